@@ -122,16 +122,17 @@ DataBreakpointTerm dataBreakpointTerm(Expression &node)
 
 std::vector<DataBreakpointTerm> dataBreakpointTerms(ExpressionParser &parser, const QString &text, bool &conjunction)
 {
-    std::unique_ptr<Expression> parsed;
+    // The parser's failures, in parsing and in evaluating the terms (an unknown name), become
+    // the breakpoint's.
     try {
-        parsed = parser.parseExpression(text.toUtf8());
+        std::unique_ptr<Expression> parsed = parser.parseExpression(text.toUtf8());
+        if (!parsed)
+            fail("Invalid expression");
+        conjunction = !dynamic_cast<LogicalOrExpression *>(parsed.get());
+        std::vector<DataBreakpointTerm> terms;
+        walk(*parsed, terms);
+        return terms;
     } catch (const ParserException &failure) {
         throw DebuggerBreakpointFailure(failure.message());
     }
-    if (!parsed)
-        fail("Invalid expression");
-    conjunction = !dynamic_cast<LogicalOrExpression *>(parsed.get());
-    std::vector<DataBreakpointTerm> terms;
-    walk(*parsed, terms);
-    return terms;
 }

@@ -85,12 +85,23 @@ QMenu *enclosingPopup(const QWidget *widget)
 
 }  // namespace
 
+KitPalette::KitPalette()
+{
+    for (int i = 0; i < size; ++i) {
+        const PaletteEntry &e = paletteEntries[i];
+        setPaletteEntry(QColor(e.red, e.green, e.blue), i, QString::fromLatin1(e.name));
+    }
+}
+
+void KitPalette::setPaletteEntry(const QColor &color, int index, const QString &)
+{
+    if (index >= 0 && index < size)
+        m_colors[index] = color;
+}
+
 QColor KitPalette::color(int index) const
 {
-    if (index < 0 || index >= size)
-        return {};
-    const PaletteEntry &e = paletteEntries[index];
-    return QColor(e.red, e.green, e.blue);
+    return index >= 0 && index < size ? m_colors[index] : QColor();
 }
 
 QString KitPalette::name(int index) const

@@ -14,11 +14,19 @@ class QMenu;
 class KitPalette {
 public:
     static constexpr int size = 40;
+    // Filled from the kit's table through setPaletteEntry, in index order.
+    KitPalette();
+    // Stores the colour as entry `index` (ignored outside 0-39); the name is the table's
+    // business and is not used here.
+    void setPaletteEntry(const QColor &color, int index, const QString &name);
     QColor color(int index) const;
     QString name(int index) const;
     // Null colour / empty name when not in the palette.
     QColor colorForName(const QString &name) const;
     QString nameForColor(const QColor &color) const;
+
+private:
+    QColor m_colors[size];
 };
 const KitPalette &kitPalette();
 

@@ -179,6 +179,8 @@ void HTMLView::clearHighlights()
     m_highlightCount = 0;
 }
 
+void HTMLView::find() { kitRunFindDialog(this, this); }
+
 bool HTMLView::find(SearchRegExp &pattern, bool backward, const FindParameters &options)
 {
     const QTextCursor caret = textCursor();

@@ -29,6 +29,10 @@ public:
     // joins the search paths so its relative links and pictures resolve.
     QVariant loadResource(int type, const QUrl &name) override;
 
+public slots:
+    // Runs the host's find dialog on the view; nothing without one.
+    void find();
+
 signals:
     void linkClicked(const QString &link);
     void highlighted(const QString &link);

@@ -67,7 +67,10 @@ public:
     bool isBold(int index) const;
     // 1: each icon before its text; 2: at the right end.
     void setIconPosition(int position) { m_iconPosition = position; update(); }
-    void setIconSpacing(int spacing) { m_iconSpacing = spacing; update(); }
+    // The gap before each picture that follows an earlier part; the size hint counts it, the
+    // geometry is left for the layout to ask again.
+    void setSpacing(int spacing) { m_iconSpacing = spacing; update(); }
+    int spacing() const { return m_iconSpacing; }
     void setLeftMargin(int margin) { m_leftMargin = margin; update(); }
     void setVerticalMargin(int margin) { m_verticalMargin = margin; updateGeometry(); }
     QSize sizeHint() const override;

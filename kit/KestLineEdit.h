@@ -9,6 +9,8 @@
 
 class KestLineEdit : public QLineEdit {
     Q_OBJECT
+    // What the badge says now ("2 of 5"), for the step files that drive the IDE.
+    Q_PROPERTY(QString badge READ badge)
 public:
     explicit KestLineEdit(QWidget *parent = nullptr, const QString &name = QString());
 

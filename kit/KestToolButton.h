@@ -166,7 +166,9 @@ class FluentPanel : public QFrame {
 public:
     FluentPanel(const QString &caption, FluentRibbon *ribbon);
     QHBoxLayout *buttonRow() const { return m_buttonRow; }
+    // The colour of the panel's frame; a repaint is scheduled.
     void setFrameColor(const QColor &color) { m_frameColor = color; update(); }
+    QColor frameColor() const { return m_frameColor; }
     FluentPanelLabel *label() const { return m_label; }
     // Buttons go into columns of the button row; a column may hold rows. A new column does not
     // end the current row: buttons keep going into it until a new row begins.

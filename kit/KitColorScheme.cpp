@@ -38,8 +38,15 @@ QColor KitColorScheme::schemeColor(const QString &text) const
     return named.isValid() ? named : QColor::fromString(text.trimmed());
 }
 
+const KestLinearGradient *KitColorScheme::gradient(const QString &) const
+{
+    return nullptr;
+}
+
 KestLinearGradient KitColorScheme::schemeGradient(const QString &text) const
 {
+    if (const KestLinearGradient *named = this->gradient(text))
+        return *named;
     KestLinearGradient gradient;
     const QStringList items = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &item : items) {
@@ -73,6 +80,7 @@ KestLinearGradient KitColorScheme::schemeGradient(const QString &text) const
 void DomColorScheme::read(const QDomDocument &document)
 {
     m_document = document;
+    QList<std::pair<QString, QString>> gradientTexts;
     const QDomNodeList schemes = document.elementsByTagName(QStringLiteral("colorscheme"));
     for (int i = 0; i < schemes.size(); ++i) {
         const QDomElement scheme = schemes.at(i).toElement();
@@ -82,12 +90,27 @@ void DomColorScheme::read(const QDomDocument &document)
             const QString name = child.attribute(QStringLiteral("name"));
             if (child.tagName() == QLatin1String("color"))
                 m_colors.insert(name, QColor::fromString(child.attribute(QStringLiteral("value")).trimmed()));
+            else if (child.tagName() == QLatin1String("gradient"))
+                gradientTexts.append({name, child.attribute(QStringLiteral("value"))});
             else if (child.tagName() == QLatin1String("class") && !m_classes.contains(name))
                 m_classes.insert(name, child);
             else if (child.tagName() == QLatin1String("element") && !m_elements.contains(name))
                 m_elements.insert(name, child);
         }
     }
+    // Gradient texts name colours, which may come later in the description; a gradient text
+    // is read as a text, never as the name of another gradient.
+    m_gradients.clear();
+    QHash<QString, KestLinearGradient> gradients;
+    for (const auto &[name, text] : gradientTexts)
+        gradients.insert(name, schemeGradient(text));
+    m_gradients = gradients;
+}
+
+const KestLinearGradient *DomColorScheme::gradient(const QString &name) const
+{
+    const auto it = m_gradients.constFind(name);
+    return it == m_gradients.cend() ? nullptr : &it.value();
 }
 
 QColor DomColorScheme::color(const QString &name) const

@@ -20,11 +20,15 @@ public:
     virtual QDomElement classEntry(const QString &className) const;
     virtual QDomElement elementEntry(const QString &objectName) const;
 
+    // The gradient stored under a name; null for a name the scheme does not define.
+    virtual const KestLinearGradient *gradient(const QString &name) const;
+
     // A scheme colour by name, else the colour the text itself names (invalid when neither).
     QColor schemeColor(const QString &text) const;
-    // A gradient text: "/"-separated items "key=value"; "a" sets all four edges, "t", "b", "l"
-    // and "r" one edge each (even to an invalid colour), a numeric key adds a stop at that
-    // position when its colour is valid, anything else is ignored.
+    // A copy of the scheme's gradient of that name; otherwise a gradient text: "/"-separated
+    // items "key=value"; "a" sets all four edges, "t", "b", "l" and "r" one edge each (even to an
+    // invalid colour), a numeric key adds a stop at that position when its colour is valid,
+    // anything else is ignored. A text is never added to the named gradients.
     KestLinearGradient schemeGradient(const QString &text) const;
 };
 
@@ -34,8 +38,9 @@ void setKitColorScheme(KitColorScheme *scheme);
 QColor kitColor(const QString &key, const QColor &fallback);
 
 // A scheme read from the `colorscheme` elements named "Office 2007" of a user-interface
-// description: their `color` children fill the colour map, their `class` and `element`
-// children are kept in document order for the entry look-ups.
+// description: their `color` children fill the colour map, their `gradient` children (a name
+// and a gradient text as value, read after every colour) the gradient map, and their `class`
+// and `element` children are kept in document order for the entry look-ups.
 class DomColorScheme : public KitColorScheme {
 public:
     DomColorScheme() = default;
@@ -43,11 +48,13 @@ public:
     void read(const QDomDocument &document);
 
     QColor color(const QString &name) const override;
+    const KestLinearGradient *gradient(const QString &name) const override;
     QDomElement classEntry(const QString &className) const override;
     QDomElement elementEntry(const QString &objectName) const override;
 
 private:
     QHash<QString, QColor> m_colors;
+    QHash<QString, KestLinearGradient> m_gradients;
     // Only the first entry of a name counts, so later ones are never stored.
     QHash<QString, QDomElement> m_classes;
     QHash<QString, QDomElement> m_elements;

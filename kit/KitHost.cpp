@@ -3,6 +3,8 @@
 #include "core/ShellServices.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -35,6 +37,20 @@ QIcon kitWindowIcon(const QObject *from)
 {
     KitHost *host = kitHostOf(from);
     return host ? host->windowIcon() : QIcon();
+}
+
+bool kitRunFindDialog(QWidget *view, FindInterface *finder)
+{
+    KitHost *host = kitHostOf(view);
+    if (!host || !host->findDialogFactory() || !finder)
+        return false;
+    QPointer<QDialog> dialog = host->findDialogFactory()(finder, view);
+    if (!dialog)
+        return false;
+    dialog->exec();
+    // The view may have gone while the dialog ran (its window closed); the dialog went with it.
+    delete dialog.data();
+    return true;
 }
 
 bool perspectiveRecordingSuspended(const QObject *from)

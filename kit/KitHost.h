@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class FindInterface;
 class PropertyValue;
 class QDialog;
 class QWidget;
@@ -42,6 +43,9 @@ public:
     using TargetChoiceFactory =
         std::function<QWidget *(const QStringList &choices, const QStringList &categories, QWidget *parent)>;
     using PropertiesPageFactory = std::function<QWidget *(const QList<PropertyValue *> &values, QWidget *parent)>;
+    // The find dialog of the read-only text views (help pages, logs), made on the view's find
+    // interface with the view as parent; unset, their find command does nothing.
+    using FindDialogFactory = std::function<QDialog *(FindInterface *view, QWidget *parent)>;
     // The dialog that edits a value of a plain type (integers, strings, lists, enumerations,
     // scripts, serial ports); the editors live above the kit. Null for a type it has none for.
     using PropertyEditorFactory = std::function<QDialog *(PropertyValue *value, QWidget *parent)>;
@@ -49,6 +53,8 @@ public:
     void setTargetChoiceFactory(TargetChoiceFactory factory) { m_targetChoiceFactory = std::move(factory); }
     const PropertiesPageFactory &propertiesPageFactory() const { return m_propertiesPageFactory; }
     void setPropertiesPageFactory(PropertiesPageFactory factory) { m_propertiesPageFactory = std::move(factory); }
+    const FindDialogFactory &findDialogFactory() const { return m_findDialogFactory; }
+    void setFindDialogFactory(FindDialogFactory factory) { m_findDialogFactory = std::move(factory); }
     const PropertyEditorFactory &propertyEditorFactory() const { return m_propertyEditorFactory; }
     void setPropertyEditorFactory(PropertyEditorFactory factory) { m_propertyEditorFactory = std::move(factory); }
 
@@ -56,6 +62,7 @@ private:
     bool m_recordingSuspended = false;
     TargetChoiceFactory m_targetChoiceFactory;
     PropertiesPageFactory m_propertiesPageFactory;
+    FindDialogFactory m_findDialogFactory;
     PropertyEditorFactory m_propertyEditorFactory;
 };
 
@@ -69,6 +76,9 @@ QString kitCurrentPerspective(const QObject *from);
 // The host's back or forward command; nothing without a host.
 void kitActivateNavigationCommand(const QObject *from, bool forward);
 QIcon kitWindowIcon(const QObject *from);
+// Runs the host's find dialog modally on the view's find interface and deletes it when it
+// closes; false when the view has no host or the host no find dialog.
+bool kitRunFindDialog(QWidget *view, FindInterface *finder);
 // The host's flag (see KitHost); false without a host.
 bool perspectiveRecordingSuspended(const QObject *from);
 

@@ -190,6 +190,22 @@ QPixmap folder(bool open)
     return pixmap;
 }
 
+QPixmap document()
+{
+    QPainter painter;
+    QPixmap pixmap = canvas(16, 16, painter);
+    painter.setPen(QPen(QColor(120, 120, 130), 1));
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawPolygon(QPolygonF({QPointF(3.5, 1.5), QPointF(9.5, 1.5), QPointF(12.5, 4.5), QPointF(12.5, 14.5),
+                                   QPointF(3.5, 14.5)}));
+    painter.setBrush(QColor(220, 220, 228));
+    painter.drawPolygon(QPolygonF({QPointF(9.5, 1.5), QPointF(9.5, 4.5), QPointF(12.5, 4.5)}));
+    painter.setPen(QPen(QColor(150, 170, 200), 1));
+    for (double y : {6.5, 8.5, 10.5, 12.5})
+        painter.drawLine(QPointF(5, y), QPointF(11, y));
+    return pixmap;
+}
+
 QPixmap memoryChip()
 {
     QPainter painter;
@@ -293,6 +309,7 @@ QPixmap draw(KitIconId id)
     case KitIconId::TraceSleep: return traceKind(QColor(120, 80, 170), QStringLiteral("z"));
     case KitIconId::TraceDataRead: return traceKind(QColor(20, 140, 150), QStringLiteral("r"));
     case KitIconId::TraceDataWrite: return traceKind(QColor(210, 120, 20), QStringLiteral("w"));
+    case KitIconId::Document: return document();
     }
     return {};
 }

@@ -34,6 +34,7 @@ enum class KitIconId {
     TraceSleep,
     TraceDataRead,
     TraceDataWrite,
+    Document,       // a page with a folded corner, 16 x 16: a file or window without a picture of its own
 };
 
 QPixmap kitIcon(KitIconId id);

@@ -37,6 +37,7 @@ void countFailure()
 struct StepRunner {
     QPointer<QWidget> main;
     std::function<void(int)> showPage;
+    std::function<void(QWidget *)> focusWindow;
     QStringList steps;
     int next = 0;
 };
@@ -183,6 +184,29 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             QTimer::singleShot(0, [main = runner->main, keys = QKeySequence(arg)] { sendKeys(main, keys); });
             QTimer::singleShot(0, [runner] { runNext(runner); });
             return;
+        } else if (verb == QLatin1String("later")) {
+            // The step runs from the event loop (where it may stay, in a modal dialog's loop) and
+            // the steps after it go on at once.
+            auto once = std::make_shared<StepRunner>(*runner);
+            once->steps = QStringList{arg};
+            once->next = 0;
+            QTimer::singleShot(0, [once] { runNext(once); });
+            QTimer::singleShot(0, [runner] { runNext(runner); });
+            return;
+        } else if (verb == QLatin1String("focus")) {
+            if (QWidget *w = findWidget(runner->main, arg)) {
+                if (runner->focusWindow)
+                    runner->focusWindow(w);
+                // Without a window manager nothing activates a window but the program; keys
+                // reach a window's shortcuts only while it is the active one.
+                QApplication::setActiveWindow(w->window());
+                QWidget *focus = QApplication::focusWidget();
+                if (focus != w && !w->isAncestorOf(focus))
+                    w->setFocus(Qt::OtherFocusReason);
+            } else {
+                std::fprintf(stderr, "step: no widget named %s\n", qPrintable(arg));
+                countFailure();
+            }
         } else if (verb == QLatin1String("drop")) {
             // A drag of local files ending on the widget, as a file manager's drop does.
             QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, 0));
@@ -203,6 +227,16 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                     QApplication::sendEvent(target, &release);
                 }
             }
+        } else if (verb == QLatin1String("modalcall")) {
+            // As "modal": the slot runs from the event loop, and the steps go on at once.
+            QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, -2));
+            const QByteArray slot = arg.section(QLatin1Char(' '), -1).toLatin1();
+            if (!w || !QMetaObject::invokeMethod(w, slot.constData(), Qt::QueuedConnection)) {
+                std::fprintf(stderr, "step: cannot call %s\n", qPrintable(arg));
+                countFailure();
+            }
+            QTimer::singleShot(0, [runner] { runNext(runner); });
+            return;
         } else if (verb == QLatin1String("call")) {
             // The slot is the last word; names may hold blanks ("Main Window").
             QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, -2));
@@ -293,7 +327,8 @@ int testStepFailures()
     return app ? app->property(failuresProperty).toInt() : 0;
 }
 
-bool startTestSteps(QWidget *mainWindow, std::function<void(int)> showPage)
+bool startTestSteps(QWidget *mainWindow, std::function<void(int)> showPage,
+                    std::function<void(QWidget *)> focusWindow)
 {
     const QString path = qEnvironmentVariable("TARVEX_GUI_STEPS");
     if (path.isEmpty())
@@ -306,6 +341,7 @@ bool startTestSteps(QWidget *mainWindow, std::function<void(int)> showPage)
     auto runner = std::make_shared<StepRunner>();
     runner->main = mainWindow;
     runner->showPage = std::move(showPage);
+    runner->focusWindow = std::move(focusWindow);
     runner->steps = QTextStream(&file).readAll().split(QLatin1Char('\n'));
     QTimer::singleShot(0, [runner] { runNext(runner); });
     return true;

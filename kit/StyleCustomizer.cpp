@@ -53,6 +53,19 @@ int attributeNumber(const QDomElement &entry, const char *name)
 
 StyleCustomizer::StyleCustomizer() = default;
 
+void StyleCustomizer::setColorFromAttribute(QPalette &palette, const QDomElement &entry, const QString &attribute,
+                                            QPalette::ColorRole role, bool &changed)
+{
+    const KitColorScheme *scheme = kitColorScheme();
+    if (!scheme || !entry.hasAttribute(attribute))
+        return;
+    const QColor colour = scheme->schemeColor(entry.attribute(attribute));
+    if (!colour.isValid())
+        return;
+    palette.setColor(role, colour);
+    changed = true;
+}
+
 QString StyleCustomizer::schemeClassName(const char *className)
 {
     for (const auto &n : schemeNames) {
@@ -112,15 +125,8 @@ void StyleCustomizer::apply(QWidget *widget, const QDomElement &entry)
 
     QPalette palette = widget->palette();
     bool paletteChanged = false;
-    for (const auto &a : paletteAttributes) {
-        if (!has(a.attribute))
-            continue;
-        const QColor colour = scheme->schemeColor(text(a.attribute));
-        if (colour.isValid()) {
-            palette.setColor(a.role, colour);
-            paletteChanged = true;
-        }
-    }
+    for (const auto &a : paletteAttributes)
+        setColorFromAttribute(palette, entry, QLatin1String(a.attribute), a.role, paletteChanged);
     if (has("background")) {
         // The colour the widget erases with, whatever role it erases in.
         palette.setColor(widget->backgroundRole(), palette.color(QPalette::Active, QPalette::Window));

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPalette>
 
 class QDomElement;
 class QWidget;
@@ -23,6 +24,11 @@ public:
     bool applyByName(QWidget *widget);
     // A null entry changes nothing.
     void apply(QWidget *widget, const QDomElement &entry);
+
+    // One colour attribute of an entry into one role of every colour group, resolved through
+    // the installed scheme; `changed` is set only when a valid colour was stored.
+    static void setColorFromAttribute(QPalette &palette, const QDomElement &entry, const QString &attribute,
+                                      QPalette::ColorRole role, bool &changed);
 
     // The gradients an entry gave a widget, or null.
     const KestLinearGradient *backgroundGradient(const QWidget *widget) const;

@@ -1,5 +1,7 @@
 #include "kit/VirtualStore.h"
 
+#include "kit/KitIcons.h"
+
 #include "core/ApplicationPaths.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QSet>
+#include <QStorageInfo>
 #include <QStyle>
 
 #include <algorithm>
@@ -35,6 +38,15 @@ QPixmap folderIcon()
     return haveGui() ? QApplication::style()->standardIcon(QStyle::SP_DirIcon).pixmap(iconSize) : QPixmap();
 }
 
+
+MatchData entryOf(const QString &text, const QString &path, const QPixmap &icon)
+{
+    MatchData entry;
+    entry.text = text;
+    entry.badge = path;
+    entry.icon = icon;
+    return entry;
+}
 
 QString packagesDirectory()
 {
@@ -163,9 +175,17 @@ QPixmap VirtualStore::fileIcon(const QFileInfo &info)
 {
     if (!haveGui())
         return {};
+    if (info.isDir())
+        return folderIcon();
+    const QString suffix = info.suffix();
+    const auto known = m_iconsBySuffix.constFind(suffix);
+    if (known != m_iconsBySuffix.constEnd())
+        return *known;
     if (!m_iconProvider)
         m_iconProvider = std::make_unique<QFileIconProvider>();
-    return m_iconProvider->icon(info).pixmap(iconSize);
+    const QPixmap icon = m_iconProvider->icon(info).pixmap(iconSize);
+    m_iconsBySuffix.insert(suffix, icon);
+    return icon;
 }
 
 VirtualStore::VirtualStore(const VirtualStoreSources *sources)
@@ -255,34 +275,30 @@ void VirtualStore::forwardToHome()
 
 void VirtualStore::list(const VirtualStorePlace &place)
 {
-    const VirtualStoreSources *sources = m_sources;
     switch (place.kind()) {
     case VirtualStorePlace::MacroDirectories:
         listMacroDirectories();
         break;
-    case VirtualStorePlace::Computer: {
-        addDirectoryEntries(QDir::drives());
+    case VirtualStorePlace::Computer:
+        listComputer();
         break;
-    }
     case VirtualStorePlace::OpenDocuments:
-        for (MatchData entry : sources->openDocuments()) {
-            if (entry.icon.isNull())
-                entry.icon = fileIcon(QFileInfo(entry.badge));
-            m_entries.append(entry);
-        }
+        listOpenEditors();
         break;
     case VirtualStorePlace::RecentFiles:
-        listLinks(sources->recentFiles(historyLimit));
+        listRecentFiles();
         break;
     case VirtualStorePlace::RecentProjects:
-        listLinks(sources->recentProjects(historyLimit));
+        listRecentProjects();
         break;
     case VirtualStorePlace::RecentFolders:
         listRecentFolders();
         break;
     case VirtualStorePlace::ProjectFiles:
+        listProjectFiles();
+        break;
     case VirtualStorePlace::SolutionFiles:
-        listProjectFiles(place.kind() == VirtualStorePlace::SolutionFiles);
+        listSolutionFiles();
         break;
     case VirtualStorePlace::NoPlace:
         break;
@@ -306,18 +322,111 @@ void VirtualStore::listMacroDirectories()
             if (!it.key().toLower().endsWith(QLatin1String("dir")) || it.value().isEmpty() ||
                 !QFileInfo(it.value()).isDir())
                 continue;
-            m_entries.append(MatchData{0, 0, QStringLiteral("$(%1)").arg(it.key()), it.value(), icon});
+            m_entries.append(entryOf(QStringLiteral("$(%1)").arg(it.key()), it.value(), icon));
         }
     }
 }
 
-void VirtualStore::listLinks(const QStringList &paths)
+void VirtualStore::listComputer()
+{
+    // The root, then every other mounted volume by its mount point (there are no drive letters).
+    const QPixmap folder = folderIcon();
+    QStringList roots{QStringLiteral("/")};
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        const QString root = QDir::cleanPath(volume.rootPath());
+        if (volume.isValid() && volume.isReady() && !roots.contains(root))
+            roots << root;
+    }
+    for (const QString &root : roots) {
+        m_entries.append(entryOf(root, root, folder));
+        m_marked.insert(root, true);
+    }
+}
+
+void VirtualStore::listOpenEditors()
+{
+    // Two windows on one file are two entries: nothing is merged here.
+    for (MatchData entry : m_sources->openDocuments()) {
+        if (entry.icon.isNull())
+            entry.icon = kitIcon(KitIconId::Document);
+        m_entries.append(entry);
+    }
+    sortEntries();
+}
+
+void VirtualStore::listRecentFiles()
+{
+    addHistoryEntries(m_sources->recentFiles(historyLimit));
+}
+
+void VirtualStore::listRecentProjects()
+{
+    addHistoryEntries(m_sources->recentProjects(historyLimit));
+}
+
+void VirtualStore::addHistoryEntries(const QStringList &paths)
 {
     for (const QString &path : paths) {
         const QFileInfo info(path);
-        m_entries.append(MatchData{0, 0, info.fileName(), path, fileIcon(info)});
+        m_entries.append(entryOf(info.fileName(), path, fileIcon(info)));
         m_marked.insert(path, true);
     }
+    sortEntries();
+}
+
+void VirtualStore::listProjectFiles()
+{
+    // The sources answer nothing without an active project.
+    if (m_sources->solutionLoaded())
+        addFileEntries(m_sources->projectFiles(false));
+    sortEntries();
+    removeDuplicateEntries();
+}
+
+void VirtualStore::listSolutionFiles()
+{
+    if (m_sources->solutionLoaded())
+        addFileEntries(m_sources->projectFiles(true));
+    sortEntries();
+    removeDuplicateEntries();
+}
+
+void VirtualStore::addFileEntries(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        QPixmap icon = fileIcon(info);
+        if (icon.isNull() && haveGui())
+            icon = kitIcon(KitIconId::Document);
+        m_entries.append(entryOf(info.fileName(), path, icon));
+    }
+}
+
+void VirtualStore::sortEntries()
+{
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const MatchData &a, const MatchData &b) {
+        if (const int c = a.text.compare(b.text, Qt::CaseInsensitive))
+            return c < 0;
+        if (a.text != b.text)
+            return a.text < b.text;
+        return a.badge < b.badge;
+    });
+}
+
+void VirtualStore::removeDuplicateEntries()
+{
+    // The kept entry starts empty, so an empty entry at the head goes too.
+    QString keptText, keptPath;
+    QList<MatchData> kept;
+    kept.reserve(m_entries.size());
+    for (MatchData &entry : m_entries) {
+        if (entry.text == keptText && entry.badge == keptPath)
+            continue;
+        keptText = entry.text;
+        keptPath = entry.badge;
+        kept.append(std::move(entry));
+    }
+    m_entries = std::move(kept);
 }
 
 void VirtualStore::listRecentFolders()
@@ -332,24 +441,6 @@ void VirtualStore::listRecentFolders()
         folders << QFileInfo(folder);
     }
     addDirectoryEntries(folders);
-}
-
-void VirtualStore::listProjectFiles(bool wholeSolution)
-{
-    const VirtualStoreSources *sources = m_sources;
-    if (!sources->solutionLoaded())
-        return;
-    QList<MatchData> files;
-    for (const QString &path : sources->projectFiles(wholeSolution)) {
-        const QFileInfo info(path);
-        files.append(MatchData{0, 0, info.fileName(), path, fileIcon(info)});
-    }
-    std::stable_sort(files.begin(), files.end(), [](const MatchData &a, const MatchData &b) {
-        return a.text != b.text ? a.text < b.text : a.badge < b.badge;
-    });
-    for (const MatchData &file : files)
-        if (m_entries.isEmpty() || m_entries.last().text != file.text || m_entries.last().badge != file.badge)
-            m_entries.append(file);
 }
 
 void VirtualStore::listDirectory(const QString &directory)
@@ -369,7 +460,7 @@ void VirtualStore::addDirectoryEntries(const QList<QFileInfo> &files)
         // A drive (the root) has no file name: show its path.
         const QString text = info.fileName().isEmpty() ? info.filePath() : info.fileName();
         const QString path = QDir::cleanPath(info.absoluteFilePath());
-        m_entries.append(MatchData{0, 0, text, path, directory ? folder : fileIcon(info)});
+        m_entries.append(entryOf(text, path, directory ? folder : fileIcon(info)));
         if (directory)
             m_marked.insert(path, true);
     }

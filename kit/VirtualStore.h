@@ -7,7 +7,9 @@
 
 #include "kit/MatchData.h"
 
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -114,6 +116,17 @@ public:
 
     // The entries of a list of files and directories ("." left out; directories marked).
     void addDirectoryEntries(const QList<QFileInfo> &files);
+    // One entry per path (its file name, the path, the file's icon); no sorting.
+    void addFileEntries(const QStringList &paths);
+    // One entry per history link's path, each path marked as listed; then sorted.
+    void addHistoryEntries(const QStringList &paths);
+    // Over the sorted entries: an entry equal in text and path (case included) to the one kept
+    // before it goes, so a run of equal entries shrinks to its first; an entry with empty text
+    // and path at the head goes as well.
+    void removeDuplicateEntries();
+    // The order of every listing that comes from the IDE: by text without regard to case; the
+    // text itself and then the path break ties, so that equal entries sit side by side.
+    void sortEntries();
 
 public slots:
     void forward();
@@ -134,9 +147,14 @@ signals:
 private:
     void list(const VirtualStorePlace &place);
     void listMacroDirectories();
-    void listLinks(const QStringList &paths);
+    void listComputer();
+    // The listings of the places that come from the IDE's windows and the open solution.
+    void listOpenEditors();
+    void listRecentFiles();
+    void listRecentProjects();
+    void listProjectFiles();
+    void listSolutionFiles();
     void listRecentFolders();
-    void listProjectFiles(bool wholeSolution);
     void listDirectory(const QString &directory);
     // The desktop's icon of a file; a null pixmap without a GUI.
     QPixmap fileIcon(const QFileInfo &info);
@@ -150,6 +168,8 @@ private:
     QList<MatchData> m_entries;
     QList<VirtualStorePlace> m_back;
     QList<VirtualStorePlace> m_forward;
-    // The desktop icon provider, costly to make: made on the first file icon.
+    // The desktop icon provider, costly to make: made on the first file icon. Its answer for a
+    // file follows the file's type, which its name's suffix tells, so one per suffix is kept.
     std::unique_ptr<QFileIconProvider> m_iconProvider;
+    QHash<QString, QPixmap> m_iconsBySuffix;
 };

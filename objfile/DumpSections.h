@@ -19,7 +19,7 @@ public:
     // The lines of the file, or null when it cannot be read.
     const std::vector<std::string> *lines(VobjName file);
     // The text of a 1-based line, or "File <name> line <n>" when there is none.
-    std::string lookup(VobjName file, int line);
+    virtual std::string lookup(VobjName file, int line);
 
     std::vector<std::string> directories;
 

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -181,4 +182,34 @@ void discardSectionCopies(const ProjectLoadFiles &list)
         if (entry.loadFile)
             entry.loadFile->releaseCopies();
     }
+}
+
+void sortLoadFiles(ProjectLoadFiles &list)
+{
+    std::stable_sort(list.begin(), list.end(), loadFileAddressOrder);
+}
+
+bool loadFilesOverlap(ProjectLoadFiles &list)
+{
+    if (list.size() < 2)
+        return false;
+    struct Range {
+        uint32_t first, last;
+        size_t file;
+    };
+    std::vector<Range> ranges;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::vector<std::pair<uint32_t, uint32_t>> own;
+        list[i].loadFile->sections().addRanges(own);
+        for (const auto &[first, last] : own)
+            ranges.push_back({first, last, i});
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const Range &a, const Range &b) { return a.first < b.first; });
+    // Sorted by start, a range overlaps a later one exactly when the later starts before the
+    // furthest end seen so far; ranges of one file may touch each other.
+    for (size_t i = 0; i + 1 < ranges.size(); ++i)
+        for (size_t j = i + 1; j < ranges.size() && ranges[j].first <= ranges[i].last; ++j)
+            if (ranges[j].file != ranges[i].file)
+                return true;
+    return false;
 }

@@ -44,6 +44,11 @@ public:
                                           ProjectLoadFiles &list);
     // Whether the project names a main load file at all (its own or the build's output).
     bool hasMainLoadFile(ProjectElement *project, const QString &configuration);
+    // The project's raw `external_load_address`: where a file without an address of its own goes.
+    QString externalLoadAddress(ProjectElement *project, const QString &configuration)
+    {
+        return projectProperty(project, configuration, QStringLiteral("external_load_address"), false);
+    }
     // Gives back the load files whose entries carry the release flag.
     void releaseLoadFiles(ProjectLoadFiles &list);
 
@@ -61,3 +66,8 @@ private:
 
 // Drops the working copies of every section of the listed load files.
 void discardSectionCopies(const ProjectLoadFiles &list);
+// Orders the list by the first address of each file, keeping the order of files that start
+// at the same address.
+void sortLoadFiles(ProjectLoadFiles &list);
+// True when a section of one file shares an address with a section of another.
+bool loadFilesOverlap(ProjectLoadFiles &list);

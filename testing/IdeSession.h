@@ -72,6 +72,12 @@ public:
         m_output = QString::fromLocal8Bit(projmake.readAllStandardOutput() + projmake.readAllStandardError());
     }
 
+    // One build for the whole test program: projmake takes its time.
+    static DbgDemoBuild &shared()
+    {
+        static DbgDemoBuild *build = new DbgDemoBuild;
+        return *build;
+    }
     bool built() const { return m_built && !executable().isEmpty(); }
     QString output() const { return m_output; }
     QString solution() const { return m_dir.filePath(QStringLiteral("dbgdemo.kxp")); }

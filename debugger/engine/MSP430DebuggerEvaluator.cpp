@@ -3,6 +3,7 @@
 #include "debugger/engine/MSP430DebuggerEvaluator.h"
 
 #include "core/Expression.h"
+#include "debugger/DataBreakpointTerm.h"
 #include "debugger/VariableListBuilder.h"
 #include "debugger/VobjDebugProgram.h"
 #include "debugger/engine/MSP430Debugger.h"
@@ -17,16 +18,6 @@
 
 #include <map>
 #include <memory>
-
-namespace {
-
-// The operand of a unary node: the tree keeps it to its own family, and a negated breakpoint
-// term needs to look inside.
-struct UnaryOperand : UnaryExpression {
-    static Expression &of(UnaryExpression &node) { return *(node.*(&UnaryOperand::m_operand)); }
-};
-
-} // namespace
 
 MSP430DebuggerEvaluator::MSP430DebuggerEvaluator(MSP430Debugger *debugger)
     : VobjExpressionEvaluator(false, 2, &ownLexer), m_debugger(debugger)
@@ -192,79 +183,6 @@ VobjType *MSP430DebuggerEvaluator::lookupType(const QByteArray &name)
         if (VobjType *type = program->typeByName(QString::fromUtf8(name)))
             return type;
     return nullptr;
-}
-
-// ---- Breakpoint terms
-
-BreakpointTerm MSP430DebuggerEvaluator::makeTerm(Expression &expression)
-{
-    BreakpointTerm term;
-    term.length = 1;
-    Expression *location = &expression;
-    if (auto *comparison = dynamic_cast<OperatorExpression *>(&expression)) {
-        if (dynamic_cast<EqExpression *>(comparison))
-            term.kind = BreakpointTerm::Equal;
-        else if (dynamic_cast<NeExpression *>(comparison))
-            term.kind = BreakpointTerm::NotEqual;
-        else if (dynamic_cast<GeExpression *>(comparison))
-            term.kind = BreakpointTerm::GreaterEqual;
-        else if (dynamic_cast<LeExpression *>(comparison))
-            term.kind = BreakpointTerm::LessEqual;
-        else if (dynamic_cast<GtExpression *>(comparison))
-            term.kind = BreakpointTerm::Greater;
-        else if (dynamic_cast<LtExpression *>(comparison))
-            term.kind = BreakpointTerm::Less;
-        if (term.kind != BreakpointTerm::Location) {
-            location = &comparison->left();
-            // (x & mask) == value compares only the mask's bits of x.
-            if (auto *masked = dynamic_cast<BitAndExpression *>(location)) {
-                const ExpressionValue mask = masked->right().evaluate();
-                if (mask.kind() == ExpressionValue::Marker || !mask.isNumeric())
-                    throw DebuggerBreakpointFailure(QStringLiteral("Constant required for rhs of mask"));
-                term.mask = uint32_t(mask.toUInt64());
-                location = &masked->left();
-            }
-            const ExpressionValue constant = comparison->right().evaluate();
-            if (constant.kind() == ExpressionValue::Marker || !constant.isNumeric())
-                throw DebuggerBreakpointFailure(QStringLiteral("Constant required for rhs"));
-            term.value = uint32_t(constant.toUInt64());
-        }
-    }
-    ExpressionValue value = location->evaluate();
-    auto *marker = value.kind() == ExpressionValue::Marker ? dynamic_cast<MyMarker *>(value.marker()) : nullptr;
-    if (term.kind != BreakpointTerm::Location && !marker)
-        throw DebuggerBreakpointFailure(QStringLiteral("Symbol required for lhs"));
-    if (marker) {
-        term.isRegister = marker->space() == MyMarker::RegisterSpace;
-        term.address = uint32_t(marker->address() + uint64_t(int64_t(marker->offset())));
-        term.length = uint32_t(marker->byteSize());
-    } else if (value.kind() == ExpressionValue::Signed || value.kind() == ExpressionValue::Unsigned) {
-        // A plain number is an address of one byte.
-        term.address = uint32_t(value.toUInt64());
-    } else {
-        throw DebuggerBreakpointFailure(QStringLiteral("Expression has no address"));
-    }
-    return term;
-}
-
-void MSP430DebuggerEvaluator::flattenCondition(Expression &expression, QList<BreakpointTerm> &terms)
-{
-    Expression *node = &expression;
-    // && and || are taken alike; the caller knows which one is at the top.
-    while (dynamic_cast<LogicalAndExpression *>(node) || dynamic_cast<LogicalOrExpression *>(node)) {
-        auto *binary = static_cast<BinaryExpression *>(node);
-        flattenCondition(binary->left(), terms);
-        node = &binary->right();
-    }
-    if (auto *negation = dynamic_cast<LogicalNotExpression *>(node)) {
-        BreakpointTerm term = makeTerm(UnaryOperand::of(*negation));
-        if (term.kind != BreakpointTerm::Location)
-            throw DebuggerBreakpointFailure(QStringLiteral("! only applicable to range expressions"));
-        term.kind = BreakpointTerm::NotLocation;
-        terms << term;
-        return;
-    }
-    terms << makeTerm(*node);
 }
 
 // ---- The engine's evaluation operations
@@ -469,23 +387,15 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
         return VobjDebugger::createExpressionBreakpoint(context, expression, trigger, ignoreCount, useHardware,
                                                         temporary, action, hardwareNumber);
     m_lastSymbol = nullptr;
-    QList<BreakpointTerm> terms;
-    bool andChain = false;
-    bool orChain = false;
+    std::vector<DataBreakpointTerm> terms;
+    bool conjunction = true;
     {
         MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context), context);
-        std::unique_ptr<Expression> tree;
-        try {
-            tree = e.parseExpression(expression.toUtf8());
-            if (!tree)
-                throw DebuggerBreakpointFailure(QStringLiteral("Invalid expression"));
-            andChain = dynamic_cast<LogicalAndExpression *>(tree.get()) != nullptr;
-            orChain = dynamic_cast<LogicalOrExpression *>(tree.get()) != nullptr;
-            e.flattenCondition(*tree, terms);
-        } catch (const ParserException &failure) {
-            throw DebuggerBreakpointFailure(failure.message());
-        }
+        terms = dataBreakpointTerms(e, expression, conjunction);
     }
+    // One term links to nothing; more are chained by the operator at the top.
+    const bool andChain = conjunction;
+    const bool orChain = !conjunction;
     // A named access kind applies to every term (the last of equal names wins); without one a
     // register or data location is watched for data access and code is a place to stop at.
     int namedAccess = -1;
@@ -498,10 +408,10 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
     }
     // The head of the chain is the last term; each record points on to the one before it.
     TargetBreakpoint *head = nullptr;
-    for (const BreakpointTerm &term : terms) {
+    for (const DataBreakpointTerm &term : terms) {
         auto *record = new TargetBreakpoint(term.address);
         record->isRegister = term.isRegister;
-        record->length = term.length ? term.length : 1;
+        record->length = term.size ? term.size : 1;
         if (namedAccess >= 0) {
             record->accessType = uint32_t(namedAccess);
         } else if (!term.isRegister && (m_programs.empty() || isCodeAddress(term.address))) {
@@ -515,13 +425,13 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
         static const uint32_t comparisonOf[] = {0, 0, TargetBreakpoint::Equal, TargetBreakpoint::NotEqual,
                                                 TargetBreakpoint::GreaterOrEqual, TargetBreakpoint::LessOrEqual,
                                                 TargetBreakpoint::Greater, TargetBreakpoint::Less};
-        if (term.kind >= BreakpointTerm::Equal) {
+        if (term.comparison >= DataBreakpointTerm::Equal) {
             record->dataValued = true;
-            record->comparison = comparisonOf[term.kind];
+            record->comparison = comparisonOf[term.comparison];
             record->value = term.value;
             record->mask = term.mask;
         } else {
-            record->rangeMode = term.kind == BreakpointTerm::NotLocation ? 1 : 0;
+            record->rangeMode = term.comparison == DataBreakpointTerm::NotRange ? 1 : 0;
         }
         record->fixedTrigger = useHardware;
         record->triggerNumber = useHardware && !hardwareNumber.isEmpty() ? hardwareNumber.toInt() : -1;

@@ -13,18 +13,6 @@ class MSP430Debugger;
 class VobjDebugProgram;
 struct TargetBreakpoint;
 
-// One comparison or location of a breakpoint condition.
-struct BreakpointTerm {
-    enum Kind { Location = 0, NotLocation = 1, Equal = 2, NotEqual = 3, GreaterEqual = 4, LessEqual = 5,
-                Greater = 6, Less = 7 };
-    int kind = Location;
-    bool isRegister = false;
-    uint32_t address = 0;
-    uint32_t length = 0;
-    uint32_t value = 0;
-    uint32_t mask = 0xFFFFFFFFu; // all bits when the condition names none
-};
-
 // The lexer is made before the evaluator that reads with it.
 struct MSP430EvaluatorLexer {
     CStyleLexer ownLexer;
@@ -40,12 +28,6 @@ public:
     // The source file (comparison form, empty for none) and line whose scope names are looked
     // up first.
     void setSourcePosition(const QString &file, int line);
-
-    // The term of one comparison (location on the left, constant on the right) or location.
-    BreakpointTerm makeTerm(Expression &expression);
-    // The terms of a condition joined by && or ||, left to right; a negated term must be a
-    // plain location.
-    void flattenCondition(Expression &expression, QList<BreakpointTerm> &terms);
 
     void readMemorySpace3(uint32_t address, int length, uint8_t *buffer) override;
     void writeMemorySpace3(uint32_t address, int length, const uint8_t *buffer) override;

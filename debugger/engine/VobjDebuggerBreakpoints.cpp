@@ -100,6 +100,18 @@ DebuggerBreakpoint *VobjDebugger::createSourceBreakpoint(const QString &, const 
         if (program->addressOfLine(key, line, address))
             return addCodeBreakpoint(address, temporary, useHardware, ignoreCount, trigger, action);
     }
+    // A program compiled with relative names records "main.c" while an editor names the file by
+    // its whole path: a recorded relative name that ends the path on a "/" is the same file.
+    for (const QString &recorded : sourceFileNames(QString())) {
+        const QString form = sourceComparisonForm(recorded);
+        if (form.isEmpty() || form.startsWith(u'/') || !key.endsWith(u'/' + form))
+            continue;
+        for (VobjDebugProgram *program : m_programs) {
+            uint32_t address = 0;
+            if (program->addressOfLine(form, line, address))
+                return addCodeBreakpoint(address, temporary, useHardware, ignoreCount, trigger, action);
+        }
+    }
     throw DebuggerBreakpointFailure(QStringLiteral("No code for breakpoint"));
 }
 

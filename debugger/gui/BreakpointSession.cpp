@@ -21,24 +21,42 @@ QString boolText(bool on)
     return on ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// The attributes of a "BreakpointListItem" element, in the order the file writes them.
+struct SessionAttribute {
+    const char *name;
+    QString (*value)(const BreakpointListItem &row, const QString &directory);
+};
+
+const SessionAttribute sessionAttributes[] = {
+    {"counter", [](const BreakpointListItem &row, const QString &) { return QString::number(row.ignoreCount); }},
+    {"group", [](const BreakpointListItem &row, const QString &) { return row.group() ? row.group()->name() : QString(); }},
+    {"type",
+     [](const BreakpointListItem &row, const QString &) {
+         return row.isBreakpoint ? QStringLiteral("Breakpoint") : QStringLiteral("Exception");
+     }},
+    {"state", [](const BreakpointListItem &row, const QString &) { return QString::number(row.state); }},
+    {"expression", [](const BreakpointListItem &row, const QString &) { return row.expression; }},
+    {"filename",
+     [](const BreakpointListItem &row, const QString &directory) {
+         const QString path = row.file.path();
+         return isFilePath(path) ? relativeOrAbsolutePath(directory, path) : path;
+     }},
+    {"line", [](const BreakpointListItem &row, const QString &) { return QString::number(row.line); }},
+    {"useHWbreakpoint", [](const BreakpointListItem &row, const QString &) { return boolText(row.useHardware); }},
+    {"hardwareBreakpoint", [](const BreakpointListItem &row, const QString &) { return row.hardware; }},
+    {"isFunctionBreakpoint",
+     [](const BreakpointListItem &row, const QString &) { return boolText(row.functionBreakpoint); }},
+    {"trigger", [](const BreakpointListItem &row, const QString &) { return row.trigger; }},
+    {"action", [](const BreakpointListItem &row, const QString &) { return row.action; }},
+};
+
 } // namespace
 
 void BreakpointListItem::saveToSession(QDomDocument &document, QDomElement &parent, const QString &directory) const
 {
     QDomElement element = document.createElement(QStringLiteral("BreakpointListItem"));
-    const QString path = file.path();
-    element.setAttribute(QStringLiteral("counter"), QString::number(ignoreCount));
-    element.setAttribute(QStringLiteral("group"), group() ? group()->name() : QString());
-    element.setAttribute(QStringLiteral("type"), isBreakpoint ? QStringLiteral("Breakpoint") : QStringLiteral("Exception"));
-    element.setAttribute(QStringLiteral("state"), QString::number(state));
-    element.setAttribute(QStringLiteral("expression"), expression);
-    element.setAttribute(QStringLiteral("filename"), isFilePath(path) ? relativeOrAbsolutePath(directory, path) : path);
-    element.setAttribute(QStringLiteral("line"), QString::number(line));
-    element.setAttribute(QStringLiteral("useHWbreakpoint"), boolText(useHardware));
-    element.setAttribute(QStringLiteral("hardwareBreakpoint"), hardware);
-    element.setAttribute(QStringLiteral("isFunctionBreakpoint"), boolText(functionBreakpoint));
-    element.setAttribute(QStringLiteral("trigger"), trigger);
-    element.setAttribute(QStringLiteral("action"), action);
+    for (const SessionAttribute &attribute : sessionAttributes)
+        element.setAttribute(QLatin1String(attribute.name), attribute.value(*this, directory));
     parent.appendChild(element);
 }
 
@@ -79,6 +97,15 @@ void BreakpointWindow::saveSessionState(QDomDocument &document, QDomElement &ele
         exceptions.setAttribute(QStringLiteral("set"), enabledExceptions.join(u';'));
         element.appendChild(exceptions);
     }
+}
+
+QStringList BreakpointWindow::sessionAttributeOrder(const QString &tag) const
+{
+    QStringList names;
+    if (tag == QLatin1String("BreakpointListItem"))
+        for (const SessionAttribute &attribute : sessionAttributes)
+            names << QLatin1String(attribute.name);
+    return names;
 }
 
 void BreakpointWindow::restoreSessionState(QDomDocument &, QDomElement &element, const QString &directory)

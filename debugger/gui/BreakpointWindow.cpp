@@ -39,6 +39,8 @@ void addCommand(QMenu *menu, const char *name)
 QToolButton *stripButton(WidgetStrip *strip, QAction *action)
 {
     auto *button = new QToolButton(strip);
+    // Named after its command, so that scripted runs can press it as a user does.
+    button->setObjectName(QStringLiteral("breakpoint-strip:") + action->objectName());
     button->setAutoRaise(true);
     button->setDefaultAction(action);
     strip->addWidget(button);

@@ -88,9 +88,15 @@ public:
     bool loadSymbolsForDialog();
     void unloadSymbolsForDialog(bool loaded);
     FilePath symbolsFile;
-    // Start-up hands in how to find the active project's program file: false when there is no
-    // active project; the file is set for the executable kinds of project and left otherwise.
-    std::function<bool(FilePath &file)> programFileForDialogs;
+    // What the dialogs need of the active project, in the active build configuration.
+    struct DialogProject {
+        QString type;
+        FilePath outputFile;
+        // The macro-expanded "external_debug_symbols_file_name".
+        FilePath debugSymbolsFile;
+    };
+    // Start-up hands in how to read the active project: false when there is none.
+    std::function<bool(DialogProject &project)> activeProjectForDialogs;
     // The source dialog, filled with the position unless the line is -1.
     void newSourceCodeBreakpoint(const FilePath &file, int line);
     void newExpressionBreakpoint(bool function);
@@ -123,6 +129,7 @@ public:
     // SessionObject (BreakpointSession.cpp).
     void saveSessionState(QDomDocument &document, QDomElement &element, const QString &directory) override;
     void restoreSessionState(QDomDocument &document, QDomElement &element, const QString &directory) override;
+    QStringList sessionAttributeOrder(const QString &tag) const override;
 
 signals:
     void sourceBreakpointStateChanged(const FilePath &file, int line);

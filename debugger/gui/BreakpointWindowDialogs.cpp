@@ -40,10 +40,16 @@ void takeExpressionFields(BreakpointListItem &row, ExpressionBreakpointDialog &d
 bool BreakpointWindow::loadSymbolsForDialog()
 {
     SymbolicDebuggerInterface *debugger = currentDebugger();
-    if (inSession() || !debugger || !programFileForDialogs)
+    if (inSession() || !debugger || !activeProjectForDialogs)
         return false;
-    if (!programFileForDialogs(symbolsFile))
+    DialogProject project;
+    if (!activeProjectForDialogs(project))
         return false;
+    // Other kinds of project leave the file a previous load set.
+    if (project.type == QLatin1String("Executable"))
+        symbolsFile = project.outputFile;
+    else if (project.type == QLatin1String("Externally Built Executable"))
+        symbolsFile = project.debugSymbolsFile.isEmpty() ? project.outputFile : project.debugSymbolsFile;
     debugger->loadSymbols(symbolsFile.path(), 0);
     return true;
 }

@@ -261,8 +261,7 @@ QList<Bookmark> HistoryManager::query(const BookmarkQuery &query, int limit) con
     QList<Bookmark> result = m_links.values();
     if (query.primary == 0 && query.secondary == 0)
         return result;
-    std::sort(result.begin(), result.end(),
-              [&query](const Bookmark &a, const Bookmark &b) { return a.sortsBefore(b, query); });
+    sortBookmarks(result, query);
     if (limit > 0 && result.size() > limit)
         result.resize(limit);
     return result;

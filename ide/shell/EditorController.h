@@ -7,6 +7,7 @@
 // beside the topic they always had.
 #pragma once
 
+#include "ide/help/gui/IdePlaceSources.h"
 #include "ide/shell/ShellContext.h"
 #include "ide/shell/ShellDialogs.h"
 
@@ -170,7 +171,11 @@ public:
                           const QString &okText);
     void openWithDialog();
     void openQuick();
+    // With a solution, the project open dialog on the solution's files; else the open dialog.
     void openFromSolution();
+    // What the open dialogs' places read of the IDE: the histories, the editor windows (most
+    // recently focused first) and the open solution, each asked when a place is listed.
+    IdePlaceSources::Inputs placeInputs() const;
     void openInFileEditor(KestAction *command);
     void openInFileExplorer(KestAction *command);
     void openToolsFile();

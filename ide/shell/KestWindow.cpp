@@ -24,6 +24,7 @@
 #include "ide/commands/ProxyAction.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/downloads/HistoryManager.h"
+#include "ide/search/gui/FindDialog.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/FileFilterRegistry.h"
@@ -163,6 +164,10 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     linksControl = std::make_unique<LinksController>(KestWindowHosts::linksHost(*this), shellContext);
     statusControl = std::make_unique<StatusController>(KestWindowHosts::statusHost(*this), shellContext);
     g_window = this;
+    // The help pages' and the logs' find command: the text views' dialog, on the IDE's find options.
+    setFindDialogFactory([](FindInterface *view, QWidget *parent) -> QDialog * {
+        return new FindDialog(view, environmentSettings(), parent);
+    });
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
     ProxyAction::setActiveEditProvider([]() -> QObject * {
         return g_window ? g_window->activeDocument() : nullptr;

@@ -272,8 +272,44 @@ void EditorController::openQuick()
 
 void EditorController::openFromSolution()
 {
-    if (!services.solutionSystem() || !host.dialogs().showProjectOpenDialog())
+    if (!services.solutionSystem()) {
         openWithDialog();
+        return;
+    }
+    const IdePlaceSources places(placeInputs());
+    const QString file = host.dialogs().execProjectOpenDialog(host.window(), VirtualStorePlace::SolutionFiles, &places);
+    if (!file.isEmpty())
+        openFile(FilePath(file), 0);
+}
+
+IdePlaceSources::Inputs EditorController::placeInputs() const
+{
+    IdePlaceSources::Inputs inputs;
+    inputs.projects = [this] { return services.projectSystem(); };
+    inputs.activeProject = [this] { return host.activeProject(); };
+    inputs.configuration = [this] { return host.configuration(); };
+    inputs.editors = [this] {
+        QList<Edit *> order = recentEdits;
+        for (Edit *edit : editors)
+            if (!order.contains(edit))
+                order.append(edit);
+        QList<MatchData> windows;
+        for (Edit *edit : order) {
+            const FilePath path = edit->fileName();
+            if (path.path().isEmpty())
+                continue;
+            MatchData entry;
+            entry.text = path.fileName();
+            entry.badge = path.path();
+            if (auto *widget = dynamic_cast<QWidget *>(edit); widget && widget->testAttribute(Qt::WA_SetWindowIcon))
+                entry.icon = widget->windowIcon().pixmap(16);
+            windows.append(entry);
+        }
+        return windows;
+    };
+    inputs.fileHistory = history(History::File);
+    inputs.projectHistory = history(History::Project);
+    return inputs;
 }
 
 void EditorController::openInFileEditor(KestAction *command)

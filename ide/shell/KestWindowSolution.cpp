@@ -27,6 +27,7 @@
 #include "kit/KestLineEdit.h"
 #include "kit/KestMessageBox.h"
 #include "project/model/ProjectSystem.h"
+#include "project/solution/SessionDocumentWriter.h"
 #include "project/solution/SessionElement.h"
 #include "project/solution/SessionObject.h"
 #include "project/solution/SessionOpenFile.h"
@@ -295,7 +296,14 @@ bool SessionController::saveSession(const QString &path)
     }
     QDomElement windowElement;
     writeSessionElement(document, root, host.window(), windowElement, "KestWindow");
-    const QByteArray bytes = document.toByteArray(1);
+    // Each element goes out in the attribute order of the window that owns its subtree.
+    const QByteArray bytes = sessionDocumentBytes(document, [this, &root](const QDomElement &element) {
+        QDomNode top = element;
+        while (!top.parentNode().isNull() && top.parentNode() != root)
+            top = top.parentNode();
+        const SessionObject *object = sessionObjectMap.value(top.toElement().tagName());
+        return object ? object->sessionAttributeOrder(element.tagName()) : QStringList();
+    });
     return writeOutputFile(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size())) == 0;
 }
 

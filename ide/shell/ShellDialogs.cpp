@@ -1,5 +1,7 @@
 #include "ide/shell/ShellDialogs.h"
 
+#include "project/explorer/ProjectOpenDialog.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -30,6 +32,10 @@ void ShellDialogs::execKeyboardMap() {}
 
 bool ShellDialogs::showQuickOpen(QWidget *) { return false; }
 
-bool ShellDialogs::showProjectOpenDialog() { return false; }
+QString ShellDialogs::execProjectOpenDialog(QWidget *parent, int place, const VirtualStoreSources *sources)
+{
+    ProjectOpenDialog dialog(parent, place, sources);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenFile() : QString();
+}
 
 bool ShellDialogs::dynamicPage(const QString &, QString &, QString &) { return false; }

@@ -11,6 +11,7 @@ class LoadFileSections;
 class PrintInterface;
 class QPrinter;
 class QWidget;
+class VirtualStoreSources;
 
 class ShellDialogs {
 public:
@@ -49,10 +50,11 @@ public:
     // The toolkit's open-file dialog without directory, filter or caption; empty when cancelled.
     virtual QString askOpenFileName(QWidget *parent);
     virtual void execKeyboardMap();
-    // The quick-open popup over the widget and the open-from-solution dialog; false sends the
-    // command to the open dialog instead.
+    // The quick-open popup over the widget; false sends the command to the open dialog instead.
     virtual bool showQuickOpen(QWidget *anchor);
-    virtual bool showProjectOpenDialog();
+    // The project open dialog over the parent, opened on the place of that kind with the
+    // sources' places; the file chosen, empty when cancelled.
+    virtual QString execProjectOpenDialog(QWidget *parent, int place, const VirtualStoreSources *sources);
     // A generated page ("dynamic://packages..."): its title and HTML; false when there is none.
     virtual bool dynamicPage(const QString &address, QString &title, QString &html);
 };

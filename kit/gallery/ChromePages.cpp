@@ -148,7 +148,7 @@ QWidget *labelsPage()
     segments->setText(1, QStringLiteral("succeeded "));
     segments->setBold(1, true);
     segments->setText(2, QStringLiteral("in 4.2 s"));
-    segments->setIconSpacing(4);
+    segments->setSpacing(4);
     layout->addWidget(segments);
 
     auto *progress = new ProgressLabel(page, QStringLiteral("label-progress"));

@@ -13,6 +13,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,6 +105,38 @@ TEST(HTMLView, PagesAreReadWithTheirBlocksAppliedAndTheirDirectoryOnTheSearchPat
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("QTextBrowser: cannot decode ") + bad));
     view.setSource(QUrl(bad));
     EXPECT_TRUE(view.toPlainText().trimmed().isEmpty());
+}
+
+TEST(HTMLView, TheFindCommandRunsTheHostsDialogOnTheViewAndDeletesIt)
+{
+    kitTestApp();
+    FakeKitHost host;
+    auto *view = new HTMLView(&host);
+    view->setHtml(QStringLiteral("<p>reset vector</p><p>the reset pin</p>"));
+    // Without a dialog from the host the command does nothing.
+    view->find();
+
+    FindInterface *searched = nullptr;
+    QWidget *parentSeen = nullptr;
+    QPointer<QDialog> made;
+    host.setFindDialogFactory([&](FindInterface *finder, QWidget *parent) -> QDialog * {
+        searched = finder;
+        parentSeen = parent;
+        made = new QDialog(parent);
+        // The dialog searches once, as its "Next >" does, and closes.
+        QTimer::singleShot(0, made.data(), [&made, finder] {
+            FindParameters options;
+            SearchRegExp pattern = makeSearchRegExp(QStringLiteral("reset"), options);
+            finder->find(pattern, false, options);
+            made->accept();
+        });
+        return made;
+    });
+    view->find();
+    EXPECT_EQ(searched, static_cast<FindInterface *>(view));
+    EXPECT_EQ(parentSeen, view);
+    EXPECT_TRUE(made.isNull());
+    EXPECT_EQ(view->highlightCount(), 1);
 }
 
 TEST(HTMLView, FindWrapsAroundAndFailsAfterOneRoundWithNoHighlightLeft)

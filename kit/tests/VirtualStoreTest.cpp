@@ -1,4 +1,5 @@
 #include "kit/VirtualStore.h"
+#include "kit/KitIcons.h"
 #include "KitSettings.h"
 #include "KitTestApp.h"
 #include "core/ApplicationPaths.h"
@@ -163,7 +164,13 @@ TEST_F(VirtualStoreTest, ListsDirectoriesAndMarksFolders)
     EXPECT_FALSE(store.markedPaths().contains(QDir::cleanPath(root.filePath("packages/samples/readme.txt"))));
 
     store.forwardToComputer();
-    EXPECT_EQ(texts(store), QStringList{"/"});
+    // The root first, then the other mounted volumes, each once and each a folder.
+    QStringList volumes = texts(store);
+    ASSERT_FALSE(volumes.isEmpty());
+    EXPECT_EQ(volumes.first(), "/");
+    EXPECT_EQ(volumes.removeDuplicates(), 0);
+    for (const MatchData &entry : store.entries())
+        EXPECT_TRUE(store.markedPaths().contains(entry.badge)) << entry.badge.toStdString();
 }
 
 TEST_F(VirtualStoreTest, ListsRecentFilesFoldersAndProjectFiles)
@@ -171,8 +178,9 @@ TEST_F(VirtualStoreTest, ListsRecentFilesFoldersAndProjectFiles)
     sources.recent = {"/work/a/main.c", "/work/a/util.c", "/work/b/io.c"};
     VirtualStore store(&sources);
     store.forwardToRecentFiles();
-    EXPECT_EQ(texts(store), (QStringList{"main.c", "util.c", "io.c"}));
-    EXPECT_EQ(store.entries().at(2).badge, "/work/b/io.c");
+    // Asked for the most recent first, listed by name.
+    EXPECT_EQ(texts(store), (QStringList{"io.c", "main.c", "util.c"}));
+    EXPECT_EQ(store.entries().at(0).badge, "/work/b/io.c");
     EXPECT_TRUE(store.markedPaths().contains("/work/a/util.c"));
 
     store.changePlace(VirtualStorePlace(VirtualStorePlace::RecentFolders));
@@ -192,4 +200,100 @@ TEST_F(VirtualStoreTest, ListsRecentFilesFoldersAndProjectFiles)
     store.changePlace(VirtualStorePlace(VirtualStorePlace::SolutionFiles));
     EXPECT_EQ(texts(store), (QStringList{"a.c", "a.c", "z.c"}));
     EXPECT_EQ(store.entries().at(0).badge, "/p/a.c");
+}
+
+namespace {
+
+// The sources answer what the IDE's windows hold; each case is one listing over them.
+struct PlaceCase {
+    const char *name;
+    int kind;
+    bool loaded;
+    QStringList projectFiles;
+    QStringList solutionFiles;
+    QStringList expectedTexts;
+    QStringList expectedPaths;
+};
+
+class PlaceListingTest : public VirtualStoreTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+}  // namespace
+
+TEST_P(PlaceListingTest, ListsSortedWithoutDuplicates)
+{
+    const PlaceCase &c = GetParam();
+    sources.loaded = c.loaded;
+    sources.files = c.projectFiles;
+    sources.solutionFiles = c.solutionFiles;
+    VirtualStore store(&sources);
+    store.changePlace(VirtualStorePlace(c.kind));
+    QStringList paths;
+    for (const MatchData &entry : store.entries())
+        paths << entry.badge;
+    EXPECT_EQ(texts(store), c.expectedTexts);
+    EXPECT_EQ(paths, c.expectedPaths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PlaceListingTest,
+    ::testing::Values(
+        // A loaded solution without an active project: its project place is empty (the sources
+        // answer no files), the solution place lists the solution's.
+        PlaceCase{"NoActiveProject", VirtualStorePlace::ProjectFiles, true, {}, {"/s/b.c", "/s/a.c"}, {}, {}},
+        PlaceCase{"SolutionWithoutProject", VirtualStorePlace::SolutionFiles, true, {}, {"/s/b.c", "/s/a.c"},
+                  {"a.c", "b.c"}, {"/s/a.c", "/s/b.c"}},
+        // A project naming one file twice lists it once; the same name elsewhere stays.
+        PlaceCase{"SameFileTwice", VirtualStorePlace::ProjectFiles, true, {"/p/main.c", "/q/main.c", "/p/main.c"}, {},
+                  {"main.c", "main.c"}, {"/p/main.c", "/q/main.c"}},
+        // Case is ignored by the order and kept by the comparison: both names stay.
+        PlaceCase{"CaseOrder", VirtualStorePlace::SolutionFiles, true, {}, {"/p/b.c", "/p/Main.c", "/p/main.c", "/p/A.c"},
+                  {"A.c", "b.c", "Main.c", "main.c"}, {"/p/A.c", "/p/b.c", "/p/Main.c", "/p/main.c"}},
+        // An entry with neither name nor path at the head goes.
+        PlaceCase{"EmptyHead", VirtualStorePlace::SolutionFiles, true, {}, {"", "/p/x.c"}, {"x.c"}, {"/p/x.c"}},
+        PlaceCase{"NoSolution", VirtualStorePlace::SolutionFiles, false, {}, {"/s/a.c"}, {}, {}}),
+    [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.name); });
+
+TEST_F(VirtualStoreTest, RecentFilesAreCappedAndNamedInOrder)
+{
+    // The history answers at most the limit the store asks for, most recent first.
+    for (int i = 0; i < 10005; ++i)
+        sources.recent << QStringLiteral("/r/f%1.c").arg(i, 5, 10, QLatin1Char('0'));
+    VirtualStore store(&sources);
+    store.forwardToRecentFiles();
+    ASSERT_EQ(store.entries().size(), 9999);
+    EXPECT_EQ(store.entries().first().text, "f00000.c");
+    EXPECT_EQ(store.entries().last().text, "f09998.c");
+    EXPECT_EQ(store.markedPaths().size(), 9999);
+}
+
+namespace {
+
+class EditorSources : public VirtualStoreSources {
+public:
+    QList<MatchData> editors;
+    QList<MatchData> openDocuments() const override { return editors; }
+};
+
+}  // namespace
+
+TEST_F(VirtualStoreTest, OpenEditorsKeepEveryWindowAndGetADefaultPicture)
+{
+    EditorSources editors;
+    QPixmap own(16, 16);
+    own.fill(Qt::red);
+    const auto window = [](const QString &text, const QString &path, const QPixmap &icon) {
+        MatchData entry;
+        entry.text = text;
+        entry.badge = path;
+        entry.icon = icon;
+        return entry;
+    };
+    editors.editors = {window("main.c", "/p/main.c", own), window("io.c", "/p/io.c", QPixmap()),
+                       window("main.c", "/p/main.c", own)};
+    VirtualStore store(&editors);
+    store.changePlace(VirtualStorePlace(VirtualStorePlace::OpenDocuments));
+    EXPECT_EQ(texts(store), (QStringList{"io.c", "main.c", "main.c"}));
+    ASSERT_FALSE(store.entries().at(0).icon.isNull());
+    EXPECT_EQ(store.entries().at(0).icon.toImage(), kitIcon(KitIconId::Document).toImage());
+    EXPECT_EQ(store.entries().at(1).icon.toImage(), own.toImage());
 }

@@ -13,20 +13,45 @@
 
 class LinkStream;
 
+// The main window's file-type table as a link reads it: the description of an extension and
+// the icon name of the type registered for it. Links hold no table; whoever shows or sorts them
+// hands one in.
+class BookmarkFileTypes {
+public:
+    virtual ~BookmarkFileTypes() = default;
+    // "(Other Files)" for an extension the table does not know.
+    virtual QString description(const QString &extension) const = 0;
+    // Empty when no type is registered for the extension.
+    virtual QString iconName(const QString &extension) const = 0;
+};
+
 // Three field kinds to sort by (0 = none); the first also groups the history windows' rows.
 struct BookmarkQuery {
     int primary = 0;
     int secondary = 0;
     int tertiary = 0;
+    // What field kind 25 reads; without one every file sorts as "(Other Files)".
+    const BookmarkFileTypes *fileTypes = nullptr;
+
+    friend bool operator==(const BookmarkQuery &a, const BookmarkQuery &b)
+    {
+        return a.primary == b.primary && a.secondary == b.secondary && a.tertiary == b.tertiary
+               && a.fileTypes == b.fileTypes;
+    }
 };
 
-// The names that the icon rule knows: support staff and the maker's sites (none by default).
+// What the icon rule knows besides the link: the maker's support staff, whose replies get a
+// picture of their own, the hosts of the maker's sites, and the file-type table. The defaults
+// are the maker's; a flavour or a test replaces them.
 struct BookmarkIconConfig {
-    QStringList staffNames;
-    QString ticketHost;
-    QString feedbackHost;
-    QString webHost;
-    QString downloadHost;
+    QStringList staffNames{QStringLiteral("Mara Lindqvist"), QStringLiteral("Tomas Varga"),
+                           QStringLiteral("Elin Sato"), QStringLiteral("Piet Okafor")};
+    QString ticketHost = QStringLiteral("support.drevik.example");
+    QString feedbackHost = QStringLiteral("feedback.drevik.example");
+    QString webHost = QStringLiteral("www.drevik.example");
+    QString downloadHost = QStringLiteral("download.drevik.example");
+    // Without a table no file has a type picture.
+    const BookmarkFileTypes *fileTypes = nullptr;
 };
 
 struct Bookmark {
@@ -45,8 +70,9 @@ struct Bookmark {
 
     static QString fieldTitle(int field);
     static bool isAscendingField(int field);
-    QVariant fieldValue(int field) const;
-    QString fieldText(int field) const;
+    // Kind 25 reads the table; without one it is "(Other Files)".
+    QVariant fieldValue(int field, const BookmarkFileTypes *fileTypes = nullptr) const;
+    QString fieldText(int field, const BookmarkFileTypes *fileTypes = nullptr) const;
     // Kinds 1, 2, 3, 4, 7, 8, 9, 12, 13, 16 and 23 are settable; every call drops the icon cache.
     void setField(int field, const QVariant &value);
     bool sortsBefore(const Bookmark &other, const BookmarkQuery &query) const;
@@ -55,7 +81,8 @@ struct Bookmark {
     // Derived from the location: a web host without "www.", or a file's directory.
     QString site() const;
     bool titleNamesAuthor(const QString &name) const;
-    // The key of the link's picture for a column of the kind (e.g. "warning", "pinned").
+    // The key of the link's picture for a column of the kind (e.g. "warning", "pinned", or
+    // "file-type:" and the icon name of the file's type).
     QString iconKey(int field, const BookmarkIconConfig &config = {}) const;
     // The key of a group header's picture for a primary key.
     QString fieldIconKey(int field, const BookmarkIconConfig &config = {}) const;
@@ -103,6 +130,9 @@ private:
     mutable bool m_siteCached = false;
     mutable QString m_site;
 };
+
+// Sorts the links as sortsBefore orders them under the query (not stably).
+void sortBookmarks(QList<Bookmark> &links, const BookmarkQuery &query);
 
 // A link store's stored text: one printable stream of a version and records. Reading stops at
 // the first damaged record and says so; what came before it is kept.

@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <vector>
+
 namespace {
 
 struct FieldRow {
@@ -56,17 +61,27 @@ QString fileNameOf(const QString &location)
     return QFileInfo(path).fileName();
 }
 
+// The text after the last "." of the file name ("gz" of "a.tar.gz"); empty when there is none.
+QString lastExtension(const QString &location)
+{
+    return QFileInfo(fileNameOf(location)).suffix();
+}
+
 // Orders two field values of one kind: negative, 0 or positive.
 int compareValues(const QVariant &a, const QVariant &b)
 {
+    // Both values come from one field kind, so they hold the same type; the stored values are
+    // compared in place, as sorting compares each value many times.
+    if (a.typeId() != b.typeId())
+        return a.toString().compare(b.toString());
     switch (a.typeId()) {
     case QMetaType::QString:
-        return a.toString().compare(b.toString());
+        return static_cast<const QString *>(a.constData())->compare(*static_cast<const QString *>(b.constData()));
     case QMetaType::Bool:
         return int(a.toBool()) - int(b.toBool());
     case QMetaType::QDateTime: {
-        const QDateTime x = a.toDateTime();
-        const QDateTime y = b.toDateTime();
+        const QDateTime &x = *static_cast<const QDateTime *>(a.constData());
+        const QDateTime &y = *static_cast<const QDateTime *>(b.constData());
         return x < y ? -1 : (y < x ? 1 : 0);
     }
     case QMetaType::ULongLong:
@@ -90,7 +105,7 @@ bool Bookmark::isAscendingField(int field)
     return row && row->ascending;
 }
 
-QVariant Bookmark::fieldValue(int field) const
+QVariant Bookmark::fieldValue(int field, const BookmarkFileTypes *fileTypes) const
 {
     switch (field) {
     case 0:
@@ -138,15 +153,15 @@ QVariant Bookmark::fieldValue(int field) const
     case 24:
         return serial;
     case 25: {
-        const QString suffix = QFileInfo(fileNameOf(location)).suffix();
-        return suffix.isEmpty() ? QStringLiteral("(Other Files)") : suffix;
+        const QString extension = lastExtension(location);
+        return extension.isEmpty() || !fileTypes ? QStringLiteral("(Other Files)") : fileTypes->description(extension);
     }
     default:
         return QVariant();
     }
 }
 
-QString Bookmark::fieldText(int field) const
+QString Bookmark::fieldText(int field, const BookmarkFileTypes *fileTypes) const
 {
     switch (field) {
     case 2:
@@ -166,7 +181,7 @@ QString Bookmark::fieldText(int field) const
     case 26:
         return QStringLiteral("%1 hits").arg(hits);
     default:
-        return fieldValue(field).toString();
+        return fieldValue(field, fileTypes).toString();
     }
 }
 
@@ -215,11 +230,44 @@ bool Bookmark::sortsBefore(const Bookmark &other, const BookmarkQuery &query) co
     for (const int field : {query.primary, query.secondary, query.tertiary}) {
         if (field == 0)
             continue;
-        const int order = compareValues(fieldValue(field), other.fieldValue(field));
+        const int order = compareValues(fieldValue(field, query.fileTypes), other.fieldValue(field, query.fileTypes));
         if (order != 0)
             return isAscendingField(field) ? order < 0 : order > 0;
     }
     return false;
+}
+
+void sortBookmarks(QList<Bookmark> &links, const BookmarkQuery &query)
+{
+    // The rule of sortsBefore, with each link's key values read once rather than at every
+    // comparison.
+    const int fields[] = {query.primary, query.secondary, query.tertiary};
+    bool ascending[3];
+    for (int k = 0; k < 3; ++k)
+        ascending[k] = Bookmark::isAscendingField(fields[k]);
+    const qsizetype n = links.size();
+    std::vector<std::array<QVariant, 3>> keys(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (fields[k] != 0)
+                keys[size_t(i)][k] = links[i].fieldValue(fields[k], query.fileTypes);
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        for (int k = 0; k < 3; ++k) {
+            if (fields[k] == 0)
+                continue;
+            const int o = compareValues(keys[size_t(a)][k], keys[size_t(b)][k]);
+            if (o != 0)
+                return ascending[k] ? o < 0 : o > 0;
+        }
+        return false;
+    });
+    QList<Bookmark> sorted;
+    sorted.reserve(n);
+    for (const qsizetype i : order)
+        sorted.append(std::move(links[i]));
+    links = std::move(sorted);
 }
 
 QUuid Bookmark::uuid()
@@ -288,10 +336,12 @@ QString Bookmark::iconKey(int field, const BookmarkIconConfig &config) const
     if (location.endsWith(QLatin1String(".rss")) || location.endsWith(QLatin1String(".xml"))
         || location.endsWith(QLatin1String(".atom")))
         return QStringLiteral("feed");
-    // The views look a file type's picture up by its extension.
-    const QString suffix = QFileInfo(fileNameOf(location)).suffix();
-    if (!suffix.isEmpty())
-        return QStringLiteral("file-type:") + suffix;
+    const QString extension = lastExtension(location);
+    if (!extension.isEmpty() && config.fileTypes) {
+        const QString icon = config.fileTypes->iconName(extension);
+        if (!icon.isEmpty())
+            return QStringLiteral("file-type:") + icon;
+    }
     return QStringLiteral("web-page");
 }
 

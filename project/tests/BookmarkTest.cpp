@@ -220,6 +220,31 @@ TEST(BookmarkFields, EqualLinksSortBeforeNeitherWay)
     EXPECT_TRUE(b.sortsBefore(a, BookmarkQuery{6, 0, 0}));
 }
 
+TEST(BookmarkFields, SortingAListFollowsTheOrderOfSortsBefore)
+{
+    QList<Bookmark> links;
+    const QDateTime day(QDate(2026, 5, 1), QTime(12, 0));
+    for (int i = 0; i < 40; ++i) {
+        Bookmark link(QStringLiteral("/src/f%1.%2").arg(i % 7).arg(i % 3 ? "c" : "h"), i, -1,
+                      QStringLiteral("title %1").arg(i % 5), 0);
+        // Some links were never visited: their time is invalid.
+        if (i % 9 != 4)
+            link.time = day.addDays(i % 4);
+        link.hits = i % 6;
+        link.pinned = i % 2;
+        links << link;
+    }
+    for (const BookmarkQuery &query : {BookmarkQuery{7, 1, 0}, BookmarkQuery{1, 7, 0}, BookmarkQuery{6, 10, 4}, BookmarkQuery{1, 0, 20},
+                                       BookmarkQuery{0, 5, 0}, BookmarkQuery{19, 0, 0}}) {
+        QList<Bookmark> sorted = links;
+        sortBookmarks(sorted, query);
+        ASSERT_EQ(sorted.size(), links.size());
+        for (qsizetype i = 1; i < sorted.size(); ++i)
+            EXPECT_FALSE(sorted[i].sortsBefore(sorted[i - 1], query))
+                << query.primary << "/" << query.secondary << " at " << i;
+    }
+}
+
 TEST(BookmarkFields, TheIconRuleAnswersKeys)
 {
     Bookmark warning(QStringLiteral("https://x.example/feed.rss"), -1, -1, QStringLiteral("a package"),
@@ -234,8 +259,81 @@ TEST(BookmarkFields, TheIconRuleAnswersKeys)
     EXPECT_EQ(feed.iconKey(1), QStringLiteral("feed"));
     feed.text = QStringLiteral("New Library");
     EXPECT_EQ(feed.iconKey(1), QStringLiteral("package"));
-    EXPECT_EQ(Bookmark(QStringLiteral("/a.c"), -1, -1, QString(), 0).iconKey(1), QStringLiteral("file-type:c"));
     EXPECT_EQ(feed.fieldIconKey(7), QStringLiteral("date-group"));
+}
+
+// A file-type table of two types, as the main window registers them.
+class TwoFileTypes : public BookmarkFileTypes {
+public:
+    QString description(const QString &extension) const override
+    {
+        return extension == QLatin1String("c") ? QStringLiteral("C Source Files")
+               : extension == QLatin1String("gz") ? QStringLiteral("Archives")
+                                                  : QStringLiteral("(Other Files)");
+    }
+    QString iconName(const QString &extension) const override
+    {
+        return extension == QLatin1String("c") ? QStringLiteral("c-file") : QString();
+    }
+};
+
+TEST(BookmarkFields, FileTypesAnswerByTheLastExtensionThroughTheTable)
+{
+    const TwoFileTypes table;
+    BookmarkIconConfig config;
+    config.fileTypes = &table;
+    const struct {
+        const char *location;
+        const char *description;
+        const char *icon;
+    } cases[] = {
+        {"/src/main.c", "C Source Files", "file-type:c-file"},
+        {"/src/pack.tar.gz", "Archives", "web-page"},   // known, but no type registered
+        {"/src/notes.txt", "(Other Files)", "web-page"},
+        {"/src/Makefile", "(Other Files)", "web-page"}, // no extension
+        {"file:///src/util.c", "C Source Files", "file-type:c-file"},
+    };
+    for (const auto &c : cases) {
+        const Bookmark link(QString::fromLatin1(c.location), -1, -1, QString(), 0);
+        EXPECT_EQ(link.fieldText(25, &table), QString::fromLatin1(c.description)) << c.location;
+        EXPECT_EQ(link.iconKey(1, config), QString::fromLatin1(c.icon)) << c.location;
+        EXPECT_EQ(link.fieldText(25), QStringLiteral("(Other Files)")) << c.location;
+    }
+    // Without a table no file has a type picture.
+    EXPECT_EQ(Bookmark(QStringLiteral("/a.c"), -1, -1, QString(), 0).iconKey(1), QStringLiteral("web-page"));
+    // Sorting by file type reads the table the query carries.
+    Bookmark c(QStringLiteral("/z.c"), -1, -1, QString(), 0);
+    Bookmark gz(QStringLiteral("/a.gz"), -1, -1, QString(), 0);
+    EXPECT_TRUE(gz.sortsBefore(c, BookmarkQuery{25, 0, 0, &table}));
+    EXPECT_FALSE(gz.sortsBefore(c, BookmarkQuery{25, 0, 0}));
+}
+
+TEST(BookmarkFields, TheMakersStaffAndSitesPickTheirPictures)
+{
+    const BookmarkIconConfig maker;
+    ASSERT_EQ(maker.staffNames.size(), 4);
+    const auto key = [&maker](const QString &location, const QString &title) {
+        return Bookmark(location, -1, -1, title, 0).iconKey(1, maker);
+    };
+    const QString page = QStringLiteral("https://elsewhere.example/page");
+    EXPECT_EQ(key(page, QStringLiteral("Crash on load - ") + maker.staffNames.at(2)), QStringLiteral("staff-reply"));
+    EXPECT_EQ(key(page, QStringLiteral("Crash on load - comment added by someone")), QStringLiteral("comment"));
+    EXPECT_EQ(key(QStringLiteral("https://") + maker.ticketHost + QStringLiteral("/t/12"), QStringLiteral("Crash")),
+              QStringLiteral("ticket"));
+    EXPECT_EQ(key(QStringLiteral("https://") + maker.feedbackHost + QStringLiteral("/f/3"), QStringLiteral("Idea")),
+              QStringLiteral("ticket"));
+    EXPECT_EQ(key(QStringLiteral("https://") + maker.webHost + QStringLiteral("/news"), QStringLiteral("News")),
+              QStringLiteral("star"));
+    EXPECT_EQ(key(QStringLiteral("https://") + maker.downloadHost + QStringLiteral("/x"), QStringLiteral("Get it")),
+              QStringLiteral("star"));
+    // Without the maker's values the same links are plain pages.
+    BookmarkIconConfig none;
+    none.staffNames.clear();
+    none.ticketHost = none.feedbackHost = none.webHost = none.downloadHost = QString();
+    EXPECT_EQ(Bookmark(page, -1, -1, QStringLiteral("Crash on load - ") + maker.staffNames.at(2), 0).iconKey(1, none),
+              QStringLiteral("web-page"));
+    EXPECT_EQ(Bookmark(QStringLiteral("https://") + maker.webHost, -1, -1, QStringLiteral("News"), 0).iconKey(1, none),
+              QStringLiteral("web-page"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ide/shell/BuildLog.h"
 #include "kit/KestDialog.h"
 #include "kit/KestMessageBox.h"
+#include "target/TargetIOServer.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -89,6 +90,19 @@ char *KestProjectTargetInterfaceHelperFunctions::terminalText(char *buffer, std:
 {
     if (!buffer || bufferSize == 0)
         return buffer;
-    buffer[0] = '\0';
-    return buffer;
+    if (!m_terminal) {
+        buffer[0] = '\0';
+        return buffer;
+    }
+    const QString text = QString::fromLatin1(buffer, qsizetype(strnlen(buffer, bufferSize)));
+    m_terminal->writeText(text);
+    if (m_revealForOutput)
+        m_revealForOutput();
+    std::size_t position = 0;
+    while (position + 1 < bufferSize && m_terminal->hasInput()) {
+        const int c = m_terminal->takeCharacter();
+        buffer[position++] = c > 0xFF ? '\0' : char(c);
+    }
+    buffer[position] = '\0';
+    return buffer + position;
 }

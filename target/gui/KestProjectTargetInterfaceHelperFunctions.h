@@ -12,6 +12,7 @@
 #include <functional>
 
 class BuildLog;
+class TargetIOServerTerminalInterface;
 
 class KestProjectTargetInterfaceHelperFunctions : public ProjectTargetInterfaceHelperFunctions {
 public:
@@ -42,8 +43,18 @@ public:
     QStringList evaluateScript(const QString &, const QString &) override { return QStringList(); }
     QString chooseItem(const QString &caption, const QString &label, const QStringList &items,
                        const QString &current) override;
-    // Without a debug terminal the program reads nothing: the buffer comes back empty.
+    // The text goes to the debug terminal, which comes up for it; what was typed there comes
+    // back, never more than the buffer holds. Without a terminal the buffer comes back empty.
     char *terminalText(char *buffer, std::size_t bufferSize) override;
+    // The window's debug terminal, and what shows it for program output.
+    void setDebugTerminal(TargetIOServerTerminalInterface *terminal, std::function<void()> revealForOutput)
+    {
+        m_terminal = terminal;
+        m_revealForOutput = std::move(revealForOutput);
+    }
+    // The window's cancel flag (its Stop button and Escape), which long target operations read.
+    void setCancelQuery(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+    bool isCancelRequested() override { return m_cancelled && m_cancelled(); }
 
     // How many times the event loop was pumped (benchmarks and tests watch it).
     int pumpCount() const { return m_pumps; }
@@ -54,4 +65,7 @@ private:
     bool m_differential = true;
     QElapsedTimer m_sincePump;
     int m_pumps = 0;
+    TargetIOServerTerminalInterface *m_terminal = nullptr;
+    std::function<void()> m_revealForOutput;
+    std::function<bool()> m_cancelled;
 };

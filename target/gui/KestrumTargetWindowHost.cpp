@@ -80,21 +80,14 @@ void KestrumTargetWindowHost::displayError(const QString &message)
 
 void KestrumTargetWindowHost::downloadLoadFile(LoadFileInterface *loadFile, const QString &path)
 {
-    TargetInterface *target = currentTarget();
-    if (!target || !target->isConnected() || !loadFile)
+    if (!m_window || !m_window->isTargetConnected() || !loadFile)
         return;
-    target->reset(true, true);
-    const bool differential = target->helpers() && target->helpers()->differentialDownloadEnabled();
-    target->downloadLoadFile(loadFile, path, false, differential);
-    target->programmingDone();
-    invalidateMemoryWindows();
+    m_window->downloadLoadFile(loadFile, path);
 }
 
 void KestrumTargetWindowHost::verifyLoadFile(LoadFileInterface *loadFile, const QString &path)
 {
-    TargetInterface *target = currentTarget();
-    if (!target || !target->isConnected() || !loadFile)
+    if (!m_window || !m_window->isTargetConnected() || !loadFile)
         return;
-    if (!target->verifyLoadFile(loadFile, path, false, false))
-        throw HException("Verify failed");
+    m_window->verifyLoadFile(loadFile, path, true, false);
 }

@@ -4,7 +4,11 @@
 #include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/WindowGroup.h"
-#include "target/gui/BufferedTargetIOTerminal.h"
+#include "ide/commands/icons/CommandIcons.h"
+#include "target/gui/TargetIOServerTerminal.h"
+#include "target/gui/TargetIOServerWindow.h"
+#include "target/gui/KestrumLoadFileList.h"
+#include "target/gui/STAPLScriptLog.h"
 
 #include <QTimer>
 
@@ -59,11 +63,16 @@ KestrumWindow::KestrumWindow()
     debugController().setEditorAnswers(std::make_unique<KestCodeEditAnswers>());
     editorController().setEditorKinds(std::make_unique<KestCodeEditKinds>());
     resize(1000, 640);
-    m_terminal = std::make_unique<BufferedTargetIOTerminal>();
-    m_ioServer = std::make_unique<TargetIOServer>(this, m_terminal.get());
+    m_terminalWindow = new TargetIOServerWindow(QStringLiteral("&Debug Terminal"), commandIcon(QStringLiteral("keyboard")),
+                                                QStringLiteral("DebugTerminalWindow"), this,
+                                                QStringLiteral("$ide_debug_terminal_window"));
+    m_terminalWindow->focusCommand()->setAccel(QKeySequence(QStringLiteral("Ctrl+Alt+D")));
+    m_ioServer = std::make_unique<TargetIOServer>(this, m_terminalWindow->terminal());
+    createTargetControls();
     m_debugTimer = new QTimer(this);
     m_debugTimer->setObjectName(QStringLiteral("kestrum-debug-timer"));
     connect(m_debugTimer, &QTimer::timeout, this, &KestrumWindow::pollDebugger);
+    registerEmbeddedFileTypes();
 }
 
 KestrumWindow::~KestrumWindow()
@@ -72,6 +81,8 @@ KestrumWindow::~KestrumWindow()
     m_current = nullptr;
     m_sessions.clear();
 }
+
+TargetIOServerTerminal *KestrumWindow::debugTerminal() const { return m_terminalWindow->terminal(); }
 
 void KestrumWindow::showEditor(QWidget *editor)
 {

@@ -1,12 +1,15 @@
-// The embedded-target main window: what every target flavour shares, among it the connection of
-// one target at a time. Debug sessions and the project window are not built yet: their
-// operations answer "nothing here".
+// The embedded-target main window: what every target flavour shares: the connection of one
+// target at a time, the debug sessions on it, the project's load files with download and
+// verify, the load-file views and STAPL runs. The project window is not built yet: its
+// operation answers "nothing here".
 #pragma once
 
 #include "ide/editor/kest/KestEditorWindows.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/KestWindow.h"
+#include "target/ProjectLoadFileList.h"
 #include "target/TargetIOServer.h"
+#include "target/gui/InterruptAction.h"
 
 #include <QPointer>
 
@@ -15,15 +18,32 @@
 #include <vector>
 
 class BuildLog;
+class DropdownAction;
+class KestAction;
+class KestComboAction;
+class KestPopupMenu;
+class QActionGroup;
+class AddressMap;
 class KestProjectTargetInterfaceHelperFunctions;
+class KestrumLoadFileList;
+class STAPLLog;
+class STAPLScriptLog;
 class LoadFileFactory;
 class QTimer;
 class TargetInterface;
+class TargetIOServerTerminal;
+class TargetIOServerWindow;
 
 class KestrumWindow : public KestWindow, public KestEditorWindowsHost, public TargetIOServerHelperFunctions {
     Q_OBJECT
     Q_PROPERTY(QString autoConnectTarget READ autoConnectTarget)
     Q_PROPERTY(uint autoConnectCapabilities READ autoConnectCapabilities)
+    // What a step file reads of a session: the IDE state, the function and line the program
+    // stopped at ("_leaf main.c:41"), and the status it ended with (-1 while it has not).
+    Q_PROPERTY(int debugState READ ideState)
+    Q_PROPERTY(QString stopLocation READ stopLocation)
+    Q_PROPERTY(int exitStatus READ exitStatusText)
+    Q_PROPERTY(QString perspective READ currentPerspective)
 public:
     KestrumWindow();
     ~KestrumWindow() override;
@@ -48,6 +68,8 @@ public:
     BuildLog *targetLog();
     // Brings the target log forward, emptied first when asked.
     void showTargetLog(bool clear);
+    // The Targets window's menu at the point (the status bar's target label asks for it).
+    void targetContextMenuRequested(const QPoint &point);
     // Brings the target log forward and adds the text to it as an error.
     void logTargetError(const QString &text);
 
@@ -56,8 +78,32 @@ public:
     void releaseObjectFileInterface(ObjectFileInterface *) override {}
     QWidget *createProjectWindow() override { return nullptr; }
     bool confirmStopDebugging() override { return true; }
-    void debugExecute(ProjectElement *, const QString &) override {}
-    void debugVerify(ProjectElement *, const QString &) override {}
+    // ---- Load files (KestrumWindowLoadFiles.cpp).
+    // Loads and runs the project without a debug session, or verifies the target against it.
+    void debugExecute(ProjectElement *project, const QString &configuration) override;
+    void debugVerify(ProjectElement *project, const QString &configuration) override;
+    void debugExecuteVerify(ProjectElement *project, const QString &configuration, bool execute);
+    // The project's load files as the IDE opens them (asking for a missing load address).
+    ProjectLoadFileList &projectLoadFiles();
+    // Programs the files as one target operation: sorted by address, refused before anything is
+    // erased when two overlap, verified afterwards when the target can and the user wants it.
+    void downloadLoadFiles(ProjectLoadFiles &files, bool useModified);
+    // False at the first file that differs, after offering to compare; the success box only
+    // when asked for.
+    bool verifyLoadFiles(ProjectLoadFiles &files, bool useModified, bool showSuccess, bool afterDownload);
+    // One file, for the Targets window's file commands: the target is reset first.
+    void downloadLoadFile(LoadFileInterface *loadFile, const QString &path);
+    void verifyLoadFile(LoadFileInterface *loadFile, const QString &path, bool showSuccess, bool afterDownload);
+    // The flavour's disassembly of a block of bytes for a load-file view: one line per
+    // instruction, each entered in the table as (address, length, line from 1).
+    virtual void disassembleBlock(ProjectElement *project, const QString &configuration, uint32_t address,
+                                  uint32_t length, const uint8_t *bytes, QStringList &lines, AddressMap &lineTable);
+    // Shows the load-file view of the file, made on first use.
+    void openLoadFileView(const QString &path, const QString &format);
+    // STAPL files (".jam", ".stapl", ".stp") play on the connected target; the rest as before.
+    void runScript(const FilePath &path, const QString &text) override;
+    // The Output page "STAPL Script" that every run writes to.
+    STAPLLog &staplLog();
     // Shows the editor in the left editor group with the focus.
     void showEditor(QWidget *editor);
 
@@ -83,14 +129,56 @@ public:
     // The flavour's load files; null when it reads none.
     virtual LoadFileFactory *loadFileFactory() const { return nullptr; }
     TargetIOServer *targetIOServer() const { return m_ioServer.get(); }
-    TargetIOServerTerminalInterface *debugTerminal() const { return m_terminal.get(); }
+    // The program's console: the terminal of the "DebugTerminalWindow" dock window.
+    TargetIOServerTerminal *debugTerminal() const;
+    TargetIOServerWindow *debugTerminalWindow() const { return m_terminalWindow; }
     // True while the debug timer polls a running program.
     bool isPolling() const;
     // True while a run of the target is on the stack below the event pump.
     bool isInsideRun() const { return m_runDepth > 0; }
     // The status the program ended with, when it has.
     bool programHasExited() const { return m_exited; }
+    QString stopLocation();
+    int exitStatusText() const { return m_exited ? m_exitStatus : -1; }
     int programExitStatus() const { return m_exitStatus; }
+
+    // ---- Controls that follow the target (KestrumWindowControls.cpp).
+    // Binds the project to the targets' callbacks and rebuilds the counter and interrupt
+    // controls for the connected target.
+    void selectSessionEntry(ProjectElement *project, const QString &configuration);
+    // "Raise " + name + " Interrupt" in the Raise Interrupt menu; the first source is selected.
+    void addInterruptAction(int identifier, const QString &name, const QString &description);
+    void interruptPressed();
+    void interruptSourceToggled(bool on);
+    void debugInterruptsClicked();
+    // Only a change of the program's interrupt enable reaches the debugger.
+    void debugInterruptsToggled(bool enable);
+    void switchProjectMenuAboutToShow();
+    void switchProjectSelected(int index);
+    // The base's state, then the interrupt controls and the program selector.
+    void setState(int state) override;
+    DropdownAction *raiseInterruptAction() const { return m_raiseInterrupt; }
+    const std::vector<InterruptAction *> &interruptActions() const { return m_interruptActions; }
+    KestAction *enableInterruptsAction() const { return m_enableInterrupts; }
+    KestAction *disableInterruptsAction() const { return m_disableInterrupts; }
+    KestAction *cycleCounterResetAction() const { return m_cycleReset; }
+    KestAction *cycleCounterPauseAction() const { return m_cyclePause; }
+    KestAction *cycleCounterStartAction() const { return m_cycleStart; }
+    KestComboAction *switchProjectAction() const { return m_switchProjectAction; }
+    KestPopupMenu *switchProjectMenu() const { return m_switchProjectMenu; }
+
+    // ---- Around the program's start (KestrumWindowRun.cpp).
+    // With "Target/Enable Processor Check" on, a project processor the connected target does
+    // not match is run only when the user says so; true to go on.
+    bool checkTargetProcessor(ProjectElement *project, const QString &configuration);
+    // Brings the target log forward for a download when "Debugging/Show Transcript On Load" is on.
+    void showTargetTranscript(bool clear);
+    // The project's "Working Directory" becomes the process's; a failure is ignored.
+    void changeToWorkingDirectory(const QString &configuration);
+    // After the programs started: the terminal comes up again once each for output and input,
+    // the debug I/O service gets the "Command Arguments", and the Output window and terminal
+    // are hidden or cleared as the settings say.
+    void startProgramRun(const QString &configuration);
 
     // ---- Cycle counter (KestrumWindowCycleCounter.cpp): the target's count since the last
     // reset of the counter, without what ran while it was paused.
@@ -103,43 +191,81 @@ public:
     static QString cycleCounterText(uint32_t count, unsigned capabilities);
     // The status bar's counter label follows the count.
     void updateCycleCounterDisplay();
+    // A popup of the start, pause and reset actions at the point.
+    void cycleCounterMenuRequested(const QPoint &point);
 
     // The debug I/O service's callbacks.
     void reportTargetError(const QString &message) override;
     void breakTarget() override;
-    void revealTerminalForInput() override {}
-    void revealTerminalForOutput() override {}
+    // The terminal comes up once per start for output and once for a wait for input.
+    void revealTerminalForInput() override;
+    void revealTerminalForOutput() override;
     void programExited(int status) override;
     void loadDebugInformation(const QString &, uint32_t, const QString *) override {}
     void unloadDebugInformation(const QString &) override {}
 
+    // True while the connection is watched for a loss outside the IDE (the target asked for it).
+    bool isWatchingConnection() const;
+
 public slots:
     void pollDebugger();
+    // Every second while watched: a target that no longer answers as connected, or that fails
+    // to answer, is let go and "Target connection has been lost" is logged once.
+    void pollExternalDisconnection();
 
 protected:
+    // The base's status tick, and the cycle counter refreshed on it while a target is connected.
+    void timerEvent(QTimerEvent *event) override;
     // The flavour's host callbacks for its targets; the window binds the project in use to them.
-    void setProjectHelperFunctions(KestProjectTargetInterfaceHelperFunctions *helpers) { m_projectHelpers = helpers; }
+    void setProjectHelperFunctions(KestProjectTargetInterfaceHelperFunctions *helpers);
     KestProjectTargetInterfaceHelperFunctions *projectHelperFunctions() const { return m_projectHelpers; }
 
 private:
     // One program being debugged on the connected target.
     struct DebugSession {
+        ~DebugSession();
+        KestrumWindow *window = nullptr;
         ProjectElement *project = nullptr;
         QString configuration;
         std::unique_ptr<SymbolicDebuggerInterface> debugger;
         // The start expression handed to the debugger: "0x" and hexadecimal digits,
         // "0xffffffff" (not from the entry point) or empty.
         QString startAddress;
+        // Loaded when the session starts, released when it stops.
+        ProjectLoadFiles loadFiles;
     };
+    // The status bar's Stop button while the target is programmed.
+    class StopButton {
+    public:
+        explicit StopButton(KestrumWindow &window);
+        ~StopButton();
+        StopButton(const StopButton &) = delete;
+        StopButton &operator=(const StopButton &) = delete;
+
+    private:
+        KestrumWindow &m_window;
+    };
+    QString projectProperty(const char *name, const QString &configuration) const;
+    // The processor the project's "Target" property group selects; empty when none.
+    QString projectProcessor(ProjectElement *project, const QString &configuration) const;
+    void createTargetControls();
+    void releaseInterruptSources();
+    void rebuildInterruptSources();
+    void releaseSessionLoadFiles(DebugSession &session);
+    void registerEmbeddedFileTypes();
+    void compareAfterFailedVerify(LoadFileListEntry &entry);
     void releaseTarget();
     void showConnectionStatus();
     void createSession(ProjectElement *project, const QString &configuration);
+    // The project's session, then with "Debug Dependent Projects" one per program it depends on.
+    void createSessions(ProjectElement *project, const QString &configuration);
     void prepareSession(DebugSession &session, int mode);
     void setStartupBreakpoints(DebugSession &session);
     void startTimer();
     void enterStopped();
     // Shows the counter label for a target with a counter, hides it otherwise.
     void showCycleCounterFor(TargetInterface *target);
+    void setCycleCounting(bool counting);
 
     KestEditorWindows windowsOfEditors;
     KestProjectTargetInterfaceHelperFunctions *m_projectHelpers = nullptr;
@@ -147,9 +273,13 @@ private:
     QString m_lastTargetName;
     unsigned m_lastCapabilities = 0;
     QPointer<BuildLog> m_targetLog;
-    std::unique_ptr<TargetIOServerTerminalInterface> m_terminal;
+    TargetIOServerWindow *m_terminalWindow = nullptr;
+    std::unique_ptr<KestrumLoadFileList> m_loadFileList;
+    std::unique_ptr<STAPLScriptLog> m_staplLog;
     std::unique_ptr<TargetIOServer> m_ioServer;
     QTimer *m_debugTimer = nullptr;
+    QTimer *m_disconnectTimer = nullptr;
+    bool m_checkingConnection = false;
     std::vector<std::unique_ptr<DebugSession>> m_sessions;
     DebugSession *m_current = nullptr;
     // A run is on the stack below the event pump: stop requests wait until it returns.
@@ -163,10 +293,25 @@ private:
         QString configuration;
     };
     std::optional<PendingConnection> m_connectAfterRun;
+    QActionGroup *m_interruptGroup = nullptr;
+    KestPopupMenu *m_interruptMenu = nullptr;
+    DropdownAction *m_raiseInterrupt = nullptr;
+    std::vector<InterruptAction *> m_interruptActions;
+    QPointer<InterruptAction> m_selectedInterrupt;
+    KestAction *m_enableInterrupts = nullptr;
+    KestAction *m_disableInterrupts = nullptr;
+    bool m_showingInterruptState = false;
+    KestAction *m_cycleReset = nullptr;
+    KestAction *m_cyclePause = nullptr;
+    KestAction *m_cycleStart = nullptr;
+    KestComboAction *m_switchProjectAction = nullptr;
+    KestPopupMenu *m_switchProjectMenu = nullptr;
     uint32_t m_cycleBase = 0;
     uint32_t m_cycleFrozen = 0;
     uint32_t m_cyclePauseMark = 0;
     bool m_cycleCounting = true;
+    bool m_revealForOutput = false;
+    bool m_revealForInput = false;
     bool m_exited = false;
     int m_exitStatus = 0;
 };

@@ -8,12 +8,15 @@
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/OutputPages.h"
 #include "kit/KestLabel.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
+#include "target/gui/TargetWindow.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 namespace {
@@ -29,6 +32,23 @@ bool identifyOnConnect()
     auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
     return !settings || !settings->identify() || settings->identify()->toBool();
 }
+
+// A double click on the target label brings the Targets window forward.
+class TargetsOnDoubleClick : public QObject {
+public:
+    TargetsOnDoubleClick(KestrumWindow *window, QObject *parent) : QObject(parent), m_window(window) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(watched, event);
+        if (auto *targets = m_window->findChild<TargetWindow *>())
+            m_window->showWindow(targets, true);
+        return true;
+    }
+
+private:
+    KestrumWindow *m_window;
+};
 
 // The wait cursor for the whole operation, taken down however it ends.
 struct WaitCursor {
@@ -131,6 +151,8 @@ void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interac
                 }
                 if (helpers)
                     helpers->endLogGroup(QString());
+                if (target->needsDisconnectionPolling())
+                    m_disconnectTimer->start(1000);
                 showMessage(QStringLiteral("Connected target interface \"%1\"").arg(target->name()));
             } catch (const HException &) {
                 disconnectTarget();
@@ -145,9 +167,12 @@ void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interac
     if (m_connected) {
         m_lastTargetName = m_connected->name();
         m_lastCapabilities = m_connected->capabilities();
-        if (project)
-            createSession(project, configuration);
-        showCycleCounterFor(m_connected);
+        if (project) {
+            createSessions(project, configuration);
+            selectSessionEntry(project, configuration);
+        } else {
+            showCycleCounterFor(m_connected);
+        }
         emit onConnect();
     }
     refreshState();
@@ -169,6 +194,22 @@ void KestrumWindow::showConnectionStatus()
     }
     field->setText(0, text);
     field->show();
+    if (field->contextMenuPolicy() != Qt::CustomContextMenu) {
+        // The label stands for the connection: its menu is the Targets window's, a double click
+        // brings that window forward.
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(field, &QWidget::customContextMenuRequested, this,
+                         [this, field](const QPoint &point) { targetContextMenuRequested(field->mapToGlobal(point)); });
+        field->installEventFilter(new TargetsOnDoubleClick(this, field));
+    }
+}
+
+void KestrumWindow::targetContextMenuRequested(const QPoint &point)
+{
+    // The window's own menu for no clicked item, through its slot.
+    if (auto *targets = findChild<TargetWindow *>())
+        QMetaObject::invokeMethod(targets, "contextMenuRequested", Qt::DirectConnection,
+                                  Q_ARG(QTreeWidgetItem *, nullptr), Q_ARG(QPoint, point), Q_ARG(int, 0));
 }
 
 void KestrumWindow::disconnectTarget()
@@ -189,11 +230,55 @@ void KestrumWindow::disconnectTarget()
 void KestrumWindow::releaseTarget()
 {
     m_debugTimer->stop();
+    m_disconnectTimer->stop();
     m_current = nullptr;
     m_sessions.clear();
+    releaseInterruptSources();
     showCycleCounterFor(nullptr);
     m_connected = nullptr;
     if (m_projectHelpers)
         m_projectHelpers->setProject(nullptr, QString());
     emit onDisconnect();
+}
+
+bool KestrumWindow::isWatchingConnection() const { return m_disconnectTimer->isActive(); }
+
+void KestrumWindow::pollExternalDisconnection()
+{
+    // Not from inside another check's event pump, nor while a run of the target is on the stack.
+    if (m_checkingConnection || !m_connected || isInsideRun())
+        return;
+    m_checkingConnection = true;
+    bool lost = false;
+    try {
+        lost = !m_connected->isConnected();
+    } catch (const HException &) {
+        lost = true;
+    }
+    if (lost) {
+        // Once: the timer goes with the connection.
+        m_disconnectTimer->stop();
+        try {
+            connectTargetInterface(nullptr, false, nullptr, QString());
+        } catch (const HException &) {
+        }
+        logTargetError(QStringLiteral("Target connection has been lost"));
+    }
+    m_checkingConnection = false;
+}
+
+void KestrumWindow::createSessions(ProjectElement *project, const QString &configuration)
+{
+    createSession(project, configuration);
+    ProjectSystem *system = projectSystem();
+    if (!system || projectProperty("debug_dependent_projects", configuration) != QLatin1String("Yes"))
+        return;
+    // Only programs: a library it depends on has nothing to run.
+    auto *standard = dynamic_cast<StandardProjectSystem *>(system);
+    for (ProjectElement *dependency : system->projectDependencies(project, configuration)) {
+        if (!dependency || (standard && !standard->isExecutable(dependency, configuration)))
+            continue;
+        selectSessionEntry(dependency, configuration);
+        createSession(dependency, configuration);
+    }
 }

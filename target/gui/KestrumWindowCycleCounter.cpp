@@ -2,14 +2,36 @@
 // resets, frozen while paused, so cycles that ran during a pause are left out.
 #include "target/gui/KestrumWindow.h"
 
+#include "ide/commands/KestAction.h"
 #include "kit/KestLabel.h"
+#include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
 #include "ide/shell/WindowFurniture.h"
 #include "target/TargetInterface.h"
 
+#include <QEvent>
+#include <QTimerEvent>
+
 namespace {
 
 const char cycleFieldName[] = "CycleCounterField";
+
+// A double click on the counter resets it.
+class ResetOnDoubleClick : public QObject {
+public:
+    ResetOnDoubleClick(KestrumWindow *window, QObject *parent) : QObject(parent), m_window(window) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_window->cycleCounterReset();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    KestrumWindow *m_window;
+};
 
 TextIconLabel *cycleField(KestrumWindow *window)
 {
@@ -19,6 +41,11 @@ TextIconLabel *cycleField(KestrumWindow *window)
         field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         window->furniture().statusBarWidget->addPermanentWidget(field, 0);
         field->hide();
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(field, &QWidget::customContextMenuRequested, window, [window, field](const QPoint &point) {
+            window->cycleCounterMenuRequested(field->mapToGlobal(point));
+        });
+        field->installEventFilter(new ResetOnDoubleClick(window, field));
     }
     return field;
 }
@@ -49,11 +76,19 @@ uint32_t KestrumWindow::cycleCount() const
     return m_cycleCounting ? targetCount(m_connected) - m_cycleBase : m_cycleFrozen;
 }
 
+void KestrumWindow::setCycleCounting(bool counting)
+{
+    // The pause action is on exactly while the stopwatch runs.
+    m_cycleCounting = counting;
+    m_cyclePause->setEnabled(counting);
+    m_cycleStart->setEnabled(!counting);
+}
+
 void KestrumWindow::cycleCounterReset()
 {
     m_cycleBase = targetCount(m_connected);
     m_cycleFrozen = 0;
-    m_cycleCounting = true;
+    setCycleCounting(true);
     updateCycleCounterDisplay();
 }
 
@@ -63,7 +98,7 @@ void KestrumWindow::cycleCounterPause()
         return;
     m_cycleFrozen = cycleCount();
     m_cyclePauseMark = targetCount(m_connected);
-    m_cycleCounting = false;
+    setCycleCounting(false);
     updateCycleCounterDisplay();
 }
 
@@ -73,7 +108,7 @@ void KestrumWindow::cycleCounterStart()
         return;
     m_cycleBase += targetCount(m_connected) - m_cyclePauseMark;
     m_cycleFrozen = 0;
-    m_cycleCounting = true;
+    setCycleCounting(true);
     updateCycleCounterDisplay();
 }
 
@@ -93,6 +128,26 @@ void KestrumWindow::showCycleCounterFor(TargetInterface *target)
         return;
     const bool shown = target && hasCounter(target->capabilities());
     field->setVisible(shown);
+    // A paused counter stays paused when another program of the session is selected.
+    m_cycleReset->setEnabled(shown);
+    m_cyclePause->setEnabled(shown && m_cycleCounting);
+    m_cycleStart->setEnabled(shown && !m_cycleCounting);
     if (shown)
+        updateCycleCounterDisplay();
+}
+
+void KestrumWindow::cycleCounterMenuRequested(const QPoint &point)
+{
+    KestPopupMenu menu(this);
+    for (KestAction *action : {m_cycleStart, m_cyclePause, m_cycleReset})
+        menu.addAction(action);
+    menu.clearAccelerators();
+    menu.exec(point);
+}
+
+void KestrumWindow::timerEvent(QTimerEvent *event)
+{
+    KestWindow::timerEvent(event);
+    if (event->timerId() == furniture().periodicTimer && m_connected)
         updateCycleCounterDisplay();
 }

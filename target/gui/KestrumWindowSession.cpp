@@ -5,6 +5,7 @@
 #include "target/gui/KestrumWindow.h"
 
 #include "core/HException.h"
+#include "core/KestCancelException.h"
 #include "debugger/DebuggerTypes.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/DebugController.h"
@@ -13,9 +14,11 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
+#include "target/TargetRegisterInterface.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
 #include "target/gui/TargetWindow.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -41,6 +44,12 @@ SymbolicDebuggerInterface *KestrumWindow::createDebugger(ProjectElement *, const
     return nullptr;
 }
 
+KestrumWindow::DebugSession::~DebugSession()
+{
+    if (window)
+        window->releaseSessionLoadFiles(*this);
+}
+
 SymbolicDebuggerInterface *KestrumWindow::currentDebugger() { return m_current ? m_current->debugger.get() : nullptr; }
 
 bool KestrumWindow::isPolling() const { return m_debugTimer->isActive(); }
@@ -50,6 +59,7 @@ void KestrumWindow::createSession(ProjectElement *project, const QString &config
     auto session = std::make_unique<DebugSession>();
     session->project = project;
     session->configuration = configuration;
+    session->window = this;
     session->debugger.reset(createDebugger(project, configuration, m_connected, m_ioServer.get()));
     m_sessions.push_back(std::move(session));
 }
@@ -79,7 +89,7 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         || m_sessions.front()->configuration != configuration) {
         m_current = nullptr;
         m_sessions.clear();
-        createSession(project, configuration);
+        createSessions(project, configuration);
     }
     if (m_projectHelpers)
         m_projectHelpers->setProject(project, configuration);
@@ -88,12 +98,19 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
     m_cycleCounting = true;
     showCycleCounterFor(m_connected);
     setPerspective(QStringLiteral("Debug"));
+    changeToWorkingDirectory(configuration);
     m_exited = false;
     m_exitStatus = 0;
     try {
         debugController().enterDebugState(project, configuration);
+        if (download)
+            showTargetTranscript(true);
         for (auto &session : m_sessions) {
             m_current = session.get();
+            if (!checkTargetProcessor(session->project, session->configuration)) {
+                stopDebugging();
+                return;
+            }
             prepareSession(*session, mode);
         }
         for (auto &session : m_sessions) {
@@ -103,8 +120,11 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
             m_connected->beginDebugSession();
             if (mode & 3)
                 session->debugger->startExecution(session->startAddress, mode & 4);
+            else
+                session->debugger->attach();
         }
         m_current = m_sessions.empty() ? nullptr : m_sessions.front().get();
+        startProgramRun(configuration);
         if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
             windows.breakpoints->setAllBreakpoints();
         startTimer();
@@ -114,6 +134,13 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         } catch (const HException &) {
         }
         displayError(QString::fromStdString(error.message()));
+    } catch (const KestCancelException &) {
+        // A target that passes the Stop on as a cancel rather than its own failure: the target
+        // log says so, and the session ends without a box.
+        try {
+            debugStopClicked();
+        } catch (const HException &) {
+        }
     }
 }
 
@@ -126,15 +153,29 @@ void KestrumWindow::prepareSession(DebugSession &session, int mode)
         m_connected->reset(true, download);
     else
         m_connected->attach();
-    const QString path = debugController().executablePath(session.project, session.configuration).path();
-    LoadFileFactory *factory = loadFileFactory();
-    std::unique_ptr<LoadFileInterface> loadFile(factory && !path.isEmpty()
-                                                    ? factory->create(path, factory->typeForFileName(path))
-                                                    : nullptr);
-    if (!loadFile)
+    releaseSessionLoadFiles(session);
+    LoadFileInterface *main =
+        projectLoadFiles().loadFilesOfProject(session.project, session.configuration, session.loadFiles);
+    if (!main)
         throw HException("No executable to load");
-    if (loadFile->hasSymbols())
-        session.debugger->loadSymbols(path, int(loadFile->symbolLoadAddress()));
+    auto property = [&](const char *name) {
+        return m_projectHelpers ? m_projectHelpers->propertyValueByName(QLatin1String(name), true, session.configuration)
+                                : QString();
+    };
+    for (size_t i = 0; i < session.loadFiles.size(); ++i) {
+        const LoadFileListEntry &entry = session.loadFiles[i];
+        if (entry.loadFile->hasSymbols()) {
+            session.debugger->loadSymbols(entry.fileName, int(entry.loadFile->symbolLoadAddress()));
+        } else if (i == 0) {
+            // A file without symbols of its own may have them in a file of their own.
+            const QString symbols = property("external_debug_symbols_file_name");
+            if (!symbols.isEmpty()) {
+                uint32_t address = 0;
+                ProjectLoadFileList::parseCNumber(property("external_debug_symbols_load_address"), address);
+                session.debugger->loadSymbols(symbols, int(address));
+            }
+        }
+    }
     const QString fromSymbol =
         m_projectHelpers ? m_projectHelpers->propertyValueByName(QStringLiteral("debug_start_from_entry_point_symbol"),
                                                                  true, session.configuration)
@@ -147,8 +188,8 @@ void KestrumWindow::prepareSession(DebugSession &session, int mode)
         session.startAddress = QStringLiteral("0xffffffff");
     else if (!entrySymbol.isEmpty())
         session.startAddress = entrySymbol;
-    else if (loadFile->hasEntryPoint())
-        session.startAddress = QStringLiteral("0x") + QString::number(loadFile->entryPoint(), 16);
+    else if (main->hasEntryPoint())
+        session.startAddress = QStringLiteral("0x") + QString::number(main->entryPoint(), 16);
     else
         session.startAddress.clear();
     // Debug I/O opens before the program starts: the run-time asks for its arguments first.
@@ -156,10 +197,9 @@ void KestrumWindow::prepareSession(DebugSession &session, int mode)
     if (mode & 3)
         setStartupBreakpoints(session);
     if (download) {
-        m_connected->checkLoadFile(loadFile.get());
-        const bool differential = m_projectHelpers && m_projectHelpers->differentialDownloadEnabled();
-        m_connected->downloadLoadFile(loadFile.get(), path, false, differential);
-        m_connected->programmingDone();
+        const StopButton stop(*this);
+        discardSectionCopies(session.loadFiles);
+        downloadLoadFiles(session.loadFiles, false);
     }
 }
 
@@ -341,6 +381,7 @@ void KestrumWindow::stopDebugging()
             continue;
         session->debugger->resetSession(1);
         session->debugger->unloadSymbols(QString());
+        releaseSessionLoadFiles(*session);
     }
     if (m_connected && m_connected->isConnected())
         m_connected->endDebugSession();
@@ -381,6 +422,22 @@ void KestrumWindow::reportTargetError(const QString &message)
 }
 
 void KestrumWindow::breakTarget() { debugBreak(); }
+
+QString KestrumWindow::stopLocation()
+{
+    SymbolicDebuggerInterface *debugger = currentDebugger();
+    TargetRegisterInterface *registers = m_connected ? m_connected->registerInterface() : nullptr;
+    if (!debugger || !registers || ideState() != Stopped)
+        return QString();
+    QString name;
+    unsigned start = 0;
+    debugger->codeSymbolAt(registers->pc(), name, start);
+    FilePath file;
+    int line = 0;
+    if (debugger->sourceLineAt(registers->pc(), file, line))
+        name += u' ' + QFileInfo(file.path()).fileName() + u':' + QString::number(line);
+    return name;
+}
 
 void KestrumWindow::programExited(int status)
 {

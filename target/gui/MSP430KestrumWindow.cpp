@@ -1,12 +1,20 @@
 #include "target/gui/MSP430KestrumWindow.h"
 
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
 #include "ide/shell/BuildController.h"
+#include "ide/shell/SessionController.h"
 #include "ide/shell/BuildLog.h"
 #include "objfile/LoadFile.h"
+#include "project/solution/SessionObject.h"
 #include "properties/PropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "target/MSP430ProjectSystem.h"
 #include "target/factory/MSP430TargetInterfaceFactory.h"
+#include "target/gui/EEMPlaceholderWindow.h"
+#include "target/jtag/MSP430JTAGMonitorInterface.h"
+#include "target/simulator/MSP430DeviceLibrary.h"
+#include "target/simulator/MSP430DeviceList.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
 #include "target/gui/KestrumMSP430Debugger.h"
 
@@ -24,6 +32,7 @@ MSP430KestrumWindow::MSP430KestrumWindow(const QString &projectTemplatesFile)
     m_targetHelpers = std::make_unique<KestProjectTargetInterfaceHelperFunctions>(this, [this] { return targetLog(); });
     setProjectHelperFunctions(m_targetHelpers.get());
     m_targetFactory = std::make_unique<MSP430TargetInterfaceFactory>(m_targetHelpers.get());
+    createEmulationWindows();
     // An opened solution is read as projmake reads it, so both build the same files.
     connect(this, &KestWindow::solutionOpened, this, [this] {
         if (!m_projects->hasSolution())
@@ -52,6 +61,68 @@ SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *,
         const PropertyValue *value = environmentSetting(key);
         return !value || value->value() != QLatin1String("No");
     });
+}
+
+namespace {
+
+struct EmulationWindowRow {
+    const char *caption;
+    const char *commandId;
+    const char *name;
+    const char *registeredAs;
+};
+
+const EmulationWindowRow emulationWindowRows[] = {
+    {"EEM Re&gisters", "EEMWindow", "$msp430_ide_eem_window", "EEMRegistersWindow"},
+    {"EEM State Storage", "EEMStateStorageWindow", "$msp430_ide_eem_state_storage_window", "EEMStateStorageWindow"},
+    {"EEM Triggers", "EEMTriggersWindow", "$msp430_eem_triggers_window", "EEMTriggersWindow"},
+    {"EEM Trigger Sequencer", "EEMTriggerSequencerWindow", "$msp430_eem_trigger_sequencer_window",
+     "EEMTriggerSequencerWindow"},
+};
+
+struct EmulationCommandRow {
+    const char *text;
+    const char *name;
+};
+
+const EmulationCommandRow emulationCommandRows[] = {
+    {"Clock Control...", "ShowClockControl"},
+    {"Trigger Sequencer Control...", "ShowSequencerControl"},
+    {"State Storage Control...", "ShowStateStorageControl"},
+};
+
+} // namespace
+
+void MSP430KestrumWindow::createEmulationWindows()
+{
+    for (const EmulationWindowRow &row : emulationWindowRows) {
+        auto *window = new EEMPlaceholderWindow(QString::fromUtf8(row.caption), QLatin1String(row.commandId),
+                                                QLatin1String(row.name), this);
+        GUIBuilder::registerObjectAs(window, QLatin1String(row.registeredAs));
+        if (auto *session = dynamic_cast<SessionObject *>(static_cast<KestDockWindow *>(window)))
+            sessionController().registerSessionObject(QLatin1String(row.registeredAs), session);
+        m_emulationWindows.push_back(window);
+    }
+    for (const EmulationCommandRow &row : emulationCommandRows) {
+        const QString text = QLatin1String(row.text);
+        m_emulationCommands.push_back(new KestAction(text, text, QKeySequence(), this, QLatin1String(row.name)));
+    }
+    m_emulationCommands[2]->setEnabled(false);
+}
+
+void MSP430KestrumWindow::setState(int state)
+{
+    VobjKestrumWindow::setState(state);
+    if (m_emulationCommands.size() < 3)
+        return;
+    auto *jtag = dynamic_cast<MSP430JTAGMonitorInterface *>(connectedTarget());
+    const MSP430DeviceList *devices = jtag && MSP430DeviceLibrary::isLoaded() ? MSP430DeviceLibrary::devices() : nullptr;
+    auto deviceHas = [devices](MSP430DeviceValue MSP430DeviceList::*feature) {
+        return devices && devices->*feature && (devices->*feature)(devices) != 0;
+    };
+    m_emulationCommands[0]->setEnabled(jtag != nullptr);
+    m_emulationCommands[1]->setEnabled(jtag && deviceHas(&MSP430DeviceList::hasSequencer));
+    m_emulationCommands[2]->setEnabled(jtag && deviceHas(&MSP430DeviceList::hasStateStorage));
 }
 
 QString MSP430KestrumWindow::standardTemplatesFile()

@@ -1,34 +1,48 @@
 #include "target/gui/VobjKestrumWindow.h"
 
+#include "debugger/AddressMap.h"
+#include "debugger/SymbolicDebuggerInterface.h"
 #include "debugger/VobjLoadFile.h"
 #include "debugger/VobjObjectFileInterface.h"
 #include "debugger/VobjProgramCache.h"
 #include "ide/shell/FileFilterRegistry.h"
 #include "project/flavours/native/VobjDiagnosticParser.h"
+#include "ide/shell/EditorController.h"
 #include "project/model/FileType.h"
+#include "target/gui/VobjDisassemblyCodeEdit.h"
+
+#include <algorithm>
 
 namespace {
 
-// An object file or executable; opening one as a dump view is not built yet, so the type offers
-// the action but the window declines it.
+// An object file or executable: opening one shows its dump.
 class VobjObjectFileType : public FileType {
 public:
-    explicit VobjObjectFileType(FileTypeHandler *handler)
-        : FileType(QStringLiteral("Tarvex Object File"), false, DisassembleAction, DisassembleAction, true, handler)
+    explicit VobjObjectFileType(VobjKestrumWindow *window)
+        : FileType(QStringLiteral("Tarvex Object File"), false, DisassembleAction, DisassembleAction, true, window),
+          m_window(window)
     {
+    }
+    bool disassemble(const QString &path, int) override
+    {
+        m_window->openDumpView(path);
+        return true;
     }
 
 protected:
-    VobjObjectFileType(const QString &name, unsigned actions, FileTypeHandler *handler)
-        : FileType(name, false, actions, DisassembleAction, true, handler)
+    VobjObjectFileType(const QString &name, unsigned actions, VobjKestrumWindow *window)
+        : FileType(name, false, actions, DisassembleAction, true, window), m_window(window)
     {
     }
+
+private:
+    VobjKestrumWindow *m_window;
 };
 
 class VobjExecutableFileType : public VobjObjectFileType {
 public:
-    explicit VobjExecutableFileType(FileTypeHandler *handler)
-        : VobjObjectFileType(QStringLiteral("Tarvex Executable File"), DisassembleAction | RunAction, handler)
+    explicit VobjExecutableFileType(VobjKestrumWindow *window)
+        : VobjObjectFileType(QStringLiteral("Tarvex Executable File"), DisassembleAction | RunAction, window)
     {
     }
 };
@@ -73,3 +87,48 @@ ObjectFileInterface *VobjKestrumWindow::createObjectFileInterface(const QString 
 }
 
 void VobjKestrumWindow::releaseObjectFileInterface(ObjectFileInterface *objectFile) { delete objectFile; }
+
+void VobjKestrumWindow::openDumpView(const QString &path)
+{
+    for (auto *view : findChildren<VobjDisassemblyCodeEdit *>()) {
+        if (view->path() == path) {
+            editorController().addEditor(view, nullptr);
+            focusWindow(view);
+            return;
+        }
+    }
+    auto *view = new VobjDisassemblyCodeEdit(this, path, m_programs.get());
+    view->dump(true);
+    editorController().addEditor(view, nullptr);
+}
+
+void VobjKestrumWindow::disassembleBlock(ProjectElement *project, const QString &configuration, uint32_t address,
+                                         uint32_t length, const uint8_t *bytes, QStringList &lines,
+                                         AddressMap &lineTable)
+{
+    if (length == 0)
+        return;
+    SymbolicDebuggerInterface *debugger = currentDebugger();
+    std::unique_ptr<SymbolicDebuggerInterface> temporary;
+    if (!debugger) {
+        temporary.reset(createDebugger(project, configuration, nullptr, nullptr));
+        debugger = temporary.get();
+    }
+    if (!debugger)
+        return;
+    debugger->setCodeBytes(address, length, bytes);
+    uint64_t at = address;
+    const uint64_t end = uint64_t(address) + length;
+    while (at < end) {
+        int size = 0;
+        bool hasTarget = false;
+        unsigned target = 0;
+        const QString text = debugger->disassembleInstruction(unsigned(at), size, hasTarget, target);
+        // A byte that decodes as nothing still takes its line, so the walk always advances.
+        if (size <= 0)
+            size = int(std::min<uint64_t>(2, end - at));
+        lines << text;
+        lineTable.add(uint32_t(at), uint32_t(size), lines.size());
+        at += uint64_t(size);
+    }
+}

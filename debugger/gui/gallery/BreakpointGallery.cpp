@@ -1,7 +1,9 @@
 // breakpointgallery: page 1 the breakpoint window in a stopped session of a scripted debugger,
-// page 2 the source-line breakpoint dialog filtered by "*main".
+// page 2 the source-line breakpoint dialog filtered by "*main", page 3 the pointer resting on
+// the row the debugger refused, whose tip gives the reason.
 #include "debugger/gui/BreakpointDialogs.h"
 #include "debugger/gui/BreakpointWindow.h"
+#include "ide/commands/Actions.h"
 #include "ide/shell/DockHost.h"
 #include "ide/shell/testing/GalleryApplication.h"
 #include "kit/KestLineEdit.h"
@@ -10,7 +12,9 @@
 #include "kit/KitTestHook.h"
 #include "testing/FakeDebugger.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -67,6 +71,8 @@ int main(int argc, char **argv)
     host.resize(380, 420);
     auto *layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The main window's command set, whose commands the window's tool strip shows.
+    new Actions(&host);
     auto *breakpoints = new BreakpointWindow(QStringLiteral("&Breakpoints"), QPixmap(), QStringLiteral("BreakpointsWindow"),
                                              &host, QStringLiteral("$ide_breakpoint_window"));
     layout->addWidget(breakpoints);
@@ -85,6 +91,15 @@ int main(int argc, char **argv)
     std::unique_ptr<SourceCodeBreakpointDialog> dialog;
     host.show();
     const auto showPage = [&](int page) {
+        if (page == 3) {
+            // The tip comes as for a user's pointer: a help event on the list at the row.
+            KestListView *list = breakpoints->listView();
+            const QRect row = list->visualItemRect(list->currentItem());
+            const QPoint at = row.topLeft() + QPoint(row.width() / 3, row.height() / 2);
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &help);
+            return;
+        }
         if (page != 2)
             return;
         dialog = std::make_unique<SourceCodeBreakpointDialog>(&host, &debugger);

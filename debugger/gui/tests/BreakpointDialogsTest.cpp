@@ -133,8 +133,9 @@ TEST_F(BreakpointDialogsTest, DataBreakpointsStoreTheTriggerAndAnEmptyExpression
 TEST_F(BreakpointDialogsTest, OutsideASessionTheProgramIsLoadedForTheDialogAndUnloadedAfterwards)
 {
     window->debugger = &debugger;
-    breakpoints->programFileForDialogs = [](FilePath &file) {
-        file = FilePath(QStringLiteral("/p/Debug/app.elf"));
+    breakpoints->activeProjectForDialogs = [](BreakpointWindow::DialogProject &project) {
+        project.type = QStringLiteral("Executable");
+        project.outputFile = FilePath(QStringLiteral("/p/Debug/app.elf"));
         return true;
     };
     for (bool accept : {true, false}) {
@@ -151,11 +152,41 @@ TEST_F(BreakpointDialogsTest, OutsideASessionTheProgramIsLoadedForTheDialogAndUn
     }
     EXPECT_EQ(shown(), QStringList{"Breakpoints: main.c, line 9"});
     // No active project: nothing is loaded.
-    breakpoints->programFileForDialogs = [](FilePath &) { return false; };
+    breakpoints->activeProjectForDialogs = [](BreakpointWindow::DialogProject &) { return false; };
     debugger.log.clear();
     whenShown<SourceCodeBreakpointDialog>([](SourceCodeBreakpointDialog *dialog) { dialog->reject(); });
     breakpoints->newSourceCodeBreakpoint();
     EXPECT_TRUE(debugger.log.isEmpty());
+}
+
+TEST_F(BreakpointDialogsTest, TheKindOfTheActiveProjectChoosesTheFileLoadedForTheDialog)
+{
+    window->debugger = &debugger;
+    const struct {
+        const char *type;
+        const char *symbols; // the expanded "external_debug_symbols_file_name"
+        const char *loaded;
+    } cases[] = {
+        {"Executable", "/p/ignored.kxx", "/p/Debug/app.kxx"},
+        {"Externally Built Executable", "/p/symbols.kxx", "/p/symbols.kxx"},
+        {"Externally Built Executable", "", "/p/Debug/app.kxx"},
+        // Another kind keeps what a previous load left: here nothing.
+        {"Library", "/p/symbols.kxx", ""},
+    };
+    for (const auto &c : cases) {
+        breakpoints->activeProjectForDialogs = [&c](BreakpointWindow::DialogProject &project) {
+            project.type = QLatin1String(c.type);
+            project.outputFile = FilePath(QStringLiteral("/p/Debug/app.kxx"));
+            project.debugSymbolsFile = FilePath(QLatin1String(c.symbols));
+            return true;
+        };
+        debugger.log.clear();
+        whenShown<ExpressionBreakpointDialog>([](ExpressionBreakpointDialog *dialog) { dialog->reject(); });
+        breakpoints->newFunctionBreakpoint();
+        EXPECT_EQ(debugger.log, (QStringList{QStringLiteral("load ") + QLatin1String(c.loaded),
+                                             QStringLiteral("unload ") + QLatin1String(c.loaded)}))
+            << c.type << " " << c.symbols;
+    }
 }
 
 TEST_F(BreakpointDialogsTest, CancelChangesNothingAndAnAcceptedEditKeepsADisabledRowDisabled)

@@ -1,6 +1,9 @@
-// The "Breakpoints" element of the session file: written, read back by Python's minidom as an
-// independent reader, and loaded into an empty window again.
+// The "Breakpoints" element of the session file: written through the session file's writer
+// (byte for byte), read back by Python's minidom as an independent reader, and loaded into an
+// empty window again.
 #include "BreakpointTestSupport.h"
+
+#include "project/solution/SessionDocumentWriter.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -14,7 +17,7 @@ namespace {
 using BreakpointSessionTest = BreakpointFixture;
 
 // Every element of the window's element as minidom reads it: the tag and its attributes in
-// document order, "name=value" joined with "|".
+// the file's order, "name=value" joined with "|".
 QStringList minidomView(const QString &file)
 {
     const char *script = R"(
@@ -23,13 +26,32 @@ from xml.dom import minidom
 root = minidom.parse(sys.argv[1]).documentElement
 for node in root.childNodes:
     if node.nodeType == node.ELEMENT_NODE:
-        names = sorted(node.attributes.keys())
+        names = [node.attributes.item(i).name for i in range(node.attributes.length)]
         print(node.tagName + ' ' + '|'.join(n + '=' + node.getAttribute(n) for n in names))
 )";
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), file});
     python.waitForFinished(60000);
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The window's element written as the session file writes it: in the window's attribute order.
+QByteArray sessionBytes(BreakpointWindow &window, const QString &directory)
+{
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("Breakpoints"));
+    document.appendChild(root);
+    window.saveSessionState(document, root, directory);
+    return sessionDocumentBytes(document, [&window](const QDomElement &element) {
+        return window.sessionAttributeOrder(element.tagName());
+    });
+}
+
+void writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
 }
 
 TEST_F(BreakpointSessionTest, RowsAndExceptionsRoundTripThroughTheSessionElement)
@@ -58,29 +80,44 @@ TEST_F(BreakpointSessionTest, RowsAndExceptionsRoundTripThroughTheSessionElement
     });
     breakpoints->enabledExceptions = {QStringLiteral("A"), QStringLiteral("B")};
 
-    QDomDocument document;
-    QDomElement root = document.createElement(QStringLiteral("Breakpoints"));
-    document.appendChild(root);
-    breakpoints->saveSessionState(document, root, p);
     const QString file = dir.filePath(QStringLiteral("session.xml"));
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(document.toByteArray(1));
-    }
-    const QString common = QStringLiteral("hardwareBreakpoint=%1|isFunctionBreakpoint=%2|line=%3|state=%4|trigger=%5|"
-                                          "type=Breakpoint|useHWbreakpoint=%6");
+    const QByteArray bytes = sessionBytes(*breakpoints, p);
+    writeBytes(file, bytes);
+    // Byte for byte, the attributes in the order of the file's table.
+    EXPECT_EQ(bytes.toStdString(),
+              "<Breakpoints>\n"
+              " <BreakpointListItem counter=\"2\" group=\"Breakpoints\" type=\"Breakpoint\" state=\"2\" expression=\"\""
+              " filename=\"main.c\" line=\"5\" useHWbreakpoint=\"false\" hardwareBreakpoint=\"\" isFunctionBreakpoint=\"false\""
+              " trigger=\"\" action=\"\"/>\n"
+              " <BreakpointListItem counter=\"0\" group=\"Board\" type=\"Breakpoint\" state=\"3\" expression=\"\""
+              " filename=\"src/main.c\" line=\"12\" useHWbreakpoint=\"false\" hardwareBreakpoint=\"\" isFunctionBreakpoint=\"false\""
+              " trigger=\"\" action=\"\"/>\n"
+              " <BreakpointListItem counter=\"0\" group=\"My Exceptions\" type=\"Breakpoint\" state=\"4\" expression=\"counter\""
+              " filename=\"\" line=\"-1\" useHWbreakpoint=\"true\" hardwareBreakpoint=\"1\" isFunctionBreakpoint=\"false\""
+              " trigger=\"Write\" action=\"Trace\"/>\n"
+              " <BreakpointListItem counter=\"0\" group=\"My Exceptions\" type=\"Breakpoint\" state=\"2\" expression=\"0x1c00\""
+              " filename=\"disassembly\" line=\"-1\" useHWbreakpoint=\"false\" hardwareBreakpoint=\"\" isFunctionBreakpoint=\"false\""
+              " trigger=\"Execute\" action=\"\"/>\n"
+              " <BreakpointListItem counter=\"0\" group=\"My Exceptions\" type=\"Breakpoint\" state=\"2\" expression=\"main\""
+              " filename=\"\" line=\"-1\" useHWbreakpoint=\"false\" hardwareBreakpoint=\"\" isFunctionBreakpoint=\"true\""
+              " trigger=\"\" action=\"\"/>\n"
+              " <Exceptions set=\"A;B\"/>\n"
+              "</Breakpoints>\n");
+    // The independent reader sees the same attributes in the same order.
+    const QStringList names = {"counter", "group", "type", "state", "expression", "filename", "line",
+                               "useHWbreakpoint", "hardwareBreakpoint", "isFunctionBreakpoint", "trigger", "action"};
+    const auto inOrder = [&names](const QStringList &values) {
+        QStringList pairs;
+        for (int i = 0; i < names.size(); ++i)
+            pairs << names[i] + u'=' + values[i];
+        return QStringLiteral("BreakpointListItem ") + pairs.join(u'|');
+    };
     const QStringList expected = {
-        QStringLiteral("BreakpointListItem action=|counter=2|expression=|filename=main.c|group=Breakpoints|") +
-            common.arg(QString(), QStringLiteral("false"), QStringLiteral("5"), QStringLiteral("2"), QString(), QStringLiteral("false")),
-        QStringLiteral("BreakpointListItem action=|counter=0|expression=|filename=src/main.c|group=Board|") +
-            common.arg(QString(), QStringLiteral("false"), QStringLiteral("12"), QStringLiteral("3"), QString(), QStringLiteral("false")),
-        QStringLiteral("BreakpointListItem action=Trace|counter=0|expression=counter|filename=|group=My Exceptions|") +
-            common.arg(QStringLiteral("1"), QStringLiteral("false"), QStringLiteral("-1"), QStringLiteral("4"), QStringLiteral("Write"), QStringLiteral("true")),
-        QStringLiteral("BreakpointListItem action=|counter=0|expression=0x1c00|filename=disassembly|group=My Exceptions|") +
-            common.arg(QString(), QStringLiteral("false"), QStringLiteral("-1"), QStringLiteral("2"), QStringLiteral("Execute"), QStringLiteral("false")),
-        QStringLiteral("BreakpointListItem action=|counter=0|expression=main|filename=|group=My Exceptions|") +
-            common.arg(QString(), QStringLiteral("true"), QStringLiteral("-1"), QStringLiteral("2"), QString(), QStringLiteral("false")),
+        inOrder({"2", "Breakpoints", "Breakpoint", "2", "", "main.c", "5", "false", "", "false", "", ""}),
+        inOrder({"0", "Board", "Breakpoint", "3", "", "src/main.c", "12", "false", "", "false", "", ""}),
+        inOrder({"0", "My Exceptions", "Breakpoint", "4", "counter", "", "-1", "true", "1", "false", "Write", "Trace"}),
+        inOrder({"0", "My Exceptions", "Breakpoint", "2", "0x1c00", "disassembly", "-1", "false", "", "false", "Execute", ""}),
+        inOrder({"0", "My Exceptions", "Breakpoint", "2", "main", "", "-1", "false", "", "true", "", ""}),
         QStringLiteral("Exceptions set=A;B"),
     };
     EXPECT_EQ(minidomView(file), expected);
@@ -105,17 +142,8 @@ TEST_F(BreakpointSessionTest, RowsAndExceptionsRoundTripThroughTheSessionElement
     EXPECT_EQ(breakpoints->findBreakpoint(FilePath(p + QStringLiteral("/main.c")), 5)->ignoreCount, 2);
     EXPECT_EQ(breakpoints->activeGroup()->name(), QStringLiteral("Breakpoints"));
 
-    // Saved again, the element says the same.
-    QDomDocument again;
-    QDomElement againRoot = again.createElement(QStringLiteral("Breakpoints"));
-    again.appendChild(againRoot);
-    breakpoints->saveSessionState(again, againRoot, p);
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(again.toByteArray(1));
-    }
-    EXPECT_EQ(minidomView(file), expected);
+    // Saved again, the element says the same, byte for byte.
+    EXPECT_EQ(sessionBytes(*breakpoints, p).toStdString(), bytes.toStdString());
 }
 
 TEST_F(BreakpointSessionTest, LoadingSkipsOnlyExceptionAndDeletedRowsAndEnablesTheSavedExceptions)

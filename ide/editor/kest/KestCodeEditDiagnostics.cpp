@@ -106,7 +106,7 @@ bool KestCodeEdit::showDiagnosticPopup(const Bookmark &diagnostic)
     const DiagnosticText text = splitDiagnosticText(diagnostic.text);
     label->setPixmap(0, diagnosticKindIcon(diagnostic.kind, 16));
     label->setText(0, text.shown);
-    label->setIconSpacing(4);
+    label->setSpacing(4);
     strip->addWidget(label);
     if (!text.option.isEmpty()) {
         QFont font = strip->font();

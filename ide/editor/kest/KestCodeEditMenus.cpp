@@ -13,6 +13,8 @@
 #include "ide/language/ClangInterface.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestPopupMenu.h"
+#include "kit/KestLineEdit.h"
+#include "project/explorer/ProjectSelector.h"
 #include "kit/KitHost.h"
 #include "kit/KestScrollBar.h"
 #include "kit/PaletteStrip.h"
@@ -217,11 +219,11 @@ void KestCodeEdit::showContextMenu(QContextMenuEvent *event)
         auto *projects = new KestPopupMenu(menu.get(), QStringLiteral("AddFileToProjectMenu"));
         projects->setTitle(QStringLiteral("&Add File to Project"));
         projects->setMinimumWidth(370);
-        const auto index = solution->projectIndex();
-        for (auto it = index.cbegin(); it != index.cend(); ++it) {
-            const QString name = it.key();
-            projects->addAction(name, this, [this, name] { addFileToProject(name); });
-        }
+        // Typing narrows the projects; the one taken gets the file.
+        auto *selector = new ProjectSelector(solution, projects, QStringLiteral("project-selector"), {}, true);
+        connect(selector, &ProjectSelector::projectSelected, this, &KestCodeEdit::addFileToProject);
+        addWidgetItem(projects, selector);
+        connect(projects, &QMenu::aboutToShow, selector, [selector] { selector->searchField()->setFocus(); });
         menu->addMenu(projects);
     }
 

@@ -6,6 +6,7 @@
 #include "ide/commands/KestAction.h"
 #include "ide/services/RunServices.h"
 #include "kit/KestPopupMenu.h"
+#include "kit/KitHost.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -186,7 +187,7 @@ void TextLogWidget::act()
     if (m_pendingFlags & RecomputeWidest) {
         int widest = 0;
         for (const Line &line : std::as_const(m_lines))
-            widest = std::max(widest, displayWidth(line.text));
+            widest = std::max(widest, line.width);
         m_widest = widest + 1;
     }
     if (m_pendingFlags & LayoutScrollBars)
@@ -207,7 +208,7 @@ void TextLogWidget::trim()
     const int n = count - m_maximumLines;
     bool widestGone = false;
     for (int i = 0; i < n; ++i)
-        widestGone = widestGone || displayWidth(m_lines[i].text) + 1 >= m_widest;
+        widestGone = widestGone || m_lines[i].width + 1 >= m_widest;
     m_lines.remove(0, n);
     for (TextPosition *end : {&m_anchor, &m_selectionEnd}) {
         end->line -= n;
@@ -402,7 +403,8 @@ void TextLogWidget::appendToLastLine(const QString &text)
         }
     }
     m_lines.last().text = s;
-    const int width = displayWidth(s) + 1;
+    m_lines.last().width = displayWidth(s);
+    const int width = m_lines.last().width + 1;
     if (width > m_widest) {
         beginUpdate();
         m_widest = width;
@@ -413,6 +415,7 @@ void TextLogWidget::appendToLastLine(const QString &text)
 void TextLogWidget::setLastLineText(const QString &text)
 {
     m_lines.last().text = text;
+    m_lines.last().width = displayWidth(text);
 }
 
 void TextLogWidget::removeLastCharacters(int count, bool countLineBreaks)
@@ -424,9 +427,11 @@ void TextLogWidget::removeLastCharacters(int count, bool countLineBreaks)
         count -= int(m_lines.last().text.size()) + (countLineBreaks ? 1 : 0);
         m_lines.removeLast();
     }
-    QString &last = m_lines.last().text;
-    if (count > 0)
-        last.chop(std::min<qsizetype>(count, last.size()));
+    Line &last = m_lines.last();
+    if (count > 0) {
+        last.text.chop(std::min<qsizetype>(count, last.text.size()));
+        last.width = displayWidth(last.text);
+    }
     endUpdate(CursorToEnd);
 }
 
@@ -478,6 +483,17 @@ void TextLogWidget::setPaletteColor(int index, bool bright, const QColor &colour
         return;
     beginUpdate();
     m_palette[bright ? 1 : 0][index] = colour;
+    endUpdate(0);
+}
+
+void TextLogWidget::setTextColors(const QColor &text, const QColor &base, const QColor &brightText,
+                                  const QColor &brightBase)
+{
+    beginUpdate();
+    m_palette[0][0] = text;
+    m_palette[0][7] = base;
+    m_palette[1][0] = brightText;
+    m_palette[1][7] = brightBase;
     endUpdate(0);
 }
 
@@ -623,7 +639,7 @@ bool TextLogWidget::isSelectionShown() const
     return focus && (focus == this || isAncestorOf(focus));
 }
 
-void TextLogWidget::find() {}
+void TextLogWidget::find() { kitRunFindDialog(this, this); }
 
 bool TextLogWidget::find(SearchRegExp &pattern, bool backward, const FindParameters &options)
 {
@@ -806,6 +822,9 @@ void TextLogWidget::setFont(const QFont &given)
     m_charWidth = cell;
     m_fontHeight = metrics.height();
     m_ascent = metrics.ascent();
+    // A run's layout sets its first baseline at the font's own ascent.
+    m_layoutAscent = int(std::lround(QFontMetricsF(font).ascent()));
+    m_runLayouts.clear();
 }
 
 QSize TextLogWidget::sizeFor(int columns, int lines) const
@@ -946,7 +965,6 @@ void TextLogWidget::resizeEvent(QResizeEvent *event)
         if (m_followOutput)
             ensureCursorVisible();
     }
-    m_pixmap = QPixmap();
     m_hBar->update();
     m_vBar->update();
     m_corner->update();
@@ -1001,6 +1019,28 @@ void TextLogWidget::selectColours(QPainter &painter, bool inSelection)
     }
 }
 
+void TextLogWidget::drawRun(QPainter &painter, int x, int y, QStringView run)
+{
+    // Laying a run's glyphs out is most of a repaint; logs show the same runs again and again
+    // (a repaint, a scroll by a line), so each run's layout is kept, per font style.
+    const QFont &font = painter.font();
+    QString key;
+    key.reserve(run.size() + 1);
+    key += QChar(ushort((font.bold() ? 1 : 0) | (font.underline() ? 2 : 0) | 0x100));
+    key += run;
+    auto it = m_runLayouts.find(key);
+    if (it == m_runLayouts.end()) {
+        if (m_runLayouts.size() >= runLayoutLimit)
+            m_runLayouts.clear();
+        QStaticText layout(run.toString());
+        layout.setTextFormat(Qt::PlainText);
+        layout.setPerformanceHint(QStaticText::AggressiveCaching);
+        layout.prepare(QTransform(), font);
+        it = m_runLayouts.insert(key, layout);
+    }
+    painter.drawStaticText(QPointF(x, y + m_ascent - m_layoutAscent), *it);
+}
+
 void TextLogWidget::paintLine(QPainter &painter, const Line &line, int lineNumber, int row, bool showSelection,
                               bool &inSelection, const TextPosition &earlier, const TextPosition &later)
 {
@@ -1023,7 +1063,7 @@ void TextLogWidget::paintLine(QPainter &painter, const Line &line, int lineNumbe
             x = 2;
         }
         painter.fillRect(x, y, width, m_lineHeight, paper);
-        painter.drawText(x, y + m_ascent, expanded.mid(runStart, length));
+        drawRun(painter, x, y, QStringView(expanded).mid(runStart, length));
         runStart = column;
         x += width;
     };
@@ -1074,9 +1114,9 @@ void TextLogWidget::paintLine(QPainter &painter, const Line &line, int lineNumbe
     }
     const QColor paper = painter.brush().color();
     if (row == 0)
-        painter.fillRect(x, 0, m_pixmap.width() - x, m_lineHeight + 2, paper);
+        painter.fillRect(x, 0, m_paintWidth - x, m_lineHeight + 2, paper);
     else
-        painter.fillRect(x, y, m_pixmap.width() - x, m_lineHeight, paper);
+        painter.fillRect(x, y, m_paintWidth - x, m_lineHeight, paper);
 }
 
 void TextLogWidget::paintEvent(QPaintEvent *)
@@ -1084,12 +1124,13 @@ void TextLogWidget::paintEvent(QPaintEvent *)
     const QRect r = contentsRect();
     if (r.isEmpty())
         return;
-    if (m_pixmap.size() != r.size())
-        m_pixmap = QPixmap(r.size());
-    QPainter painter(&m_pixmap);
+    // The rows go straight into the window's backing store, which already double-buffers: a
+    // pixmap of our own would cost a copy of the whole view (and a conversion) per paint.
+    m_paintWidth = r.width();
+    QPainter painter(this);
+    painter.translate(r.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), r.size()));
     painter.setFont(font());
-    painter.setBrush(paletteColor(7, false));
-    painter.fillRect(m_pixmap.rect(), paletteColor(7, false));
     const bool showSelection = isSelectionShown() && hasSelection();
     const TextPosition earlier = std::min(m_anchor, m_selectionEnd);
     const TextPosition later = std::max(m_anchor, m_selectionEnd);
@@ -1098,17 +1139,21 @@ void TextLogWidget::paintEvent(QPaintEvent *)
     const int rows = m_visibleLines >= 0 ? m_visibleLines : r.height() / m_lineHeight;
     m_attribute = resetAttribute;
     selectColours(painter, inSelection);
+    // Every row fills its own cells, so the view is not cleared first; what lies below the last
+    // row (under a horizontal bar) takes the paper colour left in force.
+    int below = 0;
     for (int k = 0; k <= rows; ++k) {
         const int line = m_topLine + k;
-        if (line >= lineCount()) {
-            const int y = k == 0 ? 0 : 2 + k * m_lineHeight;
-            painter.fillRect(0, y, m_pixmap.width(), m_pixmap.height() - y, painter.brush().color());
+        below = k == 0 ? 0 : 2 + k * m_lineHeight;
+        if (line >= lineCount())
             break;
-        }
         m_attribute = m_lines[line].startAttribute;
         selectColours(painter, inSelection);
         paintLine(painter, m_lines[line], line, k, showSelection, inSelection, earlier, later);
+        below = 2 + (k + 1) * m_lineHeight;
     }
+    if (below < r.height())
+        painter.fillRect(0, below, r.width(), r.height() - below, painter.brush().color());
     if (m_cursorShown && m_cursorStyle != 0 && m_cursor.line >= m_topLine) {
         const int column = displayColumn(lineText(m_cursor.line), m_cursor.index, m_tabWidth);
         const int x = 2 + (column - m_leftColumn) * m_charWidth;
@@ -1125,7 +1170,6 @@ void TextLogWidget::paintEvent(QPaintEvent *)
     }
     painter.end();
     QPainter onWidget(this);
-    onWidget.drawPixmap(r.topLeft(), m_pixmap);
     if (frameStyle() == (QFrame::Box | QFrame::Plain)) {
         onWidget.setPen(QPen(palette().color(QPalette::Mid), lineWidth()));
         onWidget.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -9,9 +9,11 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QStaticText>
 #include <QString>
 
 class KestPopupMenu;
@@ -102,9 +104,19 @@ public:
     bool canPaste() const { return m_canPaste; }
     void setPaletteColor(int index, bool bright, const QColor &colour);
     const QColor &paletteColor(int index, bool bright) const;
-    // The horizontal bar always shown; control sequences kept on copy.
+    // The plain colours of both palette rows at once: the text and the paper colour of the
+    // normal row, then of the bright row (entries 0 and 7).
+    void setTextColors(const QColor &text, const QColor &base, const QColor &brightText, const QColor &brightBase);
+    // The horizontal bar always shown; control sequences kept on copy; the vertical bar always
+    // shown. Each only stores the value; the next layout or copy sees it.
     void setFlagA(bool on) { m_hScrollBarAlwaysOn = on; }
     void setFlagB(bool on) { m_keepEscapesOnCopy = on; }
+    void setFlagC(bool on) { m_vScrollBarAlwaysOn = on; }
+    // How appended text moves the view: FollowOutput keeps the last line in view while the view
+    // is at the bottom (a log); 0 leaves the view where it is (a text shown from its top).
+    enum LayoutOption { FollowOutput = 0x1 };
+    void setLayoutOption(int options) { m_followOutput = (options & FollowOutput) != 0; }
+    int layoutOption() const { return m_followOutput ? FollowOutput : 0; }
     void setFollowOutput(bool on) { m_followOutput = on; }
     bool isAtBottom() const { return m_atBottom; }
 
@@ -138,7 +150,7 @@ public slots:
     virtual void selectAll();
     virtual void paste();
     virtual void clear();
-    // The find dialog drives the FindInterface; without one there is nothing to open.
+    // Runs the host's find dialog on the log; nothing without one.
     virtual void find();
     void setContentsPos(int column, int line);
     void setContentsCenterLine(int line);
@@ -179,6 +191,9 @@ private:
     struct Line {
         QString text;
         quint8 startAttribute = resetAttribute;
+        // The display width of the text, kept with it so that trimming and finding the widest
+        // line never walk the texts of the whole log again.
+        int width = 0;
     };
 
     void appendToLastLine(const QString &text);
@@ -192,6 +207,7 @@ private:
     void paintLine(class QPainter &painter, const Line &line, int lineNumber, int row, bool showSelection,
                    bool &inSelection, const TextPosition &earlier, const TextPosition &later);
     void selectColours(class QPainter &painter, bool inSelection);
+    void drawRun(class QPainter &painter, int x, int y, QStringView run);
     int displayWidth(const QString &text) const { return displayColumn(text, int(text.size()), m_tabWidth); }
 
     QList<Line> m_lines;
@@ -207,7 +223,6 @@ private:
     QScrollBar *m_hBar = nullptr;
     QScrollBar *m_vBar = nullptr;
     QFrame *m_corner = nullptr;
-    QPixmap m_pixmap;
     QPoint m_mousePoint;
     bool m_movePending = false;
     bool m_dragging = false;
@@ -233,4 +248,10 @@ private:
     bool m_followOutput = true;
     bool m_atBottom = true;
     QColor m_palette[2][8];
+    // Laid-out runs by font style and text; dropped whole when full and when the font changes.
+    static constexpr qsizetype runLayoutLimit = 1024;
+    QHash<QString, QStaticText> m_runLayouts;
+    int m_layoutAscent = 0;
+    // The width of the contents rectangle being painted; rows fill up to it.
+    int m_paintWidth = 0;
 };

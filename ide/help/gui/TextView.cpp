@@ -2,8 +2,13 @@
 
 TextView::TextView(QWidget *parent, const QString &name) : TextLogWidget(parent, name)
 {
+    const QPalette &colours = palette();
+    setTextColors(colours.color(QPalette::Text), colours.color(QPalette::Base), colours.color(QPalette::Text),
+                  colours.color(QPalette::Base));
+    setLayoutOption(0);
     setFlagA(true);
     setFlagB(false);
+    setFlagC(false);
     setPaletteColor(6, false, QColor(160, 160, 164));
     setPaletteColor(5, false, QColor(240, 240, 240));
 }

@@ -20,9 +20,12 @@
 #include "target/gui/KestrumTargetWindowHost.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "target/gui/TargetWindow.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
 #include "properties/MacroSystem.h"
 
+#include <QDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,13 +127,22 @@ KestDockWindow *createBreakpointWindow(const DockWindowRow &row, KestWindow *win
     window->debugController().setDebugWindows(debugWindows);
     if (auto *flavour = dynamic_cast<KestrumWindow *>(window))
         flavour->editorWindowSet().breakpoints = breakpoints;
-    breakpoints->programFileForDialogs = [window](FilePath &file) {
+    breakpoints->activeProjectForDialogs = [window](BreakpointWindow::DialogProject &answer) {
         ProjectElement *project = window->activeProjectElement();
         if (!project)
             return false;
-        const FilePath program = window->debugController().executablePath(project, window->activeBuildConfiguration());
-        if (!program.isEmpty())
-            file = program;
+        const QString configuration = window->activeBuildConfiguration();
+        auto *system = dynamic_cast<StandardProjectSystem *>(projectSystem());
+        if (!system)
+            return true;
+        answer.type = system->projectType(project, configuration);
+        answer.outputFile = window->debugController().executablePath(project, configuration);
+        if (const PropertyClass *symbols = system->findPropertyClass(QStringLiteral("external_debug_symbols_file_name"))) {
+            const QString path = system->expandedPropertyValue(project, symbols, configuration).trimmed();
+            // A relative name is the project's, not the IDE's working directory's.
+            if (!path.isEmpty())
+                answer.debugSymbolsFile = FilePath(QDir(system->elementBaseDirectory(project)).absoluteFilePath(path));
+        }
         return true;
     };
     return breakpoints;

@@ -417,7 +417,14 @@ int ideMain(int argc, char **argv)
         window->raise();
 
         // Steps start before a file is opened, so they can answer its recovery question.
-        startTestSteps(window.get());
+        // A dock window comes to the front of its group before it takes the focus.
+        startTestSteps(window.get(), {}, [main = window.get()](QWidget *target) {
+            for (QWidget *w = target; w; w = w->parentWidget())
+                if (auto *dock = qobject_cast<KestDockWindow *>(w)) {
+                    main->focusWindow(dock);
+                    return;
+                }
+        });
         if (argc > 1 && !parser.fileName.isEmpty()) {
             if (extension == QLatin1String("kxp")) {
                 showSplashMessage("Opening Solution...");

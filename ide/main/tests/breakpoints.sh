@@ -1,10 +1,11 @@
 #!/bin/sh
-# Breakpoints from end to end on a copy of examples/helloc: F9's toggle in main.c (the editor's
-# slot the command runs: the step driver's keys reach the focus widget, not the shortcuts) adds a
-# row and its margin mark, Ctrl+F9's disables it, a second breakpoint joins it, lines typed above
-# both move rows and marks, deleting a row takes its mark away; closing the solution writes the
-# "Breakpoints" element into the session file and empties the window, and opening the solution
-# again brings the states, lines and marks back.
+# Breakpoints from end to end on a copy of examples/helloc, driven by the keys a user presses:
+# F9 on a line of main.c adds a row and its margin mark, Ctrl+F9 disables it, the window's New
+# Group button makes the group "Loop", which takes the second F9's breakpoint; lines typed above
+# both move rows and marks, Delete on the window's current row takes its mark away; closing the
+# solution writes the "Breakpoints" element into the session file (attributes in their order)
+# and empties the window, and opening the solution again brings the groups, states, lines and
+# marks back, with the window at the front of its group.
 # Usage: breakpoints.sh <kestrum> <source directory> [screenshot directory]
 set -eu
 kestrum=$1
@@ -42,24 +43,30 @@ wait 200
 type $main
 key Return
 wait 500
-click $editor
+focus $editor
 key Ctrl+Home
 key Down, Down, Down, Down
 key Down, Down, Down, Down
-call $editor toggleBreakpoint
+key F9
 wait 100
 print $bp rowsText
 print $bp editorMarks
-call $editor toggleBreakpointEnable
+key Ctrl+F9
 wait 100
 print $bp rowsText
 print $bp editorMarks
-click $editor
+later click breakpoint-strip:BreakpointNewGroup
+until 30000 @modal windowTitle New Breakpoint Group
+focus @modal
+type Loop
+key Return
+wait 200
+focus $editor
 key Ctrl+Home
 key Down, Down, Down, Down
 key Down, Down, Down, Down
 key Down, Down
-call $editor toggleBreakpoint
+key F9
 wait 100
 print $bp rowsText
 print $bp editorMarks
@@ -73,20 +80,21 @@ key Return
 wait 100
 print $bp rowsText
 print $bp editorMarks
-call $bp deleteBreakpoint
+focus $bp
+key Delete
 wait 100
 print $bp rowsText
 print $bp editorMarks
-click $editor
+focus $editor
 key Ctrl+Home
 key Down, Down, Down, Down
 key Down, Down, Down, Down
 key Down, Down, Down, Down
 key Down
-call $editor toggleBreakpoint
+key F9
 wait 100
 print $bp rowsText
-call $editor save
+key Ctrl+S
 wait 200
 popup Menu-File
 wait 100
@@ -100,13 +108,13 @@ expect edit "$bp.rowsText" 1 "Breakpoints: main.c, line 9 [2]"
 expect edit "$bp.editorMarks" 1 "main.c: 9=2"
 expect edit "$bp.rowsText" 2 "Breakpoints: main.c, line 9 [3]"
 expect edit "$bp.editorMarks" 2 "main.c: 9=3"
-expect edit "$bp.rowsText" 3 "Breakpoints: main.c, line 9 [3], main.c, line 11 [2]"
+expect edit "$bp.rowsText" 3 "Breakpoints: main.c, line 9 [3]; Loop: main.c, line 11 [2]"
 expect edit "$bp.editorMarks" 3 "main.c: 9=3 11=2"
-expect edit "$bp.rowsText" 4 "Breakpoints: main.c, line 12 [3], main.c, line 14 [2]"
+expect edit "$bp.rowsText" 4 "Breakpoints: main.c, line 12 [3]; Loop: main.c, line 14 [2]"
 expect edit "$bp.editorMarks" 4 "main.c: 12=3 14=2"
-expect edit "$bp.rowsText" 5 "Breakpoints: main.c, line 12 [3]"
+expect edit "$bp.rowsText" 5 "Breakpoints: main.c, line 12 [3]; Loop: "
 expect edit "$bp.editorMarks" 5 "main.c: 12=3"
-expect edit "$bp.rowsText" 6 "Breakpoints: main.c, line 12 [3], main.c, line 14 [2]"
+expect edit "$bp.rowsText" 6 "Breakpoints: main.c, line 12 [3]; Loop: main.c, line 14 [2]"
 expect edit "@main.windowTitle" 1 "Kestrum for MSP430"
 expect edit "$bp.rowsText" 7 ""
 
@@ -117,10 +125,17 @@ import sys
 from xml.dom import minidom
 rows = minidom.parse(sys.argv[1]).getElementsByTagName('Breakpoints')[0].getElementsByTagName('BreakpointListItem')
 got = [(r.getAttribute('group'), r.getAttribute('filename'), r.getAttribute('line'), r.getAttribute('state')) for r in rows]
-want = [('Breakpoints', 'main.c', '12', '3'), ('Breakpoints', 'main.c', '14', '2')]
+want = [('Breakpoints', 'main.c', '12', '3'), ('Loop', 'main.c', '14', '2')]
 if got != want:
     print('session rows', got)
     sys.exit(1)
+order = ['counter', 'group', 'type', 'state', 'expression', 'filename', 'line', 'useHWbreakpoint',
+         'hardwareBreakpoint', 'isFunctionBreakpoint', 'trigger', 'action']
+for r in rows:
+    names = [r.attributes.item(i).name for i in range(r.attributes.length)]
+    if names != order:
+        print('attribute order', names)
+        sys.exit(1)
 PY
 
 run reopen "$kxp" <<STEPS
@@ -129,9 +144,11 @@ until 60000 @main updatesEnabled true
 wait 500
 print $bp rowsText
 print $bp editorMarks
+focus $bp
+wait 200
 ${shots:+shot breakpoints-reopened}
 close
 STEPS
-expect reopen "$bp.rowsText" 1 "Breakpoints: main.c, line 12 [3], main.c, line 14 [2]"
+expect reopen "$bp.rowsText" 1 "Breakpoints: main.c, line 12 [3]; Loop: main.c, line 14 [2]"
 expect reopen "$bp.editorMarks" 1 "main.c: 12=3 14=2"
 echo "breakpoints: ok"

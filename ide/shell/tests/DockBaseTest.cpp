@@ -3,6 +3,8 @@
 #include "ide/commands/GUIBuilder.h"
 #include "ide/shell/ActiveFrame.h"
 #include "ide/shell/FileFilterRegistry.h"
+#include "ide/shell/LinkFileTypes.h"
+#include "project/model/FileType.h"
 #include "ide/shell/KestIconFactory.h"
 #include "ide/shell/KestSplitter.h"
 #include "ide/shell/Splash.h"
@@ -62,6 +64,29 @@ TEST(FileFilterRegistry, LaterFiltersNeverTakeAnExtensionAndBareNamesMapNothing)
     EXPECT_EQ(registry.filterNameForExtension(QStringLiteral("Just A Name")), QStringLiteral("(Other Files)"));
     EXPECT_EQ(registry.filters().size(), before + 2);
     EXPECT_EQ(&FileFilterRegistry::instance(), &FileFilterRegistry::instance());
+}
+
+TEST(LinkFileTypes, LinksReadDescriptionsFromTheFiltersAndPicturesFromTheTypes)
+{
+    FileFilterRegistry filters;
+    FileTypeRegistry types;
+    CFileType c(nullptr);
+    FileType plain(QStringLiteral("Plain"), false, ViewAction, ViewAction, false, nullptr);
+    types.add(QStringLiteral("c"), &c);
+    types.add(QStringLiteral("txt"), &plain);
+    const LinkFileTypes table(filters, &types);
+    EXPECT_EQ(table.description(QStringLiteral("c")), QStringLiteral("C Source Files"));
+    EXPECT_EQ(table.description(QStringLiteral("zz")), QStringLiteral("(Other Files)"));
+    EXPECT_EQ(table.iconName(QStringLiteral("c")), c.iconName().isEmpty() ? FileType::defaultIconName : c.iconName());
+    EXPECT_EQ(table.iconName(QStringLiteral("txt")), FileType::defaultIconName);
+    EXPECT_EQ(table.iconName(QStringLiteral("zz")), QString());
+
+    BookmarkIconConfig config;
+    config.fileTypes = &table;
+    const Bookmark source(QStringLiteral("/src/Main.c"), -1, -1, QString(), 0);
+    EXPECT_EQ(source.fieldText(25, &table), QStringLiteral("C Source Files"));
+    EXPECT_EQ(source.iconKey(1, config), QStringLiteral("file-type:") + table.iconName(QStringLiteral("c")));
+    EXPECT_EQ(LinkFileTypes(filters, nullptr).iconName(QStringLiteral("c")), QString());
 }
 
 TEST(Splash, PlacesTheMessageAtTwoThirdsAndDefaultsItsText)

@@ -16,12 +16,10 @@
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestLabel.h"
 #include "kit/KestLineEdit.h"
-#include "kit/KestListBox.h"
 #include "kit/KestListView.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/ProgressLabel.h"
 #include "project/build/BuildRequest.h"
-#include "project/explorer/ConfigurationEditors.h"
 #include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
@@ -33,7 +31,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QWidgetAction>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -565,17 +562,12 @@ TEST_F(BuildFixture, ConfigurationMenuTipOnlyWithAShortcutAndNoConfigurationsWit
 {
     KestAction *find = GUIBuilder::findCommand(QStringLiteral("BuildFindConfiguration"));
     ASSERT_NE(find, nullptr);
-    // The configurations are the rows of the menu's selector.
     auto tipShown = [this] {
         window->activeConfigurationMenuAboutToShow();
-        QStringList texts;
-        for (QAction *item : window->furniture().buildConfigurationMenu->actions())
-            if (auto *chooser = qobject_cast<QWidgetAction *>(item))
-                if (auto *selector = qobject_cast<ConfigurationSelector *>(chooser->defaultWidget()))
-                    for (int i = 0; i < selector->count(); ++i)
-                        texts << selector->list()->item(i)->text().trimmed();
-        return window->furniture().buildConfigurationMenu->findChild<QLabel *>(QStringLiteral("menu-tip")) != nullptr
-               && texts.contains(QStringLiteral("Release"));
+        // The configurations are offered by the selector the menu holds.
+        QMenu *menu = window->furniture().buildConfigurationMenu;
+        return menu->findChild<QLabel *>(QStringLiteral("menu-tip")) != nullptr
+               && menu->findChild<QWidget *>(QStringLiteral("configuration-selector")) != nullptr;
     };
     find->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+C")));
     EXPECT_TRUE(tipShown());

@@ -9,6 +9,10 @@
 #include "ide/commands/KestComboAction.h"
 #include "ide/commands/ProxyAction.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/help/gui/TextLogWidget.h"
+#include "ide/search/gui/FindComboBox.h"
+#include "ide/search/gui/FindDialog.h"
+#include "kit/KestLineEdit.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowGroup.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -22,6 +26,9 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -85,6 +92,36 @@ struct WiringFixture : ::testing::Test {
 };
 
 } // namespace
+
+TEST_F(WiringFixture, FindInAFocusedLogOpensTheTextViewsFindDialogOnIt)
+{
+    auto *log = new TextLogWidget(window->furniture().sites.bottomGroup);
+    log->appendText(QStringLiteral("Compiling main.c\nmain.c(14): error E2054\nBuild failed"));
+    window->furniture().sites.bottomGroup->addWidget(log, WindowGroup::Active);
+    window->connectActions();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    log->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), log);
+
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&sawDialog] {
+        auto *dialog = qobject_cast<FindDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        sawDialog = true;
+        QLineEdit *field = dialog->findField()->comboBox()->lineEdit();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, QStringLiteral("E2054"));
+        QTest::mouseClick(dialog->button(KestDialog::Next), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    command("EditFind")->activate();
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(log->selectedText(), QStringLiteral("E2054"));
+    EXPECT_TRUE(log->findChildren<FindDialog *>().isEmpty());
+}
 
 TEST_F(WiringFixture, ForwardedCommandsReachTheFocusedWindowThenTheActiveEditor)
 {

@@ -4,16 +4,24 @@
 
 #include "core/HException.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/OutputPages.h"
+#include "target/MSP430ProjectSystem.h"
 #include "ide/shell/WindowFurniture.h"
+#include "ide/commands/DropdownAction.h"
+#include "ide/commands/KestComboAction.h"
+#include "kit/KestLineEdit.h"
 #include "kit/KestLabel.h"
+#include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
-#include "target/gui/BufferedTargetIOTerminal.h"
+#include "target/gui/TargetIOServerTerminal.h"
+#include "target/gui/TargetIOServerWindow.h"
 #include "target/testsupport/FakeTarget.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -23,8 +31,7 @@ namespace {
 // The solution is built once for the whole program: projmake takes its time.
 DbgDemoBuild &dbgdemo()
 {
-    static DbgDemoBuild *build = new DbgDemoBuild;
-    return *build;
+    return DbgDemoBuild::shared();
 }
 
 QString targetFieldText(const KestrumWindow &window)
@@ -38,6 +45,22 @@ class UnreachableTarget : public FakeTarget {
 public:
     using FakeTarget::FakeTarget;
     void connect(const QString &, bool) override { throw HException("no probe answers on the port"); }
+};
+
+// A probe on a cable: the window asks every second whether it is still there.
+class CabledTarget : public FakeTarget {
+public:
+    using FakeTarget::FakeTarget;
+    bool needsDisconnectionPolling() override { return true; }
+    bool isConnected() override
+    {
+        ++connectionQueries;
+        if (failsToAnswer)
+            throw HException("the probe stopped answering");
+        return FakeTarget::isConnected();
+    }
+    bool failsToAnswer = false;
+    int connectionQueries = 0;
 };
 
 } // namespace
@@ -150,14 +173,12 @@ TEST(IdeSession, TheTargetsWindowDownloadsAndVerifiesThroughTheConnectedTarget)
     host->downloadLoadFile(program.get(), path);
     const uint16_t start = memory->peekUint16(0xFFFE);
     EXPECT_NE(start, 0xFFFF) << "the reset vector came with the program";
-    EXPECT_NO_THROW(host->verifyLoadFile(program.get(), path));
+    QStringList boxes = ide.dismissingBoxes([&] { host->verifyLoadFile(program.get(), path); });
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Verify complete|Verifier has found no errors.")});
     memory->pokeUint16(0xFFFE, uint16_t(start ^ 0x0002));
-    try {
-        host->verifyLoadFile(program.get(), path);
-        ADD_FAILURE() << "a changed reset vector verified";
-    } catch (const HException &error) {
-        EXPECT_EQ(error.message(), "Verify failed");
-    }
+    // The difference is offered for comparison; declining it shows nothing else.
+    boxes = ide.dismissingBoxes([&] { host->verifyLoadFile(program.get(), path); });
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Verifier has found errors|Do you want to compare the differences?")});
 }
 
 namespace {
@@ -172,6 +193,15 @@ int markedLine(const char *mark)
         if (source.readLine().contains(mark))
             return line;
     return 0;
+}
+
+// What the debug terminal shows, line by line.
+QString terminalText(const TargetIOServerTerminal &terminal)
+{
+    QStringList lines;
+    for (int line = 0; line < terminal.lineCount(); ++line)
+        lines << terminal.lineText(line);
+    return lines.join(u'\n');
 }
 
 QString functionAtPC(KestrumWindow &window)
@@ -230,13 +260,17 @@ TEST(IdeSession, DebuggingStopsAtMainThenInLeafAndContinuesToTheExitCode)
 
     // The rest of the program runs, reads the typed line and ends with its status.
     debugger->deleteBreakpoint(inLeaf);
-    auto *terminal = dynamic_cast<BufferedTargetIOTerminal *>(window.debugTerminal());
+    TargetIOServerTerminal *terminal = window.debugTerminal();
     ASSERT_NE(terminal, nullptr);
-    terminal->type(QStringLiteral("q\n"));
+    QTest::keyClick(terminal, Qt::Key_Q);
+    QTest::keyClick(terminal, Qt::Key_Return);
     window.debugController().continueRun();
-    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000)) << terminal->output().toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000))
+        << terminalText(*terminal).toStdString();
     EXPECT_EQ(window.programExitStatus(), 27);
-    EXPECT_EQ(terminal->output(), QStringLiteral("dbgdemo starts\ntotal 27\nread q\n"));
+    // getchar took the q; the line end it left pending is still echoed after the output.
+    EXPECT_EQ(terminalText(*terminal), QStringLiteral("dbgdemo starts\ntotal 27\nqread q\n\n"));
+    EXPECT_EQ(terminal->pendingInput(), (QStringList{QString(), QString()}));
 
     // Stop ends the session and returns to the standard perspective.
     window.debugStopClicked();
@@ -323,27 +357,6 @@ TEST(IdeSession, TheCycleCounterLeavesOutWhatRanWhilePaused)
     EXPECT_GT(window.cycleCount(), firstStep);
 }
 
-TEST(BufferedTerminal, LinesAndCharactersAreReadAsTheDebugIOServiceExpects)
-{
-    BufferedTargetIOTerminal terminal;
-    EXPECT_TRUE(terminal.readLine().isNull()) << "no line is complete";
-    EXPECT_EQ(terminal.takeCharacter(), 0);
-    EXPECT_FALSE(terminal.hasInput());
-    terminal.type(QStringLiteral("ab\nc"));
-    EXPECT_EQ(terminal.completedLineCount(), 1);
-    EXPECT_EQ(terminal.readLine(), QStringLiteral("ab"));
-    EXPECT_TRUE(terminal.readLine().isNull()) << "c is still being typed";
-    EXPECT_TRUE(terminal.hasInput());
-    EXPECT_EQ(terminal.takeCharacter(), int('c'));
-    EXPECT_FALSE(terminal.hasInput());
-    terminal.type(QStringLiteral("\n"));
-    const QString empty = terminal.readLine();
-    EXPECT_TRUE(empty.isEmpty() && !empty.isNull()) << "an empty line is empty, not null";
-    terminal.type(QStringLiteral("\nx"));
-    EXPECT_EQ(terminal.takeCharacter(), 10);
-    EXPECT_EQ(terminal.takeCharacter(), int('x'));
-}
-
 TEST(IdeSession, StartingWithoutAConnectionConnectsTheTargetConnectedLast)
 {
     ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
@@ -365,4 +378,562 @@ TEST(IdeSession, StartingWithoutAConnectionConnectsTheTargetConnectedLast)
     EXPECT_EQ(window.connectedTarget()->name(), QStringLiteral("MSP430 Core Simulator"));
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
     EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+}
+
+TEST(IdeSession, TheDebugTerminalComesUpOnceForOutputAndOnceForInputAndTakesWhatIsTyped)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    TargetIOServerWindow *dock = window.debugTerminalWindow();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->commandId(), QStringLiteral("DebugTerminalWindow"));
+    EXPECT_EQ(dock->title(), QStringLiteral("Debug Terminal"));
+    EXPECT_EQ(dock->focusCommand()->accel(), QKeySequence(QStringLiteral("Ctrl+Alt+D")));
+    EXPECT_EQ(dock->defaultDockSite(QStringLiteral("Debug")), QStringLiteral("*DockBottom"));
+    EXPECT_EQ(dock->defaultDockSite(QStringLiteral("Standard")), QStringLiteral("DockBottom"));
+    TargetIOServerTerminal *terminal = window.debugTerminal();
+    ASSERT_EQ(terminal->parentWidget(), dock);
+
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    window.hideWindow(dock);
+    ASSERT_FALSE(dock->isVisible());
+    // main prints first (stopped before its getchar), then waits in getchar for a line: the
+    // terminal comes up once for each, and not again while getchar keeps asking.
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    QString recorded;
+    for (const QString &name : debugger->sourceFileNames(QString()))
+        if (name.endsWith(QLatin1String("main.c")))
+            recorded = name;
+    DebuggerBreakpoint *beforeRead = debugger->createSourceBreakpoint(
+        QString(), FilePath(recorded), markedLine("c = getchar()"), 0, true, false, QString(), QString());
+    ASSERT_NE(beforeRead, nullptr);
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_TRUE(dock->isVisible()) << "shown for output";
+    EXPECT_EQ(terminalText(*terminal), QStringLiteral("dbgdemo starts\ntotal 27\n"));
+    debugger->deleteBreakpoint(beforeRead);
+    window.hideWindow(dock);
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return dock->isVisible(); }, 30000)) << "shown for input";
+    window.hideWindow(dock);
+    IdeSession::waitFor([] { return false; }, 300);
+    EXPECT_FALSE(dock->isVisible()) << "once per start";
+    EXPECT_EQ(window.ideState(), KestWindow::Running);
+    EXPECT_FALSE(window.programHasExited());
+
+    // Typed as a user types it; the program reads the line and ends.
+    QTest::keyClicks(terminal, QStringLiteral("w"));
+    QTest::keyClick(terminal, Qt::Key_Backspace);
+    QTest::keyClicks(terminal, QStringLiteral("z"));
+    QTest::keyClick(terminal, Qt::Key_Enter);
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000))
+        << terminalText(*terminal).toStdString();
+    EXPECT_EQ(window.programExitStatus(), 27);
+    EXPECT_EQ(terminalText(*terminal), QStringLiteral("dbgdemo starts\ntotal 27\nzread z\n\n"));
+    window.debugStopClicked();
+
+    // The next start arms it again.
+    window.hideWindow(dock);
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    window.hideWindow(dock);
+    window.debugController().continueRun();
+    EXPECT_TRUE(IdeSession::waitFor([&] { return dock->isVisible(); }, 30000)) << "shown for output again";
+    window.debugStopClicked();
+}
+
+TEST(IdeSession, TheInterruptAndCycleCounterControlsFollowTheSimulator)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    EXPECT_FALSE(window.raiseInterruptAction()->isEnabled());
+    EXPECT_FALSE(window.cycleCounterResetAction()->isEnabled());
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    TargetInterface *simulator = window.connectedTarget();
+    ASSERT_TRUE(simulator->capabilities() & TargetInterface::HasInterrupts);
+
+    // One source per interrupt the simulator describes; the first is selected.
+    const std::vector<InterruptAction *> &sources = window.interruptActions();
+    ASSERT_EQ(int(sources.size()), simulator->interruptCount());
+    ASSERT_GE(sources.size(), 2u);
+    QString name;
+    QString description;
+    simulator->interruptDescription(0, name, description);
+    EXPECT_EQ(sources[0]->text(), QStringLiteral("Raise ") + name + QStringLiteral(" Interrupt"));
+    EXPECT_TRUE(sources[0]->isChecked());
+    EXPECT_FALSE(sources[1]->isChecked());
+    EXPECT_EQ(window.raiseInterruptAction()->text(), sources[0]->text());
+    EXPECT_EQ(window.raiseInterruptAction()->popup()->actions().size(), qsizetype(sources.size()));
+    sources[1]->trigger();
+    EXPECT_FALSE(sources[0]->isChecked()) << "one source at a time";
+    EXPECT_EQ(window.raiseInterruptAction()->text(), sources[1]->text());
+    EXPECT_FALSE(window.raiseInterruptAction()->isEnabled()) << "not debugging yet";
+
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_TRUE(window.raiseInterruptAction()->isEnabled());
+    // The pair shows the program's interrupt enable, and sets it.
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    ASSERT_TRUE(window.enableInterruptsAction()->isEnabled());
+    EXPECT_EQ(window.enableInterruptsAction()->isChecked(), debugger->interruptState() != 0);
+    EXPECT_EQ(window.disableInterruptsAction()->isChecked(), debugger->interruptState() == 0);
+    window.enableInterruptsAction()->trigger();
+    EXPECT_EQ(debugger->interruptState(), 1);
+    EXPECT_TRUE(window.enableInterruptsAction()->isChecked());
+    EXPECT_FALSE(window.disableInterruptsAction()->isChecked());
+    window.disableInterruptsAction()->trigger();
+    EXPECT_TRUE(window.disableInterruptsAction()->isChecked());
+    EXPECT_EQ(debugger->interruptState(), 0);
+
+    // The counter's actions: pause enabled exactly while it counts.
+    EXPECT_TRUE(window.cycleCounterResetAction()->isEnabled());
+    EXPECT_TRUE(window.cycleCounterPauseAction()->isEnabled());
+    EXPECT_FALSE(window.cycleCounterStartAction()->isEnabled());
+    window.cycleCounterPauseAction()->trigger();
+    EXPECT_FALSE(window.cycleCounterPauseAction()->isEnabled());
+    EXPECT_TRUE(window.cycleCounterStartAction()->isEnabled());
+    window.cycleCounterStartAction()->trigger();
+    EXPECT_TRUE(window.cycleCounterPauseAction()->isEnabled());
+    EXPECT_FALSE(window.cycleCounterStartAction()->isEnabled());
+    auto *cycles = window.findChild<TextIconLabel *>(QStringLiteral("CycleCounterField"));
+    ASSERT_NE(cycles, nullptr);
+    ASSERT_GT(window.cycleCount(), 0u);
+    QTest::mouseDClick(cycles, Qt::LeftButton);
+    EXPECT_EQ(window.cycleCount(), 0u) << "a double click resets it";
+    EXPECT_EQ(cycles->text(0), QStringLiteral(" 0 Cycles "));
+
+    // While the program runs (it waits in getchar) the label follows the count on the status
+    // tick, and the interrupt pair is off.
+    window.debugController().continueRun();
+    EXPECT_TRUE(IdeSession::waitFor([&] { return cycles->text(0) != QStringLiteral(" 0 Cycles "); }, 10000));
+    EXPECT_EQ(window.ideState(), KestWindow::Running);
+    EXPECT_FALSE(window.enableInterruptsAction()->isEnabled());
+    EXPECT_TRUE(window.raiseInterruptAction()->isEnabled());
+    window.debugBreak();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+
+    // One program: the selector stays hidden; the menu lists it, checked.
+    EXPECT_EQ(window.switchProjectAction()->count(), 1);
+    for (KestComboBox *box : window.switchProjectAction()->combos())
+        EXPECT_FALSE(box->isVisible());
+    emit window.switchProjectMenu()->aboutToShow();
+    ASSERT_EQ(window.switchProjectMenu()->actions().size(), 1);
+    EXPECT_TRUE(window.switchProjectMenu()->actions()[0]->text().endsWith(QLatin1String("DbgDemo")))
+        << window.switchProjectMenu()->actions()[0]->text().toStdString();
+    EXPECT_TRUE(window.switchProjectMenu()->actions()[0]->isChecked());
+    window.switchProjectMenu()->actions()[0]->trigger();
+    EXPECT_EQ(window.ideState(), KestWindow::Stopped) << "switching to the stopped program keeps it stopped";
+
+    window.debugStopClicked();
+    ide.targetWindow()->action(QStringLiteral("TargetDisconnectConnected"))->trigger();
+    EXPECT_TRUE(window.interruptActions().empty());
+    EXPECT_FALSE(window.raiseInterruptAction()->isEnabled());
+    EXPECT_FALSE(window.cycleCounterResetAction()->isEnabled());
+    EXPECT_FALSE(window.cycleCounterPauseAction()->isEnabled());
+    emit window.switchProjectMenu()->aboutToShow();
+    ASSERT_EQ(window.switchProjectMenu()->actions().size(), 1);
+    EXPECT_EQ(window.switchProjectMenu()->actions()[0]->text(), QStringLiteral("(Not connected)"));
+    EXPECT_FALSE(window.switchProjectMenu()->actions()[0]->isEnabled());
+}
+
+TEST(IdeSession, AConnectionLostOutsideTheIdeIsLetGoAndLoggedOnce)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    auto *watch = window.findChild<QTimer *>(QStringLiteral("external-disconnect-timer"));
+    ASSERT_NE(watch, nullptr);
+    const auto lostCount = [&] {
+        return window.targetLog()->treeText().count(QStringLiteral("Target connection has been lost"));
+    };
+
+    // The simulator does not ask to be watched.
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    EXPECT_FALSE(watch->isActive());
+
+    const struct {
+        const char *how;
+        bool unplugged;
+        bool failsToAnswer;
+    } losses[] = {{"unplugged", true, false}, {"no answer", false, true}};
+    for (const auto &loss : losses) {
+        SCOPED_TRACE(loss.how);
+        CabledTarget probe(nullptr, QStringLiteral("Bench Probe"));
+        window.connectTargetInterface(&probe, false);
+        ASSERT_EQ(window.connectedTarget(), &probe);
+        EXPECT_TRUE(window.isWatchingConnection());
+        EXPECT_EQ(watch->interval(), 1000);
+        const int before = lostCount();
+        IdeSession::waitFor([&] { return probe.connectionQueries > 0; }, 3000);
+        EXPECT_EQ(window.connectedTarget(), &probe) << "still there";
+        if (loss.unplugged)
+            probe.connected = false;
+        probe.failsToAnswer = loss.failsToAnswer;
+        ASSERT_TRUE(IdeSession::waitFor([&] { return window.connectedTarget() == nullptr; }, 5000));
+        EXPECT_FALSE(window.isWatchingConnection());
+        IdeSession::waitFor([] { return false; }, 1200);
+        EXPECT_EQ(lostCount(), before + 1);
+        EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (Bench Probe)"));
+    }
+}
+
+TEST(IdeSession, StopWhileTheProgramIsDownloadedEndsTheStart)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    // The user presses Stop as soon as the download writes its first line to the target log.
+    bool stopShown = false;
+    QAbstractItemModel *log = window.targetLog()->listView()->model();
+    const QMetaObject::Connection pressing = QObject::connect(log, &QAbstractItemModel::rowsInserted, [&] {
+        auto *stop = window.findChild<QToolButton *>(QStringLiteral("stop-button"));
+        if (stop && !stopShown) {
+            stopShown = stop->isVisible();
+            stop->click();
+        }
+    });
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    QObject::disconnect(pressing);
+    EXPECT_TRUE(stopShown) << "the Stop button is up while programming";
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Error reported|Download cancelled")});
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_FALSE(window.isPolling());
+    EXPECT_TRUE(window.targetLog()->treeText().contains(QStringLiteral("Download cancelled")))
+        << window.targetLog()->treeText().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.findChild<QToolButton *>(QStringLiteral("stop-button")), nullptr) << "taken down again";
+    ASSERT_NE(window.connectedTarget(), nullptr) << "the target stays connected";
+
+    // Nothing is left pressed: the next start downloads and stops at main.
+    const QStringList again = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    EXPECT_TRUE(again.isEmpty()) << again.join(u'\n').toStdString();
+    EXPECT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+}
+
+TEST(IdeSession, AStartRunsInTheProjectsWorkingDirectoryAndFollowsTheTranscriptAndTerminalSettings)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ProjectSystem *projects = ide.window().msp430ProjectSystem();
+    const QString before = QDir::currentPath();
+    QTemporaryDir runDirectory;
+    projects->setPropertyValue(window.activeProjectElement(),
+                               projects->findPropertyClass(QStringLiteral("debug_working_directory")),
+                               QStringLiteral("Debug"), runDirectory.path());
+    for (const char *key : {"Environment/Clear Debug Terminal On Run", "Debugging/Show Transcript On Load",
+                            "Debugging/Hide Transcript On Successful Load"})
+        ide.settings().findSetting(QLatin1String(key))->setValue(QStringLiteral("Yes"));
+    window.debugTerminal()->writeText(QStringLiteral("left from the last run\n"));
+    auto *output = dynamic_cast<QWidget *>(outputPagesOf(&window));
+    ASSERT_NE(output, nullptr);
+    // The transcript comes up for the download, and goes once the program is started.
+    bool shownWhileLoading = false;
+    QObject::connect(window.targetLog()->listView()->model(), &QAbstractItemModel::rowsInserted,
+                     [&] { shownWhileLoading = shownWhileLoading || output->isVisible(); });
+
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(runDirectory.path()).canonicalFilePath());
+    EXPECT_TRUE(shownWhileLoading);
+    EXPECT_FALSE(output->isVisible());
+    EXPECT_EQ(terminalText(*window.debugTerminal()), QString()) << "cleared at the start";
+    // With the processor check on, a project that names no processor starts without asking.
+    EXPECT_TRUE(window.checkTargetProcessor(window.activeProjectElement(), QStringLiteral("Debug")));
+    window.debugStopClicked();
+    QDir::setCurrent(before);
+}
+
+TEST(IdeSession, AttachingTakesTheProgramAsItRunsWithoutResetOrDownload)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    TargetInterface *simulator = window.connectedTarget();
+    const uint64_t ranBefore = simulator->cycleCount();
+    window.debugStopClicked();
+    ASSERT_EQ(window.ideState(), KestWindow::Idle);
+    const int downloads = window.targetLog()->treeText().count(QStringLiteral("Downloading "));
+    ASSERT_GT(downloads, 0) << window.targetLog()->treeText().toStdString();
+
+    // Mode 0: attach.
+    const QStringList boxes = ide.dismissingBoxes(
+        [&] { window.startDebugging(window.activeProjectElement(), QStringLiteral("Debug"), 0); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(window.ideState(), KestWindow::Running);
+    EXPECT_TRUE(window.isPolling());
+    EXPECT_EQ(window.targetLog()->treeText().count(QStringLiteral("Downloading ")), downloads)
+        << "nothing downloaded";
+    IdeSession::waitFor([] { return false; }, 200);
+    window.debugBreak();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_GE(simulator->cycleCount(), ranBefore) << "no reset: the count went on";
+    EXPECT_NE(functionAtPC(window), QString()) << "the program's symbols are loaded";
+    window.debugStopClicked();
+
+    // The status bar's target label brings the Targets window forward on a double click.
+    auto *field = window.findChild<TextIconLabel *>(QStringLiteral("TargetField"));
+    ASSERT_NE(field, nullptr);
+    window.hideWindow(ide.targetWindow());
+    QTest::mouseDClick(field, Qt::LeftButton);
+    EXPECT_TRUE(ide.targetWindow()->isVisible());
+}
+
+namespace {
+
+// The debug demo twice in one solution: DbgDemo debugs the program it depends on as well, and
+// depends on a library too, which has nothing to run.
+class TwoProgramBuild {
+public:
+    TwoProgramBuild()
+    {
+        const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/testing/fixtures/dbgdemo");
+        for (const char *name : {"main.c", "memory.xml", "vectors.s"})
+            QFile::copy(source + u'/' + QLatin1String(name), m_dir.filePath(QLatin1String(name)));
+        QFile library(m_dir.filePath(QStringLiteral("lib.c")));
+        if (library.open(QIODevice::WriteOnly))
+            library.write("int twice(int x) { return 2 * x; }\n");
+        library.close();
+        const QString program = QStringLiteral(
+            "      linker_memory_map_file=\"$(ProjectDir)/memory.xml\"\n"
+            "      msp430_identify_string=\"MSP430F149\"\n");
+        const QString files = QStringLiteral(
+            "    <file file_name=\"$(KestDir)/lib/crt0.kxo\" />\n"
+            "    <file file_name=\"vectors.s\" />\n"
+            "    <file file_name=\"main.c\" />\n");
+        QFile solution(this->solution());
+        if (solution.open(QIODevice::WriteOnly))
+            solution.write((QStringLiteral(
+                                "<!DOCTYPE Kestrum_Project_File>\n"
+                                "<solution Name=\"Pair\" target=\"9\" version=\"2\">\n"
+                                "  <configuration Name=\"Common\" />\n"
+                                "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
+                                "  <project Name=\"DbgDemo\">\n"
+                                "    <configuration Name=\"Common\" project_type=\"Executable\" "
+                                "project_dependencies=\"Library;Second\" debug_dependent_projects=\"Yes\"\n")
+                            + program + QStringLiteral("    />\n") + files
+                            + QStringLiteral(
+                                "  </project>\n"
+                                "  <project Name=\"Library\">\n"
+                                "    <configuration Name=\"Common\" project_type=\"Library\" "
+                                "build_output_directory=\"library\" build_intermediate_directory=\"library\" />\n"
+                                "    <file file_name=\"lib.c\" />\n"
+                                "  </project>\n"
+                                "  <project Name=\"Second\">\n"
+                                "    <configuration Name=\"Common\" project_type=\"Executable\" "
+                                "build_output_directory=\"second\" build_intermediate_directory=\"second\"\n")
+                            + program + QStringLiteral("    />\n") + files
+                            + QStringLiteral("  </project>\n</solution>\n"))
+                               .toUtf8());
+        solution.close();
+        QProcess projmake;
+        projmake.setWorkingDirectory(m_dir.path());
+        projmake.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"),
+                       {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-kestdir"),
+                        QStringLiteral(TARVEX_ROOT_DIR), QStringLiteral("-rootuserdir"),
+                        m_dir.filePath(QStringLiteral("projmake-home")), QStringLiteral("pair.kxp")});
+        m_built = projmake.waitForFinished(300000) && projmake.exitStatus() == QProcess::NormalExit
+            && projmake.exitCode() == 0;
+        m_output = QString::fromLocal8Bit(projmake.readAllStandardOutput() + projmake.readAllStandardError());
+    }
+    bool built() const { return m_built; }
+    QString output() const { return m_output; }
+    QString solution() const { return m_dir.filePath(QStringLiteral("pair.kxp")); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_built = false;
+    QString m_output;
+};
+
+} // namespace
+
+TEST(IdeSession, DependentProgramsAreDebuggedTooAndTheSelectorSwitchesBetweenThem)
+{
+    ideSessionApplication();
+    TwoProgramBuild pair;
+    ASSERT_TRUE(pair.built()) << pair.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(pair.solution()));
+    KestrumWindow &window = ide.window();
+    ASSERT_EQ(window.activeProjectElement()->displayName(), QStringLiteral("DbgDemo"));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000))
+        << window.targetLog()->treeText().toStdString();
+    // The active project first, then the program it depends on; the library has none.
+    ASSERT_EQ(window.switchProjectAction()->count(), 2);
+    EXPECT_EQ(window.switchProjectAction()->master()->itemText(0), QStringLiteral("DbgDemo"));
+    EXPECT_EQ(window.switchProjectAction()->master()->itemText(1), QStringLiteral("Second"));
+    EXPECT_EQ(window.switchProjectAction()->currentItem(), 0);
+    for (KestComboBox *box : window.switchProjectAction()->combos())
+        if (box != window.switchProjectAction()->master())
+            EXPECT_FALSE(box->isHidden()) << "two programs: the selector shows";
+    emit window.switchProjectMenu()->aboutToShow();
+    const QList<QAction *> items = window.switchProjectMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+
+    SymbolicDebuggerInterface *first = window.currentDebugger();
+    items[1]->trigger();
+    EXPECT_NE(window.currentDebugger(), first);
+    EXPECT_EQ(window.switchProjectAction()->currentItem(), 1);
+    IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000);
+    window.switchProjectSelected(0);
+    EXPECT_EQ(window.currentDebugger(), first);
+    window.debugStopClicked();
+}
+
+namespace {
+
+// A probe on another chip than the project names.
+class OtherChipTarget : public FakeTarget {
+public:
+    using FakeTarget::FakeTarget;
+    bool isProcessorCompatible(const QString &processor) override
+    {
+        asked << processor;
+        return false;
+    }
+    QStringList asked;
+};
+
+} // namespace
+
+TEST(IdeSession, AProcessorTheTargetDoesNotMatchIsRunOnlyWhenTheUserSaysSo)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    ProjectElement *project = window.activeProjectElement();
+    ProjectSystem *projects = ide.window().msp430ProjectSystem();
+    // The project's processor is its "Target" group's choice.
+    QTemporaryDir groups;
+    QFile file(groups.filePath(QStringLiteral("groups.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<propertyGroups>\n  <group name=\"Target\" default=\"MSP430F149\">\n"
+               "    <groupEntry name=\"MSP430F149\"/><groupEntry name=\"MSP430F5529\"/>\n  </group>\n"
+               "</propertyGroups>\n");
+    file.close();
+    projects->setPropertyValue(project, projects->findPropertyClass(QStringLiteral("property_groups_file_path")),
+                               QStringLiteral("Common"), file.fileName());
+
+    OtherChipTarget probe(nullptr, QStringLiteral("Bench Probe"));
+    window.connectTargetInterface(&probe, false, project, QStringLiteral("Debug"));
+    ASSERT_EQ(window.connectedTarget(), &probe);
+    probe.setDeviceType(QStringLiteral("MSP430F5529"));
+    bool goOn = true;
+    QStringList boxes = ide.dismissingBoxes([&] { goOn = window.checkTargetProcessor(project, QStringLiteral("Debug")); });
+    EXPECT_FALSE(goOn) << "closing the box is No";
+    EXPECT_EQ(probe.asked, QStringList{QStringLiteral("MSP430F149")});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("Target processor mismatch"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("defined in the project (MSP430F149)"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("attached to the target interface (MSP430F5529)")))
+        << boxes[0].toStdString();
+
+    // With the check off nothing is asked.
+    ide.settings().processorCheck()->setValue(QStringLiteral("No"));
+    boxes = ide.dismissingBoxes([&] { goOn = window.checkTargetProcessor(project, QStringLiteral("Debug")); });
+    EXPECT_TRUE(goOn);
+    EXPECT_TRUE(boxes.isEmpty());
+    window.connectTargetInterface(nullptr, false);
+}
+
+namespace {
+
+// A program that prints its arguments, with "Command Arguments" of its own, built by projmake.
+class ArgumentsBuild {
+public:
+    ArgumentsBuild()
+    {
+        const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/testing/fixtures/dbgdemo");
+        for (const char *name : {"memory.xml", "vectors.s"})
+            QFile::copy(source + u'/' + QLatin1String(name), m_dir.filePath(QLatin1String(name)));
+        write(QStringLiteral("main.c"),
+              "int printf(const char *format, ...);\n"
+              "int main(int argc, char **argv)\n{\n    int i;\n"
+              "    for (i = 0; i < argc; ++i)\n        printf(\"[%s]\", argv[i]);\n"
+              "    printf(\"\\n\");\n    return argc;\n}\n");
+        write(QStringLiteral("args.kxp"),
+              "<!DOCTYPE Kestrum_Project_File>\n"
+              "<solution Name=\"Args\" target=\"9\" version=\"2\">\n"
+              "  <configuration Name=\"Common\" />\n"
+              "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
+              "  <project Name=\"Args\">\n"
+              "    <configuration Name=\"Common\" project_type=\"Executable\"\n"
+              "      linker_memory_map_file=\"$(ProjectDir)/memory.xml\" msp430_identify_string=\"MSP430F149\"\n"
+              "      debug_command_arguments=\"alpha  beta $(ProjectName)\" />\n"
+              "    <file file_name=\"$(KestDir)/lib/crt0.kxo\" />\n"
+              "    <file file_name=\"vectors.s\" />\n"
+              "    <file file_name=\"main.c\" />\n"
+              "  </project>\n</solution>\n");
+        QProcess projmake;
+        projmake.setWorkingDirectory(m_dir.path());
+        projmake.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"),
+                       {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-kestdir"),
+                        QStringLiteral(TARVEX_ROOT_DIR), QStringLiteral("-rootuserdir"),
+                        m_dir.filePath(QStringLiteral("projmake-home")), QStringLiteral("args.kxp")});
+        m_built = projmake.waitForFinished(300000) && projmake.exitStatus() == QProcess::NormalExit
+            && projmake.exitCode() == 0;
+        m_output = QString::fromLocal8Bit(projmake.readAllStandardOutput() + projmake.readAllStandardError());
+    }
+    bool built() const { return m_built; }
+    QString output() const { return m_output; }
+    QString solution() const { return m_dir.filePath(QStringLiteral("args.kxp")); }
+
+private:
+    void write(const QString &name, const char *text)
+    {
+        QFile file(m_dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+    }
+    QTemporaryDir m_dir;
+    bool m_built = false;
+    QString m_output;
+};
+
+} // namespace
+
+TEST(IdeSession, TheProgramGetsTheProjectsCommandArgumentsSplitAtSpaces)
+{
+    ideSessionApplication();
+    ArgumentsBuild args;
+    ASSERT_TRUE(args.built()) << args.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(args.solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000))
+        << terminalText(*window.debugTerminal()).toStdString();
+    // Expanded, split at spaces, empty pieces dropped.
+    EXPECT_EQ(terminalText(*window.debugTerminal()), QStringLiteral("[alpha][beta][Args]\n"));
+    EXPECT_EQ(window.programExitStatus(), 3);
+    window.debugStopClicked();
 }

@@ -1,0 +1,333 @@
+#include "project/explorer/ProjectOpenDialog.h"
+
+#include "kit/KestFrame.h"
+#include "kit/KestLineEdit.h"
+#include "kit/KestListView.h"
+#include "kit/SearchBox.h"
+#include "project/explorer/ProjectOpenItem.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+constexpr int placeIconSize = 16;
+
+QString internalText()
+{
+    return QStringLiteral("(Internal)");
+}
+
+bool directoryExists(int kind)
+{
+    const QString directory = VirtualStorePlace::directoryOfKind(kind);
+    return !directory.isEmpty() && QFileInfo(directory).isDir();
+}
+
+QToolButton *historyButton(QWidget *parent, const QString &name, QStyle::StandardPixmap picture)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    // The toolkit derives the active and disabled looks from the normal one.
+    button->setIcon(QApplication::style()->standardIcon(picture));
+    button->setIconSize(QSize(placeIconSize, placeIconSize));
+    button->setEnabled(false);
+    return button;
+}
+
+} // namespace
+
+ProjectOpenDialog::ProjectOpenDialog(QWidget *parent, int place, const VirtualStoreSources *sources)
+    : KestDialog(parent, QStringLiteral("ProjectOpenDialog"), true, QStringLiteral("Project Open Dialog"),
+                 QSize(500, 300)),
+      m_sources(sources ? sources : &VirtualStoreSources::none()),
+      m_store(std::make_unique<VirtualStore>(m_sources))
+{
+    setWindowTitle(QStringLiteral("Open From Solution"));
+    m_matchClass = std::make_unique<PropertyClass>(QStringLiteral("Environment/Project Open Dialog/File Name Match"),
+                                                   PropertyClass::String, internalText(), internalText(),
+                                                   internalText(), internalText(), QString());
+    m_match = std::make_unique<EnvironmentPropertyValue>(m_matchClass.get(), EnvironmentSettings::VersionStore);
+    m_placeClass = std::make_unique<PropertyClass>(QStringLiteral("Environment/Project Open Dialog/Place"),
+                                                   PropertyClass::Integer, 0, 999, internalText(), internalText(),
+                                                   internalText(), internalText(), 7);
+    m_place = std::make_unique<EnvironmentPropertyValue>(m_placeClass.get(), EnvironmentSettings::VersionStore);
+
+    // Header row: back and forward through the places visited.
+    m_header = new QHBoxLayout(headerFrame());
+    m_header->setContentsMargins(8, 8, 8, 8);
+    m_back = historyButton(headerFrame(), QStringLiteral("project-open-back-no-background"), QStyle::SP_ArrowBack);
+    m_forward =
+        historyButton(headerFrame(), QStringLiteral("project-open-forward-no-background"), QStyle::SP_ArrowForward);
+    m_header->addWidget(m_back);
+    m_header->addWidget(m_forward);
+    m_header->addSpacing(6);
+    m_header->addStretch();
+    connect(m_back, &QToolButton::clicked, m_store.get(), &VirtualStore::back);
+    connect(m_forward, &QToolButton::clicked, m_store.get(), &VirtualStore::forward);
+
+    // Body: the places bar beside the list pane.
+    auto *splitter = new QSplitter(Qt::Horizontal, mainFrame());
+    splitter->setHandleWidth(10);
+    splitter->setChildrenCollapsible(false);
+    mainLayout()->addWidget(splitter);
+    m_places = new KestFrame(splitter, QStringLiteral("ProjectOpenPlaces"));
+    m_places->setAutoFillBackground(true);
+    QPalette white = m_places->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_places->setPalette(white);
+    m_placesLayout = new QVBoxLayout(m_places);
+    m_placesLayout->setSpacing(2);
+    m_placesLayout->setContentsMargins(4, 4, 4, 4);
+
+    auto *pane = new QWidget(splitter);
+    auto *paneLayout = new QVBoxLayout(pane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->setSpacing(0);
+    paneLayout->addWidget(new QLabel(QStringLiteral("Matched files:"), pane));
+    paneLayout->addSpacing(2);
+    m_list = new KestListView(pane, QStringLiteral("Project Open List View"));
+    m_list->setViewFlags(2048);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Modified"),
+                             QStringLiteral("Path")});
+    m_list->headerItem()->setTextAlignment(ProjectOpenItem::SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+    m_list->setSorting(0, true);
+    // The name takes what the other columns leave.
+    QHeaderView *header = m_list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(ProjectOpenItem::FileColumn, QHeaderView::Stretch);
+    header->resizeSection(ProjectOpenItem::SizeColumn, 80);
+    header->resizeSection(ProjectOpenItem::ModifiedColumn, 120);
+    header->resizeSection(ProjectOpenItem::PathColumn, 40);
+    paneLayout->addWidget(m_list, 100);
+    paneLayout->addSpacing(6);
+    m_filter = new SearchBox(pane, QStringLiteral("OpenFromSolutionLineEdit:flat"), SearchBox::ClearButton);
+    m_filter->setHintText(QStringLiteral("Type a file name"));
+    m_filter->lineEdit()->setText(m_match->value());
+    m_filter->setTargetList(m_list);
+    paneLayout->addWidget(m_filter);
+    splitter->setStretchFactor(0, 10);
+    splitter->setStretchFactor(1, 60);
+    splitter->setSizes({130, 370});
+
+    setButtons(int(Ok) | DefaultButton | NoButtonClicked, int(Cancel) | EscapeButton | RejectButton);
+    connect(button(Ok), &QPushButton::clicked, this, &ProjectOpenDialog::openFile);
+
+    // The places bar, top to bottom; places whose directories do not exist are left out.
+    VirtualStore *store = m_store.get();
+    addPlace(QStringLiteral("Recent Projects"), QStyle::SP_FileDialogDetailedView, store,
+             SLOT(forwardToRecentProjects()));
+    if (directoryExists(VirtualStorePlace::NewProjectDirectory))
+        addPlace(QStringLiteral("My Projects"), QStyle::SP_DirHomeIcon, this, SLOT(forwardToMyProjects()));
+    addPlaceSeparator();
+    addPlace(QStringLiteral("Recent Files"), QStyle::SP_FileDialogContentsView, store, SLOT(forwardToRecentFiles()));
+    if (m_sources->solutionLoaded()) {
+        addPlace(QStringLiteral("Files in Project"), QStyle::SP_FileIcon, this, SLOT(forwardToFilesInProject()));
+        addPlace(QStringLiteral("Files in Solution"), QStyle::SP_FileDialogListView, this,
+                 SLOT(forwardToFilesInSolution()));
+    }
+    addPlaceSeparator();
+    if (directoryExists(VirtualStorePlace::Home))
+        addPlace(QStringLiteral("Home Folder"), QStyle::SP_DirHomeIcon, store, SLOT(forwardToHome()));
+    if (directoryExists(VirtualStorePlace::Desktop))
+        addPlace(QStringLiteral("Desktop"), QStyle::SP_DesktopIcon, store, SLOT(forwardToDesktop()));
+    addPlace(QStringLiteral("Computer"), QStyle::SP_ComputerIcon, store, SLOT(forwardToComputer()));
+    addPlaceSeparator();
+    if (directoryExists(VirtualStorePlace::Packages))
+        addPlace(QStringLiteral("Packages"), QStyle::SP_DirIcon, store, SLOT(forwardToPackages()));
+    if (directoryExists(VirtualStorePlace::Samples))
+        addPlace(QStringLiteral("Samples"), QStyle::SP_DirIcon, store, SLOT(forwardToSamples()));
+    if (directoryExists(VirtualStorePlace::Documents))
+        addPlace(QStringLiteral("Documents"), QStyle::SP_DirIcon, store, SLOT(forwardToDocuments()));
+    if (directoryExists(VirtualStorePlace::InstallationDirectory))
+        addPlace(QStringLiteral("Kest"), QStyle::SP_DriveHDIcon, store, SLOT(forwardToKest()));
+    m_placesLayout->addStretch();
+
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, &ProjectOpenDialog::headerClicked);
+    connect(m_filter->lineEdit(), &QLineEdit::textChanged, this, &ProjectOpenDialog::textChanged);
+    // Return in the filter or the list reaches the default button, OK, which opens.
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &ProjectOpenDialog::openFile);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &ProjectOpenDialog::selectionChanged);
+    connect(m_store.get(), &VirtualStore::refreshVisuals, this, [this] {
+        m_infos.clear();
+        refreshVisuals();
+    });
+
+    m_filter->lineEdit()->setFocus();
+    m_store->changePlace(VirtualStorePlace(place, *m_sources));
+}
+
+ProjectOpenDialog::~ProjectOpenDialog()
+{
+    m_list->clear();
+    m_place.reset();
+    m_match.reset();
+}
+
+void ProjectOpenDialog::addPlace(const QString &text, QStyle::StandardPixmap picture, QObject *receiver,
+                                 const char *slot)
+{
+    auto *place = new QToolButton(m_places);
+    place->setObjectName(QStringLiteral("place:") + text);
+    place->setAutoRaise(true);
+    place->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    place->setIcon(QApplication::style()->standardIcon(picture));
+    place->setIconSize(QSize(placeIconSize, placeIconSize));
+    place->setText(text);
+    place->setToolTip(text);
+    place->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(place, SIGNAL(clicked()), receiver, slot);
+    m_placesLayout->addWidget(place);
+}
+
+void ProjectOpenDialog::addPlaceSeparator()
+{
+    auto *line = new QFrame(m_places);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    m_placesLayout->addWidget(line);
+}
+
+QStringList ProjectOpenDialog::placeNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_placesLayout->count(); ++i)
+        if (auto *place = qobject_cast<QToolButton *>(m_placesLayout->itemAt(i)->widget()))
+            names << place->text();
+    return names;
+}
+
+QString ProjectOpenDialog::rowsText() const
+{
+    QStringList rows;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        rows << m_list->topLevelItem(i)->text(ProjectOpenItem::FileColumn);
+    return rows.join(QStringLiteral(", "));
+}
+
+QString ProjectOpenDialog::currentText() const
+{
+    const QTreeWidgetItem *item = m_list->currentItem();
+    return item ? item->text(ProjectOpenItem::FileColumn) : QString();
+}
+
+void ProjectOpenDialog::headerClicked(int) {}
+
+void ProjectOpenDialog::forwardToFilesInSolution()
+{
+    m_store->changePlace(VirtualStorePlace(VirtualStorePlace::SolutionFiles, *m_sources));
+}
+
+void ProjectOpenDialog::forwardToFilesInProject()
+{
+    m_store->changePlace(VirtualStorePlace(VirtualStorePlace::ProjectFiles, *m_sources));
+}
+
+void ProjectOpenDialog::forwardToMyProjects()
+{
+    m_store->changePlace(VirtualStorePlace::fromDirectory(
+        VirtualStorePlace::directoryOfKind(VirtualStorePlace::NewProjectDirectory)));
+}
+
+void ProjectOpenDialog::textChanged(const QString &)
+{
+    refreshVisuals();
+}
+
+void ProjectOpenDialog::refreshVisuals()
+{
+    const QString typed = m_filter->lineEdit()->text();
+    m_match->setValue(typed.trimmed());
+
+    QString filter = typed.simplified().toLower();
+    const int separator = filter.indexOf(QRegularExpression(QStringLiteral("[/\\\\]")));
+    if (separator >= 0)
+        filter = filter.mid(separator + 1);
+    // A name with a "." is found whole, extension and all: splitting it at the "." would leave
+    // a part that nothing is compared with.
+    m_namePattern = filter;
+
+    m_list->clear();
+    m_list->suspendSorting();
+    const int unitMode = environmentSettingText(EnvironmentSettings::SizeDisplayUnit, "1").toInt();
+    // Rows are made apart from the list and handed to it at once: a row made in the list
+    // announces each of its cells to the view.
+    QList<QTreeWidgetItem *> rows;
+    for (const MatchData &entry : m_store->entries()) {
+        auto known = m_infos.find(entry.badge);
+        if (known == m_infos.end())
+            known = m_infos.insert(entry.badge, QFileInfo(entry.badge));
+        const QFileInfo &info = *known;
+        const QString name = (entry.text.isEmpty() ? info.fileName() : entry.text).toLower();
+        const int at = m_namePattern.isEmpty() ? -1 : int(name.indexOf(m_namePattern));
+        if (at < 0 && !m_namePattern.isEmpty())
+            continue;
+        // Places that list by their own names (mount points, path macros) keep them.
+        const QString display = entry.text != info.fileName() ? entry.text : QString();
+        auto *item = new ProjectOpenItem(nullptr, info, display, entry.icon, unitMode);
+        if (at >= 0)
+            item->setHighlight(at, int(m_namePattern.size()), QColor(255, 0, 0));
+        rows.append(item);
+    }
+    m_list->addTopLevelItems(rows);
+    m_list->resumeSorting();
+
+    QTreeWidgetItem *current = nullptr;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_list->topLevelItem(i);
+        if (row->text(0).toLower().startsWith(m_namePattern)) {
+            current = row;
+            break;
+        }
+    }
+    if (!current && m_list->selectedItems().isEmpty() && m_list->topLevelItemCount() > 0)
+        current = m_list->topLevelItem(0);
+    if (current) {
+        m_list->setCurrentItem(current);
+        m_list->scrollToItem(current);
+    }
+    updateButtons();
+}
+
+void ProjectOpenDialog::selectionChanged()
+{
+    updateButtons();
+}
+
+void ProjectOpenDialog::updateButtons()
+{
+    if (QPushButton *ok = button(Ok))
+        ok->setEnabled(dynamic_cast<ProjectOpenItem *>(m_list->currentItem()) != nullptr);
+    // The places visited before and after the current one.
+    m_back->setEnabled(!m_store->backHistory().isEmpty());
+    m_forward->setEnabled(!m_store->forwardHistory().isEmpty());
+}
+
+void ProjectOpenDialog::openFile()
+{
+    auto *item = dynamic_cast<ProjectOpenItem *>(m_list->currentItem());
+    if (!item)
+        return;
+    const QFileInfo info(item->fileInfo().absoluteFilePath());
+    if (info.isDir()) {
+        m_store->changePlace(VirtualStorePlace::fromDirectory(info.absoluteFilePath()));
+    } else if (info.isFile()) {
+        m_chosen = info.absoluteFilePath();
+        accept();
+    }
+}

@@ -1,0 +1,12 @@
+// A dock window of the emulation module that has no contents yet: it takes its place, its
+// name and its session entry, so layouts and sessions that name it keep working.
+#pragma once
+
+#include "ide/shell/KestDockWindow.h"
+
+class EEMPlaceholderWindow final : public KestDockWindow {
+    Q_OBJECT
+public:
+    EEMPlaceholderWindow(const QString &title, const QString &commandId, const QString &name, QWidget *parent);
+    QString defaultDockSite(const QString &perspective) const override;
+};

@@ -1,0 +1,269 @@
+// Load files on the connected target: a project's files downloaded as one operation (refused
+// before anything is erased when they overlap), verified with an offer to compare what
+// differs, and a project executed or verified without a debug session.
+#include "target/gui/KestrumWindow.h"
+
+#include "core/HException.h"
+#include "ide/shell/DebugController.h"
+#include "kit/KestMessageBox.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "target/KestrumEnvironmentSettings.h"
+#include "target/TargetInterface.h"
+#include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
+#include "target/gui/KestrumLoadFileList.h"
+#include "target/gui/TargetWindow.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+bool targetSettingOn(EnvironmentPropertyValue *(KestrumEnvironmentSettings::*setting)() const, bool fallback)
+{
+    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+    EnvironmentPropertyValue *value = settings ? (settings->*setting)() : nullptr;
+    return value ? value->toBool() : fallback;
+}
+
+// The operation frame of the target, closed however the body ends. A failure to close goes on
+// to the caller, unless another failure is already on its way.
+struct DownloadOperationFrame {
+    explicit DownloadOperationFrame(TargetInterface *target)
+        : m_target(target), m_unwinding(std::uncaught_exceptions())
+    {
+        m_target->beginOperation();
+    }
+    ~DownloadOperationFrame() noexcept(false)
+    {
+        if (std::uncaught_exceptions() == m_unwinding) {
+            m_target->endOperation();
+            return;
+        }
+        try {
+            m_target->endOperation();
+        } catch (...) {
+        }
+    }
+    TargetInterface *m_target;
+    int m_unwinding;
+};
+
+// One line per run of differing bytes: address, then the file's bytes and the target's.
+QStringList differenceLines(const LoadFileSections &expected, const LoadFileSections &actual)
+{
+    QStringList lines;
+    const size_t count = std::min(expected.program.size(), actual.program.size());
+    for (size_t i = 0; i < count && lines.size() < 4096; ++i) {
+        const LoadFileSectionInterface &want = *expected.program[i];
+        const LoadFileSectionInterface &got = *actual.program[i];
+        const int32_t size = std::min(want.size(), got.size());
+        const uint8_t *a = want.data(false);
+        const uint8_t *b = got.data(false);
+        if (!a || !b)
+            continue;
+        for (int32_t offset = 0; offset < size && lines.size() < 4096; ++offset) {
+            if (a[offset] == b[offset])
+                continue;
+            lines << QStringLiteral("%1  file %2  target %3")
+                         .arg(want.address() + uint32_t(offset), 5, 16, QLatin1Char('0'))
+                         .arg(a[offset], 2, 16, QLatin1Char('0'))
+                         .arg(b[offset], 2, 16, QLatin1Char('0'));
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+ProjectLoadFileList &KestrumWindow::projectLoadFiles()
+{
+    if (!m_loadFileList)
+        m_loadFileList = std::make_unique<KestrumLoadFileList>(
+            this, [this] { return loadFileFactory(); },
+            [this](ProjectElement *project, const QString &configuration) {
+                return debugController().executablePath(project, configuration).path();
+            });
+    return *m_loadFileList;
+}
+
+void KestrumWindow::releaseSessionLoadFiles(DebugSession &session)
+{
+    if (loadFileFactory()) {
+        projectLoadFiles().releaseLoadFiles(session.loadFiles);
+    } else {
+        // The flavour's factory has already gone with the flavour; its files are plain objects.
+        for (LoadFileListEntry &entry : session.loadFiles)
+            if (entry.flag)
+                delete entry.loadFile;
+    }
+    session.loadFiles.clear();
+}
+
+void KestrumWindow::downloadLoadFiles(ProjectLoadFiles &files, bool useModified)
+{
+    TargetInterface *target = m_connected;
+    if (!target)
+        return;
+    sortLoadFiles(files);
+    if (files.size() >= 2 && loadFilesOverlap(files))
+        throw HException("cannot download multiple load files because they overlap");
+    for (LoadFileListEntry &entry : files)
+        target->checkLoadFile(entry.loadFile);
+    {
+        DownloadOperationFrame operation(target);
+        if (target->eraseAllBeforeDownload())
+            target->eraseAll();
+        else
+            for (LoadFileListEntry &entry : files)
+                target->eraseLoadFile(entry.loadFile, entry.fileName, useModified, true);
+        for (LoadFileListEntry &entry : files)
+            target->downloadLoadFile(entry.loadFile, entry.fileName, useModified, true);
+        target->programmingDone();
+        if ((target->capabilities() & 0x8) && targetSettingOn(&KestrumEnvironmentSettings::loadVerification, false))
+            verifyLoadFiles(files, useModified, false, true);
+    }
+    emit invalidateMemoryWindows();
+}
+
+bool KestrumWindow::verifyLoadFiles(ProjectLoadFiles &files, bool useModified, bool showSuccess, bool afterDownload)
+{
+    TargetInterface *target = m_connected;
+    if (!target)
+        return false;
+    {
+        DownloadOperationFrame operation(target);
+        for (LoadFileListEntry &entry : files) {
+            if (!entry.loadFile || !entry.loadFile->isEnabled())
+                continue;
+            if (target->verifyLoadFile(entry.loadFile, entry.fileName, useModified, afterDownload))
+                continue;
+            compareAfterFailedVerify(entry);
+            return false;
+        }
+    }
+    if (showSuccess)
+        KestMessageBox::ask(KestMessageBox::Success, this, QStringLiteral("Target System"),
+                            QStringLiteral("Verify complete"), QStringLiteral("Verifier has found no errors."),
+                            KestDialog::OkOnly);
+    return true;
+}
+
+void KestrumWindow::compareAfterFailedVerify(LoadFileListEntry &entry)
+{
+    const int answer = KestMessageBox::ask(
+        KestMessageBox::Question, this, QStringLiteral("Target System"), QStringLiteral("Verifier has found errors"),
+        QStringLiteral("Do you want to compare the differences?"), KestDialog::Yes | KestDialog::DefaultButton,
+        KestDialog::No | KestDialog::EscapeButton);
+    if (answer != KestDialog::Yes || !m_connected || !m_connected->isConnected())
+        return;
+    LoadFileSections actual;
+    m_connected->uploadLoadFile(entry.loadFile, entry.fileName, actual);
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("VerifyDifferencesDialog"));
+    const QString processor = m_connected->deviceType();
+    dialog.setWindowTitle(processor.isEmpty() ? m_connected->name() : processor + QStringLiteral(" - ") + m_connected->name());
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *text = new QPlainTextEdit(&dialog);
+    text->setObjectName(QStringLiteral("Differences"));
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setPlainText(differenceLines(entry.loadFile->sections(), actual).join(u'\n'));
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(520, 360);
+    dialog.exec();
+}
+
+void KestrumWindow::downloadLoadFile(LoadFileInterface *loadFile, const QString &path)
+{
+    if (!m_connected || !loadFile)
+        return;
+    m_connected->reset(true, true);
+    ProjectLoadFiles files{LoadFileListEntry{loadFile, path, 0}};
+    downloadLoadFiles(files, false);
+    m_connected->clearBreakpoints(true);
+}
+
+void KestrumWindow::verifyLoadFile(LoadFileInterface *loadFile, const QString &path, bool showSuccess,
+                                   bool afterDownload)
+{
+    if (!m_connected || !loadFile)
+        return;
+    m_connected->reset(true, true);
+    ProjectLoadFiles files{LoadFileListEntry{loadFile, path, 0}};
+    verifyLoadFiles(files, false, showSuccess, afterDownload);
+    m_connected->clearBreakpoints(true);
+}
+
+void KestrumWindow::debugExecute(ProjectElement *project, const QString &configuration)
+{
+    debugExecuteVerify(project, configuration, true);
+}
+
+void KestrumWindow::debugVerify(ProjectElement *project, const QString &configuration)
+{
+    debugExecuteVerify(project, configuration, false);
+}
+
+void KestrumWindow::debugExecuteVerify(ProjectElement *project, const QString &configuration, bool execute)
+{
+    if (!project || isInsideRun())
+        return;
+    if (!saveAll())
+        return;
+    if (m_connected) {
+        if (m_projectHelpers)
+            m_projectHelpers->setProject(project, configuration);
+        m_connected->projectChanged();
+    } else {
+        auto *targets = findChild<TargetWindow *>();
+        TargetInterface *target =
+            targets && !autoConnectTarget().isEmpty() ? targets->targetInterfaceNamed(autoConnectTarget()) : nullptr;
+        if (target)
+            connectTargetInterface(target, true, project, configuration);
+    }
+    if (!m_connected)
+        return;
+    if (m_sessions.empty())
+        createSession(project, configuration);
+    showTargetLog(false);
+    for (auto &session : m_sessions) {
+        m_current = session.get();
+        m_connected->reset(true, true);
+        ProjectLoadFiles files;
+        LoadFileInterface *main = nullptr;
+        try {
+            main = projectLoadFiles().loadFilesOfProject(session->project, session->configuration, files);
+            if (!main)
+                return;
+            session->startAddress =
+                main->hasEntryPoint() ? QStringLiteral("0x") + QString::number(main->entryPoint(), 16) : QString();
+            if (execute)
+                downloadLoadFiles(files, false);
+            else
+                verifyLoadFiles(files, false, true, false);
+        } catch (...) {
+            projectLoadFiles().releaseLoadFiles(files);
+            throw;
+        }
+        projectLoadFiles().releaseLoadFiles(files);
+        if (!m_connected)
+            return;
+    }
+    if (execute)
+        for (auto &session : m_sessions) {
+            m_current = session.get();
+            if (session->debugger)
+                session->debugger->startExecution(session->startAddress, false);
+        }
+    m_current = m_sessions.empty() ? nullptr : m_sessions.front().get();
+    m_connected->clearBreakpoints(true);
+    if (targetSettingOn(&KestrumEnvironmentSettings::autoDisconnect, false))
+        connectTargetInterface(nullptr, false);
+}

@@ -1,0 +1,36 @@
+// The debug terminal's side of the embedded main window: the dock window comes up by itself
+// the first time a run writes output or waits for input, once each per start.
+#include "target/gui/KestrumWindow.h"
+
+#include "ide/shell/BuildController.h"
+#include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
+#include "target/gui/TargetIOServerTerminal.h"
+#include "target/gui/TargetIOServerWindow.h"
+
+void KestrumWindow::setProjectHelperFunctions(KestProjectTargetInterfaceHelperFunctions *helpers)
+{
+    m_projectHelpers = helpers;
+    if (!helpers)
+        return;
+    // Targets talk to the program's console too, and stop when the user presses Stop.
+    helpers->setDebugTerminal(debugTerminal(), [this] { revealTerminalForOutput(); });
+    helpers->setCancelQuery([this] { return buildController().cancelRequested(); });
+}
+
+void KestrumWindow::revealTerminalForOutput()
+{
+    if (!m_revealForOutput)
+        return;
+    m_revealForOutput = false;
+    if (!m_terminalWindow->isVisible())
+        showWindow(m_terminalWindow);
+}
+
+void KestrumWindow::revealTerminalForInput()
+{
+    if (!m_revealForInput)
+        return;
+    m_revealForInput = false;
+    if (!m_terminalWindow->isVisible())
+        showWindow(m_terminalWindow);
+}

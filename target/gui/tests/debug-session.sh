@@ -1,0 +1,99 @@
+#!/bin/sh
+# A debug session as a user runs it, on the simulator with the debug demo built by projmake:
+# the simulator connected from the Targets window, F5 stops at main, F9 on the first line of
+# leaf() and F8 stop there, F10 steps over and F11 into, Shift+F11 steps out, and Shift+F5
+# ends the session.
+# Usage: debug-session.sh <bin directory> <source directory> [screenshot directory]
+set -eu
+bin=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+shots=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$work/run"
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
+  exit 1
+}
+
+mkdir "$work/demo"
+cp "$source"/testing/fixtures/dbgdemo/* "$work/demo/"
+(cd "$work/demo" && "$bin/projmake" -config Debug -kestdir "$(dirname "$bin")" -rootuserdir "$work/projmake-home" \
+  dbgdemo.kxp >"$work/projmake.out" 2>&1) || fail "projmake could not build the demo"
+line=$(grep -n "leaf: first line" "$work/demo/main.c" | cut -d: -f1)
+
+# The keys that take the cursor from the first line of main.c down to the line (at most four
+# keys to a step).
+downs() {
+  n=$(($1 - 1))
+  while [ "$n" -ge 4 ]; do echo "key Down, Down, Down, Down"; n=$((n - 4)); done
+  while [ "$n" -gt 0 ]; do echo "key Down"; n=$((n - 1)); done
+}
+
+cat >"$work/session.steps" <<STEPS
+until 30000 @main windowTitle DbgDemo
+until 60000 @main updatesEnabled true
+wait 300
+call \$ide_targets_window setFocus
+key Home
+key Down
+key Up
+call \$ide_targets_window connectSelectedTargetInterface
+wait 300
+print @main autoConnectTarget
+${shots:+shot targets-connected \$ide_targets_window}
+key F5
+until 30000 @main debugState 3
+print @main stopLocation
+key Ctrl+Home
+$(downs "$line")
+key F9
+wait 200
+print \$ide_breakpoint_window rowsText
+key F8
+wait 300
+until 30000 @main debugState 3
+print @main stopLocation
+${shots:+wait 300}
+${shots:+shot debug-session-msp430}
+key F10
+wait 300
+until 30000 @main debugState 3
+print @main stopLocation
+key Shift+F11
+wait 300
+until 30000 @main debugState 3
+print @main stopLocation
+key F11
+wait 300
+until 30000 @main debugState 3
+print @main stopLocation
+key Shift+F5
+wait 500
+print @main debugState
+print @main perspective
+close
+STEPS
+TARVEX_GUI_STEPS="$work/session.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
+  timeout 180 "$bin/kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" \
+  "$work/demo/dbgdemo.kxp" >"$work/session.out" 2>"$work/session.err" || fail "kestrum ended with $?"
+if grep -q "^step: " "$work/session.err"; then fail "a step failed"; fi
+
+value() { grep "^$1=" "$work/session.out" | sed -n "${2}p" | sed "s/^$1=//"; }
+expect() {
+  got=$(value "$1" "$2")
+  [ "$got" = "$3" ] || fail "$1 (#$2) is \"$got\", not \"$3\""
+}
+expect "@main.autoConnectTarget" 1 "MSP430 Core Simulator"
+case $(value @main.stopLocation 1) in "_main main.c:"*) ;; *) fail "F5 did not stop in main";; esac
+expect "\$ide_breakpoint_window.rowsText" 1 "Breakpoints: main.c, line $line [2]"
+expect "@main.stopLocation" 2 "_leaf main.c:$line"
+expect "@main.stopLocation" 3 "_leaf main.c:$((line + 1))"
+case $(value @main.stopLocation 4) in _middle*) ;; *) fail "step out did not return to middle";; esac
+case $(value @main.stopLocation 5) in "_middle main.c:"*) ;; *) fail "step into from middle left middle";; esac
+expect "@main.debugState" 1 "0"
+expect "@main.perspective" 1 "Standard"
+echo "debug-session: ok"
