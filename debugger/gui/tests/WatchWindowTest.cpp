@@ -9,6 +9,7 @@
 
 #include <QDomDocument>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -56,6 +57,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QRect rect = view->visualItemRect(row);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 20, rect.center().y()));
+        // A loaded machine may open the editor a few events later.
+        QTest::qWaitFor([this] { return view->findChild<QLineEdit *>() != nullptr; }, 2000);
         auto *editor = view->findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr) << "no editor opened";
         editor->selectAll();
@@ -64,6 +67,9 @@ protected:
         else
             QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The row's owner hears of the text once the editor has gone.
+        const QPointer<QLineEdit> closing(editor);
+        QTest::qWaitFor([&closing] { return closing.isNull(); }, 2000);
         QTest::qWait(20);
     }
     VariableViewItem *entryRow() const { return view->topRows().isEmpty() ? nullptr : view->topRows().last(); }
