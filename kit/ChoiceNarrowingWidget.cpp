@@ -69,13 +69,17 @@ void ChoiceNarrowingWidget::refill(bool keepDuplicates)
         return;
     QSet<QString> seen;
     int current = -1;
-    for (MatchData &match : m_source->matches(search)) {
+    QList<MatchData> found = m_source->matches(search);
+    m_matches.reserve(found.size());
+    for (MatchData &match : found) {
         if (!keepDuplicates) {
             if (seen.contains(match.text))
                 continue;
             seen.insert(match.text);
         }
-        new MatchListBoxItem(m_list, match);
+        // Made apart and then added: an item made inside the list costs time in proportion to
+        // the rows already there.
+        m_list->addItem(new MatchListBoxItem(nullptr, match));
         if (current < 0 && match.text.startsWith(search))
             current = m_matches.size();
         m_matches.append(std::move(match));
@@ -90,7 +94,8 @@ void ChoiceNarrowingWidget::refill(bool keepDuplicates)
     if (m_popup) {
         m_list->setFixedHeight(h + 1);
         const QMargins margins = m_layout->contentsMargins();
-        setFixedHeight(m_searchBox->sizeHint().height() + margins.top() + margins.bottom() + h);
+        const int header = m_header && !m_header->isHidden() ? m_header->sizeHint().height() + m_headerSpacing : 0;
+        setFixedHeight(header + m_searchBox->sizeHint().height() + margins.top() + margins.bottom() + h);
     }
     m_list->doItemsLayout();
 
@@ -130,6 +135,21 @@ int ChoiceNarrowingWidget::count() const
 void ChoiceNarrowingWidget::setMargin(int margin)
 {
     m_layout->setContentsMargins(margin, margin, margin, margin);
+}
+
+void ChoiceNarrowingWidget::insertHeader(QWidget *header, int spacing)
+{
+    m_header = header;
+    m_headerSpacing = spacing;
+    m_layout->insertWidget(0, header);
+    m_layout->insertSpacing(1, spacing);
+}
+
+void ChoiceNarrowingWidget::setNoMatchText(const QString &text)
+{
+    m_noMatchText = text;
+    if (m_matches.isEmpty())
+        m_searchField->setBadge(m_noMatchText, KestLinearGradient(1 | KestLinearGradient::AllEdges));
 }
 
 void ChoiceNarrowingWidget::textChanged()

@@ -48,9 +48,14 @@ public:
     SearchBox *searchBox() const { return m_searchBox; }
     KestListBox *list() const { return m_list; }
     QString noMatchText() const { return m_noMatchText; }
+    // The text the field shows while the list is empty; shown at once when it is.
+    void setNoMatchText(const QString &text);
+
+    // A widget above the search field (a strip of places), counted in the popup's height.
+    void insertHeader(QWidget *header, int spacing);
 
 protected slots:
-    void textChanged();
+    virtual void textChanged();
     void matchActivated(int index);
     // The activated entry (null when there was none); nothing here.
     virtual void itemClicked(QListWidgetItem *item);
@@ -74,4 +79,6 @@ private:
     bool m_popup;
     QString m_noMatchText;
     QList<MatchData> m_matches;
+    QWidget *m_header = nullptr;
+    int m_headerSpacing = 0;
 };

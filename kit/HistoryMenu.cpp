@@ -71,6 +71,14 @@ void HistoryMenu::populateMenu()
     }
 }
 
+QString HistoryMenu::listedLocations() const
+{
+    QStringList locations;
+    for (const Bookmark &link : m_entries)
+        locations << link.location;
+    return locations.join(QLatin1Char('\n'));
+}
+
 void HistoryMenu::selectMenuItem(int id)
 {
     // The history may have changed since the menu was filled: open what the user saw, not

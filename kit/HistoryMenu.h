@@ -41,6 +41,8 @@ public:
 
 class HistoryMenu : public KestPopupMenu {
     Q_OBJECT
+    // The locations of the last fill, one a line, for the step files that drive the IDE.
+    Q_PROPERTY(QString listedLocations READ listedLocations)
 public:
     // Shows at most `maximum` entries; the manage command, when given, ends the menu under a
     // title row "Manage <its text>". None of the pointers is owned.
@@ -49,6 +51,7 @@ public:
 
     // The entries as listed by the last fill, so a choice opens what the user saw.
     const QList<Bookmark> &listedEntries() const { return m_entries; }
+    QString listedLocations() const;
 
 public slots:
     void populateMenu();

@@ -102,10 +102,12 @@ void sendKeys(QWidget *main, const QKeySequence &keys)
         }
         QKeyEvent press(QEvent::KeyPress, k.key(), mods, text);
         QKeyEvent release(QEvent::KeyRelease, k.key(), mods, text);
-        if (target) {
-            QApplication::sendEvent(target, &press);
-            QApplication::sendEvent(target, &release);
-        }
+        // The press may close and delete the widget (a popup's Return) before the release.
+        QPointer<QWidget> receiver = target;
+        if (receiver)
+            QApplication::sendEvent(receiver, &press);
+        if (receiver)
+            QApplication::sendEvent(receiver, &release);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -162,6 +163,22 @@ VirtualStorePlace VirtualStorePlace::fromDirectory(const QString &directory)
         }
     }
     return place;
+}
+
+QString VirtualStorePlace::title() const
+{
+    static const char *const titles[] = {"Macros",        "Computer",        "Open Files",      "Recent Files",
+                                         "Recent Places", "Recent Projects", "Project Files",   "Solution Files",
+                                         "Project Folder", "Solution Folder", "Kest",           "Home",
+                                         "Desktop",       "Documents",       "Packages",        "Samples",
+                                         "Projects"};
+    if (m_kind >= 0 && m_kind < int(std::size(titles)))
+        return QString::fromLatin1(titles[m_kind]);
+    if (m_kind == Directory)
+        return QFileInfo(m_directory).fileName().isEmpty() ? m_directory : QFileInfo(m_directory).fileName();
+    if (m_kind == NoPlace)
+        return QString();
+    return QStringLiteral("???");
 }
 
 bool VirtualStorePlace::sameAs(const VirtualStorePlace &other) const

@@ -59,6 +59,10 @@ public:
 
     int kind() const { return m_kind; }
     QString directory() const { return m_directory; }
+    // The kinds below ProjectDirectory are lists, not folders.
+    bool isVirtual() const { return m_kind < ProjectDirectory; }
+    // "Solution Files", "Home", the folder's own name for a directory, "???" for no kind.
+    QString title() const;
     bool sameAs(const VirtualStorePlace &other) const;
 
     // The directory each directory kind stands for now; empty when it has none.

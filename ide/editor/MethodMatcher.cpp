@@ -2,6 +2,8 @@
 
 #include "ide/editor/CodeEdit.h"
 
+#include <algorithm>
+
 MethodMatcher::MethodMatcher(CodeEdit *editor, bool methods)
     : entries_(editor ? editor->goToChooserEntries(methods ? CodeEdit::GoToFunction : CodeEdit::GoToIncludeFile)
                       : QList<MatchData>())
@@ -20,5 +22,7 @@ QList<MatchData> MethodMatcher::matches(const QString &text)
         match.length = int(text.size());
         found.append(std::move(match));
     }
+    // Whatever order the file declares them in.
+    std::stable_sort(found.begin(), found.end(), matchOrderBefore);
     return found;
 }

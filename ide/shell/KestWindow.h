@@ -304,6 +304,7 @@ public:
     bool openTextFile(const QString &path, QWidget *group) override;
     CodeEdit *newTextEditor(const QString &pattern) override;
     int selectedFrameIndex() const override;
+    void selectFrame(int index) override;
     using QMainWindow::setVisible;
 
     // FileTypeHandler: each action goes to the slot of its name.
@@ -318,6 +319,9 @@ public:
     void call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
               ESValue *arguments) override;
     ESObject *install(ESContext *context) override;
+
+    // The start-up hands in the dialogs of the running IDE (tests hand in their own).
+    void setDialogs(std::unique_ptr<ShellDialogs> dialogs);
 
 signals:
     void message(const QString &text);
@@ -705,7 +709,6 @@ protected:
     // The dialogs of the link, help, navigation and printing commands that other parts of the
     // IDE build; the plain set until the flavour hands in its own.
     ShellDialogs &dialogs() const { return *dialogSet; }
-    void setDialogs(std::unique_ptr<ShellDialogs> dialogs);
     // Writes every history list that has a settings key into its setting.
     virtual void writeHistories();
 

@@ -4,6 +4,7 @@
 
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/CodeEditFindMethodDialog.h"
+#include "ide/editor/MethodMatcher.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestListBox.h"
 #include "kit/SearchBox.h"
@@ -105,11 +106,32 @@ TEST_F(MethodChooserTest, IncludeLinesAndNoMatch)
 {
     ASSERT_NE(open(false), nullptr);
     EXPECT_EQ(chooser->searchField()->description(), "Search Includes");
-    EXPECT_EQ(rows(), (QStringList{"#include <stdio.h>", "#include \"board.h\""}));
+    // Sorted by text as the methods are, not in the file's order.
+    EXPECT_EQ(rows(), (QStringList{"#include \"board.h\"", "#include <stdio.h>"}));
     QTest::keyClicks(chooser->searchField(), "zz");
     EXPECT_EQ(chooser->count(), 0);
     EXPECT_EQ(chooser->searchField()->badge(), chooser->noMatchText());
     chooser->close();
+}
+
+TEST(MethodMatcherOrder, SortsByNameWithoutRegardToCaseWhateverTheFileOrder)
+{
+    editorTestApp();
+    QList<MatchData> entries;
+    for (const char *name : {"gamma", "alpha", "Beta"}) {
+        MatchData entry;
+        entry.text = entry.detail = QString::fromLatin1(name);
+        entries.append(entry);
+    }
+    MethodMatcher matcher(entries);
+    QStringList texts;
+    for (const MatchData &match : matcher.matches(""))
+        texts << match.text;
+    EXPECT_EQ(texts, QStringList({"alpha", "Beta", "gamma"}));
+    texts.clear();
+    for (const MatchData &match : matcher.matches("a"))
+        texts << match.text + QString::number(match.start);
+    EXPECT_EQ(texts, QStringList({"alpha0", "Beta3", "gamma1"}));
 }
 
 } // namespace

@@ -1,10 +1,24 @@
 #include "ide/main/startup/HistoryMenus.h"
 
-#include "core/Formatting.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/downloads/HistoryManager.h"
+#include "ide/search/gui/LinkPresenter.h"
 #include "ide/shell/KestWindow.h"
 #include "kit/HistoryMenu.h"
+
+// Type 7 groups by the age of the last visit, 3 by rating; mode 4 shows the shortened path,
+// 3 the path and the title, 0 the title. Query kind 7 is the last visit, 6 the visit count, 3
+// the rating.
+const HistoryMenuRow historyMenuRows[8] = {
+    {"RecentFilesMenu", 7, 4, 7, History::File},
+    {"MostVisitedFilesMenu", 7, 3, 6, History::File},
+    {"RecentProjectsMenu", 7, 0, 7, History::Project},
+    {"MostVisitedProjectsMenu", 7, 4, 6, History::Project},
+    {"FavoritesMenu", 3, 0, 3, History::BrowserFavorites},
+    {"BrowserHistoryMenu", 7, 0, 7, History::Browser},
+    {"MostVisitedPagesMenu", 7, 0, 6, History::Browser},
+    {"TasksMenu", 3, 0, 3, History::Task},
+};
 
 namespace {
 
@@ -22,25 +36,22 @@ private:
     History m_which;
 };
 
-// Grouped by the age of the visit; the entry's title as the item, its location as the tip.
-class RecentPresenter : public BookmarkPresenter {
-public:
-    QString groupText(const Bookmark &link) const override { return dateGroupName(link.time.date()); }
-    QString itemText(const Bookmark &link) const override { return link.title(); }
-    QString tipText(const Bookmark &link) const override { return link.location; }
-};
-
 // The menu's source, presenter and query live as long as the menu: they are built before it.
-struct RecentProjectsParts {
-    WindowHistory source{History::Project};
-    RecentPresenter presenter;
-    HistoryQuery query{SolutionHistoryKind, 20, 0};
+struct LinkMenuParts {
+    explicit LinkMenuParts(const HistoryMenuRow &row)
+        : source(row.history), presenter(row.type, row.mode), query{row.queryKind, historyMenuEntries, 0}
+    {
+    }
+    WindowHistory source;
+    LinkPresenter presenter;
+    HistoryQuery query;
 };
 
-class RecentProjectsMenu : private RecentProjectsParts, public HistoryMenu {
+class LinkHistoryMenu : private LinkMenuParts, public HistoryMenu {
 public:
-    explicit RecentProjectsMenu(QWidget *parent)
-        : HistoryMenu(&source, &query, &presenter, parent, QStringLiteral("RecentProjectsMenu"), 20)
+    LinkHistoryMenu(const HistoryMenuRow &row, QWidget *parent)
+        : LinkMenuParts(row),
+          HistoryMenu(&source, &query, &presenter, parent, QString::fromLatin1(row.name), historyMenuEntries)
     {
     }
 };
@@ -49,8 +60,10 @@ public:
 
 void createHistoryMenus(KestWindow *window)
 {
-    auto *projects = new RecentProjectsMenu(window);
-    QObject::connect(projects, &HistoryMenu::linkClicked, window,
-                     qOverload<const Bookmark &>(&KestWindow::linkClicked));
-    GUIBuilder::registerObject(projects);
+    for (const HistoryMenuRow &row : historyMenuRows) {
+        auto *menu = new LinkHistoryMenu(row, window);
+        QObject::connect(menu, &HistoryMenu::linkClicked, window,
+                         qOverload<const Bookmark &>(&KestWindow::linkClicked));
+        GUIBuilder::registerObject(menu);
+    }
 }

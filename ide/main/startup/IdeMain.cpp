@@ -21,6 +21,7 @@
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/HistoryMenus.h"
+#include "ide/main/startup/IdeDialogs.h"
 #include "ide/shell/BuildController.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "ide/packages/PackageSystem.h"
@@ -363,6 +364,7 @@ int ideMain(int argc, char **argv)
         // The two logs belong to the main window, which finds them by name.
         showSplashMessage("Creating Kest Window...");
         window = std::make_unique<MSP430KestrumWindow>(MSP430KestrumWindow::standardTemplatesFile());
+        window->setDialogs(std::make_unique<IdeDialogs>(window.get()));
         // The editors' completion, diagnostics and navigation answer from this window's solution.
         new KestWindowLanguageHost(window.get(), window->msp430ProjectSystem());
         showSplashMessage("Creating Build Log...");

@@ -147,12 +147,15 @@ TEST_F(KestNavigationTest, TheMenusListIncludesAndFunctions)
     emit editor->includesPopup()->aboutToShow();
     EXPECT_EQ(rows(editor->includesPopup()), (QStringList{"#include \"shapes.h\""}));
     emit editor->functionsPopup()->aboutToShow();
-    EXPECT_EQ(rows(editor->functionsPopup()), (QStringList{"twice(int)", "main()"}));
+    // By name, not in the file's order.
+    EXPECT_EQ(rows(editor->functionsPopup()), (QStringList{"main()", "twice(int)"}));
     // Choosing a function in the menu's chooser goes to its line.
     auto *chooser = editor->functionsPopup()->findChild<CodeEditFindMethodDialog *>();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->searchField()->badge(), "1 of 2");
     QTest::keyClick(chooser->searchField(), Qt::Key_Down);
+    EXPECT_EQ(chooser->searchField()->badge(), "2 of 2");
+    QTest::keyClick(chooser->searchField(), Qt::Key_Up);  // back to main()
     QTest::keyClick(chooser->searchField(), Qt::Key_Return);
     EXPECT_EQ(editor->caret().line, 7);
     delete editor;

@@ -4,6 +4,7 @@
 // running kestrum (ide/main/tests).
 
 #include "ide/main/startup/DockWindows.h"
+#include "ide/main/startup/HistoryMenus.h"
 #include "ide/main/startup/IdeMain.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "debugger/ObjectFileInterface.h"
@@ -14,6 +15,9 @@
 #include "project/model/ProjectSystem.h"
 #include "target/MSP430ProjectSystem.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/downloads/HistoryManager.h"
+#include "ide/search/gui/LinkPresenter.h"
+#include "kit/HistoryMenu.h"
 #include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
@@ -35,6 +39,7 @@
 #include "testing/QtPrinters.h"
 
 #include <QAction>
+#include <QWidgetAction>
 #include <QFile>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -151,6 +156,50 @@ TEST_F(StartupWindowTest, TheSessionKeysAreRegistered)
         "Memory3",   "Memory4",     "Register1",              "Register2",         "Register3", "Register4",
         "TargetWindow", "TraceWindow", "Watch1",              "Watch2",            "Watch3",    "Watch4"};
     EXPECT_EQ(window->sessionController().sessionObjects().keys(), expected);
+}
+
+TEST_F(StartupWindowTest, TheEightHistoryMenusAreRegisteredAndListTheirHistory)
+{
+    make();
+    createHistoryMenus(window.get());
+    for (const HistoryMenuRow &row : historyMenuRows)
+        EXPECT_TRUE(qobject_cast<HistoryMenu *>(GUIBuilder::findObject(QString::fromLatin1(row.name)))) << row.name;
+
+    QTemporaryDir disk;
+    QStringList files;
+    HistoryManager *visits = history(History::File);
+    ASSERT_TRUE(visits);
+    visits->clear();
+    for (const char *name : {"first.c", "second.c"}) {
+        files << disk.filePath(QString::fromLatin1(name));
+        QFile file(files.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("int x;\n");
+        file.close();
+        visits->recordVisit(Bookmark(files.last(), 1, 0, QStringLiteral("int x;"), Bookmark::None));
+    }
+    auto *recent = qobject_cast<HistoryMenu *>(GUIBuilder::findObject(QStringLiteral("RecentFilesMenu")));
+    ASSERT_TRUE(recent);
+    recent->populateMenu();
+    ASSERT_EQ(recent->listedEntries().size(), 2);
+    const LinkPresenter shortened(7, 4);
+    QStringList items;
+    int headings = 0;
+    for (QAction *action : recent->actions()) {
+        if (qobject_cast<QWidgetAction *>(action))
+            ++headings;  // the day's heading
+        else if (!action->isSeparator())
+            items << action->text();
+    }
+    EXPECT_EQ(headings, 1);
+    ASSERT_EQ(items.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(items[i].endsWith(shortened.itemText(recent->listedEntries()[i]))) << items[i].toStdString();
+
+    // Choosing an entry opens it.
+    const QString chosen = recent->listedEntries()[1].location;
+    recent->selectMenuItem(1);
+    EXPECT_TRUE(window->editorController().findOpenEditor(FilePath(chosen)));
 }
 
 TEST_F(StartupWindowTest, TheHostFlavourHasNoTargetsWindow)

@@ -1,0 +1,70 @@
+#include "ide/main/startup/IdeDialogs.h"
+
+#include "core/FilePath.h"
+#include "ide/help/gui/IdePlaceSources.h"
+#include "ide/search/gui/QuickOpenDialog.h"
+#include "ide/shell/KestWindow.h"
+#include "ide/windows/GotoSymbolDialog.h"
+#include "ide/windows/SourceBrowserSymbols.h"
+#include "project/model/ProjectSystem.h"
+
+namespace {
+
+// The IDE has no source navigator yet: the chooser learns whether a solution is open, and that
+// it is not indexed.
+class UnindexedSymbols : public SourceBrowserSymbols {
+public:
+    bool projectLoaded() const override
+    {
+        const ProjectSystem *projects = projectSystem();
+        return projects && projects->hasSolution();
+    }
+    bool indexed() const override { return false; }
+    QList<Row> symbolRows() const override { return {}; }
+    void showSymbol(const void *) override {}
+};
+
+} // namespace
+
+IdeDialogs::IdeDialogs(KestWindow *window) : m_window(window), m_symbols(std::make_unique<UnindexedSymbols>()) {}
+
+IdeDialogs::~IdeDialogs() = default;
+
+QWidget *IdeDialogs::createGotoSymbolPopup(QWidget *parent)
+{
+    return new GotoSymbolDialog(m_symbols.get(), parent, QStringLiteral("GotoSymbolDialog"), {}, true);
+}
+
+bool IdeDialogs::showQuickOpen(QWidget *anchor)
+{
+    if (!anchor)
+        return false;
+    if (!m_places) {
+        // Made on first use: the window's histories are the ones the session restored.
+        KestWindow *window = m_window;
+        IdePlaceSources::Inputs inputs;
+        inputs.projects = [] { return projectSystem(); };
+        inputs.activeProject = [window] { return window->activeProject(); };
+        inputs.configuration = [window] { return window->activeBuildConfiguration(); };
+        inputs.fileHistory = history(History::File);
+        inputs.projectHistory = history(History::Project);
+        m_places = std::make_unique<IdePlaceSources>(std::move(inputs));
+    }
+    auto *popup = new QuickOpenDialog(VirtualStorePlace::SolutionFiles, m_places.get(), anchor,
+                                      QStringLiteral("QuickOpenDialog"), Qt::Popup | Qt::FramelessWindowHint);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    KestWindow *window = m_window;
+    // Opened after the key or click that chose it is done with the popup: loading the file
+    // lets other events through, the popup's deletion among them.
+    QObject::connect(
+        popup, &QuickOpenDialog::fileChosen, window, [window](const QString &path) { window->openFile(FilePath(path), 0); },
+        Qt::QueuedConnection);
+    QObject::connect(popup, &QuickOpenDialog::openDialogRequested, window, &KestWindow::openFromSolutionClicked,
+                     Qt::QueuedConnection);
+    const QPoint corner = anchor->mapToGlobal(anchor->rect().topRight());
+    popup->move(corner.x() - 380, corner.y());
+    popup->setFixedWidth(350);
+    popup->show();
+    popup->setFocus();
+    return true;
+}

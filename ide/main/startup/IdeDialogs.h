@@ -1,0 +1,28 @@
+// The dialogs and popups of the running IDE that the shell's commands open through its dialog
+// set (ShellDialogs): made here, where the windows of every library are at hand.
+#pragma once
+
+#include "ide/shell/ShellDialogs.h"
+
+#include <memory>
+
+class IdePlaceSources;
+class KestWindow;
+class SourceBrowserSymbols;
+
+class IdeDialogs : public ShellDialogs {
+public:
+    explicit IdeDialogs(KestWindow *window);
+    ~IdeDialogs() override;
+
+    QWidget *createGotoSymbolPopup(QWidget *parent) override;
+    // The popup on "Solution Files" over the anchor (the editor in front); a chosen file opens
+    // in the window, Control+O goes on to the project open dialog.
+    bool showQuickOpen(QWidget *anchor) override;
+
+private:
+    KestWindow *m_window;
+    std::unique_ptr<SourceBrowserSymbols> m_symbols;
+    // The places of the popups; asked anew whenever a place is listed.
+    std::unique_ptr<IdePlaceSources> m_places;
+};
