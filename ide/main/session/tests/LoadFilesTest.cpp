@@ -609,3 +609,23 @@ TEST(LoadFiles, AFailedVerifyOffersTheDifferencesAndListsTheBytesThatDiffer)
     EXPECT_EQ(differences.toStdString(), expected.toStdString());
     EXPECT_EQ(title, QStringLiteral("MSP430F149 - MSP430 Core Simulator"));
 }
+
+TEST(StaplScripts, OpeningAScriptFilePlaysItAndAMissingOneIsRefusedInABox)
+{
+    IdeSession ide;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("probe.jam"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("NOTE \"CREATOR\" \"test\";\nCRC 0000;\n");
+    file.close();
+    QStringList boxes = ide.dismissingBoxes([&] { ide.window().runFile(FilePath(path)); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    auto *log = ide.window().findChild<BuildLog *>(QStringLiteral("STAPL_Log"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->treeText().contains(QStringLiteral("Parsing successful"))) << log->treeText().toStdString();
+
+    const QString missing = dir.filePath(QStringLiteral("gone.stp"));
+    boxes = ide.dismissingBoxes([&] { ide.window().runFile(FilePath(missing)); });
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Can't open file|") + missing + QStringLiteral("\n\nCan't open file for reading.")});
+}
