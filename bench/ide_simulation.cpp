@@ -1,22 +1,27 @@
 // The simulator inside the IDE: simulated cycles per second while kestrum's MSP430 window runs
 // a loop of the debug demo's build (from main to the program's exit, the debug timer polling
 // and the event pump every few milliseconds), beside tgtrun running the same executable;
-// while it runs, how late a timer posted every 10 ms fires (what a key press or a repaint
-// waits for) and how long Break takes to stop it; and the process's CPU while the session
-// stands stopped (no timer may run then).
+// while it runs, how late a 10 ms timer fires and how long a posted key press and a repaint
+// wait, and how long Break takes to stop it; and the process's CPU while the session stands
+// stopped (no timer may run then).
 //
-// Recorded on the shared 15-core machine with other builds running (load average 12-17, pinned
+// Recorded on the shared 15-core machine with other builds running (load average 15-17, pinned
 // with taskset -c 3, best of 3 alternated runs; noisy): 160 M cycles from main to exit;
-//   tgtrun, whole process             2.190 s   73.1 M cycles/s
-//   kestrum, continue to exit         2.169 s   73.8 M cycles/s   101 % of tgtrun
-//   10 ms timer while running         p50 0.2 ms late, p99 1.9 ms, max 2.1 ms (225 ticks)
-//   Break to the stopped state        29.5 ms (the wait loop polls every 5-20 ms)
-//   stopped at main, 2 s              0.9 % CPU, debug timer stopped
+//   tgtrun, whole process             2.284 s   70.1 M cycles/s
+//   kestrum, continue to exit         2.558 s   62.6 M cycles/s   89 % of tgtrun
+//     (with a key press and a repaint asked for every 10 ms; without them 101 %)
+//   10 ms timer while running         p50 1.5 ms late, p99 3.2 ms, max 4.7 ms (274 ticks)
+//   posted key press while running    p50 0.1 ms, p99 0.5 ms, max 1.6 ms
+//   repaint while running             p50 1.3 ms, p99 2.7 ms, max 3.0 ms
+//   Break to the stopped state        26.7 ms (the wait loop polls every 5-20 ms)
+//   stopped at main, 2 s              1.6 % CPU, debug timer stopped
 #include "testing/IdeSession.h"
 
 #include "target/TargetInterface.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <sys/resource.h>
 
@@ -92,10 +97,43 @@ double tgtrunSeconds(const Demo &demo)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// Records how long a posted key press and an asked-for repaint of a widget of the window wait.
+class LatencyProbe final : public QWidget {
+public:
+    explicit LatencyProbe(QWidget *parent) : QWidget(parent)
+    {
+        setGeometry(0, 0, 8, 8);
+        show();
+        clock.start();
+    }
+    void ask()
+    {
+        keyAsked = clock.nsecsElapsed();
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F24, Qt::NoModifier));
+        paintAsked = clock.nsecsElapsed();
+        update();
+    }
+    std::vector<double> keys, paints; // ms
+    QElapsedTimer clock;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override { keys.push_back(double(clock.nsecsElapsed() - keyAsked) / 1e6); }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (paintAsked)
+            paints.push_back(double(clock.nsecsElapsed() - paintAsked) / 1e6);
+        paintAsked = 0;
+    }
+
+private:
+    qint64 keyAsked = 0, paintAsked = 0;
+};
+
 struct IdeRun {
     double seconds = -1;
     uint64_t cycles = 0;
     std::vector<double> lateness; // ms
+    std::vector<double> keys, paints; // ms
     double breakMs = -1;
     double idleCpu = -1;
     bool idleTimer = true;
@@ -127,11 +165,13 @@ IdeRun ideRun(const Demo &demo, bool breakIn)
     QTimer probe;
     probe.setInterval(10);
     qint64 due = 0;
+    LatencyProbe *latency = new LatencyProbe(&window);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = posted.nsecsElapsed();
         if (due)
             run.lateness.push_back(double(now - due) / 1e6);
         due = now + 10'000'000;
+        latency->ask();
     });
     QElapsedTimer timer;
     timer.start();
@@ -151,6 +191,8 @@ IdeRun ideRun(const Demo &demo, bool breakIn)
     IdeSession::waitFor([&] { return window.programHasExited(); }, 600000);
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
     probe.stop();
+    run.keys = latency->keys;
+    run.paints = latency->paints;
     run.cycles = target->cycleCount() - startCycles;
     return run;
 }
@@ -194,6 +236,11 @@ int main(int, char **)
     std::printf("timer lateness while running  p50 %.1f ms  p99 %.1f ms  max %.1f ms  (%zu ticks)\n",
                 percentile(last.lateness, 0.5), percentile(last.lateness, 0.99), percentile(last.lateness, 1.0),
                 last.lateness.size());
+    std::printf("key press while running       p50 %.1f ms  p99 %.1f ms  max %.1f ms  (%zu keys)\n",
+                percentile(last.keys, 0.5), percentile(last.keys, 0.99), percentile(last.keys, 1.0), last.keys.size());
+    std::printf("repaint while running         p50 %.1f ms  p99 %.1f ms  max %.1f ms  (%zu paints)\n",
+                percentile(last.paints, 0.5), percentile(last.paints, 0.99), percentile(last.paints, 1.0),
+                last.paints.size());
     std::printf("Break to stopped              %.1f ms\n", broken.breakMs);
     std::printf("idle CPU, stopped at main     %.1f %%  debug timer %s\n", 100.0 * last.idleCpu,
                 last.idleTimer ? "running" : "stopped");

@@ -258,13 +258,13 @@ void HistoryManager::clear()
 
 QList<Bookmark> HistoryManager::query(const BookmarkQuery &query, int limit) const
 {
-    QList<Bookmark> result = m_links.values();
     if (query.primary == 0 && query.secondary == 0)
-        return result;
-    sortBookmarks(result, query);
-    if (limit > 0 && result.size() > limit)
-        result.resize(limit);
-    return result;
+        return m_links.values();
+    QList<const Bookmark *> entries;
+    entries.reserve(m_links.size());
+    for (const Bookmark &link : m_links)
+        entries.append(&link);
+    return sortedBookmarks(entries, query, limit);
 }
 
 QList<Bookmark> HistoryManager::items(int field, int limit) const

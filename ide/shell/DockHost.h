@@ -63,6 +63,8 @@ public:
     virtual CodeEdit *locateTextEditor(const FilePath & /*path*/, int /*column*/, int /*line*/) { return nullptr; }
     // The call-stack frame the user selected; -1 when none.
     virtual int selectedFrameIndex() const { return -1; }
+    // Makes the frame the selected one; every debugger window reads the target again.
+    virtual void selectFrame(int /*index*/) {}
     // Every debugger of the session still alive (the current one and those of other programs).
     virtual QList<SymbolicDebuggerInterface *> liveDebuggers();
 };

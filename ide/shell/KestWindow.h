@@ -304,6 +304,7 @@ public:
     bool openTextFile(const QString &path, QWidget *group) override;
     CodeEdit *newTextEditor(const QString &pattern) override;
     int selectedFrameIndex() const override;
+    void selectFrame(int index) override;
     using QMainWindow::setVisible;
 
     // FileTypeHandler: each action goes to the slot of its name.

@@ -18,7 +18,13 @@ public:
     explicit DebugHost(KestWindow &window) : window(window) {}
 
     int state() const override { return window.ideState(); }
-    void setState(int state) override { window.setState(state); }
+    void setState(int state) override
+    {
+        window.setState(state);
+        // The windows that mark changed values compare from one stop to the next.
+        if (state == DockHost::Running)
+            emit window.startingExecution();
+    }
     SymbolicDebuggerInterface *debugger() override { return window.currentDebugger(); }
     void startDebugging(ProjectElement *project, const QString &configuration, int mode) override
     {

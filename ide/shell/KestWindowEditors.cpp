@@ -543,5 +543,6 @@ void KestWindow::keyPressEvent(QKeyEvent *event)
 void KestWindow::newBlankFile() { editorControl->newNumberedDocument(QStringLiteral("File%1.txt")); }
 CodeEdit *KestWindow::newTextEditor(const QString &pattern) { return editorControl->newNumberedDocument(pattern); }
 int KestWindow::selectedFrameIndex() const { return debugControl->currentFrame(); }
+void KestWindow::selectFrame(int index) { debugControl->selectFrame(index); }
 void KestWindow::pasteNewDocument() { editorControl->pasteNewDocument(); }
 void KestWindow::showBuildCommands(const QStringList &lines) { editorControl->showTextDocument(lines.join(QLatin1Char('\n'))); }

@@ -49,8 +49,7 @@ void enableAll(std::initializer_list<const char *> names, bool on)
 const char *const unbuiltCommands[] = {
     "ToolOptions", "ToolPreferences",                                    // the options dialog
     "FileNewProject", "ProjectAddNewProject",                            // the new-project dialog
-    "ViewProperties", "ViewProjectConfigurations", "ViewProjectDependencies",
-    "ViewBatchBuildConfigurations",                                      // the property-grid editors
+    "ViewProperties",                                                    // the project properties dialog
     "ViewPackages",                                                      // the package manager
     "NewFileComparison",                                                 // file comparison
     "WindowReverseLayout", "WindowCloseWindowsLeft", "WindowCloseWindowsRight", "WindowSortAlphabetically",

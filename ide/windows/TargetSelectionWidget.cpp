@@ -60,6 +60,8 @@ TargetSelectionWidget::TargetSelectionWidget(bool framed, bool fitHeight, bool s
     }
     for (qsizetype i = 0; i < texts.size(); ++i)
         m_choices.append({groups.isEmpty() ? QString() : groups.value(i), texts.at(i)});
+    for (const auto &choice : m_choices)
+        m_lowerTexts.append(choice.second.toLower());
 }
 
 bool TargetSelectionWidget::isTitleItem(const QListWidgetItem *item) const
@@ -82,20 +84,23 @@ void TargetSelectionWidget::clearBadge() { m_searchBox->setBadgeText(QString());
 void TargetSelectionWidget::filterChoices(const QString &preferred)
 {
     const QString filter = m_lineEdit->text().toLower().trimmed();
+    m_list->setUpdatesEnabled(false);
     m_list->clear();
     m_groups.clear();
-    for (const auto &[group, text] : m_choices)
-        if (!text.isEmpty() && text.toLower().contains(filter))
-            m_groups[group].append(text);
-    const QPixmap icon = kitIcon(KitIconId::MemoryChip).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    for (qsizetype i = 0; i < m_choices.size(); ++i)
+        if (!m_choices.at(i).second.isEmpty() && m_lowerTexts.at(i).contains(filter))
+            m_groups[m_choices.at(i).first].append(m_choices.at(i).second);
+    if (m_icon.isNull())
+        m_icon = QIcon(kitIcon(KitIconId::MemoryChip).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     for (auto it = m_groups.begin(); it != m_groups.end(); ++it) {
         if (!it.key().isEmpty())
             new ListBoxTitle(m_list, it.key());
         QStringList texts = it.value();
         texts.sort();
         for (const QString &text : texts)
-            new QListWidgetItem(QIcon(icon), QLatin1Char(' ') + text, m_list);
+            new QListWidgetItem(m_icon, QLatin1Char(' ') + text, m_list);
     }
+    m_list->setUpdatesEnabled(true);
     const int count = m_list->count();
     if (count > 0) {
         int current = -1;

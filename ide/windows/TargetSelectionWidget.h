@@ -6,6 +6,7 @@
 
 #include "kit/KestFrame.h"
 
+#include <QIcon>
 #include <QMap>
 #include <QStringList>
 #include <QVector>
@@ -67,6 +68,9 @@ private:
     KestListBox *m_list;
     QVBoxLayout *m_layout;
     QVector<QPair<QString, QString>> m_choices;
+    // The choice texts in lower case, made once for every refill.
+    QStringList m_lowerTexts;
+    QIcon m_icon;
     QMap<QString, QStringList> m_groups;
     QString m_current;
     bool m_fitHeight;

@@ -131,8 +131,9 @@ private:
     mutable QString m_site;
 };
 
-// Sorts the links as sortsBefore orders them under the query (not stably).
-void sortBookmarks(QList<Bookmark> &links, const BookmarkQuery &query);
+// Copies of the links in the order sortsBefore gives them under the query (not stable), the
+// first `limit` of them; all of them when the limit is not above 0.
+QList<Bookmark> sortedBookmarks(const QList<const Bookmark *> &links, const BookmarkQuery &query, int limit);
 
 // A link store's stored text: one printable stream of a version and records. Reading stops at
 // the first damaged record and says so; what came before it is kept.

@@ -237,10 +237,10 @@ bool Bookmark::sortsBefore(const Bookmark &other, const BookmarkQuery &query) co
     return false;
 }
 
-void sortBookmarks(QList<Bookmark> &links, const BookmarkQuery &query)
+QList<Bookmark> sortedBookmarks(const QList<const Bookmark *> &links, const BookmarkQuery &query, int limit)
 {
     // The rule of sortsBefore, with each link's key values read once rather than at every
-    // comparison.
+    // comparison, and only the links kept copied.
     const int fields[] = {query.primary, query.secondary, query.tertiary};
     bool ascending[3];
     for (int k = 0; k < 3; ++k)
@@ -250,7 +250,7 @@ void sortBookmarks(QList<Bookmark> &links, const BookmarkQuery &query)
     for (qsizetype i = 0; i < n; ++i)
         for (int k = 0; k < 3; ++k)
             if (fields[k] != 0)
-                keys[size_t(i)][k] = links[i].fieldValue(fields[k], query.fileTypes);
+                keys[size_t(i)][k] = links[i]->fieldValue(fields[k], query.fileTypes);
     std::vector<qsizetype> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
@@ -263,11 +263,12 @@ void sortBookmarks(QList<Bookmark> &links, const BookmarkQuery &query)
         }
         return false;
     });
+    const qsizetype kept = limit > 0 ? std::min<qsizetype>(limit, n) : n;
     QList<Bookmark> sorted;
-    sorted.reserve(n);
-    for (const qsizetype i : order)
-        sorted.append(std::move(links[i]));
-    links = std::move(sorted);
+    sorted.reserve(kept);
+    for (qsizetype i = 0; i < kept; ++i)
+        sorted.append(*links[order[size_t(i)]]);
+    return sorted;
 }
 
 QUuid Bookmark::uuid()

@@ -117,7 +117,6 @@ ProjectOpenDialog::ProjectOpenDialog(QWidget *parent, int place, const VirtualSt
     paneLayout->addWidget(m_list, 100);
     paneLayout->addSpacing(6);
     m_filter = new SearchBox(pane, QStringLiteral("OpenFromSolutionLineEdit:flat"), SearchBox::ClearButton);
-    m_filter->setHintText(QStringLiteral("Type a file name"));
     m_filter->lineEdit()->setText(m_match->value());
     m_filter->setTargetList(m_list);
     paneLayout->addWidget(m_filter);

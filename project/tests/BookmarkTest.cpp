@@ -236,9 +236,16 @@ TEST(BookmarkFields, SortingAListFollowsTheOrderOfSortsBefore)
     }
     for (const BookmarkQuery &query : {BookmarkQuery{7, 1, 0}, BookmarkQuery{1, 7, 0}, BookmarkQuery{6, 10, 4}, BookmarkQuery{1, 0, 20},
                                        BookmarkQuery{0, 5, 0}, BookmarkQuery{19, 0, 0}}) {
-        QList<Bookmark> sorted = links;
-        sortBookmarks(sorted, query);
+        QList<const Bookmark *> entries;
+        for (const Bookmark &link : links)
+            entries << &link;
+        const QList<Bookmark> sorted = sortedBookmarks(entries, query, 0);
         ASSERT_EQ(sorted.size(), links.size());
+        // A limit keeps the first of the same order.
+        const QList<Bookmark> first = sortedBookmarks(entries, query, 7);
+        ASSERT_EQ(first.size(), 7);
+        for (qsizetype i = 0; i < first.size(); ++i)
+            EXPECT_FALSE(first[i].sortsBefore(sorted[i], query) || sorted[i].sortsBefore(first[i], query));
         for (qsizetype i = 1; i < sorted.size(); ++i)
             EXPECT_FALSE(sorted[i].sortsBefore(sorted[i - 1], query))
                 << query.primary << "/" << query.secondary << " at " << i;

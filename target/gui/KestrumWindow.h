@@ -201,8 +201,12 @@ public:
     void revealTerminalForInput() override;
     void revealTerminalForOutput() override;
     void programExited(int status) override;
-    void loadDebugInformation(const QString &, uint32_t, const QString *) override {}
-    void unloadDebugInformation(const QString &) override {}
+    // A program file's symbols loaded at an address, with a breakpoint at the location when
+    // one is given; or dropped, with every breakpoint made again (KestrumWindowDebugInformation.cpp).
+    void loadDebugInformation(const QString &fileName, uint32_t address, const QString *location) override;
+    void unloadDebugInformation(const QString &fileName) override;
+    // A file named by the program, resolved against the project in use.
+    QString programFileOfRequest(const QString &fileName) const;
 
     // True while the connection is watched for a loss outside the IDE (the target asked for it).
     bool isWatchingConnection() const;

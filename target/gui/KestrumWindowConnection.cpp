@@ -6,6 +6,7 @@
 #include "core/HException.h"
 #include "core/PunctuationProvider.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/EditorController.h"
 #include "ide/shell/OutputPages.h"
 #include "kit/KestLabel.h"
 #include "project/model/StandardProjectSystem.h"
@@ -245,8 +246,9 @@ bool KestrumWindow::isWatchingConnection() const { return m_disconnectTimer->isA
 
 void KestrumWindow::pollExternalDisconnection()
 {
-    // Not from inside another check's event pump, nor while a run of the target is on the stack.
-    if (m_checkingConnection || !m_connected || isInsideRun())
+    // Not from inside another check's event pump, nor while a run of the target or a script
+    // (which may be working the target) is on the stack.
+    if (m_checkingConnection || !m_connected || isInsideRun() || editorController().scriptRunning())
         return;
     m_checkingConnection = true;
     bool lost = false;

@@ -99,8 +99,7 @@ void MSP430KestrumWindow::createEmulationWindows()
         auto *window = new EEMPlaceholderWindow(QString::fromUtf8(row.caption), QLatin1String(row.commandId),
                                                 QLatin1String(row.name), this);
         GUIBuilder::registerObjectAs(window, QLatin1String(row.registeredAs));
-        if (auto *session = dynamic_cast<SessionObject *>(static_cast<KestDockWindow *>(window)))
-            sessionController().registerSessionObject(QLatin1String(row.registeredAs), session);
+        sessionController().registerSessionObject(QLatin1String(row.registeredAs), window);
         m_emulationWindows.push_back(window);
     }
     for (const EmulationCommandRow &row : emulationCommandRows) {

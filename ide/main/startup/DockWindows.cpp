@@ -1,7 +1,12 @@
 #include "ide/main/startup/DockWindows.h"
 
+#include "debugger/gui/AutosWindow.h"
 #include "debugger/gui/BreakpointWindow.h"
+#include "debugger/gui/CallsWindow.h"
+#include "debugger/gui/DebugImmediateWindow.h"
 #include "debugger/gui/DisassemblyWindow.h"
+#include "debugger/gui/LocalsWindow.h"
+#include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/KestWindow.h"
@@ -160,6 +165,56 @@ KestDockWindow *makeDisassemblyWindow(const DockWindowRow &row, KestWindow *wind
     return disassembly;
 }
 
+// The variable windows, the immediate window and the call stack. The four watch windows share
+// one group, which answers the editor's watch requests with the active one; the call stack and
+// the autos window are reached by the debug commands.
+KestDockWindow *createVariableWindow(const DockWindowRow &row, KestWindow *window)
+{
+    const QString key = QString::fromLatin1(row.key);
+    const QString title = QString::fromUtf8(row.title);
+    const QPixmap &icon = commandIcon(QString::fromLatin1(row.icon));
+    const QString name = QString::fromLatin1(row.objectName);
+    if (key.startsWith(QLatin1String("Watch"))) {
+        auto *group = window->findChild<WatchWindowGroup *>(QStringLiteral("watch-window-group"));
+        if (!group) {
+            group = new WatchWindowGroup(window);
+            group->setObjectName(QStringLiteral("watch-window-group"));
+            if (auto *flavour = dynamic_cast<KestrumWindow *>(window))
+                flavour->editorWindowSet().watches = group;
+        }
+        return new WatchWindow(title, icon, key, window, name, group);
+    }
+    if (key == QLatin1String("LocalsWindow"))
+        return new LocalsWindow(title, icon, key, window, name);
+    if (key == QLatin1String("GlobalsWindow"))
+        return new GlobalsWindow(title, icon, key, window, name);
+    if (key == QLatin1String("DebugImmediateWindow"))
+        return new DebugImmediateWindow(title, icon, key, window, name);
+    DebugWindows windows = window->debugController().debugWindows();
+    KestDockWindow *dock = nullptr;
+    if (key == QLatin1String("AutosWindow")) {
+        auto *autos = new AutosWindow(title, icon, key, window, name);
+        windows.autos = autos;
+        dock = autos;
+    } else {
+        auto *calls = new CallsWindow(title, icon, key, window, name);
+        windows.calls = calls;
+        dock = calls;
+    }
+    window->debugController().setDebugWindows(windows);
+    return dock;
+}
+
+bool isVariableWindowRow(const QString &key)
+{
+    static const QStringList keys = {QStringLiteral("Watch1Window"), QStringLiteral("Watch2Window"),
+                                     QStringLiteral("Watch3Window"), QStringLiteral("Watch4Window"),
+                                     QStringLiteral("LocalsWindow"), QStringLiteral("GlobalsWindow"),
+                                     QStringLiteral("AutosWindow"),  QStringLiteral("DebugImmediateWindow"),
+                                     QStringLiteral("CallsWindow")};
+    return keys.contains(key);
+}
+
 // The Targets window over the flavour's target classes and the environment's target list.
 KestDockWindow *createTargetWindow(const DockWindowRow &row, KestWindow *window)
 {
@@ -257,6 +312,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = makeDisassemblyWindow(row, window);
         else if (key == QLatin1String("TargetsWindow"))
             dock = createTargetWindow(row, window);
+        else if (isVariableWindowRow(key))
+            dock = createVariableWindow(row, window);
         else if (key == QLatin1String("PropertiesWindow"))
             dock = createPropertiesWindow(row, window);
         else

@@ -71,6 +71,7 @@ print incremental-find-text badge
 key Tab
 wait 100
 print incremental-find-text badge
+shot find-bar @main @screen
 key Escape
 wait 200
 click $editor

@@ -99,8 +99,10 @@ TEST_F(StateFixture, CommandsWithNothingBehindThemStayDisabled)
     window->updateGUI();
     EXPECT_TRUE(enabled("BuildBuildSolution"));
     for (const char *name : {"ToolOptions", "FileNewProject", "ProjectAddNewProject", "ViewProperties",
-                             "ViewProjectConfigurations", "Debug.RunToMain"})
+                             "Debug.RunToMain"})
         EXPECT_FALSE(enabled(name)) << name;
+    for (const char *name : {"ViewProjectConfigurations", "ViewProjectDependencies", "ViewBatchBuildConfigurations"})
+        EXPECT_TRUE(enabled(name)) << name;
     EXPECT_EQ(enabled("Debug.RunToMain"), enabled("Debug.StartActive"));
 }
 

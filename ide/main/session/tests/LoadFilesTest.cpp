@@ -22,6 +22,8 @@
 #include "target/testsupport/RecordingHelperFunctions.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -526,4 +528,84 @@ TEST(EmulationWindows, TheVendorLibraryTargetEnablesTheClockControl)
     const MSP430DeviceList *devices = MSP430DeviceLibrary::devices();
     EXPECT_EQ(command("ShowSequencerControl")->isEnabled(), devices->hasSequencer(devices) != 0);
     EXPECT_EQ(command("ShowStateStorageControl")->isEnabled(), devices->hasStateStorage(devices) != 0);
+}
+
+TEST(DebugInformation, TheProgramsRequestsDropAndLoadSymbolsWithABreakpointAtTheLocation)
+{
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(demo.solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    ASSERT_FALSE(debugger->sourceFileNames(QString()).isEmpty());
+
+    // The program asks to drop its own file, then to load it again with a stop at leaf.
+    const QString program = demo.executable();
+    window.unloadDebugInformation(program);
+    EXPECT_TRUE(debugger->sourceFileNames(QString()).isEmpty()) << "the program's symbols went";
+
+    const QString location = QStringLiteral("leaf");
+    QStringList boxes = ide.dismissingBoxes([&] { window.loadDebugInformation(program, 0, &location); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_FALSE(debugger->sourceFileNames(QString()).isEmpty());
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_TRUE(window.stopLocation().startsWith(QLatin1String("_leaf"))) << window.stopLocation().toStdString();
+
+    const QString nowhere = QStringLiteral("no_such_function");
+    boxes = ide.dismissingBoxes([&] { window.loadDebugInformation(program, 0, &nowhere); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().contains(QStringLiteral("failed to set debug_load breakpoint at "))) << boxes.front().toStdString();
+}
+
+TEST(LoadFiles, AFailedVerifyOffersTheDifferencesAndListsTheBytesThatDiffer)
+{
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(demo.solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    LoadFileFactory *factory = window.loadFileFactory();
+    const QString path = demo.executable();
+    std::unique_ptr<LoadFileInterface> program(factory->create(path, factory->typeForFileName(path)));
+    ASSERT_NE(program, nullptr);
+    window.downloadLoadFile(program.get(), path);
+    TargetMemoryInterface *memory = window.connectedTarget()->codeMemoryInterface();
+    const uint16_t vector = memory->peekUint16(0xFFFE);
+    memory->pokeUint16(0xFFFE, uint16_t(vector ^ 0x0100));
+
+    // Yes to the question, then the list of differences is read and closed.
+    QString differences, title;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (auto *list = box->findChild<QPlainTextEdit *>(QStringLiteral("Differences"))) {
+            differences = list->toPlainText();
+            title = box->windowTitle();
+            box->close();
+            return;
+        }
+        for (QPushButton *button : box->findChildren<QPushButton *>())
+            if (button->text().remove(u'&') == QLatin1String("Yes")) {
+                button->click();
+                return;
+            }
+        box->close();
+    });
+    answer.start(50);
+    window.verifyLoadFile(program.get(), path, true, false);
+    answer.stop();
+    // Only the vector's high byte was changed.
+    const QString expected = QStringLiteral("0ffff  file %1  target %2")
+                                 .arg(vector >> 8, 2, 16, QLatin1Char('0'))
+                                 .arg((vector ^ 0x0100) >> 8, 2, 16, QLatin1Char('0'));
+    EXPECT_EQ(differences.toStdString(), expected.toStdString());
+    EXPECT_EQ(title, QStringLiteral("MSP430F149 - MSP430 Core Simulator"));
 }

@@ -1,0 +1,88 @@
+#include "debugger/gui/DebugImmediateWindow.h"
+
+#include "core/ExpressionValue.h"
+#include "core/ParserException.h"
+#include "core/SimpleExpressionParser.h"
+#include "debugger/DisplayFormat.h"
+#include "debugger/SymbolicDebuggerInterface.h"
+#include "debugger/TextVariableView.h"
+#include "ide/help/gui/ConsoleWidget.h"
+#include "ide/shell/DockHost.h"
+#include "kit/KestPopupMenu.h"
+#include "properties/EnvironmentSettings.h"
+
+#include <QContextMenuEvent>
+#include <QVBoxLayout>
+
+DebugImmediateWindow::DebugImmediateWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
+                                           QWidget *mainWindow, const QString &objectName)
+    : KestDockWindow(caption, pixmap, commandName, mainWindow, objectName)
+{
+    consoleWidget = new ConsoleWidget(this, environmentSetting(QStringLiteral("Environment/Debug Immediate Window/Console History")));
+    consoleWidget->setObjectName(QStringLiteral("immediate-console"));
+    contentsLayout()->addWidget(consoleWidget, 100);
+    setFocusProxy(consoleWidget);
+    connect(consoleWidget, &ConsoleWidget::inputReady, this, &DebugImmediateWindow::inputReady);
+    consoleWidget->startInput(QStringLiteral(">"));
+}
+
+QString DebugImmediateWindow::defaultDockSite(const QString &) const
+{
+    return QStringLiteral("DockBottom");
+}
+
+QString DebugImmediateWindow::evaluate(const QString &line)
+{
+    int maximum = environmentSettingInt(QStringLiteral("Environment/Debugger/Maximum Array Elements Displayed"));
+    if (maximum < 0)
+        maximum = 0;
+    TextVariableView view(defaultDisplayRadix(), unsigned(maximum) + 1, false, false, true,
+                          environmentSettingOn(QStringLiteral("Environment/Debugger/Display Char Ptr As String"), true),
+                          floatingPointFormat(), true, false, true);
+    DockHost *host = dockHostOf(this);
+    const int state = host->ideState();
+    SymbolicDebuggerInterface *debugger = host->currentDebugger();
+    if ((state == DockHost::Running || state == DockHost::Stopped) && debugger) {
+        EvaluationContext context;
+        context.frame = debugger->frame(host->selectedFrameIndex());
+        try {
+            if (debugger->evaluateToText(context, line, line, &view))
+                return view.text();
+        } catch (const ParserException &error) {
+            return error.message();
+        }
+        return QString();
+    }
+    bool ok = false;
+    const uint64_t value = SimpleExpressionParser::instance().evaluateUnsigned(line.toUtf8(), &ok);
+    if (!ok)
+        return QString();
+    view.addItem(QString(), QString(), ExpressionValue::fromUnsigned(value, 8), QString(), QString());
+    return view.text();
+}
+
+void DebugImmediateWindow::inputReady(const QString &line)
+{
+    QString printed;
+    try {
+        printed = evaluate(line);
+    } catch (...) {
+        consoleWidget->startInput(QStringLiteral(">"));
+        throw;
+    }
+    if (!printed.isEmpty())
+        consoleWidget->appendText(printed + QLatin1Char('\n'));
+    consoleWidget->startInput(QStringLiteral(">"));
+}
+
+void DebugImmediateWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    KestPopupMenu menu(this);
+    consoleWidget->populateContextMenu(&menu);
+    if (!consoleWidget->historyEmpty()) {
+        menu.addSeparator();
+        consoleWidget->addHistoryMenu(&menu);
+    }
+    menu.clearAccelerators();
+    menu.exec(event->globalPos());
+}
