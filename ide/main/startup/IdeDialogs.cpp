@@ -3,6 +3,7 @@
 #include "core/FilePath.h"
 #include "ide/help/gui/IdePlaceSources.h"
 #include "ide/search/gui/QuickOpenDialog.h"
+#include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/windows/GotoSymbolDialog.h"
 #include "ide/windows/SourceBrowserSymbols.h"
@@ -39,17 +40,9 @@ bool IdeDialogs::showQuickOpen(QWidget *anchor)
 {
     if (!anchor)
         return false;
-    if (!m_places) {
-        // Made on first use: the window's histories are the ones the session restored.
-        KestWindow *window = m_window;
-        IdePlaceSources::Inputs inputs;
-        inputs.projects = [] { return projectSystem(); };
-        inputs.activeProject = [window] { return window->activeProject(); };
-        inputs.configuration = [window] { return window->activeBuildConfiguration(); };
-        inputs.fileHistory = history(History::File);
-        inputs.projectHistory = history(History::Project);
-        m_places = std::make_unique<IdePlaceSources>(std::move(inputs));
-    }
+    // Made on first use: the window's histories are the ones the session restored.
+    if (!m_places)
+        m_places = std::make_unique<IdePlaceSources>(m_window->editorController().placeInputs());
     auto *popup = new QuickOpenDialog(VirtualStorePlace::SolutionFiles, m_places.get(), anchor,
                                       QStringLiteral("QuickOpenDialog"), Qt::Popup | Qt::FramelessWindowHint);
     popup->setAttribute(Qt::WA_DeleteOnClose);
