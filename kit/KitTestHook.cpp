@@ -229,16 +229,6 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                     QApplication::sendEvent(target, &release);
                 }
             }
-        } else if (verb == QLatin1String("modalcall")) {
-            // As "modal": the slot runs from the event loop, and the steps go on at once.
-            QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, -2));
-            const QByteArray slot = arg.section(QLatin1Char(' '), -1).toLatin1();
-            if (!w || !QMetaObject::invokeMethod(w, slot.constData(), Qt::QueuedConnection)) {
-                std::fprintf(stderr, "step: cannot call %s\n", qPrintable(arg));
-                countFailure();
-            }
-            QTimer::singleShot(0, [runner] { runNext(runner); });
-            return;
         } else if (verb == QLatin1String("call")) {
             // The slot is the last word; names may hold blanks ("Main Window").
             QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, -2));

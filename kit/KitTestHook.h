@@ -1,15 +1,13 @@
 // A scripted driver for screenshots: when TARVEX_GUI_STEPS names a step file, its steps run
 // one after another once the event loop is up. Steps, one a line:
-//   page N | key KEYS | modal KEYS | type TEXT | click NAME | call NAME SLOT |
-//   modalcall NAME SLOT | hover NAME |
+//   page N | key KEYS | modal KEYS | type TEXT | click NAME | call NAME SLOT | hover NAME |
 //   popup NAME | drop NAME FILE | wait MS | shot FILE [NAME] | close | quit |
 //   print NAME PROPERTY | until MS NAME PROPERTY TEXT | focus NAME | later STEP
 // NAME is a widget's object name ("@modal": the modal box shown, "@main": the main window,
 // "@focus": the focus widget). "print" writes "NAME.PROPERTY=VALUE" to standard output;
 // "until" waits until the property's text holds TEXT (a failure after MS). Shots go to
 // TARVEX_SCREENSHOT_DIR (default ".") as FILE.png. "modal" sends keys that open a modal dialog:
-// the steps after it run inside the dialog and answer it; "modalcall" does the same with a slot
-// that opens one (a command whose key the driver cannot reach). "drop" drops a local file on NAME.
+// the steps after it run inside the dialog and answer it. "drop" drops a local file on NAME.
 // "focus" activates NAME's window and gives NAME the keyboard focus, as a user's click does, so
 // that keys reach it and the window's shortcuts; "later" runs STEP (a click or call that opens
 // a modal dialog) from the event loop, and the steps after it answer the dialog as after "modal".

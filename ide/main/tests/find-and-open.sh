@@ -65,7 +65,7 @@ click $editor
 key Ctrl+Home
 key Down, Down
 key Shift+Down, Shift+Down, Shift+Down
-modalcall $editor replace
+later call $editor replace
 until 30000 @modal windowTitle Replace in Selection
 wait 200
 print @modal windowTitle
@@ -77,7 +77,7 @@ type long
 key Space
 wait 100
 # Regular expressions are on (the run's setting): the fragment menu opens beside the find text.
-modalcall code-edit-find-dialog-find-combo:flat buttonClicked
+later call code-edit-find-dialog-find-combo:flat buttonClicked
 wait 300
 shot find-replace @main @screen
 key Escape
@@ -107,7 +107,7 @@ shot find-bar @main @screen
 key Escape
 wait 200
 # Closing asks about the undone change: "No" keeps the file as saved.
-modalcall @main close
+later call @main close
 until 30000 @modal windowTitle Kestrum
 wait 200
 click button2
