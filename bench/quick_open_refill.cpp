@@ -2,6 +2,7 @@
 // less), run by hand, offscreen, typing a name letter by letter and erasing it again.
 #include "ide/search/gui/QuickOpenDialog.h"
 #include "kit/KestLineEdit.h"
+#include "BenchTyping.h"
 
 #include <QApplication>
 
@@ -34,26 +35,8 @@ int main(int argc, char **argv)
     popup.setFixedWidth(350);
     popup.show();
     QApplication::processEvents();
-    const QString word = QStringLiteral("file_1234");
-    double total = 0, worst = 0;
-    int keystrokes = 0;
-    for (int round = 0; round < 3; ++round) {
-        QStringList texts;
-        for (int n = 1; n <= word.size(); ++n)
-            texts << word.left(n);
-        for (int n = word.size() - 1; n >= 0; --n)
-            texts << word.left(n);
-        for (const QString &text : texts) {
-            const auto start = std::chrono::steady_clock::now();
-            popup.searchField()->setText(text);
-            QApplication::processEvents();
-            const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-            total += elapsed.count();
-            worst = std::max(worst, elapsed.count());
-            ++keystrokes;
-        }
-    }
+    const KeystrokeTimes times = timeTypingAndErasing(popup.searchField(), QStringLiteral("file_1234"));
     std::printf("quick open refill over %d files: %.2f ms mean, %.2f ms worst per keystroke (goal <= 20)\n",
-                int(sources.files.size()), total / keystrokes, worst);
+                int(sources.files.size()), times.mean, times.worst);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "ide/windows/GotoSymbolDialog.h"
 #include "ide/windows/SourceBrowserSymbols.h"
 #include "kit/KestLineEdit.h"
+#include "BenchTyping.h"
 
 #include <QApplication>
 
@@ -40,26 +41,8 @@ int main(int argc, char **argv)
     chooser.setFixedWidth(350);
     chooser.show();
     QApplication::processEvents();
-    const QString word = QStringLiteral("handler_1234");
-    double total = 0, worst = 0;
-    int keystrokes = 0;
-    for (int round = 0; round < 3; ++round) {
-        QStringList texts;
-        for (int n = 1; n <= word.size(); ++n)
-            texts << word.left(n);
-        for (int n = word.size() - 1; n >= 0; --n)
-            texts << word.left(n);
-        for (const QString &text : texts) {
-            const auto start = std::chrono::steady_clock::now();
-            chooser.searchField()->setText(text);
-            QApplication::processEvents();
-            const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-            total += elapsed.count();
-            worst = std::max(worst, elapsed.count());
-            ++keystrokes;
-        }
-    }
+    const KeystrokeTimes times = timeTypingAndErasing(chooser.searchField(), QStringLiteral("handler_1234"));
     std::printf("goto-symbol narrowing over %d symbols: %.2f ms mean, %.2f ms worst per keystroke (goal <= 30)\n",
-                int(browser.rows.size()), total / keystrokes, worst);
+                int(browser.rows.size()), times.mean, times.worst);
     return 0;
 }
