@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -140,9 +141,20 @@ KestListView::KestListView(QWidget *parent, const QString &name, Qt::WindowFlags
 KestListView::~KestListView()
 {
     m_hoveredItem = nullptr;
-    saveColumnWidths();
-    // Rows go while the view is still a KestListView, so their destructors may reach it.
-    QTreeWidget::clear();
+    {
+        // The windows around a view that is being destroyed may be half torn down already: the
+        // widths are stored without telling the settings' listeners.
+        EnvironmentSettings *settings = m_widthValue ? m_widthValue->settings() : nullptr;
+        const QSignalBlocker quiet(settings);
+        saveColumnWidths();
+    }
+    // Rows go while the view is still a KestListView, so their destructors may reach it. The
+    // current row's change this reports must reach no one: the windows that follow the view
+    // may be half torn down already.
+    {
+        const QSignalBlocker quiet(this);
+        QTreeWidget::clear();
+    }
     m_widthValue.reset();
     m_widthClass.reset();
 }

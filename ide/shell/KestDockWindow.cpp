@@ -117,6 +117,10 @@ KestDockWindow::KestDockWindow(const QString &title, const QPixmap &icon, const 
 KestDockWindow::~KestDockWindow()
 {
     dockWindowList().removeAll(this);
+    // Children destroyed after this body may still store settings (a list view its column
+    // widths); the change must not reach a window that is no longer one.
+    if (EnvironmentSettings *settings = environmentSettings())
+        disconnect(settings, &EnvironmentSettings::settingChanged, this, &KestDockWindow::settingChanged);
 }
 
 QList<KestDockWindow *> KestDockWindow::allDockWindows()

@@ -155,6 +155,30 @@ TEST(KestListView, StoresAllButTheLastColumnWidth)
     EXPECT_EQ(settings.stored(widthsKey), QString());
 }
 
+// A view goes while the windows that follow it may be half torn down: it stores its widths
+// and drops its rows without telling anyone.
+TEST(KestListView, ItsTeardownStoresTheWidthsAndTellsNoOne)
+{
+    kitTestApp();
+    KitSettings settings;
+    int settingChanges = 0;
+    int currentChanges = 0;
+    {
+        WidthsDialog d;
+        new QTreeWidgetItem(d.view, QStringList{QStringLiteral("row")});
+        d.view->setCurrentItem(d.view->topLevelItem(0));
+        d.dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.dialog));
+        d.view->header()->resizeSection(0, 140);
+        QObject::connect(settings.settings.get(), &EnvironmentSettings::settingChanged,
+                         [&settingChanges] { ++settingChanges; });
+        QObject::connect(d.view, &QTreeWidget::currentItemChanged, [&currentChanges] { ++currentChanges; });
+    }
+    EXPECT_TRUE(settings.stored(widthsKey).startsWith(QLatin1String("140,")));
+    EXPECT_EQ(settingChanges, 0);
+    EXPECT_EQ(currentChanges, 0);
+}
+
 TEST(KestListView, StoredWidthsApplyOnceAndSkipDamagedEntries)
 {
     kitTestApp();
