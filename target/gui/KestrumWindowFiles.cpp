@@ -12,7 +12,8 @@
 
 void KestrumWindow::registerEmbeddedFileTypes()
 {
-    m_staplLog = std::make_unique<STAPLScriptLog>(this);
+    m_staplLog = std::make_unique<STAPLScriptLog>(
+        this, [this](QWidget *log, const QString &title) { addOutputLog(log, title); });
     std::vector<std::unique_ptr<FileType>> &owned = furnitureParts->ownedFileTypes;
     registerKestrumFileTypes(*this, owned);
     for (const QString &extension : STAPLScriptFileType::extensions()) {

@@ -1,7 +1,6 @@
 #include "target/gui/STAPLScriptLog.h"
 
 #include "ide/shell/BuildLog.h"
-#include "ide/shell/KestWindow.h"
 #include "ide/shell/OutputPages.h"
 #include "target/stapl/STAPLDiagnosticParser.h"
 
@@ -17,7 +16,7 @@ BuildLog *STAPLScriptLog::log()
     if (!m_log) {
         m_log = new BuildLog(m_window, QStringLiteral("STAPL_Log"));
         m_log->setDiagnosticParser(new STAPLDiagnosticParser);
-        m_window->addOutputLog(m_log, QStringLiteral("STAPL Script"));
+        m_addPage(m_log, QStringLiteral("STAPL Script"));
         if (OutputPages *output = outputPagesOf(m_window))
             output->showLog(QStringLiteral("STAPL Script"));
     }

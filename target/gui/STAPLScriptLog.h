@@ -6,12 +6,17 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class BuildLog;
-class KestWindow;
+class QWidget;
 
 class STAPLScriptLog final : public STAPLLog {
 public:
-    explicit STAPLScriptLog(KestWindow *window) : m_window(window) {}
+    // The main window hands in where its logs become Output pages (with their links to the
+    // editors and the status bar).
+    using AddPage = std::function<void(QWidget *log, const QString &title)>;
+    STAPLScriptLog(QWidget *window, AddPage addPage) : m_window(window), m_addPage(std::move(addPage)) {}
 
     // The page, made and brought forward on first use.
     BuildLog *log();
@@ -24,6 +29,7 @@ public:
     void addError(const QString &text) override;
 
 private:
-    KestWindow *m_window;
+    QWidget *m_window;
+    AddPage m_addPage;
     QPointer<BuildLog> m_log;
 };
