@@ -2,13 +2,12 @@
 // solution of 20,000 files (aim: under 300 ms), and the listing of a folder of 10,000 entries by
 // the places' store (aim: under 100 ms). Real files in a temporary directory, offscreen; run by
 // hand after a build, pinned to one core (taskset -c N).
-// Figures on the shared machine (15 cores, load average 6 to 14, so wall and processor times
-// both vary by half): a refresh listing all 20,000 files 530-950 ms (over the aim), after the
-// first typed letter (5,000 rows) 110-290 ms, two letters 57-180 ms, a longer name 11-60 ms; a
-// folder of 10,000 entries 80 ms at load 6, 130-255 ms at load 14.
+// A keystroke narrows the rows read when the place was entered; entering the place reads the
+// store's listing, asks the file system about each entry and sorts the rows, and is timed too.
+// Figures: see the closing notes (the machine is shared; wall and processor times vary by half).
 #include "BenchIde.h"
 #include "kit/KestLineEdit.h"
-#include "kit/KestListView.h"
+#include "kit/KestModelListView.h"
 #include "kit/SearchBox.h"
 #include "project/explorer/ProjectOpenDialog.h"
 
@@ -81,6 +80,9 @@ int main(int argc, char **argv)
     solution.files = makeFiles(root.filePath("solution"), 20000);
     ProjectOpenDialog dialog(nullptr, VirtualStorePlace::SolutionFiles, &solution);
     KestLineEdit *filter = dialog.filterBox()->lineEdit();
+    const auto enter = [&] { dialog.store().setPlace(VirtualStorePlace(VirtualStorePlace::SolutionFiles, solution)); };
+    std::printf("project open dialog, entering a solution of 20,000 files: %7.1f ms (%7.1f ms processor)\n",
+                median(enter, 5), medianCpu(enter, 5));
     // Each keystroke of a user typing a name; the first lists every file.
     struct Step {
         const char *typed;
@@ -93,7 +95,7 @@ int main(int argc, char **argv)
         const double ms = median([&] { dialog.refreshVisuals(); }, 9);
         const double cpu = medianCpu([&] { dialog.refreshVisuals(); }, 9);
         std::printf("project open dialog, 20,000 files, %-26s %5d rows: %7.1f ms (%7.1f ms processor) per refresh (aim 300)\n",
-                    step.what, dialog.fileList()->topLevelItemCount(), ms, cpu);
+                    step.what, dialog.fileList()->count(), ms, cpu);
     }
 
     const QString folder = root.filePath("folder");

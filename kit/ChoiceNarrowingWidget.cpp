@@ -2,7 +2,8 @@
 
 #include "kit/KestLineEdit.h"
 #include "kit/KestLinearGradient.h"
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
+#include "kit/MatchListModel.h"
 #include "kit/SearchBox.h"
 
 #include <QBoxLayout>
@@ -29,9 +30,12 @@ ChoiceNarrowingWidget::ChoiceNarrowingWidget(MatchIterator *source, QWidget *par
     m_searchField->setShowDescriptionWhenFocused(true);
     m_searchField->installEventFilter(this);
 
-    m_list = new KestListBox(this);
+    m_list = new KestModelListView(this);
+    m_model = new MatchListModel(this);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new MatchRowDelegate(m_list));
+    m_list->setHeaderHidden(true);
     m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setUniformItemSizes(true);
     if (popup) {
         m_list->setFrameStyle(QFrame::NoFrame);
         m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -51,11 +55,11 @@ ChoiceNarrowingWidget::ChoiceNarrowingWidget(MatchIterator *source, QWidget *par
     connect(m_searchField, &QLineEdit::textChanged, this, &ChoiceNarrowingWidget::textChanged);
     if (popup) {
         connect(m_searchBox, &SearchBox::closeClicked, this, &KestFrame::closeWithPopup);
-        connect(m_list, &QListWidget::itemEntered, this, &ChoiceNarrowingWidget::listBoxOnItem);
+        connect(m_list, &KestModelListView::rowEntered, this, &ChoiceNarrowingWidget::listBoxOnItem);
     }
     setFocusProxy(m_searchField);
     m_searchField->setBadge(tr("Working"));
-    connect(m_list, &QListWidget::itemClicked, this, &ChoiceNarrowingWidget::itemClicked);
+    connect(m_list, &KestModelListView::rowClicked, this, &ChoiceNarrowingWidget::itemClicked);
 }
 
 ChoiceNarrowingWidget::~ChoiceNarrowingWidget() = default;
@@ -63,33 +67,32 @@ ChoiceNarrowingWidget::~ChoiceNarrowingWidget() = default;
 void ChoiceNarrowingWidget::refill(bool keepDuplicates)
 {
     const QString search = m_searchField->text().toLower().trimmed();
-    m_list->clear();
-    m_matches.clear();
-    if (!m_source)
-        return;
-    QSet<QString> seen;
-    int current = -1;
-    QList<MatchData> found = m_source->matches(search);
-    m_matches.reserve(found.size());
-    for (MatchData &match : found) {
-        if (!keepDuplicates) {
-            if (seen.contains(match.text))
-                continue;
-            seen.insert(match.text);
-        }
-        // Made apart and then added: an item made inside the list costs time in proportion to
-        // the rows already there.
-        m_list->addItem(new MatchListBoxItem(nullptr, match));
-        if (current < 0 && match.text.startsWith(search))
-            current = m_matches.size();
-        m_matches.append(std::move(match));
+    QList<MatchData> found;
+    if (m_source)
+        found = m_source->matches(search);
+    if (!keepDuplicates) {
+        QSet<QString> seen;
+        QList<MatchData> kept;
+        kept.reserve(found.size());
+        for (MatchData &match : found)
+            if (!seen.contains(match.text)) {
+                seen.insert(match.text);
+                kept.append(std::move(match));
+            }
+        found = std::move(kept);
     }
-    if (current < 0 && !m_matches.isEmpty())
+    int current = -1;
+    for (int i = 0; i < found.size() && current < 0; ++i)
+        if (found.at(i).text.startsWith(search))
+            current = i;
+    if (current < 0 && !found.isEmpty())
         current = 0;
+    const int size = int(found.size());
+    m_model->setMatches(std::move(found));
     if (current >= 0)
         m_list->setCurrentRow(current);
 
-    const int rows = qMin<int>(m_matches.size(), maximumPopupRows);
+    const int rows = qMin<int>(size, maximumPopupRows);
     const int h = rows > 0 ? rows * m_list->sizeHintForRow(0) : 0;
     if (m_popup) {
         m_list->setFixedHeight(h + 1);
@@ -99,7 +102,7 @@ void ChoiceNarrowingWidget::refill(bool keepDuplicates)
     }
     m_list->doItemsLayout();
 
-    if (!m_matches.isEmpty()) {
+    if (size > 0) {
         if (m_popup)
             m_list->show();
         m_searchField->setBadge(QString());
@@ -112,8 +115,12 @@ void ChoiceNarrowingWidget::refill(bool keepDuplicates)
 
 MatchData ChoiceNarrowingWidget::currentMatch() const
 {
-    const int index = currentIndex();
-    return index >= 0 && index < m_matches.size() ? m_matches.at(index) : MatchData();
+    return m_model->match(currentIndex());
+}
+
+MatchData ChoiceNarrowingWidget::matchAt(int row) const
+{
+    return m_model->match(row);
 }
 
 int ChoiceNarrowingWidget::currentIndex() const
@@ -123,8 +130,7 @@ int ChoiceNarrowingWidget::currentIndex() const
 
 void ChoiceNarrowingWidget::setCurrentIndex(int index)
 {
-    if (index >= 0 && index < m_list->count())
-        m_list->setCurrentRow(index);
+    m_list->setCurrentRow(index);
 }
 
 int ChoiceNarrowingWidget::count() const
@@ -148,7 +154,7 @@ void ChoiceNarrowingWidget::insertHeader(QWidget *header, int spacing)
 void ChoiceNarrowingWidget::setNoMatchText(const QString &text)
 {
     m_noMatchText = text;
-    if (m_matches.isEmpty())
+    if (m_model->matches().isEmpty())
         m_searchField->setBadge(m_noMatchText, KestLinearGradient(1 | KestLinearGradient::AllEdges));
 }
 
@@ -159,17 +165,16 @@ void ChoiceNarrowingWidget::textChanged()
 
 void ChoiceNarrowingWidget::matchActivated(int index)
 {
-    itemClicked(m_list->item(index));
+    itemClicked(index >= 0 && index < m_list->count() ? index : -1);
 }
 
-void ChoiceNarrowingWidget::itemClicked(QListWidgetItem *) {}
+void ChoiceNarrowingWidget::itemClicked(int) {}
 
 void ChoiceNarrowingWidget::syncItem(int) {}
 
-void ChoiceNarrowingWidget::listBoxOnItem(QListWidgetItem *item)
+void ChoiceNarrowingWidget::listBoxOnItem(int row)
 {
-    if (item)
-        m_list->setCurrentItem(item);
+    m_list->setCurrentRow(row);
 }
 
 void ChoiceNarrowingWidget::clearBadge()

@@ -12,8 +12,8 @@
 #include <memory>
 
 class KestLineEdit;
-class KestListBox;
-class QListWidgetItem;
+class KestModelListView;
+class MatchListModel;
 class QVBoxLayout;
 class SearchBox;
 
@@ -38,6 +38,8 @@ public:
     void refill(bool keepDuplicates);
     // The current entry's record, or an empty one.
     MatchData currentMatch() const;
+    // The record of the entry in that row, or an empty one.
+    MatchData matchAt(int row) const;
     int currentIndex() const;
     void setCurrentIndex(int index);
     int count() const;
@@ -46,7 +48,7 @@ public:
 
     KestLineEdit *searchField() const { return m_searchField; }
     SearchBox *searchBox() const { return m_searchBox; }
-    KestListBox *list() const { return m_list; }
+    KestModelListView *list() const { return m_list; }
     QString noMatchText() const { return m_noMatchText; }
     // The text the field shows while the list is empty; shown at once when it is.
     void setNoMatchText(const QString &text);
@@ -57,11 +59,11 @@ public:
 protected slots:
     virtual void textChanged();
     void matchActivated(int index);
-    // The activated entry (null when there was none); nothing here.
-    virtual void itemClicked(QListWidgetItem *item);
+    // The activated entry's row (-1 when there was none); nothing here.
+    virtual void itemClicked(int row);
     // The entry that became current through Tab or Shift+Tab; nothing here.
     virtual void syncItem(int index);
-    void listBoxOnItem(QListWidgetItem *item);
+    void listBoxOnItem(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,13 +74,15 @@ private:
     void movePage(int direction);
 
     KestLineEdit *m_searchField;
-    KestListBox *m_list;
+    // The rows are a model handed each refill in one go: at every keystroke a chooser may list
+    // tens of thousands of entries.
+    KestModelListView *m_list;
+    MatchListModel *m_model;
     SearchBox *m_searchBox;
     std::unique_ptr<MatchIterator> m_source;
     QVBoxLayout *m_layout;
     bool m_popup;
     QString m_noMatchText;
-    QList<MatchData> m_matches;
     QWidget *m_header = nullptr;
     int m_headerSpacing = 0;
 };

@@ -135,7 +135,7 @@ MatchListBoxItem::MatchListBoxItem(QListWidget *listBox, const MatchData &match)
 
 int MatchListBoxItem::height(const QListWidget *listBox) const
 {
-    return std::max(listBox->fontMetrics().height(), m_match.icon.height()) + 2;
+    return matchEntryHeight(listBox, m_match);
 }
 
 int MatchListBoxItem::width(const QListWidget *listBox) const
@@ -145,37 +145,48 @@ int MatchListBoxItem::width(const QListWidget *listBox) const
 
 void MatchListBoxItem::paint(QPainter *painter, const QListWidget *listBox, int rowHeight) const
 {
-    const int r = std::max(rowHeight, m_match.icon.height());
-    const int w = listBox->viewport()->width();
-    if (isSelected())
-        KestLinearGradient(39).paint(*painter, 0, 0, w - 1, r - 1);
-    else
-        painter->fillRect(0, 0, w, r, listBox->viewport()->palette().brush(listBox->viewport()->backgroundRole()));
-    if (!m_match.icon.isNull())
-        painter->drawPixmap(4, (r - m_match.icon.height()) / 2, m_match.icon);
+    paintMatchEntry(*painter, m_match, listBox, isSelected(), rowHeight);
+}
 
-    const QString &text = m_match.text;
-    const int start = std::clamp(m_match.start, 0, static_cast<int>(text.size()));
-    const int length = std::clamp(m_match.length, 0, static_cast<int>(text.size()) - start);
+int matchEntryHeight(const QWidget *list, const MatchData &match)
+{
+    return std::max(list->fontMetrics().height(), match.icon.height()) + 2;
+}
+
+void paintMatchEntry(QPainter &painter, const MatchData &match, const QAbstractScrollArea *list, bool selected,
+                     int rowHeight)
+{
+    const int r = std::max(rowHeight, match.icon.height());
+    const int w = list->viewport()->width();
+    if (selected)
+        KestLinearGradient(39).paint(painter, 0, 0, w - 1, r - 1);
+    else
+        painter.fillRect(0, 0, w, r, list->viewport()->palette().brush(list->viewport()->backgroundRole()));
+    if (!match.icon.isNull())
+        painter.drawPixmap(4, (r - match.icon.height()) / 2, match.icon);
+
+    const QString &text = match.text;
+    const int start = std::clamp(match.start, 0, static_cast<int>(text.size()));
+    const int length = std::clamp(match.length, 0, static_cast<int>(text.size()) - start);
     const QString parts[3] = {text.left(start), text.mid(start, length), text.mid(start + length)};
-    const QFontMetrics metrics = painter->fontMetrics();
+    const QFontMetrics metrics = painter.fontMetrics();
     QRect rect(24, 0, w, r);
-    const QColor normal = listBox->palette().color(QPalette::Text);
+    const QColor normal = list->palette().color(QPalette::Text);
     for (int i = 0; i < 3; ++i) {
         if (parts[i].isEmpty())
             continue;
-        painter->setPen(i == 1 ? QColor(255, 0, 0) : normal);
-        painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts[i]);
+        painter.setPen(i == 1 ? QColor(255, 0, 0) : normal);
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts[i]);
         rect.setLeft(rect.left() + metrics.horizontalAdvance(parts[i]));
     }
-    if (!m_match.badge.isEmpty()) {
-        QFont font = painter->font();
+    if (!match.badge.isEmpty()) {
+        QFont font = painter.font();
         if (font.pointSizeF() > 0)
             font.setPointSizeF(font.pointSizeF() * 0.9);
-        const QPixmap badge = KestLinearGradient::textPixmap(listItemGradient(true, true, false), m_match.badge,
+        const QPixmap badge = KestLinearGradient::textPixmap(listItemGradient(true, true, false), match.badge,
                                                              font, 6, 0);
         const int x = std::max(rect.left() + 8, w - badge.width() - 4);
-        painter->drawPixmap(x, (r - badge.height()) / 2, badge);
+        painter.drawPixmap(x, (r - badge.height()) / 2, badge);
     }
 }
 

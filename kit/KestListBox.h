@@ -65,6 +65,13 @@ private:
     MatchData m_match;
 };
 
+// The look of a match entry, shared by the item list above and the model-based lists: the
+// entry's height in a list, and the entry painted at the painter's origin across the list's
+// viewport.
+int matchEntryHeight(const QWidget *list, const MatchData &match);
+void paintMatchEntry(QPainter &painter, const MatchData &match, const QAbstractScrollArea *list, bool selected,
+                     int rowHeight);
+
 // A bold, centred title on a gradient band; not selectable.
 class ListBoxTitle : public KestListBoxItem {
 public:

@@ -3,7 +3,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/MethodMatcher.h"
 #include "kit/KestLineEdit.h"
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 #include "kit/SearchBox.h"
 
 #include <QLineEdit>
@@ -18,7 +18,7 @@ CodeEditFindMethodDialog::CodeEditFindMethodDialog(bool methods, CodeEdit *edito
     searchField()->setBadge(QStringLiteral("Working"));
     // After the base's refill, which leaves the badge empty.
     connect(searchField(), &QLineEdit::textChanged, this, &CodeEditFindMethodDialog::showOrdinal);
-    connect(list(), &QListWidget::currentRowChanged, this, &CodeEditFindMethodDialog::syncItem);
+    connect(list(), &KestModelListView::currentRowChanged, this, &CodeEditFindMethodDialog::syncItem);
 }
 
 void CodeEditFindMethodDialog::start()
@@ -43,11 +43,11 @@ void CodeEditFindMethodDialog::syncItem(int index)
         editor_->gotoLine(entry.line, entry.detail);
 }
 
-void CodeEditFindMethodDialog::itemClicked(QListWidgetItem *item)
+void CodeEditFindMethodDialog::itemClicked(int row)
 {
-    if (!item)
+    if (row < 0)
         return;
-    setCurrentIndex(list()->row(item));
+    setCurrentIndex(row);
     const MatchData entry = currentMatch();
     if (isPopup())
         closeWithPopup();

@@ -17,7 +17,7 @@ public:
     void start();
 
 protected slots:
-    void itemClicked(QListWidgetItem *item) override;
+    void itemClicked(int row) override;
     void syncItem(int index) override;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "ide/windows/SourceBrowserSymbols.h"
 #include "ide/windows/SymbolMatcher.h"
-#include "kit/KestListBox.h"
 #include "kit/SearchBox.h"
 
 #include <QTimerEvent>
@@ -52,12 +51,11 @@ void GotoSymbolDialog::timerEvent(QTimerEvent *event)
     }
 }
 
-void GotoSymbolDialog::itemClicked(QListWidgetItem *item)
+void GotoSymbolDialog::itemClicked(int row)
 {
-    const auto *entry = dynamic_cast<MatchListBoxItem *>(item);
-    if (!entry)
+    if (row < 0)
         return;
-    const void *symbol = entry->match().target;
+    const void *symbol = matchAt(row).target;
     if (isPopup())
         closeWithPopup();
     else

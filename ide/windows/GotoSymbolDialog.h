@@ -24,7 +24,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 protected slots:
-    void itemClicked(QListWidgetItem *item) override;
+    void itemClicked(int row) override;
 
 private:
     // The message for the browser's state now: no project, not indexed, or no matches.

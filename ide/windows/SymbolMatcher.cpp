@@ -10,8 +10,12 @@ QList<MatchData> SymbolMatcher::matches(const QString &text)
     if (!browser_)
         return found;
     const QString search = text.toLower();
-    QHash<QString, int> uses;
-    for (const SourceBrowserSymbols::Row &row : browser_->symbolRows()) {
+    const QList<SourceBrowserSymbols::Row> rows = browser_->symbolRows();
+    found.reserve(rows.size());
+    // Keyed by views into the rows' texts, which the list above keeps alive.
+    QHash<QStringView, int> uses;
+    uses.reserve(rows.size());
+    for (const SourceBrowserSymbols::Row &row : rows) {
         if (!row.symbol)
             continue;
         // Looked at in place: most rows do not match, and need no copy of their names.
@@ -29,11 +33,11 @@ QList<MatchData> SymbolMatcher::matches(const QString &text)
         match.length = int(search.size());
         match.detail = name.toString();
         match.target = row.item;
-        ++uses[match.detail];
+        ++uses[name];
         found.append(std::move(match));
     }
     for (MatchData &match : found)
-        if (uses.value(match.detail) == 1)
+        if (uses.value(QStringView(match.detail)) == 1)
             match.text = match.detail;
     return found;
 }

@@ -1,5 +1,5 @@
 #include "kit/ChoiceNarrowingWidget.h"
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 #include "kit/KestLineEdit.h"
 #include "kit/SearchBox.h"
 #include "KitTestApp.h"
@@ -48,10 +48,10 @@ public:
     int nullClicks = 0;
 
 protected:
-    void itemClicked(QListWidgetItem *item) override
+    void itemClicked(int row) override
     {
-        if (item)
-            clicked << item->text();
+        if (row >= 0)
+            clicked << list()->text(row);
         else
             ++nullClicks;
     }

@@ -2,6 +2,7 @@
 
 #include "core/ProductIdentity.h"
 #include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 #include "kit/KestListView.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestPopupMenu.h"
@@ -389,13 +390,13 @@ ConfigurationSelector::ConfigurationSelector(ProjectSystem *projects, ProjectEle
     searchBox()->setHintText(QStringLiteral("Search Build Configurations"));
     refill(false);
     for (int i = 0; i < list()->count(); ++i)
-        if (list()->item(i)->text().trimmed() == active)
+        if (list()->text(i).trimmed() == active)
             setCurrentIndex(i);
 }
 
-void ConfigurationSelector::itemClicked(QListWidgetItem *item)
+void ConfigurationSelector::itemClicked(int row)
 {
-    if (!item)
+    if (row < 0)
         return;
     const QString chosen = currentMatch().text;
     close();

@@ -102,7 +102,7 @@ public:
                           const QString &name = QString(), Qt::WindowFlags flags = {});
 
 protected slots:
-    void itemClicked(QListWidgetItem *item) override;
+    void itemClicked(int row) override;
 
 private:
     std::function<void(const QString &)> m_choose;

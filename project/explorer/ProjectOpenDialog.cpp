@@ -2,9 +2,9 @@
 
 #include "kit/KestFrame.h"
 #include "kit/KestLineEdit.h"
-#include "kit/KestListView.h"
+#include "kit/KestModelListView.h"
 #include "kit/SearchBox.h"
-#include "project/explorer/ProjectOpenItem.h"
+#include "project/explorer/ProjectOpenModel.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
@@ -98,22 +98,19 @@ ProjectOpenDialog::ProjectOpenDialog(QWidget *parent, int place, const VirtualSt
     paneLayout->setSpacing(0);
     paneLayout->addWidget(new QLabel(QStringLiteral("Matched files:"), pane));
     paneLayout->addSpacing(2);
-    m_list = new KestListView(pane, QStringLiteral("Project Open List View"));
-    m_list->setViewFlags(2048);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Modified"),
-                             QStringLiteral("Path")});
-    m_list->headerItem()->setTextAlignment(ProjectOpenItem::SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-    m_list->setSorting(0, true);
+    m_list = new KestModelListView(pane, QStringLiteral("Project Open List View"));
+    m_list->setViewFlags(KestModelListView::ColumnSeparators);
+    m_model = new ProjectOpenModel(this);
+    m_list->setModel(m_model);
+    m_list->setSortingEnabled(true);
+    m_list->sortByColumn(ProjectOpenModel::FileColumn, Qt::AscendingOrder);
     // The name takes what the other columns leave.
     QHeaderView *header = m_list->header();
     header->setStretchLastSection(false);
-    header->setSectionResizeMode(ProjectOpenItem::FileColumn, QHeaderView::Stretch);
-    header->resizeSection(ProjectOpenItem::SizeColumn, 80);
-    header->resizeSection(ProjectOpenItem::ModifiedColumn, 120);
-    header->resizeSection(ProjectOpenItem::PathColumn, 40);
+    header->setSectionResizeMode(ProjectOpenModel::FileColumn, QHeaderView::Stretch);
+    header->resizeSection(ProjectOpenModel::SizeColumn, 80);
+    header->resizeSection(ProjectOpenModel::ModifiedColumn, 120);
+    header->resizeSection(ProjectOpenModel::PathColumn, 40);
     paneLayout->addWidget(m_list, 100);
     paneLayout->addSpacing(6);
     m_filter = new SearchBox(pane, QStringLiteral("OpenFromSolutionLineEdit:flat"), SearchBox::ClearButton);
@@ -160,10 +157,10 @@ ProjectOpenDialog::ProjectOpenDialog(QWidget *parent, int place, const VirtualSt
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &ProjectOpenDialog::headerClicked);
     connect(m_filter->lineEdit(), &QLineEdit::textChanged, this, &ProjectOpenDialog::textChanged);
     // Return in the filter or the list reaches the default button, OK, which opens.
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &ProjectOpenDialog::openFile);
-    connect(m_list, &QTreeWidget::currentItemChanged, this, &ProjectOpenDialog::selectionChanged);
+    connect(m_list, &KestModelListView::rowDoubleClicked, this, &ProjectOpenDialog::openFile);
+    connect(m_list, &KestModelListView::currentRowChanged, this, &ProjectOpenDialog::selectionChanged);
     connect(m_store.get(), &VirtualStore::refreshVisuals, this, [this] {
-        m_infos.clear();
+        listPlace();
         refreshVisuals();
     });
 
@@ -173,7 +170,6 @@ ProjectOpenDialog::ProjectOpenDialog(QWidget *parent, int place, const VirtualSt
 
 ProjectOpenDialog::~ProjectOpenDialog()
 {
-    m_list->clear();
     m_place.reset();
     m_match.reset();
 }
@@ -214,15 +210,14 @@ QStringList ProjectOpenDialog::placeNames() const
 QString ProjectOpenDialog::rowsText() const
 {
     QStringList rows;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-        rows << m_list->topLevelItem(i)->text(ProjectOpenItem::FileColumn);
+    for (int i = 0; i < m_list->count(); ++i)
+        rows << m_list->text(i, ProjectOpenModel::FileColumn);
     return rows.join(QStringLiteral(", "));
 }
 
 QString ProjectOpenDialog::currentText() const
 {
-    const QTreeWidgetItem *item = m_list->currentItem();
-    return item ? item->text(ProjectOpenItem::FileColumn) : QString();
+    return m_list->text(m_list->currentRow(), ProjectOpenModel::FileColumn);
 }
 
 void ProjectOpenDialog::headerClicked(int) {}
@@ -260,47 +255,27 @@ void ProjectOpenDialog::refreshVisuals()
     // A name with a "." is found whole, extension and all: splitting it at the "." would leave
     // a part that nothing is compared with.
     m_namePattern = filter;
-
-    m_list->clear();
-    m_list->suspendSorting();
-    const int unitMode = environmentSettingText(EnvironmentSettings::SizeDisplayUnit, "1").toInt();
-    // Rows are made apart from the list and handed to it at once: a row made in the list
-    // announces each of its cells to the view.
-    QList<QTreeWidgetItem *> rows;
-    for (const MatchData &entry : m_store->entries()) {
-        auto known = m_infos.find(entry.badge);
-        if (known == m_infos.end())
-            known = m_infos.insert(entry.badge, QFileInfo(entry.badge));
-        const QFileInfo &info = *known;
-        const QString name = (entry.text.isEmpty() ? info.fileName() : entry.text).toLower();
-        const int at = m_namePattern.isEmpty() ? -1 : int(name.indexOf(m_namePattern));
-        if (at < 0 && !m_namePattern.isEmpty())
-            continue;
-        // Places that list by their own names (mount points, path macros) keep them.
-        const QString display = entry.text != info.fileName() ? entry.text : QString();
-        auto *item = new ProjectOpenItem(nullptr, info, display, entry.icon, unitMode);
-        if (at >= 0)
-            item->setHighlight(at, int(m_namePattern.size()), QColor(255, 0, 0));
-        rows.append(item);
-    }
-    m_list->addTopLevelItems(rows);
-    m_list->resumeSorting();
-
-    QTreeWidgetItem *current = nullptr;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = m_list->topLevelItem(i);
-        if (row->text(0).toLower().startsWith(m_namePattern)) {
-            current = row;
-            break;
-        }
-    }
-    if (!current && m_list->selectedItems().isEmpty() && m_list->topLevelItemCount() > 0)
-        current = m_list->topLevelItem(0);
-    if (current) {
-        m_list->setCurrentItem(current);
-        m_list->scrollToItem(current);
+    m_model->setFilter(m_namePattern);
+    // The first row whose name starts with the typed one, else the first row.
+    const int current = m_model->firstStartingRow() >= 0 ? m_model->firstStartingRow() : m_model->rowCount() > 0 ? 0 : -1;
+    if (current >= 0) {
+        m_list->setCurrentRow(current);
+        m_list->scrollTo(m_model->index(current, 0));
     }
     updateButtons();
+}
+
+void ProjectOpenDialog::listPlace()
+{
+    std::vector<ProjectOpenRow> rows;
+    rows.reserve(size_t(m_store->entries().size()));
+    for (const MatchData &entry : m_store->entries()) {
+        const QFileInfo info(entry.badge);
+        // Places that list by their own names (mount points, path macros) keep them.
+        const QString display = entry.text != info.fileName() ? entry.text : QString();
+        rows.emplace_back(info, display, entry.icon);
+    }
+    m_model->setRows(std::move(rows));
 }
 
 void ProjectOpenDialog::selectionChanged()
@@ -311,7 +286,7 @@ void ProjectOpenDialog::selectionChanged()
 void ProjectOpenDialog::updateButtons()
 {
     if (QPushButton *ok = button(Ok))
-        ok->setEnabled(dynamic_cast<ProjectOpenItem *>(m_list->currentItem()) != nullptr);
+        ok->setEnabled(m_model->row(m_list->currentRow()) != nullptr);
     // The places visited before and after the current one.
     m_back->setEnabled(!m_store->backHistory().isEmpty());
     m_forward->setEnabled(!m_store->forwardHistory().isEmpty());
@@ -319,10 +294,10 @@ void ProjectOpenDialog::updateButtons()
 
 void ProjectOpenDialog::openFile()
 {
-    auto *item = dynamic_cast<ProjectOpenItem *>(m_list->currentItem());
-    if (!item)
+    const ProjectOpenRow *row = m_model->row(m_list->currentRow());
+    if (!row)
         return;
-    const QFileInfo info(item->fileInfo().absoluteFilePath());
+    const QFileInfo info(row->info.absoluteFilePath());
     if (info.isDir()) {
         m_store->changePlace(VirtualStorePlace::fromDirectory(info.absoluteFilePath()));
     } else if (info.isFile()) {

@@ -8,8 +8,6 @@
 #include "kit/KestDialog.h"
 #include "kit/VirtualStore.h"
 
-#include <QFileInfo>
-#include <QHash>
 #include <QString>
 #include <QStyle>
 
@@ -17,7 +15,8 @@
 
 class EnvironmentPropertyValue;
 class KestFrame;
-class KestListView;
+class KestModelListView;
+class ProjectOpenModel;
 class PropertyClass;
 class QHBoxLayout;
 class QToolButton;
@@ -37,7 +36,8 @@ public:
     ~ProjectOpenDialog() override;
 
     VirtualStore &store() { return *m_store; }
-    KestListView *fileList() const { return m_list; }
+    KestModelListView *fileList() const { return m_list; }
+    ProjectOpenModel *fileModel() const { return m_model; }
     SearchBox *filterBox() const { return m_filter; }
     KestFrame *placesBar() const { return m_places; }
     QToolButton *backButton() const { return m_back; }
@@ -65,6 +65,8 @@ public slots:
 private:
     void addPlace(const QString &text, QStyle::StandardPixmap picture, QObject *receiver, const char *slot);
     void addPlaceSeparator();
+    // Reads the entries of the place just entered into the list's rows.
+    void listPlace();
     void updateButtons();
 
     const VirtualStoreSources *m_sources;
@@ -77,13 +79,11 @@ private:
     QToolButton *m_forward = nullptr;
     KestFrame *m_places = nullptr;
     QVBoxLayout *m_placesLayout = nullptr;
-    KestListView *m_list = nullptr;
+    KestModelListView *m_list = nullptr;
+    ProjectOpenModel *m_model = nullptr;
     SearchBox *m_filter = nullptr;
     QHBoxLayout *m_header = nullptr;
     // The typed name to find: after the first "/" or "\", lower case, dots and all.
     QString m_namePattern;
     QString m_chosen;
-    // What the file system says of each entry of the place shown, asked once per listing: the
-    // rows are made again at every keystroke.
-    QHash<QString, QFileInfo> m_infos;
 };

@@ -1,7 +1,7 @@
 #include "project/explorer/ProjectSelector.h"
 
 #include "kit/KestLineEdit.h"
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 #include "kit/SearchBox.h"
 #include "project/model/ProjectElement.h"
 
@@ -39,12 +39,11 @@ ProjectSelector::ProjectSelector(ProjectElement *solution, QWidget *parent, cons
     refill(true);
 }
 
-void ProjectSelector::itemClicked(QListWidgetItem *item)
+void ProjectSelector::itemClicked(int row)
 {
-    auto *entry = dynamic_cast<MatchListBoxItem *>(item);
-    if (!entry)
+    if (row < 0)
         return;
-    const QString name = entry->match().text;
+    const QString name = matchAt(row).text;
     if (isPopup())
         closeWithPopup();
     else

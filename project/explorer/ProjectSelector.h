@@ -29,5 +29,5 @@ signals:
     void projectSelected(const QString &name);
 
 protected slots:
-    void itemClicked(QListWidgetItem *item) override;
+    void itemClicked(int row) override;
 };

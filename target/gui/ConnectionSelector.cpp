@@ -2,7 +2,7 @@
 
 #include "kit/KestListView.h"
 
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 #include "kit/KestLineEdit.h"
 #include "target/TargetInterface.h"
 #include "target/gui/TargetInterfaceListViewItem.h"
@@ -52,9 +52,8 @@ ConnectionSelector::ConnectionSelector(TargetWindow *window, ConnectionIterator 
     refill(true);
 }
 
-void ConnectionSelector::itemClicked(QListWidgetItem *item)
+void ConnectionSelector::itemClicked(int row)
 {
-    const int row = item ? list()->row(item) : -1;
     if (row < 0 || row >= m_matches->indexes().size())
         return;
     const int index = m_matches->indexes().at(row);

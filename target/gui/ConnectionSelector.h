@@ -29,7 +29,7 @@ public:
                        Qt::WindowFlags flags = {});
 
 protected slots:
-    void itemClicked(QListWidgetItem *item) override;
+    void itemClicked(int row) override;
 
 private:
     ConnectionSelector(TargetWindow *window, ConnectionIterator *matches, QWidget *parent, const QString &name,

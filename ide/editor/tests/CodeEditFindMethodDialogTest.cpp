@@ -6,7 +6,7 @@
 #include "ide/editor/CodeEditFindMethodDialog.h"
 #include "ide/editor/MethodMatcher.h"
 #include "kit/KestLineEdit.h"
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 #include "kit/SearchBox.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ protected:
     {
         QStringList texts;
         for (int i = 0; i < chooser->count(); ++i)
-            texts << chooser->list()->item(i)->text();
+            texts << chooser->list()->text(i);
         return texts;
     }
 

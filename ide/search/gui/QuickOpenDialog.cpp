@@ -1,7 +1,7 @@
 #include "ide/search/gui/QuickOpenDialog.h"
 
 #include "kit/KestLineEdit.h"
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 #include "kit/SearchBox.h"
 #include "kit/WidgetStrip.h"
 
@@ -47,26 +47,27 @@ private:
 // The full path of the row under the mouse as its tip.
 class QuickOpenDynamicTip : public QObject {
 public:
-    explicit QuickOpenDynamicTip(KestListBox *list) : QObject(list), m_list(list)
+    explicit QuickOpenDynamicTip(ChoiceNarrowingWidget *chooser) : QObject(chooser), m_chooser(chooser)
     {
-        list->viewport()->installEventFilter(this);
+        chooser->list()->viewport()->installEventFilter(this);
     }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() != QEvent::ToolTip)
             return false;
         const auto *help = static_cast<QHelpEvent *>(event);
-        const auto *item = dynamic_cast<MatchListBoxItem *>(m_list->itemAt(help->pos()));
-        if (item && !item->match().badge.isEmpty())
-            QToolTip::showText(help->globalPos(), item->match().badge, m_list->viewport(),
-                               m_list->visualItemRect(item));
+        KestModelListView *list = m_chooser->list();
+        const int row = list->rowAt(help->pos());
+        const QString path = m_chooser->matchAt(row).badge;
+        if (row >= 0 && !path.isEmpty())
+            QToolTip::showText(help->globalPos(), path, list->viewport(), list->visualRowRect(row));
         else
             QToolTip::hideText();
         return true;
     }
 
 private:
-    KestListBox *m_list;
+    ChoiceNarrowingWidget *m_chooser;
 };
 
 QIcon placeIcon(int kind)
@@ -132,7 +133,7 @@ QuickOpenDialog::QuickOpenDialog(int initialPlace, const VirtualStoreSources *so
         insertHeader(m_strip, 2);
 
     searchBox()->setButtonMode(SearchBox::NoButton);
-    new QuickOpenDynamicTip(list());
+    new QuickOpenDynamicTip(this);
     connect(&m_store, &VirtualStore::refreshVisuals, this, &QuickOpenDialog::refreshVisuals);
     m_store.changePlace(VirtualStorePlace(initialPlace, sources ? *sources : VirtualStoreSources::none()));
 }
@@ -148,7 +149,7 @@ QString QuickOpenDialog::rowsText() const
 {
     QStringList texts;
     for (int i = 0; i < count(); ++i)
-        texts << list()->item(i)->text();
+        texts << list()->text(i);
     return texts.join(QLatin1Char('\n'));
 }
 
@@ -192,12 +193,11 @@ void QuickOpenDialog::textChanged()
     }
 }
 
-void QuickOpenDialog::itemClicked(QListWidgetItem *item)
+void QuickOpenDialog::itemClicked(int row)
 {
-    const auto *entry = dynamic_cast<MatchListBoxItem *>(item);
-    if (!entry)
+    if (row < 0)
         return;
-    const MatchData match = entry->match();
+    const MatchData match = matchAt(row);
     const QFileInfo info(match.badge);
     if (match.text.startsWith(QLatin1Char('$')) || (!match.badge.isEmpty() && info.isDir())) {
         clearField();

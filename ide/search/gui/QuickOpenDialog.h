@@ -51,7 +51,7 @@ public slots:
 
 protected slots:
     void textChanged() override;
-    void itemClicked(QListWidgetItem *item) override;
+    void itemClicked(int row) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

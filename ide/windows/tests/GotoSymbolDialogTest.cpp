@@ -5,7 +5,7 @@
 #include "ide/windows/GotoSymbolDialog.h"
 #include "ide/windows/SourceBrowserSymbols.h"
 #include "kit/KestLineEdit.h"
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ QStringList rowTexts(const GotoSymbolDialog &chooser)
 {
     QStringList texts;
     for (int i = 0; i < chooser.count(); ++i)
-        texts << chooser.list()->item(i)->text();
+        texts << chooser.list()->text(i);
     return texts;
 }
 

@@ -1,9 +1,9 @@
 #include "project/explorer/ProjectOpenDialog.h"
-#include "project/explorer/ProjectOpenItem.h"
+#include "project/explorer/ProjectOpenModel.h"
 #include "ExplorerTestApp.h"
 #include "core/Settings.h"
 #include "kit/KestLineEdit.h"
-#include "kit/KestListView.h"
+#include "kit/KestModelListView.h"
 #include "kit/SearchBox.h"
 #include "properties/EnvironmentSettings.h"
 
@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,14 +73,13 @@ protected:
     static QStringList rows(const ProjectOpenDialog &dialog)
     {
         QStringList names;
-        for (int i = 0; i < dialog.fileList()->topLevelItemCount(); ++i)
-            names << dialog.fileList()->topLevelItem(i)->text(0);
+        for (int i = 0; i < dialog.fileList()->count(); ++i)
+            names << dialog.fileList()->text(i);
         return names;
     }
     static QString current(const ProjectOpenDialog &dialog)
     {
-        const QTreeWidgetItem *item = dialog.fileList()->currentItem();
-        return item ? item->text(0) : QString();
+        return dialog.fileList()->text(dialog.fileList()->currentRow());
     }
     static void type(ProjectOpenDialog &dialog, const QString &text)
     {
@@ -136,14 +136,14 @@ TEST_F(ProjectOpenDialogTest, MatchIsHighlighted)
 {
     ProjectOpenDialog dialog(nullptr, VirtualStorePlace::SolutionFiles, &sources);
     type(dialog, "mai");
-    auto *domain = dynamic_cast<ProjectOpenItem *>(dialog.fileList()->topLevelItem(1));
-    ASSERT_NE(domain, nullptr);
-    EXPECT_EQ(domain->text(0), "domain.c");
-    EXPECT_EQ(domain->highlightStart(), 2);
-    EXPECT_EQ(domain->highlightLength(), 3);
-    EXPECT_FALSE(domain->text(ProjectOpenItem::SizeColumn).isEmpty());
-    EXPECT_TRUE(domain->text(ProjectOpenItem::ModifiedColumn).startsWith(' '));
-    EXPECT_TRUE(domain->text(ProjectOpenItem::PathColumn).isEmpty());
+    const QModelIndex domain = dialog.fileModel()->index(1, ProjectOpenModel::FileColumn);
+    ASSERT_TRUE(domain.isValid());
+    EXPECT_EQ(domain.data().toString(), "domain.c");
+    EXPECT_EQ(domain.data(KestModelListView::HighlightStartRole).toInt(), 2);
+    EXPECT_EQ(domain.data(KestModelListView::HighlightLengthRole).toInt(), 3);
+    EXPECT_FALSE(dialog.fileList()->text(1, ProjectOpenModel::SizeColumn).isEmpty());
+    EXPECT_TRUE(dialog.fileList()->text(1, ProjectOpenModel::ModifiedColumn).startsWith(' '));
+    EXPECT_TRUE(dialog.fileList()->text(1, ProjectOpenModel::PathColumn).isEmpty());
 }
 
 TEST_F(ProjectOpenDialogTest, ReturnEntersAFolderAndOpensAFile)
@@ -197,7 +197,7 @@ TEST_F(ProjectOpenDialogTest, PlacesFollowTheSolution)
         EXPECT_TRUE(places.contains("Recent Projects"));
         EXPECT_TRUE(places.contains("Recent Files"));
         EXPECT_TRUE(places.contains("Computer"));
-        EXPECT_TRUE(dialog.fileList()->topLevelItemCount() == 0);
+        EXPECT_TRUE(dialog.fileList()->count() == 0);
     }
     sources.loaded = true;
     ProjectOpenDialog dialog(nullptr, VirtualStorePlace::SolutionFiles, &sources);
@@ -240,8 +240,44 @@ TEST_F(ProjectOpenDialogTest, SizesAndTimesSortByValue)
     ProjectOpenDialog dialog(nullptr, VirtualStorePlace::SolutionFiles, &sources);
     type(dialog, "");
     EXPECT_EQ(rows(dialog), (QStringList{"big.c", "small.c", "tiny.c"}));
-    dialog.fileList()->sortItems(ProjectOpenItem::SizeColumn, Qt::AscendingOrder);
+    dialog.fileList()->sortByColumn(ProjectOpenModel::SizeColumn, Qt::AscendingOrder);
     EXPECT_EQ(rows(dialog), (QStringList{"tiny.c", "small.c", "big.c"}));
-    dialog.fileList()->sortItems(ProjectOpenItem::SizeColumn, Qt::DescendingOrder);
+    dialog.fileList()->sortByColumn(ProjectOpenModel::SizeColumn, Qt::DescendingOrder);
     EXPECT_EQ(rows(dialog), (QStringList{"big.c", "small.c", "tiny.c"}));
+}
+
+TEST_F(ProjectOpenDialogTest, AHeaderClickSortsAndTheCurrentFileStays)
+{
+    const QList<QPair<const char *, int>> files = {{"big.c", 2000}, {"small.c", 900}, {"tiny.c", 5}};
+    sources.files.clear();
+    for (const auto &[name, size] : files) {
+        QFile file(root.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+        sources.files << QDir::cleanPath(file.fileName());
+    }
+    ProjectOpenDialog dialog(nullptr, VirtualStorePlace::SolutionFiles, &sources);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    type(dialog, "");
+    // Down in the filter goes to the list.
+    QTest::keyClick(dialog.filterBox()->lineEdit(), Qt::Key_Down);
+    ASSERT_EQ(current(dialog), "small.c");
+    QHeaderView *header = dialog.fileList()->header();
+    const QPoint size(header->sectionViewportPosition(ProjectOpenModel::SizeColumn) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, size);
+    const Qt::SortOrder first = header->sortIndicatorOrder();
+    EXPECT_EQ(rows(dialog), first == Qt::AscendingOrder ? (QStringList{"tiny.c", "small.c", "big.c"})
+                                                        : (QStringList{"big.c", "small.c", "tiny.c"}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, size);
+    EXPECT_NE(header->sortIndicatorOrder(), first);
+    EXPECT_EQ(rows(dialog), first == Qt::AscendingOrder ? (QStringList{"big.c", "small.c", "tiny.c"})
+                                                        : (QStringList{"tiny.c", "small.c", "big.c"}));
+    EXPECT_EQ(current(dialog), "small.c");
+    QTest::keyClick(dialog.filterBox()->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(current(dialog), first == Qt::AscendingOrder ? "tiny.c" : "big.c");
+    // Narrowing keeps the sort.
+    type(dialog, ".c");
+    EXPECT_EQ(rows(dialog), first == Qt::AscendingOrder ? (QStringList{"big.c", "small.c", "tiny.c"})
+                                                        : (QStringList{"tiny.c", "small.c", "big.c"}));
 }

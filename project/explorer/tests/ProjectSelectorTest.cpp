@@ -1,7 +1,7 @@
 #include "project/explorer/ProjectSelector.h"
 #include "ExplorerTestApp.h"
 #include "kit/KestLineEdit.h"
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 #include "kit/SearchBox.h"
 #include "project/model/ProjectElement.h"
 
@@ -32,7 +32,7 @@ protected:
     {
         QStringList list;
         for (int i = 0; i < selector.count(); ++i)
-            list << static_cast<MatchListBoxItem *>(selector.list()->item(i))->match().text;
+            list << selector.matchAt(i).text;
         return list;
     }
     std::unique_ptr<ProjectElement> solution;

@@ -6,7 +6,7 @@
 #include "ide/editor/CodeEditFindMethodDialog.h"
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "kit/KestLineEdit.h"
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 #include "kit/KestPopupMenu.h"
 
 #include <QAction>
@@ -141,7 +141,7 @@ TEST_F(KestNavigationTest, TheMenusListIncludesAndFunctions)
         QStringList texts;
         if (auto *chooser = menu->findChild<CodeEditFindMethodDialog *>())
             for (int i = 0; i < chooser->count(); ++i)
-                texts << chooser->list()->item(i)->text();
+                texts << chooser->list()->text(i);
         return texts;
     };
     emit editor->includesPopup()->aboutToShow();

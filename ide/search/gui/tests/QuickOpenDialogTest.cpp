@@ -5,7 +5,7 @@
 
 #include "ide/search/gui/QuickOpenDialog.h"
 #include "kit/KestLineEdit.h"
-#include "kit/KestListBox.h"
+#include "kit/KestModelListView.h"
 #include "kit/SearchBox.h"
 #include "kit/WidgetStrip.h"
 
@@ -64,7 +64,7 @@ protected:
     QString current() const
     {
         const int row = popup->currentIndex();
-        return row < 0 ? QString() : popup->list()->item(row)->text();
+        return row < 0 ? QString() : popup->list()->text(row);
     }
     void type(const char *text) { QTest::keyClicks(popup->searchField(), text); }
 
@@ -93,9 +93,8 @@ TEST_F(QuickOpenTest, NarrowsInAnyCaseAndPrefersAnEntryBeginningInLowerCase)
     EXPECT_EQ(shown, QStringList({"Mainboard.h", "domain.c", "main.c", "remain.txt"}));
     EXPECT_EQ(current(), "main.c");
     const int row = popup->currentIndex();
-    const auto *item = static_cast<MatchListBoxItem *>(popup->list()->item(row));
-    EXPECT_EQ(item->match().start, 0);
-    EXPECT_EQ(item->match().length, 4);
+    EXPECT_EQ(popup->matchAt(row).start, 0);
+    EXPECT_EQ(popup->matchAt(row).length, 4);
 }
 
 TEST_F(QuickOpenTest, BlanksAroundAndBetweenWordsCountAsOne)
@@ -246,7 +245,7 @@ TEST_F(QuickOpenTest, TheTipOfARowIsItsPath)
     type("ab.");
     ASSERT_EQ(rows(), QStringList({"ab.c"}));
     QWidget *viewport = popup->list()->viewport();
-    const QPoint at = popup->list()->visualItemRect(popup->list()->item(0)).center();
+    const QPoint at = popup->list()->visualRowRect(0).center();
     QHelpEvent tip(QEvent::ToolTip, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &tip);
     EXPECT_EQ(QToolTip::text(), disk.filePath("ab.c"));
