@@ -84,6 +84,8 @@ class CodeEdit : public QWidget, public CodeEditCore, public Edit, public PrintI
     Q_PROPERTY(bool selecting READ hasSelection)
     // "Ln 12 Col 5" (or the selection's size), as the status bar shows it.
     Q_PROPERTY(QString statusText READ statusText)
+    // The bookmarked lines (Mark All's marks among them), 1-based, joined by ", ".
+    Q_PROPERTY(QString bookmarkedLines READ bookmarkedLinesText)
 
 public:
     // Caret styles: bits 0-1 the shape, bit 2 blinking.
@@ -677,6 +679,7 @@ public:
     void clearBookmark(int line) { setBookmark(line, 0); }
     // The first bookmarked line from `from` stepping by `step`, or -1.
     int findBookmark(int from, int step) const;
+    QString bookmarkedLinesText() const;
     // The palette index of the setting "Environment/Bookmark Default Fill".
     static int defaultBookmarkColour();
 

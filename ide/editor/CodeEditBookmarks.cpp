@@ -47,6 +47,14 @@ int CodeEdit::findBookmark(int from, int step) const
     return -1;
 }
 
+QString CodeEdit::bookmarkedLinesText() const
+{
+    QStringList lines;
+    for (int line = findBookmark(0, 1); line >= 0; line = findBookmark(line + 1, 1))
+        lines << QString::number(line + 1);
+    return lines.join(QStringLiteral(", "));
+}
+
 void CodeEdit::bookmarkToggle(int colour)
 {
     const CodeTextLine *record = buffer_.lineAt(caret_.line);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 CodeEditFindDialog::CodeEditFindDialog(CodeEdit *editor, bool replaceMode, EnvironmentSettings *settings,
                                        QWidget *parent, const QString &name, bool modal, Qt::WindowFlags flags)
@@ -95,6 +96,14 @@ CodeEditFindDialog::CodeEditFindDialog(CodeEdit *editor, bool replaceMode, Envir
     connect(find_, &FindComboBox::textChanged, this, &CodeEditFindDialog::searchStringChanged);
     connect(panel->disclosureWidget(), &DisclosureWidget::revealed, this, &CodeEditFindDialog::updateOptionsHeader);
     connect(panel->disclosureWidget(), &DisclosureWidget::concealed, this, &CodeEditFindDialog::updateOptionsHeader);
+    followFindOptions(panel->disclosureWidget(), settings_);
+    if (replace_) {
+        // The replacement follows the find text in the Tab order; the fragment buttons come
+        // after both fields.
+        setTabOrder(find_->comboBox(), replace_->comboBox());
+        setTabOrder(replace_->comboBox(), find_->fragmentButton());
+        setTabOrder(find_->fragmentButton(), replace_->fragmentButton());
+    }
 
     modeChanged();
     updateOptionsHeader();

@@ -127,6 +127,40 @@ TEST_F(FindDialogTest, OptionsHeaderAndBoxesAreTheSettings)
     EXPECT_FALSE(find->findField()->fragmentButton()->isVisibleTo(find.get()));
 }
 
+TEST_F(FindDialogTest, TheClosedHeaderFollowsOptionsChangedElsewhere)
+{
+    auto replace = dialog(true);
+    DisclosureWidget *header = replace->extensionPanel()->disclosureWidget();
+    ASSERT_TRUE(header->isConcealed());
+    EXPECT_EQ(header->text(), "Fin&d options: ");
+    // The incremental bar or another dialog changes the options while this panel is closed.
+    settings->findSetting("Text Editor/Find/Match Whole Word")->setValue(true);
+    EXPECT_EQ(header->text(), "Fin&d options: whole word");
+    settings->findSetting("Text Editor/Find/Match Whole Word")->setValue(false);
+    EXPECT_EQ(header->text(), "Fin&d options: ");
+}
+
+TEST_F(FindDialogTest, TabGoesFromTheFindTextToTheReplacement)
+{
+    settings->findSetting("Text Editor/Find/Use RegExp")->setValue(true);
+    auto replace = dialog(true);
+    replace->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(replace.get()));
+    ASSERT_TRUE(replace->findField()->fragmentButton()->isVisible());
+    replace->activateWindow();
+    findEdit(*replace)->setFocus();
+    ASSERT_TRUE(findEdit(*replace)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == replace->replaceField()->comboBox() ||
+                replace->replaceField()->comboBox()->isAncestorOf(focused))
+        << focused->objectName().toStdString();
+    // The fragment buttons are still reached, after both fields.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), replace->findField()->fragmentButton());
+}
+
 TEST_F(FindDialogTest, EachButtonRecordsTheTextBeforeItsSignal)
 {
     settings->findSetting("Text Editor/Find/History")->setValue(QStringList{"one", "two", "beta"});

@@ -216,6 +216,8 @@ TEST_F(FindTest, MarkAllMarksEachLineOnce)
     EXPECT_TRUE(marked(0));
     EXPECT_FALSE(marked(1));
     EXPECT_TRUE(marked(2));
+    // What a step file reads of the marks.
+    EXPECT_EQ(editor->property("bookmarkedLines").toString(), QStringLiteral("1, 3"));
     EXPECT_EQ(messages.last()[0].toString(), QStringLiteral("2 occurrences have been marked."));
     editor->setText("a a a");
     editor->markAll(p);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Finding and choosing as a user does it, on a copy of examples/helloc: File > Open From
 # Solution (its key) shows the project open dialog on the solution's files, typing narrows them
-# and Return opens main.c; Go To Method lists main() and jumps to it; Replace in a three-line
+# and Return opens main.c; Go To Method lists main() and jumps to it; Find's Mark All bookmarks
+# the two lines that call or declare printf; Replace in a three-line
 # selection changes only those lines and one undo takes it all back; the incremental find bar
 # counts "on" as "2 of 5" after one step; File > Recent Files offers main.c on the next start.
 # Usage: find-and-open.sh <kestrum> <source directory> [screenshot directory]
@@ -61,6 +62,18 @@ wait 300
 key Return
 wait 300
 print $editor statusText
+print $editor bookmarkedLines
+# Find's Mark All bookmarks each line that holds the text.
+later call $editor findDialog
+until 30000 @modal windowTitle Find
+wait 200
+key Ctrl+A
+type printf
+click Mark All
+wait 200
+call @modal reject
+wait 300
+print $editor bookmarkedLines
 click $editor
 key Ctrl+Home
 key Down, Down
@@ -71,8 +84,8 @@ wait 200
 print @modal windowTitle
 type int
 key Space
-# Past the find text's fragment button to the replacement.
-key Tab, Tab
+# Tab goes on to the replacement (the fragment buttons come after both fields).
+key Tab
 type long
 key Space
 wait 100
@@ -120,6 +133,8 @@ expect find '$code-edit.windowTitle' 1 "main.c"
 # Go To Method lists main() and takes the caret to it.
 expect find '$code-edit.statusText' 1 "Ln 14 Col 1"
 expect find '$code-edit.statusText' 2 "Ln 6 Col 1"
+expect find '$code-edit.bookmarkedLines' 1 ""
+expect find '$code-edit.bookmarkedLines' 2 "4, 11"
 expect find incremental-find-text.badge 1 "1 of 5"
 expect find incremental-find-text.badge 2 "2 of 5"
 expect find @modal.windowTitle 1 "Replace in Selection"

@@ -48,6 +48,7 @@ FindDialog::FindDialog(FindInterface *view, EnvironmentSettings *settings, QWidg
     connect(find_, &FindComboBox::textChanged, this, &FindDialog::findStringChanged);
     connect(panel->disclosureWidget(), &DisclosureWidget::revealed, this, &FindDialog::updateOptionsHeader);
     connect(panel->disclosureWidget(), &DisclosureWidget::concealed, this, &FindDialog::updateOptionsHeader);
+    followFindOptions(panel->disclosureWidget(), settings_);
     setFocusProxy(find_);
     find_->setFocus();
     findStringChanged(find_->currentText());
@@ -82,6 +83,16 @@ void showFindOptionsHeader(DisclosureWidget *header, const EnvironmentSettings *
         text += QLatin1Char(' ') + options.describe();
     }
     header->setText(text);
+}
+
+void followFindOptions(DisclosureWidget *header, EnvironmentSettings *settings)
+{
+    if (!settings)
+        return;
+    for (const char *key : {"Text Editor/Find/Match Case", "Text Editor/Find/Match Whole Word", "Text Editor/Find/Use RegExp"})
+        if (EnvironmentPropertyValue *value = settings->catalogueSetting(QLatin1String(key)))
+            QObject::connect(value, &EnvironmentPropertyValue::changed, header,
+                             [header, settings] { showFindOptionsHeader(header, settings); });
 }
 
 void FindDialog::updateOptionsHeader()

@@ -14,6 +14,9 @@ class FindStringComboBox;
 // The header of a find dialog's option panel: "Fin&d options:", followed while the panel is
 // closed by a summary of the options in force, so that they are not hidden.
 void showFindOptionsHeader(DisclosureWidget *header, const EnvironmentSettings *settings);
+// Keeps that header in step with the options, which change without the panel (the incremental
+// bar, the options dialog, another find dialog) while the panel is closed.
+void followFindOptions(DisclosureWidget *header, EnvironmentSettings *settings);
 // A find option's check box, bound to the setting `key` (none without settings).
 PropertyCheckBox *findOptionBox(const QString &text, EnvironmentSettings *settings, const char *key, QWidget *parent);
 
