@@ -106,5 +106,12 @@ int main(int argc, char **argv)
     const double listingCpu = medianCpu(list, 9);
     std::printf("places, a folder of %d entries: %7.1f ms (%7.1f ms processor) per listing (aim 100)\n",
                 int(store.entries().size()), listing, listingCpu);
+    // The same folder entered in the dialog: the store's listing and the dialog's rows.
+    filter->clear();
+    const auto enterFolder = [&] { dialog.store().setPlace(VirtualStorePlace::fromDirectory(folder)); };
+    const double entering = median(enterFolder, 9);
+    const double enteringCpu = medianCpu(enterFolder, 9);
+    std::printf("project open dialog, entering a folder of %d entries: %7.1f ms (%7.1f ms processor) (aim 100)\n",
+                dialog.fileList()->count(), entering, enteringCpu);
     return 0;
 }
