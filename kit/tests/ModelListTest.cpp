@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -18,7 +19,71 @@ QList<MatchData> modelListMatches(const QStringList &texts)
     return matches;
 }
 
+// Pixels of the red the matched range is drawn in, its smoothed edges over any background
+// included.
+int modelListRedPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 200 && c.green() < 90 && c.blue() < 90;
+        }
+    return n;
+}
+
 } // namespace
+
+// The rows look as the item list's match entries: same size, the matched range in red.
+TEST(MatchRowDelegate, PaintsAsTheMatchEntries)
+{
+    kitTestApp();
+    const struct {
+        int start, length;
+        bool red;
+    } cases[] = {{0, 4, true}, {2, 0, false}, {30, 5, false}, {5, 100, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        KestModelListView list;
+        list.setHeaderHidden(true);
+        MatchListModel model;
+        list.setModel(&model);
+        list.setItemDelegate(new MatchRowDelegate(&list));
+        list.resize(300, 80);
+        MatchData match;
+        match.text = QStringLiteral("WDTCTL_register");
+        match.start = c.start;
+        match.length = c.length;
+        match.badge = QStringLiteral("msp430.h");
+        model.setMatches({match});
+        EXPECT_EQ(list.sizeHintForRow(0), list.fontMetrics().height() + 2);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        const QImage image = list.viewport()->grab().toImage();
+        EXPECT_EQ(modelListRedPixels(image) > 3, c.red);
+    }
+}
+
+TEST(KestModelListDelegate, MarksTheHighlightedRangeOfTheFirstColumn)
+{
+    kitTestApp();
+    for (const int length : {0, 3}) {
+        SCOPED_TRACE(length);
+        KestModelListView list;
+        QStandardItemModel model(1, 2);
+        auto *name = new QStandardItem(QStringLiteral("WDTCTL_register"));
+        name->setData(2, KestModelListView::HighlightStartRole);
+        name->setData(length, KestModelListView::HighlightLengthRole);
+        model.setItem(0, 0, name);
+        model.setItem(0, 1, new QStandardItem(QStringLiteral("WDTCTL")));
+        list.setModel(&model);
+        list.resize(300, 80);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        const QImage image = list.viewport()->grab().toImage();
+        EXPECT_EQ(modelListRedPixels(image) > 3, length > 0);
+    }
+}
 
 TEST(KestModelListView, AnswersByRowAndIgnoresRowsOutOfRange)
 {
