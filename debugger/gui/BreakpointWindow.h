@@ -119,6 +119,9 @@ public:
     void setAllBreakpoints() override;
     // A solution closes: no row, no pending deletion, nothing enabled.
     void removeAllBreakpoints() override;
+    void enterDebuggerBreakpoint(SymbolicDebuggerInterface *debugger, DebuggerBreakpoint *breakpoint,
+                                 const QString &expression) override;
+    void debuggerBreakpointsDeleted(SymbolicDebuggerInterface *debugger, bool removeDisassemblyBreakpoints) override;
 
     // BreakpointWindowInterface (lines from 1).
     int breakpointState(const FilePath &file, int line, bool *extra) override;

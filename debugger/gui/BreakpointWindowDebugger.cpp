@@ -105,6 +105,45 @@ void BreakpointWindow::resetBreakpoints(bool removeDisassemblyBreakpoints)
     repaintEditors();
 }
 
+void BreakpointWindow::enterDebuggerBreakpoint(SymbolicDebuggerInterface *debugger, DebuggerBreakpoint *breakpoint,
+                                               const QString &expression)
+{
+    if (!debugger || !breakpoint)
+        return;
+    guarded([&] {
+        addBreakpoint([&](BreakpointListItem &row) {
+            row.expression = expression;
+            row.trigger = debugger->executeLabel();
+            row.useHardware = true;
+            // The row holds the debugger's breakpoint, so entering it sets nothing twice.
+            row.debuggerBreakpoints.emplace_back(debugger, breakpoint);
+        });
+    });
+}
+
+void BreakpointWindow::debuggerBreakpointsDeleted(SymbolicDebuggerInterface *debugger, bool removeDisassemblyBreakpoints)
+{
+    auto forget = [debugger](BreakpointListItem &row) {
+        std::erase_if(row.debuggerBreakpoints, [debugger](const auto &pair) { return pair.first == debugger; });
+        row.hit = false;
+    };
+    for (BreakpointListItem *row : allRows()) {
+        if (removeDisassemblyBreakpoints && row->isDisassembly()) {
+            if (row == list->currentItem())
+                list->setCurrentItem(nullptr);
+            delete row;
+        } else {
+            forget(*row);
+            row->updateText();
+        }
+    }
+    for (const auto &row : pending)
+        forget(*row);
+    if (defaultItem && defaultItem->childCount() == 0)
+        defaultItem->setHidden(true);
+    repaintEditors();
+}
+
 void BreakpointWindow::removeAllBreakpoints()
 {
     list->setCurrentItem(nullptr);

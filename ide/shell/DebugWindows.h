@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class CodeEdit;
+class DebuggerBreakpoint;
 class QWidget;
 class SourcePathMap;
 class SymbolicDebuggerInterface;
@@ -32,6 +33,12 @@ public:
     virtual void setAllBreakpoints() = 0;
     // A solution closes: every row and every deleted row goes, nothing stays enabled.
     virtual void removeAllBreakpoints() = 0;
+    // A breakpoint the debugger already holds (one the program asked for as it loaded a program
+    // file) becomes a row of its own.
+    virtual void enterDebuggerBreakpoint(SymbolicDebuggerInterface *, DebuggerBreakpoint *, const QString &) {}
+    // The debugger deleted every breakpoint it held: the rows forget theirs without calling it;
+    // the disassembly view's rows go too when asked.
+    virtual void debuggerBreakpointsDeleted(SymbolicDebuggerInterface *, bool) {}
 };
 
 class CallsWindowInterface {
@@ -59,6 +66,13 @@ class SymbolsWindowInterface {
 public:
     virtual ~SymbolsWindowInterface() = default;
     virtual void invalidate() = 0;
+};
+
+// The execution trace window's switch: it hands its on/off flag to the current debugger.
+class TraceWindowInterface {
+public:
+    virtual ~TraceWindowInterface() = default;
+    virtual void applyTraceEnabled() = 0;
 };
 
 class DisassemblyWindowInterface {
@@ -92,4 +106,5 @@ struct DebugWindows {
     SymbolsWindowInterface *symbols = nullptr;
     DisassemblyWindowInterface *disassembly = nullptr;
     DebugDialogsInterface *dialogs = nullptr;
+    TraceWindowInterface *trace = nullptr;
 };

@@ -65,8 +65,12 @@ void KestrumTargetWindowHost::invalidateMemoryWindows()
         m_window->emit_invalidateMemoryWindows();
 }
 
-void KestrumTargetWindowHost::setJtagChainPadding(int, int preIr, int postIr, int preDr, int postDr)
+void KestrumTargetWindowHost::setJtagChainPadding(int device, int preIr, int postIr, int preDr, int postDr)
 {
+    if (m_window) {
+        m_window->setJtagChainPadding(device, preIr, postIr, preDr, postDr);
+        return;
+    }
     ProjectSystem *projects = m_projects ? m_projects() : nullptr;
     if (projects)
         ::setJtagChainPadding(*projects, activeProject(), preIr, postIr, preDr, postDr);

@@ -18,6 +18,7 @@
 #include <vector>
 
 class BuildLog;
+class ConnectionSelector;
 class DropdownAction;
 class KestAction;
 class KestComboAction;
@@ -72,6 +73,12 @@ public:
     void targetContextMenuRequested(const QPoint &point);
     // Brings the target log forward and adds the text to it as an error.
     void logTargetError(const QString &text);
+    // The searchable chooser of the Targets window's connections as a popup over the editor
+    // group (Find Connection); taking a row connects that target. Null without a Targets window.
+    ConnectionSelector *findTargetConnection();
+    // The position of the device chosen in the JTAG chain, written into the active project's
+    // "Common" configuration as its chain padding (the device is not used).
+    virtual void setJtagChainPadding(int device, int preIr, int postIr, int preDr, int postDr);
 
     DiagnosticParser *createDiagnosticParser() override { return nullptr; }
     ObjectFileInterface *createObjectFileInterface(const QString &) override { return nullptr; }
@@ -265,6 +272,8 @@ private:
     void createSessions(ProjectElement *project, const QString &configuration);
     void prepareSession(DebugSession &session, int mode);
     void setStartupBreakpoints(DebugSession &session);
+    // The execution trace window's switch, handed to the current debugger.
+    void applyTraceSwitch();
     void startTimer();
     void enterStopped();
     // Shows the counter label for a target with a counter, hides it otherwise.

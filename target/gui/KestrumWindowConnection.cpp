@@ -9,10 +9,13 @@
 #include "ide/shell/EditorController.h"
 #include "ide/shell/OutputPages.h"
 #include "kit/KestLabel.h"
+#include "kit/KestLineEdit.h"
 #include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
+#include "target/JtagChainPadding.h"
+#include "target/gui/ConnectionSelector.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
 #include "target/gui/TargetWindow.h"
 
@@ -283,4 +286,34 @@ void KestrumWindow::createSessions(ProjectElement *project, const QString &confi
         selectSessionEntry(dependency, configuration);
         createSession(dependency, configuration);
     }
+}
+
+ConnectionSelector *KestrumWindow::findTargetConnection()
+{
+    auto *targets = findChild<TargetWindow *>();
+    if (!targets)
+        return nullptr;
+    // A borderless popup at the top of the visible window of the editor group, its left edge
+    // 400 pixels left of that window's right edge.
+    QWidget *anchor = editorController().currentGroupWidget(true);
+    if (!anchor || !anchor->isVisible())
+        anchor = editorController().windowGroupFor(true);
+    if (!anchor || !anchor->isVisible())
+        anchor = this;
+    auto *chooser = new ConnectionSelector(targets, nullptr, QStringLiteral("FindTargetConnection"),
+                                           Qt::Popup | Qt::FramelessWindowHint);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    const QPoint corner = anchor->mapToGlobal(anchor->rect().topRight());
+    chooser->move(corner.x() - 400, corner.y());
+    chooser->setFixedWidth(370);
+    chooser->show();
+    chooser->activateWindow();
+    chooser->searchField()->setFocus();
+    return chooser;
+}
+
+void KestrumWindow::setJtagChainPadding(int, int preIr, int postIr, int preDr, int postDr)
+{
+    if (ProjectSystem *projects = projectSystem())
+        ::setJtagChainPadding(*projects, activeProjectElement(), preIr, postIr, preDr, postDr);
 }

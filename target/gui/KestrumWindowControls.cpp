@@ -85,6 +85,9 @@ void KestrumWindow::createTargetControls()
     connect(m_cyclePause, &QAction::triggered, this, &KestrumWindow::cycleCounterPause);
     connect(m_cycleStart, &QAction::triggered, this, &KestrumWindow::cycleCounterStart);
 
+    if (KestAction *find = GUIBuilder::findCommand(QStringLiteral("TargetFindConnection")))
+        connect(find, &KestAction::activated, this, [this] { findTargetConnection(); });
+
     m_disconnectTimer = new QTimer(this);
     m_disconnectTimer->setObjectName(QStringLiteral("external-disconnect-timer"));
     connect(m_disconnectTimer, &QTimer::timeout, this, &KestrumWindow::pollExternalDisconnection);

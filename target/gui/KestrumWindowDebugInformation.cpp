@@ -7,6 +7,8 @@
 #include "ide/shell/DebugController.h"
 #include "ide/shell/DebugWindows.h"
 #include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
 
 #include <QFileInfo>
@@ -31,15 +33,17 @@ void KestrumWindow::loadDebugInformation(const QString &fileName, uint32_t addre
     if (!debugger)
         return;
     debugger->loadSymbols(programFileOfRequest(fileName), int(address));
+    DebugWindows windows = debugController().debugWindows();
     if (location) {
         try {
-            debugger->createExpressionBreakpoint(EvaluationContext(), *location, debugger->executeLabel(), 0, true, false,
-                                                 QString(), QString());
+            DebuggerBreakpoint *breakpoint = debugger->createExpressionBreakpoint(
+                EvaluationContext(), *location, debugger->executeLabel(), 0, true, false, QString(), QString());
+            if (windows.breakpoints)
+                windows.breakpoints->enterDebuggerBreakpoint(debugger, breakpoint, *location);
         } catch (const DebuggerBreakpointFailure &failure) {
             displayError(QStringLiteral("failed to set debug_load breakpoint at ") + failure.message());
         }
     }
-    DebugWindows windows = debugController().debugWindows();
     if (windows.breakpoints)
         windows.breakpoints->setAllBreakpoints();
     if (windows.symbols)
@@ -55,8 +59,13 @@ void KestrumWindow::unloadDebugInformation(const QString &fileName)
     // Every breakpoint of the debugger goes; the enabled rows are made again over what is left.
     debugger->deleteBreakpoint(nullptr);
     DebugWindows windows = debugController().debugWindows();
-    if (windows.breakpoints)
+    if (windows.breakpoints) {
+        EnvironmentSettings *settings = environmentSettings();
+        PropertyValue *clear =
+            settings ? settings->findSetting(QStringLiteral("Environment/Debugger/Clear Disassembly Breakpoint")) : nullptr;
+        windows.breakpoints->debuggerBreakpointsDeleted(debugger, clear && clear->toBool());
         windows.breakpoints->setAllBreakpoints();
+    }
     if (windows.symbols)
         windows.symbols->invalidate();
 }

@@ -9,7 +9,9 @@
 #include "debugger/DebuggerTypes.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/DebugController.h"
+#include "ide/shell/BuildLog.h"
 #include "ide/shell/DebugWindows.h"
+#include "kit/KestMessageBox.h"
 #include "objfile/LoadFile.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
@@ -149,10 +151,12 @@ void KestrumWindow::prepareSession(DebugSession &session, int mode)
     const bool download = mode & 2;
     if (!session.debugger)
         throw HException("The target has no debugger for this project");
-    if (mode & 3)
+    if (mode & 3) {
         m_connected->reset(true, download);
-    else
+    } else {
+        applyTraceSwitch();
         m_connected->attach();
+    }
     releaseSessionLoadFiles(session);
     LoadFileInterface *main =
         projectLoadFiles().loadFilesOfProject(session.project, session.configuration, session.loadFiles);
@@ -240,12 +244,20 @@ void KestrumWindow::setStartupBreakpoints(DebugSession &session)
     if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
         windows.breakpoints->setAllBreakpoints();
     const int created = int(debugger->breakpointAddressMap().size()) - before;
-    if (!initialBreakpoint)
-        return;
-    if (option == QLatin1String("Always") || (option == QLatin1String("Only With No Breakpoints Set") && created <= 0))
-        debugger->setInitialBreakpoint(initialBreakpoint);
-    else if (initialBreakpoint != startupBreakpoint)
-        debugger->deleteBreakpoint(initialBreakpoint);
+    if (initialBreakpoint) {
+        if (option == QLatin1String("Always")
+            || (option == QLatin1String("Only With No Breakpoints Set") && created <= 0))
+            debugger->setInitialBreakpoint(initialBreakpoint);
+        else if (initialBreakpoint != startupBreakpoint)
+            debugger->deleteBreakpoint(initialBreakpoint);
+    }
+    applyTraceSwitch();
+}
+
+void KestrumWindow::applyTraceSwitch()
+{
+    if (TraceWindowInterface *trace = debugController().debugWindows().trace; trace && currentDebugger())
+        trace->applyTraceEnabled();
 }
 
 void KestrumWindow::startTimer()
@@ -418,7 +430,9 @@ void KestrumWindow::reportTargetError(const QString &message)
         return;
     if (SymbolicDebuggerInterface *debugger = currentDebugger())
         debugger->breakExecution();
-    logTargetError(message);
+    targetLog()->addError(message);
+    KestMessageBox::ask(KestMessageBox::Critical, this, QStringLiteral("Kestrum"), QStringLiteral("Target server error"),
+                        message, KestDialog::OkOnly);
 }
 
 void KestrumWindow::breakTarget() { debugBreak(); }
