@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ide/shell/KestDockWindow.h"
+#include "ide/shell/ShellContext.h"
 
 class ConsoleWidget;
 class QContextMenuEvent;
@@ -12,7 +13,7 @@ class DebugImmediateWindow : public KestDockWindow {
     Q_OBJECT
 public:
     DebugImmediateWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                         QWidget *mainWindow, const QString &objectName);
+                         QWidget *mainWindow, const QString &objectName, ShellContext context);
 
     QString defaultDockSite(const QString &perspective) const override;
     ConsoleWidget *console() const { return consoleWidget; }
@@ -27,5 +28,6 @@ private:
     // The printed result of the line; empty when nothing is printed.
     QString evaluate(const QString &line);
 
+    ShellContext shell;
     ConsoleWidget *consoleWidget;
 };

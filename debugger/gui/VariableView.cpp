@@ -9,6 +9,7 @@
 #include "ide/shell/DockHost.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -226,7 +227,8 @@ void VariableViewItem::indexChild(VariableViewItem *child)
 
 // ---- The view
 
-VariableView::VariableView(QWidget *parent, bool isWatch) : KestListView(parent), watchView(isWatch)
+VariableView::VariableView(QWidget *parent, bool isWatch, ShellContext shellContext)
+    : KestListView(parent), watchView(isWatch), shell(std::move(shellContext))
 {
     setColumnCount(5);
     setHeaderLabels({QStringLiteral("Expression"), QStringLiteral("Value"), QStringLiteral("Address"),
@@ -256,8 +258,8 @@ VariableView::VariableView(QWidget *parent, bool isWatch) : KestListView(parent)
     connect(this, &VariableView::itemRenamed, this, &VariableView::renamedItem);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *item) { updateActions(static_cast<VariableViewItem *>(item)); });
-    if (auto *mode = qobject_cast<EnvironmentPropertyValue *>(
-            dynamic_cast<QObject *>(environmentSetting(QStringLiteral("Environment/Debugger/Default Variable Display Mode")))))
+    if (auto *mode = dynamic_cast<EnvironmentPropertyValue *>(
+            shell.setting(QStringLiteral("Environment/Debugger/Default Variable Display Mode"))))
         connect(mode, &EnvironmentPropertyValue::changed, this, &VariableView::displayModeChanged);
     initialiseColumnWidths();
     updateActions(nullptr);
@@ -561,7 +563,8 @@ void VariableView::itemExpanded(QTreeWidgetItem *item)
     if (row->childCount() > 0 || (!row->pointerAsked && row->elementCount == 0))
         return;
     int n = row->elementCount;
-    int promptSize = environmentSettingInt(QStringLiteral("Environment/Debugger/Array Elements Prompt Size"));
+    const PropertyValue *prompt = shell.setting(QStringLiteral("Environment/Debugger/Array Elements Prompt Size"));
+    int promptSize = prompt ? prompt->toInt() : 0;
     if (promptSize <= 0)
         promptSize = 256;
     if (n > promptSize || n > maximumElements) {
@@ -599,7 +602,7 @@ int VariableView::pointerDisplayMode(const QString &expression, const QString &p
     }
     pendingPointerAsked = true;
     pendingString = (pointedType == QLatin1String("char") || pointedType == QLatin1String("const char"))
-        && environmentSettingOn(QStringLiteral("Environment/Debugger/Display Char Ptr As String"), true);
+        && shell.settingOn(QStringLiteral("Environment/Debugger/Display Char Ptr As String"), true);
     return pendingString ? VariableListBuilder::AsString : VariableListBuilder::Plain;
 }
 
@@ -746,9 +749,9 @@ void VariableView::displayModeChanged()
 
 void VariableView::initialiseColumnWidths()
 {
-    const int a = environmentSettingOn(QLatin1String(showAddressSetting), false) ? 10 * unit : 0;
-    const int s = environmentSettingOn(QLatin1String(showSizeSetting), false) ? 7 * unit : 0;
-    const int t = environmentSettingOn(QLatin1String(showTypeSetting), false) ? 15 * unit : 0;
+    const int a = shell.settingOn(QLatin1String(showAddressSetting), false) ? 10 * unit : 0;
+    const int s = shell.settingOn(QLatin1String(showSizeSetting), false) ? 7 * unit : 0;
+    const int t = shell.settingOn(QLatin1String(showTypeSetting), false) ? 15 * unit : 0;
     updateColumnWidths(a, s, t);
 }
 
@@ -777,7 +780,7 @@ void VariableView::updateColumnWidths()
 
 void VariableView::updateColumn(int column, int units, const char *setting)
 {
-    const int width = environmentSettingOn(QLatin1String(setting), false) ? units * unit : 0;
+    const int width = shell.settingOn(QLatin1String(setting), false) ? units * unit : 0;
     setColumnHidden(column, width == 0);
     setColumnWidth(column, width);
     updateColumnWidths();

@@ -9,6 +9,7 @@
 #include "core/FilePath.h"
 #include "debugger/DebuggerTypes.h"
 #include "debugger/VariableListBuilder.h"
+#include "ide/shell/ShellContext.h"
 #include "kit/KestListView.h"
 #include "kit/KestListViewItem.h"
 
@@ -102,10 +103,12 @@ public:
     // Expansion never asks for more elements than this, whatever the user types.
     static constexpr int maximumElements = 100000;
 
-    VariableView(QWidget *parent, bool watchView);
+    // The settings (columns, string display, prompt size, default radix) come through `shell`.
+    VariableView(QWidget *parent, bool watchView, ShellContext shell);
     ~VariableView() override;
 
     bool isWatchView() const { return watchView; }
+    const ShellContext &shellContext() const { return shell; }
     // Re-evaluates what the view shows for the frame.
     virtual void refresh(Frame *frame) = 0;
 
@@ -249,6 +252,7 @@ private:
     bool askElementCount(int &count);
 
     bool watchView;
+    ShellContext shell;
     EvaluationContext context;
     bool pendingPointerAsked = false;
     bool pendingArrayAsked = false;

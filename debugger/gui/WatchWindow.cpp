@@ -46,7 +46,7 @@ struct WatchState {
 
 // ---- The view
 
-WatchVariableView::WatchVariableView(QWidget *parent) : VariableView(parent, true) {}
+WatchVariableView::WatchVariableView(QWidget *parent, ShellContext shell) : VariableView(parent, true, std::move(shell)) {}
 
 void WatchVariableView::refresh(Frame *frame)
 {
@@ -82,10 +82,11 @@ void WatchVariableView::refresh(Frame *frame)
 // ---- The window
 
 WatchWindow::WatchWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                         QWidget *mainWindow, const QString &objectName, WatchWindowGroup *group)
-    : VariableWindow(caption, pixmap, commandName, mainWindow, objectName), windowGroup(group)
+                         QWidget *mainWindow, const QString &objectName, ShellContext context,
+                         WatchWindowGroup *group)
+    : VariableWindow(caption, pixmap, commandName, mainWindow, objectName, std::move(context)), windowGroup(group)
 {
-    auto *view = new WatchVariableView(this);
+    auto *view = new WatchVariableView(this, shellContext());
     view->setObjectName(QStringLiteral("watch-list"));
     setView(view, QString());
     timer = new QTimer(this);
@@ -313,7 +314,7 @@ void WatchWindow::solutionClosed()
 
 // ---- The group
 
-WatchWindowGroup::WatchWindowGroup(QObject *parent) : QObject(parent) {}
+WatchWindowGroup::WatchWindowGroup(ShellContext context, QObject *parent) : QObject(parent), shell(std::move(context)) {}
 
 void WatchWindowGroup::addWindow(WatchWindow *window)
 {
@@ -360,7 +361,7 @@ void WatchWindowGroup::removeWatch(const QString &expression)
 
 void WatchWindowGroup::quickWatch(QWidget *parent, const FilePath &file, int line, const QString &expression)
 {
-    QuickWatchDialog dialog(parent, file.path(), line);
+    QuickWatchDialog dialog(parent, shell, file.path(), line);
     dialog.setExpression(expression);
     dialog.exec();
 }

@@ -29,7 +29,7 @@ protected:
                               {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("inner")});
         debugger.locals = QStringList{QStringLiteral("x"), QStringLiteral("r")};
         locals = new LocalsWindow(QStringLiteral("&Locals"), QPixmap(), QStringLiteral("LocalsWindow"), window.get(),
-                                  QStringLiteral("$ide_locals_window"));
+                                  QStringLiteral("$ide_locals_window"), shell());
         view = locals->variableView();
         view->resize(600, 300);
     }
@@ -113,6 +113,23 @@ TEST_F(VariableViewTest, RowsTheDebuggerNoLongerListsGoAndTheOthersKeepTheirChoi
     locals->refresh();
     EXPECT_EQ(view->topLevelItemCount(), 0);
     EXPECT_EQ(view->emptyText(), QStringLiteral("No locals"));
+}
+
+TEST_F(VariableViewTest, AWindowReadsTheSettingsItIsHandedNotTheProcessWideOnes)
+{
+    debugger.setPointer(QStringLiteral("s"), QStringLiteral("char"), QStringLiteral("hello"));
+    debugger.locals = QStringList{QStringLiteral("s")};
+    setting("Environment/Debugger/Display Char Ptr As String", QStringLiteral("false"));
+    setting("Environment/Variable Window/Show Type Column", QStringLiteral("true"));
+    // Handed no settings: the fallbacks hold (string display on, optional columns off).
+    auto *bare = new LocalsWindow(QStringLiteral("&Locals"), QPixmap(), QStringLiteral("LocalsWindow"), window.get(),
+                                  QStringLiteral("bare-locals"), ShellContext());
+    bare->refresh();
+    EXPECT_EQ(topRow(bare->variableView(), "s")->text(1), QStringLiteral("\"hello\""));
+    EXPECT_TRUE(bare->variableView()->isColumnHidden(VariableViewItem::TypeColumn));
+    // The window handed the settings follows them.
+    locals->refresh();
+    EXPECT_EQ(row("s")->text(1), QStringLiteral("532"));
 }
 
 TEST_F(VariableViewTest, ACharPointerShowsItsStringOnlyWhenTheSettingIsOn)
@@ -229,7 +246,7 @@ TEST_F(VariableViewTest, TheListDescriptionNamesTheNextField)
 TEST_F(VariableViewTest, NumbersSortAsNumbersAndTheEntryRowStaysLast)
 {
     WatchWindow watch(QStringLiteral("Watch &1"), QPixmap(), QStringLiteral("Watch1Window"), window.get(),
-                      QStringLiteral("$ide_watch_window"));
+                      QStringLiteral("$ide_watch_window"), shell());
     VariableView *list = watch.variableView();
     for (const char *name : {"10", "2", "b", "a"}) {
         auto *r = new VariableViewItem(list, nullptr);

@@ -338,7 +338,7 @@ TEST_F(StoppedInLeaf, AutosFollowTheLinesSteppedThrough)
 
 TEST_F(StoppedInLeaf, QuickWatchShowsAStructureOpenWithoutAddingAWatch)
 {
-    QuickWatchDialog dialog(&ide->window(), source.path(), leafLine);
+    QuickWatchDialog dialog(&ide->window(), watchWindows().first()->shellContext(), source.path(), leafLine);
     dialog.setExpression(QStringLiteral("global_record"));
     QuickWatchVariableView *view = dialog.view();
     ASSERT_EQ(view->topLevelItemCount(), 1);
