@@ -247,6 +247,8 @@ VariableView::VariableView(QWidget *parent, bool isWatch, ShellContext shellCont
     setContextMenuPolicy(Qt::CustomContextMenu);
     // The kit paints a cell's fill (the changed-value mark) only in whole-row painting.
     setAllColumnsShowFocus(true);
+    // The list's own tips for cut-off cell texts stay off: the value tip (viewportEvent)
+    // answers every tip event of the rows.
 
     const QFont enlarged = listItemFont(this, 0, false, false, true);
     unit = QFontMetrics(enlarged).horizontalAdvance(QLatin1Char(' ')) + 1;

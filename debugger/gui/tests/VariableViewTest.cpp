@@ -8,11 +8,13 @@
 #include "debugger/gui/WatchWindow.h"
 #include "core/XMLNode.h"
 #include "ide/commands/KestAction.h"
+#include "kit/WidgetStrip.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -366,6 +368,22 @@ TEST_F(VariableViewTest, TheActionsFollowTheRowAndCarryTheirTexts)
     EXPECT_TRUE(view->stringAction->isEnabled());
     EXPECT_TRUE(view->valueAction->isEnabled());
     EXPECT_EQ(view->listAction->isEnabled(), debugger.supportsListDisplay());
+}
+
+TEST_F(VariableViewTest, TheStripShowsTheRadixChoicesAsIconsAndEveryActionHasOne)
+{
+    for (KestAction *action : {view->binaryAction, view->octalAction, view->decimalAction, view->unsignedAction,
+                               view->hexadecimalAction, view->characterAction, view->stringAction, view->arrayAction,
+                               view->valueAction, view->listAction, view->deleteAllWatchesAction})
+        EXPECT_FALSE(action->icon().pixmap(16, 16).isNull()) << action->text().toStdString();
+    // The buttons in the window's strip draw the icon alone; the text is their tip.
+    QList<QAction *> iconOnly;
+    for (QToolButton *button : locals->toolStrip()->findChildren<QToolButton *>())
+        if (button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            iconOnly << button->defaultAction();
+    for (KestAction *action : {view->binaryAction, view->octalAction, view->unsignedAction, view->hexadecimalAction,
+                               view->decimalAction, view->characterAction})
+        EXPECT_TRUE(iconOnly.contains(action)) << action->text().toStdString();
 }
 
 TEST_F(VariableViewTest, TheValueTipIsEscapedAndAbsentWithEveryFormatOff)
