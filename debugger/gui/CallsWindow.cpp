@@ -272,6 +272,18 @@ CallStackItem *CallsWindow::itemOfFrame(int index) const
     return nullptr;
 }
 
+QString CallsWindow::rowsText() const
+{
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int column = 0; column < list->columnCount(); ++column)
+            cells << list->topLevelItem(i)->text(column).trimmed();
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    return rows.join(QStringLiteral("; "));
+}
+
 void CallsWindow::refresh()
 {
     DockHost *host = dockHostOf(this);

@@ -44,6 +44,8 @@ private:
 
 class CallsWindow : public DisplayWindow, public CallsWindowInterface {
     Q_OBJECT
+    // What scripted runs read: each row's column texts joined with " | ", rows joined with "; ".
+    Q_PROPERTY(QString rowsText READ rowsText)
 public:
     // The optional columns, in their order.
     enum OptionalColumn { CallAddress, File, StackPointer, FrameSize, StackUsed, OptionalCount };
@@ -59,6 +61,7 @@ public:
     KestAction *goToSourceAction() const { return goToSourceCommand; }
     KestAction *switchToFrameAction() const { return switchToFrameCommand; }
     CallStackItem *itemOfFrame(int index) const;
+    QString rowsText() const;
 
     // The frame icon over the breakpoint icon: the breakpoint's opaque pixels first, then the
     // frame icon's (all of them when it has no alpha channel), centred.

@@ -62,6 +62,14 @@ QString DebugImmediateWindow::evaluate(const QString &line)
     return view.text();
 }
 
+QString DebugImmediateWindow::transcript() const
+{
+    QStringList lines;
+    for (int line = 0; line < consoleWidget->lineCount(); ++line)
+        lines << consoleWidget->lineText(line);
+    return lines.join(QStringLiteral(" | "));
+}
+
 void DebugImmediateWindow::inputReady(const QString &line)
 {
     QString printed;

@@ -11,12 +11,15 @@ class QContextMenuEvent;
 
 class DebugImmediateWindow : public KestDockWindow {
     Q_OBJECT
+    // What scripted runs read: the console's lines joined with " | ".
+    Q_PROPERTY(QString transcript READ transcript)
 public:
     DebugImmediateWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
                          QWidget *mainWindow, const QString &objectName, ShellContext context);
 
     QString defaultDockSite(const QString &perspective) const override;
     ConsoleWidget *console() const { return consoleWidget; }
+    QString transcript() const;
 
 public slots:
     void inputReady(const QString &line);

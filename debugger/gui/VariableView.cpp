@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -709,6 +710,33 @@ void VariableView::editCell(VariableViewItem *row, int column)
     editingColumn = column;
     setCurrentItem(row, column);
     QTreeWidget::editItem(row, column);
+}
+
+void VariableView::editCurrentExpression()
+{
+    editCell(currentRow(), VariableViewItem::NameColumn);
+}
+
+void VariableView::editCurrentValue()
+{
+    editCell(currentRow(), VariableViewItem::ValueColumn);
+}
+
+QString VariableView::rowsText() const
+{
+    QStringList rows;
+    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *item) {
+        auto *row = static_cast<VariableViewItem *>(item);
+        if (row->text(VariableViewItem::NameColumn).isEmpty())
+            return;
+        rows << QStringLiteral("%1=%2 [%3]").arg(row->expression, row->text(VariableViewItem::ValueColumn)).arg(row->state);
+        if (row->isExpanded())
+            for (int i = 0; i < row->childCount(); ++i)
+                visit(row->child(i));
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        visit(topLevelItem(i));
+    return rows.join(QStringLiteral(", "));
 }
 
 void VariableView::commitData(QWidget *editor)

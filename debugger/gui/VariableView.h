@@ -99,6 +99,9 @@ private:
 
 class VariableView : public KestListView, public VariableListBuilder {
     Q_OBJECT
+    // What scripted runs read: every shown row (the rows below open rows too, in list order) as
+    // "expression=value [state]", joined with ", "; the entry row is left out.
+    Q_PROPERTY(QString rowsText READ rowsText)
 public:
     // Expansion never asks for more elements than this, whatever the user types.
     static constexpr int maximumElements = 100000;
@@ -139,6 +142,7 @@ public:
     void forgetIndex() { topIndexValid = false; }
     // Starts editing the cell in place (only where editing is enabled).
     void editCell(VariableViewItem *row, int column);
+    QString rowsText() const;
 
     // The main window's view of the session, for the commands and subclasses.
     SymbolicDebuggerInterface *currentDebugger() const;
@@ -206,6 +210,10 @@ public slots:
     void updateAddressColumn();
     void updateSizeColumn();
     void updateTypeColumn();
+
+    // What a click on the current row's Expression or Value cell starts, for runs driven by keys.
+    void editCurrentExpression();
+    void editCurrentValue();
 
     // The commands on the current row.
     void deleteWatch();

@@ -87,7 +87,10 @@ WatchWindow::WatchWindow(const QString &caption, const QPixmap &pixmap, const QS
     : VariableWindow(caption, pixmap, commandName, mainWindow, objectName, std::move(context)), windowGroup(group)
 {
     auto *view = new WatchVariableView(this, shellContext());
-    view->setObjectName(QStringLiteral("watch-list"));
+    // "watch-list-1" for "Watch1Window": each of the four lists can be found by name.
+    const QString number = commandName.mid(5, 1);
+    view->setObjectName(number.size() == 1 && number.at(0).isDigit() ? QStringLiteral("watch-list-") + number
+                                                                     : QStringLiteral("watch-list"));
     setView(view, QString());
     timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("watch-window-update-timer"));
