@@ -7,6 +7,7 @@
 #include "debugger/DisplayFormat.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/DockHost.h"
+#include "kit/KestLinearGradient.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
@@ -69,6 +70,16 @@ VariableViewItem::VariableViewItem(QTreeWidgetItem *parent, QTreeWidgetItem *aft
 VariableViewItem::VariableViewItem(QTreeWidgetItem *parent) : KestListViewItem(parent) {}
 
 VariableViewItem::~VariableViewItem() = default;
+
+QColor VariableViewItem::textColor(int column) const
+{
+    if (const int fill = columnFill(column)) {
+        const QColor ink = KestLinearGradient(fill).textColor();
+        if (ink.isValid())
+            return ink;
+    }
+    return KestListViewItem::textColor(column);
+}
 
 VariableViewItem *VariableViewItem::parentVariable() const
 {

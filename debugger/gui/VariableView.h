@@ -83,6 +83,9 @@ public:
     int itemRadix() const;
 
     int compare(const QTreeWidgetItem *other, int column, bool ascending) const override;
+    // On the changed-value mark the text takes the mark's own text colour, so that it stays
+    // readable on the dark fill.
+    QColor textColor(int column) const override;
 
     // The rows below, by expression; rebuilt when a row below went.
     VariableViewItem *findChildRow(const QString &expressionText);

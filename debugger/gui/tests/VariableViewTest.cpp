@@ -102,6 +102,30 @@ TEST_F(VariableViewTest, ASecondRefreshMarksNothingAndAChangedMemberMarksItsAnce
     EXPECT_EQ(row("x")->columnFill(1), 0);
 }
 
+TEST_F(VariableViewTest, AChangedValueIsDrawnInLightTextOnItsDarkMark)
+{
+    locals->resize(600, 300);
+    locals->show();
+    locals->refresh();
+    debugger.variables[QStringLiteral("x")].value = ExpressionValue::fromSigned(8888, 2);
+    locals->refresh();
+    ASSERT_EQ(row("x")->columnFill(1), VariableViewItem::changedFill);
+    view->setCurrentItem(nullptr);
+    const QImage cell = view->viewport()->grab(view->visualItemRect(row("x")).intersected(
+                                                   QRect(view->columnViewportPosition(1), 0, view->columnWidth(1), 10000)))
+                            .toImage();
+    // Light text pixels on the dark red; the view's grey secondary-column ink would give none.
+    int light = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x) {
+            const QColor c = cell.pixelColor(x, y);
+            light += c.red() > 230 && c.green() > 230 && c.blue() > 230;
+        }
+    EXPECT_GT(light, 10);
+    EXPECT_EQ(row("x")->textColor(1), QColor(Qt::white));
+    EXPECT_EQ(row("x")->textColor(4), row("r")->textColor(4)) << "unmarked cells keep the view's ink";
+}
+
 TEST_F(VariableViewTest, RowsTheDebuggerNoLongerListsGoAndTheOthersKeepTheirChoices)
 {
     locals->refresh();
