@@ -96,7 +96,7 @@ print $watch rowsText
 focus \$ide_locals_window
 wait 300
 print locals-list rowsText
-${shots:+shot locals-kestrum \$ide_locals_window}
+${shots:+shot variable-windows-kestrum @main}
 print \$ide_calls_window rowsText
 focus $watch
 key End
@@ -130,7 +130,6 @@ until 30000 @modal windowTitle Quick Watch
 wait 300
 print @modal windowTitle
 print quick-watch-view rowsText
-${shots:+shot quick-watch-kestrum @modal}
 focus @modal
 key Escape
 wait 300
