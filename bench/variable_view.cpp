@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     double structure = 1e9;
     {
         WatchWindow watch(QStringLiteral("Watch &1"), QPixmap(), QStringLiteral("Watch1Window"), &host,
-                          QStringLiteral("watch"));
+                          QStringLiteral("watch"), ShellContext());
         watch.addWatch(FilePath(), 0, QStringLiteral("big"));
         for (int round = 0; round < 10; ++round) {
             ++d.generation;
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     int elements = 0;
     for (int round = 0; round < 5; ++round) {
         WatchWindow watch(QStringLiteral("Watch &2"), QPixmap(), QStringLiteral("Watch2Window"), &host,
-                          QStringLiteral("watch"));
+                          QStringLiteral("watch"), ShellContext());
         watch.addWatch(FilePath(), 0, QStringLiteral("table"));
         VariableViewItem *row = watch.variableView()->topRows().first();
         const auto t0 = std::chrono::steady_clock::now();
@@ -111,7 +111,7 @@ int main(int argc, char **argv)
     double fifty = 1e9;
     {
         WatchWindow watch(QStringLiteral("Watch &3"), QPixmap(), QStringLiteral("Watch3Window"), &host,
-                          QStringLiteral("watch"));
+                          QStringLiteral("watch"), ShellContext());
         for (int i = 0; i < 50; ++i)
             watch.addWatch(FilePath(), 0, QStringLiteral("w%1").arg(i));
         for (int round = 0; round < 20; ++round) {

@@ -119,10 +119,10 @@ QStringList AutosLineScanner::expressions()
 // ---- The window
 
 AutosWindow::AutosWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                         QWidget *mainWindow, const QString &objectName)
-    : VariableWindow(caption, pixmap, commandName, mainWindow, objectName)
+                         QWidget *mainWindow, const QString &objectName, ShellContext context)
+    : VariableWindow(caption, pixmap, commandName, mainWindow, objectName, std::move(context))
 {
-    auto *view = new WatchVariableView(this);
+    auto *view = new WatchVariableView(this, shellContext());
     view->setObjectName(QStringLiteral("autos-list"));
     setView(view, QStringLiteral("No autos"));
 }

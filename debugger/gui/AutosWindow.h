@@ -34,7 +34,7 @@ class AutosWindow : public VariableWindow, public AutosWindowInterface {
     Q_OBJECT
 public:
     AutosWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName, QWidget *mainWindow,
-                const QString &objectName);
+                const QString &objectName, ShellContext context);
 
     QString defaultDockSite(const QString &perspective) const override;
     WatchVariableView *autosView() const;

@@ -44,9 +44,9 @@ const char *const callStackSettings[] = {
     "Environment/Call Stack/Show Parameter Values",
 };
 
-bool callSetting(const char *key, bool fallback = false)
+bool callSetting(const ShellContext &shell, const char *key, bool fallback = false)
 {
-    return environmentSettingOn(QLatin1String(key), fallback);
+    return shell.settingOn(QLatin1String(key), fallback);
 }
 
 // An arrow pointing right: yellow for the program counter, green for the selected frame.
@@ -86,7 +86,8 @@ const QPixmap &enabledBreakpointIcon()
 
 // ---- Items
 
-CallStackItem::CallStackItem(KestListView *view, QTreeWidgetItem *after, int index, SymbolicDebuggerInterface *source)
+CallStackItem::CallStackItem(KestListView *view, QTreeWidgetItem *after, int index, SymbolicDebuggerInterface *source,
+                             const ShellContext &shell)
     : KestListViewItem(view, after), frameIndex(index), debugger(source)
 {
     if (!debugger)
@@ -96,10 +97,10 @@ CallStackItem::CallStackItem(KestListView *view, QTreeWidgetItem *after, int ind
     located = debugger->frameSourceLocation(frame, program, file, name, line, callAddress, stackPointer);
     if (!name.isEmpty())
         function = name;
-    TextVariableView text(defaultDisplayRadix(), 0, callSetting("Environment/Call Stack/Show Parameter Types"),
-                          callSetting("Environment/Call Stack/Show Parameter Names", true),
-                          callSetting("Environment/Call Stack/Show Parameter Values", true),
-                          callSetting("Environment/Debugger/Display Char Ptr As String", true), floatingPointFormat(),
+    TextVariableView text(defaultDisplayRadix(), 0, callSetting(shell, "Environment/Call Stack/Show Parameter Types"),
+                          callSetting(shell, "Environment/Call Stack/Show Parameter Names", true),
+                          callSetting(shell, "Environment/Call Stack/Show Parameter Values", true),
+                          callSetting(shell, "Environment/Debugger/Display Char Ptr As String", true), floatingPointFormat(),
                           false, false, false);
     try {
         debugger->frameParameters(frame, &text);
@@ -123,11 +124,11 @@ void CallStackItem::updateTexts(const CallsWindow &window)
     if (int c = window.columnIndex(CallsWindow::StackPointer))
         setText(c, debugger ? debugger->dataAddressText(stackPointer) : QString());
     if (int c = window.columnIndex(CallsWindow::FrameSize))
-        setText(c, CallsWindow::sizeText(frameSize, callSetting("Environment/Call Stack/Show Stack Usage In Bytes"),
+        setText(c, CallsWindow::sizeText(frameSize, callSetting(window.shellContext(), "Environment/Call Stack/Show Stack Usage In Bytes"),
                                           wordSize));
     if (int c = window.columnIndex(CallsWindow::StackUsed))
         setText(c, CallsWindow::sizeText(
-                       stackUsed, callSetting("Environment/Call Stack/Show Cumulative Stack Usage In Bytes"), wordSize));
+                       stackUsed, callSetting(window.shellContext(), "Environment/Call Stack/Show Cumulative Stack Usage In Bytes"), wordSize));
 }
 
 void CallStackItem::updatePixmap(const CallsWindow &window)
@@ -156,8 +157,8 @@ void CallStackItem::updatePixmap(const CallsWindow &window)
 // ---- The window
 
 CallsWindow::CallsWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                         QWidget *mainWindow, const QString &objectName)
-    : DisplayWindow(caption, pixmap, commandName, mainWindow, objectName, false)
+                         QWidget *mainWindow, const QString &objectName, ShellContext context)
+    : DisplayWindow(caption, pixmap, commandName, mainWindow, objectName, false), shell(std::move(context))
 {
     goToSourceCommand = new KestAction(QStringLiteral("Go To Source Code"), QStringLiteral("&Go To Source Code"),
                                        QKeySequence(), this, QStringLiteral("CallWindowGoToSourceAction"));
@@ -184,7 +185,7 @@ CallsWindow::CallsWindow(const QString &caption, const QPixmap &pixmap, const QS
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { switchToFrame(); });
     connect(list, &QTreeWidget::itemActivated, this, [this] { switchToFrame(); });
     for (const char *key : callStackSettings)
-        if (auto *value = dynamic_cast<EnvironmentPropertyValue *>(environmentSetting(QLatin1String(key))))
+        if (auto *value = dynamic_cast<EnvironmentPropertyValue *>(shell.setting(QLatin1String(key))))
             connect(value, &EnvironmentPropertyValue::changed, this, &CallsWindow::settingChanged);
     setUpColumns();
 }
@@ -226,14 +227,14 @@ QPixmap CallsWindow::overlayPixmap(const QPixmap &breakpoint, const QPixmap &fra
 
 void CallsWindow::setUpColumns()
 {
-    list->setHeaderHidden(!(callSetting("Environment/Call Stack/Show Call Location")
-                            || callSetting("Environment/Call Stack/Show Call Address")
-                            || callSetting("Environment/Call Stack/Show Stack Usage")
-                            || callSetting("Environment/Call Stack/Show Cumulative Stack Usage")));
+    list->setHeaderHidden(!(callSetting(shell, "Environment/Call Stack/Show Call Location")
+                            || callSetting(shell, "Environment/Call Stack/Show Call Address")
+                            || callSetting(shell, "Environment/Call Stack/Show Stack Usage")
+                            || callSetting(shell, "Environment/Call Stack/Show Cumulative Stack Usage")));
     QStringList titles{QStringLiteral("Function")};
     for (int c = 0; c < OptionalCount; ++c) {
         columns[c] = 0;
-        if (callSetting(optionalColumns[c].setting)) {
+        if (callSetting(shell, optionalColumns[c].setting)) {
             columns[c] = int(titles.size());
             titles << QLatin1String(optionalColumns[c].title);
         }
@@ -271,6 +272,18 @@ CallStackItem *CallsWindow::itemOfFrame(int index) const
     return nullptr;
 }
 
+QString CallsWindow::rowsText() const
+{
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int column = 0; column < list->columnCount(); ++column)
+            cells << list->topLevelItem(i)->text(column).trimmed();
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    return rows.join(QStringLiteral("; "));
+}
+
 void CallsWindow::refresh()
 {
     DockHost *host = dockHostOf(this);
@@ -283,12 +296,12 @@ void CallsWindow::refresh()
     if (state != DockHost::Stopped || !debugger)
         return;
     const int count = debugger->frameCount();
-    const bool recentAtTop = callSetting("Environment/Call Stack/Most Recent At Top", true);
+    const bool recentAtTop = callSetting(shell, "Environment/Call Stack/Most Recent At Top", true);
     QTreeWidgetItem *after = nullptr;
     QList<CallStackItem *> byFrame(count, nullptr);
     for (int n = 0; n < count; ++n) {
         const int index = recentAtTop ? n : count - 1 - n;
-        auto *item = new CallStackItem(list, after, index, debugger);
+        auto *item = new CallStackItem(list, after, index, debugger, shell);
         byFrame[index] = item;
         after = item;
     }

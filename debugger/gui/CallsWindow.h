@@ -7,6 +7,7 @@
 #include "core/FilePath.h"
 #include "debugger/gui/DisplayWindow.h"
 #include "ide/shell/DebugWindows.h"
+#include "ide/shell/ShellContext.h"
 #include "kit/KestListViewItem.h"
 
 class KestAction;
@@ -15,7 +16,9 @@ class SymbolicDebuggerInterface;
 
 class CallStackItem : public KestListViewItem {
 public:
-    CallStackItem(KestListView *view, QTreeWidgetItem *after, int frameIndex, SymbolicDebuggerInterface *debugger);
+    // The parameter text follows the call-stack settings read through `shell`.
+    CallStackItem(KestListView *view, QTreeWidgetItem *after, int frameIndex, SymbolicDebuggerInterface *debugger,
+                  const ShellContext &shell);
 
     int rtti() const { return frameIndex; }
     // Sets every column's text from the fields and the window's columns.
@@ -41,20 +44,24 @@ private:
 
 class CallsWindow : public DisplayWindow, public CallsWindowInterface {
     Q_OBJECT
+    // What scripted runs read: each row's column texts joined with " | ", rows joined with "; ".
+    Q_PROPERTY(QString rowsText READ rowsText)
 public:
     // The optional columns, in their order.
     enum OptionalColumn { CallAddress, File, StackPointer, FrameSize, StackUsed, OptionalCount };
 
     CallsWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName, QWidget *mainWindow,
-                const QString &objectName);
+                const QString &objectName, ShellContext context);
 
     QString defaultDockSite(const QString &perspective) const override;
     KestListView *listView() const { return list; }
+    const ShellContext &shellContext() const { return shell; }
     // The header index of an optional column; 0 when it is not shown.
     int columnIndex(OptionalColumn column) const { return columns[column]; }
     KestAction *goToSourceAction() const { return goToSourceCommand; }
     KestAction *switchToFrameAction() const { return switchToFrameCommand; }
     CallStackItem *itemOfFrame(int index) const;
+    QString rowsText() const;
 
     // The frame icon over the breakpoint icon: the breakpoint's opaque pixels first, then the
     // frame icon's (all of them when it has no alpha channel), centred.
@@ -79,6 +86,7 @@ public slots:
 
 private:
     friend class CallStackItem;
+    ShellContext shell;
     KestListView *list;
     KestAction *goToSourceCommand;
     KestAction *switchToFrameCommand;

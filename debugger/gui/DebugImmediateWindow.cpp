@@ -9,16 +9,16 @@
 #include "ide/help/gui/ConsoleWidget.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestPopupMenu.h"
-#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
 
 #include <QContextMenuEvent>
 #include <QVBoxLayout>
 
 DebugImmediateWindow::DebugImmediateWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                                           QWidget *mainWindow, const QString &objectName)
-    : KestDockWindow(caption, pixmap, commandName, mainWindow, objectName)
+                                           QWidget *mainWindow, const QString &objectName, ShellContext context)
+    : KestDockWindow(caption, pixmap, commandName, mainWindow, objectName), shell(std::move(context))
 {
-    consoleWidget = new ConsoleWidget(this, environmentSetting(QStringLiteral("Environment/Debug Immediate Window/Console History")));
+    consoleWidget = new ConsoleWidget(this, shell.setting(QStringLiteral("Environment/Debug Immediate Window/Console History")));
     consoleWidget->setObjectName(QStringLiteral("immediate-console"));
     contentsLayout()->addWidget(consoleWidget, 100);
     setFocusProxy(consoleWidget);
@@ -33,11 +33,12 @@ QString DebugImmediateWindow::defaultDockSite(const QString &) const
 
 QString DebugImmediateWindow::evaluate(const QString &line)
 {
-    int maximum = environmentSettingInt(QStringLiteral("Environment/Debugger/Maximum Array Elements Displayed"));
+    const PropertyValue *limit = shell.setting(QStringLiteral("Environment/Debugger/Maximum Array Elements Displayed"));
+    int maximum = limit ? limit->toInt() : 0;
     if (maximum < 0)
         maximum = 0;
     TextVariableView view(defaultDisplayRadix(), unsigned(maximum) + 1, false, false, true,
-                          environmentSettingOn(QStringLiteral("Environment/Debugger/Display Char Ptr As String"), true),
+                          shell.settingOn(QStringLiteral("Environment/Debugger/Display Char Ptr As String"), true),
                           floatingPointFormat(), true, false, true);
     DockHost *host = dockHostOf(this);
     const int state = host->ideState();
@@ -59,6 +60,14 @@ QString DebugImmediateWindow::evaluate(const QString &line)
         return QString();
     view.addItem(QString(), QString(), ExpressionValue::fromUnsigned(value, 8), QString(), QString());
     return view.text();
+}
+
+QString DebugImmediateWindow::transcript() const
+{
+    QStringList lines;
+    for (int line = 0; line < consoleWidget->lineCount(); ++line)
+        lines << consoleWidget->lineText(line);
+    return lines.join(QStringLiteral(" | "));
 }
 
 void DebugImmediateWindow::inputReady(const QString &line)

@@ -6,7 +6,8 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 
-FrameVariableView::FrameVariableView(QWidget *parent, Kind listKind) : VariableView(parent, false), kind(listKind)
+FrameVariableView::FrameVariableView(QWidget *parent, Kind listKind, ShellContext shell)
+    : VariableView(parent, false, std::move(shell)), kind(listKind)
 {
     setSorting(0, true);
 }
@@ -34,8 +35,8 @@ void FrameVariableView::refresh(Frame *frame)
 }
 
 FrameVariablesWindow::FrameVariablesWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                                           QWidget *mainWindow, const QString &objectName)
-    : VariableWindow(caption, pixmap, commandName, mainWindow, objectName)
+                                           QWidget *mainWindow, const QString &objectName, ShellContext context)
+    : VariableWindow(caption, pixmap, commandName, mainWindow, objectName, std::move(context))
 {
 }
 
@@ -59,14 +60,14 @@ void FrameVariablesWindow::reset()
 }
 
 LocalsWindow::LocalsWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                           QWidget *mainWindow, const QString &objectName)
-    : FrameVariablesWindow(caption, pixmap, commandName, mainWindow, objectName)
+                           QWidget *mainWindow, const QString &objectName, ShellContext context)
+    : FrameVariablesWindow(caption, pixmap, commandName, mainWindow, objectName, std::move(context))
 {
-    auto *view = new LocalsVariableView(this);
+    auto *view = new LocalsVariableView(this, shellContext());
     view->setObjectName(QStringLiteral("locals-list"));
     setView(view, QStringLiteral("No locals"));
     if (auto *registers = dynamic_cast<EnvironmentPropertyValue *>(
-            environmentSetting(QStringLiteral("Environment/Debugger/Locals Display Registers"))))
+            shellContext().setting(QStringLiteral("Environment/Debugger/Locals Display Registers"))))
         connect(registers, &EnvironmentPropertyValue::changed, this, &LocalsWindow::settingChanged);
 }
 
@@ -76,10 +77,10 @@ void LocalsWindow::settingChanged()
 }
 
 GlobalsWindow::GlobalsWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                             QWidget *mainWindow, const QString &objectName)
-    : FrameVariablesWindow(caption, pixmap, commandName, mainWindow, objectName)
+                             QWidget *mainWindow, const QString &objectName, ShellContext context)
+    : FrameVariablesWindow(caption, pixmap, commandName, mainWindow, objectName, std::move(context))
 {
-    auto *view = new GlobalsVariableView(this);
+    auto *view = new GlobalsVariableView(this, shellContext());
     view->setObjectName(QStringLiteral("globals-list"));
     setView(view, QStringLiteral("No globals"));
 }

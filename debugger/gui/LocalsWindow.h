@@ -11,7 +11,7 @@ class FrameVariableView : public VariableView {
     Q_OBJECT
 public:
     enum Kind { Locals, Globals };
-    FrameVariableView(QWidget *parent, Kind kind);
+    FrameVariableView(QWidget *parent, Kind kind, ShellContext shell);
     void refresh(Frame *frame) override;
 
 private:
@@ -21,13 +21,13 @@ private:
 class LocalsVariableView : public FrameVariableView {
     Q_OBJECT
 public:
-    explicit LocalsVariableView(QWidget *parent) : FrameVariableView(parent, Locals) {}
+    LocalsVariableView(QWidget *parent, ShellContext shell) : FrameVariableView(parent, Locals, std::move(shell)) {}
 };
 
 class GlobalsVariableView : public FrameVariableView {
     Q_OBJECT
 public:
-    explicit GlobalsVariableView(QWidget *parent) : FrameVariableView(parent, Globals) {}
+    GlobalsVariableView(QWidget *parent, ShellContext shell) : FrameVariableView(parent, Globals, std::move(shell)) {}
 };
 
 class FrameVariablesWindow : public VariableWindow {
@@ -41,14 +41,14 @@ public slots:
 
 protected:
     FrameVariablesWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                         QWidget *mainWindow, const QString &objectName);
+                         QWidget *mainWindow, const QString &objectName, ShellContext context);
 };
 
 class LocalsWindow : public FrameVariablesWindow {
     Q_OBJECT
 public:
     LocalsWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName, QWidget *mainWindow,
-                 const QString &objectName);
+                 const QString &objectName, ShellContext context);
 
 public slots:
     void settingChanged();
@@ -58,5 +58,5 @@ class GlobalsWindow : public FrameVariablesWindow {
     Q_OBJECT
 public:
     GlobalsWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName, QWidget *mainWindow,
-                  const QString &objectName);
+                  const QString &objectName, ShellContext context);
 };

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QuickWatchVariableView::QuickWatchVariableView(QWidget *parent, const QString &filePath, int line)
-    : WatchVariableView(parent), file(filePath), lineNumber(line)
+QuickWatchVariableView::QuickWatchVariableView(QWidget *parent, ShellContext shell, const QString &filePath, int line)
+    : WatchVariableView(parent, std::move(shell)), file(filePath), lineNumber(line)
 {
 }
 
@@ -40,7 +40,7 @@ void QuickWatchVariableView::setExpression(const QString &text)
         first->setExpanded(true);
 }
 
-QuickWatchDialog::QuickWatchDialog(QWidget *parent, const QString &filePath, int line)
+QuickWatchDialog::QuickWatchDialog(QWidget *parent, const ShellContext &shell, const QString &filePath, int line)
     : KestDialog(parent, QStringLiteral("Quick Watch Dialog"), true, QStringLiteral("Quick Watch Dialog"), QSize(400, 300))
 {
     setWindowTitle(QStringLiteral("Quick Watch"));
@@ -51,7 +51,7 @@ QuickWatchDialog::QuickWatchDialog(QWidget *parent, const QString &filePath, int
     field = new KestLineEdit(body, QStringLiteral("quick-watch-expression-edit:flat"));
     auto *expressionLabel = new QLabel(QStringLiteral("&Expression:"), body);
     expressionLabel->setBuddy(field);
-    variables = new QuickWatchVariableView(body, filePath, line);
+    variables = new QuickWatchVariableView(body, shell, filePath, line);
     variables->setObjectName(QStringLiteral("quick-watch-view"));
     variables->setFrameShape(QFrame::StyledPanel);
     auto *valueLabel = new QLabel(QStringLiteral("Current &value:"), body);

@@ -11,7 +11,7 @@ class KestLineEdit;
 class QuickWatchVariableView : public WatchVariableView {
     Q_OBJECT
 public:
-    QuickWatchVariableView(QWidget *parent, const QString &filePath, int line);
+    QuickWatchVariableView(QWidget *parent, ShellContext shell, const QString &filePath, int line);
 
     // Shows the expression alone; a failed evaluation shows its message as the row's value.
     void setExpression(const QString &text);
@@ -26,7 +26,7 @@ private:
 class QuickWatchDialog : public KestDialog {
     Q_OBJECT
 public:
-    QuickWatchDialog(QWidget *parent, const QString &filePath, int line);
+    QuickWatchDialog(QWidget *parent, const ShellContext &shell, const QString &filePath, int line);
 
     void setExpression(const QString &text);
     KestLineEdit *expressionField() const { return field; }

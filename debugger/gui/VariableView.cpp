@@ -7,8 +7,10 @@
 #include "debugger/DisplayFormat.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/DockHost.h"
+#include "kit/KestLinearGradient.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -67,6 +70,16 @@ VariableViewItem::VariableViewItem(QTreeWidgetItem *parent, QTreeWidgetItem *aft
 VariableViewItem::VariableViewItem(QTreeWidgetItem *parent) : KestListViewItem(parent) {}
 
 VariableViewItem::~VariableViewItem() = default;
+
+QColor VariableViewItem::textColor(int column) const
+{
+    if (const int fill = columnFill(column)) {
+        const QColor ink = KestLinearGradient(fill).textColor();
+        if (ink.isValid())
+            return ink;
+    }
+    return KestListViewItem::textColor(column);
+}
 
 VariableViewItem *VariableViewItem::parentVariable() const
 {
@@ -226,7 +239,8 @@ void VariableViewItem::indexChild(VariableViewItem *child)
 
 // ---- The view
 
-VariableView::VariableView(QWidget *parent, bool isWatch) : KestListView(parent), watchView(isWatch)
+VariableView::VariableView(QWidget *parent, bool isWatch, ShellContext shellContext)
+    : KestListView(parent), watchView(isWatch), shell(std::move(shellContext))
 {
     setColumnCount(5);
     setHeaderLabels({QStringLiteral("Expression"), QStringLiteral("Value"), QStringLiteral("Address"),
@@ -245,6 +259,8 @@ VariableView::VariableView(QWidget *parent, bool isWatch) : KestListView(parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     // The kit paints a cell's fill (the changed-value mark) only in whole-row painting.
     setAllColumnsShowFocus(true);
+    // The list's own tips for cut-off cell texts stay off: the value tip (viewportEvent)
+    // answers every tip event of the rows.
 
     const QFont enlarged = listItemFont(this, 0, false, false, true);
     unit = QFontMetrics(enlarged).horizontalAdvance(QLatin1Char(' ')) + 1;
@@ -256,8 +272,8 @@ VariableView::VariableView(QWidget *parent, bool isWatch) : KestListView(parent)
     connect(this, &VariableView::itemRenamed, this, &VariableView::renamedItem);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *item) { updateActions(static_cast<VariableViewItem *>(item)); });
-    if (auto *mode = qobject_cast<EnvironmentPropertyValue *>(
-            dynamic_cast<QObject *>(environmentSetting(QStringLiteral("Environment/Debugger/Default Variable Display Mode")))))
+    if (auto *mode = dynamic_cast<EnvironmentPropertyValue *>(
+            shell.setting(QStringLiteral("Environment/Debugger/Default Variable Display Mode"))))
         connect(mode, &EnvironmentPropertyValue::changed, this, &VariableView::displayModeChanged);
     initialiseColumnWidths();
     updateActions(nullptr);
@@ -561,7 +577,8 @@ void VariableView::itemExpanded(QTreeWidgetItem *item)
     if (row->childCount() > 0 || (!row->pointerAsked && row->elementCount == 0))
         return;
     int n = row->elementCount;
-    int promptSize = environmentSettingInt(QStringLiteral("Environment/Debugger/Array Elements Prompt Size"));
+    const PropertyValue *prompt = shell.setting(QStringLiteral("Environment/Debugger/Array Elements Prompt Size"));
+    int promptSize = prompt ? prompt->toInt() : 0;
     if (promptSize <= 0)
         promptSize = 256;
     if (n > promptSize || n > maximumElements) {
@@ -599,7 +616,7 @@ int VariableView::pointerDisplayMode(const QString &expression, const QString &p
     }
     pendingPointerAsked = true;
     pendingString = (pointedType == QLatin1String("char") || pointedType == QLatin1String("const char"))
-        && environmentSettingOn(QStringLiteral("Environment/Debugger/Display Char Ptr As String"), true);
+        && shell.settingOn(QStringLiteral("Environment/Debugger/Display Char Ptr As String"), true);
     return pendingString ? VariableListBuilder::AsString : VariableListBuilder::Plain;
 }
 
@@ -706,6 +723,33 @@ void VariableView::editCell(VariableViewItem *row, int column)
     QTreeWidget::editItem(row, column);
 }
 
+void VariableView::editCurrentExpression()
+{
+    editCell(currentRow(), VariableViewItem::NameColumn);
+}
+
+void VariableView::editCurrentValue()
+{
+    editCell(currentRow(), VariableViewItem::ValueColumn);
+}
+
+QString VariableView::rowsText() const
+{
+    QStringList rows;
+    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *item) {
+        auto *row = static_cast<VariableViewItem *>(item);
+        if (row->text(VariableViewItem::NameColumn).isEmpty())
+            return;
+        rows << QStringLiteral("%1=%2 [%3]").arg(row->expression, row->text(VariableViewItem::ValueColumn)).arg(row->state);
+        if (row->isExpanded())
+            for (int i = 0; i < row->childCount(); ++i)
+                visit(row->child(i));
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        visit(topLevelItem(i));
+    return rows.join(QStringLiteral(", "));
+}
+
 void VariableView::commitData(QWidget *editor)
 {
     // The typed text goes to the owner of the row, which decides what the cell shows.
@@ -746,9 +790,9 @@ void VariableView::displayModeChanged()
 
 void VariableView::initialiseColumnWidths()
 {
-    const int a = environmentSettingOn(QLatin1String(showAddressSetting), false) ? 10 * unit : 0;
-    const int s = environmentSettingOn(QLatin1String(showSizeSetting), false) ? 7 * unit : 0;
-    const int t = environmentSettingOn(QLatin1String(showTypeSetting), false) ? 15 * unit : 0;
+    const int a = shell.settingOn(QLatin1String(showAddressSetting), false) ? 10 * unit : 0;
+    const int s = shell.settingOn(QLatin1String(showSizeSetting), false) ? 7 * unit : 0;
+    const int t = shell.settingOn(QLatin1String(showTypeSetting), false) ? 15 * unit : 0;
     updateColumnWidths(a, s, t);
 }
 
@@ -777,7 +821,7 @@ void VariableView::updateColumnWidths()
 
 void VariableView::updateColumn(int column, int units, const char *setting)
 {
-    const int width = environmentSettingOn(QLatin1String(setting), false) ? units * unit : 0;
+    const int width = shell.settingOn(QLatin1String(setting), false) ? units * unit : 0;
     setColumnHidden(column, width == 0);
     setColumnWidth(column, width);
     updateColumnWidths();

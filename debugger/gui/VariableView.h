@@ -9,6 +9,7 @@
 #include "core/FilePath.h"
 #include "debugger/DebuggerTypes.h"
 #include "debugger/VariableListBuilder.h"
+#include "ide/shell/ShellContext.h"
 #include "kit/KestListView.h"
 #include "kit/KestListViewItem.h"
 
@@ -82,6 +83,9 @@ public:
     int itemRadix() const;
 
     int compare(const QTreeWidgetItem *other, int column, bool ascending) const override;
+    // On the changed-value mark the text takes the mark's own text colour, so that it stays
+    // readable on the dark fill.
+    QColor textColor(int column) const override;
 
     // The rows below, by expression; rebuilt when a row below went.
     VariableViewItem *findChildRow(const QString &expressionText);
@@ -98,14 +102,19 @@ private:
 
 class VariableView : public KestListView, public VariableListBuilder {
     Q_OBJECT
+    // What scripted runs read: every shown row (the rows below open rows too, in list order) as
+    // "expression=value [state]", joined with ", "; the entry row is left out.
+    Q_PROPERTY(QString rowsText READ rowsText)
 public:
     // Expansion never asks for more elements than this, whatever the user types.
     static constexpr int maximumElements = 100000;
 
-    VariableView(QWidget *parent, bool watchView);
+    // The settings (columns, string display, prompt size, default radix) come through `shell`.
+    VariableView(QWidget *parent, bool watchView, ShellContext shell);
     ~VariableView() override;
 
     bool isWatchView() const { return watchView; }
+    const ShellContext &shellContext() const { return shell; }
     // Re-evaluates what the view shows for the frame.
     virtual void refresh(Frame *frame) = 0;
 
@@ -136,6 +145,7 @@ public:
     void forgetIndex() { topIndexValid = false; }
     // Starts editing the cell in place (only where editing is enabled).
     void editCell(VariableViewItem *row, int column);
+    QString rowsText() const;
 
     // The main window's view of the session, for the commands and subclasses.
     SymbolicDebuggerInterface *currentDebugger() const;
@@ -204,6 +214,10 @@ public slots:
     void updateSizeColumn();
     void updateTypeColumn();
 
+    // What a click on the current row's Expression or Value cell starts, for runs driven by keys.
+    void editCurrentExpression();
+    void editCurrentValue();
+
     // The commands on the current row.
     void deleteWatch();
     void del();
@@ -249,6 +263,7 @@ private:
     bool askElementCount(int &count);
 
     bool watchView;
+    ShellContext shell;
     EvaluationContext context;
     bool pendingPointerAsked = false;
     bool pendingArrayAsked = false;

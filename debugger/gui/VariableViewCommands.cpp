@@ -8,6 +8,7 @@
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/commands/icons/CommandIcons.h"
 #include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestPopupMenu.h"
@@ -32,21 +33,22 @@ struct ActionRow {
     const char *text;
     const char *menuText;
     const char *status;
+    const char *icon;
 };
 
 // clang-format off
 const ActionRow actionRows[] = {
-    {&VariableView::binaryAction, "Binary", "&Binary", "Show the selected item as binary."},
-    {&VariableView::octalAction, "Octal", "&Octal", "Show the selected item as octal."},
-    {&VariableView::decimalAction, "Decimal", "&Decimal", "Show the selected item as decimal."},
-    {&VariableView::unsignedAction, "Unsigned", "&Unsigned", "Show as the selected item as unsigned decimal."},
-    {&VariableView::hexadecimalAction, "Hexadecimal", "&Hexadecimal", "Show the selected item as hexadecimal."},
-    {&VariableView::characterAction, "Character", "&Character", "Show the selected item as a character."},
-    {&VariableView::stringAction, "String", "&String", "Show the selected pointer item as a null terminated string."},
-    {&VariableView::arrayAction, "Array", "A&rray", "Show the selected pointer item as an array."},
-    {&VariableView::valueAction, "Value", "Va&lue", "Show the value of the selected pointer item."},
-    {&VariableView::listAction, "List", "L&ist", "Show the selected pointer item as a list."},
-    {&VariableView::deleteAllWatchesAction, "Delete All Watches", "Delete &All Watches", nullptr},
+    {&VariableView::binaryAction, "Binary", "&Binary", "Show the selected item as binary.", "radix-binary"},
+    {&VariableView::octalAction, "Octal", "&Octal", "Show the selected item as octal.", "radix-octal"},
+    {&VariableView::decimalAction, "Decimal", "&Decimal", "Show the selected item as decimal.", "radix-decimal"},
+    {&VariableView::unsignedAction, "Unsigned", "&Unsigned", "Show as the selected item as unsigned decimal.", "radix-unsigned"},
+    {&VariableView::hexadecimalAction, "Hexadecimal", "&Hexadecimal", "Show the selected item as hexadecimal.", "radix-hexadecimal"},
+    {&VariableView::characterAction, "Character", "&Character", "Show the selected item as a character.", "radix-character"},
+    {&VariableView::stringAction, "String", "&String", "Show the selected pointer item as a null terminated string.", "pointer-string"},
+    {&VariableView::arrayAction, "Array", "A&rray", "Show the selected pointer item as an array.", "pointer-array"},
+    {&VariableView::valueAction, "Value", "Va&lue", "Show the value of the selected pointer item.", "pointer-value"},
+    {&VariableView::listAction, "List", "L&ist", "Show the selected pointer item as a list.", "pointer-list"},
+    {&VariableView::deleteAllWatchesAction, "Delete All Watches", "Delete &All Watches", nullptr, "delete"},
 };
 // clang-format on
 
@@ -86,8 +88,8 @@ void VariableView::createActions()
 {
     for (const ActionRow &row : actionRows) {
         const bool checkable = row.member != &VariableView::deleteAllWatchesAction;
-        auto *action = new KestAction(QLatin1String(row.text), QLatin1String(row.menuText), QKeySequence(), this,
-                                      QString(), checkable);
+        auto *action = new KestAction(QLatin1String(row.text), commandIconSet(QLatin1String(row.icon)),
+                                      QLatin1String(row.menuText), QKeySequence(), this, QString(), checkable);
         if (row.status)
             action->setStatusTip(QLatin1String(row.status));
         this->*row.member = action;
@@ -488,7 +490,7 @@ void VariableView::fillContextMenu(KestPopupMenu *menu)
             menu->addAction(a);
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Pr&operties"), this, &VariableView::properties);
+    menu->addAction(commandIconSet(QStringLiteral("properties")), QStringLiteral("Pr&operties"), this, &VariableView::properties);
 }
 
 void VariableView::mousePressEvent(QMouseEvent *event)

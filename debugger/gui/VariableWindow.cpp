@@ -16,9 +16,9 @@
 
 namespace {
 
-void connectColumnSetting(const char *key, VariableView *view, void (VariableView::*slot)())
+void connectColumnSetting(const ShellContext &shell, const char *key, VariableView *view, void (VariableView::*slot)())
 {
-    if (auto *value = dynamic_cast<EnvironmentPropertyValue *>(environmentSetting(QLatin1String(key))))
+    if (auto *value = dynamic_cast<EnvironmentPropertyValue *>(shell.setting(QLatin1String(key))))
         QObject::connect(value, &EnvironmentPropertyValue::changed, view, slot);
 }
 
@@ -42,17 +42,18 @@ void collectRows(QTreeWidgetItem *item, QList<QTreeWidgetItem *> &rows)
 } // namespace
 
 VariableWindow::VariableWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                               QWidget *mainWindow, const QString &objectName, bool followInvalidations)
-    : DisplayWindow(caption, pixmap, commandName, mainWindow, objectName, followInvalidations)
+                               QWidget *mainWindow, const QString &objectName, ShellContext context,
+                               bool followInvalidations)
+    : DisplayWindow(caption, pixmap, commandName, mainWindow, objectName, followInvalidations), shell(std::move(context))
 {
 }
 
 void VariableWindow::setView(VariableView *variableView, const QString &emptyText)
 {
     view = variableView;
-    connectColumnSetting("Environment/Variable Window/Show Address Column", view, &VariableView::updateAddressColumn);
-    connectColumnSetting("Environment/Variable Window/Show Size Column", view, &VariableView::updateSizeColumn);
-    connectColumnSetting("Environment/Variable Window/Show Type Column", view, &VariableView::updateTypeColumn);
+    connectColumnSetting(shell, "Environment/Variable Window/Show Address Column", view, &VariableView::updateAddressColumn);
+    connectColumnSetting(shell, "Environment/Variable Window/Show Size Column", view, &VariableView::updateSizeColumn);
+    connectColumnSetting(shell, "Environment/Variable Window/Show Type Column", view, &VariableView::updateTypeColumn);
     if (!emptyText.isEmpty())
         setStatusListView(view, emptyText);
 

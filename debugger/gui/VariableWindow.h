@@ -6,6 +6,7 @@
 
 #include "debugger/gui/DisplayWindow.h"
 #include "debugger/gui/ListViewPrinter.h"
+#include "ide/shell/ShellContext.h"
 
 class KestAction;
 class VariableView;
@@ -13,10 +14,12 @@ class VariableView;
 class VariableWindow : public DisplayWindow, public ListViewPrinter {
     Q_OBJECT
 public:
+    // The window and its view read their settings through `context`.
     VariableWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName, QWidget *mainWindow,
-                   const QString &objectName, bool followInvalidations = true);
+                   const QString &objectName, ShellContext context, bool followInvalidations = true);
 
     VariableView *variableView() const { return view; }
+    const ShellContext &shellContext() const { return shell; }
     KestAction *exportAsTextAction() const { return exportAction; }
     KestAction *copyToClipboardAction() const { return copyAction; }
     // Every row as the export writes it, open or closed branches alike.
@@ -37,6 +40,7 @@ protected:
     virtual void populateToolStrip();
 
 private:
+    ShellContext shell;
     VariableView *view = nullptr;
     KestAction *exportAction = nullptr;
     KestAction *copyAction = nullptr;

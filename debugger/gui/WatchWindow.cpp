@@ -46,7 +46,7 @@ struct WatchState {
 
 // ---- The view
 
-WatchVariableView::WatchVariableView(QWidget *parent) : VariableView(parent, true) {}
+WatchVariableView::WatchVariableView(QWidget *parent, ShellContext shell) : VariableView(parent, true, std::move(shell)) {}
 
 void WatchVariableView::refresh(Frame *frame)
 {
@@ -82,11 +82,15 @@ void WatchVariableView::refresh(Frame *frame)
 // ---- The window
 
 WatchWindow::WatchWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
-                         QWidget *mainWindow, const QString &objectName, WatchWindowGroup *group)
-    : VariableWindow(caption, pixmap, commandName, mainWindow, objectName), windowGroup(group)
+                         QWidget *mainWindow, const QString &objectName, ShellContext context,
+                         WatchWindowGroup *group)
+    : VariableWindow(caption, pixmap, commandName, mainWindow, objectName, std::move(context)), windowGroup(group)
 {
-    auto *view = new WatchVariableView(this);
-    view->setObjectName(QStringLiteral("watch-list"));
+    auto *view = new WatchVariableView(this, shellContext());
+    // "watch-list-1" for "Watch1Window": each of the four lists can be found by name.
+    const QString number = commandName.mid(5, 1);
+    view->setObjectName(number.size() == 1 && number.at(0).isDigit() ? QStringLiteral("watch-list-") + number
+                                                                     : QStringLiteral("watch-list"));
     setView(view, QString());
     timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("watch-window-update-timer"));
@@ -313,7 +317,7 @@ void WatchWindow::solutionClosed()
 
 // ---- The group
 
-WatchWindowGroup::WatchWindowGroup(QObject *parent) : QObject(parent) {}
+WatchWindowGroup::WatchWindowGroup(ShellContext context, QObject *parent) : QObject(parent), shell(std::move(context)) {}
 
 void WatchWindowGroup::addWindow(WatchWindow *window)
 {
@@ -360,7 +364,7 @@ void WatchWindowGroup::removeWatch(const QString &expression)
 
 void WatchWindowGroup::quickWatch(QWidget *parent, const FilePath &file, int line, const QString &expression)
 {
-    QuickWatchDialog dialog(parent, file.path(), line);
+    QuickWatchDialog dialog(parent, shell, file.path(), line);
     dialog.setExpression(expression);
     dialog.exec();
 }

@@ -18,7 +18,7 @@ class WatchWindowGroup;
 class WatchVariableView : public VariableView {
     Q_OBJECT
 public:
-    explicit WatchVariableView(QWidget *parent);
+    WatchVariableView(QWidget *parent, ShellContext shell);
     // Every named top-level row is evaluated again with the row as its own parent; a failure
     // shows its message as the row's value. Rows are never removed here.
     void refresh(Frame *frame) override;
@@ -28,7 +28,7 @@ class WatchWindow : public VariableWindow, public SessionObject {
     Q_OBJECT
 public:
     WatchWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName, QWidget *mainWindow,
-                const QString &objectName, WatchWindowGroup *group = nullptr);
+                const QString &objectName, ShellContext context, WatchWindowGroup *group = nullptr);
     ~WatchWindow() override;
 
     QString defaultDockSite(const QString &perspective) const override;
@@ -77,7 +77,8 @@ private:
 class WatchWindowGroup : public QObject, public WatchWindowInterface {
     Q_OBJECT
 public:
-    explicit WatchWindowGroup(QObject *parent = nullptr);
+    // The quick watch dialogs read their settings through `context`.
+    explicit WatchWindowGroup(ShellContext context, QObject *parent = nullptr);
 
     void addWindow(WatchWindow *window);
     QList<WatchWindow *> windows() const;
@@ -92,6 +93,7 @@ public:
     void quickWatch(QWidget *parent, const FilePath &file, int line, const QString &expression) override;
 
 private:
+    ShellContext shell;
     QList<QPointer<WatchWindow>> all;
     QPointer<WatchWindow> active;
 };

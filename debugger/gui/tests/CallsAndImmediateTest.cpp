@@ -75,7 +75,7 @@ protected:
             setting(key, QStringLiteral("true"));
         setting("Environment/Call Stack/Show Parameter Types", QStringLiteral("false"));
         calls = new CallsWindow(QStringLiteral("&Call Stack"), QPixmap(), QStringLiteral("CallsWindow"), window.get(),
-                                QStringLiteral("$ide_calls_window"));
+                                QStringLiteral("$ide_calls_window"), shell());
     }
     QStringList column(int index) const
     {
@@ -189,7 +189,7 @@ protected:
     ImmediateWindowTest()
     {
         immediate = new DebugImmediateWindow(QStringLiteral("&Immediate"), QPixmap(), QStringLiteral("DebugImmediateWindow"),
-                                             window.get(), QStringLiteral("$ide_immediate_window"));
+                                             window.get(), QStringLiteral("$ide_immediate_window"), shell());
     }
     // The lines printed for the line typed, up to the new prompt.
     QString enter(const QString &text)
@@ -261,7 +261,7 @@ protected:
         for (const char *name : {"a", "b", "c", "x"})
             debugger.setNumber(QLatin1String(name), 1);
         autos = new AutosWindow(QStringLiteral("&Autos"), QPixmap(), QStringLiteral("AutosWindow"), window.get(),
-                                QStringLiteral("$ide_autos_window"));
+                                QStringLiteral("$ide_autos_window"), shell());
         autos->currentLineText = [this] { return line; };
     }
     QStringList shown() const

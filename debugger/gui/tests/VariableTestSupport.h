@@ -8,6 +8,7 @@
 #include "debugger/VariableListBuilder.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/editor/kest/KestEditorWindows.h"
+#include "ide/shell/ShellContext.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/tests/KitSettings.h"
 #include "kit/tests/KitTestApp.h"
@@ -218,6 +219,14 @@ protected:
         env.reset();
         builder.reset();
         GUIBuilder::clearDictionary();
+    }
+    // What start-up hands the windows: the test's settings.
+    ShellContext shell() const
+    {
+        ShellContext context;
+        EnvironmentSettings *settings = env->settings.get();
+        context.settings = [settings] { return settings; };
+        return context;
     }
     void setting(const char *key, const QString &value)
     {

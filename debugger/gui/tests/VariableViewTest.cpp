@@ -8,11 +8,13 @@
 #include "debugger/gui/WatchWindow.h"
 #include "core/XMLNode.h"
 #include "ide/commands/KestAction.h"
+#include "kit/WidgetStrip.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -29,7 +31,7 @@ protected:
                               {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("inner")});
         debugger.locals = QStringList{QStringLiteral("x"), QStringLiteral("r")};
         locals = new LocalsWindow(QStringLiteral("&Locals"), QPixmap(), QStringLiteral("LocalsWindow"), window.get(),
-                                  QStringLiteral("$ide_locals_window"));
+                                  QStringLiteral("$ide_locals_window"), shell());
         view = locals->variableView();
         view->resize(600, 300);
     }
@@ -100,6 +102,30 @@ TEST_F(VariableViewTest, ASecondRefreshMarksNothingAndAChangedMemberMarksItsAnce
     EXPECT_EQ(row("x")->columnFill(1), 0);
 }
 
+TEST_F(VariableViewTest, AChangedValueIsDrawnInLightTextOnItsDarkMark)
+{
+    locals->resize(600, 300);
+    locals->show();
+    locals->refresh();
+    debugger.variables[QStringLiteral("x")].value = ExpressionValue::fromSigned(8888, 2);
+    locals->refresh();
+    ASSERT_EQ(row("x")->columnFill(1), VariableViewItem::changedFill);
+    view->setCurrentItem(nullptr);
+    const QImage cell = view->viewport()->grab(view->visualItemRect(row("x")).intersected(
+                                                   QRect(view->columnViewportPosition(1), 0, view->columnWidth(1), 10000)))
+                            .toImage();
+    // Light text pixels on the dark red; the view's grey secondary-column ink would give none.
+    int light = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x) {
+            const QColor c = cell.pixelColor(x, y);
+            light += c.red() > 230 && c.green() > 230 && c.blue() > 230;
+        }
+    EXPECT_GT(light, 10);
+    EXPECT_EQ(row("x")->textColor(1), QColor(Qt::white));
+    EXPECT_EQ(row("x")->textColor(4), row("r")->textColor(4)) << "unmarked cells keep the view's ink";
+}
+
 TEST_F(VariableViewTest, RowsTheDebuggerNoLongerListsGoAndTheOthersKeepTheirChoices)
 {
     locals->refresh();
@@ -113,6 +139,23 @@ TEST_F(VariableViewTest, RowsTheDebuggerNoLongerListsGoAndTheOthersKeepTheirChoi
     locals->refresh();
     EXPECT_EQ(view->topLevelItemCount(), 0);
     EXPECT_EQ(view->emptyText(), QStringLiteral("No locals"));
+}
+
+TEST_F(VariableViewTest, AWindowReadsTheSettingsItIsHandedNotTheProcessWideOnes)
+{
+    debugger.setPointer(QStringLiteral("s"), QStringLiteral("char"), QStringLiteral("hello"));
+    debugger.locals = QStringList{QStringLiteral("s")};
+    setting("Environment/Debugger/Display Char Ptr As String", QStringLiteral("false"));
+    setting("Environment/Variable Window/Show Type Column", QStringLiteral("true"));
+    // Handed no settings: the fallbacks hold (string display on, optional columns off).
+    auto *bare = new LocalsWindow(QStringLiteral("&Locals"), QPixmap(), QStringLiteral("LocalsWindow"), window.get(),
+                                  QStringLiteral("bare-locals"), ShellContext());
+    bare->refresh();
+    EXPECT_EQ(topRow(bare->variableView(), "s")->text(1), QStringLiteral("\"hello\""));
+    EXPECT_TRUE(bare->variableView()->isColumnHidden(VariableViewItem::TypeColumn));
+    // The window handed the settings follows them.
+    locals->refresh();
+    EXPECT_EQ(row("s")->text(1), QStringLiteral("532"));
 }
 
 TEST_F(VariableViewTest, ACharPointerShowsItsStringOnlyWhenTheSettingIsOn)
@@ -229,7 +272,7 @@ TEST_F(VariableViewTest, TheListDescriptionNamesTheNextField)
 TEST_F(VariableViewTest, NumbersSortAsNumbersAndTheEntryRowStaysLast)
 {
     WatchWindow watch(QStringLiteral("Watch &1"), QPixmap(), QStringLiteral("Watch1Window"), window.get(),
-                      QStringLiteral("$ide_watch_window"));
+                      QStringLiteral("$ide_watch_window"), shell());
     VariableView *list = watch.variableView();
     for (const char *name : {"10", "2", "b", "a"}) {
         auto *r = new VariableViewItem(list, nullptr);
@@ -349,6 +392,22 @@ TEST_F(VariableViewTest, TheActionsFollowTheRowAndCarryTheirTexts)
     EXPECT_TRUE(view->stringAction->isEnabled());
     EXPECT_TRUE(view->valueAction->isEnabled());
     EXPECT_EQ(view->listAction->isEnabled(), debugger.supportsListDisplay());
+}
+
+TEST_F(VariableViewTest, TheStripShowsTheRadixChoicesAsIconsAndEveryActionHasOne)
+{
+    for (KestAction *action : {view->binaryAction, view->octalAction, view->decimalAction, view->unsignedAction,
+                               view->hexadecimalAction, view->characterAction, view->stringAction, view->arrayAction,
+                               view->valueAction, view->listAction, view->deleteAllWatchesAction})
+        EXPECT_FALSE(action->icon().pixmap(16, 16).isNull()) << action->text().toStdString();
+    // The buttons in the window's strip draw the icon alone; the text is their tip.
+    QList<QAction *> iconOnly;
+    for (QToolButton *button : locals->toolStrip()->findChildren<QToolButton *>())
+        if (button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            iconOnly << button->defaultAction();
+    for (KestAction *action : {view->binaryAction, view->octalAction, view->unsignedAction, view->hexadecimalAction,
+                               view->decimalAction, view->characterAction})
+        EXPECT_TRUE(iconOnly.contains(action)) << action->text().toStdString();
 }
 
 TEST_F(VariableViewTest, TheValueTipIsEscapedAndAbsentWithEveryFormatOff)

@@ -23,11 +23,11 @@ protected:
         debugger.setNumber(QStringLiteral("y"), 6);
         debugger.setNumber(QStringLiteral("r.a"), 1);
         debugger.setStructure(QStringLiteral("r"), QStringLiteral("struct record"), {QStringLiteral("a")});
-        group = new WatchWindowGroup(window.get());
+        group = new WatchWindowGroup(shell(), window.get());
         for (int n = 1; n <= 2; ++n)
             watches << new WatchWindow(QStringLiteral("Watch &%1").arg(n), QPixmap(),
                                        QStringLiteral("Watch%1Window").arg(n), window.get(),
-                                       QStringLiteral("$ide_watch_window"), group);
+                                       QStringLiteral("$ide_watch_window"), shell(), group);
         watch = watches.first();
         window->resize(800, 600);
         window->show();
@@ -287,7 +287,7 @@ TEST_F(WatchWindowTest, DeleteCommandsActOnTheWatchOfTheCurrentRow)
 TEST_F(WatchWindowTest, QuickWatchShowsWhyNothingCanBeEvaluatedWithoutASession)
 {
     window->session = nullptr;
-    QuickWatchDialog dialog(window.get(), QStringLiteral("/src/main.c"), 4);
+    QuickWatchDialog dialog(window.get(), shell(), QStringLiteral("/src/main.c"), 4);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Quick Watch"));
     dialog.setExpression(QStringLiteral("x"));
     ASSERT_EQ(dialog.view()->topLevelItemCount(), 1);

@@ -53,6 +53,8 @@ const char *const kKeys[] = {
     "stop-large-disabled", "stop-large-active", "step-out", "auto-step", "run-to-cursor",
     "next-statement", "frame-up", "frame-down", "set-next-statement", "watch-add", "quick-watch",
     "locate-memory", "set-zero", "set-one", "increment", "decrement", "negate", "invert",
+    "radix-binary", "radix-octal", "radix-decimal", "radix-unsigned", "radix-hexadecimal",
+    "radix-character", "pointer-string", "pointer-array", "pointer-value", "pointer-list",
     "breakpoint-delete", "breakpoint-delete-all", "breakpoints-disable", "breakpoints-enable",
     "breakpoint", "breakpoint-toggle-enable", "breakpoint-next", "breakpoint-previous",
     "breakpoint-group", "scc-configure", "scc-compare", "package-install", "package-remove",

@@ -174,30 +174,34 @@ KestDockWindow *createVariableWindow(const DockWindowRow &row, KestWindow *windo
     const QString title = QString::fromUtf8(row.title);
     const QPixmap &icon = commandIcon(QString::fromLatin1(row.icon));
     const QString name = QString::fromLatin1(row.objectName);
+    ShellContext context;
+    context.projects = [] { return projectSystem(); };
+    context.settings = [] { return environmentSettings(); };
+    context.macros = [] { return macroSystem(); };
     if (key.startsWith(QLatin1String("Watch"))) {
         auto *group = window->findChild<WatchWindowGroup *>(QStringLiteral("watch-window-group"));
         if (!group) {
-            group = new WatchWindowGroup(window);
+            group = new WatchWindowGroup(context, window);
             group->setObjectName(QStringLiteral("watch-window-group"));
             if (auto *flavour = dynamic_cast<KestrumWindow *>(window))
                 flavour->editorWindowSet().watches = group;
         }
-        return new WatchWindow(title, icon, key, window, name, group);
+        return new WatchWindow(title, icon, key, window, name, context, group);
     }
     if (key == QLatin1String("LocalsWindow"))
-        return new LocalsWindow(title, icon, key, window, name);
+        return new LocalsWindow(title, icon, key, window, name, context);
     if (key == QLatin1String("GlobalsWindow"))
-        return new GlobalsWindow(title, icon, key, window, name);
+        return new GlobalsWindow(title, icon, key, window, name, context);
     if (key == QLatin1String("DebugImmediateWindow"))
-        return new DebugImmediateWindow(title, icon, key, window, name);
+        return new DebugImmediateWindow(title, icon, key, window, name, context);
     DebugWindows windows = window->debugController().debugWindows();
     KestDockWindow *dock = nullptr;
     if (key == QLatin1String("AutosWindow")) {
-        auto *autos = new AutosWindow(title, icon, key, window, name);
+        auto *autos = new AutosWindow(title, icon, key, window, name, context);
         windows.autos = autos;
         dock = autos;
     } else {
-        auto *calls = new CallsWindow(title, icon, key, window, name);
+        auto *calls = new CallsWindow(title, icon, key, window, name, context);
         windows.calls = calls;
         dock = calls;
     }

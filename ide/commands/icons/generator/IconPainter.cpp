@@ -1031,6 +1031,40 @@ std::vector<IconJob> jobs()
     add("decrement", [](P p) { text(p, QRectF(6, 2, 10, 14), "x", 12, kDark, true, true); arrow(p, QPointF(3.5, 1), QPointF(3.5, 15), kRed, 2, 3.5); });
     add("negate", [](P p) { p.fillRect(QRectF(0.5, 7.5, 5, 2), kDark); text(p, QRectF(5, 1, 11, 14), "x", 13, kDark, true, true); });
     add("invert", [](P p) { p.fillRect(QRectF(3.5, 2, 9, 1.5), kDark); text(p, QRectF(0, 3, 16, 13), "x", 13, kDark, true, true); });
+    // The variable views' radix choices: the digits the value is written in, over a base line
+    // in the radix's colour.
+    auto radix = [](const QString &digits, int px, const QColor &c) {
+        return [digits, px, c](P p) {
+            letters(p, digits, QRectF(0, 0, 16, 13), px, kDark);
+            p.fillRect(QRectF(1, 13.5, 14, 2), c);
+        };
+    };
+    add("radix-binary", radix("01", 10, kGreen));
+    add("radix-octal", radix("07", 10, kOrange));
+    add("radix-decimal", radix("09", 10, kBlue));
+    add("radix-unsigned", radix("+9", 10, kCyan));
+    add("radix-hexadecimal", radix("0x", 10, kPurple));
+    add("radix-character", radix("'a'", 10, kRed));
+    // Their pointer displays: the text pointed at, the elements, the value, the chain of a list.
+    auto cell = [](P p, const QRectF &r) {
+        p.setPen(QPen(kBlue, 1));
+        p.setBrush(QColor(0xdd, 0xe8, 0xf5));
+        p.drawRect(r);
+    };
+    add("pointer-string", [](P p) { letters(p, "\"ab\"", QRectF(0, 1, 16, 14), 9, kBrown); });
+    add("pointer-array", [cell](P p) {
+        for (int i = 0; i < 3; ++i)
+            cell(p, QRectF(0.5 + 5 * i, 5.5, 5, 6));
+    });
+    add("pointer-value", [cell](P p) {
+        cell(p, QRectF(7.5, 6.5, 8, 8));
+        arrow(p, QPointF(0.5, 2.5), QPointF(8, 8.5), kRed, 1.6, 3);
+    });
+    add("pointer-list", [cell](P p) {
+        cell(p, QRectF(0.5, 1.5, 5, 5));
+        cell(p, QRectF(10.5, 9.5, 5, 5));
+        arrow(p, QPointF(5.5, 4), QPointF(13, 9.5), kDark, 1.2, 2.6);
+    });
     const QColor handWhite(0xfa, 0xfa, 0xf8), handGrey(0xa0, 0xa2, 0x9e);
     add("breakpoint-delete", [=](P p) { hand(p, QRectF(0.5, 0.5, 12, 14), handWhite); cross(p, QPointF(12, 12), 3); });
     add("breakpoint-delete-all", [=](P p) {

@@ -40,6 +40,8 @@ EXPECTED = [
     "stop-large-disabled", "stop-large-active", "step-out", "auto-step", "run-to-cursor",
     "next-statement", "frame-up", "frame-down", "set-next-statement", "watch-add", "quick-watch",
     "locate-memory", "set-zero", "set-one", "increment", "decrement", "negate", "invert",
+    "radix-binary", "radix-octal", "radix-decimal", "radix-unsigned", "radix-hexadecimal",
+    "radix-character", "pointer-string", "pointer-array", "pointer-value", "pointer-list",
     "breakpoint-delete", "breakpoint-delete-all", "breakpoints-disable", "breakpoints-enable",
     "breakpoint", "breakpoint-toggle-enable", "breakpoint-next", "breakpoint-previous",
     "breakpoint-group", "scc-configure", "scc-compare", "package-install", "package-remove",
@@ -63,8 +65,8 @@ def png_size(path):
 def main():
     here = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     faults = []
-    if len(EXPECTED) != 211 or len(set(EXPECTED)) != 211:
-        faults.append("the expected list must hold 211 distinct keys")
+    if len(EXPECTED) != 221 or len(set(EXPECTED)) != 221:
+        faults.append("the expected list must hold 221 distinct keys")
 
     with open(os.path.join(here, "commandicons.qrc"), encoding="utf-8") as f:
         qrc = f.read()

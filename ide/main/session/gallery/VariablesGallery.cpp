@@ -134,7 +134,7 @@ int main()
     save(both, "locals-callstack");
 
     {
-        QuickWatchDialog dialog(&window, source.path(), leafLine);
+        QuickWatchDialog dialog(&window, window.findChild<WatchWindow *>()->shellContext(), source.path(), leafLine);
         dialog.setExpression(QStringLiteral("global_record"));
         dialog.show();
         dialog.resize(420, 320);

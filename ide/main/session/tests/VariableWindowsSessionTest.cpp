@@ -4,6 +4,7 @@
 #include "testing/IdeSession.h"
 
 #include "core/ExpressionValue.h"
+#include "core/ParserException.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "debugger/gui/AutosWindow.h"
 #include "debugger/gui/CallsWindow.h"
@@ -14,6 +15,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/help/gui/ConsoleWidget.h"
 #include "kit/KestLineEdit.h"
+#include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
 
 #include <QDomDocument>
@@ -338,7 +340,7 @@ TEST_F(StoppedInLeaf, AutosFollowTheLinesSteppedThrough)
 
 TEST_F(StoppedInLeaf, QuickWatchShowsAStructureOpenWithoutAddingAWatch)
 {
-    QuickWatchDialog dialog(&ide->window(), source.path(), leafLine);
+    QuickWatchDialog dialog(&ide->window(), watchWindows().first()->shellContext(), source.path(), leafLine);
     dialog.setExpression(QStringLiteral("global_record"));
     QuickWatchVariableView *view = dialog.view();
     ASSERT_EQ(view->topLevelItemCount(), 1);
@@ -420,4 +422,43 @@ TEST(VariableWindowsSession, ClosingAndReopeningTheSolutionGivesBackTheWatchesWi
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->contextLine, 40);
     EXPECT_EQ(restored->contextFile, FilePath(mainFile));
+}
+
+TEST_F(StoppedInLeaf, APointerReadsTheSimulatorsMemoryAndAGlobalTheLinkerDroppedHasNoAddress)
+{
+    TargetInterface *target = ide->window().connectedTarget();
+    ASSERT_NE(target, nullptr);
+    TargetMemoryInterface *memory = target->codeMemoryInterface();
+    ASSERT_NE(memory, nullptr);
+    const auto evaluated = [this](const char *expression) {
+        try {
+            return engineValue(QLatin1String(expression));
+        } catch (const ParserException &error) {
+            return QStringLiteral("fails: ") + error.message();
+        }
+    };
+    const uint32_t array = evaluated("&global_array[0]").toUInt();
+    ASSERT_NE(array, 0u);
+    // Element 2 changed behind the engine's back: a pointer into the array reads the new word.
+    const uint8_t word[2] = {0x34, 0x12};
+    memory->writeBytes(array + 4, 2, word);
+    EXPECT_EQ(memory->peekUint16(array + 4), 0x1234);
+    for (const char *pointer : {"*&global_array[2]", "(&global_array[0])[2]", "global_array[2]"})
+        EXPECT_EQ(evaluated(pointer), QStringLiteral("4660")) << pointer;
+
+    // The demo never uses global_pointer, so the linker kept no storage for it: the engine says
+    // it has no address instead of reading one, and the globals window leaves it out.
+    ExpressionValue value;
+    EvaluationContext context;
+    context.frame = debugger->frame(ide->window().selectedFrameIndex());
+    try {
+        debugger->evaluate(context, QStringLiteral("global_pointer"), value);
+        ADD_FAILURE() << "global_pointer read " << value.toString(16).toStdString();
+    } catch (const ParserException &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("invalid address"));
+    }
+    auto *globals = window<GlobalsWindow>("$ide_globals_window");
+    globals->refresh();
+    EXPECT_EQ(topNamed(globals->variableView(), "global_pointer"), nullptr);
+    EXPECT_NE(topNamed(globals->variableView(), "global_array"), nullptr);
 }
