@@ -14,7 +14,9 @@ cat >"$work/options.steps" <<STEPS
 until 30000 @main updatesEnabled true
 wait 300
 print KestStatusBar visible
-later call @main toolOptionsClicked
+popup Menu-Tools
+wait 200
+modal O
 until 5000 \$ide_environment_options_dialog visible true
 wait 300
 ${shots:+shot options-dialog \$ide_environment_options_dialog}
