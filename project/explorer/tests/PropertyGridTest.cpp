@@ -1,6 +1,7 @@
 // The property grid: how rows show values and badges, what the filters keep, the copy and
 // sort rules, the question before a public configuration is changed, and the editor frame
 // with the choice of editor.
+#include "project/explorer/PropertiesChooserDialog.h"
 #include "project/explorer/PropertyEditor.h"
 #include "project/explorer/PropertyListView.h"
 #include "project/explorer/PropertyListViewItem.h"
@@ -23,6 +24,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -230,6 +232,44 @@ TEST_F(GridFixture, FavoritesGoFirstUnlessLeftOut)
     EXPECT_EQ(rowOf(list.get())->QTreeWidgetItem::parent()->text(0), QStringLiteral("(Favorites)"));
     view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
     EXPECT_EQ(rowOf(list.get())->QTreeWidgetItem::parent()->text(0), list->group());
+}
+
+// The chooser panel: the grid by group with a favourite left in its own group, the description
+// of the selected row, and a row typed into that writes the project value at once.
+TEST_F(GridFixture, ChooserKeepsFavoritesInTheirGroupAndWritesRows)
+{
+    ProjectPropertyValue *level = valueOf(option.get(), "Common");
+    valueOf(list.get(), "Common");
+    settings->catalogueSetting(QStringLiteral("Environment/Project Explorer/Favorite Properties"))
+        ->setValue(QStringList{QStringLiteral("defines")});
+    settings->catalogueSetting(QStringLiteral("Environment/Properties Windows/Favorites Grouped"))->setValue(true);
+    PropertiesChooserDialog chooser(nullptr, &values, settings.get());
+    chooser.resize(500, 400);
+    chooser.show();
+    PropertyListView *grid = chooser.listView();
+    EXPECT_EQ(grid->objectName(), QStringLiteral("properties-chooser-list-view"));
+    EXPECT_TRUE(grid->showGroups());
+    auto *label = chooser.findChild<QLabel *>(QStringLiteral("properties-chooser-properties-label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("&Properties:"));
+    EXPECT_EQ(label->buddy(), grid);
+    ASSERT_EQ(grid->topLevelItemCount(), 2);
+    EXPECT_EQ(grid->rowOf(list.get())->QTreeWidgetItem::parent()->text(0), list->group());
+    EXPECT_NE(list->group(), QStringLiteral("(Favorites)"));
+
+    ASSERT_EQ(grid->currentItem(), grid->rowOf(option.get()));
+    EXPECT_EQ(chooser.descriptionLabel()->objectName(), QStringLiteral("properties-chooser-description-label"));
+    EXPECT_EQ(chooser.descriptionLabel()->text(),
+              QStringLiteral("<b>Optimization Level</b><p>How hard the compiler works."));
+    grid->setCurrentItem(grid->topLevelItem(0));
+    EXPECT_EQ(chooser.descriptionLabel()->text(), QStringLiteral("<b>(No Property)</b>"));
+
+    grid->setCurrentItem(grid->rowOf(option.get()));
+    auto *edit = grid->findChild<QLineEdit *>(QStringLiteral("edit-lineedit:flat"));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("-O2"));
+    EXPECT_EQ(level->value(), QStringLiteral("-O2"));
+    EXPECT_EQ(system.propertyValue(project, option.get(), QStringLiteral("Common")), QStringLiteral("-O2"));
 }
 
 TEST_F(GridFixture, FlatViewSortsOverriddenFirst)
