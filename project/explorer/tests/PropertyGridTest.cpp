@@ -25,6 +25,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -270,6 +274,49 @@ TEST_F(GridFixture, ChooserKeepsFavoritesInTheirGroupAndWritesRows)
     QTest::keyClicks(edit, QStringLiteral("-O2"));
     EXPECT_EQ(level->value(), QStringLiteral("-O2"));
     EXPECT_EQ(system.propertyValue(project, option.get(), QStringLiteral("Common")), QStringLiteral("-O2"));
+}
+
+// Printing the grid: a line per row, the property rows indented under their group rows with
+// the values lined up, onto a PDF printer, read back with pdftotext.
+TEST_F(GridFixture, PrintsItsRowsToPdf)
+{
+    valueOf(option.get(), "Common")->setValue(QStringLiteral("-O2"));
+    valueOf(list.get(), "Common");
+    view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
+    PrintInterface *printable = view.get();
+    const QStringList lines = view->printer().lines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(option->group())) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("    Optimization Level"))) << lines[1].toStdString();
+    // The values start after the indent, the widest name and the column gap.
+    EXPECT_EQ(lines[1].indexOf(QStringLiteral("-O2")), 4 + view->printer().columnWidth(0) + 4) << lines[1].toStdString();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("grid.pdf"));
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(file);
+    QPainter painter(&pdf);
+    PrintOptions options;
+    options.painter = &painter;
+    options.metrics = &pdf;
+    options.printable = printable;
+    options.deviceRect = QRect(QPoint(0, 0), pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
+    options.pageRect = options.deviceRect;
+    printable->begin(options);
+    printable->layout(options);
+    ASSERT_EQ(printable->pageCount(), 1);
+    printable->printPage(0);
+    printable->printFinished();
+    painter.end();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Optimization Level +-O2"))))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Preprocessor Definitions"))) << printed.toStdString();
 }
 
 TEST_F(GridFixture, FlatViewSortsOverriddenFirst)
