@@ -166,6 +166,7 @@ void EditorColorSchemeOptions::updateScheme()
 
 void EditorColorSchemeOptions::accept()
 {
-    if (m_value)
+    // A page never shown holds no edit; storing it would write the scheme it started from.
+    if (m_value && combo_)
         m_value->setValue(schemeToStrings(scheme_));
 }

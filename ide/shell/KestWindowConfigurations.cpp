@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QStyle>
 #include <QWidgetAction>
 
@@ -247,10 +248,33 @@ void KestWindow::setBuildConfiguration(int index)
     enableBackgroundBuild();
 }
 
+// The widget a command came from: the visible tool-bar button of the sending action, else the
+// configuration box, else the window.
+static QWidget *commandAnchor(QObject *sender, QWidget *box, QWidget *window)
+{
+    if (auto *action = qobject_cast<QAction *>(sender))
+        for (QObject *object : action->associatedObjects())
+            if (auto *widget = qobject_cast<QWidget *>(object); widget && widget->isVisible() && !qobject_cast<QMenu *>(widget))
+                return widget;
+    return box && box->isVisible() ? box : window;
+}
+
 void KestWindow::findBuildConfiguration()
 {
-    if (furnitureParts->buildConfigurationMenu)
-        furnitureParts->buildConfigurationMenu->popup(mapToGlobal(rect().center()));
+    ProjectSystem *system = projectSystem();
+    if (!system || !system->hasSolution())
+        return;
+    QWidget *anchor = commandAnchor(sender(), furnitureParts->buildConfigurationCombo, this);
+    auto *selector = new ConfigurationSelector(system, activeProjectElement(), buildConfiguration(),
+                                               [this](const QString &name) { setBuildConfiguration(name); }, this,
+                                               QStringLiteral("configuration-selector-popup"),
+                                               Qt::Popup | Qt::FramelessWindowHint);
+    selector->setAttribute(Qt::WA_DeleteOnClose);
+    selector->setFixedWidth(350);
+    const QPoint corner = anchor->mapToGlobal(anchor->rect().topRight());
+    selector->move(corner.x() - 380, corner.y());
+    selector->show();
+    selector->setFocus();
 }
 
 void KestWindow::findProject()

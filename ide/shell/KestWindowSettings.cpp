@@ -21,6 +21,7 @@
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"
 #include "kit/KitHost.h"
+#include "kit/PageDialog.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
@@ -122,16 +123,20 @@ void applyStatusBarSettings(KestWindow &window, KestStatusBar *statusBar, const 
         statusBar->update();
 }
 
-// Runs the options dialog at the page, modally, and deletes it.
-void runOptionsDialog(KestWindow &window, const QString &page)
+// Runs the options dialog at the page, modally, and deletes it. Answers the page shown when it
+// closed, or the page it was asked for when it shows no pages.
+QString runOptionsDialog(KestWindow &window, const QString &page)
 {
     QWidget *dialog = window.createEnvironmentOptionsDialog(page);
     if (!dialog)
-        return;
+        return page;
     dialog->setWindowIcon(QIcon());
     if (auto *modal = qobject_cast<QDialog *>(dialog))
         modal->exec();
+    const auto *pages = qobject_cast<PageDialog *>(dialog);
+    const QString shown = pages && !pages->currentName().isEmpty() ? pages->currentName() : page;
     delete dialog;
+    return shown;
 }
 
 } // namespace
@@ -265,7 +270,10 @@ void KestWindow::setTextLogColors(const QColor &foreground, const QColor &backgr
 
 // --- Options commands ----------------------------------------------------------------------------
 
-void KestWindow::viewEnvironmentOptionsDialog(const QString &page) { runOptionsDialog(*this, page); }
+void KestWindow::viewEnvironmentOptionsDialog(const QString &page)
+{
+    eventState.optionsPage = runOptionsDialog(*this, page);
+}
 
 void KestWindow::viewEditorProperties() { viewEnvironmentOptionsDialog(QStringLiteral("Text Editor")); }
 
@@ -273,7 +281,7 @@ void KestWindow::toolOptionsClicked()
 {
     eventState.restartRequired = false;
     clearPendingSettings();
-    runOptionsDialog(*this, eventState.optionsPage);
+    eventState.optionsPage = runOptionsDialog(*this, eventState.optionsPage);
     applyPendingSettings();
     if (!eventState.restartRequired)
         return;

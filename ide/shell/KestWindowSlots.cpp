@@ -39,7 +39,7 @@ QWidget *KestWindow::createProjectWindow()
     return nullptr;
 }
 
-QWidget *KestWindow::createEnvironmentOptionsDialog(const QString &) { return nullptr; }
+QWidget *KestWindow::createEnvironmentOptionsDialog(const QString &page) { return dialogs().createOptionsDialog(page, this); }
 
 bool KestWindow::confirmStopDebugging()
 {

@@ -57,4 +57,8 @@ public:
     virtual QString execProjectOpenDialog(QWidget *parent, int place, const VirtualStoreSources *sources);
     // A generated page ("dynamic://packages..."): its title and HTML; false when there is none.
     virtual bool dynamicPage(const QString &address, QString &title, QString &html);
+    // The environment options dialog over the parent, showing the page first; null for none.
+    // When it is a PageDialog, the page it shows when it closes is the one the options command
+    // opens next time.
+    virtual QWidget *createOptionsDialog(const QString &page, QWidget *parent);
 };

@@ -62,6 +62,7 @@ PropertyListView::PropertyListView(QWidget *parent, const QString &name, int opt
     setIndentation(0);
     setRootIsDecorated(false);
     setEmptyText(QStringLiteral("No matches"));
+    m_printer.setListView(this);
     setColumnCount(2);
     setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Setting")});
     setAllColumnsShowFocus(true);

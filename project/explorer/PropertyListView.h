@@ -1,8 +1,11 @@
 // The property grid: a two-column tree ("Property", "Setting") of property rows under group
 // rows, filled from a value list by category or flat, with the context menu of a project value
-// and the callbacks to the grid's owner. Values are written at once through their rows.
+// and the callbacks to the grid's owner. Values are written at once through their rows. The
+// grid prints as aligned lines of its rows, so the print commands print it while it has the
+// focus.
 #pragma once
 
+#include "core/gui/ListViewPrinter.h"
 #include "kit/KestListView.h"
 
 #include <QMap>
@@ -16,10 +19,19 @@ class PropertyValue;
 class PropertyValueList;
 class KestListViewItem;
 
-class PropertyListView : public KestListView {
+class PropertyListView : public KestListView, public PrintInterface {
     Q_OBJECT
 public:
     PropertyListView(QWidget *parent, const QString &name, int options);
+
+    // The rows as printed lines, group rows with their property rows indented below them.
+    ListViewPrinter &printer() { return m_printer; }
+    using QWidget::layout;
+    void begin(PrintOptions &options) override { m_printer.begin(options); }
+    void layout(const PrintOptions &options) override { m_printer.layout(options); }
+    int pageCount() const override { return m_printer.pageCount(); }
+    void printPage(int page) override { m_printer.printPage(page); }
+    void printFinished() override { m_printer.printFinished(); }
 
     // What the rows read and write besides their values: the settings (favourites, the public
     // configuration question) and the macros the editor dialogs list. Either may be null.
@@ -78,4 +90,5 @@ private:
     PropertyOperations *m_operations = nullptr;
     EnvironmentSettings *m_settings = nullptr;
     MacroSystem *m_macros = nullptr;
+    ListViewPrinter m_printer;
 };

@@ -10,6 +10,7 @@
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/KestWindow.h"
+#include "ide/windows/EnvironmentPropertyOptionsWidget.h"
 #include "ide/windows/OutputWindow.h"
 #include "ide/windows/PropertiesWindow.h"
 #include "ide/windows/PropertyValueEditors.h"
@@ -275,6 +276,9 @@ void installPropertyEditorMakers(KestWindow *window)
     });
     window->setTargetChoiceFactory([](const QStringList &choices, const QStringList &categories, QWidget *parent) {
         return new TargetSelectionWidget(true, true, true, choices, categories, parent, QString(), Qt::Popup);
+    });
+    window->setPropertiesPageFactory([](const QList<PropertyValue *> &values, QWidget *parent) -> QWidget * {
+        return new EnvironmentPropertyOptionsWidget(parent, QString(), values, 5, environmentSettings(), macroSystem());
     });
 }
 

@@ -5,9 +5,12 @@
 #include "ide/search/gui/QuickOpenDialog.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
+#include "ide/windows/EnvironmentOptionsDialog.h"
 #include "ide/windows/GotoSymbolDialog.h"
 #include "ide/windows/SourceBrowserSymbols.h"
 #include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/MacroSystem.h"
 
 namespace {
 
@@ -60,4 +63,13 @@ bool IdeDialogs::showQuickOpen(QWidget *anchor)
     popup->show();
     popup->setFocus();
     return true;
+}
+
+QWidget *IdeDialogs::createOptionsDialog(const QString &page, QWidget *parent)
+{
+    auto *dialog = new EnvironmentOptionsDialog(parent, true, environmentSettings(), macroSystem());
+    dialog->showPage(page);
+    if (dialog->currentName().isEmpty())
+        dialog->showPage(QStringLiteral("Environment"));
+    return dialog;
 }

@@ -19,6 +19,7 @@ public:
     // The popup on "Solution Files" over the anchor (the editor in front); a chosen file opens
     // in the window, Control+O goes on to the project open dialog.
     bool showQuickOpen(QWidget *anchor) override;
+    QWidget *createOptionsDialog(const QString &page, QWidget *parent) override;
 
 private:
     KestWindow *m_window;

@@ -27,7 +27,9 @@
 #include "ShellTestSupport.h"
 #include "ide/help/gui/OutputLog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -35,6 +37,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QPointer>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -582,6 +586,41 @@ TEST_F(BuildFixture, ConfigurationMenuTipOnlyWithAShortcutAndNoConfigurationsWit
     ASSERT_EQ(window->furniture().buildConfigurationMenu->actions().size(), 1);
     EXPECT_EQ(window->furniture().buildConfigurationMenu->actions()[0]->text(), QStringLiteral("(No Configurations)"));
     EXPECT_FALSE(window->furniture().buildConfigurationMenu->actions()[0]->isEnabled());
+}
+
+// Find Build Configuration: a frameless popup of its own, 350 wide, its left edge 380 pixels
+// left of the configuration box's right edge, level with its top; typing narrows, Return
+// takes the configuration and the popup goes.
+TEST_F(BuildFixture, FindConfigurationOpensAFramelessSelectorThatChoosesAndGoes)
+{
+    auto popup = [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("configuration-selector-popup") && top->isVisible())
+                return top;
+        return static_cast<QWidget *>(nullptr);
+    };
+    window->show();
+    QComboBox *box = window->furniture().buildConfigurationCombo;
+    ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "findBuildConfiguration"));
+    QPointer<QWidget> selector = popup();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(selector->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(selector->windowType(), Qt::Popup);
+    EXPECT_EQ(selector->width(), 350);
+    // Without a tool bar on screen the window is the anchor.
+    QWidget *anchor = box->isVisible() ? static_cast<QWidget *>(box) : window.get();
+    const QPoint corner = anchor->mapToGlobal(anchor->rect().topRight());
+    EXPECT_EQ(selector->pos(), QPoint(corner.x() - 380, corner.y())) << box->isVisible();
+    auto *search = selector->findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr);
+    QTest::keyClicks(search, QStringLiteral("REL"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(window->buildConfiguration(), QStringLiteral("Release"));
+    QTRY_VERIFY(selector.isNull());
+
+    system->closeSolution();
+    ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "findBuildConfiguration"));
+    EXPECT_EQ(popup(), nullptr);
 }
 
 TEST_F(BuildFixture, TheSevenProjectBuildCommandsNameTheActiveProject)

@@ -98,10 +98,10 @@ TEST_F(StateFixture, CommandsWithNothingBehindThemStayDisabled)
     window->refreshState();
     window->updateGUI();
     EXPECT_TRUE(enabled("BuildBuildSolution"));
-    for (const char *name : {"ToolOptions", "FileNewProject", "ProjectAddNewProject", "ViewProperties",
-                             "Debug.RunToMain"})
+    for (const char *name : {"FileNewProject", "ProjectAddNewProject", "ViewProperties", "Debug.RunToMain"})
         EXPECT_FALSE(enabled(name)) << name;
-    for (const char *name : {"ViewProjectConfigurations", "ViewProjectDependencies", "ViewBatchBuildConfigurations"})
+    for (const char *name : {"ViewProjectConfigurations", "ViewProjectDependencies", "ViewBatchBuildConfigurations",
+                             "ToolOptions", "ToolPreferences"})
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_EQ(enabled("Debug.RunToMain"), enabled("Debug.StartActive"));
 }

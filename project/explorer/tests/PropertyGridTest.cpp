@@ -1,6 +1,7 @@
 // The property grid: how rows show values and badges, what the filters keep, the copy and
 // sort rules, the question before a public configuration is changed, and the editor frame
 // with the choice of editor.
+#include "project/explorer/PropertiesChooserDialog.h"
 #include "project/explorer/PropertyEditor.h"
 #include "project/explorer/PropertyListView.h"
 #include "project/explorer/PropertyListViewItem.h"
@@ -23,6 +24,11 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -230,6 +236,87 @@ TEST_F(GridFixture, FavoritesGoFirstUnlessLeftOut)
     EXPECT_EQ(rowOf(list.get())->QTreeWidgetItem::parent()->text(0), QStringLiteral("(Favorites)"));
     view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
     EXPECT_EQ(rowOf(list.get())->QTreeWidgetItem::parent()->text(0), list->group());
+}
+
+// The chooser panel: the grid by group with a favourite left in its own group, the description
+// of the selected row, and a row typed into that writes the project value at once.
+TEST_F(GridFixture, ChooserKeepsFavoritesInTheirGroupAndWritesRows)
+{
+    ProjectPropertyValue *level = valueOf(option.get(), "Common");
+    valueOf(list.get(), "Common");
+    settings->catalogueSetting(QStringLiteral("Environment/Project Explorer/Favorite Properties"))
+        ->setValue(QStringList{QStringLiteral("defines")});
+    settings->catalogueSetting(QStringLiteral("Environment/Properties Windows/Favorites Grouped"))->setValue(true);
+    PropertiesChooserDialog chooser(nullptr, &values, settings.get());
+    chooser.resize(500, 400);
+    chooser.show();
+    PropertyListView *grid = chooser.listView();
+    EXPECT_EQ(grid->objectName(), QStringLiteral("properties-chooser-list-view"));
+    EXPECT_TRUE(grid->showGroups());
+    auto *label = chooser.findChild<QLabel *>(QStringLiteral("properties-chooser-properties-label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("&Properties:"));
+    EXPECT_EQ(label->buddy(), grid);
+    ASSERT_EQ(grid->topLevelItemCount(), 2);
+    EXPECT_EQ(grid->rowOf(list.get())->QTreeWidgetItem::parent()->text(0), list->group());
+    EXPECT_NE(list->group(), QStringLiteral("(Favorites)"));
+
+    ASSERT_EQ(grid->currentItem(), grid->rowOf(option.get()));
+    EXPECT_EQ(chooser.descriptionLabel()->objectName(), QStringLiteral("properties-chooser-description-label"));
+    EXPECT_EQ(chooser.descriptionLabel()->text(),
+              QStringLiteral("<b>Optimization Level</b><p>How hard the compiler works."));
+    grid->setCurrentItem(grid->topLevelItem(0));
+    EXPECT_EQ(chooser.descriptionLabel()->text(), QStringLiteral("<b>(No Property)</b>"));
+
+    grid->setCurrentItem(grid->rowOf(option.get()));
+    auto *edit = grid->findChild<QLineEdit *>(QStringLiteral("edit-lineedit:flat"));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("-O2"));
+    EXPECT_EQ(level->value(), QStringLiteral("-O2"));
+    EXPECT_EQ(system.propertyValue(project, option.get(), QStringLiteral("Common")), QStringLiteral("-O2"));
+}
+
+// Printing the grid: a line per row, the property rows indented under their group rows with
+// the values lined up, onto a PDF printer, read back with pdftotext.
+TEST_F(GridFixture, PrintsItsRowsToPdf)
+{
+    valueOf(option.get(), "Common")->setValue(QStringLiteral("-O2"));
+    valueOf(list.get(), "Common");
+    view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
+    PrintInterface *printable = view.get();
+    const QStringList lines = view->printer().lines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(option->group())) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("    Optimization Level"))) << lines[1].toStdString();
+    // The values start after the indent, the widest name and the column gap.
+    EXPECT_EQ(lines[1].indexOf(QStringLiteral("-O2")), 4 + view->printer().columnWidth(0) + 4) << lines[1].toStdString();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("grid.pdf"));
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(file);
+    QPainter painter(&pdf);
+    PrintOptions options;
+    options.painter = &painter;
+    options.metrics = &pdf;
+    options.printable = printable;
+    options.deviceRect = QRect(QPoint(0, 0), pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
+    options.pageRect = options.deviceRect;
+    printable->begin(options);
+    printable->layout(options);
+    ASSERT_EQ(printable->pageCount(), 1);
+    printable->printPage(0);
+    printable->printFinished();
+    painter.end();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Optimization Level +-O2"))))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Preprocessor Definitions"))) << printed.toStdString();
 }
 
 TEST_F(GridFixture, FlatViewSortsOverriddenFirst)

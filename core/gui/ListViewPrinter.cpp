@@ -1,4 +1,4 @@
-#include "debugger/gui/ListViewPrinter.h"
+#include "core/gui/ListViewPrinter.h"
 
 #include <QClipboard>
 #include <QFontDatabase>

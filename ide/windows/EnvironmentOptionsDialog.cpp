@@ -1,0 +1,103 @@
+#include "ide/windows/EnvironmentOptionsDialog.h"
+
+#include "ide/editor/EditorColorSchemeOptions.h"
+#include "ide/windows/EnvironmentPropertyOptionsWidget.h"
+#include "kit/KestFrame.h"
+#include "kit/KestLabel.h"
+#include "kit/KestLineEdit.h"
+#include "kit/SearchBox.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValueList.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace {
+
+void collectItemEditors(QTreeWidgetItem *item, QList<PropertyAcceptorInterface *> &editors)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        collectItemEditors(item->child(i), editors);
+    if (auto *editor = dynamic_cast<PropertyAcceptorInterface *>(item))
+        editors << editor;
+}
+
+} // namespace
+
+EnvironmentOptionsDialog::EnvironmentOptionsDialog(QWidget *parent, bool showPages, EnvironmentSettings *settings,
+                                                   MacroSystem *macros)
+    : PageDialog(parent, QStringLiteral("$ide_environment_options_dialog"), 0, true, true,
+                 QStringLiteral("Environment Options Dialog"), QSize(600, 500),
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setCaption(QStringLiteral("Options"));
+
+    auto *header = new QHBoxLayout(headerFrame());
+    header->setContentsMargins(12, 12, 12, 0);
+    header->setSpacing(10);
+    header->addWidget(new KestLabel(QStringLiteral("Environment Options"), headerFrame()));
+    header->addStretch(100);
+    m_search = new SearchBox(headerFrame(), QStringLiteral("environment-options-search"), SearchBox::ClearButton);
+    m_search->setHintText(QStringLiteral("Search Options"));
+    m_search->setFixedWidth(150);
+    header->addWidget(m_search);
+
+    // The page dialog gives OK; the settings are live, so Cancel only closes.
+    if (auto *buttons = qobject_cast<QBoxLayout *>(buttonFrame()->layout())) {
+        auto *cancel = new QPushButton(buttonText(Cancel), buttonFrame());
+        cancel->setObjectName(QStringLiteral("button2"));
+        cancel->setAutoDefault(false);
+        buttons->addWidget(cancel, 0);
+        connect(cancel, &QPushButton::clicked, this, &EnvironmentOptionsDialog::reject);
+    }
+
+    if (!showPages || !settings)
+        return;
+    for (const QString &name : settings->pageNames()) {
+        auto *page = new EnvironmentPropertyOptionsWidget(stack(), name, settings->page(name), QString(), 5, settings,
+                                                          macros);
+        addPage(name, page);
+        connect(m_search->lineEdit(), &QLineEdit::textChanged, page,
+                &EnvironmentPropertyOptionsWidget::setPropertyFilter);
+    }
+    addPage(QStringLiteral("Color Schemes"),
+            new EditorColorSchemeOptions(stack(), settings->setting(EnvironmentSettings::TextEditorColorSchemeV4)));
+}
+
+EnvironmentOptionsDialog::~EnvironmentOptionsDialog() { m_editors.clear(); }
+
+EnvironmentPropertyOptionsWidget *EnvironmentOptionsDialog::settingsPage(const QString &name) const
+{
+    for (int i = 0; i < stack()->count(); ++i)
+        if (auto *page = qobject_cast<EnvironmentPropertyOptionsWidget *>(stack()->widget(i)))
+            if (page->objectName() == name)
+                return page;
+    return nullptr;
+}
+
+void EnvironmentOptionsDialog::accept()
+{
+    PageDialog::accept();
+    update();
+}
+
+void EnvironmentOptionsDialog::reject() { PageDialog::reject(); }
+
+void EnvironmentOptionsDialog::update()
+{
+    m_editors.clear();
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        if (auto *list = qobject_cast<QTreeWidget *>(widget))
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                collectItemEditors(list->topLevelItem(i), m_editors);
+        if (auto *editor = dynamic_cast<PropertyAcceptorInterface *>(widget))
+            m_editors << editor;
+    }
+    for (PropertyAcceptorInterface *editor : m_editors)
+        editor->accept();
+}
