@@ -9,6 +9,7 @@
 #include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DebugController.h"
+#include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/windows/OutputWindow.h"
 #include "ide/windows/PropertiesWindow.h"
@@ -28,6 +29,7 @@
 #include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
 #include "properties/MacroSystem.h"
 
 #include <QDir>
@@ -267,7 +269,13 @@ QString PlaceholderDockWindow::defaultDockSite(const QString &perspective) const
 void installPropertyEditorMakers(KestWindow *window)
 {
     window->setPropertyEditorFactory([](PropertyValue *value, QWidget *parent) -> QDialog * {
-        return makePropertyValueEditor(value, parent, macroSystem());
+        PropertyEditorServices services;
+        services.macros = macroSystem();
+        services.fileTypeFilters = FileFilterRegistry::instance().filters();
+        if (EnvironmentSettings *settings = environmentSettings())
+            if (PropertyValue *names = settings->findSetting(QStringLiteral("Environment/Project Explorer/Filename Replace Macros")))
+                services.replaceMacros = names->toStringList();
+        return makePropertyValueEditor(value, parent, services);
     });
     window->setTargetChoiceFactory([](const QStringList &choices, const QStringList &categories, QWidget *parent) {
         return new TargetSelectionWidget(true, true, true, choices, categories, parent, QString(), Qt::Popup);
