@@ -37,6 +37,8 @@ FileSelectorComboBox::FileSelectorComboBox(bool directoryMode, QWidget *parent, 
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_list->setLineWidth(1);
+    // Every completion is one line of the same height.
+    m_list->setUniformItemSizes(true);
     m_list->hide();
     setFocusProxy(lineEdit());
     lineEdit()->installEventFilter(this);
@@ -83,16 +85,18 @@ void FileSelectorComboBox::textChanged()
 void FileSelectorComboBox::refreshMatches()
 {
     const QSignalBlocker blocker(m_list);
+    m_list->setUpdatesEnabled(false);
     m_list->clear();
     for (const MatchData &match : m_matcher->matches(lineEdit()->text()))
         new MatchListBoxItem(m_list, match);
+    m_list->setUpdatesEnabled(true);
     if (m_list->count() == 0) {
         m_list->hide();
         return;
     }
     const int rows = qMin(m_list->count(), visibleCompletions);
-    m_list->resize(qMax(width(), m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth()),
-                   rows * m_list->sizeHintForRow(0) + 2 * m_list->frameWidth());
+    // As wide as the field: measuring every entry of a large folder costs more than the listing.
+    m_list->resize(width(), rows * m_list->sizeHintForRow(0) + 2 * m_list->frameWidth());
     m_list->move(mapToGlobal(rect().bottomLeft()));
     m_list->show();
     lineEdit()->setFocus();

@@ -296,6 +296,17 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
         if (ProjectElement *project = window->activeProjectElement())
             properties->showProjectSettings(project, QString(), QString(), project, true);
     });
+    // It follows the item worked on (the focused editor's file) and the active project; without
+    // an item of the solution it shows the active project.
+    auto follow = [window, properties](ProjectElement *element) {
+        if (!window->solutionElement())
+            return;
+        if (ProjectElement *node = element ? element : window->activeProjectElement())
+            properties->showProjectSettings(node, QString(), QString(), node, false);
+    };
+    QObject::connect(window, &KestWindow::selectedProjectItemChanged, properties, follow);
+    QObject::connect(window, &KestWindow::activeProjectSwitched, properties, follow);
+    QObject::connect(window, &KestWindow::buildConfigurationsEdited, properties, &PropertiesWindow::configurationsEdited);
     QObject::connect(window, &KestWindow::solutionClosed, properties, &PropertiesWindow::hideProjectSettings);
     return properties;
 }
