@@ -1,5 +1,7 @@
 #include "kit/KitTestHook.h"
 
+#include "kit/KestListViewItem.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +18,8 @@
 #include <QPointer>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QWidget>
 
@@ -136,6 +140,40 @@ QString propertyText(QWidget *main, const QString &name, const QString &property
         return QApplication::clipboard()->text();
     QWidget *w = findWidget(main, name);
     return w ? w->property(property.toLatin1().constData()).toString() : QString();
+}
+
+// The column-0 texts from the top-level row down to the row, joined with "/".
+QString rowPath(const QTreeWidgetItem *item)
+{
+    QString path = item->text(0);
+    for (const QTreeWidgetItem *up = item->parent(); up; up = up->parent())
+        path = up->text(0) + QLatin1Char('/') + path;
+    return path;
+}
+
+// The first row (in view order) whose path ends with `path`, compared by whole texts.
+QTreeWidgetItem *findRow(QTreeWidget *tree, const QString &path)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString full = rowPath(*it);
+        if (full == path || full.endsWith(QLatin1Char('/') + path))
+            return *it;
+    }
+    return nullptr;
+}
+
+// One line per row: its path, " [x]" or " [ ]" for a check row, " (disabled)".
+void printRows(const QString &name, QTreeWidget *tree)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        QString line = rowPath(*it);
+        if (auto *row = dynamic_cast<KestListViewItem *>(*it); row && row->isCheckable())
+            line += row->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]");
+        if ((*it)->isDisabled())
+            line += QStringLiteral(" (disabled)");
+        std::printf("%s.row=%s\n", qPrintable(name), qPrintable(line));
+    }
+    std::fflush(stdout);
 }
 
 void runNext(const std::shared_ptr<StepRunner> &runner);
@@ -299,6 +337,30 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             std::printf("%s.%s=%s\n", qPrintable(name), qPrintable(property),
                         qPrintable(propertyText(runner->main, name, property)));
             std::fflush(stdout);
+        } else if (verb == QLatin1String("set")) {
+            // "set NAME PROPERTY VALUE": writes a property as the program's own code would.
+            QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, 0));
+            const QByteArray property = arg.section(QLatin1Char(' '), 1, 1).toLatin1();
+            if (!w || property.isEmpty() || !w->setProperty(property.constData(), arg.section(QLatin1Char(' '), 2))) {
+                std::fprintf(stderr, "step: cannot set %s\n", qPrintable(arg));
+                countFailure();
+            }
+        } else if (verb == QLatin1String("rows") || verb == QLatin1String("select")) {
+            // "rows NAME" prints a tree's rows; "select NAME PATH" makes the row of the path
+            // ("Debug/Shared") current, as the arrow keys would.
+            const QString name = arg.section(QLatin1Char(' '), 0, 0);
+            auto *tree = qobject_cast<QTreeWidget *>(findWidget(runner->main, name));
+            QTreeWidgetItem *row = tree && verb == QLatin1String("select")
+                                       ? findRow(tree, arg.section(QLatin1Char(' '), 1))
+                                       : nullptr;
+            if (!tree || (verb == QLatin1String("select") && !row)) {
+                std::fprintf(stderr, "step: no rows for %s\n", qPrintable(arg));
+                countFailure();
+            } else if (row) {
+                tree->setCurrentItem(row);
+            } else {
+                printRows(name, tree);
+            }
         } else if (verb == QLatin1String("close")) {
             if (runner->main)
                 runner->main->close();

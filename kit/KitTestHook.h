@@ -2,7 +2,8 @@
 // one after another once the event loop is up. Steps, one a line:
 //   page N | key KEYS | modal KEYS | type TEXT | click NAME | call NAME SLOT | hover NAME |
 //   popup NAME | drop NAME FILE | wait MS | shot FILE [NAME] | close | quit |
-//   print NAME PROPERTY | until MS NAME PROPERTY TEXT | focus NAME | later STEP
+//   print NAME PROPERTY | until MS NAME PROPERTY TEXT | focus NAME | later STEP |
+//   set NAME PROPERTY VALUE | rows NAME | select NAME PATH
 // NAME is a widget's object name ("@modal": the modal box shown, "@main": the main window,
 // "@focus": the focus widget). "print" writes "NAME.PROPERTY=VALUE" to standard output;
 // "until" waits until the property's text holds TEXT (a failure after MS). Shots go to
@@ -11,6 +12,9 @@
 // "focus" activates NAME's window and gives NAME the keyboard focus, as a user's click does, so
 // that keys reach it and the window's shortcuts; "later" runs STEP (a click or call that opens
 // a modal dialog) from the event loop, and the steps after it answer the dialog as after "modal".
+// "set" writes a property; "rows" prints each row of a tree as "NAME.row=PATH" (PATH the
+// column-0 texts from the top joined with "/", then " [x]" or " [ ]" for a check row and
+// " (disabled)"); "select" makes the first row whose path ends with PATH current.
 #pragma once
 
 #include <functional>

@@ -341,6 +341,12 @@ signals:
     void solutionOpened();
     void solutionClosed();
     void buildFinished();
+    // The item the user works on (the focused editor's file, or a node a window selected; null
+    // for none) and the active project; the Properties window shows their settings.
+    void selectedProjectItemChanged(ProjectElement *element);
+    void activeProjectSwitched(ProjectElement *project);
+    // The "Build Configurations" dialog closed: configurations may be new, renamed or gone.
+    void buildConfigurationsEdited();
 
 public slots:
     void showAllToolbars();

@@ -82,6 +82,7 @@ void KestWindow::activeProjectChanged(ProjectElement *project)
         if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
             command->setTextArgument(display);
     enableBackgroundBuild();
+    emit activeProjectSwitched(project);
 }
 
 void KestWindow::setActiveProject(const QString &name)
@@ -161,6 +162,7 @@ void KestWindow::editProjectConfigurations()
     editor.exec();
     // The list of the box follows renames and deletions; a configuration that has gone gives way to the first.
     setBuildConfiguration(buildConfiguration());
+    emit buildConfigurationsEdited();
 }
 
 // Edits a list property of the project in "Common" through its own editor, as the project

@@ -64,7 +64,10 @@ void KestWindow::buildUserInterface()
 
 void KestWindow::setSelectedProjectItem(ProjectElement *element)
 {
+    const bool changed = eventState.selectedProjectItem != element;
     eventState.selectedProjectItem = element;
+    if (changed)
+        emit selectedProjectItemChanged(element);
     if (openWithMenu)
         openWithMenu->clearItems();
     const QString configuration = buildConfiguration();

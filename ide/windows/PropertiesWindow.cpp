@@ -93,6 +93,8 @@ PropertiesWindow::PropertiesWindow(const QString &title, const QPixmap &icon, co
     connect(m_combo, qOverload<int>(&QComboBox::activated), this, &PropertiesWindow::configurationChanged);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &PropertiesWindow::headerClicked);
     connect(m_list, &PropertyListView::selectionChanged, this, &PropertiesWindow::propertySelected);
+    connect(m_list, &PropertyListView::openFileRequested, this,
+            [this](const QString &path) { dockHostOf(this)->openTextFile(path, nullptr); });
     if (EnvironmentSettings *settings = m_context.environment())
         connect(settings, &EnvironmentSettings::settingChanged, this, &PropertiesWindow::environmentSettingChanged);
 
@@ -144,6 +146,8 @@ void PropertiesWindow::redisplay()
     m_categorized->setChecked(!alphabetic());
     m_alphabetic->setChecked(alphabetic());
 }
+
+QString PropertiesWindow::shownTitle() const { return m_list->headerItem()->text(0); }
 
 void PropertiesWindow::showProperties(const QString &name, const QString &title, PropertyValueList *values, bool focus,
                                       void *owner)
@@ -207,6 +211,21 @@ void PropertiesWindow::showProjectSettings(ProjectElement *node, const QString &
     }
     if (!selected.isEmpty())
         selectProperty(selected);
+}
+
+void PropertiesWindow::configurationsEdited()
+{
+    ProjectSystem *projects = m_context.projectSystem();
+    if (!m_node || !projects || m_name != kProjectSettings)
+        return;
+    const QStringList names = projects->configurationNames(
+        m_node, ProjectSystem::WithCommon | ProjectSystem::WithHidden | ProjectSystem::WithVisible);
+    QString configuration = m_configuration;
+    if (!names.contains(configuration)) {
+        const QString active = dockHostOf(this)->buildConfiguration();
+        configuration = names.contains(active) ? active : commonConfigurationName();
+    }
+    showProjectSettings(m_node, configuration, QString(), m_owner, true);
 }
 
 void PropertiesWindow::clearProperties(const QString &name)

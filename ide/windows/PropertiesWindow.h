@@ -19,6 +19,8 @@ class SearchBox;
 
 class PropertiesWindow : public KestDockWindow, public PropertyOperations {
     Q_OBJECT
+    // The title of what is shown ("Blink Properties"), as the list's header reads it.
+    Q_PROPERTY(QString shownTitle READ shownTitle)
 public:
     PropertiesWindow(const QString &title, const QPixmap &icon, const QString &commandId, QWidget *parent,
                      const QString &name, ShellContext context);
@@ -35,10 +37,14 @@ public:
                              void *owner, bool force);
     void clearProperties(const QString &name);
     void hideProjectSettings();
+    // The solution's configurations changed: the shown settings are read again, in the
+    // active configuration when the shown one is gone (renamed or deleted).
+    void configurationsEdited();
     void redisplay();
     void selectProperty(const QString &name);
 
     QString currentName() const { return m_name; }
+    QString shownTitle() const;
     ProjectElement *shownNode() const { return m_node; }
     QString shownConfiguration() const { return m_configuration; }
     PropertyListView *list() const { return m_list; }

@@ -1,10 +1,16 @@
 #include "ide/windows/PropertyValueEditors.h"
 
 #include "core/HSerialLink.h"
+#include "ide/windows/DynamicFolderEditor.h"
+#include "ide/windows/FileSystemLocationEditor.h"
+#include "ide/windows/FilterEditor.h"
 #include "ide/windows/TargetSelectionWidget.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestListBox.h"
 #include "kit/TextBlock.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectPropertyValue.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/EscapedList.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
@@ -235,9 +241,31 @@ QString COMPortEditor::value() const { return portName(m_combo->currentText()); 
 
 PropertyEditor *makePropertyValueEditor(PropertyValue *value, QWidget *parent, MacroSystem *macros)
 {
+    PropertyEditorServices services;
+    services.macros = macros;
+    return makePropertyValueEditor(value, parent, services);
+}
+
+PropertyEditor *makePropertyValueEditor(PropertyValue *value, QWidget *parent, const PropertyEditorServices &services)
+{
     if (!value || !value->propertyClass())
         return nullptr;
+    MacroSystem *macros = services.macros;
     const PropertyClass *propertyClass = value->propertyClass();
+    // By class object first: the folder's "filter" and the dynamic folder's differ.
+    ProjectElement *node = nullptr;
+    if (auto *project = dynamic_cast<ProjectPropertyValue *>(value))
+        node = project->node();
+    else if (auto *dynamic = dynamic_cast<DynamicFolderPropertyValue *>(value))
+        node = dynamic->node();
+    if (ProjectSystem *projects = systemOf(node)) {
+        if (propertyClass == projects->folderFilterClass())
+            return new FilterEditor(parent, services.fileTypeFilters, macros);
+        for (const PropertyClass *dynamicClass : {projects->dynamicPathClass(), projects->dynamicFilterClass(),
+                                                  projects->dynamicRecurseClass(), projects->dynamicExcludeClass()})
+            if (dynamicClass && propertyClass == dynamicClass)
+                return new DynamicFolderEditor(value, parent, macros);
+    }
     switch (propertyClass->type()) {
     case PropertyClass::Boolean:
     case PropertyClass::Enumeration:
@@ -250,6 +278,10 @@ PropertyEditor *makePropertyValueEditor(PropertyValue *value, QWidget *parent, M
     case PropertyClass::IntegerHex:
     case PropertyClass::String:
         return new StringEditor(value, parent, QString(), macros);
+    case PropertyClass::FileName:
+    case PropertyClass::ProjFileName:
+    case PropertyClass::DirPath:
+        return new FileSystemLocationEditor(value, parent, macros, services.replaceMacros);
     case PropertyClass::StringList:
         return new StringListPropertyEditor(value, parent, QString(), macros);
     case PropertyClass::JavaScript:

@@ -6,6 +6,8 @@
 
 #include "project/explorer/PropertyEditor.h"
 
+#include <QStringList>
+
 class KestComboBox;
 class KestLineEdit;
 class QPathListEdit;
@@ -113,5 +115,16 @@ private:
     KestComboBox *m_combo = nullptr;
 };
 
-// The editor of a value by its type; null for the types these editors do not cover.
+// What the editors made here use of the IDE besides the value.
+struct PropertyEditorServices {
+    MacroSystem *macros = nullptr;
+    // The IDE's file types ("C Files|c;h"), offered by the folder filter editor.
+    QStringList fileTypeFilters;
+    // The directory macros a path below them is shown with, tried before "ProjectDir".
+    QStringList replaceMacros;
+};
+
+// The editor of a value: the folder filter and the dynamic folder's properties by their class,
+// every other value by its type; null for the types these editors do not cover.
+PropertyEditor *makePropertyValueEditor(PropertyValue *value, QWidget *parent, const PropertyEditorServices &services);
 PropertyEditor *makePropertyValueEditor(PropertyValue *value, QWidget *parent, MacroSystem *macros);

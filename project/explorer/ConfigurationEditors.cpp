@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -128,6 +129,9 @@ ConfigurationEditor::ConfigurationEditor(QWidget *parent, ProjectSystem *project
     setButtons(int(Ok) | DefaultButton | AcceptButton | EscapeButton);
 
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { doubleClicked(item); });
+    // Space toggles the current row's check, as a double click does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Space), m_list, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, [this] { doubleClicked(m_list->currentItem()); });
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { currentChanged(item); });
     connect(m_list, &QWidget::customContextMenuRequested, this, &ConfigurationEditor::contextMenuRequested);
     connect(m_list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,

@@ -4,6 +4,7 @@
 #include "kit/KestListViewItem.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KitIcons.h"
+#include "project/explorer/PropertyFileCommands.h"
 #include "project/explorer/PropertyListViewItem.h"
 #include "project/model/ProjectPropertyValue.h"
 #include "project/model/ProjectSystem.h"
@@ -266,6 +267,11 @@ void PropertyListView::contextMenuRequested(const QPoint &position)
     KestPopupMenu menu(this);
     if (!project->isDefault())
         menu.addAction(QStringLiteral("&Use Inherited Value"), this, &PropertyListView::useInheritedValue);
+    if (isPropertyFileValue(project)) {
+        menu.addAction(QStringLiteral("&Open"), this, &PropertyListView::openFileFromProperty);
+        if (isImportablePropertyFile(project))
+            menu.addAction(QStringLiteral("I&mport"), this, &PropertyListView::importFileFromProperty);
+    }
     if (favoritesGrouped())
         menu.addAction(favoriteProperties().contains(project->propertyClass()->name()) ? QStringLiteral("Forget &Favorite")
                                                                                         : QStringLiteral("Make &Favorite"),
@@ -332,4 +338,22 @@ void PropertyListView::useInheritedValue()
     row->notifyValueChanged();
     row->removeAdornments();
     viewport()->update();
+}
+
+void PropertyListView::importFileFromProperty()
+{
+    PropertyListViewItem *row = currentProjectRow();
+    if (!row || !importPropertyFile(static_cast<ProjectPropertyValue *>(row->propertyValue()), this))
+        return;
+    row->notifyValueChanged();
+    row->removeAdornments();
+    viewport()->update();
+}
+
+void PropertyListView::openFileFromProperty()
+{
+    PropertyListViewItem *row = currentProjectRow();
+    const QString path = row ? propertyFilePath(static_cast<ProjectPropertyValue *>(row->propertyValue())) : QString();
+    if (!path.isEmpty())
+        emit openFileRequested(path);
 }

@@ -75,9 +75,13 @@ public slots:
     void copyPropertyName();
     void copyPropertySaveName();
     void useInheritedValue();
+    void importFileFromProperty();
+    void openFileFromProperty();
 
 signals:
     void selectionChanged(QTreeWidgetItem *item);
+    // The file a row's value names, for the window that holds the grid to open.
+    void openFileRequested(const QString &path);
 
 private:
     // The current row when it holds a project value; null otherwise.

@@ -9,6 +9,7 @@
 #include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DebugController.h"
+#include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/windows/EnvironmentPropertyOptionsWidget.h"
 #include "ide/windows/OutputWindow.h"
@@ -29,6 +30,7 @@
 #include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
 #include "properties/MacroSystem.h"
 
 #include <QDir>
@@ -272,7 +274,13 @@ QString PlaceholderDockWindow::defaultDockSite(const QString &perspective) const
 void installPropertyEditorMakers(KestWindow *window)
 {
     window->setPropertyEditorFactory([](PropertyValue *value, QWidget *parent) -> QDialog * {
-        return makePropertyValueEditor(value, parent, macroSystem());
+        PropertyEditorServices services;
+        services.macros = macroSystem();
+        services.fileTypeFilters = FileFilterRegistry::instance().filters();
+        if (EnvironmentSettings *settings = environmentSettings())
+            if (PropertyValue *names = settings->findSetting(QStringLiteral("Environment/Project Explorer/Filename Replace Macros")))
+                services.replaceMacros = names->toStringList();
+        return makePropertyValueEditor(value, parent, services);
     });
     window->setTargetChoiceFactory([](const QStringList &choices, const QStringList &categories, QWidget *parent) {
         return new TargetSelectionWidget(true, true, true, choices, categories, parent, QString(), Qt::Popup);
@@ -296,6 +304,17 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
         if (ProjectElement *project = window->activeProjectElement())
             properties->showProjectSettings(project, QString(), QString(), project, true);
     });
+    // It follows the item worked on (the focused editor's file) and the active project; without
+    // an item of the solution it shows the active project.
+    auto follow = [window, properties](ProjectElement *element) {
+        if (!window->solutionElement())
+            return;
+        if (ProjectElement *node = element ? element : window->activeProjectElement())
+            properties->showProjectSettings(node, QString(), QString(), node, false);
+    };
+    QObject::connect(window, &KestWindow::selectedProjectItemChanged, properties, follow);
+    QObject::connect(window, &KestWindow::activeProjectSwitched, properties, follow);
+    QObject::connect(window, &KestWindow::buildConfigurationsEdited, properties, &PropertiesWindow::configurationsEdited);
     QObject::connect(window, &KestWindow::solutionClosed, properties, &PropertiesWindow::hideProjectSettings);
     return properties;
 }
