@@ -264,7 +264,13 @@ VobjName VobjModule::attribute(std::string_view attributeName) const
 VobjSymbol *VobjModule::findSymbol(VobjName symbolName) const
 {
     const auto it = names.find(symbolName);
-    return it == names.end() ? nullptr : vobjCast<VobjSymbol>(it->second);
+    if (it != names.end())
+        return vobjCast<VobjSymbol>(it->second);
+    if (sharedSymbols)
+        for (VobjSymbol *symbol : *sharedSymbols)
+            if (symbol->storedName() == symbolName)
+                return symbol;
+    return nullptr;
 }
 
 VobjModule *VobjModule::inArena(MemoryArena *arena)

@@ -8,6 +8,10 @@
 class VobjMarkerExpr;
 class VobjWriter;
 
+// Register symbols that modules of a link share (see VobjRegisterValues), in name-handle
+// order, the order of a scope's names.
+using VobjSharedSymbols = std::vector<VobjSymbol *>;
+
 class VobjScope : public VobjObject {
 public:
     VobjScope(int32_t scopeKind, VobjMarkerExpr *start, VobjMarkerExpr *end)
@@ -142,6 +146,11 @@ public:
     int32_t linkOrderPriority = 10;
     VobjList<VobjSymbol *> codelets;
     VobjName fileName = nullptr;
+    // Register symbols of this module's scope that it shares with other modules instead of
+    // holding copies: each stands for a symbol of this scope's names that nothing else refers
+    // to, and is written as one. A name of the module's own names takes precedence. Null
+    // when it shares none (every module not read by a linking program).
+    const VobjSharedSymbols *sharedSymbols = nullptr;
     // Set by a linking program while it links the module: INIT items find their section
     // among the output sections through it.
     VobjLinkResolver *linkResolver = nullptr;

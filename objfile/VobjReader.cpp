@@ -18,6 +18,11 @@ namespace {
 
 const char *const RangeError = "bad object file: operand value error (constant out of range)";
 
+bool nameBefore(const VobjSymbol *a, const VobjSymbol *b)
+{
+    return std::less<VobjName>()(a->storedName(), b->storedName());
+}
+
 int32_t low32(int64_t value)
 {
     return int32_t(uint32_t(uint64_t(value)));
@@ -280,6 +285,102 @@ void VobjReader::binary(int code)
     push(vobjFoldBinary(code, leftExpr, rightExpr));
 }
 
+// ---- shared register symbols
+
+bool VobjReader::lookNumber(const uint8_t *&p, int64_t *value) const
+{
+    if (p >= m_end)
+        return false;
+    if (*p <= 7) {
+        *value = *p++;
+        return true;
+    }
+    if (*p != VobjLitX || m_end - p < 2 || p[1] > 8 || m_end - p < 2 + p[1])
+        return false;
+    const int n = p[1];
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = (v << 8) | p[2 + i];
+    p += 2 + n;
+    *value = int64_t(v);
+    return true;
+}
+
+bool VobjReader::shareRegisterSymbol()
+{
+    // On the stack: the module, then the name. The codes: DUP [n] MKALIAS [r] REGISTER
+    // SYMBOLDEF [n] ALIAS SETSCOPE, which leave the module on the stack.
+    if (m_depth < 2)
+        return false;
+    const Entry &nameEntry = m_stack[m_depth - 1];
+    const Entry &below = m_stack[m_depth - 2];
+    if (nameEntry.tag != Entry::String || below.tag != Entry::Object || below.object != m_module)
+        return false;
+    const uint8_t *p = m_cursor;
+    const auto code = [&](uint8_t expected) {
+        if (p < m_end && *p == expected) {
+            ++p;
+            return true;
+        }
+        return false;
+    };
+    int64_t alias = 0;
+    int64_t reg = 0;
+    int64_t again = 0;
+    if (!code(VobjDup) || !lookNumber(p, &alias) || !code(VobjMkAlias) || !lookNumber(p, &reg) || !code(VobjRegister)
+        || !code(VobjSymbolDef) || !lookNumber(p, &again) || !code(VobjAlias) || !code(VobjSetScope) || again != alias)
+        return false;
+    const int32_t n = low32(alias);
+    if (n < 0 || n >= m_tableLimit || (size_t(n) < m_aliases.size() && m_aliases[size_t(n)]))
+        return false;
+    VobjSymbol *symbol = m_registerValues->symbol(nameEntry.bytes, nameEntry.length, low32(reg), m_shared.size());
+    if (!symbol)
+        return false;
+    // A name the scope holds already would be taken from the entry there: the codes do that.
+    const VobjName name = symbol->storedName();
+    if (m_module->names.count(name))
+        return false;
+    // Names mostly come in handle order, and one beyond every name shared so far is new.
+    if (!m_shared.empty() && !std::less<VobjName>()(m_sharedHighest, name)) {
+        for (const SharedRegister &r : m_shared)
+            if (r.symbol && r.symbol->storedName() == name)
+                return false;
+    } else {
+        m_sharedHighest = name;
+    }
+    --m_depth;
+    m_cursor = p;
+    if (size_t(n) >= m_aliases.size())
+        m_aliases.resize(std::max(size_t(n) + 1, m_aliases.size() + m_aliases.size() / 2), nullptr);
+    m_aliases[size_t(n)] = symbol;
+    if (size_t(n) >= m_sharedAlias.size())
+        m_sharedAlias.resize(m_aliases.size(), 0);
+    m_sharedAlias[size_t(n)] = uint32_t(m_shared.size() + 1);
+    m_shared.push_back({symbol, uint32_t(m_module->symbols.size() - m_ownCopies), n});
+    return true;
+}
+
+VobjSymbol *VobjReader::ownCopy(uint32_t i)
+{
+    SharedRegister &shared = m_shared[i];
+    VobjSymbol *symbol = new VobjSymbol(shared.symbol->storedName());
+    symbol->value = shared.symbol->value;
+    symbol->type = shared.symbol->type;
+    size_t at = shared.ownBefore;
+    for (uint32_t j = 0; j < i; ++j)
+        if (!m_shared[j].symbol)
+            ++at;
+    m_module->symbols.insert(m_module->symbols.begin() + std::ptrdiff_t(at), symbol);
+    ++m_ownCopies;
+    symbol->scope = m_module;
+    if (!m_module->names.count(symbol->storedName()))
+        m_module->names[symbol->storedName()] = symbol;
+    m_aliases[size_t(shared.alias)] = symbol;
+    m_sharedAlias[size_t(shared.alias)] = 0;
+    shared.symbol = nullptr;
+    return symbol;
+}
+
 // ---- the main loop
 
 VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
@@ -287,6 +388,7 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
     if (m_start == m_end)
         return nullptr;
     std::ostream &out = m_traceStream ? *m_traceStream : std::cout;
+    m_trace = trace;
     try {
         // The untraced loop is the one a link runs for every byte of every object.
         // Small numbers are the commonest codes: they are pushed here, without the call.
@@ -322,6 +424,17 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
         if (m_depth != 0)
             failRead("bad object file: stack not empty at EOF");
         finish();
+        if (m_module && !m_shared.empty()) {
+            VobjSharedSymbols shared;
+            shared.reserve(m_shared.size());
+            for (const SharedRegister &r : m_shared)
+                if (r.symbol)
+                    shared.push_back(r.symbol);
+            if (!std::is_sorted(shared.begin(), shared.end(), nameBefore))
+                std::sort(shared.begin(), shared.end(), nameBefore);
+            if (!shared.empty())
+                m_module->sharedSymbols = m_registerValues->share(shared);
+        }
     } catch (...) {
         // Nothing of a failed read survives: the arena current before is current again
         // and the module's arena goes back to the free list.
@@ -349,6 +462,8 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
     }
     m_aliases = {};
     m_markers = {};
+    m_shared = {};
+    m_sharedAlias = {};
     return m_module;
 }
 
@@ -428,6 +543,8 @@ void VobjReader::perform(int code, bool headerOnly)
         break;
     case VobjMkSymbol: {
         requireModule();
+        if (m_registerValues && !m_trace && shareRegisterSymbol())
+            break;
         auto *symbol = new VobjSymbol(popText().text);
         m_module->addSymbol(symbol);
         push(symbol);
@@ -438,7 +555,10 @@ void VobjReader::perform(int code, bool headerOnly)
         const int32_t n = low32(popConstant());
         if (n < 0 || size_t(n) >= m_aliases.size() || !m_aliases[size_t(n)])
             failRead("bad object file: alias not defined");
-        push(m_aliases[size_t(n)]);
+        if (size_t(n) < m_sharedAlias.size() && m_sharedAlias[size_t(n)])
+            push(ownCopy(m_sharedAlias[size_t(n)] - 1));
+        else
+            push(m_aliases[size_t(n)]);
         break;
     }
     case VobjMkAlias: {
@@ -675,6 +795,12 @@ void VobjReader::perform(int code, bool headerOnly)
     case VobjSetScope: {
         VobjSymbol *symbol = popSymbol();
         VobjScope *scope = popScope(false);
+        // A shared register symbol of the same name had entered the scope first; this one
+        // takes its place there, as it would have taken its copy's.
+        if (!m_shared.empty() && scope == m_module && !symbol->scope)
+            for (uint32_t i = 0; i < m_shared.size(); ++i)
+                if (m_shared[i].symbol && m_shared[i].symbol->storedName() == symbol->storedName())
+                    ownCopy(i);
         symbol->setScope(scope);
         push(scope);
         break;

@@ -139,6 +139,18 @@ private:
     void binary(int code);
     void finish();
 
+    // A register symbol made, defined and entered in the module's scope by the codes that
+    // follow MKSYMBOL, with nothing else in between, is taken as the shared one (see
+    // VobjRegisterValues) and those codes are skipped; false leaves everything to the codes.
+    bool shareRegisterSymbol();
+    // The number at p in the stream, as the codes push it (a small number or LITX); p moves
+    // past it. False for anything else.
+    bool lookNumber(const uint8_t *&p, int64_t *value) const;
+    // The module's own copy of shared register symbol i, made once a code refers to it other
+    // than through the scope: what the codes would have made, in its place among the
+    // module's symbols.
+    VobjSymbol *ownCopy(uint32_t i);
+
     const uint8_t *m_start;
     const uint8_t *m_end;
     const uint8_t *m_cursor;
@@ -166,4 +178,17 @@ private:
     int32_t m_stackOffset = 0;
     VobjPtrType *m_lastPointer = nullptr;
     int32_t m_tableLimit;
+    bool m_trace = false;
+
+    // The register symbols shared so far (null once the module has its own copy), the
+    // number of the module's own symbols made before each, and their alias numbers.
+    struct SharedRegister {
+        VobjSymbol *symbol;
+        uint32_t ownBefore;
+        int32_t alias;
+    };
+    std::vector<SharedRegister> m_shared;
+    std::vector<uint32_t> m_sharedAlias; // alias number -> index in m_shared + 1, or 0
+    uint32_t m_ownCopies = 0;
+    VobjName m_sharedHighest = nullptr;
 };

@@ -251,13 +251,32 @@ void VobjWriter::writeScope(VobjScope *scope)
     writeCode(uint8_t(scope->kind));
     writeCode(VobjDup);
     define(scope);
-    for (const auto &[name, member] : scope->names) {
+    const auto writeMember = [this](VobjObject *member) {
         auto *symbol = vobjCast<VobjSymbol>(member);
         if (!symbol)
-            continue;
+            return;
         writeSymbol(symbol);
         reference(symbol);
         writeCode(VobjSetScope);
+    };
+    auto *module = scope->objectClass() == VobjClass::Module ? static_cast<VobjModule *>(scope) : nullptr;
+    if (!module || !module->sharedSymbols) {
+        for (const auto &[name, member] : scope->names)
+            writeMember(member);
+    } else {
+        // The shared symbols take their places among the scope's own names, by handle.
+        auto own = scope->names.begin();
+        const auto ownEnd = scope->names.end();
+        for (VobjSymbol *shared : *module->sharedSymbols) {
+            const VobjName name = shared->storedName();
+            for (; own != ownEnd && std::less<VobjName>()(own->first, name); ++own)
+                writeMember(own->second);
+            if (own != ownEnd && own->first == name)
+                continue;
+            writeSharedSymbol(shared);
+        }
+        for (; own != ownEnd; ++own)
+            writeMember(own->second);
     }
     if (scope->functionSymbol) {
         writeSymbol(scope->functionSymbol);
@@ -438,6 +457,11 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
         }
         writeScope(symbol->scope);
     }
+    writePendingScopes();
+}
+
+void VobjWriter::writePendingScopes()
+{
     if (m_symbolNesting > 0 || m_writingPendingScopes || m_pendingScopes.empty())
         return;
     m_writingPendingScopes = true;
@@ -446,6 +470,29 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
         writeScope(m_pendingScopes[i]);
     m_pendingScopes.clear();
     m_writingPendingScopes = false;
+}
+
+// What writeSymbol and the scope's walk write for a module's own copy of the symbol (which
+// its scope is all that refers to), under an alias number of its own: the copy is written
+// once, so the number is never asked for again.
+void VobjWriter::writeSharedSymbol(VobjSymbol *symbol)
+{
+    writeString(symbol->storedName());
+    writeCode(VobjMkSymbol);
+    writeCode(VobjDup);
+    const int32_t n = m_nextObject++;
+    writeNumber(n);
+    writeCode(VobjMkAlias);
+    if (size_t(n) >= m_defined.size())
+        m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
+    m_defined[size_t(n)] = true;
+    writeExpr(symbol->value);
+    writeCode(VobjSymbolDef);
+    // Like every symbol, it is complete here: scopes that waited for it are written.
+    writePendingScopes();
+    writeNumber(n);
+    writeCode(VobjAlias);
+    writeCode(VobjSetScope);
 }
 
 void VobjWriter::writeSection(VobjSection *section)

@@ -111,6 +111,11 @@ private:
     // Writes the symbols a symbol's value refers to, before the symbol itself puts anything
     // on the reader's stack (only where that stack is already deep).
     void writeValueSymbols(VobjSymbol *symbol);
+    // The scopes that waited for the outermost symbol under way, once it is complete.
+    void writePendingScopes();
+    // A register symbol that a module shares (VobjModule::sharedSymbols), entered in the
+    // scope being written as the module's own copy would be.
+    void writeSharedSymbol(VobjSymbol *symbol);
 
     bool m_writeBreaks;
     bool m_finished = false;

@@ -1,0 +1,163 @@
+// Register symbols that the modules of a link share: a module read with register values holds
+// the register symbols that only its scope refers to as the shared ones, keeps its own copy of
+// any that a code refers to, and is written to the same bytes as when it holds copies of all.
+#include "VobjTestBytes.h"
+
+#include "objfile/VobjRegisterValues.h"
+#include "objfile/VobjWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+// A register symbol the way the assembler writes one into its module's scope (the module on
+// the stack): made, aliased, defined as register r and entered in the scope.
+void registerSymbol(VobjTestBytes &b, std::string_view name, int alias, int r)
+{
+    b.str(name).code(VobjMkSymbol).code(VobjDup).num(alias).code(VobjMkAlias).num(r).code(VobjRegister);
+    b.code(VobjSymbolDef).num(alias).code(VobjAlias).code(VobjSetScope);
+}
+
+// The module's scope, the register symbols R4 (alias 1), r4 (2), SP (3) and R12 (4), what
+// the case adds while the module is on the stack, then a section with one word.
+std::vector<uint8_t> moduleFile(const std::function<void(VobjTestBytes &)> &more)
+{
+    VobjTestBytes b;
+    b.codes(VobjNull, VobjNull, VobjNull, VobjScopeModuleCode, VobjDup).num(0).code(VobjMkAlias);
+    registerSymbol(b, "R4", 1, 4);
+    registerSymbol(b, "r4", 2, 4);
+    registerSymbol(b, "SP", 3, 1);
+    registerSymbol(b, "R12", 4, 12);
+    more(b);
+    b.code(VobjDrop);
+    b.section("CODE", 20);
+    b.num(0x1234).num(2).code(VobjDefBytes);
+    return b.file();
+}
+
+VobjModule *readSharing(const std::vector<uint8_t> &file, VobjRegisterValues *values)
+{
+    VobjReader reader(file.data(), file.data() + file.size(), true);
+    reader.setRegisterValues(values);
+    return reader.read();
+}
+
+std::vector<uint8_t> writtenBytes(VobjModule *module)
+{
+    VobjWriter writer(false);
+    module->write(writer);
+    const HByteStream &bytes = writer.finish();
+    return std::vector<uint8_t>(bytes.start(), bytes.start() + bytes.size());
+}
+
+std::vector<std::string> symbolNames(VobjModule *module)
+{
+    std::vector<std::string> names;
+    for (VobjSymbol *symbol : module->symbols)
+        names.push_back(vobjNameText(symbol->name()));
+    return names;
+}
+
+struct SharingCase {
+    const char *what;
+    std::function<void(VobjTestBytes &)> more;
+    size_t shared; // register symbols left shared
+};
+
+class VobjSharedRegisters : public testing::TestWithParam<SharingCase> {};
+
+} // namespace
+
+TEST_P(VobjSharedRegisters, ModuleWritesTheBytesOfItsOwnCopies)
+{
+    const std::vector<uint8_t> file = moduleFile(GetParam().more);
+    VobjRegisterValues values;
+    VobjModule *copies = readSharing(file, nullptr);
+    VobjModule *sharing = readSharing(file, &values);
+    ASSERT_NE(copies, nullptr);
+    ASSERT_NE(sharing, nullptr);
+    EXPECT_EQ(copies->sharedSymbols, nullptr);
+    const size_t shared = sharing->sharedSymbols ? sharing->sharedSymbols->size() : 0;
+    EXPECT_EQ(shared, GetParam().shared);
+    // The symbols a code made or referred to are the module's own, in the order made.
+    std::vector<std::string> expected;
+    for (const std::string &name : symbolNames(copies)) {
+        const bool isShared = sharing->sharedSymbols
+            && std::any_of(sharing->sharedSymbols->begin(), sharing->sharedSymbols->end(),
+                           [&](VobjSymbol *s) { return vobjNameText(s->name()) == name; });
+        if (!isShared)
+            expected.push_back(name);
+    }
+    EXPECT_EQ(symbolNames(sharing), expected);
+    EXPECT_EQ(sharing->names.size() + shared, copies->names.size());
+    for (const char *name : {"R4", "r4", "SP", "R12"}) {
+        VobjSymbol *own = copies->findSymbol(vobjIntern(name));
+        VobjSymbol *found = sharing->findSymbol(vobjIntern(name));
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(found->value->objectClass(), own->value->objectClass()) << name;
+    }
+    EXPECT_EQ(writtenBytes(sharing), writtenBytes(copies));
+    VobjModule::releaseData(copies);
+    VobjModule::releaseData(sharing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VobjSharedRegisters,
+    testing::Values(
+        SharingCase{"OnlyTheScopeRefersToThem", [](VobjTestBytes &) {}, 4},
+        // A word whose value is r4: the word refers to the module's own r4.
+        SharingCase{"AValueRefersToOne",
+                    [](VobjTestBytes &b) {
+                        b.section("DATA", 10);
+                        b.num(2).code(VobjAlias).code(VobjSymbolVal).num(2).code(VobjDefBytes);
+                    },
+                    3},
+        SharingCase{"OneIsPublic", [](VobjTestBytes &b) { b.num(1).code(VobjAlias).code(VobjPublic); }, 3},
+        // A symbol of the module's own later takes the name SP in the scope.
+        SharingCase{"AnOwnSymbolTakesAName",
+                    [](VobjTestBytes &b) {
+                        b.str("SP").code(VobjMkSymbol).code(VobjDup).num(9).code(VobjMkAlias).num(0x1234);
+                        b.code(VobjSymbolDef).num(9).code(VobjAlias).code(VobjSetScope);
+                    },
+                    3},
+        // R4 defined twice: the second is made by the codes and takes the first one's entry.
+        SharingCase{"ANameDefinedTwice", [](VobjTestBytes &b) { registerSymbol(b, "R4", 9, 5); }, 3},
+        SharingCase{"AllReferredTo",
+                    [](VobjTestBytes &b) {
+                        for (int alias = 1; alias <= 4; ++alias)
+                            b.num(alias).code(VobjAlias).code(VobjDrop);
+                    },
+                    0}),
+    [](const testing::TestParamInfo<SharingCase> &info) { return std::string(info.param.what); });
+
+// Modules that define the same register symbols share one list of them; a module that keeps
+// a copy of one has a list of its own.
+TEST(VobjSharedRegistersList, ModulesDefiningTheSameRegistersShareOneList)
+{
+    VobjRegisterValues values;
+    const std::vector<uint8_t> plain = moduleFile([](VobjTestBytes &) {});
+    const std::vector<uint8_t> referring = moduleFile([](VobjTestBytes &b) { b.num(4).code(VobjAlias).code(VobjDrop); });
+    VobjModule *first = readSharing(plain, &values);
+    VobjModule *second = readSharing(plain, &values);
+    VobjModule *third = readSharing(referring, &values);
+    ASSERT_NE(first->sharedSymbols, nullptr);
+    EXPECT_EQ(first->sharedSymbols, second->sharedSymbols);
+    ASSERT_NE(third->sharedSymbols, nullptr);
+    EXPECT_NE(third->sharedSymbols, first->sharedSymbols);
+    EXPECT_EQ(third->sharedSymbols->size(), 3u);
+    // The shared symbols are the same objects, in name-handle order, in no scope.
+    for (VobjSymbol *symbol : *third->sharedSymbols)
+        EXPECT_NE(std::find(first->sharedSymbols->begin(), first->sharedSymbols->end(), symbol), first->sharedSymbols->end());
+    EXPECT_TRUE(std::is_sorted(first->sharedSymbols->begin(), first->sharedSymbols->end(),
+                               [](VobjSymbol *a, VobjSymbol *b) { return std::less<VobjName>()(a->name(), b->name()); }));
+    for (VobjSymbol *symbol : *first->sharedSymbols) {
+        EXPECT_EQ(symbol->scope, nullptr);
+        EXPECT_EQ(symbol->value, values.value(vobjCast<VobjRegisterExpr>(symbol->value)->registerNumber));
+    }
+    for (VobjModule *module : {first, second, third})
+        VobjModule::releaseData(module);
+}
