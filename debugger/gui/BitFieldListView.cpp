@@ -95,7 +95,13 @@ const QPixmap &BitFieldListViewItemBase::unchangedPixmap()
 void BitFieldListViewItemBase::setValue(std::uint64_t newValue)
 {
     KestListViewItem *row = listItem();
-    changed = hasValue && newValue != value;
+    auto *view = dynamic_cast<BitFieldListView *>(row->treeWidget());
+    const int run = view ? view->runCount() : 0;
+    if (hasValue && newValue != value)
+        changed = true;
+    else if (run != markedInRun)
+        changed = false;
+    markedInRun = run;
     row->setPixmap(0, changed ? changedPixmap() : unchangedPixmap());
     row->setColumnFill(1, changed ? changedFill : 0);
     value = newValue;

@@ -61,6 +61,7 @@ public:
 
 private:
     bool changed = false;
+    int markedInRun = -1;
 };
 
 // The register value with bits start .. start+size-1 replaced by the field's value; a field of
@@ -145,6 +146,11 @@ public:
     // The register row with its field rows under the parent.
     BitFieldListViewItem *addRegister(QTreeWidgetItem *parent, const RegisterDescription &description);
 
+    // The target ran: the next value of each row is compared afresh, and its mark then lasts
+    // until the target runs again (a stop reads the registers more than once).
+    void noteTargetRan() { ++runs; }
+    int runCount() const { return runs; }
+
     // Opens the value cell of the row for typing.
     void editValue(QTreeWidgetItem *item);
     // The tip of the row at a point of the viewport; empty when none.
@@ -173,6 +179,7 @@ protected:
 
 private:
     QPersistentModelIndex editing;
+    int runs = 0;
 };
 
 // A row of the list as its value part, or null.

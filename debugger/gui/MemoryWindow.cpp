@@ -642,6 +642,12 @@ void MemoryWindow::refresh()
     }
 }
 
+void MemoryWindow::targetExecuting()
+{
+    DisplayWindow::targetExecuting();
+    memoryView->noteTargetRan();
+}
+
 void MemoryWindow::reset()
 {
     memoryView->clear();

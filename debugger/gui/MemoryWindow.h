@@ -109,6 +109,7 @@ public slots:
     void start(ProjectElement *project, const QString &configuration) override;
     void switched(ProjectElement *project, const QString &configuration) override;
     void reset() override;
+    void targetExecuting() override;
     void update(unsigned address);
     void update(unsigned address, unsigned size);
     void update(const QString &address, const QString &size);

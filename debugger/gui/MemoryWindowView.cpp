@@ -168,6 +168,8 @@ void MemoryWindowView::prepareCells(unsigned start, int addressDigits, unsigned 
         m_cells.assign(count, MemoryCell());
     }
     m_used = int(count);
+    m_dumpClearsMarks = m_ranSinceDump;
+    m_ranSinceDump = false;
     if (m_cursorCell >= m_used)
         m_cursorCell = std::max(0, m_used - 1);
     m_suppressAuto = true;
@@ -184,8 +186,10 @@ void MemoryWindowView::storeCell(unsigned address, unsigned value)
     MemoryCell &cell = m_cells[index];
     if ((cell.flags & MemoryCell::Loaded) && cell.value != value)
         cell.flags = MemoryCell::Valid | MemoryCell::Loaded | MemoryCell::Changed;
-    else
+    else if (m_dumpClearsMarks)
         cell.flags = MemoryCell::Valid | MemoryCell::Loaded;
+    else
+        cell.flags = MemoryCell::Valid | MemoryCell::Loaded | (cell.flags & MemoryCell::Changed);
     cell.value = value;
     m_imageStale = true;
 }

@@ -50,6 +50,9 @@ public:
     // The store rule of one element; an address outside the cells is ignored.
     void storeCell(unsigned address, unsigned value);
     void clear();
+    // The target ran: the next dump marks what changed since the last one, and the marks then
+    // last until it runs again (a stop reads the memory more than once).
+    void noteTargetRan() { m_ranSinceDump = true; }
     void beginUpdate();
     void endUpdate(int flags = 0);
 
@@ -231,6 +234,8 @@ private:
     int m_updateNesting = 0;
     int m_pendingFlags = 0;
     bool m_suppressAuto = false;
+    bool m_ranSinceDump = true;
+    bool m_dumpClearsMarks = true;
     int m_cellWidth = 8;
     int m_lineSpacing = 16;
     int m_fontHeight = 16;

@@ -505,6 +505,10 @@ void RegistersWindow::popUpRegisterGroupsMenu()
 
 void RegistersWindow::refresh()
 {
+    if (switchPending && debugger()) {
+        switchPending = false;
+        switched(pendingProject, pendingConfiguration);
+    }
     list->setEmptyText(QStringLiteral("No registers selected"));
     if (dockHostOf(this)->isTargetConnected())
         list->refreshAll();
@@ -512,8 +516,15 @@ void RegistersWindow::refresh()
         reset();
 }
 
+void RegistersWindow::targetExecuting()
+{
+    DisplayWindow::targetExecuting();
+    list->noteTargetRan();
+}
+
 void RegistersWindow::reset()
 {
+    switchPending = false;
     showStatus();
     if (current && list->topLevelItemCount() > 0)
         recollectState();
@@ -533,7 +544,13 @@ void RegistersWindow::start(ProjectElement *project, const QString &configuratio
     } else if (current->name.isEmpty()) {
         current->name = name;
     }
-    switched(project, configuration);
+    if (debugger()) {
+        switched(project, configuration);
+    } else {
+        switchPending = true;
+        pendingProject = project;
+        pendingConfiguration = configuration;
+    }
 }
 
 void RegistersWindow::recollectState()
@@ -616,6 +633,7 @@ void RegistersWindow::switched(ProjectElement *project, const QString &)
     // Delivered only while a debugger exists; a host without one has nothing to list.
     if (!session)
         return;
+    switchPending = false;
     search->lineEdit()->clear();
     if (list->topLevelItemCount() > 0)
         recollectState();

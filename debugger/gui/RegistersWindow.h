@@ -94,6 +94,7 @@ public slots:
     void start(ProjectElement *project, const QString &configuration) override;
     void switched(ProjectElement *project, const QString &configuration) override;
     void reset() override;
+    void targetExecuting() override;
     void filterTextChanged(const QString &text);
     void popUpRegisterGroupsMenu();
     void selectionChanged(QTreeWidgetItem *item);
@@ -151,4 +152,8 @@ private:
     std::unique_ptr<RegisterGroupChooser> groupChooser;
     QStackedWidget *stack = nullptr;
     bool settingRadix = false;
+    // A session starts before its debugger exists: the switch waits for the first refresh.
+    bool switchPending = false;
+    ProjectElement *pendingProject = nullptr;
+    QString pendingConfiguration;
 };
