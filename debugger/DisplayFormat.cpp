@@ -77,6 +77,13 @@ QString tooltipRow(const QString &label, const QString &value)
         .arg(label, value);
 }
 
+QString tooltipRowColoured(const QString &label, const QString &value, const QString &colour)
+{
+    return QStringLiteral("<tr><td align=\"right\" width=\"50%\"><b>%1</b>&nbsp;</td><td width=\"50%\"><font "
+                          "color=\"%3\">&nbsp;%2</font></td></tr>")
+        .arg(label, value, colour);
+}
+
 QString formatValueInAllRadixes(const ExpressionValue &value)
 {
     if (!value.isNumeric())

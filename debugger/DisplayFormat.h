@@ -28,3 +28,5 @@ bool anyExtendedTipFormatEnabled();
 // Table rows for each enabled format; a value that is not a number gives its plain text.
 QString formatValueInAllRadixes(const ExpressionValue &value);
 QString tooltipRow(const QString &label, const QString &value);
+// The same row with the value in a colour ("#rrggbb"), the dark colour of the window asking.
+QString tooltipRowColoured(const QString &label, const QString &value, const QString &colour);

@@ -3,8 +3,10 @@
 #include "core/ApplicationPaths.h"
 #include "core/FilePath.h"
 #include "core/XMLDocument.h"
+#include "project/model/ProjectSystem.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -53,4 +55,21 @@ void KestrumMSP430Debugger::releaseCpuRegisterDescription(XMLDocument *document)
 bool KestrumMSP430Debugger::elementApplies(const XMLElement *element)
 {
     return element && !element->attribute("property");
+}
+
+MemoryMap *projectRegisterMap(ProjectSystem *system, ProjectElement *project, const QString &configuration)
+{
+    if (!system || !project)
+        return nullptr;
+    if (MemoryMap *named = system->memoryMap(project, configuration))
+        return named;
+    if (const PropertyClass *device = system->findPropertyClass(QStringLiteral("msp430_identify_string"))) {
+        const QString name = system->expandedPropertyValue(project, device, configuration).trimmed();
+        // A device name is a plain file name: nothing that leaves the targets directory.
+        const QString path = installationDirectory() + QStringLiteral("/targets/msp430/") + name + QStringLiteral(".xml");
+        if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && QFileInfo::exists(path))
+            if (MemoryMap *map = system->loadMemoryMap(path, QString(), false))
+                return map;
+    }
+    return system->projectMemoryMap(project, configuration);
 }

@@ -4,7 +4,13 @@
 
 #include "debugger/engine/MSP430Debugger.h"
 
+#include <QString>
+
 #include <functional>
+
+class MemoryMap;
+class ProjectElement;
+class ProjectSystem;
 
 class KestrumMSP430Debugger : public MSP430Debugger {
 public:
@@ -25,7 +31,16 @@ public:
     void releaseCpuRegisterDescription(XMLDocument *document) override;
     // Only elements without a "property" condition apply: the window lends no project values yet.
     bool elementApplies(const XMLElement *element) override;
+    // The registers window's peripheral groups come from this map; the source owns it.
+    MemoryMap *memoryMap() override { return m_registerMap ? m_registerMap() : nullptr; }
+    void setRegisterMapSource(std::function<MemoryMap *()> source) { m_registerMap = std::move(source); }
 
 private:
     std::function<bool(const QString &)> m_settingOn;
+    std::function<MemoryMap *()> m_registerMap;
 };
+
+// The register definitions of a debugged project: the file it names for them, else the device
+// map of the device it is built for, else the memory map it links with; null when none loads.
+// The project system keeps the maps it loads.
+MemoryMap *projectRegisterMap(ProjectSystem *system, ProjectElement *project, const QString &configuration);

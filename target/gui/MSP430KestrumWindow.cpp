@@ -54,13 +54,16 @@ MSP430KestrumWindow::~MSP430KestrumWindow()
     setProjectHelperFunctions(nullptr);
 }
 
-SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *, const QString &,
+SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *project, const QString &configuration,
                                                               TargetInterface *target, TargetIOServer *ioServer)
 {
-    return new KestrumMSP430Debugger(programCache(), target, ioServer, [](const QString &key) {
+    auto *debugger = new KestrumMSP430Debugger(programCache(), target, ioServer, [](const QString &key) {
         const PropertyValue *value = environmentSetting(key);
         return !value || value->value() != QLatin1String("No");
     });
+    debugger->setRegisterMapSource(
+        [this, project, configuration] { return projectRegisterMap(msp430ProjectSystem(), project, configuration); });
+    return debugger;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "debugger/gui/DebugImmediateWindow.h"
 #include "debugger/gui/DisassemblyWindow.h"
 #include "debugger/gui/LocalsWindow.h"
+#include "debugger/gui/MemoryWindow.h"
+#include "debugger/gui/RegistersWindow.h"
 #include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DebugController.h"
@@ -212,6 +214,23 @@ KestDockWindow *createVariableWindow(const DockWindowRow &row, KestWindow *windo
     return dock;
 }
 
+// The four memory windows share one group, which answers the editor's and the variable views'
+// Locate Memory with the current window.
+KestDockWindow *createMemoryWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *group = window->findChild<MemoryWindowGroup *>(QStringLiteral("memory-window-group"));
+    if (!group) {
+        group = new MemoryWindowGroup(window);
+        group->setObjectName(QStringLiteral("memory-window-group"));
+        if (auto *flavour = dynamic_cast<KestrumWindow *>(window))
+            flavour->editorWindowSet().memory = group;
+    }
+    auto *memory = new MemoryWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                    QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName));
+    group->addWindow(memory);
+    return memory;
+}
+
 bool isVariableWindowRow(const QString &key)
 {
     static const QStringList keys = {QStringLiteral("Watch1Window"), QStringLiteral("Watch2Window"),
@@ -343,6 +362,11 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createVariableWindow(row, window);
         else if (key == QLatin1String("PropertiesWindow"))
             dock = createPropertiesWindow(row, window);
+        else if (key.startsWith(QLatin1String("Memory")) && key.endsWith(QLatin1String("Window")) && key.size() == 13)
+            dock = createMemoryWindow(row, window);
+        else if (key.startsWith(QLatin1String("Registers")) && key.endsWith(QLatin1String("Window")))
+            dock = new RegistersWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
+                                       window, QString::fromLatin1(row.objectName));
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)

@@ -1,0 +1,254 @@
+// The memory and registers windows on the real simulator: the debug demo stopped in leaf(),
+// every cell and register compared with what the debugger reads from the target, a typed cell
+// reaching the program, cells a step changed marked, the CPU group after each step, and a timer
+// register of the device's map with its bit fields, one of them written.
+#include "testing/IdeSession.h"
+
+#include "debugger/SymbolicDebuggerInterface.h"
+#include "debugger/gui/LocalsWindow.h"
+#include "debugger/gui/MemoryWindow.h"
+#include "debugger/gui/MemoryWindowView.h"
+#include "debugger/gui/RegistersWindow.h"
+#include "debugger/gui/RegistersWindowListView.h"
+#include "debugger/gui/VariableView.h"
+#include "debugger/VobjExpressionEvaluator.h"
+#include "kit/KestToolButton.h"
+#include "target/TargetRegisterInterface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DbgDemoBuild &memoryDemo()
+{
+    static DbgDemoBuild *build = new DbgDemoBuild;
+    return *build;
+}
+
+int lineOfMark(const char *mark)
+{
+    QFile source(QFileInfo(memoryDemo().solution()).absolutePath() + QStringLiteral("/main.c"));
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (int line = 1; !source.atEnd(); ++line)
+        if (source.readLine().contains(mark))
+            return line;
+    return 0;
+}
+
+class MemoryAndRegistersInLeaf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(memoryDemo().built()) << memoryDemo().output().toStdString();
+        ide = std::make_unique<IdeSession>();
+        ASSERT_TRUE(ide->open(memoryDemo().solution()));
+        ASSERT_TRUE(ide->connect()) << ide->lastBoxes.join(u'\n').toStdString();
+        KestrumWindow &w = ide->window();
+        const QStringList boxes = ide->dismissingBoxes([&] { w.debugStartActiveClicked(); });
+        ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        ASSERT_TRUE(IdeSession::waitFor([&] { return w.ideState() == KestWindow::Stopped; }, 30000));
+        debugger = w.currentDebugger();
+        ASSERT_NE(debugger, nullptr);
+        FilePath source;
+        for (const QString &name : debugger->sourceFileNames(QString()))
+            if (name.endsWith(QLatin1String("main.c")))
+                source = FilePath(name);
+        ASSERT_FALSE(source.isEmpty());
+        DebuggerBreakpoint *inLeaf = debugger->createSourceBreakpoint(QString(), source, lineOfMark("leaf: first line"),
+                                                                      0, true, false, QString(), QString());
+        ASSERT_NE(inLeaf, nullptr);
+        w.debugController().continueRun();
+        ASSERT_TRUE(IdeSession::waitFor([&] { return w.ideState() == KestWindow::Stopped; }, 30000));
+        debugger->deleteBreakpoint(inLeaf);
+        memory = first<MemoryWindow>("$ide_memory_window");
+        registers = first<RegistersWindow>("$ide_register_window");
+        ASSERT_NE(memory, nullptr);
+        ASSERT_NE(registers, nullptr);
+    }
+    void TearDown() override
+    {
+        if (ide && ide->window().ideState() != KestWindow::Idle)
+            ide->window().debugStopClicked();
+        ide.reset();
+    }
+    // The window of the four whose command comes first ("Memory 1", "Registers 1").
+    template <class T>
+    T *first(const char *objectName)
+    {
+        QList<T *> all = ide->window().findChildren<T *>(QLatin1String(objectName));
+        std::sort(all.begin(), all.end(), [](T *a, T *b) { return a->commandId() < b->commandId(); });
+        return all.isEmpty() ? nullptr : all.first();
+    }
+    unsigned engineValue(const QString &expression)
+    {
+        ExpressionValue value;
+        EvaluationContext context;
+        context.frame = debugger->frame(ide->window().selectedFrameIndex());
+        debugger->evaluate(context, expression, value);
+        value.resolve();
+        return unsigned(value.toUInt64());
+    }
+    std::vector<std::uint8_t> targetBytes(unsigned address, unsigned length)
+    {
+        std::vector<std::uint8_t> bytes(length);
+        debugger->readMemory(QString(), address, length, bytes.data());
+        return bytes;
+    }
+    void stepOver()
+    {
+        KestrumWindow &w = ide->window();
+        w.debugController().stepOver();
+        ASSERT_TRUE(IdeSession::waitFor([&] { return w.ideState() == KestWindow::Stopped; }, 30000));
+        QCoreApplication::processEvents();
+    }
+    void showArray()
+    {
+        ide->window().showWindow(memory);
+        memory->update(QStringLiteral("&global_array"), QStringLiteral("sizeof global_array"));
+    }
+
+    std::unique_ptr<IdeSession> ide;
+    SymbolicDebuggerInterface *debugger = nullptr;
+    MemoryWindow *memory = nullptr;
+    RegistersWindow *registers = nullptr;
+};
+
+} // namespace
+
+TEST_F(MemoryAndRegistersInLeaf, TheMemoryWindowShowsTheArrayAsTheTargetHoldsItInEveryWidthAndRadix)
+{
+    showArray();
+    MemoryWindowView *view = memory->view();
+    const unsigned base = engineValue(QStringLiteral("&global_array"));
+    ASSERT_EQ(view->startAddress(), base);
+    ASSERT_EQ(view->usedCount(), 20) << "ten 2-byte ints";
+    const std::vector<std::uint8_t> bytes = targetBytes(base, 20);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(view->cell(i).value, bytes[std::size_t(i)]) << i;
+
+    memory->setDataSize(2);
+    ASSERT_EQ(view->usedCount(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(view->cell(i).value, unsigned(bytes[std::size_t(2 * i)] | bytes[std::size_t(2 * i + 1)] << 8)) << i;
+        EXPECT_EQ(view->cell(i).value, engineValue(QStringLiteral("global_array[%1]").arg(i)) & 0xFFFF) << i;
+    }
+    memory->setDataSize(4);
+    ASSERT_EQ(view->usedCount(), 5);
+    EXPECT_EQ(view->cell(2).value, unsigned(4 | 5 << 16)) << "elements 4 and 5";
+    // The radixes are texts of the same cells.
+    memory->setDataSize(2);
+    memory->setRadix(10);
+    EXPECT_EQ(view->valueText(view->cell(9).value, true), QStringLiteral("    9"));
+    memory->setRadix(11);
+    EXPECT_EQ(view->valueText(0xFFFF, true), QStringLiteral("    -1"));
+    memory->setRadix(16);
+    EXPECT_EQ(view->valueText(view->cell(9).value, true), QStringLiteral("0009"));
+}
+
+TEST_F(MemoryAndRegistersInLeaf, ATypedCellReachesTheProgramAndTheVariableWindowsShowItAfterTheNextStop)
+{
+    showArray();
+    memory->setDataSize(2);
+    MemoryWindowView *view = memory->view();
+    view->setFocus();
+    // global_array[3] in hexadecimal words: the cursor to the fourth cell, then four digits.
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < 3 * 4; ++i)
+        QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClicks(view, QStringLiteral("01C8"));
+    EXPECT_EQ(engineValue(QStringLiteral("global_array[3]")), 0x01C8u);
+    EXPECT_EQ(view->cell(3).value, 0x01C8u) << "the value read back";
+
+    stepOver();
+    auto *globals = ide->window().findChild<GlobalsWindow *>(QStringLiteral("$ide_globals_window"));
+    ASSERT_NE(globals, nullptr);
+    globals->refresh();
+    VariableViewItem *array = nullptr;
+    for (VariableViewItem *row : globals->variableView()->topRows())
+        if (row->text(0) == QLatin1String("global_array"))
+            array = row;
+    ASSERT_NE(array, nullptr);
+    array->setExpanded(true);
+    QTreeWidgetItem *element = nullptr;
+    for (int i = 0; i < array->childCount(); ++i)
+        if (array->child(i)->text(0) == QLatin1String("[3]"))
+            element = array->child(i);
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->text(1) == QLatin1String("456") || element->text(1) == QLatin1String("0x01c8") ||
+                element->text(1).compare(QLatin1String("0x01C8"), Qt::CaseInsensitive) == 0)
+        << element->text(1).toStdString();
+}
+
+TEST_F(MemoryAndRegistersInLeaf, CellsTheProgramChangedDuringAStepTurnRed)
+{
+    showArray();
+    memory->setDataSize(2);
+    MemoryWindowView *view = memory->view();
+    // leaf(1, 2): sum, global_int, then global_array[1] = 6.
+    for (int step = 0; step < 3; ++step)
+        stepOver();
+    memory->refresh();
+    ASSERT_EQ(view->usedCount(), 10);
+    EXPECT_EQ(view->cell(1).value, 6u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(bool(view->cell(i).flags & MemoryCell::Changed), i == 1) << i;
+}
+
+TEST_F(MemoryAndRegistersInLeaf, TheCpuGroupFollowsTheEngineAfterEachStepAndMarksWhatChanged)
+{
+    ide->window().showWindow(registers);
+    registers->refresh();
+    RegistersWindowListView *list = registers->registerList();
+    ASSERT_NE(registers->findPath(QStringLiteral("CPU")), nullptr) << "the CPU group is default visible";
+    const QStringList names{"PC", "SP", "SR", "R4", "R5", "R6", "R7", "R8", "R9", "R10", "R11", "R12", "R13", "R14", "R15"};
+    for (int step = 0; step < 3; ++step) {
+        for (const QString &name : names) {
+            auto *row = dynamic_cast<BitFieldListViewItem *>(registers->findPath(QStringLiteral("CPU/") + name));
+            ASSERT_NE(row, nullptr) << name.toStdString();
+            std::uint64_t engine = 0;
+            ASSERT_TRUE(debugger->readValue(MyMarker::RegisterSpace, unsigned(debugger->registerIndex(name)), 0, 2, engine));
+            EXPECT_EQ(row->value, engine) << name.toStdString() << " after " << step << " steps";
+        }
+        const std::uint64_t pcBefore = dynamic_cast<BitFieldListViewItem *>(registers->findPath(QStringLiteral("CPU/PC")))->value;
+        stepOver();
+        registers->refresh();
+        auto *pc = dynamic_cast<BitFieldListViewItem *>(registers->findPath(QStringLiteral("CPU/PC")));
+        EXPECT_NE(pc->value, pcBefore);
+        EXPECT_TRUE(pc->isChanged()) << "the program counter moved";
+    }
+    (void)list;
+}
+
+TEST_F(MemoryAndRegistersInLeaf, ATimerRegisterShowsItsBitFieldsAndWritingOneBitSetsExactlyThatBit)
+{
+    ASSERT_TRUE(debugger->peripheralRegisterGroups().contains(QStringLiteral("Timer_A3")))
+        << debugger->peripheralRegisterGroups().join(u',').toStdString();
+    registers->showAllRegisters(QStringLiteral("Timer_A3"));
+    auto *control = dynamic_cast<BitFieldListViewItem *>(registers->findPath(QStringLiteral("Timer_A3/TACTL")));
+    ASSERT_NE(control, nullptr);
+    QStringList fields;
+    for (int i = 0; i < control->childCount(); ++i)
+        fields << control->child(i)->text(0);
+    EXPECT_EQ(fields, QStringList({"TASSEL", "ID", "MC", "TACLR", "TAIE", "TAIFG"}));
+    const std::vector<std::uint8_t> before = targetBytes(control->start, 2);
+    auto *interruptEnable = dynamic_cast<BitFieldControllerListItem *>(control->child(4));
+    ASSERT_NE(interruptEnable, nullptr);
+    const unsigned old = unsigned(before[0] | before[1] << 8);
+    interruptEnable->writeValue(((old >> 1) & 1) ? 0 : 1);
+    const std::vector<std::uint8_t> after = targetBytes(control->start, 2);
+    EXPECT_EQ(unsigned(after[0] | after[1] << 8), old ^ 0x2u) << "only TAIE changed";
+    EXPECT_EQ(control->value, old ^ 0x2u) << "the row shows what the target holds";
+
+    // Locate Memory shows the register in the current memory window.
+    registers->registerList()->setCurrentItem(control);
+    ASSERT_NE(debugger->memoryBlockSizeAt(QString(), control->start), 0u) << "peripherals are target memory";
+    QStringList boxes = ide->dismissingBoxes([&] { registers->locateMemory(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    // The current memory window is the one that read the target last.
+    auto *group = ide->window().findChild<MemoryWindowGroup *>(QStringLiteral("memory-window-group"));
+    ASSERT_NE(group, nullptr);
+    MemoryWindowView *shown = group->currentMemoryWindow()->view();
+    EXPECT_EQ(shown->startAddress(), control->start);
+    EXPECT_EQ(shown->usedCount(), 2);
+}
