@@ -22,6 +22,14 @@ class QScrollBar;
 
 class BinaryEdit : public QFrame, public Edit {
     Q_OBJECT
+    // What step files and scripts read of the editor.
+    Q_PROPERTY(QString statusText READ statusText)
+    Q_PROPERTY(bool modified READ isModified)
+    Q_PROPERTY(bool readOnly READ isReadOnly)
+    Q_PROPERTY(bool canUndo READ canUndo)
+    Q_PROPERTY(bool canRedo READ canRedo)
+    Q_PROPERTY(QString filePath READ filePathText)
+    Q_PROPERTY(qint64 byteCount READ fileSize)
 public:
     BinaryEdit(QWidget *parent = nullptr, const QString &name = QString(), Qt::WindowFlags flags = {},
                const FilePath &path = FilePath());
@@ -67,6 +75,9 @@ public:
     static void setInsertMode(bool on);
 
     const std::vector<BinaryEditAction> &undoRecords() const { return m_undo; }
+    bool canUndo() const { return m_undoIndex >= 0; }
+    bool canRedo() const { return m_undoIndex + 1 < int(m_undo.size()); }
+    QString filePathText() const { return fileName().path(); }
     int undoIndex() const { return m_undoIndex; }
     void clearUndo();
     void addUndo(quint32 type, quint32 position, quint32 oldValue, quint32 newValue);
