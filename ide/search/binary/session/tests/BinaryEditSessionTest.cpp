@@ -115,9 +115,13 @@ TEST(BinaryEditSession, OpenEditUndoSaveGoToAndReopen)
         shown = shown || label->text(0).contains(QStringLiteral("At 000001F4"));
     EXPECT_TRUE(shown);
 
-    // The same file again: the same editor, activated; as text: refused.
+    // The same file again: the same editor, activated, its caret where it was; as text: refused.
+    window.setSelectedProjectItem(node);
+    ASSERT_TRUE(tool->isEnabled());
     tool->trigger();
     EXPECT_EQ(binaryEditors(&window).size(), 1);
+    EXPECT_EQ(editor->cursor(), 0x1F4u);
+    EXPECT_EQ(dynamic_cast<BinaryEdit *>(window.activeDocument()), editor);
     BoxAnswerer answer({"OK"});
     EXPECT_EQ(window.openTextFile(editor->fileName(), 0), nullptr);
     EXPECT_TRUE(answer.seen.contains(QStringLiteral("The file is open in another type of editor")))
