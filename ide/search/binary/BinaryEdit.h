@@ -10,8 +10,10 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QRawFont>
 #include <QTimer>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -204,6 +206,7 @@ private:
     void refresh();
     void updateScrollRange();
     void drawDump(QPainter &painter);
+    bool prepareGlyphs();
     void drawCaret(QPainter &painter);
     QRect caretArea() const;
     void restartBlink();
@@ -241,4 +244,11 @@ private:
     int m_charWidth = 0;
     int m_ascent = 0;
     QString m_documentName;
+    // The dump's glyphs by byte value, looked up once per font: painting places them without
+    // shaping text.
+    QRawFont m_rawFont;
+    QFont m_glyphFont;
+    std::array<quint32, 256> m_byteGlyphs{};
+    std::array<quint32, 16> m_digitGlyphs{};
+    quint32 m_unknownGlyph = 0;
 };

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGlyphRun>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -68,6 +69,30 @@ void BinaryEdit::changeEvent(QEvent *event)
 
 int BinaryEdit::visibleLines() const { return contentsRect().height() / m_lineSpacing; }
 
+bool BinaryEdit::prepareGlyphs()
+{
+    if (m_rawFont.isValid() && m_glyphFont == font())
+        return true;
+    m_glyphFont = font();
+    m_rawFont = QRawFont::fromFont(font());
+    if (!m_rawFont.isValid())
+        return false;
+    QString all;
+    for (int value = 0; value < 256; ++value)
+        all += value < 0x20 ? QChar(u'?') : QChar(char16_t(value));
+    const QList<quint32> bytes = m_rawFont.glyphIndexesForString(all);
+    const QList<quint32> digits = m_rawFont.glyphIndexesForString(QStringLiteral("0123456789ABCDEF"));
+    const QList<quint32> unknown = m_rawFont.glyphIndexesForString(QStringLiteral("?"));
+    if (bytes.size() != 256 || digits.size() != 16 || unknown.size() != 1) {
+        m_rawFont = QRawFont();
+        return false;
+    }
+    std::copy(bytes.begin(), bytes.end(), m_byteGlyphs.begin());
+    std::copy(digits.begin(), digits.end(), m_digitGlyphs.begin());
+    m_unknownGlyph = unknown.first();
+    return true;
+}
+
 void BinaryEdit::drawDump(QPainter &p)
 {
     const QRect area = contentsRect();
@@ -85,18 +110,29 @@ void BinaryEdit::drawDump(QPainter &p)
     const quint32 size = m_buffer->size();
     const bool selection = m_cursor != m_anchor;
     const quint32 selStart = selectionStart(), selEnd = selectionEnd();
+    const bool glyphs = prepareGlyphs();
+    // The whole dump goes out as three runs of glyphs: addresses, bytes, and changed bytes.
+    QList<quint32> plainGlyphs, changedGlyphs, addressGlyphs;
+    QList<QPointF> plainPlaces, changedPlaces, addressPlaces;
+    auto place = [](QList<quint32> &glyphsOut, QList<QPointF> &placesOut, quint32 glyph, int x, int y) {
+        glyphsOut.append(glyph);
+        placesOut.append(QPointF(x, y));
+    };
     QString hexText, asciiText;
-    hexText.reserve(48);
-    asciiText.reserve(16);
     static const char digits[] = "0123456789ABCDEF";
     quint64 line = m_topAddress;
     for (int baseline = m_ascent; baseline < (area.height() - 1) + m_lineSpacing - 15 && line <= 0xFFFFFFFFULL;
          baseline += m_lineSpacing, line += 16) {
         const int top = baseline - m_ascent;
         if (line <= size) {
-            const QString address = QString::number(line, 16).toUpper().rightJustified(5, QLatin1Char('0'));
-            p.setPen(Qt::darkGray);
-            p.drawText((aw - int(address.size()) * c) / 2 + 3, baseline, address);
+            const int x = (aw - 5 * c) / 2 + 3;
+            if (glyphs) {
+                for (int d = 0; d < 5; ++d)
+                    place(addressGlyphs, addressPlaces, m_digitGlyphs[(line >> (4 * (4 - d))) & 15], x + d * c, baseline);
+            } else {
+                p.setPen(Qt::darkGray);
+                p.drawText(x, baseline, QString::number(line, 16).toUpper().rightJustified(5, QLatin1Char('0')));
+            }
         }
         if (selection && line / 16 >= selStart / 16 && line / 16 <= selEnd / 16) {
             int from = line / 16 == selStart / 16 ? hx + 3 * c * int(selStart % 16) : hx;
@@ -108,39 +144,54 @@ void BinaryEdit::drawDump(QPainter &p)
         }
         hexText.clear();
         asciiText.clear();
-        QList<int> changed;
         for (int k = 0; k < 16; ++k) {
             const quint64 address = line + quint64(k);
-            if (address <= 0xFFFFFFFFULL && m_bookmarks.contains(quint32(address)))
+            if (!m_bookmarks.isEmpty() && address <= 0xFFFFFFFFULL && m_bookmarks.contains(quint32(address)))
                 p.fillRect(int(hx + (3.0 * k - 0.5) * c), top, 3 * c, m_fontHeight, Qt::cyan);
+            const int hexCell = hx + 3 * k * c, asciiCell = ax + k * c;
             quint8 value = 0;
             if (address < size && m_buffer->read(quint32(address), value)) {
-                hexText += QLatin1Char(digits[value >> 4]);
-                hexText += QLatin1Char(digits[value & 15]);
-                hexText += QLatin1Char(' ');
-                asciiText += value < 0x20 ? QChar(u'?') : QChar(char16_t(value));
-                if (m_buffer->isChanged(quint32(address)))
-                    changed.append(k);
+                // Bytes changed since the file was read or saved stand out in red.
+                const bool changed = m_buffer->isChanged(quint32(address));
+                if (glyphs) {
+                    QList<quint32> &g = changed ? changedGlyphs : plainGlyphs;
+                    QList<QPointF> &at = changed ? changedPlaces : plainPlaces;
+                    place(g, at, m_digitGlyphs[value >> 4], hexCell, baseline);
+                    place(g, at, m_digitGlyphs[value & 15], hexCell + c, baseline);
+                    place(g, at, m_byteGlyphs[value], asciiCell, baseline);
+                } else {
+                    p.setPen(changed ? QColor(Qt::red) : text);
+                    p.drawText(hexCell, baseline, QString(QLatin1Char(digits[value >> 4])) + QLatin1Char(digits[value & 15]));
+                    p.drawText(asciiCell, baseline, value < 0x20 ? QString(QChar(u'?')) : QString(QChar(char16_t(value))));
+                }
             } else if (address < size) {
-                hexText += QLatin1String("?? ");
-                asciiText += QLatin1Char('?');
-            } else {
-                hexText += QLatin1String("   ");
-                asciiText += QLatin1Char(' ');
-            }
-        }
-        p.setPen(text);
-        p.drawText(hx, baseline, hexText);
-        p.drawText(ax, baseline, asciiText);
-        // Bytes changed since the file was read or saved stand out in red.
-        if (!changed.isEmpty()) {
-            p.setPen(Qt::red);
-            for (int k : changed) {
-                p.drawText(hx + 3 * k * c, baseline, hexText.mid(3 * k, 2));
-                p.drawText(ax + k * c, baseline, asciiText.mid(k, 1));
+                if (glyphs) {
+                    place(plainGlyphs, plainPlaces, m_unknownGlyph, hexCell, baseline);
+                    place(plainGlyphs, plainPlaces, m_unknownGlyph, hexCell + c, baseline);
+                    place(plainGlyphs, plainPlaces, m_unknownGlyph, asciiCell, baseline);
+                } else {
+                    p.setPen(text);
+                    p.drawText(hexCell, baseline, QStringLiteral("??"));
+                    p.drawText(asciiCell, baseline, QStringLiteral("?"));
+                }
             }
         }
     }
+    if (!glyphs)
+        return;
+    auto drawRun = [&](const QList<quint32> &g, const QList<QPointF> &at, const QColor &colour) {
+        if (g.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_rawFont);
+        run.setGlyphIndexes(g);
+        run.setPositions(at);
+        p.setPen(colour);
+        p.drawGlyphRun(QPointF(0, 0), run);
+    };
+    drawRun(addressGlyphs, addressPlaces, Qt::darkGray);
+    drawRun(plainGlyphs, plainPlaces, text);
+    drawRun(changedGlyphs, changedPlaces, Qt::red);
 }
 
 QRect BinaryEdit::caretArea() const

@@ -99,7 +99,8 @@ wait 200
 click button2
 STEPS
 TARVEX_GUI_STEPS="$work/binary.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
-  timeout 120 "$kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" "$kxp" \
+  timeout 120 "$kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" \
+  -set-setting "Environment/Main Window/State=Normal" -set-setting "Environment/Main Window/Geometry=0,0,1200,760" "$kxp" \
   >"$work/binary.out" 2>"$work/binary.err" || fail "kestrum ended with $?"
 grep -q "^step:" "$work/binary.err" && fail "a step failed"
 expect() {
