@@ -33,6 +33,9 @@ public:
     virtual void focusEdit(Edit *edit);
     // Opens the file in the given group (the current one when null); false when it failed.
     virtual bool openTextFile(const QString &path, QWidget *group);
+    // Bytes from memory in a new binary editor ("Binary1.bin", ...), which has no file until
+    // the user saves it under a name; null when there is none.
+    virtual Edit *openBinaryData(const QByteArray & /*bytes*/) { return nullptr; }
     // The perspectives the main window offers, and the switch of its current one.
     virtual QStringList perspectiveNames() const;
     virtual void setCurrentPerspective(const QString & /*name*/) {}

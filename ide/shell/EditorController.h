@@ -147,6 +147,8 @@ public:
     bool handleKey(QKeyEvent *event);
     // A new unsaved document named by the format ("File%1.txt") and the next number of the run.
     CodeEdit *newNumberedDocument(const QString &format);
+    // A binary editor over bytes in memory, named "Binary%1.bin" with the next number.
+    Edit *newBinaryDocument(const QByteArray &bytes);
     void pasteNewDocument();
     void showTextDocument(const QString &text);
     // A code template chosen in a menu goes into the active code editor, replacing nothing;
@@ -220,6 +222,8 @@ private:
     bool refreshingEditors = false;
     // The numbered documents made so far ("File1.txt", ...).
     int numberedDocuments = 0;
+    // The binary documents made so far ("Binary1.bin", ...).
+    int binaryDocuments = 0;
     // The script engine of the window's own scripts (script files, runScript).
     std::unique_ptr<ScriptRunner> scripts;
 };

@@ -365,6 +365,7 @@ public slots:
                            WindowGroup *group);
     Edit *openBinaryFile(const FilePath &path, int modState);
     Edit *openBinaryFile(const FilePath &path, int modState, const QPixmap &icon);
+    Edit *openBinaryData(const QByteArray &bytes) override;
     void editFile(const FilePath &path);
     void editFile(const FilePath &path, bool focus);
     void runFile(const FilePath &path);

@@ -14,6 +14,7 @@
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/Edit.h"
+#include "ide/search/binary/BinaryEdit.h"
 #include "ide/shell/KestSplitter.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/WindowSelector.h"
@@ -85,7 +86,12 @@ CodeEdit *EditorController::EditorKinds::createCodeEditor(QWidget *window)
     return editor;
 }
 
-QWidget *EditorController::EditorKinds::createBinaryEditor(QWidget *) { return nullptr; }
+QWidget *EditorController::EditorKinds::createBinaryEditor(QWidget *window)
+{
+    auto *editor = new BinaryEdit(window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    return editor;
+}
 
 void EditorController::setEditorKinds(std::unique_ptr<EditorKinds> flavourKinds)
 {
@@ -416,6 +422,22 @@ CodeEdit *EditorController::newNumberedDocument(const QString &format)
     editor->setWindowIcon(commandIcon(QStringLiteral("new-file")));
     addEditor(editor, nullptr);
     updateEditInfo(editor);
+    return editor;
+}
+
+Edit *EditorController::newBinaryDocument(const QByteArray &bytes)
+{
+    QWidget *widget = createBinaryEditor();
+    auto *editor = dynamic_cast<BinaryEdit *>(widget);
+    if (!editor) {
+        delete widget;
+        return nullptr;
+    }
+    editor->setDocumentName(QStringLiteral("Binary%1.bin").arg(++binaryDocuments));
+    editor->setWindowIcon(commandIcon(QStringLiteral("tool-binary-editor")));
+    addEditor(editor, nullptr);
+    updateEditInfo(editor);
+    editor->setData(bytes);
     return editor;
 }
 

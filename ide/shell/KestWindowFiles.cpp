@@ -386,6 +386,8 @@ CodeEdit *KestWindow::openTextFile(const FilePath &path, int modState, const QSt
     return editorControl->openTextFile(path, modState, encoding, icon, group);
 }
 
+Edit *KestWindow::openBinaryData(const QByteArray &bytes) { return editorControl->newBinaryDocument(bytes); }
+
 Edit *KestWindow::openBinaryFile(const FilePath &path, int modState) { return openBinaryFile(path, modState, QPixmap()); }
 
 Edit *KestWindow::openBinaryFile(const FilePath &path, int modState, const QPixmap &icon)
