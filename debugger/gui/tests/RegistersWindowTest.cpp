@@ -247,9 +247,9 @@ TEST_F(RegistersTest, CpuRegistersCannotBeLocatedOrWatchedAndAPeripheralOneIsWat
     list->setCurrentItem(at("PORT1/P1OUT"));
     EXPECT_TRUE(registers->action(QStringLiteral("Add To Watch"))->isEnabled());
 
-    auto *group = new WatchWindowGroup(window.get());
+    auto *group = new WatchWindowGroup(shell(), window.get());
     auto *watch = new WatchWindow(QStringLiteral("Watch &1"), QPixmap(), QStringLiteral("Watch1Window"), window.get(),
-                                  QStringLiteral("$ide_watch_window"), group);
+                                  QStringLiteral("$ide_watch_window"), shell(), group);
     window->windows.watches = group;
     registers->addToWatch();
     QStringList expressions;
