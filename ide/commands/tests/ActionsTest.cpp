@@ -368,6 +368,12 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
         new KestAction(window.get(), QLatin1String(name));
     // The main window makes the debug toolbar's call-stack box itself.
     new KestComboAction(window.get(), QStringLiteral("DebugCallFrame"));
+    // The embedded flavour makes its interrupt, cycle-counter, emulation and program commands itself.
+    for (const char *name : {"DebugRaiseInterruptDropdown", "DebugEnableInterrupts", "DebugDisableInterrupts",
+                             "DebugCycleCounterReset", "DebugCycleCounterPause", "DebugCycleCounterStart",
+                             "ShowClockControl", "ShowSequencerControl", "ShowStateStorageControl",
+                             "DebugSwitchProjectAction"})
+        new KestAction(window.get(), QLatin1String(name));
     // The disassembly window makes the location box of its strip itself.
     auto *locate = new QWidget(window.get());
     locate->setObjectName(QStringLiteral("DisassemblyLocateEdit"));
