@@ -31,7 +31,7 @@ void waitForChildren(const std::vector<std::unique_ptr<BuildThread>> &running, B
             continue;
         const auto *process = dynamic_cast<const ProcessBuilder *>(builders[j]);
         int own[3] = {-1, -1, -1};
-        if (process && process->runningChild() > 0)
+        if (process && process->hasRunningChild())
             process->childDescriptors(own);
         bool any = false;
         for (int fd : own) {

@@ -222,6 +222,11 @@ bool ProcessBuilder::launch(const QString &workingDirectory, const QStringList &
         argv.push_back(arguments.at(i).toStdString());
 
     m_killed = false;
+    // A command that is not waited for starts in the background: the scheduler goes on
+    // polling and starting the other slots' commands meanwhile. A failed start is then
+    // reported at the next poll, before anything else of this builder's.
+    m_program = arguments.first();
+    setBackgroundStart(!wait);
     const int result = start(argv, wait, workingDirectory.toStdString(), true, true);
     if (result == -1) {
         logError(QStringLiteral("Error starting process ") + arguments.first());
@@ -260,6 +265,11 @@ bool ProcessBuilder::poll()
     if (isRunning(exitCode))
         return false;
     m_started = false;
+    if (startError() != 0) {
+        logError(QStringLiteral("Error starting process ") + m_program);
+        commandFailed();
+        return true;
+    }
     if (exitCode != 0 || m_killed)
         commandFailed();
     return true;
@@ -289,6 +299,8 @@ void collectDescendants(pid_t pid, QList<pid_t> &list)
 
 void ProcessBuilder::terminate()
 {
+    // A child still being started is known only once it is.
+    awaitStart();
     if (!hasChild())
         return;
     m_killed = true;
