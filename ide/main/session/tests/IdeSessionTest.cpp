@@ -13,6 +13,7 @@
 #include "kit/KestLabel.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
+#include "ide/commands/KestAction.h"
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
@@ -21,6 +22,7 @@
 #include "target/testsupport/FakeTarget.h"
 
 #include <QAction>
+#include <QDomDocument>
 #include <QToolButton>
 #include <QTimer>
 
@@ -936,4 +938,135 @@ TEST(IdeSession, TheProgramGetsTheProjectsCommandArgumentsSplitAtSpaces)
     EXPECT_EQ(terminalText(*window.debugTerminal()), QStringLiteral("[alpha][beta][Args]\n"));
     EXPECT_EQ(window.programExitStatus(), 3);
     window.debugStopClicked();
+}
+
+namespace {
+
+// The session file beside the shared demo goes when the test ends: later tests of the program
+// open the same solution and expect no target remembered.
+struct SessionFileRemover {
+    QString path;
+    ~SessionFileRemover()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+QDomElement sessionChild(const QString &file, const QString &tag)
+{
+    QDomDocument document;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || !document.setContent(&in))
+        return QDomElement();
+    return document.documentElement().firstChildElement(tag);
+}
+
+bool commandEnabled(const char *name)
+{
+    KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
+    return command && command->isEnabled();
+}
+
+} // namespace
+
+TEST(SessionFile, TheTargetConnectedLastComesBackWithTheSolutionAndTheTerminalKeepsItsInput)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    SessionFileRemover remover;
+    {
+        IdeSession ide;
+        ASSERT_TRUE(ide.open(dbgdemo().solution()));
+        remover.path = ide.window().sessionController().sessionFilePath();
+        ASSERT_FALSE(remover.path.isEmpty());
+        ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+        KestrumWindow &window = ide.window();
+        ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+        ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+        // Typed ahead, not read by the program yet.
+        QTest::keyClicks(window.debugTerminal(), QStringLiteral("ab"));
+        window.debugStopClicked();
+
+        const QStringList boxes = ide.dismissingBoxes([&] { window.sessionController().closeSolution(); });
+        ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        const QDomElement main = sessionChild(remover.path, QStringLiteral("MSP430KestrumWindow"));
+        ASSERT_FALSE(main.isNull());
+        EXPECT_EQ(main.attribute(QStringLiteral("autoConnectTarget")), QStringLiteral("MSP430 Core Simulator"));
+        EXPECT_EQ(main.attribute(QStringLiteral("autoConnectCapabilities")),
+                  QString::number(window.connectedTarget()->capabilities()));
+        // What a step file reads of a run is not session state.
+        for (const char *name : {"debugState", "stopLocation", "exitStatus", "perspective"})
+            EXPECT_FALSE(main.hasAttribute(QLatin1String(name))) << name;
+        // The terminal keeps nothing in the session file; what was typed stays until it is read.
+        EXPECT_TRUE(sessionChild(remover.path, QStringLiteral("DebugTerminalWindow")).isNull());
+        EXPECT_EQ(window.debugTerminal()->pendingInput(), QStringList{QStringLiteral("ab")});
+
+        // Reopened in the same window: the session's target is the one to connect, and the
+        // connection standing is let go for it.
+        ASSERT_TRUE(ide.open(dbgdemo().solution()));
+        EXPECT_EQ(window.connectedTarget(), nullptr);
+        EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+        EXPECT_EQ(window.debugTerminal()->pendingInput(), QStringList{QStringLiteral("ab")});
+    }
+
+    // A new IDE opening the solution: nothing connected, but the commands are enabled for the
+    // remembered target's capabilities, and a start connects it.
+    IdeSession ide;
+    KestrumWindow &window = ide.window();
+    EXPECT_EQ(targetFieldText(window), QString());
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    EXPECT_EQ(window.autoConnectTarget(), QStringLiteral("MSP430 Core Simulator"));
+    EXPECT_EQ(window.autoConnectCapabilities(), 0x2BFu);
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+    window.refreshState();
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_TRUE(commandEnabled("Debug.StartActive"));
+    EXPECT_TRUE(commandEnabled("DebugVerifyActive")) << "bit 3 without bit 17";
+    EXPECT_FALSE(commandEnabled("DebugAttachActive")) << "the simulator has no bit 10";
+    EXPECT_FALSE(commandEnabled("DebugLocateMemory")) << "memory needs a connected target";
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_NE(window.connectedTarget(), nullptr);
+    EXPECT_EQ(window.connectedTarget()->name(), QStringLiteral("MSP430 Core Simulator"));
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+    window.debugStopClicked();
+}
+
+TEST(IdeSession, TheCapabilityQueriesAnswerFromTheTargetAndWithoutOneFromTheTargetConnectedLast)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    const auto answers = [&window] {
+        QString bits;
+        for (int query = 1; query <= 10; ++query)
+            bits += window.debugCapability(query) ? u'1' : u'0';
+        return bits;
+    };
+    EXPECT_EQ(answers(), QStringLiteral("0000000001")) << "nothing known: only restart";
+
+    const struct {
+        unsigned capabilities;
+        const char *connected;    // queries 1 to 10 while connected
+        const char *disconnected; // the same once it is let go
+    } cases[] = {
+        // The JTAG targets' bits: all but verification (bit 17 is clear, bit 3 set).
+        {0x80d7f, "1111111111", "0111110011"},
+        // The simulator's: no attach (bit 10) and no run (bit 6).
+        {0x2bf, "1110011111", "0110010011"},
+        // Verification is off with bit 17; without bits 0 and 1 no memory access.
+        {0x2002c, "1110010001", "0110010001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.capabilities);
+        FakeTarget probe(nullptr, QStringLiteral("Bench Probe"), c.capabilities);
+        window.connectTargetInterface(&probe, false);
+        ASSERT_EQ(window.connectedTarget(), &probe);
+        EXPECT_EQ(answers(), QLatin1String(c.connected));
+        window.connectTargetInterface(nullptr, false);
+        EXPECT_EQ(window.autoConnectCapabilities(), c.capabilities);
+        EXPECT_EQ(answers(), QLatin1String(c.disconnected));
+    }
 }
