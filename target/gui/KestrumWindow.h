@@ -158,6 +158,8 @@ public:
     QString stopLocation();
     int exitStatusText() const { return m_exited ? m_exitStatus : -1; }
     int programExitStatus() const { return m_exitStatus; }
+    // The start expression the current program was handed; empty without a session.
+    QString currentStartAddress() const { return m_current ? m_current->startAddress : QString(); }
 
     // ---- Controls that follow the target (KestrumWindowControls.cpp).
     // Binds the project to the targets' callbacks and rebuilds the counter and interrupt
