@@ -14,6 +14,12 @@
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
 #include "ide/commands/KestAction.h"
+#include "debugger/gui/BreakpointListItem.h"
+#include "debugger/gui/BreakpointWindow.h"
+#include "debugger/gui/CallsWindow.h"
+#include "debugger/gui/DisassemblyCodeEdit.h"
+#include "debugger/gui/DisassemblyWindow.h"
+#include "ide/shell/EditorController.h"
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
@@ -1069,4 +1075,123 @@ TEST(IdeSession, TheCapabilityQueriesAnswerFromTheTargetAndWithoutOneFromTheTarg
         EXPECT_EQ(window.autoConnectCapabilities(), c.capabilities);
         EXPECT_EQ(answers(), QLatin1String(c.disconnected));
     }
+}
+
+namespace {
+
+// The line (from 1) the source editor of the file marks as the execution line; 0 when none.
+int sourceMark(KestrumWindow &window, const QString &path)
+{
+    auto *editor = dynamic_cast<CodeEdit *>(window.editorController().findOpenEditor(FilePath(path)));
+    return editor ? editor->markedLine() + 1 : 0;
+}
+
+// The engine's source line of the innermost frame (a return address lies inside its line).
+int engineLine(KestrumWindow &window)
+{
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    if (!debugger || debugger->frameCount() == 0)
+        return -1;
+    QString program;
+    FilePath file;
+    QString function;
+    int line = 0;
+    unsigned address = 0;
+    unsigned stack = 0;
+    if (!debugger->frameSourceLocation(debugger->frame(0), program, file, function, line, address, stack))
+        return -1;
+    return line;
+}
+
+} // namespace
+
+TEST(IdeSession, TheWindowsFollowEachStopAsTheEngineReportsIt)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    const QString mainFile = QFileInfo(dbgdemo().solution()).absolutePath() + QStringLiteral("/main.c");
+    auto *disassembly = window.findChild<DisassemblyWindow *>();
+    ASSERT_NE(disassembly, nullptr);
+    auto *calls = window.findChild<CallsWindow *>();
+    ASSERT_NE(calls, nullptr);
+    auto *breakpoints = window.findChild<BreakpointWindow *>(QStringLiteral("$ide_breakpoint_window"));
+    ASSERT_NE(breakpoints, nullptr);
+    const auto stopped = [&] { return IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000); };
+    // At every stop: the disassembly window marks the engine's PC, the source editor the line
+    // the engine's line map gives for it.
+    const auto marksFollow = [&](const char *where) {
+        SCOPED_TRACE(where);
+        const unsigned pc = window.connectedTarget()->registerInterface()->pc();
+        DisassemblyCodeEdit *editor = disassembly->disassemblyEditor();
+        EXPECT_TRUE(editor->showsProgramCounter());
+        EXPECT_EQ(editor->programCounter(), pc);
+        EXPECT_EQ(unsigned(editor->lineAddressOf(editor->markedLine())), pc) << "marked line " << editor->markedLine();
+        EXPECT_EQ(sourceMark(window, mainFile), engineLine(window));
+    };
+
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(stopped());
+    window.showWindow(disassembly);
+    window.showWindow(calls);
+    ASSERT_EQ(functionAtPC(window), QStringLiteral("_main"));
+    marksFollow("at main");
+    uint32_t cycles = window.cycleCount();
+
+    // A row of the breakpoint window on leaf's first line stops the program there: the row is
+    // set (state 2) and drawn bold as the one hit.
+    const int line = markedLine("leaf: first line");
+    breakpoints->setBreakpointState(FilePath(mainFile), line, BreakpointEnabled);
+    window.debugController().continueRun();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(window.stopLocation(), QStringLiteral("_leaf main.c:%1").arg(line));
+    BreakpointListItem *row = breakpoints->findBreakpoint(FilePath(mainFile), line);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->state, int(BreakpointEnabled));
+    EXPECT_TRUE(row->isBold());
+    marksFollow("at the breakpoint in leaf");
+    EXPECT_GT(window.cycleCount(), cycles);
+    cycles = window.cycleCount();
+    // The toolbar's frame box shows the frame as the call stack does: leaf's own parameters.
+    calls->refresh();
+    ASSERT_NE(calls->itemOfFrame(0), nullptr);
+    KestComboAction *frames = window.furniture().callFrameAction;
+    const QString shownFrame = frames->master()->itemText(frames->currentItem());
+    EXPECT_EQ(shownFrame, calls->itemOfFrame(0)->text(0));
+    EXPECT_TRUE(shownFrame.startsWith(QLatin1String("_leaf(a="))) << shownFrame.toStdString();
+    EXPECT_FALSE(shownFrame.contains(QLatin1String("start="))) << shownFrame.toStdString();
+
+    window.debugController().stepOver();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(window.stopLocation(), QStringLiteral("_leaf main.c:%1").arg(line + 1));
+    EXPECT_FALSE(breakpoints->findBreakpoint(FilePath(mainFile), line)->isBold()) << "not the stop any more";
+    marksFollow("after step over");
+    window.debugController().stepOut();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_middle"));
+    marksFollow("after step out");
+    window.debugController().stepInto();
+    ASSERT_TRUE(stopped());
+    marksFollow("after step into");
+    EXPECT_GT(window.cycleCount(), cycles);
+
+    // Restart runs to main again; without the row the program reads the typed line and ends.
+    window.debugRestartClicked();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+    marksFollow("at main after the restart");
+    breakpoints->setBreakpointState(FilePath(mainFile), line, BreakpointDeleted);
+    QTest::keyClicks(window.debugTerminal(), QStringLiteral("x"));
+    QTest::keyClick(window.debugTerminal(), Qt::Key_Return);
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000));
+    EXPECT_EQ(window.programExitStatus(), 27);
+    EXPECT_TRUE(terminalText(*window.debugTerminal()).contains(QLatin1String("read x"))) << terminalText(*window.debugTerminal()).toStdString();
+    window.debugStopClicked();
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_EQ(window.currentPerspective(), QStringLiteral("Standard"));
+    EXPECT_FALSE(disassembly->disassemblyEditor()->showsProgramCounter()) << "the session's mark goes with it";
 }
