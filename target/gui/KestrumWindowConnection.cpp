@@ -64,6 +64,26 @@ struct WaitCursor {
 
 bool KestrumWindow::isTargetConnected() const { return m_connected && m_connected->isConnected(); }
 
+bool KestrumWindow::debugCapability(int query) const
+{
+    const bool connected = isTargetConnected();
+    const uint bits = autoConnectCapabilities();
+    const auto has = [bits](uint mask) { return (bits & mask) == mask; };
+    switch (query) {
+    case 1: return connected;
+    case 2: return !autoConnectTarget().isEmpty();
+    case 3: return has(0x20);
+    case 4: return has(0x400);
+    case 5: return has(0x40);
+    case 6: return has(0x4);
+    case 7: return connected && has(0x3);
+    case 8: return connected && has(0x10);
+    case 9: return (bits & 0x20008) == 0x8;
+    case 10: return true;
+    default: return false;
+    }
+}
+
 bool KestrumWindow::isDebugging() const { return ideState() == Running || ideState() == Stopped; }
 
 QString KestrumWindow::autoConnectTarget() const { return m_connected ? m_connected->name() : m_lastTargetName; }
@@ -71,6 +91,12 @@ QString KestrumWindow::autoConnectTarget() const { return m_connected ? m_connec
 uint KestrumWindow::autoConnectCapabilities() const
 {
     return m_connected ? m_connected->capabilities() : m_lastCapabilities;
+}
+
+void KestrumWindow::setAutoConnectTarget(const QString &name)
+{
+    m_lastTargetName = name;
+    connectTargetInterface(nullptr, true);
 }
 
 BuildLog *KestrumWindow::targetLog()
