@@ -61,7 +61,7 @@ QMimeData *ProjectListView::mimeData(const QList<QTreeWidgetItem *> &) const
 ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QString &name)
     : KestDockWindow(QStringLiteral("&Project Explorer"), commandIconSet(QStringLiteral("build-project")).pixmap(16, 16),
                      QStringLiteral("ProjectExplorerWindow"), parent, name),
-      shell(std::move(context))
+      shell(std::move(context)), loader(this, shell.projects)
 {
     setWindowTitle(QStringLiteral("Project Explorer"));
 
@@ -159,6 +159,40 @@ void ProjectWindow::setActiveConfiguration(const QString &name)
         if (item->element())
             item->setPending(ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
     repaintAll();
+}
+
+bool ProjectWindow::openSolution(const QString &path, ProjectLoadProgressInterface *progress)
+{
+    closeSolutionView();
+    if (!loader.openSolution(path, progress))
+        return false;
+    showSolution();
+    return true;
+}
+
+bool ProjectWindow::saveSolution()
+{
+    return loader.saveSolution();
+}
+
+void ProjectWindow::closeSolution()
+{
+    closeSolutionView();
+    loader.closeSolution();
+}
+
+void ProjectWindow::ensureActiveProject()
+{
+    if (!activeItem)
+        setActiveProjectByName(QString());
+}
+
+void ProjectWindow::fileSaved(const FilePath &path)
+{
+    // The row of a saved file shows its name as the solution now has it.
+    for (ProjectItem *item : allItems(list))
+        if (item->kind() == ProjectItemKind::File && item->filePath() == path)
+            item->updateText();
 }
 
 bool ProjectWindow::hasSolution() const

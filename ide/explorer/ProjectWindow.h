@@ -6,6 +6,7 @@
 
 #include "ide/explorer/ProjectItem.h"
 #include "ide/shell/KestDockWindow.h"
+#include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/ShellContext.h"
 #include "kit/KestListView.h"
 #include "project/solution/SessionObject.h"
@@ -33,7 +34,7 @@ private:
     ProjectWindow *m_window;
 };
 
-class ProjectWindow : public KestDockWindow, public SessionObject {
+class ProjectWindow : public KestDockWindow, public SessionObject, public ProjectExplorer {
     Q_OBJECT
     Q_PROPERTY(bool canCut READ canCut)
     Q_PROPERTY(bool canCopy READ canCopy)
@@ -62,8 +63,15 @@ public:
     void setOutputSizes(OutputSizes sizes) { outputSizes = std::move(sizes); }
     // Looks the output up; false when there is no look-up or it failed.
     bool readOutputSizes(const QString &path, ItemStatistics &sizes) const;
-    void setActiveConfiguration(const QString &name);
+    void setActiveConfiguration(const QString &name) override;
     QString activeConfiguration() const { return configuration; }
+
+    // ProjectExplorer: the solution is read as the project system reads it, then shown.
+    bool openSolution(const QString &path, ProjectLoadProgressInterface *progress) override;
+    bool saveSolution() override;
+    void closeSolution() override;
+    // Without an active project the first project becomes active (the tree stays as it is).
+    void ensureActiveProject() override;
 
     // Builds the rows of the open solution (none without one) and restores nothing.
     void showSolution();
@@ -74,7 +82,7 @@ public:
     ProjectItem *itemOfElement(ProjectElement *element) const { return elementItems.value(element); }
     void forgetItem(ProjectItem *item);
     void recordItem(ProjectItem *item);
-    ProjectElement *activeProject() const;
+    ProjectElement *activeProject() const override;
     QString activeProjectName() const;
     ProjectItem *activeProjectItem() const { return activeItem; }
     void setActiveProjectByName(const QString &name);
@@ -115,7 +123,9 @@ public slots:
     void cancelNameFiltering();
     void processFiltering();
     void filterTextChanged(const QString &text);
+    // The current project row, else the first project, becomes active and opens.
     void setActiveProject();
+    void fileSaved(const FilePath &path);
     void collapseToSolutions();
     void collapseToProjects();
     void collapseToFolders();
@@ -147,6 +157,7 @@ private:
     QHash<ProjectElement *, ProjectItem *> elementItems;
     QTimer filterDelay;
     OutputSizes outputSizes;
+    StandardProjectExplorer loader;
     QString configuration;
     bool suppressCurrent = false;
 };

@@ -14,6 +14,7 @@
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -487,6 +489,52 @@ TEST_F(ProjectWindowTest, ColouredNodesFollowTheSetting)
     setting("Environment/Project Explorer/Color Nodes", QStringLiteral("false"));
     EXPECT_EQ(blink->textColor(0), blink->KestListViewItem::textColor(0));
     EXPECT_FALSE(blink->iconPixmap().isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, TheWindowOpensAndClosesSolutionsForTheMainWindow)
+{
+    ProjectExplorer *explorer = window.get();
+    ASSERT_TRUE(explorer->openSolution(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr));
+    EXPECT_TRUE(system.hasSolution());
+    ASSERT_EQ(window->listView()->topLevelItemCount(), 1);
+    EXPECT_EQ(explorer->activeProject(), nullptr);
+    // A chosen project stays; without one the first becomes active, and nothing opens for it.
+    window->setActiveProjectByName(QStringLiteral("Delay"));
+    explorer->ensureActiveProject();
+    EXPECT_EQ(window->activeProjectItem(), item({"BlinkLib", "Delay"}));
+    window->setActiveProjectItem(nullptr);
+    item({"BlinkLib", "Blink"})->setExpanded(false);
+    explorer->ensureActiveProject();
+    EXPECT_EQ(window->activeProjectItem(), item({"BlinkLib", "Blink"}));
+    EXPECT_FALSE(item({"BlinkLib", "Blink"})->isExpanded());
+    window->setActiveConfiguration(QStringLiteral("Release"));
+    EXPECT_EQ(window->activeConfiguration(), QStringLiteral("Release"));
+    auto *main = static_cast<ProjectItem *>(item({"BlinkLib", "Blink"})->child(0));
+    EXPECT_EQ(main->path(), QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blink/main.s"))));
+
+    explorer->closeSolution();
+    EXPECT_FALSE(system.hasSolution());
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+    EXPECT_EQ(explorer->activeProject(), nullptr);
+
+    // A file that is no solution leaves nothing open (the reader's box is answered).
+    const QString broken = work.filePath(QStringLiteral("broken.kxp"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<solution Name=\"B\"><project");
+    }
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    EXPECT_FALSE(explorer->openSolution(broken, nullptr));
+    EXPECT_FALSE(system.hasSolution());
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
 }
 
 } // namespace
