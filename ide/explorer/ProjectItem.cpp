@@ -14,6 +14,7 @@
 #include "properties/PropertyValue.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QRegularExpression>
@@ -37,9 +38,25 @@ bool wildcardFound(const QString &pattern, const QString &name)
     return QRegularExpression(expression).match(name).hasMatch();
 }
 
+// Made once per name, so a row sees the same pixmap on every paint.
 QPixmap commandPixmap(const char *name)
 {
-    return commandIconSet(QLatin1String(name)).pixmap(16, 16);
+    static QHash<QString, QPixmap> made;
+    const QString key = QLatin1String(name);
+    auto found = made.find(key);
+    if (found == made.end())
+        found = made.insert(key, commandIconSet(key).pixmap(16, 16));
+    return found.value();
+}
+
+// The disabled look of an icon, made once per icon.
+QPixmap disabledPixmap(const QPixmap &icon)
+{
+    static QHash<qint64, QPixmap> made;
+    auto found = made.find(icon.cacheKey());
+    if (found == made.end())
+        found = made.insert(icon.cacheKey(), QIcon(icon).pixmap(icon.size(), QIcon::Disabled));
+    return found.value();
 }
 
 int fileCount(ProjectSystem *system, ProjectElement *folder)
@@ -172,6 +189,7 @@ void ProjectItem::setElement(ProjectElement *element)
     m_info.state = 0;
     if (ProjectWindow *owner = window())
         owner->recordItem(this);
+    setPixmap(0, iconPixmap());
 }
 
 void ProjectItem::updateText()
@@ -386,14 +404,14 @@ QPixmap ProjectItem::iconPixmap() const
     case ProjectItemKind::FilePath: {
         QPixmap icon = kitIcon(KitIconId::Document);
         if (m_element && system && system->isExcludedFromBuild(m_element, activeConfiguration()))
-            icon = QIcon(icon).pixmap(icon.size(), QIcon::Disabled);
+            icon = disabledPixmap(icon);
         return icon;
     }
     case ProjectItemKind::Folder: {
         QPixmap icon = kitIcon(isExpanded() ? KitIconId::OpenFolder : KitIconId::ClosedFolder);
         if (m_element && system && !system->isDynamicFolder(m_element)
             && system->isExcludedFromBuild(m_element, activeConfiguration()))
-            icon = QIcon(icon).pixmap(icon.size(), QIcon::Disabled);
+            icon = disabledPixmap(icon);
         return icon;
     }
     case ProjectItemKind::Property:
@@ -418,6 +436,7 @@ void ProjectItem::paintCell(QPainter *painter, const QPalette &palette, int colu
 void ProjectItem::setOpen(bool open)
 {
     KestListViewItem::setOpen(open);
+    setPixmap(0, iconPixmap());
     repaint();
 }
 

@@ -489,6 +489,20 @@ TEST_F(ProjectWindowTest, ColouredNodesFollowTheSetting)
     setting("Environment/Project Explorer/Color Nodes", QStringLiteral("false"));
     EXPECT_EQ(blink->textColor(0), blink->KestListViewItem::textColor(0));
     EXPECT_FALSE(blink->iconPixmap().isNull());
+    EXPECT_FALSE(top->iconPixmap().isNull());
+    EXPECT_FALSE(top->pixmap(0).isNull()) << "the row shows it from the start";
+    window->collapseToFiles();
+    EXPECT_FALSE(top->pixmap(0).isNull());
+    window->show();
+    QTest::qWait(50);
+    const QImage image = window->listView()->viewport()->grab().toImage();
+    const QRect row = window->listView()->visualItemRect(top);
+    int dark = 0;
+    for (int x = row.left(); x < row.left() + 22; ++x)
+        for (int y = row.top(); y < row.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 160)
+                ++dark;
+    EXPECT_GT(dark, 10) << "the solution's icon is drawn before its text";
 }
 
 } // namespace
