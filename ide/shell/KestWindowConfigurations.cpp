@@ -3,6 +3,7 @@
 // active project.
 
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/ProjectExplorer.h"
 
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
@@ -247,6 +248,8 @@ void KestWindow::setBuildConfiguration(int index)
     buildControl->selection().configuration = furnitureParts->buildConfigurationCombo ? furnitureParts->buildConfigurationCombo->itemText(index) : names.at(index);
     buildControl->invalidateExecutableInfo();
     buildConfigurationChanged(activeProjectElement(), buildControl->selection().configuration);
+    if (ProjectExplorer *explorer = sessionControl->projectExplorer())
+        explorer->setActiveConfiguration(buildControl->selection().configuration);
     enableBackgroundBuild();
 }
 

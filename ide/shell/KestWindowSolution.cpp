@@ -221,7 +221,7 @@ void SessionController::loadSolution(const FilePath &path)
                                         KestDialog::OkOnly);
                 }
             }
-            explorer->setActiveProject();
+            explorer->ensureActiveProject();
             // The toolbar's project and configuration boxes follow, and with them every build.
             if (ProjectElement *active = explorer->activeProject())
                 host.activeProjectChanged(active);

@@ -11,9 +11,14 @@ namespace {
 
 } // namespace
 
+ProjectSystem *StandardProjectExplorer::system() const
+{
+    return m_system ? m_system() : projectSystem();
+}
+
 bool StandardProjectExplorer::openSolution(const QString &path, ProjectLoadProgressInterface *progress)
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = this->system();
     if (!system)
         return false;
     m_activeProject = nullptr;
@@ -42,7 +47,7 @@ bool StandardProjectExplorer::openSolution(const QString &path, ProjectLoadProgr
 
 bool StandardProjectExplorer::saveSolution()
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = this->system();
     if (!system || !system->hasSolution())
         return true;
     if (system->saveSolution(system->root()))
@@ -55,13 +60,13 @@ bool StandardProjectExplorer::saveSolution()
 void StandardProjectExplorer::closeSolution()
 {
     m_activeProject = nullptr;
-    if (ProjectSystem *system = projectSystem())
+    if (ProjectSystem *system = this->system())
         system->closeSolution();
 }
 
-void StandardProjectExplorer::setActiveProject()
+void StandardProjectExplorer::ensureActiveProject()
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = this->system();
     if (!system || !system->hasSolution() || m_activeProject)
         return;
     for (ProjectElement *node = system->firstChild(system->root()); node; node = system->nextElement(node))

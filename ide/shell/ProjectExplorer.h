@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class ProjectElement;
 class ProjectLoadProgressInterface;
+class ProjectSystem;
 class QWidget;
 class SourceControlStatusUpdateEvent;
 
@@ -22,27 +25,36 @@ public:
     // The active project of the tree; null when none is chosen.
     virtual ProjectElement *activeProject() const = 0;
     // Chooses an active project when none is (the first project).
-    virtual void setActiveProject() = 0;
+    virtual void ensureActiveProject() = 0;
     // A status from the source-control worker, delivered on the GUI thread: the items of the
     // event's path take it. Nothing to do without a tree.
     virtual void sourceControlStatusReceived(const SourceControlStatusUpdateEvent & /*event*/) {}
     // A project file of the open solution changed on disk: offers to read it again. Nothing to
     // do without a tree.
     virtual void checkProjectChanged() {}
+    // The main window's build configuration changed: the tree shows the files, outputs and
+    // settings of that configuration.
+    virtual void setActiveConfiguration(const QString & /*configuration*/) {}
 };
 
 class StandardProjectExplorer : public ProjectExplorer {
 public:
-    // Messages go over the widget.
-    explicit StandardProjectExplorer(QWidget *window) : m_window(window) {}
+    // Messages go over the widget. Without a look-up the process's project system is used.
+    explicit StandardProjectExplorer(QWidget *window, std::function<ProjectSystem *()> system = {})
+        : m_window(window), m_system(std::move(system))
+    {
+    }
 
     bool openSolution(const QString &path, ProjectLoadProgressInterface *progress) override;
     bool saveSolution() override;
     void closeSolution() override;
     ProjectElement *activeProject() const override { return m_activeProject; }
-    void setActiveProject() override;
+    void ensureActiveProject() override;
 
 private:
+    ProjectSystem *system() const;
+
     QWidget *m_window;
+    std::function<ProjectSystem *()> m_system;
     ProjectElement *m_activeProject = nullptr;
 };

@@ -93,7 +93,8 @@ public:
     DiagnosticParser *createDiagnosticParser() override { return nullptr; }
     ObjectFileInterface *createObjectFileInterface(const QString &) override { return nullptr; }
     void releaseObjectFileInterface(ObjectFileInterface *) override {}
-    QWidget *createProjectWindow() override { return nullptr; }
+    // The project explorer, which then opens and closes the window's solutions (KestrumProjectWindow.cpp).
+    QWidget *createProjectWindow() override;
     bool confirmStopDebugging() override { return true; }
     // ---- Load files (KestrumWindowLoadFiles.cpp).
     // Loads and runs the project without a debug session, or verifies the target against it.

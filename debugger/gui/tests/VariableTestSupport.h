@@ -15,8 +15,12 @@
 #include "properties/PropertyValue.h"
 #include "testing/FakeDebugger.h"
 
+#include <QComboBox>
+#include <QLayout>
 #include <QMap>
+#include <QMenu>
 #include <QStringList>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,7 @@ public:
     QStringList globals;
     QStringList parameters;
     int evaluations = 0;
+    bool refuseAssign = false;                   // assign throws, as for a value the target cannot take
 
     void setNumber(const QString &name, qint64 number, int size = 2, const QString &address = QString())
     {
@@ -156,6 +161,8 @@ public:
     void assign(const EvaluationContext &, const QString &expression, const QString &value) override
     {
         assigned.append({expression, value});
+        if (refuseAssign)
+            throw ParserException(QStringLiteral("cannot assign '%1'").arg(value));
         if (variables.contains(expression))
             variables[expression].value = ExpressionValue::fromSigned(value.toLongLong(), variables[expression].value.size());
     }
@@ -175,6 +182,38 @@ public:
             describe(name, name, builder);
     }
 };
+
+// A menu's entries as their menu texts, "|" for a separator.
+inline QStringList menuEntries(const QMenu &menu)
+{
+    QStringList entries;
+    for (QAction *action : menu.actions())
+        entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return entries;
+}
+
+// A tool strip's row left to right: buttons by the text they show, "|" for a separator, "~" for the
+// stretch and "combo" for a combo box.
+inline QStringList stripEntries(QWidget *strip)
+{
+    QStringList entries;
+    QLayout *outer = strip->layout();
+    for (int r = 0; outer && r < outer->count(); ++r) {
+        QLayout *row = outer->itemAt(r)->layout();
+        for (int i = 0; row && i < row->count(); ++i) {
+            QLayoutItem *item = row->itemAt(i);
+            if (item->spacerItem())
+                entries << QStringLiteral("~");
+            else if (auto *button = qobject_cast<QToolButton *>(item->widget()))
+                entries << (button->defaultAction() ? button->defaultAction()->iconText() : button->text());
+            else if (qobject_cast<QComboBox *>(item->widget()))
+                entries << QStringLiteral("combo");
+            else if (item->widget() && item->widget()->inherits("WidgetStripSeparator"))
+                entries << QStringLiteral("|");
+        }
+    }
+    return entries;
+}
 
 class VariableTestWindow : public TestKestWindow, public KestEditorWindowsHost {
 public:

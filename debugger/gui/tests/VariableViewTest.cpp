@@ -8,6 +8,7 @@
 #include "debugger/gui/WatchWindow.h"
 #include "core/XMLNode.h"
 #include "ide/commands/KestAction.h"
+#include "kit/KestPopupMenu.h"
 #include "kit/WidgetStrip.h"
 
 #include <QApplication>
@@ -478,4 +479,65 @@ TEST_F(VariableViewTest, ThePropertiesDialogListsNineReadOnlyTexts)
         dialog->close();
     });
     view->properties();
+}
+
+TEST_F(VariableViewTest, ActionTextsStatusTipsMenuAndStripFollowTheirTables)
+{
+    struct Expected {
+        KestAction *action;
+        const char *text;
+        const char *menuText;
+        const char *status;
+    };
+    const Expected table[] = {
+        {view->binaryAction, "Binary", "&Binary", "Show the selected item as binary."},
+        {view->octalAction, "Octal", "&Octal", "Show the selected item as octal."},
+        {view->decimalAction, "Decimal", "&Decimal", "Show the selected item as decimal."},
+        {view->unsignedAction, "Unsigned", "&Unsigned", "Show as the selected item as unsigned decimal."},
+        {view->hexadecimalAction, "Hexadecimal", "&Hexadecimal", "Show the selected item as hexadecimal."},
+        {view->characterAction, "Character", "&Character", "Show the selected item as a character."},
+        {view->stringAction, "String", "&String", "Show the selected pointer item as a null terminated string."},
+        {view->arrayAction, "Array", "A&rray", "Show the selected pointer item as an array."},
+        {view->valueAction, "Value", "Va&lue", "Show the value of the selected pointer item."},
+        {view->listAction, "List", "L&ist", "Show the selected pointer item as a list."},
+        {view->deleteAllWatchesAction, "Delete All Watches", "Delete &All Watches", ""},
+    };
+    for (const Expected &e : table) {
+        EXPECT_EQ(e.action->text(), QLatin1String(e.text));
+        EXPECT_EQ(e.action->menuText(), QLatin1String(e.menuText)) << e.text;
+        EXPECT_EQ(e.action->statusTip(), QLatin1String(e.status)) << e.text;
+        EXPECT_TRUE(e.action->objectName().isEmpty()) << e.text;
+    }
+    EXPECT_FALSE(view->deleteAllWatchesAction->isCheckable());
+
+    // A plain view's menu has neither Delete All Watches nor Delete Watch.
+    const auto command = [](const char *name) {
+        KestAction *found = GUIBuilder::findCommand(QLatin1String(name));
+        return found ? found->menuText() : QString::fromLatin1(name);
+    };
+    KestPopupMenu menu;
+    view->fillContextMenu(&menu);
+    EXPECT_EQ(menuEntries(menu),
+              QStringList({"&Binary", "&Octal", "&Decimal", "&Hexadecimal", "&Unsigned", "&Character", "|", "&String",
+                           "A&rray", "Va&lue", "L&ist", "|", command("DebugSetToZero"), command("DebugSetToOne"),
+                           command("DebugIncrement"), command("DebugDecrement"), command("DebugInvert"),
+                           command("DebugNegate"), "|", command("DebugLocateMemory"), "|", "Pr&operties"}));
+
+    const QStringList strip = stripEntries(locals->toolStrip());
+    const QString locate = GUIBuilder::findCommand(QStringLiteral("DebugLocateMemory"))->text();
+    const QStringList expected = {"Binary", "Octal", "Unsigned", "Hexadecimal", "Decimal", "Character", "|", locate, "~", "Copy To Clipboard", "Export as Text", "|"};
+    ASSERT_GE(strip.size(), expected.size()) << strip.join(u' ').toStdString();
+    EXPECT_EQ(strip.mid(0, expected.size()), expected) << strip.join(u' ').toStdString();
+}
+
+TEST_F(VariableViewTest, AValueTheTargetRefusesLeavesTheOldValueAfterTheRefresh)
+{
+    locals->refresh();
+    debugger.refuseAssign = true;
+    emit view->itemRenamed(row("x"), 1, QStringLiteral("77"));
+    ASSERT_EQ(debugger.assigned.size(), 1) << "it was tried";
+    EXPECT_EQ(window->selectedFrames, QList<int>({0})) << "and every window refreshed";
+    locals->refresh();
+    EXPECT_EQ(row("x")->text(1), QStringLiteral("5"));
+    EXPECT_EQ(row("x")->state, VariableViewItem::Unchanged);
 }

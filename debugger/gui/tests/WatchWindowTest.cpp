@@ -6,6 +6,7 @@
 #include "debugger/gui/QuickWatchDialog.h"
 #include "debugger/gui/WatchWindow.h"
 #include "kit/KestLineEdit.h"
+#include "kit/KestPopupMenu.h"
 
 #include <QDomDocument>
 #include <QLineEdit>
@@ -303,4 +304,67 @@ TEST_F(WatchWindowTest, QuickWatchShowsWhyNothingCanBeEvaluatedWithoutASession)
     EXPECT_TRUE(dialog.view()->topLevelItem(0)->isExpanded());
     EXPECT_EQ(dialog.view()->topLevelItem(0)->child(0)->text(0), QStringLiteral("a"));
     EXPECT_EQ(names(), QStringList({""})) << "no watch was added";
+}
+
+TEST_F(WatchWindowTest, AWatchViewsMenuAndStripAddTheWatchCommands)
+{
+    KestPopupMenu menu;
+    view->fillContextMenu(&menu);
+    const QStringList entries = menuEntries(menu);
+    const QString deleteWatch = GUIBuilder::findCommand(QStringLiteral("DebugDeleteWatch"))->menuText();
+    const QString locate = GUIBuilder::findCommand(QStringLiteral("DebugLocateMemory"))->menuText();
+    ASSERT_GE(entries.size(), 7);
+    EXPECT_EQ(entries.mid(entries.size() - 7),
+              QStringList({"|", locate, "|", "Delete &All Watches", deleteWatch, "|", "Pr&operties"}));
+
+    // The window's own combo comes first, then the view's actions with Delete All Watches.
+    const QStringList strip = stripEntries(watch->toolStrip());
+    const QStringList expected = {"combo", "|", "Binary", "Octal", "Unsigned", "Hexadecimal", "Decimal", "Character",
+                                  "|", GUIBuilder::findCommand(QStringLiteral("DebugLocateMemory"))->text(),
+                                  "Delete All Watches", "~", "Copy To Clipboard", "Export as Text", "|"};
+    ASSERT_GE(strip.size(), expected.size()) << strip.join(u' ').toStdString();
+    EXPECT_EQ(strip.mid(0, expected.size()), expected) << strip.join(u' ').toStdString();
+    EXPECT_EQ(watch->updateFrequencyCombo()->toolTip(), QStringLiteral("Real time update frequency"));
+    QStringList periods;
+    for (int i = 0; i < watch->updateFrequencyCombo()->count(); ++i)
+        periods << watch->updateFrequencyCombo()->itemText(i);
+    EXPECT_EQ(periods, QStringList({"Never", "Twice a Second", "Each Second", "Two Seconds", "Three Seconds",
+                                    "Four Seconds", "Five Seconds"}));
+}
+
+// The widths are no part of the session: a restored window lays its columns out from the
+// column settings and its own width, whatever the user had dragged before it was saved.
+TEST_F(WatchWindowTest, ARestoredWindowLaysItsColumnsOutFromTheSettings)
+{
+    setting("Environment/Variable Window/Show Address Column", QStringLiteral("true"));
+    setting("Environment/Variable Window/Show Size Column", QStringLiteral("false"));
+    setting("Environment/Variable Window/Show Type Column", QStringLiteral("true"));
+    watch->addWatch(FilePath(), 0, QStringLiteral("x"));
+    view->setColumnWidth(1, 333);
+    view->setColumnWidth(4, 7);
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("Watch1"));
+    document.appendChild(element);
+    watch->saveSessionState(document, element, QStringLiteral("/work/project"));
+    EXPECT_FALSE(document.toString().contains(QStringLiteral("333")));
+
+    // A later start with the type column switched off.
+    setting("Environment/Variable Window/Show Type Column", QStringLiteral("false"));
+    auto *restored = new WatchWindow(QStringLiteral("Watch &3"), QPixmap(), QStringLiteral("Watch3Window"), window.get(),
+                                     QStringLiteral("$ide_watch_window"), shell(), group);
+    restored->resize(500, 300);
+    restored->show();
+    restored->restoreSessionState(document, element, QStringLiteral("/work/project"));
+    QTest::qWait(20);
+    VariableView *other = restored->variableView();
+    ASSERT_EQ(other->topRows().first()->text(0), QStringLiteral("x"));
+    EXPECT_TRUE(other->widthsKey().isEmpty()) << "nor kept in the environment settings";
+    const int u = other->charUnit();
+    EXPECT_EQ(other->columnWidth(2), 10 * u);
+    EXPECT_TRUE(other->isColumnHidden(3));
+    EXPECT_TRUE(other->isColumnHidden(4));
+    const int free = other->viewport()->width() - 10 * u + 1;
+    EXPECT_EQ(other->columnWidth(1), std::max(12 * u, free / 2));
+    EXPECT_EQ(other->columnWidth(0), std::max(10 * u, free - other->columnWidth(1)));
+    delete restored;
 }

@@ -1,0 +1,739 @@
+// The explorer window: its list, filter panel and toggles, the tree of the open solution, the
+// active project, collapse and property navigation, the setting reactions and the session rows.
+#include "ide/explorer/ProjectWindow.h"
+
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/icons/CommandIcons.h"
+#include "kit/KestLineEdit.h"
+#include "kit/SearchBox.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QEvent>
+#include <QHeaderView>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString explorerKey = QStringLiteral("Environment/Project Explorer/");
+
+QList<ProjectItem *> allItems(const QTreeWidget *view)
+{
+    QList<ProjectItem *> items;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(view)); *it; ++it)
+        if (auto *item = dynamic_cast<ProjectItem *>(*it))
+            items << item;
+    return items;
+}
+
+} // namespace
+
+// ---- List
+
+ProjectListView::ProjectListView(ProjectWindow *window, QWidget *parent, const QString &name)
+    : KestListView(parent, name), m_window(window)
+{
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setAllColumnsShowFocus(true);
+}
+
+QStringList ProjectListView::mimeTypes() const
+{
+    return {ProjectItemDrag::format()};
+}
+
+QMimeData *ProjectListView::mimeData(const QList<QTreeWidgetItem *> &) const
+{
+    auto *current = dynamic_cast<ProjectItem *>(currentItem());
+    return new ProjectItemDrag(current ? current->element() : nullptr);
+}
+
+// ---- Window
+
+ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QString &name)
+    : KestDockWindow(QStringLiteral("&Project Explorer"), commandIconSet(QStringLiteral("build-project")).pixmap(16, 16),
+                     QStringLiteral("ProjectExplorerWindow"), parent, name),
+      shell(std::move(context)), loader(this, shell.projects)
+{
+    setWindowTitle(QStringLiteral("Project Explorer"));
+
+    nameFilterAction = new KestAction(QStringLiteral("Name Filter"), commandIconSet(QStringLiteral("filter")),
+                                      QStringLiteral("Name Filter"), QKeySequence(), this,
+                                      QStringLiteral("ToggleProjectNameFilter"), true);
+    connect(nameFilterAction, &QAction::toggled, this, &ProjectWindow::nameFilterToggled);
+
+    panel = new QWidget(this);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(2, 2, 2, 2);
+    auto *row = new QHBoxLayout;
+    search = new SearchBox(panel, QStringLiteral("ProjectSearchBox"), SearchBox::CancelButton);
+    const KestAction *focus = GUIBuilder::findCommand(QStringLiteral("FocusProjectFilter"));
+    const QKeySequence accelerator = focus ? focus->accel() : QKeySequence();
+    search->setHintText(accelerator.isEmpty()
+                            ? QStringLiteral("Filter Project")
+                            : QStringLiteral("Filter Project (%1)").arg(accelerator.toString(QKeySequence::NativeText)));
+    search->lineEdit()->installEventFilter(this);
+    row->addWidget(search, 100);
+    panelLayout->addLayout(row);
+    panel->hide();
+    contentsLayout()->addWidget(panel, 0);
+    connect(search->lineEdit(), &QLineEdit::textChanged, this, &ProjectWindow::filterTextChanged);
+    connect(search, &SearchBox::cancelClicked, this, &ProjectWindow::cancelNameFiltering);
+    connect(search, &SearchBox::closeClicked, this, &ProjectWindow::cancelNameFiltering);
+
+    list = new ProjectListView(this, this, QStringLiteral("ProjectListView"));
+    list->setEmptyText(QStringLiteral("No project"));
+    list->setViewFlags(2560);
+    list->setColumnCount(4);
+    list->setHeaderLabels({QStringLiteral("Project Items"), QStringLiteral("Code"), QStringLiteral("Data"), QString()});
+    list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    list->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    list->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    list->headerItem()->setIcon(3, commandIconSet(QStringLiteral("scc-configure")));
+    list->setIndentation(list->indentation() + 2);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list->setSorting(0, true);
+    search->setTargetList(list);
+    contentsLayout()->addWidget(list, 100);
+    setFocusProxy(list);
+    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { currentChanged(item); });
+
+    if (EnvironmentSettings *settings = shell.environment())
+        connect(settings, &EnvironmentSettings::settingChanged, this, &ProjectWindow::settingChanged);
+    if (ProjectSystem *system = shell.projectSystem())
+        connect(system, &ProjectSystem::projectChanged, this, &ProjectWindow::projectChanged);
+    settingChanged(explorerKey + QStringLiteral("Statistics Display"));
+    settingChanged(explorerKey + QStringLiteral("Show Source Control Column"));
+
+    filterDelay.setSingleShot(true);
+    filterDelay.setInterval(100);
+    connect(&filterDelay, &QTimer::timeout, this, &ProjectWindow::processFiltering);
+    for (const char *key : {"Count Files", "Count Projects", "Show Modified Properties"})
+        if (auto *value = dynamic_cast<EnvironmentPropertyValue *>(setting(key)))
+            connect(value, &EnvironmentPropertyValue::changed, this, &ProjectWindow::repaintAll);
+}
+
+ProjectWindow::~ProjectWindow()
+{
+    // The rows go while the window still answers them.
+    activeItem = nullptr;
+    list->QTreeWidget::clear();
+}
+
+PropertyValue *ProjectWindow::setting(const char *key) const
+{
+    return shell.setting(explorerKey + QLatin1String(key));
+}
+
+QString ProjectWindow::defaultDockSite(const QString &perspective) const
+{
+    return perspective == QLatin1String("Standard") || perspective == QLatin1String("Properties")
+        ? QStringLiteral("^DockRightTop")
+        : QStringLiteral("DockRightTop");
+}
+
+bool ProjectWindow::readOutputSizes(const QString &path, ItemStatistics &sizes) const
+{
+    if (!outputSizes)
+        return false;
+    try {
+        return outputSizes(path, sizes);
+    } catch (...) {
+        return false;
+    }
+}
+
+void ProjectWindow::setActiveConfiguration(const QString &name)
+{
+    configuration = name;
+    for (ProjectItem *item : allItems(list))
+        if (item->element())
+            item->setPending(ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+    repaintAll();
+}
+
+bool ProjectWindow::openSolution(const QString &path, ProjectLoadProgressInterface *progress)
+{
+    closeSolutionView();
+    if (!loader.openSolution(path, progress))
+        return false;
+    showSolution();
+    return true;
+}
+
+bool ProjectWindow::saveSolution()
+{
+    return loader.saveSolution();
+}
+
+void ProjectWindow::closeSolution()
+{
+    closeSolutionView();
+    loader.closeSolution();
+}
+
+void ProjectWindow::ensureActiveProject()
+{
+    if (!activeItem)
+        setActiveProjectByName(QString());
+}
+
+void ProjectWindow::fileSaved(const FilePath &path)
+{
+    // The row of a saved file shows its name as the solution now has it.
+    for (ProjectItem *item : allItems(list))
+        if (item->kind() == ProjectItemKind::File && item->filePath() == path)
+            item->updateText();
+}
+
+bool ProjectWindow::hasSolution() const
+{
+    ProjectSystem *system = shell.projectSystem();
+    return system && system->hasSolution();
+}
+
+// ---- The tree
+
+void ProjectWindow::showSolution()
+{
+    closeSolutionView();
+    ProjectSystem *system = shell.projectSystem();
+    if (!system || !system->hasSolution())
+        return;
+    suppressCurrent = true;
+    list->suspendSorting();
+    auto *top = new ProjectItem(list, nullptr, system->root());
+    buildItems(top, system->root());
+    top->setExpanded(true);
+    list->resumeSorting();
+    suppressCurrent = false;
+    list->setCurrentItem(top);
+}
+
+void ProjectWindow::buildItems(QTreeWidgetItem *parent, ProjectElement *element)
+{
+    ProjectSystem *system = shell.projectSystem();
+    QTreeWidgetItem *after = nullptr;
+    for (ProjectElement *node = system->firstChild(element); node; node = system->nextElement(node)) {
+        if (node->isKind(ProjectElement::Configuration) || node->isKind(ProjectElement::NoKind))
+            continue;
+        auto *item = new ProjectItem(parent, after, node);
+        after = item;
+        if (!node->isKind(ProjectElement::File))
+            buildItems(item, node);
+    }
+}
+
+void ProjectWindow::closeSolutionView()
+{
+    if (nameFilterAction->isChecked())
+        cancelNameFiltering();
+    if (activeItem) {
+        activeItem = nullptr;
+        emit activeProjectChanged(nullptr);
+    }
+    suppressCurrent = true;
+    list->clear();
+    suppressCurrent = false;
+    elementItems.clear();
+    list->setEmptyText(QStringLiteral("No project"));
+}
+
+void ProjectWindow::recordItem(ProjectItem *item)
+{
+    if (item->element())
+        elementItems.insert(item->element(), item);
+}
+
+void ProjectWindow::forgetItem(ProjectItem *item)
+{
+    if (activeItem == item)
+        activeItem = nullptr;
+    auto found = elementItems.find(item->element());
+    if (found != elementItems.end() && found.value() == item)
+        elementItems.erase(found);
+}
+
+void ProjectWindow::forEachItem(const std::function<void(ProjectItem *)> &visit) const
+{
+    for (ProjectItem *item : allItems(list))
+        visit(item);
+}
+
+QString ProjectWindow::rowsText() const
+{
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(list); *it; ++it) {
+        QTreeWidgetItem *item = *it;
+        bool shown = !item->isHidden();
+        int depth = 0;
+        for (QTreeWidgetItem *up = item->parent(); up; up = up->parent()) {
+            ++depth;
+            if (!up->isExpanded() || up->isHidden())
+                shown = false;
+        }
+        if (shown)
+            rows << QString(depth * 2, u' ') + item->text(0);
+    }
+    return rows.join(u'|');
+}
+
+// ---- Current and active
+
+ProjectItem *ProjectWindow::currentProjectItem() const
+{
+    auto *item = dynamic_cast<ProjectItem *>(list->currentItem());
+    if (!item || item->kind() == ProjectItemKind::Property || item->kind() == ProjectItemKind::ConfigurationGroup)
+        return nullptr;
+    return item;
+}
+
+ProjectElement *ProjectWindow::currentElement() const
+{
+    ProjectItem *item = currentProjectItem();
+    return item ? item->element() : nullptr;
+}
+
+void ProjectWindow::currentChanged(QTreeWidgetItem *)
+{
+    if (suppressCurrent)
+        return;
+    refresh(false);
+}
+
+void ProjectWindow::refresh(bool)
+{
+    emit currentElementChanged(currentElement());
+    if (QTreeWidgetItem *item = list->currentItem())
+        list->update(list->visualItemRect(item));
+}
+
+ProjectElement *ProjectWindow::activeProject() const
+{
+    return activeItem ? activeItem->element() : nullptr;
+}
+
+QString ProjectWindow::activeProjectName() const
+{
+    ProjectSystem *system = shell.projectSystem();
+    return activeItem && system ? system->nameForElement(activeItem->element()) : QString();
+}
+
+ProjectItem *ProjectWindow::findItemOfKind(QTreeWidgetItem *start, ProjectItemKind kind) const
+{
+    for (QTreeWidgetItem *up = start; up; up = up->parent())
+        if (auto *item = dynamic_cast<ProjectItem *>(up); item && item->kind() == kind)
+            return item;
+    if (!start)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(start); *it; ++it)
+        if (auto *item = dynamic_cast<ProjectItem *>(*it); item && item->kind() == kind)
+            return item;
+    return nullptr;
+}
+
+void ProjectWindow::setActiveProjectByName(const QString &name)
+{
+    ProjectSystem *system = shell.projectSystem();
+    if (!system || !system->hasSolution())
+        return;
+    ProjectItem *item = nullptr;
+    if (!name.isEmpty())
+        item = itemOfElement(system->findProject(system->root(), name));
+    else
+        item = findItemOfKind(list->topLevelItem(0), ProjectItemKind::Project);
+    if (item)
+        setActiveProjectItem(item);
+}
+
+void ProjectWindow::setActiveProjectItem(ProjectItem *item)
+{
+    if (activeItem == item)
+        return;
+    if (activeItem)
+        activeItem->setBold(false);
+    activeItem = item;
+    if (item) {
+        item->setBold(true);
+        list->setCurrentItem(item);
+        if (shell.settingOn(explorerKey + QStringLiteral("Sync Editor"), false))
+            list->scrollToItem(item);
+    }
+    emit activeProjectChanged(activeProject());
+}
+
+void ProjectWindow::setActiveProject()
+{
+    ProjectItem *item = currentProjectItem();
+    if (!item || item->kind() != ProjectItemKind::Project)
+        item = findItemOfKind(list->topLevelItem(0), ProjectItemKind::Project);
+    if (!item)
+        return;
+    setActiveProjectItem(item);
+    item->setExpanded(true);
+}
+
+void ProjectWindow::selectElement(ProjectElement *element)
+{
+    if (ProjectItem *item = itemOfElement(element)) {
+        list->setCurrentItem(item);
+        if (shell.settingOn(explorerKey + QStringLiteral("Sync Editor"), false))
+            list->scrollToItem(item);
+    }
+}
+
+void ProjectWindow::projectChanged(ProjectElement *element)
+{
+    ProjectItem *project = itemOfElement(element);
+    if (!project)
+        return;
+    for (QTreeWidgetItemIterator it(project); *it; ++it) {
+        if (*it != project && (*it)->parent() == project->parent())
+            break;
+        if (auto *item = dynamic_cast<ProjectItem *>(*it); item && item->kind() == ProjectItemKind::File)
+            item->updateText();
+    }
+}
+
+// ---- Edit state
+
+bool ProjectWindow::canCopy() const
+{
+    ProjectItem *item = currentProjectItem();
+    if (!item || !item->element())
+        return false;
+    switch (item->kind()) {
+    case ProjectItemKind::Solution:
+        return item->element()->isImported();
+    case ProjectItemKind::Project:
+    case ProjectItemKind::File:
+    case ProjectItemKind::Folder:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ProjectWindow::canCut() const
+{
+    return canCopy();
+}
+
+bool ProjectWindow::canRename() const
+{
+    ProjectItem *item = currentProjectItem();
+    return item && item->element() && item->isRenameEnabled();
+}
+
+bool ProjectWindow::canDelete() const
+{
+    auto *item = dynamic_cast<ProjectItem *>(list->currentItem());
+    if (!item)
+        return false;
+    switch (item->kind()) {
+    case ProjectItemKind::Solution:
+        return item->element() && item->element()->isImported();
+    case ProjectItemKind::File:
+    case ProjectItemKind::Project:
+    case ProjectItemKind::Folder:
+    case ProjectItemKind::ConfigurationGroup:
+    case ProjectItemKind::Property:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ProjectWindow::canAddFolder() const
+{
+    ProjectItem *item = currentProjectItem();
+    ProjectSystem *system = shell.projectSystem();
+    if (!item || !item->element())
+        return false;
+    return item->kind() == ProjectItemKind::Project
+        || (item->kind() == ProjectItemKind::Folder && !(system && system->isDynamicFolder(item->element())));
+}
+
+// ---- Collapse and property navigation
+
+void ProjectWindow::collapseTo(ProjectItemKind kind)
+{
+    list->collapseAll();
+    for (ProjectItem *item : allItems(list))
+        if (item->kind() == kind)
+            for (QTreeWidgetItem *up = item->parent(); up; up = up->parent())
+                up->setExpanded(true);
+    if (QTreeWidgetItem *first = list->topLevelItem(0)) {
+        list->setCurrentItem(first);
+        list->scrollToItem(first);
+    }
+}
+
+void ProjectWindow::collapseToSolutions()
+{
+    collapseTo(ProjectItemKind::Solution);
+}
+
+void ProjectWindow::collapseToProjects()
+{
+    collapseTo(ProjectItemKind::Project);
+}
+
+void ProjectWindow::collapseToFolders()
+{
+    collapseTo(ProjectItemKind::Folder);
+}
+
+void ProjectWindow::collapseToFiles()
+{
+    collapseTo(ProjectItemKind::File);
+}
+
+void ProjectWindow::nextProperty()
+{
+    QTreeWidgetItemIterator it(list);
+    if (QTreeWidgetItem *current = list->currentItem()) {
+        it = QTreeWidgetItemIterator(current);
+        ++it;
+    }
+    for (; *it; ++it)
+        if (auto *item = dynamic_cast<ProjectItem *>(*it); item && item->kind() == ProjectItemKind::Property) {
+            list->setCurrentItem(item);
+            list->scrollToItem(item);
+            return;
+        }
+    emit message(QStringLiteral("No more properties"));
+}
+
+void ProjectWindow::previousProperty()
+{
+    ProjectItem *found = nullptr;
+    QTreeWidgetItem *current = list->currentItem();
+    for (QTreeWidgetItemIterator it(list); *it && *it != current; ++it)
+        if (auto *item = dynamic_cast<ProjectItem *>(*it); item && item->kind() == ProjectItemKind::Property)
+            found = item;
+    if (!found) {
+        emit message(QStringLiteral("No previous properties"));
+        return;
+    }
+    list->setCurrentItem(found);
+    list->scrollToItem(found);
+}
+
+// ---- Settings
+
+void ProjectWindow::repaintAll()
+{
+    list->viewport()->update();
+}
+
+void ProjectWindow::settingChanged(const QString &key)
+{
+    if (!key.startsWith(explorerKey))
+        return;
+    const QString leaf = key.mid(explorerKey.size());
+    const auto markAll = [this](int bits) {
+        forEachItem([bits](ProjectItem *item) {
+            if (item->element())
+                item->setPending(bits);
+        });
+    };
+    if (leaf == QLatin1String("Properties Display") || leaf == QLatin1String("Common Properties Display")) {
+        markAll(ProjectItem::UpdateProperties);
+        repaintAll();
+    } else if (leaf == QLatin1String("Statistics Read-Only Data Handling") || leaf == QLatin1String("Dependencies Display")
+               || leaf == QLatin1String("Show Output Files")) {
+        markAll(ProjectItem::UpdateOutputs);
+        repaintAll();
+    } else if (leaf == QLatin1String("Statistics Display")) {
+        const bool on = shell.settingOn(key, false);
+        for (int column : {1, 2}) {
+            list->setColumnHidden(column, !on);
+            list->header()->setSectionResizeMode(column, on ? QHeaderView::Interactive : QHeaderView::Fixed);
+            if (on)
+                list->setColumnWidth(column, std::max(60, list->fontMetrics().horizontalAdvance(QStringLiteral("10,000,000")) + 10));
+        }
+        if (on)
+            markAll(ProjectItem::UpdateOutputs);
+        forEachItem([](ProjectItem *item) { item->setOutputPath(item->outputPath(), QDateTime()); });
+        repaintAll();
+    } else if (leaf == QLatin1String("Show Source Control Annotation") || leaf == QLatin1String("Show Non-Local Overlay")
+               || leaf == QLatin1String("Show Dynamic Overlay")) {
+        repaintAll();
+    } else if (leaf == QLatin1String("Show Source Control Column")) {
+        const bool on = shell.settingOn(key, false);
+        list->setColumnHidden(3, !on);
+        if (on) {
+            list->header()->setSectionResizeMode(3, QHeaderView::Fixed);
+            list->setColumnWidth(3, 40);
+        }
+    } else if (leaf == QLatin1String("Favorite Properties")) {
+        forEachItem([](ProjectItem *item) {
+            if (item->kind() == ProjectItemKind::Property)
+                item->setSortGroup(item->isFavoriteProperty() ? -3 : -2);
+        });
+        refresh(true);
+    }
+    list->setHeaderHidden(!shell.settingOn(explorerKey + QStringLiteral("Statistics Display"), false)
+                          && !shell.settingOn(explorerKey + QStringLiteral("Show Source Control Column"), false));
+}
+
+// ---- Filtering
+
+void ProjectWindow::nameFilterToggled()
+{
+    if (nameFilterAction->isChecked()) {
+        startNameFiltering();
+    } else {
+        cancelNameFiltering();
+    }
+}
+
+void ProjectWindow::startNameFiltering()
+{
+    if (!nameFilterAction->isChecked()) {
+        search->lineEdit()->clear();
+        nameFilterAction->setChecked(true);
+        return;
+    }
+    panel->show();
+    search->lineEdit()->setFocus();
+}
+
+void ProjectWindow::cancelNameFiltering()
+{
+    if (search->lineEdit()->hasFocus())
+        list->setFocus();
+    {
+        const QSignalBlocker quiet(nameFilterAction);
+        nameFilterAction->setChecked(false);
+    }
+    panel->hide();
+    {
+        const QSignalBlocker quiet(search->lineEdit());
+        search->lineEdit()->clear();
+    }
+    filterDelay.stop();
+    processFiltering();
+}
+
+void ProjectWindow::filterTextChanged(const QString &)
+{
+    filterDelay.start();
+}
+
+bool ProjectWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == search->lineEdit() && event->type() == QEvent::FocusOut
+        && search->lineEdit()->text().trimmed().isEmpty() && nameFilterAction->isChecked())
+        QTimer::singleShot(0, this, &ProjectWindow::cancelNameFiltering);
+    return KestDockWindow::eventFilter(watched, event);
+}
+
+void ProjectWindow::processFiltering()
+{
+    list->setEmptyText(list->topLevelItemCount() > 0 ? QStringLiteral("No matches") : QStringLiteral("No project"));
+    const QString filter = search->lineEdit()->text().trimmed().toLower();
+    list->setUpdatesEnabled(false);
+    list->suspendSorting();
+    const QList<ProjectItem *> items = allItems(list);
+    for (ProjectItem *item : items) {
+        item->setHidden(false);
+        item->matched = false;
+        item->clearHighlight();
+    }
+    if (!filter.isEmpty()) {
+        for (ProjectItem *item : items) {
+            const int at = item->text(0).toLower().indexOf(filter);
+            if (at < 0)
+                continue;
+            item->matched = true;
+            item->setHighlight(at, int(filter.size()), QColor(255, 0, 0));
+            for (QTreeWidgetItem *up = item->parent(); up; up = up->parent()) {
+                if (auto *ancestor = dynamic_cast<ProjectItem *>(up))
+                    ancestor->matched = true;
+                up->setExpanded(true);
+            }
+        }
+        for (ProjectItem *item : items)
+            if (!item->matched)
+                item->setHidden(true);
+    }
+    list->resumeSorting();
+    list->setUpdatesEnabled(true);
+    if (QTreeWidgetItem *current = list->currentItem(); current && current->isHidden()) {
+        QTreeWidgetItem *next = nullptr;
+        for (QTreeWidgetItem *up = list->itemAbove(current); up && !next; up = list->itemAbove(up))
+            if (!up->isHidden())
+                next = up;
+        for (QTreeWidgetItem *down = list->itemBelow(current); down && !next; down = list->itemBelow(down))
+            if (!down->isHidden())
+                next = down;
+        list->setCurrentItem(next);
+    }
+}
+
+// ---- Session
+
+void ProjectWindow::writeOpenItems(QDomDocument &document, QDomElement &element, QTreeWidgetItem *item,
+                                   const QString &path)
+{
+    auto *row = dynamic_cast<ProjectItem *>(item);
+    if (!row || !row->element() || row->kind() == ProjectItemKind::File || !item->isExpanded())
+        return;
+    const QString here = path.isEmpty() ? row->displayName() : path + u';' + row->displayName();
+    QDomElement session = document.createElement(QStringLiteral("ProjectSessionItem"));
+    session.setAttribute(QStringLiteral("path"), here);
+    element.appendChild(session);
+    for (int i = 0; i < item->childCount(); ++i)
+        writeOpenItems(document, element, item->child(i), here);
+}
+
+void ProjectWindow::saveSessionState(QDomDocument &document, QDomElement &element, const QString &)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        writeOpenItems(document, element, list->topLevelItem(i), QString());
+}
+
+ProjectItem *ProjectWindow::findItemByNamePath(const QStringList &names) const
+{
+    QTreeWidgetItem *level = nullptr;
+    ProjectItem *found = nullptr;
+    for (int depth = 0; depth < names.size(); ++depth) {
+        // The walk starts at the first top-level row.
+        const int count = level ? level->childCount() : std::min(1, list->topLevelItemCount());
+        found = nullptr;
+        for (int i = 0; i < count && !found; ++i) {
+            auto *item = dynamic_cast<ProjectItem *>(level ? level->child(i) : list->topLevelItem(i));
+            if (item && item->element() && item->element()->displayName() == names.at(depth))
+                found = item;
+        }
+        if (!found)
+            return nullptr;
+        level = found;
+    }
+    return found;
+}
+
+void ProjectWindow::restoreSessionState(QDomDocument &, QDomElement &element, const QString &)
+{
+    for (QDomElement item = element.firstChildElement(QStringLiteral("ProjectSessionItem")); !item.isNull();
+         item = item.nextSiblingElement(QStringLiteral("ProjectSessionItem"))) {
+        const QString path = item.attribute(QStringLiteral("path"));
+        if (path.isEmpty())
+            continue;
+        if (ProjectItem *found = findItemByNamePath(path.split(u';')))
+            found->setExpanded(true);
+    }
+    // A login is never kept in the session: a password typed at login lives for the run.
+    refresh(false);
+}

@@ -1,0 +1,163 @@
+// The project explorer: the dock window over the open solution, its tree of ProjectItem rows
+// with the optional size columns, the name filter, the collapse commands, property navigation,
+// the active project and the explorer's part of the session file. The window is handed its
+// settings and project system; the sizes of build outputs come from a look-up start-up gives it.
+#pragma once
+
+#include "ide/explorer/ProjectItem.h"
+#include "ide/shell/KestDockWindow.h"
+#include "ide/shell/ProjectExplorer.h"
+#include "ide/shell/ShellContext.h"
+#include "kit/KestListView.h"
+#include "project/solution/SessionObject.h"
+
+#include <QHash>
+#include <QTimer>
+
+#include <functional>
+
+class KestAction;
+class ProjectElement;
+class SearchBox;
+
+class ProjectListView : public KestListView {
+    Q_OBJECT
+public:
+    ProjectListView(ProjectWindow *window, QWidget *parent, const QString &name = QString());
+    ProjectWindow *projectWindow() const { return m_window; }
+
+    // A drag always starts from the current row.
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
+    QStringList mimeTypes() const override;
+
+private:
+    ProjectWindow *m_window;
+};
+
+class ProjectWindow : public KestDockWindow, public SessionObject, public ProjectExplorer {
+    Q_OBJECT
+    Q_PROPERTY(bool canCut READ canCut)
+    Q_PROPERTY(bool canCopy READ canCopy)
+    Q_PROPERTY(bool canPaste READ canPaste)
+    Q_PROPERTY(bool canRename READ canRename)
+    Q_PROPERTY(bool canDelete READ canDelete)
+    Q_PROPERTY(bool canUndo READ canUndo)
+    Q_PROPERTY(bool canRedo READ canRedo)
+    // What scripted runs read: every visible row's text, indented by depth, joined with "|".
+    Q_PROPERTY(QString rowsText READ rowsText)
+public:
+    // The sizes of an output file (code, data, read-only); false when they cannot be read.
+    using OutputSizes = std::function<bool(const QString &path, ItemStatistics &sizes)>;
+
+    ProjectWindow(QWidget *parent, ShellContext context, const QString &name = QStringLiteral("$ide_project_explorer"));
+    ~ProjectWindow() override;
+
+    QString defaultDockSite(const QString &perspective) const override;
+    const ShellContext &shellContext() const { return shell; }
+    ProjectListView *listView() const { return list; }
+    SearchBox *searchBox() const { return search; }
+    QWidget *filterPanel() const { return panel; }
+    KestAction *nameFilterToggle() const { return nameFilterAction; }
+    QTimer *filterTimer() { return &filterDelay; }
+
+    void setOutputSizes(OutputSizes sizes) { outputSizes = std::move(sizes); }
+    // Looks the output up; false when there is no look-up or it failed.
+    bool readOutputSizes(const QString &path, ItemStatistics &sizes) const;
+    void setActiveConfiguration(const QString &name) override;
+    QString activeConfiguration() const { return configuration; }
+
+    // ProjectExplorer: the solution is read as the project system reads it, then shown.
+    bool openSolution(const QString &path, ProjectLoadProgressInterface *progress) override;
+    bool saveSolution() override;
+    void closeSolution() override;
+    // Without an active project the first project becomes active (the tree stays as it is).
+    void ensureActiveProject() override;
+
+    // Builds the rows of the open solution (none without one) and restores nothing.
+    void showSolution();
+    // Empties the tree and forgets the active project and the filter.
+    void closeSolutionView();
+    bool hasSolution() const;
+
+    ProjectItem *itemOfElement(ProjectElement *element) const { return elementItems.value(element); }
+    void forgetItem(ProjectItem *item);
+    void recordItem(ProjectItem *item);
+    ProjectElement *activeProject() const override;
+    QString activeProjectName() const;
+    ProjectItem *activeProjectItem() const { return activeItem; }
+    void setActiveProjectByName(const QString &name);
+    void setActiveProjectItem(ProjectItem *item);
+    // The current row and its element; null for none, a property row or a configuration heading.
+    ProjectItem *currentProjectItem() const;
+    ProjectElement *currentElement() const;
+    void selectElement(ProjectElement *element);
+    // The first row of the kind from `start`: the row and its ancestors, then its subtree and the
+    // rows after it, depth first.
+    ProjectItem *findItemOfKind(QTreeWidgetItem *start, ProjectItemKind kind) const;
+    // The row reached by following display names from the first top-level row.
+    ProjectItem *findItemByNamePath(const QStringList &names) const;
+
+    bool canCut() const;
+    bool canCopy() const;
+    bool canPaste() const { return false; }
+    bool canRename() const;
+    bool canDelete() const;
+    bool canUndo() const { return false; }
+    bool canRedo() const { return false; }
+    bool canAddFolder() const;
+    QString rowsText() const;
+
+    // SessionObject.
+    void saveSessionState(QDomDocument &document, QDomElement &element, const QString &directory) override;
+    void restoreSessionState(QDomDocument &document, QDomElement &element, const QString &directory) override;
+
+signals:
+    void message(const QString &text);
+    void warning(const QString &text);
+    void activeProjectChanged(ProjectElement *project);
+    void currentElementChanged(ProjectElement *element);
+
+public slots:
+    void nameFilterToggled();
+    void startNameFiltering();
+    void cancelNameFiltering();
+    void processFiltering();
+    void filterTextChanged(const QString &text);
+    // The current project row, else the first project, becomes active and opens.
+    void setActiveProject();
+    void fileSaved(const FilePath &path);
+    void collapseToSolutions();
+    void collapseToProjects();
+    void collapseToFolders();
+    void collapseToFiles();
+    void nextProperty();
+    void previousProperty();
+    void projectChanged(ProjectElement *element);
+    void settingChanged(const QString &key);
+    void repaintAll();
+    void refresh(bool force = false);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void currentChanged(QTreeWidgetItem *item);
+    void buildItems(QTreeWidgetItem *parent, ProjectElement *element);
+    void collapseTo(ProjectItemKind kind);
+    void forEachItem(const std::function<void(ProjectItem *)> &visit) const;
+    void writeOpenItems(QDomDocument &document, QDomElement &element, QTreeWidgetItem *item, const QString &path);
+    PropertyValue *setting(const char *key) const;
+
+    ShellContext shell;
+    ProjectListView *list = nullptr;
+    QWidget *panel = nullptr;
+    SearchBox *search = nullptr;
+    KestAction *nameFilterAction = nullptr;
+    ProjectItem *activeItem = nullptr;
+    QHash<ProjectElement *, ProjectItem *> elementItems;
+    QTimer filterDelay;
+    OutputSizes outputSizes;
+    StandardProjectExplorer loader;
+    QString configuration;
+    bool suppressCurrent = false;
+};

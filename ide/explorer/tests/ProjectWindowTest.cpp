@@ -1,0 +1,554 @@
+// The project explorer on copies of the example solutions: the tree and its texts, sort order,
+// badges, the size columns, filtering, collapse modes, property navigation, the active project,
+// the setting reactions, the session rows (read back with Python's xml.etree) and the drag format.
+#include "ide/explorer/ProjectWindow.h"
+
+#include "core/PunctuationProvider.h"
+#include "ide/commands/GUIBuilder.h"
+#include "kit/KestLineEdit.h"
+#include "kit/SearchBox.h"
+#include "kit/tests/KitSettings.h"
+#include "kit/tests/KitTestApp.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectSystem.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QHeaderView>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ProjectWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kitTestApp();
+        GUIBuilder::clearDictionary();
+        builder = std::make_unique<GUIBuilder>();
+        builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"));
+        env = std::make_unique<KitSettings>();
+        ASSERT_TRUE(work.isValid());
+        QProcess copy;
+        copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral("--"),
+                                          QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib"), work.path()});
+        ASSERT_TRUE(copy.waitForFinished());
+        ShellContext context;
+        EnvironmentSettings *settings = env->settings.get();
+        ProjectSystem *projects = &system;
+        context.settings = [settings] { return settings; };
+        context.projects = [projects] { return projects; };
+        window = std::make_unique<ProjectWindow>(nullptr, context);
+        window->resize(400, 600);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        system.closeSolution();
+        env.reset();
+        builder.reset();
+        GUIBuilder::clearDictionary();
+    }
+    void open(const char *file = "blinklib/blinklib.kxp")
+    {
+        system.expandTemplatedProjects(work.filePath(QLatin1String(file)), nullptr, nullptr, nullptr);
+        ASSERT_TRUE(system.hasSolution());
+        window->showSolution();
+    }
+    void setting(const char *key, const QString &value)
+    {
+        PropertyValue *found = env->settings->findSetting(QLatin1String(key));
+        ASSERT_NE(found, nullptr) << key;
+        found->setValue(value);
+    }
+    ProjectItem *item(const QStringList &names) { return window->findItemByNamePath(names); }
+    static QString quoted(const QString &name)
+    {
+        return sharedPunctuationProvider().openSingleQuote() + name + sharedPunctuationProvider().closeSingleQuote();
+    }
+    QStringList childTexts(QTreeWidgetItem *parent)
+    {
+        QStringList texts;
+        for (int i = 0; i < parent->childCount(); ++i)
+            texts << parent->child(i)->text(0);
+        return texts;
+    }
+
+    std::unique_ptr<GUIBuilder> builder;
+    std::unique_ptr<KitSettings> env;
+    QTemporaryDir work;
+    ProjectSystem system;
+    std::unique_ptr<ProjectWindow> window;
+};
+
+TEST_F(ProjectWindowTest, AnEmptyExplorerSaysSoAndTheSolutionShowsItsProjectsAndFiles)
+{
+    EXPECT_EQ(window->listView()->emptyText(), QStringLiteral("No project"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Project Explorer"));
+    EXPECT_EQ(window->objectName(), QStringLiteral("$ide_project_explorer"));
+    EXPECT_EQ(window->commandId(), QStringLiteral("ProjectExplorerWindow"));
+    EXPECT_EQ(window->defaultDockSite(QStringLiteral("Standard")), QStringLiteral("^DockRightTop"));
+    EXPECT_EQ(window->defaultDockSite(QStringLiteral("Debug")), QStringLiteral("DockRightTop"));
+    EXPECT_EQ(window->currentElement(), nullptr);
+    window->nextProperty();
+    window->collapseToFiles();
+    window->setActiveProject();
+    EXPECT_EQ(window->activeProject(), nullptr) << "without a tree nothing happens";
+
+    open();
+    ASSERT_EQ(window->listView()->topLevelItemCount(), 1);
+    QTreeWidgetItem *top = window->listView()->topLevelItem(0);
+    EXPECT_EQ(top->text(0), QStringLiteral("Solution ") + quoted(QStringLiteral("BlinkLib")));
+    // Projects sort by the word and their name: Blink before Delay, whatever the file's order.
+    EXPECT_EQ(childTexts(top), QStringList({QStringLiteral("Project ") + quoted(QStringLiteral("Blink")),
+                                            QStringLiteral("Project ") + quoted(QStringLiteral("Delay"))}));
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(childTexts(blink), QStringList({"main.s"}));
+    EXPECT_EQ(static_cast<ProjectItem *>(blink->child(0))->kind(), ProjectItemKind::File);
+    EXPECT_TRUE(blink->isRenameEnabled());
+    EXPECT_FALSE(static_cast<ProjectItem *>(blink->child(0))->isRenameEnabled());
+    EXPECT_EQ(window->itemOfElement(blink->element()), blink);
+
+    // Renaming in place edits the bare name; cancelling brings the quotes back.
+    blink->startRename();
+    EXPECT_EQ(blink->text(0), QStringLiteral("Blink"));
+    blink->cancelRename();
+    EXPECT_EQ(blink->text(0), QStringLiteral("Project ") + quoted(QStringLiteral("Blink")));
+
+    window->closeSolutionView();
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+    EXPECT_EQ(window->itemOfElement(system.root()), nullptr);
+}
+
+TEST_F(ProjectWindowTest, SortGroupsPutStarredFilesFirstAndProjectsBeforeSolutions)
+{
+    setting("Environment/Project Explorer/Starred File Names", QStringLiteral("*.h"));
+    open();
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    ASSERT_NE(blink, nullptr);
+    ProjectElement *project = blink->element();
+    auto addFile = [&](const char *name) {
+        auto *file = new ProjectElement(QStringLiteral("file"));
+        file->setFileName(QLatin1String(name));
+        project->addChild(file);
+        return new ProjectItem(blink, nullptr, file);
+    };
+    ProjectItem *header = addFile("blink.h");
+    ProjectItem *zfile = addFile("zeta.c");
+    auto *folder = new ProjectElement(QStringLiteral("folder"));
+    folder->setName(QStringLiteral("Src"));
+    project->addChild(folder);
+    auto *folderItem = new ProjectItem(blink, nullptr, folder);
+    blink->sortChildren(0, Qt::AscendingOrder);
+    EXPECT_EQ(header->sortGroup(), -1);
+    EXPECT_EQ(folderItem->sortGroup(), 0);
+    EXPECT_EQ(zfile->sortGroup(), 1);
+    EXPECT_TRUE(header->isStarred());
+    EXPECT_EQ(childTexts(blink), QStringList({"blink.h", "Src", "main.s", "zeta.c"}));
+
+    // A nested solution sorts after projects and folders; an "order" of -3 goes first.
+    auto *linked = new ProjectElement(QStringLiteral("solution"));
+    linked->setName(QStringLiteral("Aardvark"));
+    system.root()->addChild(linked);
+    QTreeWidgetItem *top = window->listView()->topLevelItem(0);
+    auto *nested = new ProjectItem(top, nullptr, linked);
+    top->sortChildren(0, Qt::AscendingOrder);
+    EXPECT_EQ(top->child(top->childCount() - 1), nested);
+    linked->setAttribute(QStringLiteral("order"), QStringLiteral("-3"));
+    nested->setElement(linked);
+    EXPECT_EQ(nested->sortGroup(), -3);
+    EXPECT_GT(nested->compare(item({"BlinkLib", "Blink"}), 0, true), 0) << "projects still sort before solutions";
+
+    // Generated headings take their groups from the table.
+    ProjectItem common(blink, commonConfigurationName(), ProjectItemKind::ConfigurationGroup);
+    ProjectItem debug(blink, QStringLiteral("Debug"), ProjectItemKind::ConfigurationGroup);
+    ProjectItem outputs(blink, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
+    ProjectItem properties(blink, QStringLiteral("Project Properties"), ProjectItemKind::PropertyGroup);
+    EXPECT_EQ(common.sortGroup(), -2);
+    EXPECT_EQ(debug.sortGroup(), -1);
+    EXPECT_EQ(outputs.sortGroup(), 99);
+    EXPECT_EQ(properties.sortGroup(), -99);
+    ProjectItem output(blink, work.filePath(QStringLiteral("blinklib/blink/Blink.hex")), ProjectItemKind::FilePath);
+    EXPECT_EQ(output.text(0), QStringLiteral("Blink.hex"));
+    EXPECT_EQ(output.path(), QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blink/Blink.hex"))));
+}
+
+TEST_F(ProjectWindowTest, BadgesCountProjectsAndFilesAndNameModifiedProperties)
+{
+    setting("Environment/Project Explorer/Count Projects", QStringLiteral("true"));
+    setting("Environment/Project Explorer/Count Files", QStringLiteral("true"));
+    setting("Environment/Project Explorer/Show Modified Properties", QStringLiteral("true"));
+    open();
+    auto *top = static_cast<ProjectItem *>(window->listView()->topLevelItem(0));
+    EXPECT_EQ(top->badgeText(), QStringLiteral("2 projects"));
+    EXPECT_FALSE(top->decorationPixmap(0, 0).isNull());
+    EXPECT_TRUE(top->decorationPixmap(1, 0).isNull());
+
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    auto *folder = new ProjectElement(QStringLiteral("folder"));
+    folder->setName(QStringLiteral("Src"));
+    blink->element()->addChild(folder);
+    auto *inner = new ProjectElement(QStringLiteral("folder"));
+    inner->setName(QStringLiteral("Inner"));
+    folder->addChild(inner);
+    for (const char *name : {"a.c", "b.c"}) {
+        auto *file = new ProjectElement(QStringLiteral("file"));
+        file->setFileName(QLatin1String(name));
+        (QByteArray(name) == "a.c" ? folder : inner)->addChild(file);
+    }
+    ProjectItem folderItem(blink, nullptr, folder);
+    ProjectItem innerItem(&folderItem, nullptr, inner);
+    EXPECT_EQ(folderItem.badgeText(), QStringLiteral("2 files")) << "nested folders count too";
+    EXPECT_EQ(innerItem.badgeText(), QStringLiteral("1 file"));
+    auto *settings = new ProjectElement(QStringLiteral("configuration"));
+    settings->setName(QStringLiteral("Debug"));
+    folder->addChild(settings);
+    EXPECT_EQ(folderItem.badgeText(), QStringLiteral("2 files, modified properties"));
+
+    setting("Environment/Project Explorer/Count Files", QStringLiteral("false"));
+    EXPECT_EQ(folderItem.badgeText(), QStringLiteral("modified properties"));
+    EXPECT_EQ(innerItem.badgeText(), QString());
+    setting("Environment/Project Explorer/Count Projects", QStringLiteral("false"));
+    EXPECT_EQ(top->badgeText(), QString());
+    ProjectItem heading(blink, QStringLiteral("Dependencies"), ProjectItemKind::DependenciesGroup);
+    EXPECT_EQ(heading.badgeText(), QString()) << "rows without a node have no badge";
+}
+
+TEST_F(ProjectWindowTest, SizeColumnsShowGrowthInRedAndZeroAsThreeSpaces)
+{
+    QMap<QString, ItemStatistics> outputs;
+    window->setOutputSizes([&outputs](const QString &path, ItemStatistics &sizes) {
+        if (!outputs.contains(path))
+            return false;
+        sizes = outputs.value(path);
+        return true;
+    });
+    setting("Environment/Project Explorer/Statistics Display", QStringLiteral("true"));
+    EXPECT_FALSE(window->listView()->isColumnHidden(1));
+    EXPECT_FALSE(window->listView()->isHeaderHidden());
+    open();
+    ProjectItem *file = item({"BlinkLib", "Blink"});
+    ASSERT_NE(file, nullptr);
+    ItemStatistics before;
+    before.code = 1200;
+    before.data = 40;
+    before.readOnly = 6;
+    outputs[QStringLiteral("/out/blink.kxx")] = before;
+    file->setOutputPath(QStringLiteral("/out/blink.kxx"));
+    EXPECT_EQ(file->text(1), QStringLiteral(" 1,200 "));
+    EXPECT_EQ(file->text(2), QStringLiteral(" 46 ")) << "read-only data counts as data by default";
+    EXPECT_EQ(file->textColor(1), QColor(0, 0, 160));
+
+    // A build starts, then grows the code by 12 bytes.
+    file->rememberStatistics();
+    ItemStatistics after = before;
+    after.code += 12;
+    outputs[QStringLiteral("/out/blink.kxx")] = after;
+    file->setOutputPath(QStringLiteral("/out/blink.kxx"), QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(file->text(1), QStringLiteral(" +12 "));
+    EXPECT_EQ(file->textColor(1), QColor(255, 0, 0));
+    EXPECT_EQ(file->text(2), QStringLiteral(" 46 ")) << "an equal size shows without a sign";
+    EXPECT_EQ(file->textColor(2), QColor(0, 0, 160));
+
+    // An output that cannot be read shows three spaces.
+    file->setOutputPath(QStringLiteral("/out/missing.kxx"));
+    EXPECT_EQ(file->text(1), QStringLiteral("   "));
+    EXPECT_EQ(file->currentStatistics().state, ItemStatistics::Unavailable);
+    const QFontMetrics metrics(window->listView()->font());
+    EXPECT_EQ(file->width(metrics, window->listView(), 1), metrics.horizontalAdvance(QStringLiteral("10,000,000")) + 10);
+
+    setting("Environment/Project Explorer/Statistics Display", QStringLiteral("false"));
+    EXPECT_TRUE(window->listView()->isColumnHidden(1));
+    EXPECT_TRUE(window->listView()->isColumnHidden(2));
+    EXPECT_TRUE(window->listView()->isHeaderHidden()) << "the source-control column is off too";
+    EXPECT_EQ(file->text(1), QString());
+    setting("Environment/Project Explorer/Show Source Control Column", QStringLiteral("true"));
+    EXPECT_FALSE(window->listView()->isHeaderHidden());
+    EXPECT_EQ(window->listView()->columnWidth(3), 40);
+}
+
+TEST_F(ProjectWindowTest, FilteringKeepsMatchesWithTheirAncestorsAndHighlightsTheText)
+{
+    open();
+    window->collapseToSolutions();
+    window->show();
+    window->listView()->setCurrentItem(item({"BlinkLib", "Delay"}));
+    window->startNameFiltering();
+    EXPECT_TRUE(window->nameFilterToggle()->isChecked());
+    EXPECT_TRUE(window->filterPanel()->isVisible());
+    QTest::keyClicks(window->searchBox()->lineEdit(), QStringLiteral("MAIN"));
+    EXPECT_TRUE(window->filterTimer()->isActive()) << "filtering waits for a pause in typing";
+    QTest::qWaitFor([this] { return !window->filterTimer()->isActive(); }, 2000);
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    auto *main = static_cast<ProjectItem *>(blink->child(0));
+    EXPECT_FALSE(main->isHidden());
+    EXPECT_EQ(main->highlightStart(), 0);
+    EXPECT_EQ(main->highlightLength(), 4);
+    EXPECT_FALSE(blink->isHidden());
+    EXPECT_TRUE(blink->isExpanded()) << "the ancestors open";
+    EXPECT_TRUE(item({"BlinkLib", "Delay"})->isHidden());
+    EXPECT_NE(window->listView()->currentItem(), item({"BlinkLib", "Delay"})) << "a hidden row is not current";
+    EXPECT_FALSE(window->listView()->currentItem()->isHidden());
+
+    window->searchBox()->lineEdit()->setText(QStringLiteral("nothing like it"));
+    window->processFiltering();
+    EXPECT_EQ(window->listView()->emptyText(), QStringLiteral("No matches"));
+    window->cancelNameFiltering();
+    EXPECT_FALSE(window->nameFilterToggle()->isChecked());
+    EXPECT_FALSE(window->filterPanel()->isVisible());
+    EXPECT_FALSE(item({"BlinkLib", "Delay"})->isHidden());
+    EXPECT_EQ(main->highlightStart(), -1);
+}
+
+TEST_F(ProjectWindowTest, CollapseModesOpenExactlyDownToTheirKind)
+{
+    open();
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    auto *folder = new ProjectElement(QStringLiteral("folder"));
+    folder->setName(QStringLiteral("Empty"));
+    blink->element()->addChild(folder);
+    auto *empty = new ProjectItem(blink, nullptr, folder);
+    QTreeWidgetItem *top = window->listView()->topLevelItem(0);
+
+    window->collapseToSolutions();
+    EXPECT_FALSE(top->isExpanded());
+    window->collapseToProjects();
+    EXPECT_TRUE(top->isExpanded());
+    EXPECT_FALSE(blink->isExpanded());
+    window->collapseToFiles();
+    EXPECT_TRUE(blink->isExpanded());
+    EXPECT_FALSE(empty->isExpanded()) << "an empty folder stays closed";
+    window->collapseToFolders();
+    EXPECT_TRUE(blink->isExpanded());
+    EXPECT_FALSE(item({"BlinkLib", "Delay"})->isExpanded());
+    EXPECT_EQ(window->listView()->currentItem(), top);
+}
+
+TEST_F(ProjectWindowTest, PropertyNavigationWalksThePropertyRowsAndSaysWhenThereIsNoMore)
+{
+    open();
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    PropertyClass type(QStringLiteral("project_type"), PropertyClass::String, QString(), QString(),
+                       QStringLiteral("Project Type"), QString());
+    auto *heading = new ProjectItem(blink, commonConfigurationName(), ProjectItemKind::ConfigurationGroup);
+    auto *value = new SimplePropertyValue(&type, QStringLiteral("Executable"));
+    auto *row = new ProjectItem(heading, nullptr, blink->element(), value);
+    EXPECT_EQ(row->kind(), ProjectItemKind::Property);
+    EXPECT_EQ(row->sortGroup(), -2);
+    EXPECT_EQ(row->propertyValue(), value);
+
+    QSignalSpy messages(window.get(), &ProjectWindow::message);
+    window->listView()->setCurrentItem(window->listView()->topLevelItem(0));
+    window->nextProperty();
+    EXPECT_EQ(window->listView()->currentItem(), row);
+    EXPECT_EQ(window->currentElement(), nullptr) << "a property row has no element of its own";
+    EXPECT_FALSE(window->canRename());
+    EXPECT_TRUE(window->canDelete());
+    window->nextProperty();
+    EXPECT_EQ(window->listView()->currentItem(), row) << "the selection stays";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), QStringLiteral("No more properties"));
+    window->previousProperty();
+    EXPECT_EQ(messages.at(1).at(0).toString(), QStringLiteral("No previous properties"));
+    window->listView()->setCurrentItem(item({"BlinkLib", "Delay"}));
+    window->previousProperty();
+    EXPECT_EQ(window->listView()->currentItem(), row);
+}
+
+TEST_F(ProjectWindowTest, TheActiveProjectIsBoldAndFollowsTheNameOrTheFirstProject)
+{
+    open();
+    QList<ProjectElement *> changes;
+    QObject::connect(window.get(), &ProjectWindow::activeProjectChanged,
+                     [&changes](ProjectElement *project) { changes << project; });
+    window->setActiveProjectByName(QString());
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    EXPECT_EQ(window->activeProjectItem(), blink) << "the first project of the tree";
+    EXPECT_TRUE(blink->isBold());
+    EXPECT_EQ(window->activeProjectName(), system.nameForElement(blink->element()));
+    window->setActiveProjectByName(QStringLiteral("Delay"));
+    ProjectItem *delay = item({"BlinkLib", "Delay"});
+    EXPECT_EQ(window->activeProject(), delay->element());
+    EXPECT_FALSE(blink->isBold());
+    EXPECT_EQ(window->listView()->currentItem(), delay);
+    ASSERT_EQ(changes.size(), 2);
+    window->setActiveProjectByName(QStringLiteral("NoSuch"));
+    EXPECT_EQ(window->activeProject(), delay->element());
+
+    window->listView()->setCurrentItem(blink);
+    window->setActiveProject();
+    EXPECT_EQ(window->activeProjectItem(), blink);
+    EXPECT_TRUE(blink->isExpanded());
+    EXPECT_TRUE(window->canCopy());
+    EXPECT_TRUE(window->canRename());
+    EXPECT_TRUE(window->canAddFolder());
+    window->closeSolutionView();
+    EXPECT_EQ(window->activeProject(), nullptr);
+    EXPECT_EQ(changes.last(), nullptr);
+}
+
+TEST_F(ProjectWindowTest, TheSessionKeepsTheOpenRowsAndANameThatIsGoneOpensNothing)
+{
+    open();
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    auto *folder = new ProjectElement(QStringLiteral("folder"));
+    folder->setName(QStringLiteral("Src"));
+    blink->element()->addChild(folder);
+    auto *src = new ProjectItem(blink, nullptr, folder);
+    auto *file = new ProjectElement(QStringLiteral("file"));
+    file->setFileName(QStringLiteral("a.c"));
+    folder->addChild(file);
+    new ProjectItem(src, nullptr, file);
+    window->collapseToSolutions();
+    window->listView()->topLevelItem(0)->setExpanded(true);
+    blink->setExpanded(true);
+    src->setExpanded(true);
+    // Open below a closed row: not written.
+    item({"BlinkLib", "Delay"})->setExpanded(false);
+
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("Project"));
+    document.appendChild(element);
+    window->saveSessionState(document, element, work.path());
+    const QString path = work.filePath(QStringLiteral("session.xml"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(document.toByteArray());
+    }
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                                                       "r = E.parse(sys.argv[1]).getroot()\n"
+                                                       "print('|'.join(e.get('path') for e in r.iter('ProjectSessionItem')))\n"
+                                                       "print(len(r.findall('SourceCodeControlLogin')))"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished());
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n');
+    ASSERT_GE(lines.size(), 2) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("BlinkLib|BlinkLib;Blink|BlinkLib;Blink;Src"));
+    EXPECT_EQ(lines[1], QStringLiteral("0")) << "no login is written";
+
+    window->collapseToSolutions();
+    QDomElement stale = document.createElement(QStringLiteral("ProjectSessionItem"));
+    stale.setAttribute(QStringLiteral("path"), QStringLiteral("BlinkLib;Gone;Src"));
+    element.appendChild(stale);
+    window->restoreSessionState(document, element, work.path());
+    EXPECT_TRUE(window->listView()->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(blink->isExpanded());
+    EXPECT_TRUE(src->isExpanded());
+    EXPECT_FALSE(item({"BlinkLib", "Delay"})->isExpanded());
+}
+
+TEST_F(ProjectWindowTest, ADragCarriesTheExplorersFormatOfTheCurrentRow)
+{
+    open();
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    window->listView()->setCurrentItem(blink->child(0));
+    const QStringList types = window->listView()->mimeTypes();
+    EXPECT_EQ(types, QStringList({"x-drevik/drevik-project-item"}));
+    std::unique_ptr<QMimeData> drag(
+        window->listView()->model()->mimeData({window->listView()->model()->index(0, 0)}));
+    auto *projectDrag = dynamic_cast<ProjectItemDrag *>(drag.get());
+    ASSERT_NE(projectDrag, nullptr);
+    EXPECT_EQ(projectDrag->element(), static_cast<ProjectItem *>(blink->child(0))->element())
+        << "always the current row, whatever was picked up";
+    EXPECT_TRUE(projectDrag->hasFormat(QStringLiteral("drevik.project.xml")));
+    EXPECT_TRUE(projectDrag->hasFormat(QStringLiteral("text/plain")));
+    EXPECT_FALSE(projectDrag->hasFormat(QStringLiteral("text/uri-list")));
+    EXPECT_TRUE(blink->acceptDrop());
+    ProjectItem heading(blink, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
+    EXPECT_FALSE(heading.acceptDrop());
+}
+
+TEST_F(ProjectWindowTest, ColouredNodesFollowTheSetting)
+{
+    open();
+    auto *top = static_cast<ProjectItem *>(window->listView()->topLevelItem(0));
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    auto *file = static_cast<ProjectItem *>(blink->child(0));
+    setting("Environment/Project Explorer/Color Nodes", QStringLiteral("true"));
+    EXPECT_EQ(top->textColor(0), QColor(0, 0, 160));
+    EXPECT_EQ(blink->textColor(0), QColor(160, 0, 0));
+    ProjectItem heading(blink, QStringLiteral("Dependencies"), ProjectItemKind::DependenciesGroup);
+    EXPECT_EQ(heading.textColor(0), QColor(0, 128, 0));
+    EXPECT_EQ(file->textColor(0), file->KestListViewItem::textColor(0));
+    setting("Environment/Project Explorer/Color Nodes", QStringLiteral("false"));
+    EXPECT_EQ(blink->textColor(0), blink->KestListViewItem::textColor(0));
+    EXPECT_FALSE(blink->iconPixmap().isNull());
+    EXPECT_FALSE(top->iconPixmap().isNull());
+    EXPECT_FALSE(top->pixmap(0).isNull()) << "the row shows it from the start";
+    window->collapseToFiles();
+    EXPECT_FALSE(top->pixmap(0).isNull());
+    window->show();
+    QTest::qWait(50);
+    const QImage image = window->listView()->viewport()->grab().toImage();
+    const QRect row = window->listView()->visualItemRect(top);
+    int dark = 0;
+    for (int x = row.left(); x < row.left() + 22; ++x)
+        for (int y = row.top(); y < row.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 160)
+                ++dark;
+    EXPECT_GT(dark, 10) << "the solution's icon is drawn before its text";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, TheWindowOpensAndClosesSolutionsForTheMainWindow)
+{
+    ProjectExplorer *explorer = window.get();
+    ASSERT_TRUE(explorer->openSolution(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr));
+    EXPECT_TRUE(system.hasSolution());
+    ASSERT_EQ(window->listView()->topLevelItemCount(), 1);
+    EXPECT_EQ(explorer->activeProject(), nullptr);
+    // A chosen project stays; without one the first becomes active, and nothing opens for it.
+    window->setActiveProjectByName(QStringLiteral("Delay"));
+    explorer->ensureActiveProject();
+    EXPECT_EQ(window->activeProjectItem(), item({"BlinkLib", "Delay"}));
+    window->setActiveProjectItem(nullptr);
+    item({"BlinkLib", "Blink"})->setExpanded(false);
+    explorer->ensureActiveProject();
+    EXPECT_EQ(window->activeProjectItem(), item({"BlinkLib", "Blink"}));
+    EXPECT_FALSE(item({"BlinkLib", "Blink"})->isExpanded());
+    window->setActiveConfiguration(QStringLiteral("Release"));
+    EXPECT_EQ(window->activeConfiguration(), QStringLiteral("Release"));
+    auto *main = static_cast<ProjectItem *>(item({"BlinkLib", "Blink"})->child(0));
+    EXPECT_EQ(main->path(), QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blink/main.s"))));
+
+    explorer->closeSolution();
+    EXPECT_FALSE(system.hasSolution());
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+    EXPECT_EQ(explorer->activeProject(), nullptr);
+
+    // A file that is no solution leaves nothing open (the reader's box is answered).
+    const QString broken = work.filePath(QStringLiteral("broken.kxp"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<solution Name=\"B\"><project");
+    }
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    EXPECT_FALSE(explorer->openSolution(broken, nullptr));
+    EXPECT_FALSE(system.hasSolution());
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+}
+
+} // namespace

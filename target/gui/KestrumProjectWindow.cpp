@@ -1,0 +1,41 @@
+// The embedded window's project explorer: made at start-up, it opens, shows and closes the
+// solutions of the window and follows its active project, configuration and selection.
+#include "target/gui/KestrumWindow.h"
+
+#include "ide/explorer/ProjectWindow.h"
+#include "ide/shell/SessionController.h"
+
+#include <QPointer>
+
+namespace {
+
+// The explorer answers the session's solution operations while it exists.
+class ExplorerSolutionWindows final : public SessionController::SolutionWindows {
+public:
+    explicit ExplorerSolutionWindows(ProjectWindow *explorer) : explorer(explorer) {}
+    ProjectExplorer *projectExplorer(SessionController &session) override
+    {
+        if (explorer)
+            return explorer.data();
+        return SessionController::SolutionWindows::projectExplorer(session);
+    }
+
+private:
+    QPointer<ProjectWindow> explorer;
+};
+
+} // namespace
+
+QWidget *KestrumWindow::createProjectWindow()
+{
+    auto *explorer = new ProjectWindow(this, shellContext);
+    explorer->hide();
+    sessionController().setSolutionWindows(std::make_unique<ExplorerSolutionWindows>(explorer));
+    connect(explorer, &ProjectWindow::activeProjectChanged, this, [this](ProjectElement *project) {
+        if (project && project != activeProjectElement())
+            activeProjectChanged(project);
+    });
+    connect(this, &KestWindow::activeProjectSwitched, explorer,
+            [explorer](ProjectElement *project) { explorer->setActiveProjectItem(explorer->itemOfElement(project)); });
+    return explorer;
+}
