@@ -7,6 +7,7 @@
 #include "project/explorer/PropertyListViewItem.h"
 
 #include "core/ApplicationPaths.h"
+#include "kit/DisclosurePanel.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KitHost.h"
 #include "kit/tests/KitTestApp.h"
@@ -200,8 +201,14 @@ TEST_F(GridFixture, ColumnZeroKeepsTheShortName)
     valueOf(option.get(), "Common");
     view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
     PropertyListViewItem *row = rowOf(option.get());
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
     row->setText(0, QStringLiteral("other"));
+    qInstallMessageHandler(previous);
     EXPECT_EQ(row->text(0), QStringLiteral("Optimization Level"));
+    EXPECT_EQ(logged, QStringList{QStringLiteral("Can't set text of column 0 in PropertyListViewItem::setText()")});
 }
 
 TEST_F(GridFixture, SearchWordsMustAllBeFound)
@@ -435,6 +442,8 @@ TEST_F(GridFixture, EditorFrameShowsNodeConfigurationAndMacros)
     EXPECT_TRUE(labels.contains(QStringLiteral("blinky")));
     EXPECT_TRUE(labels.contains(QStringLiteral("Configuration:")));
     EXPECT_TRUE(labels.contains(QStringLiteral("Debug")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Set Optimization Level"))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(editor.extensionPanel()->disclosureWidget()->text(), QStringLiteral("Show Macros:"));
 
     // A setting has no node rows and no macros panel.
     PropertyClass plain(QStringLiteral("Text Editor/Name"), PropertyClass::String, QString(), QString(),
