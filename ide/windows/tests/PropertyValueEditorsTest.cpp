@@ -183,6 +183,9 @@ TEST(TargetSelection, GroupsFollowTheUnnamedChoices)
     widget.lineEdit()->setText(QStringLiteral("zz"));
     EXPECT_TRUE(widget.list()->isHidden());
     EXPECT_EQ(widget.list()->count(), 0);
+    EXPECT_EQ(widget.lineEdit()->badge(), QStringLiteral("No match"));
+    widget.lineEdit()->setText(QStringLiteral("b"));
+    EXPECT_EQ(widget.lineEdit()->badge(), QString());
 }
 
 TEST(TargetSelection, KeysSkipTitlesButTabWraps)
