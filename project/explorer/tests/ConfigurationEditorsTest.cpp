@@ -340,4 +340,28 @@ TEST_F(StructureFixture, DependenciesKeepTheirOrderAndRefuseCycles)
     EXPECT_EQ(editor.value(), QString());
 }
 
+// The buttons move as Control+Up and Control+Down do; a cycle already stored shows the
+// project both checked and as the cycle it closes.
+TEST_F(StructureFixture, DependencyButtonsMoveAndAStoredCycleShowsTwice)
+{
+    ProjectElement *a = projects.at(0);
+    depends(a, "C;B");
+    std::unique_ptr<PropertyValue> value(projectValue(system, a, "project_dependencies"));
+    ProjectDependencyEditor editor(nullptr, &system);
+    editor.setPropertyValue(value.get());
+    EXPECT_EQ(editor.upButton()->text(), QStringLiteral("Move &Up"));
+    editor.list()->setCurrentItem(editor.list()->topLevelItem(1));
+    editor.upButton()->click();
+    EXPECT_EQ(editor.value(), QStringLiteral("B;C"));
+    editor.downButton()->click();
+    EXPECT_EQ(editor.value(), QStringLiteral("C;B"));
+
+    depends(projects.at(1), "A");
+    std::unique_ptr<PropertyValue> cycle(projectValue(system, a, "project_dependencies"));
+    editor.setPropertyValue(cycle.get());
+    EXPECT_EQ(shownRows(editor.list()), (QStringList{QStringLiteral("[x]C"), QStringLiteral("[x]B"),
+                                                     QStringLiteral("-[ ]B (would cause cycle)")}));
+    EXPECT_EQ(editor.value(), QStringLiteral("C;B"));
+}
+
 } // namespace
