@@ -167,6 +167,35 @@ TEST_F(PropertiesWindowFixture, SearchTextStaysForTheSameListAndGoesWithAnother)
     EXPECT_NE(shown->list()->rowOf(defines.get()), nullptr);
 }
 
+// The category view finds each word anywhere, the alphabetic view the whole text in the name;
+// favourites stand in their own group first when the window groups them.
+TEST_F(PropertiesWindowFixture, SearchByViewAndTheFavoritesGroup)
+{
+    PropertiesWindow *shown = makeWindow(QString());
+    shown->sortGrouped();
+    shown->showProperties(QStringLiteral("options"), QStringLiteral("Options"), ownList(), false, nullptr);
+    shown->searchBox()->lineEdit()->setText(QStringLiteral("works HARD"));
+    EXPECT_NE(shown->list()->rowOf(level.get()), nullptr);
+    EXPECT_EQ(shown->list()->rowOf(defines.get()), nullptr);
+    shown->sortAlphabetic();
+    EXPECT_EQ(shown->list()->rowOf(level.get()), nullptr);
+    shown->searchBox()->lineEdit()->setText(QStringLiteral("tion lev"));
+    EXPECT_NE(shown->list()->rowOf(level.get()), nullptr);
+    EXPECT_EQ(shown->list()->rowOf(defines.get()), nullptr);
+
+    shown->searchBox()->lineEdit()->clear();
+    shown->sortGrouped();
+    settings->catalogueSetting(QStringLiteral("Environment/Project Explorer/Favorite Properties"))
+        ->setValue(QStringList{QStringLiteral("defines")});
+    shown->enableFavoritesGroup(false);
+    ASSERT_NE(shown->list()->rowOf(defines.get()), nullptr);
+    EXPECT_NE(shown->list()->rowOf(defines.get())->QTreeWidgetItem::parent()->text(0), QStringLiteral("(Favorites)"));
+    shown->enableFavoritesGroup(true);
+    ASSERT_NE(shown->list()->rowOf(defines.get()), nullptr);
+    EXPECT_EQ(shown->list()->topLevelItem(0)->text(0), QStringLiteral("(Favorites)"));
+    EXPECT_EQ(shown->list()->rowOf(defines.get())->QTreeWidgetItem::parent()->text(0), QStringLiteral("(Favorites)"));
+}
+
 TEST_F(PropertiesWindowFixture, ClearingAnotherListLeavesTheShownOne)
 {
     PropertiesWindow *shown = makeWindow(QString());
