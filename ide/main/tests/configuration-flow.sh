@@ -5,8 +5,8 @@
 # "Shared", checks it under "Debug" and renames "Debug" to "Check"; the saved solution file then
 # names no "Debug" at any level, "Check" inherits "Shared" and keeps the project's and the file's
 # settings, and Build Solution in "Check" and projmake -config Check both compile with them. On
-# a copy of BlinkLib the project dependencies of Blink show Delay checked, and Delay's show
-# Blink disabled as a cycle. On the way the Properties window follows the editor's file.
+# a copy of BlinkLib Project > Project Dependencies of Blink shows Delay checked, and Delay's
+# shows Blink disabled as a cycle. On the way the Properties window follows the editor's file.
 # Usage: configuration-flow.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
@@ -133,8 +133,13 @@ wait 300
 set @main activeProject Blink
 wait 200
 print \$ide_properties_window shownTitle
-later call @main editProjectDependencies
+popup Menu-Project
+wait 300
+key D
+wait 100
+modal Return
 wait 500
+print @modal windowTitle
 rows check-list
 ${shots:+shot project-dependencies @modal}
 focus check-list
@@ -143,7 +148,11 @@ wait 300
 set @main activeProject Delay
 wait 200
 print \$ide_properties_window shownTitle
-later call @main editProjectDependencies
+popup Menu-Project
+wait 300
+key D
+wait 100
+modal Return
 wait 500
 rows check-list
 focus check-list
@@ -162,6 +171,8 @@ STEPS
 TARVEX_GUI_STEPS="$work/dependencies.steps" TARVEX_ROOT_USER_DIR="$work/home2" \
   timeout 300 "$bin/kestrum" -disable-launcher "$work/blinklib/blinklib.kxp" \
   >"$work/dependencies.out" 2>"$work/dependencies.err" || fail "kestrum (dependencies) ended with $?"
+grep -qxF "@modal.windowTitle=Project Dependencies" "$work/dependencies.out" \
+  || fail "Project > Project Dependencies did not open the dependency editor"
 grep -qxF "check-list.row=Delay [x]" "$work/dependencies.out" || fail "Blink's dependencies do not show Delay checked"
 grep -qxF "check-list.row=Blink (would cause cycle) [ ] (disabled)" "$work/dependencies.out" \
   || fail "Delay's dependencies do not show Blink as a cycle"
