@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -493,6 +494,41 @@ TEST_F(GridFixture, RunPropertyEditorChoosesByTypeAndNeverWrites)
     opt->setReadOnly(true);
     EXPECT_EQ(runPropertyEditor(opt, &host, nullptr, &accepted), QString());
     EXPECT_EQ(made, 2);
+}
+
+// A colour is chosen in the toolkit's chooser, named after the property; a cancelled chooser
+// changes nothing.
+TEST_F(GridFixture, ColourIsChosenInTheNamedChooser)
+{
+    // Outlives the fixture's project system and value list, which keep pointers to it.
+    static PropertyClass colour(QStringLiteral("Text Editor/Colour"), PropertyClass::Color, QString(), QString(),
+                                QStringLiteral("Caret Colour"), QString(), QStringLiteral("#102030"));
+    system.registerPropertyClass(&colour);
+    ProjectPropertyValue &value = *valueOf(&colour, "Common");
+    QString name;
+    QString title;
+    QColor initial;
+    answerNextModal([&](QWidget *dialog) {
+        auto *chooser = qobject_cast<QColorDialog *>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        name = chooser->objectName();
+        title = chooser->windowTitle();
+        initial = chooser->currentColor();
+        chooser->setCurrentColor(QColor(0xaa, 0xbb, 0xcc));
+        chooser->accept();
+    });
+    bool accepted = false;
+    EXPECT_EQ(runPropertyEditor(&value, nullptr, nullptr, &accepted), QStringLiteral("#aabbcc"));
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(name, QStringLiteral("Caret Colour"));
+    EXPECT_EQ(title, QStringLiteral("Select color"));
+    EXPECT_EQ(initial, QColor(0x10, 0x20, 0x30));
+    // The caller stores the text; the chooser never writes.
+    EXPECT_EQ(value.value(), QStringLiteral("#102030"));
+
+    answerNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+    EXPECT_EQ(runPropertyEditor(&value, nullptr, nullptr, &accepted), QStringLiteral("Automatic"));
+    EXPECT_FALSE(accepted);
 }
 
 TEST_F(GridFixture, DialogOnlyClassesAreKnownByObject)
