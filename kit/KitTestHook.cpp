@@ -92,8 +92,10 @@ void sendKeys(QWidget *main, const QKeySequence &keys)
         QWidget *target = keyTarget(main);
         if (!target)
             target = QApplication::activeModalWidget();
+        // A popup takes the keys, through its focus widget when it has one (a combo box's
+        // list), as the toolkit delivers them.
         if (QWidget *popup = QApplication::activePopupWidget())
-            target = popup;
+            target = popup->focusWidget() ? popup->focusWidget() : popup;
         const QKeyCombination k = keys[i];
         // A printable key without Ctrl, Alt or Meta carries its character, as a keyboard's does
         // (menus find their mnemonics by it).
