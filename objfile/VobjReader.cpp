@@ -39,6 +39,33 @@ VobjReader::VobjReader(const uint8_t *begin, const uint8_t *end, bool keepLoci)
 
 VobjReader::~VobjReader() = default;
 
+void VobjReader::restart(const uint8_t *begin, const uint8_t *end)
+{
+    m_start = m_cursor = begin;
+    m_end = end;
+    m_tableLimit = int32_t(std::min<int64_t>(MaxTableNumber, end - begin));
+    m_depth = 0;
+    m_pool = nullptr;
+    m_poolLength = 0;
+    m_aliases.clear();
+    m_markers.clear();
+    m_module = nullptr;
+    m_previousArena = nullptr;
+    m_arenaSwitched = false;
+    m_section = nullptr;
+    m_pc = -1;
+    m_locus = nullptr;
+    m_last = nullptr;
+    m_pendingBreak = false;
+    m_stackOffset = 0;
+    m_lastPointer = nullptr;
+    m_trace = false;
+    m_shared.clear();
+    m_sharedAlias.clear();
+    m_ownCopies = 0;
+    m_sharedHighest = nullptr;
+}
+
 // ---- bytes and the stack
 
 void VobjReader::failInput(const char *message)
@@ -460,10 +487,11 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
             m_module->symbols.shrink_to_fit();
         }
     }
-    m_aliases = {};
-    m_markers = {};
-    m_shared = {};
-    m_sharedAlias = {};
+    // The tables' storage stays for the next input (see restart).
+    m_aliases.clear();
+    m_markers.clear();
+    m_shared.clear();
+    m_sharedAlias.clear();
     return m_module;
 }
 
