@@ -69,6 +69,10 @@ MemoryWindow::MemoryWindow(const QString &caption, const QPixmap &pixmap, const 
     : DisplayWindow(caption, pixmap, commandName, mainWindow, objectName, true), timer(new QTimer(this))
 {
     memoryView = new MemoryWindowView(this);
+    // "memory-view-1" for "Memory1Window": each of the four can be found by name.
+    const QString number = commandName.mid(6, 1);
+    memoryView->setObjectName(number.size() == 1 && number.at(0).isDigit() ? QStringLiteral("memory-view-") + number
+                                                                           : QStringLiteral("memory-view"));
     menu = new KestPopupMenu(this);
 
     // The option groups, in the order of the context menu.

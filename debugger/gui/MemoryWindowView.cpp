@@ -530,6 +530,24 @@ std::uint32_t MemoryWindowView::mask() const
     return m_elementSize == 1 ? 0xFFu : m_elementSize == 2 ? 0xFFFFu : 0xFFFFFFFFu;
 }
 
+QString MemoryWindowView::cellsText() const
+{
+    if (m_used == 0)
+        return QString();
+    QStringList cells;
+    for (int position = 0; position < m_used; ++position) {
+        const int index = cellAt(position);
+        if (index < 0 || index >= m_used)
+            continue;
+        const MemoryCell &shown = m_cells[std::size_t(index)];
+        QString text = shown.flags & MemoryCell::Valid ? valueText(shown.value, true).trimmed() : m_placeholder;
+        if (shown.flags & MemoryCell::Changed)
+            text += QLatin1Char('*');
+        cells << text;
+    }
+    return addressText(m_start) + QStringLiteral(": ") + cells.join(QLatin1Char(' '));
+}
+
 QString MemoryWindowView::valueText(std::uint32_t value, bool justified) const
 {
     QString text;

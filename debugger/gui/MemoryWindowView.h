@@ -25,6 +25,9 @@ struct MemoryCell {
 
 class MemoryWindowView : public QFrame {
     Q_OBJECT
+    // The start address and the used cells in display order, as shown; a changed cell ends with
+    // "*". For scripted runs, which read what the user sees.
+    Q_PROPERTY(QString cellsText READ cellsText)
 public:
     // The bits of the update bracket, applied in this order: layout, automatic columns, group
     // size, automatic count, scroll ranges, first index; then a repaint (at once with Repaint).
@@ -118,6 +121,7 @@ public:
     Hit hitTestPixel(const QPoint &point) const;
 
     QString valueText(std::uint32_t value, bool justified) const;
+    QString cellsText() const;
     QString addressText(unsigned address) const;
     QChar cellCharacter(std::uint32_t value) const;
     // The tip for a point of the widget, and the rectangle it belongs to; empty for none.

@@ -121,7 +121,10 @@ RegistersWindow::RegistersWindow(const QString &caption, const QPixmap &pixmap, 
 {
     stack = new QStackedWidget(this);
     list = new RegistersWindowListView(stack);
-    list->setObjectName(QStringLiteral("registers-list"));
+    // "registers-list-1" for "Registers1Window": each of the four can be found by name.
+    const QString number = commandName.mid(9, 1);
+    const QString suffix = number.size() == 1 && number.at(0).isDigit() ? QStringLiteral("-") + number : QString();
+    list->setObjectName(QStringLiteral("registers-list") + suffix);
     list->setSorting(-1, true);
     setStatusListView(list, QStringLiteral("No registers selected"));
     searchView = new KestListView(stack, QStringLiteral("registers-search-list"));
@@ -182,14 +185,14 @@ RegistersWindow::RegistersWindow(const QString &caption, const QPixmap &pixmap, 
     // The tool strip.
     WidgetStrip *strip = toolStrip();
     groups = new QToolButton(strip);
-    groups->setObjectName(QStringLiteral("register-groups-button"));
+    groups->setObjectName(QStringLiteral("register-groups-button") + suffix);
     groups->setAutoRaise(true);
     groups->setText(QStringLiteral("Groups"));
     groups->setIcon(commandIconSet(QStringLiteral("structure-view")));
     groups->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     groups->setToolTip(QStringLiteral("Groups"));
     groups->setStatusTip(QStringLiteral("Select the register groups to display"));
-    groupsMenu = new KestPopupMenu(groups, QStringLiteral("register-groups-popup"));
+    groupsMenu = new KestPopupMenu(groups, QStringLiteral("register-groups-popup") + suffix);
     groups->setMenu(groupsMenu);
     groups->setPopupMode(QToolButton::InstantPopup);
     strip->addWidget(groups);
