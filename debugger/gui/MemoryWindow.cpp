@@ -737,13 +737,15 @@ void MemoryWindow::applyCurrentState()
         return;
     const MemoryWindowState state = *current;
     memoryView->beginUpdate();
+    // The width first: a change of width rescales the columns shown, and the record's columns
+    // are already those of its width.
+    setDataSize(state.dataSize);
     setAddressText(state.addressText);
     setSizeText(state.sizeText);
     setColumnsText(state.columnsText);
     memoryView->setColumns(columns());
     selectAddressSpace(state.addressSpace);
     setRadix(state.radix);
-    setDataSize(state.dataSize);
     setAutoEvaluate(state.autoEvaluate != 0);
     setRefreshPeriod(state.refreshPeriod);
     setViewMode(state.viewMode);

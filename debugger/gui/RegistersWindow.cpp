@@ -529,8 +529,9 @@ void RegistersWindow::reset()
 {
     switchPending = false;
     showStatus();
-    if (current && list->topLevelItemCount() > 0)
+    if (current && listed)
         recollectState();
+    listed = false;
     list->clear();
     setGroupControlsEnabled(false);
 }
@@ -638,8 +639,9 @@ void RegistersWindow::switched(ProjectElement *project, const QString &)
         return;
     switchPending = false;
     search->lineEdit()->clear();
-    if (list->topLevelItemCount() > 0)
+    if (listed)
         recollectState();
+    listed = false;
     const QString name = project ? project->displayName() : QString();
     current = nullptr;
     for (const auto &state : stateList)
@@ -678,6 +680,7 @@ void RegistersWindow::switched(ProjectElement *project, const QString &)
             if (auto *row = dynamic_cast<Radix *>(findPath(path)))
                 row->setRadix(radix);
     defaultsPending = false;
+    listed = true;
     groupChooser->size();
 }
 
@@ -908,6 +911,7 @@ void RegistersWindow::clearSessionState()
 {
     stateList.clear();
     current = nullptr;
+    listed = false;
     defaultsPending = true;
 }
 
@@ -922,6 +926,9 @@ QStringList RegistersWindow::sessionAttributeOrder(const QString &tag) const
 
 void RegistersWindow::saveSessionState(QDomDocument &document, QDomElement &element, const QString &)
 {
+    // Saved while debugging: what the list shows now.
+    if (listed)
+        recollectState();
     const QChar separator(QLatin1Char(';'));
     for (const auto &state : stateList) {
         QDomElement child = document.createElement(QStringLiteral("RegisterWindow"));

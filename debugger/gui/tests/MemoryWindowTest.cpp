@@ -235,6 +235,7 @@ TEST_F(MemoryWindowTest, EachProjectKeepsItsRecordAndTheSessionHoldsElevenAttrib
     memoryWindow->setAddressText(QStringLiteral("&buffer"));
     memoryWindow->setRadix(11);
     memoryWindow->setDataSize(2);
+    memoryWindow->setColumnsText(QStringLiteral("6"));
     QDomDocument document;
     QDomElement element = document.createElement(QStringLiteral("Memory1"));
     memoryWindow->saveSessionState(document, element, QString());
@@ -260,6 +261,7 @@ TEST_F(MemoryWindowTest, EachProjectKeepsItsRecordAndTheSessionHoldsElevenAttrib
     EXPECT_EQ(second->addressText(), QStringLiteral("&buffer"));
     EXPECT_EQ(second->radix(), 11);
     EXPECT_EQ(second->dataSize(), 2);
+    EXPECT_EQ(second->columnsText(), QStringLiteral("6")) << "the record's columns, not rescaled from bytes to words";
     const MemoryWindowState &other = *second->states()[1];
     EXPECT_EQ(other.dataSize, 1);
     EXPECT_EQ(other.radix, 16);

@@ -252,3 +252,148 @@ TEST_F(MemoryAndRegistersInLeaf, ATimerRegisterShowsItsBitFieldsAndWritingOneBit
     EXPECT_EQ(shown->startAddress(), control->start);
     EXPECT_EQ(shown->usedCount(), 2);
 }
+
+namespace {
+
+template <class T>
+QList<T *> windowsInOrder(KestrumWindow &window, const char *objectName)
+{
+    QList<T *> all = window.findChildren<T *>(QLatin1String(objectName));
+    std::sort(all.begin(), all.end(), [](T *a, T *b) { return a->commandId() < b->commandId(); });
+    return all;
+}
+
+struct MemorySettings {
+    QString address;
+    QString size;
+    QString columns;
+    int radix;
+    int dataSize;
+    bool autoEvaluate;
+    int period;
+    int viewMode;
+    int order;
+};
+
+} // namespace
+
+// Each of the four memory windows and the four registers windows keeps its own settings for the
+// project through the session file: the solution closed after a debug session and opened again.
+TEST(MemoryRegistersSession, TheFourMemoryAndRegistersWindowsComeBackFromTheSessionFile)
+{
+    ASSERT_TRUE(memoryDemo().built()) << memoryDemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(memoryDemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &w = ide.window();
+    QStringList boxes = ide.dismissingBoxes([&] { w.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return w.ideState() == KestWindow::Stopped; }, 30000));
+
+    const QList<MemoryWindow *> memories = windowsInOrder<MemoryWindow>(w, "$ide_memory_window");
+    const QList<RegistersWindow *> registers = windowsInOrder<RegistersWindow>(w, "$ide_register_window");
+    ASSERT_EQ(memories.size(), 4);
+    ASSERT_EQ(registers.size(), 4);
+    const MemorySettings settings[4] = {
+        {"&global_array", "20", "4", 16, 2, true, 0, 0, 0},
+        {"&global_int", "", "", 11, 1, false, 500, 1, 1},
+        {"global_pointer", "8", "2", 8, 4, false, 0, 2, 2},
+        {"0x200", "64", "16", 2, 1, true, 60000, 0, 3},
+    };
+    for (int i = 0; i < 4; ++i) {
+        MemoryWindow *memory = memories[i];
+        const MemorySettings &s = settings[i];
+        // The width first: a new width rescales the columns shown.
+        memory->setDataSize(s.dataSize);
+        memory->setAddressText(s.address);
+        memory->setSizeText(s.size);
+        memory->setColumnsText(s.columns);
+        memory->setRadix(s.radix);
+        memory->setAutoEvaluate(s.autoEvaluate);
+        memory->setRefreshPeriod(s.period);
+        memory->setViewMode(s.viewMode);
+        memory->setAddressOrder(s.order);
+    }
+    // Registers 1: the CPU group open with PC in binary; Registers 2: the timer listed, its
+    // control register open and in decimal; Registers 3 and 4 keep what a new project lists.
+    for (RegistersWindow *window : registers)
+        window->refresh();
+    auto *pc = dynamic_cast<RegistersWindowListViewItem *>(registers[0]->findPath(QStringLiteral("CPU/PC")));
+    ASSERT_NE(pc, nullptr);
+    pc->setRadix(2);
+    registers[1]->showAllRegisters(QStringLiteral("Timer_A3"));
+    auto *control = dynamic_cast<RegistersWindowListViewItem *>(registers[1]->findPath(QStringLiteral("Timer_A3/TACTL")));
+    ASSERT_NE(control, nullptr);
+    control->setRadix(10);
+    control->setExpanded(true);
+    registers[2]->removeGroup(QStringLiteral("CPU"));
+
+    w.debugStopClicked();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return w.ideState() == KestWindow::Idle; }, 30000));
+    boxes = ide.dismissingBoxes([&] { w.sessionController().closeSolution(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+
+    // The session file beside the solution holds one element per window under its own key.
+    QFile file(QFileInfo(memoryDemo().solution()).absolutePath() + u'/' +
+               QFileInfo(memoryDemo().solution()).completeBaseName() + QStringLiteral(".kxs"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&file));
+    for (int i = 1; i <= 4; ++i) {
+        const QString key = QStringLiteral("Memory%1").arg(i);
+        const QDomNodeList found = document.elementsByTagName(key);
+        ASSERT_EQ(found.size(), 1) << key.toStdString();
+        const QDomElement record = found.at(0).firstChildElement(QStringLiteral("MemoryWindow"));
+        ASSERT_FALSE(record.isNull()) << key.toStdString();
+        EXPECT_EQ(record.attributes().size(), 11) << key.toStdString();
+        EXPECT_EQ(record.attribute(QStringLiteral("name")), QStringLiteral("DbgDemo"));
+        EXPECT_EQ(record.attribute(QStringLiteral("addressText")), settings[i - 1].address);
+        EXPECT_EQ(document.elementsByTagName(QStringLiteral("Register%1").arg(i)).size(), 1) << i;
+    }
+
+    ASSERT_TRUE(ide.open(memoryDemo().solution()));
+    for (int i = 0; i < 4; ++i) {
+        MemoryWindow *memory = memories[i];
+        const MemorySettings &s = settings[i];
+        SCOPED_TRACE(memory->windowTitle().toStdString());
+        ASSERT_NE(memory->currentState(), nullptr);
+        EXPECT_EQ(memory->currentState()->name, QStringLiteral("DbgDemo"));
+        EXPECT_EQ(memory->addressText(), s.address);
+        EXPECT_EQ(memory->sizeText(), s.size);
+        EXPECT_EQ(memory->columnsText(), s.columns);
+        EXPECT_EQ(memory->radix(), s.radix);
+        EXPECT_EQ(memory->dataSize(), s.dataSize);
+        EXPECT_EQ(memory->autoEvaluate(), s.autoEvaluate);
+        EXPECT_EQ(memory->refreshPeriod(), s.period);
+        EXPECT_EQ(memory->view()->viewMode(), s.viewMode);
+        EXPECT_EQ(memory->view()->addressOrder(), s.order);
+    }
+    // A refresh period comes back without a target to read: the window must not read while idle.
+    for (MemoryWindow *memory : memories)
+        memory->setRefreshPeriod(0);
+
+    // The registers come back at the next stop as they were left.
+    if (!w.connectedTarget())
+        ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    boxes = ide.dismissingBoxes([&] {
+        w.debugStartActiveClicked();
+        IdeSession::waitFor([&] { return w.ideState() == KestWindow::Stopped; }, 30000);
+    });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_EQ(w.ideState(), KestWindow::Stopped);
+    for (RegistersWindow *window : registers)
+        window->refresh();
+    pc = dynamic_cast<RegistersWindowListViewItem *>(registers[0]->findPath(QStringLiteral("CPU/PC")));
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(pc->radix(), 2);
+    EXPECT_TRUE(registers[0]->findPath(QStringLiteral("CPU"))->isExpanded());
+    EXPECT_EQ(registers[0]->findPath(QStringLiteral("Timer_A3")), nullptr);
+    control = dynamic_cast<RegistersWindowListViewItem *>(registers[1]->findPath(QStringLiteral("Timer_A3/TACTL")));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->radix(), 10);
+    EXPECT_TRUE(control->isExpanded());
+    EXPECT_NE(registers[1]->findPath(QStringLiteral("CPU/PC")), nullptr);
+    EXPECT_EQ(registers[2]->findPath(QStringLiteral("CPU")), nullptr) << "the group removed stays away";
+    EXPECT_NE(registers[3]->findPath(QStringLiteral("CPU/SR")), nullptr);
+    w.debugStopClicked();
+}
