@@ -572,8 +572,11 @@ QChar MemoryWindowView::cellCharacter(std::uint32_t value) const
     if (!ch.isPrint())
         return QLatin1Char('.');
     if (m_elementSize > 1) {
-        const QRect box = QFontMetrics(font()).boundingRect(ch);
-        if (box.width() > m_cellWidth || box.height() > m_fontHeight)
+        // A character the fixed font has no glyph for would come from another font, as a box
+        // or out of the grid.
+        const QFontMetrics metrics(font());
+        const QRect box = metrics.boundingRect(ch);
+        if (!metrics.inFont(ch) || box.width() > m_cellWidth || box.height() > m_fontHeight)
             return QLatin1Char('.');
     }
     return ch;
