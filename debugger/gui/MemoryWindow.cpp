@@ -187,10 +187,15 @@ MemoryWindow::MemoryWindow(const QString &caption, const QPixmap &pixmap, const 
     connect(refreshButton, &QToolButton::clicked, this, &MemoryWindow::evaluate);
     connect(timer, &QTimer::timeout, this, [this] {
         if (singleShotRefresh) {
+            // The view grew and wants more cells: the whole range again.
             singleShotRefresh = false;
             timer->stop();
+            evaluate();
+        } else if (autoEvaluate() || pending || memoryView->usedCount() == 0) {
+            evaluate();
+        } else {
+            readVisibleCells();
         }
-        evaluate();
     });
     followMainWindowSignal(mainWindow, SIGNAL(invalidateMemoryWindows()), this, SLOT(invalidate()));
 
@@ -439,8 +444,35 @@ void MemoryWindow::readDisplay()
     memoryView->endUpdate();
 }
 
+void MemoryWindow::readVisibleCells()
+{
+    SymbolicDebuggerInterface *session = debugger();
+    int first = 0;
+    int last = 0;
+    if (!isConnected() || !session || !memoryView->visibleCellRange(first, last)) {
+        evaluate();
+        return;
+    }
+    const unsigned element = memoryView->elementSize();
+    const unsigned address = memoryView->startAddress() + unsigned(first) * element;
+    readingVisible = true;
+    memoryView->beginUpdate();
+    try {
+        session->readMemoryElements(addressSpace(), address, unsigned(last - first + 1) * element, element,
+                                    accessByWidthAction->isChecked(), this);
+    } catch (const MemoryAccessException &) {
+        memoryView->clear();
+        memoryView->setMessage(QStringLiteral("Memory secured or not readable"), true);
+    }
+    memoryView->endUpdate();
+    readingVisible = false;
+}
+
 void MemoryWindow::beginDump(unsigned first, int addressDigits, unsigned elementSize, unsigned &count)
 {
+    // Cells in sight of the cells shown: they are stored into the cells as they stand.
+    if (readingVisible)
+        return;
     // With no size the view takes as many cells as it shows, which is what was asked for.
     unsigned cells = size == 0 ? 0 : count;
     memoryView->prepareCells(first, addressDigits > 0 ? addressDigits : 8, elementSize, cells, columns());

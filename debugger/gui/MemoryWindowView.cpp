@@ -415,6 +415,21 @@ int MemoryWindowView::lineWidth() const
     }
 }
 
+bool MemoryWindowView::visibleCellRange(int &first, int &last) const
+{
+    if (m_used == 0)
+        return false;
+    const int firstPosition = m_topRow * m_columns;
+    const int lastPosition = std::min(m_used, (m_topRow + std::max(1, m_visibleLines)) * m_columns) - 1;
+    if (lastPosition < firstPosition)
+        return false;
+    const int a = cellAt(firstPosition);
+    const int b = cellAt(lastPosition);
+    first = std::clamp(std::min(a, b), 0, m_used - 1);
+    last = std::clamp(std::max(a, b), 0, m_used - 1);
+    return true;
+}
+
 int MemoryWindowView::cellAt(int position) const
 {
     return backwards() ? m_firstIndex - position : m_firstIndex + position;

@@ -72,6 +72,8 @@ public:
     QString message() const { return m_message; }
 
     int visibleCapacity() const { return std::max(1, m_visibleLines) * m_columns; }
+    // The lowest and highest cell index of the rows in sight; false when no cell is.
+    bool visibleCellRange(int &first, int &last) const;
     bool hasSelection() const { return m_anchorSet && m_endSet; }
     unsigned firstAddress() const { return m_start + unsigned(m_firstIndex) * m_elementSize; }
     unsigned selectionFirst() const;
