@@ -118,32 +118,50 @@ protected:
 
 TEST_F(MemoryAndRegistersInLeaf, TheMemoryWindowShowsTheArrayAsTheTargetHoldsItInEveryWidthAndRadix)
 {
+    // A negative element, so that signed texts differ from unsigned ones.
+    const unsigned base = engineValue(QStringLiteral("&global_array"));
+    const std::uint8_t minusFive[2] = {0xFB, 0xFF};
+    debugger->writeMemory(QString(), base + 4, 2, minusFive);
     showArray();
     MemoryWindowView *view = memory->view();
-    const unsigned base = engineValue(QStringLiteral("&global_array"));
     ASSERT_EQ(view->startAddress(), base);
     ASSERT_EQ(view->usedCount(), 20) << "ten 2-byte ints";
     const std::vector<std::uint8_t> bytes = targetBytes(base, 20);
+    EXPECT_EQ(engineValue(QStringLiteral("global_array[2]")) & 0xFFFF, 0xFFFBu);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(view->cell(i).value, bytes[std::size_t(i)]) << i;
 
-    memory->setDataSize(2);
-    ASSERT_EQ(view->usedCount(), 10);
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(view->cell(i).value, unsigned(bytes[std::size_t(2 * i)] | bytes[std::size_t(2 * i + 1)] << 8)) << i;
-        EXPECT_EQ(view->cell(i).value, engineValue(QStringLiteral("global_array[%1]").arg(i)) & 0xFFFF) << i;
+    // Every width and radix: each cell's text against the target's bytes, little-endian.
+    for (const int width : {1, 2, 4}) {
+        memory->setDataSize(width);
+        ASSERT_EQ(view->usedCount(), 20 / width) << width;
+        for (int i = 0; i < 20 / width; ++i) {
+            std::uint32_t value = 0;
+            for (int b = 0; b < width; ++b)
+                value |= std::uint32_t(bytes[std::size_t(i * width + b)]) << (8 * b);
+            ASSERT_EQ(view->cell(i).value, value) << width << " bytes, cell " << i;
+            const std::int64_t sign = width == 4 ? std::int64_t(std::int32_t(value))
+                                      : width == 2 ? std::int64_t(std::int16_t(value))
+                                                   : std::int64_t(std::int8_t(value));
+            const QPair<int, QString> texts[] = {
+                {16, QString::number(value, 16).toUpper().rightJustified(2 * width, u'0')},
+                {10, QString::number(value)},
+                {11, QString::number(sign)}};
+            for (const auto &[radix, text] : texts) {
+                memory->setRadix(radix);
+                EXPECT_EQ(view->valueText(view->cell(i).value, true).trimmed(), text)
+                    << width << " bytes, radix " << radix << ", cell " << i;
+            }
+            memory->setRadix(16);
+        }
+        if (width == 2) {
+            EXPECT_EQ(view->cell(9).value, engineValue(QStringLiteral("global_array[9]")) & 0xFFFF);
+            memory->setRadix(11);
+            EXPECT_EQ(view->valueText(view->cell(2).value, true).trimmed(), QStringLiteral("-5"));
+            memory->setRadix(16);
+        }
     }
-    memory->setDataSize(4);
-    ASSERT_EQ(view->usedCount(), 5);
-    EXPECT_EQ(view->cell(2).value, unsigned(4 | 5 << 16)) << "elements 4 and 5";
-    // The radixes are texts of the same cells.
-    memory->setDataSize(2);
-    memory->setRadix(10);
-    EXPECT_EQ(view->valueText(view->cell(9).value, true), QStringLiteral("    9"));
-    memory->setRadix(11);
-    EXPECT_EQ(view->valueText(0xFFFF, true), QStringLiteral("    -1"));
-    memory->setRadix(16);
-    EXPECT_EQ(view->valueText(view->cell(9).value, true), QStringLiteral("0009"));
+    memory->setDataSize(1);
 }
 
 TEST_F(MemoryAndRegistersInLeaf, ATypedCellReachesTheProgramAndTheVariableWindowsShowItAfterTheNextStop)
