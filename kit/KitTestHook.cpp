@@ -57,6 +57,11 @@ QWidget *findWidget(QWidget *main, const QString &name)
         return main;
     if (name == QLatin1String("@focus"))
         return QApplication::focusWidget();
+    // "OUTER>INNER": where several windows hold widgets of one name, the one inside OUTER.
+    if (const qsizetype scope = name.indexOf(QLatin1Char('>')); scope > 0) {
+        QWidget *outer = findWidget(main, name.left(scope));
+        return outer ? outer->findChild<QWidget *>(name.mid(scope + 1)) : nullptr;
+    }
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top->objectName() == name)
             return top;

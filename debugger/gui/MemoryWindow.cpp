@@ -69,6 +69,10 @@ MemoryWindow::MemoryWindow(const QString &caption, const QPixmap &pixmap, const 
     : DisplayWindow(caption, pixmap, commandName, mainWindow, objectName, true), timer(new QTimer(this))
 {
     memoryView = new MemoryWindowView(this);
+    // "memory-view-1" for "Memory1Window": each of the four can be found by name.
+    const QString number = commandName.mid(6, 1);
+    memoryView->setObjectName(number.size() == 1 && number.at(0).isDigit() ? QStringLiteral("memory-view-") + number
+                                                                           : QStringLiteral("memory-view"));
     menu = new KestPopupMenu(this);
 
     // The option groups, in the order of the context menu.
@@ -183,10 +187,15 @@ MemoryWindow::MemoryWindow(const QString &caption, const QPixmap &pixmap, const 
     connect(refreshButton, &QToolButton::clicked, this, &MemoryWindow::evaluate);
     connect(timer, &QTimer::timeout, this, [this] {
         if (singleShotRefresh) {
+            // The view grew and wants more cells: the whole range again.
             singleShotRefresh = false;
             timer->stop();
+            evaluate();
+        } else if (autoEvaluate() || pending || memoryView->usedCount() == 0) {
+            evaluate();
+        } else {
+            readVisibleCells();
         }
-        evaluate();
     });
     followMainWindowSignal(mainWindow, SIGNAL(invalidateMemoryWindows()), this, SLOT(invalidate()));
 
@@ -435,8 +444,35 @@ void MemoryWindow::readDisplay()
     memoryView->endUpdate();
 }
 
+void MemoryWindow::readVisibleCells()
+{
+    SymbolicDebuggerInterface *session = debugger();
+    int first = 0;
+    int last = 0;
+    if (!isConnected() || !session || !memoryView->visibleCellRange(first, last)) {
+        evaluate();
+        return;
+    }
+    const unsigned element = memoryView->elementSize();
+    const unsigned address = memoryView->startAddress() + unsigned(first) * element;
+    readingVisible = true;
+    memoryView->beginUpdate();
+    try {
+        session->readMemoryElements(addressSpace(), address, unsigned(last - first + 1) * element, element,
+                                    accessByWidthAction->isChecked(), this);
+    } catch (const MemoryAccessException &) {
+        memoryView->clear();
+        memoryView->setMessage(QStringLiteral("Memory secured or not readable"), true);
+    }
+    memoryView->endUpdate();
+    readingVisible = false;
+}
+
 void MemoryWindow::beginDump(unsigned first, int addressDigits, unsigned elementSize, unsigned &count)
 {
+    // Cells in sight of the cells shown: they are stored into the cells as they stand.
+    if (readingVisible)
+        return;
     // With no size the view takes as many cells as it shows, which is what was asked for.
     unsigned cells = size == 0 ? 0 : count;
     memoryView->prepareCells(first, addressDigits > 0 ? addressDigits : 8, elementSize, cells, columns());
@@ -733,13 +769,15 @@ void MemoryWindow::applyCurrentState()
         return;
     const MemoryWindowState state = *current;
     memoryView->beginUpdate();
+    // The width first: a change of width rescales the columns shown, and the record's columns
+    // are already those of its width.
+    setDataSize(state.dataSize);
     setAddressText(state.addressText);
     setSizeText(state.sizeText);
     setColumnsText(state.columnsText);
     memoryView->setColumns(columns());
     selectAddressSpace(state.addressSpace);
     setRadix(state.radix);
-    setDataSize(state.dataSize);
     setAutoEvaluate(state.autoEvaluate != 0);
     setRefreshPeriod(state.refreshPeriod);
     setViewMode(state.viewMode);

@@ -145,6 +145,8 @@ private:
     std::uint64_t evaluateExpression(Frame *frame, const QString &text);
     bool checkRange(unsigned address, std::uint64_t &size);
     void readDisplay();
+    // A repeating refresh: only the cells in sight, in one read.
+    void readVisibleCells();
     void storeCurrentState();
     void applyCurrentState();
     void showOption(QActionGroup *group, QToolButton *button, int code);
@@ -173,6 +175,7 @@ private:
     bool askingRange = false;
     bool showingOption = false;
     bool singleShotRefresh = false;
+    bool readingVisible = false;
     QToolButton *radixButton = nullptr;
     QToolButton *widthButton = nullptr;
     QToolButton *modeButton = nullptr;

@@ -87,14 +87,16 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
     }
     if (!m_connected)
         return;
+    // Bound first: the sessions read the project's settings through it, and the project it held
+    // may be gone with a solution closed while the target stayed connected.
+    if (m_projectHelpers)
+        m_projectHelpers->setProject(project, configuration);
     if (m_sessions.empty() || m_sessions.front()->project != project
         || m_sessions.front()->configuration != configuration) {
         m_current = nullptr;
         m_sessions.clear();
         createSessions(project, configuration);
     }
-    if (m_projectHelpers)
-        m_projectHelpers->setProject(project, configuration);
     m_connected->projectChanged();
     m_cycleBase = m_cycleFrozen = 0;
     m_cycleCounting = true;
