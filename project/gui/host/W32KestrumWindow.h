@@ -13,6 +13,11 @@ class StandardProjectSystem;
 
 class W32KestrumWindow : public KestWindow {
     Q_OBJECT
+    // What step files read of a session: the perspective shown, the debugged process (-1
+    // without one) and the signal it last stopped on.
+    Q_PROPERTY(QString perspective READ currentPerspective)
+    Q_PROPERTY(int debuggedProcess READ debuggedProcess)
+    Q_PROPERTY(int stopSignal READ stopSignal)
 public:
     // The build system is start-up's and outlives the window.
     explicit W32KestrumWindow(StandardProjectSystem &projects);
@@ -21,6 +26,8 @@ public:
     StandardProjectSystem &projects() const { return m_projects; }
     static QString titleSuffix() { return QStringLiteral(" (WIN32-CL)"); }
     W32KestrumDebugger &debugger() { return m_debugger; }
+    int debuggedProcess() const { return m_debugger.process().isRunning() ? int(m_debugger.process().pid()) : -1; }
+    int stopSignal() const { return m_debugger.process().stopSignal(); }
     // Polls the debugger while a session runs.
     const QTimer &pollTimer() const { return m_pollTimer; }
 
