@@ -56,6 +56,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QThread>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -748,7 +749,43 @@ TEST_F(StartupWindowTest, Win32SessionsStopOnFaultsAndLeaveNoProcess)
         EXPECT_EQ(window->ideState(), int(KestWindow::Idle));
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(second)));
 
-        QFile::remove(program);
+        // A program that ends by itself ends the session without a stop; Execute runs one
+        // untraced, on its own, and the session state does not change.
+        const QString mark = dir.filePath(QStringLiteral("ran"));
+        const QString writer = buildHostProgram(
+            dir, "writer",
+            QStringLiteral("#include <stdio.h>\nint main(void) { FILE *f = fopen(\"%1\", \"a\"); if (!f) return 1;\n"
+                           "  fputs(\"ran\\n\", f); fclose(f); return 0; }\n")
+                .arg(mark)
+                .toUtf8()
+                .constData());
+        ASSERT_FALSE(writer.isEmpty());
+        flavour.open(writeHostSolution(dir, "W32", writer));
+        window->debugStartActiveClicked();
+        bool stopped = false;
+        QElapsedTimer session;
+        session.start();
+        while (window->ideState() != KestWindow::Idle && session.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            stopped = stopped || window->ideState() == KestWindow::Stopped;
+        }
+        EXPECT_EQ(window->ideState(), int(KestWindow::Idle));
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(window->debugger().process().exitStatus(), 0);
+        window->debugExecuteActiveClicked();
+        EXPECT_EQ(window->ideState(), int(KestWindow::Idle));
+        EXPECT_FALSE(window->debugger().process().isRunning());
+        QElapsedTimer clock;
+        clock.start();
+        auto runs = [&] {
+            QFile file(mark);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().count("ran") : 0;
+        };
+        while (runs() < 2 && clock.elapsed() < 10000)
+            QThread::msleep(10);
+        EXPECT_EQ(runs(), 2);
+
+        QFile::remove(writer);
         try {
             window->debugStartActiveClicked();
             ADD_FAILURE() << "a missing program started";
