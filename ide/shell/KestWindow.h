@@ -62,6 +62,7 @@
 class Actions;
 class BinaryFileESClass;
 class BuildLog;
+class BuildScriptHost;
 struct BuildRequest;
 class BuildLogItem;
 class BuildController;
@@ -114,6 +115,7 @@ class QToolBar;
 class QUrl;
 class QToolButton;
 class ReleaseUpdateIcon;
+class ScriptSystem;
 class SessionObject;
 class SimplePropertyValue;
 class SourceSearch;
@@ -315,10 +317,22 @@ public:
     bool action6(FileType *type, const QString &path, int option) override;
     bool action7(FileType *type, const QString &path, int option) override;
 
-    // ESClass: the window as the script object "Kest".
+    // ESClass: the window as the script object "Kest" (Delay and SetError).
     void call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
               ESValue *arguments) override;
     ESObject *install(ESContext *context) override;
+    // Puts the Kest object on the context's global object and adds the installation directory
+    // to its load path.
+    void installScriptObject(ESContext *context);
+
+    // The IDE's one script system, made by start-up; null until then (and in tests without one).
+    void setScriptSystem(ScriptSystem *scripts) { scriptSystemPart = scripts; }
+    ScriptSystem *scriptSystem() const { return scriptSystemPart; }
+    // The Debug object's class comes from the debugger's script layer; until it is handed in the
+    // scripts see no Debug object.
+    void setDebugScriptClass(std::unique_ptr<ESClass> debugClass);
+    // The Build object's host: the window's build commands, configuration and active project.
+    std::unique_ptr<BuildScriptHost> makeBuildScriptHost();
 
     // The start-up hands in the dialogs of the running IDE (tests hand in their own).
     void setDialogs(std::unique_ptr<ShellDialogs> dialogs);
@@ -767,6 +781,7 @@ private:
     // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded from
     // KestWindowLinks.cpp).
     std::unique_ptr<LinksController> linksControl;
+    ScriptSystem *scriptSystemPart = nullptr;
 };
 
 // The main window, set first thing by its constructor; null before and after it lives.

@@ -34,6 +34,10 @@
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 #include "properties/MacroSystem.h"
+#include "script/gui/DebugScriptObjectClass.h"
+#include "script/gui/KestScriptSystem.h"
+#include "script/gui/ScriptWindow.h"
+#include "script/host/BuiltinScript.h"
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -231,6 +235,26 @@ KestDockWindow *createMemoryWindow(const DockWindowRow &row, KestWindow *window)
     return memory;
 }
 
+// The script console: its inputs get the window's script objects, WScript.Echo writes into it,
+// and a target connection starts it on a fresh interpreter.
+KestDockWindow *createScriptWindow(const DockWindowRow &row, KestWindow *window)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    auto *scripts = new ScriptWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                     QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                                     settings ? settings->findSetting(QStringLiteral("Environment/JavaScript/Console History"))
+                                              : nullptr,
+                                     [window](ESContext *context) { window->installScriptClasses(context); });
+    JavaScriptConsole *console = scripts->console();
+    if (BuiltinScript *wscript = window->furniture().scriptClasses.builtinScriptClass.get())
+        wscript->setEchoSink([console = QPointer<JavaScriptConsole>(console)](const QString &text) {
+            if (console)
+                console->appendText(text);
+        });
+    QObject::connect(window, &KestWindow::onConnect, console, &JavaScriptConsole::deleteContext);
+    return scripts;
+}
+
 bool isVariableWindowRow(const QString &key)
 {
     static const QStringList keys = {QStringLiteral("Watch1Window"), QStringLiteral("Watch2Window"),
@@ -338,9 +362,19 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
     return properties;
 }
 
+void installScriptSystem(KestWindow *window)
+{
+    if (window->scriptSystem())
+        return;
+    window->setScriptSystem(
+        new KestScriptSystem(window, [window](ESContext *context) { window->installScriptClasses(context); }));
+    window->setDebugScriptClass(std::make_unique<DebugScriptObjectClass>([window] { return window->currentDebugger(); }));
+}
+
 QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
 {
     installPropertyEditorMakers(window);
+    installScriptSystem(window);
     QList<KestDockWindow *> created;
     for (const DockWindowRow &row : rows) {
         const QString key = QString::fromLatin1(row.key);
@@ -362,6 +396,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createVariableWindow(row, window);
         else if (key == QLatin1String("PropertiesWindow"))
             dock = createPropertiesWindow(row, window);
+        else if (key == QLatin1String("ScriptWindow"))
+            dock = createScriptWindow(row, window);
         else if (key.startsWith(QLatin1String("Memory")) && key.endsWith(QLatin1String("Window")) && key.size() == 13)
             dock = createMemoryWindow(row, window);
         else if (key.startsWith(QLatin1String("Registers")) && key.endsWith(QLatin1String("Window")))
