@@ -96,6 +96,9 @@ uint KestrumWindow::autoConnectCapabilities() const
 void KestrumWindow::setAutoConnectTarget(const QString &name)
 {
     m_lastTargetName = name;
+    // A reopened solution that names the target already connected keeps its connection.
+    if (m_connected && m_connected->name() == name)
+        return;
     connectTargetInterface(nullptr, true);
 }
 
