@@ -257,9 +257,9 @@ struct Process::BackgroundStart {
     int error = 0;
 };
 
-// The thread of one object's that starts its children in the background, one at a time; made
-// with the first such start and kept, since making a thread costs the caller more than handing
-// a start to one that waits.
+// The thread that starts one object's children in the background, one at a time; made with
+// the first such start and kept, since making a thread costs the caller more than handing a
+// start to one that waits.
 class Process::Starter {
 public:
     // Null when the system has no descriptor or thread to spare: starts then run in the caller.
@@ -490,15 +490,15 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
     spawn->program = std::move(program);
     spawn->searchPath = !hasSlash;
     spawn->words = std::move(words);
-    // A start on another thread reads a copy of the environment: this one may change meanwhile.
-    // A descriptor handed in for the input stays the caller's, who may close it on return.
-    // A program or directory that is plainly not there is found out here: such a start fails
-    // at once, as any start in the caller does.
+    // A descriptor handed in for the input stays the caller's, who may close it on return. A
+    // program or directory that is plainly not there is found out here, so that such a start
+    // fails at once, as any start in the caller does.
     const bool wanted = !wait && m_backgroundStart && m_inputFd < 0
         && likelyToStart(spawn->program, spawn->searchPath, workingDirectory, m_environmentChanges);
     if (wanted && !m_starter)
         m_starter = Starter::make();
     const bool background = wanted && m_starter;
+    // A start on another thread reads a copy of the environment: this one may change meanwhile.
     if (background || !m_environmentChanges.empty())
         spawn->setEnvironment(changedEnvironment(m_environmentChanges));
     // The child holds its own copies of the redirection files and pipe ends, open until it ends.
