@@ -60,7 +60,9 @@
 // 1.28x 1.23x; 1.14x 1.10x; 1.13x 0.91x; 1.13x 1.01x with a first form that also woke the
 // scheduler at each start that succeeded). With two and four builders the hand-off
 // cost more than it saved (before/after 0.91x-0.97x): they start their tools themselves, as
-// before. This bench after it, load average 15-19:
+// before; with six on cores 0-5 it was about even (1.04x, 0.94x, 1.08x). The same program
+// with and without the background starts, 8 jobs on 0-7, load average 13-14: 1.19x, 1.07x,
+// 1.02x (ninja/after 1.12x, 1.05x, 1.03x). This bench after it, load average 15-19:
 //   8 jobs on 0-7 (9 rounds)    0.667 1.20x; 0.491 1.03x; 0.543 1.06x
 //   2 jobs on 0-1 (5 rounds)    1.058 1.03x; 1.175 0.94x
 #include <QDir>
