@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -181,6 +182,32 @@ bool beginsWithDotDot(const std::string &s)
     return s.size() >= 2 && s[0] == '.' && s[1] == '.';
 }
 
+// Whether the system would find the program and the directory: the likely reasons for a start
+// to fail. A bare name is looked for along our PATH unless the child is given its own.
+bool likelyToStart(const std::string &program, bool searchPath, const std::string &workingDirectory,
+                   const std::vector<std::string> &environmentChanges)
+{
+    if (program.empty() || (!workingDirectory.empty() && ::access(workingDirectory.c_str(), X_OK) != 0))
+        return false;
+    if (!searchPath)
+        return ::access(program.c_str(), X_OK) == 0;
+    for (const std::string &change : environmentChanges)
+        if (change.rfind("PATH=", 0) == 0 || change == "PATH")
+            return false;
+    const char *path = std::getenv("PATH");
+    std::string directories = path ? path : "/bin:/usr/bin";
+    for (size_t from = 0; from <= directories.size();) {
+        size_t end = directories.find(':', from);
+        if (end == std::string::npos)
+            end = directories.size();
+        const std::string directory = end > from ? directories.substr(from, end - from) : std::string(".");
+        if (::access((directory + '/' + program).c_str(), X_OK) == 0)
+            return true;
+        from = end + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 // Everything one posix_spawn call reads, owned, so that it can run on another thread.
@@ -209,6 +236,10 @@ struct Process::BackgroundStart {
                            : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp);
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
+    }
+
+    void closeChildEnds()
+    {
         for (int &fd : closeAfter)
             closeFd(fd);
     }
@@ -226,9 +257,9 @@ struct Process::BackgroundStart {
     int error = 0;
 };
 
-// The thread of one object's that starts its children in the background, one at a time; made
-// with the first such start and kept, since making a thread costs the caller more than handing
-// a start to one that waits.
+// The thread that starts one object's children in the background, one at a time; made with
+// the first such start and kept, since making a thread costs the caller more than handing a
+// start to one that waits.
 class Process::Starter {
 public:
     // Null when the system has no descriptor or thread to spare: starts then run in the caller.
@@ -305,11 +336,19 @@ private:
             BackgroundStart *job = m_job;
             lock.unlock();
             job->run();
+            // The child's ends of the pipes are closed after the outcome is told: a start that
+            // failed wakes a caller waiting on the pipes only once it can be learnt. The job
+            // is the caller's as soon as it is told.
+            BackgroundStart ends;
+            ends.closeAfter = std::move(job->closeAfter);
             lock.lock();
             m_done = true;
             const std::uint64_t one = 1;
             while (::write(m_doneFd, &one, sizeof one) < 0 && errno == EINTR) {
             }
+            lock.unlock();
+            ends.closeChildEnds();
+            lock.lock();
         }
     }
 
@@ -451,11 +490,15 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
     spawn->program = std::move(program);
     spawn->searchPath = !hasSlash;
     spawn->words = std::move(words);
-    // A start on another thread reads a copy of the environment: this one may change meanwhile.
-    // A descriptor handed in for the input stays the caller's, who may close it on return.
-    if (!wait && m_backgroundStart && m_inputFd < 0 && !m_starter)
+    // A descriptor handed in for the input stays the caller's, who may close it on return. A
+    // program or directory that is plainly not there is found out here, so that such a start
+    // fails at once, as any start in the caller does.
+    const bool wanted = !wait && m_backgroundStart && m_inputFd < 0
+        && likelyToStart(spawn->program, spawn->searchPath, workingDirectory, m_environmentChanges);
+    if (wanted && !m_starter)
         m_starter = Starter::make();
-    const bool background = !wait && m_backgroundStart && m_inputFd < 0 && m_starter;
+    const bool background = wanted && m_starter;
+    // A start on another thread reads a copy of the environment: this one may change meanwhile.
     if (background || !m_environmentChanges.empty())
         spawn->setEnvironment(changedEnvironment(m_environmentChanges));
     // The child holds its own copies of the redirection files and pipe ends, open until it ends.
@@ -480,6 +523,7 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
     }
 
     spawn->run();
+    spawn->closeChildEnds();
     if (!takeStart(*spawn))
         return -1;
 
@@ -553,7 +597,11 @@ int Process::kill()
 
 int Process::endDescriptor() const
 {
-    return m_starting ? m_starter->doneDescriptor() : m_pidFd;
+    if (!m_starting)
+        return m_pidFd;
+    // The captured streams say when the child ends, or its start failed; waking when a start
+    // succeeds would cost a wake-up per start for nothing.
+    return m_streams[0].fd >= 0 || m_streams[1].fd >= 0 ? -1 : m_starter->doneDescriptor();
 }
 
 void Process::awaitStart()

@@ -74,8 +74,8 @@ public:
     int startError() const { return m_startError; }
     pid_t processId() const { return m_pid; }
     // The descriptors that become readable when the running child writes (standard output,
-    // standard error) or ends, or its background start is done; -1 where there is none. For a
-    // caller that waits for many.
+    // standard error) or ends, or its background start fails (and, without captured streams,
+    // is done); -1 where there is none. For a caller that waits for many.
     int outputDescriptor(int index) const { return m_streams[index].fd; }
     int endDescriptor() const;
 

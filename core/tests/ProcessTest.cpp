@@ -452,14 +452,30 @@ TEST(Process, BackgroundStartsCaptureRedirectAndEndAsOthersDo)
     }
 }
 
+// An executable file that is no program: found, so started in the background, and refused there.
+std::string unrunnableProgram(const QTemporaryDir &dir)
+{
+    const fs::path path = fs::path(dir.path().toStdString()) / "garbage";
+    writeProcessFile(path, std::string("\x7fXYZ not a program\n"));
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+}
+
 TEST(Process, FailedBackgroundStartEndsAsAStartThatStartedNothing)
 {
+    QTemporaryDir dir;
     LineRecorder process;
     process.setBackgroundStart(true);
-    ASSERT_EQ(process.start({"no-such-program-tarvex"}, false, "", true, true), 0);
+    ASSERT_EQ(process.start({unrunnableProgram(dir)}, false, "", true, true), 0);
     EXPECT_EQ(collect(process), -1);
-    EXPECT_EQ(process.startError(), ENOENT);
+    EXPECT_EQ(process.startError(), ENOEXEC);
     EXPECT_EQ(process.processId(), 0);
+    // A program or working directory that is not there fails at once, as without the background.
+    EXPECT_EQ(process.start({"no-such-program-tarvex"}, false, "", true, true), -1);
+    EXPECT_EQ(process.startError(), ENOENT);
+    EXPECT_EQ(process.start({"/no/such/dir/prog"}, false, "", true, true), -1);
+    EXPECT_EQ(process.start({"true"}, false, "/no/such/dir", true, true), -1);
+    EXPECT_FALSE(process.hasChild());
     // The object is free again, and a start that works clears the error.
     ASSERT_EQ(process.start({"sh", "-c", "echo again"}, false, "", true, true), 0);
     EXPECT_EQ(collect(process), 0);
@@ -469,11 +485,13 @@ TEST(Process, FailedBackgroundStartEndsAsAStartThatStartedNothing)
 
 TEST(Process, BackgroundStartIsSignalledKilledAndLeftBehindSafely)
 {
+    QTemporaryDir dir;
     LineRecorder process;
     process.setBackgroundStart(true);
-    ASSERT_EQ(process.start({"sleep", "30"}, false, "", true, true), 0);
+    // Without captured streams, the end descriptor says when the start is done; the child's
+    // own one follows.
+    ASSERT_EQ(process.start({"sleep", "30", "&>", "o"}, false, dir.path().toStdString(), true, true), 0);
     EXPECT_TRUE(process.hasChild());
-    // The descriptor to wait on says when the start is done; the child's own one follows.
     pollfd done{process.endDescriptor(), POLLIN, 0};
     ASSERT_GE(done.fd, 0);
     EXPECT_EQ(::poll(&done, 1, 10000), 1);
@@ -481,6 +499,23 @@ TEST(Process, BackgroundStartIsSignalledKilledAndLeftBehindSafely)
     EXPECT_TRUE(process.isRunning(code));
     EXPECT_GT(process.processId(), 0);
     EXPECT_NE(process.endDescriptor(), done.fd);
+
+    // With captured streams, a failed start wakes a caller waiting on them only once its
+    // outcome is there to be read.
+    const std::string garbage = unrunnableProgram(dir);
+    for (int i = 0; i < 20; ++i) {
+        LineRecorder failing;
+        failing.setBackgroundStart(true);
+        ASSERT_EQ(failing.start({garbage}, false, "", true, true), 0);
+        std::vector<pollfd> fds;
+        for (int fd : {failing.endDescriptor(), failing.outputDescriptor(0), failing.outputDescriptor(1)})
+            if (fd >= 0)
+                fds.push_back({fd, POLLIN, 0});
+        ASSERT_FALSE(fds.empty());
+        EXPECT_GT(::poll(fds.data(), fds.size(), 10000), 0);
+        EXPECT_FALSE(failing.isRunning(code));
+        EXPECT_EQ(failing.startError(), ENOEXEC);
+    }
 
     // Killed while still being started: the kill waits for the child it ends.
     LineRecorder starting;

@@ -222,11 +222,10 @@ bool ProcessBuilder::launch(const QString &workingDirectory, const QStringList &
         argv.push_back(arguments.at(i).toStdString());
 
     m_killed = false;
-    // A command that is not waited for starts in the background: the scheduler goes on
-    // polling and starting the other slots' commands meanwhile. A failed start is then
-    // reported at the next poll, before anything else of this builder's.
+    // A start in the background is learnt of at the next poll: a failed one is reported then,
+    // before anything else of this builder's.
     m_program = arguments.first();
-    setBackgroundStart(!wait);
+    setBackgroundStart(!wait && m_backgroundStarts);
     const int result = start(argv, wait, workingDirectory.toStdString(), true, true);
     if (result == -1) {
         logError(QStringLiteral("Error starting process ") + arguments.first());

@@ -211,9 +211,13 @@ public:
     bool isBusy() const { return m_started; }
     // The child now running (0: none, and while it is being started).
     pid_t runningChild() const { return processId(); }
+    // For the following commands that are not waited for: the tool is started in the
+    // background (see Process::setBackgroundStart), so that a scheduler of many builders goes
+    // on reaping and starting the other slots' commands meanwhile.
+    void setBackgroundStarts(bool background) { m_backgroundStarts = background; }
     // A child runs or is being started: the scheduler waits on its descriptors.
     bool hasRunningChild() const { return hasChild(); }
-    // What the running child makes readable when it writes or ends, or its start is done (-1
+    // What the running child makes readable when it writes or ends, or its start fails (-1
     // where there is none).
     void childDescriptors(int fds[3]) const
     {
@@ -251,6 +255,7 @@ private:
     unsigned m_flags;
     bool m_killed = false;
     bool m_started = false;
+    bool m_backgroundStarts = false;
     int m_failures = 0;
     QString m_outputFile;
     QString m_program;              // of the running command, as the step names it

@@ -549,9 +549,8 @@ TEST_F(SchedulerTest, StepWorkedOutAheadFailsWhenItsTurnComes)
 }
 
 // A program that cannot be started fails its step as a failed command does: one error from the
-// builder that took it, its output gone, the build stopped before the next step; on several
-// builders, where the start goes on beside the scheduler and its failure is learnt when it
-// polls, as on one.
+// builder that took it, its output gone, the build stopped before the next step; on many
+// builders, whose tools start beside the scheduler, as on one.
 TEST_F(SchedulerTest, ProgramThatCannotStartFailsItsStepOnAnyNumberOfBuilders)
 {
     ProjectElement *slow = node("slow");
@@ -564,7 +563,7 @@ TEST_F(SchedulerTest, ProgramThatCannotStartFailsItsStepOnAnyNumberOfBuilders)
     BuildStepList steps;
     for (ProjectElement *file : {slow, missing, after})
         steps.append({file, "Debug", 0, QString()});
-    for (const int threads : {1, 2}) {
+    for (const int threads : {1, 2, 8}) {
         SCOPED_TRACE(threads);
         QFile::remove(dir.filePath("journal"));
         writeText(dir.filePath("missing.o"), "stale");
@@ -578,10 +577,26 @@ TEST_F(SchedulerTest, ProgramThatCannotStartFailsItsStepOnAnyNumberOfBuilders)
         const QStringList &log = builders[threads == 1 ? 0 : 1]->log;
         EXPECT_EQ(log.filter("error ").size(), 1) << log.join(" | ").toStdString();
         EXPECT_TRUE(log.contains("error Error starting process no-such-program-here"));
-        if (threads == 2) {
+        if (threads > 1) {
             EXPECT_EQ(log, (QStringList{"begin missing", "error Error starting process no-such-program-here", "abort"}));
         }
     }
+
+    // A file that is found but refused by the system fails in the background start on many
+    // builders, and is reported by its builder all the same.
+    const QString garbage = dir.filePath("garbage");
+    writeText(garbage, "\x7fXYZ not a program\n");
+    QFile::setPermissions(garbage, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    system->commands.insert(missing, {garbage});
+    writeText(dir.filePath("missing.o"), "stale");
+    system->setBuildFailed(false);
+    for (auto &builder : builders)
+        builder->log.clear();
+    system->runBuildSteps(steps, 8, pointers.data(), nullptr);
+    EXPECT_TRUE(system->buildFailed());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing.o")));
+    EXPECT_EQ(builders[1]->log.filter("error ").size(), 1) << builders[1]->log.join(" | ").toStdString();
+    EXPECT_EQ(builders[1]->log.value(1), "error Error starting process " + garbage);
 }
 
 // An idler that lets the scheduler sleep for ten seconds at a time: only the children's output
