@@ -94,7 +94,14 @@ public:
     ObjectFileInterface *createObjectFileInterface(const QString &) override { return nullptr; }
     void releaseObjectFileInterface(ObjectFileInterface *) override {}
     QWidget *createProjectWindow() override { return nullptr; }
-    bool confirmStopDebugging() override { return true; }
+    // True without a debug session or when the user agrees to end it ("Stop debugging?"),
+    // which ends it; "Environment/Build/Confirm Debugger Stop" off agrees without asking.
+    bool confirmStopDebugging() override;
+    // A solution closes without its target: the session ends (after asking) and the target
+    // is let go first.
+    bool queryCloseSolution(const QString &title) override;
+    // Another configuration is another program: the target is let go (after asking).
+    void buildConfigurationChanged(ProjectElement *project, const QString &configuration) override;
     // ---- Load files (KestrumWindowLoadFiles.cpp).
     // Loads and runs the project without a debug session, or verifies the target against it.
     void debugExecute(ProjectElement *project, const QString &configuration) override;
