@@ -95,7 +95,14 @@ public:
     void releaseObjectFileInterface(ObjectFileInterface *) override {}
     // The project explorer, which then opens and closes the window's solutions (KestrumProjectWindow.cpp).
     QWidget *createProjectWindow() override;
-    bool confirmStopDebugging() override { return true; }
+    // True without a debug session or when the user agrees to end it ("Stop debugging?"),
+    // which ends it; "Environment/Build/Confirm Debugger Stop" off agrees without asking.
+    bool confirmStopDebugging() override;
+    // A solution closes without its target: the session ends (after asking) and the target
+    // is let go first.
+    bool queryCloseSolution(const QString &title) override;
+    // Another configuration is another program: the target is let go (after asking).
+    void buildConfigurationChanged(ProjectElement *project, const QString &configuration) override;
     // ---- Load files (KestrumWindowLoadFiles.cpp).
     // Loads and runs the project without a debug session, or verifies the target against it.
     void debugExecute(ProjectElement *project, const QString &configuration) override;

@@ -9,6 +9,9 @@
 #include "ide/shell/EditorController.h"
 #include "ide/shell/OutputPages.h"
 #include "kit/KestLabel.h"
+#include "properties/PropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "kit/KestMessageBox.h"
 #include "kit/KestLineEdit.h"
 #include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -82,6 +85,44 @@ bool KestrumWindow::debugCapability(int query) const
     case 10: return true;
     default: return false;
     }
+}
+
+bool KestrumWindow::confirmStopDebugging()
+{
+    if (!isDebugging())
+        return true;
+    EnvironmentSettings *settings = environmentSettings();
+    PropertyValue *confirm = settings ? settings->findSetting(QStringLiteral("Environment/Build/Confirm Debugger Stop")) : nullptr;
+    const int answer = KestMessageBox::ask(
+        KestMessageBox::Warning, this, QStringLiteral("Debugger"), QStringLiteral("Stop debugging?"),
+        QStringLiteral("This operation needs to stop the debugger.  Stop the debugger?"),
+        int(KestDialog::Yes) | int(KestDialog::DefaultButton) | int(KestDialog::AnswerWhenClear),
+        int(KestDialog::Cancel) | int(KestDialog::EscapeButton), 0, confirm);
+    if (answer != KestDialog::Yes)
+        return false;
+    if (isInsideRun()) {
+        // The session's debugger is on the stack below the event pump: it ends once the run
+        // has returned, and the operation is asked for again then.
+        m_stopAfterRun = true;
+        debugBreak();
+        return false;
+    }
+    stopDebugging();
+    return true;
+}
+
+bool KestrumWindow::queryCloseSolution(const QString &title)
+{
+    if (!confirmStopDebugging())
+        return false;
+    connectTargetInterface(nullptr, true);
+    return KestWindow::queryCloseSolution(title);
+}
+
+void KestrumWindow::buildConfigurationChanged(ProjectElement *, const QString &)
+{
+    if (isTargetConnected())
+        connectTargetInterface(nullptr, true, nullptr, QString());
 }
 
 bool KestrumWindow::isDebugging() const { return ideState() == Running || ideState() == Stopped; }

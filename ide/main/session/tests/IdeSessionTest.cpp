@@ -300,6 +300,8 @@ TEST(IdeSession, DisconnectingWhileTheProgramRunsEndsTheSessionFirst)
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
     window.debugController().continueRun();
     ASSERT_TRUE(window.isPolling());
+    // The user agrees to end the session without being asked each time.
+    ide.settings().findSetting(QStringLiteral("Environment/Build/Confirm Debugger Stop"))->setValue(QStringLiteral("No"));
     // Asked for between slices of the run, or from inside the event pump of one (recorded).
     bool askedInsideRun = false;
     QTimer asker;
@@ -991,15 +993,28 @@ TEST(SessionFile, TheTargetConnectedLastComesBackWithTheSolutionAndTheTerminalKe
         ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
         // Typed ahead, not read by the program yet.
         QTest::keyClicks(window.debugTerminal(), QStringLiteral("ab"));
+        const unsigned capabilities = window.connectedTarget()->capabilities();
+
+        // Closing asks to end the session first; declining keeps the solution, the session
+        // and the connection.
+        QStringList boxes = ide.dismissingBoxes([&] { window.sessionController().closeSolution(); });
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("Stop debugging?|This operation needs to stop the debugger.  Stop "
+                                                    "the debugger?")});
+        EXPECT_NE(window.activeProjectElement(), nullptr);
+        EXPECT_EQ(window.ideState(), KestWindow::Stopped);
+        ASSERT_NE(window.connectedTarget(), nullptr);
         window.debugStopClicked();
 
-        const QStringList boxes = ide.dismissingBoxes([&] { window.sessionController().closeSolution(); });
+        // Closing lets the target go and writes the session file.
+        boxes = ide.dismissingBoxes([&] { window.sessionController().closeSolution(); });
         ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(window.activeProjectElement(), nullptr);
+        EXPECT_EQ(window.connectedTarget(), nullptr);
+        EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
         const QDomElement main = sessionChild(remover.path, QStringLiteral("MSP430KestrumWindow"));
         ASSERT_FALSE(main.isNull());
         EXPECT_EQ(main.attribute(QStringLiteral("autoConnectTarget")), QStringLiteral("MSP430 Core Simulator"));
-        EXPECT_EQ(main.attribute(QStringLiteral("autoConnectCapabilities")),
-                  QString::number(window.connectedTarget()->capabilities()));
+        EXPECT_EQ(main.attribute(QStringLiteral("autoConnectCapabilities")), QString::number(capabilities));
         // What a step file reads of a run is not session state.
         for (const char *name : {"debugState", "stopLocation", "exitStatus", "perspective"})
             EXPECT_FALSE(main.hasAttribute(QLatin1String(name))) << name;
@@ -1007,10 +1022,9 @@ TEST(SessionFile, TheTargetConnectedLastComesBackWithTheSolutionAndTheTerminalKe
         EXPECT_TRUE(sessionChild(remover.path, QStringLiteral("DebugTerminalWindow")).isNull());
         EXPECT_EQ(window.debugTerminal()->pendingInput(), QStringList{QStringLiteral("ab")});
 
-        // Reopened in the same window: the session's target is the one to connect, and the
-        // connection standing is let go for it.
+        // Reopened in the same window: the session's target is the one to connect.
         ASSERT_TRUE(ide.open(dbgdemo().solution()));
-        EXPECT_EQ(window.connectedTarget(), nullptr);
+        EXPECT_EQ(window.autoConnectTarget(), QStringLiteral("MSP430 Core Simulator"));
         EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
         EXPECT_EQ(window.debugTerminal()->pendingInput(), QStringList{QStringLiteral("ab")});
     }
@@ -1194,4 +1208,41 @@ TEST(IdeSession, TheWindowsFollowEachStopAsTheEngineReportsIt)
     EXPECT_EQ(window.ideState(), KestWindow::Idle);
     EXPECT_EQ(window.currentPerspective(), QStringLiteral("Standard"));
     EXPECT_FALSE(disassembly->disassemblyEditor()->showsProgramCounter()) << "the session's mark goes with it";
+}
+
+TEST(IdeSession, AReconnectOrAnotherConfigurationWhileDebuggingAsksBeforeTheSessionEnds)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    TargetInterface *simulator = window.connectedTarget();
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    const QStringList asked{QStringLiteral("Stop debugging?|This operation needs to stop the debugger.  Stop the debugger?")};
+
+    // Declined (the box closed): everything stays as it was.
+    QStringList boxes = ide.dismissingBoxes(
+        [&] { ide.targetWindow()->action(QStringLiteral("TargetReconnectConnected"))->trigger(); });
+    EXPECT_EQ(boxes, asked);
+    boxes = ide.dismissingBoxes([&] { window.buildConfigurationChanged(window.activeProjectElement(), QStringLiteral("Release")); });
+    EXPECT_EQ(boxes, asked);
+    EXPECT_EQ(window.connectedTarget(), simulator);
+    EXPECT_TRUE(simulator->isConnected());
+    EXPECT_EQ(window.currentDebugger(), debugger);
+    EXPECT_EQ(window.ideState(), KestWindow::Stopped);
+
+    // Without the confirmation the session ends and the configuration change lets the target go.
+    ide.settings().findSetting(QStringLiteral("Environment/Build/Confirm Debugger Stop"))->setValue(QStringLiteral("No"));
+    boxes = ide.dismissingBoxes([&] { window.buildConfigurationChanged(window.activeProjectElement(), QStringLiteral("Release")); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_FALSE(simulator->isConnected());
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+    // With nothing connected a configuration change does nothing.
+    window.buildConfigurationChanged(window.activeProjectElement(), QStringLiteral("Debug"));
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
 }
