@@ -4,7 +4,12 @@
 
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "core/ProductIdentity.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/shell/DockHost.h"
+#include "kit/KestMessageBox.h"
+#include "project/solution/SolutionFile.h"
+#include "project/tools/Tool.h"
 #include "kit/KestLineEdit.h"
 #include "kit/SearchBox.h"
 #include "project/model/ProjectElement.h"
@@ -13,6 +18,7 @@
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 
+#include <QApplication>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QEvent>
@@ -164,10 +170,47 @@ void ProjectWindow::setActiveConfiguration(const QString &name)
 bool ProjectWindow::openSolution(const QString &path, ProjectLoadProgressInterface *progress)
 {
     closeSolutionView();
-    if (!loader.openSolution(path, progress))
+    ProjectSystem *system = shell.projectSystem();
+    if (!system)
         return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorBack {
+        ~CursorBack() { QApplication::restoreOverrideCursor(); }
+    } cursorBack;
+    DockHost *host = dockHostOf(this);
+    ToolLog *log = host->showClearedBuildLog();
+    try {
+        system->expandTemplatedProjects(path, nullptr, nullptr, progress);
+    } catch (const SolutionLoadError &error) {
+        // What was read before the fault goes: a solution is open whole or not at all.
+        system->closeSolution();
+        reportLoadError(error, log);
+        return false;
+    } catch (...) {
+        system->closeSolution();
+        throw;
+    }
     showSolution();
-    return true;
+    refresh(false);
+    return system->hasSolution();
+}
+
+void ProjectWindow::reportLoadError(const SolutionLoadError &error, ToolLog *log)
+{
+    const QString message = error.message.simplified();
+    if (log) {
+        log->clear();
+        log->beginGroup(QStringLiteral("Project load failed"), 256, -1);
+        log->addError(QStringLiteral("Reported error: ") + message);
+        log->endGroup(QString(), QString());
+    }
+    KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Can't load project file"),
+                        QStringLiteral("The project file '%1' is invalid.\n\n").arg(error.fileName)
+                            + QStringLiteral("The reported error is '") + message + u'\'',
+                        KestDialog::OkOnly);
+    // The reader counts lines from 0; the editor is asked for the line from 1.
+    if (error.hasPosition)
+        dockHostOf(this)->locateTextEditor(FilePath(error.fileName), std::max(1, error.column), error.line + 1);
 }
 
 bool ProjectWindow::saveSolution()

@@ -19,6 +19,8 @@
 class KestAction;
 class ProjectElement;
 class SearchBox;
+class SolutionLoadError;
+class ToolLog;
 
 class ProjectListView : public KestListView {
     Q_OBJECT
@@ -147,6 +149,8 @@ private:
     void forEachItem(const std::function<void(ProjectItem *)> &visit) const;
     void writeOpenItems(QDomDocument &document, QDomElement &element, QTreeWidgetItem *item, const QString &path);
     PropertyValue *setting(const char *key) const;
+    // The load failure in the build log (when there is one) and a box, then the file at its line.
+    void reportLoadError(const SolutionLoadError &error, ToolLog *log);
 
     ShellContext shell;
     ProjectListView *list = nullptr;

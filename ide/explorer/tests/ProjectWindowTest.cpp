@@ -5,6 +5,8 @@
 
 #include "core/PunctuationProvider.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/shell/DockHost.h"
+#include "project/tools/Tool.h"
 #include "kit/KestLineEdit.h"
 #include "kit/SearchBox.h"
 #include "kit/tests/KitSettings.h"
@@ -19,6 +21,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -28,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -549,6 +553,70 @@ TEST_F(ProjectWindowTest, TheWindowOpensAndClosesSolutionsForTheMainWindow)
     EXPECT_FALSE(explorer->openSolution(broken, nullptr));
     EXPECT_FALSE(system.hasSolution());
     EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+}
+
+// A main window as the explorer sees it: a build log to report into and editors to open.
+class LoadHost : public QWidget, public DockHost, public ToolLog {
+public:
+    QStringList lines;
+    QList<std::tuple<QString, int, int>> located;
+
+    ToolLog *showClearedBuildLog() override
+    {
+        lines << QStringLiteral("(shown)");
+        return this;
+    }
+    CodeEdit *locateTextEditor(const FilePath &path, int column, int line) override
+    {
+        located.append({path.path(), column, line});
+        return nullptr;
+    }
+    void clear() override { lines << QStringLiteral("(cleared)"); }
+    ToolLogGroup *beginGroup(const QString &heading, unsigned flags, int) override
+    {
+        lines << QStringLiteral("group %1 %2").arg(heading).arg(flags);
+        return nullptr;
+    }
+    void endGroup(const QString &, const QString &) override { lines << QStringLiteral("end"); }
+    void addMessage(const QString &text, unsigned) override { lines << text; }
+    void addError(const QString &text) override { lines << QStringLiteral("error ") + text; }
+    void processOutput(const QString &, bool) override {}
+    void addSuccess(const QString &, unsigned, const QDateTime &, int) override {}
+    void revealCurrentItem() override {}
+};
+
+TEST_F(ProjectWindowTest, ALoadErrorIsReportedInTheBuildLogAndABoxAndOpensTheFileAtItsLine)
+{
+    LoadHost host;
+    ShellContext context = window->shellContext();
+    auto *explorer = new ProjectWindow(&host, context);
+    const QString broken = work.filePath(QStringLiteral("broken.kxp"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<solution Name=\"B\">\n  <project Name=\"P\">\n  </projectx>\n</solution>\n");
+    }
+    QString boxText;
+    QTimer::singleShot(0, [&boxText] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            for (QLabel *label : box->findChildren<QLabel *>())
+                boxText += label->text() + u'|';
+            box->close();
+        }
+    });
+    EXPECT_FALSE(explorer->openSolution(broken, nullptr));
+    EXPECT_FALSE(system.hasSolution());
+    ASSERT_GE(host.lines.size(), 5) << host.lines.join(u'\n').toStdString();
+    EXPECT_EQ(host.lines.mid(0, 3), QStringList({"(shown)", "(cleared)", "group Project load failed 256"}));
+    EXPECT_TRUE(host.lines.at(3).startsWith(QStringLiteral("error Reported error: "))) << host.lines.at(3).toStdString();
+    EXPECT_EQ(host.lines.at(4), QStringLiteral("end"));
+    EXPECT_TRUE(boxText.contains(QStringLiteral("Can't load project file"))) << boxText.toStdString();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("The project file '%1' is invalid.").arg(broken))) << boxText.toStdString();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("The reported error is '"))) << boxText.toStdString();
+    ASSERT_EQ(host.located.size(), 1);
+    EXPECT_EQ(std::get<0>(host.located.at(0)), QDir::cleanPath(broken));
+    EXPECT_EQ(std::get<2>(host.located.at(0)), 3) << "the line of the mismatched tag, counted from 1";
+    delete explorer;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/bin/sh
-# A solution file that cannot be parsed opens nothing: a message box names the file and the
-# line of the fault, as projmake does, and the IDE goes on without a solution.
+# A solution file that cannot be parsed opens nothing: the build log shows "Project load failed"
+# with the reported error, a message box names the file and the error, the file opens in an
+# editor at the line of the fault, and the IDE goes on without a solution.
 # Usage: solution-damaged.sh <kestrum>
 set -eu
 kestrum=$1
@@ -17,11 +18,17 @@ key Return
 wait 300
 print @main windowTitle
 print #Build_Log treeText
+print $code-edit statusText
 close
 STEPS
 TARVEX_GUI_STEPS="$work/steps" "$kestrum" -disable-launcher "$work/broken.kxp" >"$work/out" 2>"$work/err" \
   || { echo "kestrum ended with $?"; cat "$work/out" "$work/err"; exit 1; }
-grep -q "^message-box-text.text=$work/broken.kxp:4: " "$work/out" || { echo "no message with file and line:"; cat "$work/out"; exit 1; }
+grep -q "^message-box-text.text=The project file '$work/broken.kxp' is invalid." "$work/out" \
+  || { echo "no message with the file:"; cat "$work/out"; exit 1; }
+grep -q "^The reported error is '.\+'$" "$work/out" || { echo "no reported error in the box:"; cat "$work/out"; exit 1; }
+grep -q "^#Build_Log.treeText=Project load failed" "$work/out" || { echo "no load failure in the build log:"; cat "$work/out"; exit 1; }
+grep -q "^  Reported error: " "$work/out" || { echo "no reported error in the build log:"; cat "$work/out"; exit 1; }
+grep -qF '$code-edit.statusText=Ln 4 ' "$work/out" || { echo "the file is not open at the faulty line:"; cat "$work/out"; exit 1; }
 if grep -q "^@main.windowTitle=Broken" "$work/out"; then echo "the damaged solution is half open"; cat "$work/out"; exit 1; fi
 if grep -q "ready to use" "$work/out"; then echo "the damaged solution was reported as loaded"; cat "$work/out"; exit 1; fi
 echo ok
