@@ -11,6 +11,7 @@
 #include "project/solution/SolutionFile.h"
 #include "project/tools/Tool.h"
 #include "kit/KestLineEdit.h"
+#include "project/explorer/NewFileDialog.h"
 #include "kit/SearchBox.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
@@ -430,6 +431,28 @@ void ProjectWindow::selectElement(ProjectElement *element)
     if (ProjectItem *item = itemOfElement(element)) {
         list->setCurrentItem(item);
         if (shell.settingOn(explorerKey + QStringLiteral("Sync Editor"), false))
+            list->scrollToItem(item);
+    }
+}
+
+ProjectElement *ProjectWindow::addFileToProject(ProjectElement *project, const QString &path)
+{
+    ProjectItem *projectItem = itemOfElement(project);
+    if (!projectItem || projectItem->kind() != ProjectItemKind::Project || path.isEmpty())
+        return nullptr;
+    ProjectElement *file = addProjectFile(project, path, project->baseDirectory());
+    if (!file)
+        return nullptr;
+    new ProjectItem(projectItem, nullptr, file);
+    projectItem->sortChildren(0, Qt::AscendingOrder);
+    return file;
+}
+
+void ProjectWindow::makeCurrent(ProjectElement *element, bool scroll)
+{
+    if (ProjectItem *item = itemOfElement(element)) {
+        list->setCurrentItem(item);
+        if (scroll)
             list->scrollToItem(item);
     }
 }

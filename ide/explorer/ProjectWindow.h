@@ -4,6 +4,7 @@
 // settings and project system; the sizes of build outputs come from a look-up start-up gives it.
 #pragma once
 
+#include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/explorer/ProjectItem.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/ProjectExplorer.h"
@@ -36,7 +37,10 @@ private:
     ProjectWindow *m_window;
 };
 
-class ProjectWindow : public KestDockWindow, public SessionObject, public ProjectExplorer {
+class ProjectWindow : public KestDockWindow,
+                      public SessionObject,
+                      public ProjectExplorer,
+                      public ProjectWindowInterface {
     Q_OBJECT
     Q_PROPERTY(bool canCut READ canCut)
     Q_PROPERTY(bool canCopy READ canCopy)
@@ -92,7 +96,17 @@ public:
     // The current row and its element; null for none, a property row or a configuration heading.
     ProjectItem *currentProjectItem() const;
     ProjectElement *currentElement() const;
+    // The element's row becomes current, scrolled to with "Sync Editor" on.
     void selectElement(ProjectElement *element);
+
+    // ProjectWindowInterface: what the editors ask of the explorer.
+    ProjectElement *currentElement() override { return std::as_const(*this).currentElement(); }
+    bool sourceControlActive() override { return false; }
+    bool hasItemFor(ProjectElement *node) override { return itemOfElement(node) != nullptr; }
+    // The file joins the project, named relative to the project's directory when it lies below it.
+    ProjectElement *addFileToProject(ProjectElement *project, const QString &path) override;
+    void makeCurrent(ProjectElement *element, bool scroll) override;
+    void refresh() override { refresh(false); }
     // The first row of the kind from `start`: the row and its ancestors, then its subtree and the
     // rows after it, depth first.
     ProjectItem *findItemOfKind(QTreeWidgetItem *start, ProjectItemKind kind) const;
@@ -137,7 +151,7 @@ public slots:
     void projectChanged(ProjectElement *element);
     void settingChanged(const QString &key);
     void repaintAll();
-    void refresh(bool force = false);
+    void refresh(bool force);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -37,5 +37,12 @@ QWidget *KestrumWindow::createProjectWindow()
     });
     connect(this, &KestWindow::activeProjectSwitched, explorer,
             [explorer](ProjectElement *project) { explorer->setActiveProjectItem(explorer->itemOfElement(project)); });
+    // The editors add files and follow the explorer through it; a newly focused editor's file
+    // becomes the current row.
+    editorWindowSet().project = explorer;
+    connect(this, &KestWindow::selectedProjectItemChanged, explorer, [explorer](ProjectElement *element) {
+        if (element)
+            explorer->selectElement(element);
+    });
     return explorer;
 }

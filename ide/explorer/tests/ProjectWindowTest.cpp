@@ -555,6 +555,28 @@ TEST_F(ProjectWindowTest, TheWindowOpensAndClosesSolutionsForTheMainWindow)
     EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
 }
 
+TEST_F(ProjectWindowTest, EditorsAddFilesAndMakeTheirRowsCurrent)
+{
+    open();
+    ProjectWindowInterface *editors = window.get();
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    EXPECT_TRUE(editors->hasItemFor(blink->element()));
+    EXPECT_EQ(editors->addFileToProject(system.root(), work.filePath(QStringLiteral("x.c"))), nullptr)
+        << "only a project of the tree takes files";
+    ProjectElement *added = editors->addFileToProject(blink->element(), work.filePath(QStringLiteral("blinklib/blink/led.c")));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->fileNameAttribute(), QStringLiteral("led.c")) << "named from the project's directory";
+    ProjectElement *outside = editors->addFileToProject(blink->element(), work.filePath(QStringLiteral("shared.c")));
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->fileNameAttribute(), QDir::cleanPath(work.filePath(QStringLiteral("shared.c"))));
+    EXPECT_EQ(childTexts(blink), QStringList({"led.c", "main.s", "shared.c"}));
+    editors->makeCurrent(added, true);
+    EXPECT_EQ(editors->currentElement(), added);
+    window->selectElement(blink->element());
+    EXPECT_EQ(editors->currentElement(), blink->element());
+    EXPECT_FALSE(editors->sourceControlActive());
+}
+
 // A main window as the explorer sees it: a build log to report into and editors to open.
 class LoadHost : public QWidget, public DockHost, public ToolLog {
 public:
