@@ -428,6 +428,10 @@ QPixmap ProjectItem::iconPixmap() const
 
 void ProjectItem::paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment)
 {
+    // A row on screen is served first by the window's work queue.
+    if (column == 0 && m_pending)
+        if (ProjectWindow *owner = window())
+            owner->queueVisibleItem(this);
     if (column == 0) {
         const QPixmap icon = iconPixmap();
         if (icon.cacheKey() != pixmap(0).cacheKey())

@@ -113,6 +113,25 @@ public:
     // The row reached by following display names from the first top-level row.
     ProjectItem *findItemByNamePath(const QStringList &names) const;
 
+    // The work queue: rows owe their details (outputs, property rows) until a handler ran.
+    void setItemStatus(ProjectItem *item, int bits);
+    void queueVisibleItem(ProjectItem *item);
+    void queueBackgroundItem(ProjectItem *item);
+    void processItemWork(ProjectItem *item, int bits);
+    void clearItemWork(ProjectItem *item, int bits);
+    bool isQueued(ProjectItem *item) const { return visibleQueue.contains(item) || backgroundQueue.contains(item); }
+    int visibleQueueSize() const { return int(visibleQueue.size()); }
+    int backgroundQueueSize() const { return int(backgroundQueue.size()); }
+    QTimer *workTimer() { return &work; }
+    void refreshElementItem(ProjectElement *element);
+    void refreshElementTree(ProjectElement *element, bool deep);
+    // When a build starts: the sizes before it, and outputs looked up again after it.
+    void rememberStatistics();
+    void clearOutputFiles(ProjectElement *element, bool deep);
+    // The handlers: the output path and "Output Files" rows, and the property rows.
+    void updateItemDetails(ProjectItem *item);
+    void updateItemProperties(ProjectItem *item);
+
     bool canCut() const;
     bool canCopy() const;
     bool canPaste() const { return false; }
@@ -152,6 +171,8 @@ public slots:
     void settingChanged(const QString &key);
     void repaintAll();
     void refresh(bool force);
+    // One slice of the work queue: rows on screen first, about 500 ms at most.
+    void refreshNext();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -174,6 +195,9 @@ private:
     ProjectItem *activeItem = nullptr;
     QHash<ProjectElement *, ProjectItem *> elementItems;
     QTimer filterDelay;
+    QTimer work;
+    QList<ProjectItem *> visibleQueue;
+    QList<ProjectItem *> backgroundQueue;
     OutputSizes outputSizes;
     StandardProjectExplorer loader;
     QString configuration;
