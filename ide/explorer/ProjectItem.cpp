@@ -14,9 +14,9 @@
 #include "properties/PropertyValue.h"
 
 #include <QFontMetrics>
-#include <QHash>
 #include <QIcon>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRegularExpression>
 
 namespace {
@@ -38,25 +38,28 @@ bool wildcardFound(const QString &pattern, const QString &name)
     return QRegularExpression(expression).match(name).hasMatch();
 }
 
-// Made once per name, so a row sees the same pixmap on every paint.
+// Made once and kept in the toolkit's pixmap cache, so a row sees the same pixmap on every paint.
 QPixmap commandPixmap(const char *name)
 {
-    static QHash<QString, QPixmap> made;
-    const QString key = QLatin1String(name);
-    auto found = made.find(key);
-    if (found == made.end())
-        found = made.insert(key, commandIconSet(key).pixmap(16, 16));
-    return found.value();
+    const QString key = QStringLiteral("explorer-icon:") + QLatin1String(name);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = commandIconSet(QLatin1String(name)).pixmap(16, 16);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
-// The disabled look of an icon, made once per icon.
+// The disabled look of an icon, cached as the icon is.
 QPixmap disabledPixmap(const QPixmap &icon)
 {
-    static QHash<qint64, QPixmap> made;
-    auto found = made.find(icon.cacheKey());
-    if (found == made.end())
-        found = made.insert(icon.cacheKey(), QIcon(icon).pixmap(icon.size(), QIcon::Disabled));
-    return found.value();
+    const QString key = QStringLiteral("explorer-disabled:") + QString::number(icon.cacheKey());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QIcon(icon).pixmap(icon.size(), QIcon::Disabled);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
 int fileCount(ProjectSystem *system, ProjectElement *folder)
@@ -425,6 +428,10 @@ QPixmap ProjectItem::iconPixmap() const
 
 void ProjectItem::paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment)
 {
+    // A row on screen is served first by the window's work queue.
+    if (column == 0 && m_pending)
+        if (ProjectWindow *owner = window())
+            owner->queueVisibleItem(this);
     if (column == 0) {
         const QPixmap icon = iconPixmap();
         if (icon.cacheKey() != pixmap(0).cacheKey())

@@ -4,18 +4,30 @@
 
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "core/ProductIdentity.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/shell/DockHost.h"
+#include "kit/KestMessageBox.h"
+#include "project/solution/SolutionFile.h"
+#include "project/tools/Tool.h"
 #include "kit/KestLineEdit.h"
+#include "project/explorer/NewFileDialog.h"
 #include "kit/SearchBox.h"
 #include "project/model/ProjectElement.h"
+#include "project/model/ProjectPropertyValue.h"
 #include "project/model/ProjectSystem.h"
+#include "project/model/StandardProjectSystem.h"
+#include "properties/PropertyClass.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 
+#include <QApplication>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -114,6 +126,9 @@ ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QStrin
     settingChanged(explorerKey + QStringLiteral("Statistics Display"));
     settingChanged(explorerKey + QStringLiteral("Show Source Control Column"));
 
+    work.setSingleShot(true);
+    work.setInterval(0);
+    connect(&work, &QTimer::timeout, this, &ProjectWindow::refreshNext);
     filterDelay.setSingleShot(true);
     filterDelay.setInterval(100);
     connect(&filterDelay, &QTimer::timeout, this, &ProjectWindow::processFiltering);
@@ -156,18 +171,54 @@ void ProjectWindow::setActiveConfiguration(const QString &name)
 {
     configuration = name;
     for (ProjectItem *item : allItems(list))
-        if (item->element())
-            item->setPending(ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+        setItemStatus(item, ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
     repaintAll();
 }
 
 bool ProjectWindow::openSolution(const QString &path, ProjectLoadProgressInterface *progress)
 {
     closeSolutionView();
-    if (!loader.openSolution(path, progress))
+    ProjectSystem *system = shell.projectSystem();
+    if (!system)
         return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorBack {
+        ~CursorBack() { QApplication::restoreOverrideCursor(); }
+    } cursorBack;
+    DockHost *host = dockHostOf(this);
+    ToolLog *log = host->showClearedBuildLog();
+    try {
+        system->expandTemplatedProjects(path, nullptr, nullptr, progress);
+    } catch (const SolutionLoadError &error) {
+        // What was read before the fault goes: a solution is open whole or not at all.
+        system->closeSolution();
+        reportLoadError(error, log);
+        return false;
+    } catch (...) {
+        system->closeSolution();
+        throw;
+    }
     showSolution();
-    return true;
+    refresh(false);
+    return system->hasSolution();
+}
+
+void ProjectWindow::reportLoadError(const SolutionLoadError &error, ToolLog *log)
+{
+    const QString message = error.message.simplified();
+    if (log) {
+        log->clear();
+        log->beginGroup(QStringLiteral("Project load failed"), 256, -1);
+        log->addError(QStringLiteral("Reported error: ") + message);
+        log->endGroup(QString(), QString());
+    }
+    KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Can't load project file"),
+                        QStringLiteral("The project file '%1' is invalid.\n\n").arg(error.fileName)
+                            + QStringLiteral("The reported error is '") + message + u'\'',
+                        KestDialog::OkOnly);
+    // The reader counts lines from 0; the editor is asked for the line from 1.
+    if (error.hasPosition)
+        dockHostOf(this)->locateTextEditor(FilePath(error.fileName), std::max(1, error.column), error.line + 1);
 }
 
 bool ProjectWindow::saveSolution()
@@ -242,6 +293,9 @@ void ProjectWindow::closeSolutionView()
         emit activeProjectChanged(nullptr);
     }
     suppressCurrent = true;
+    visibleQueue.clear();
+    backgroundQueue.clear();
+    work.stop();
     list->clear();
     suppressCurrent = false;
     elementItems.clear();
@@ -256,6 +310,8 @@ void ProjectWindow::recordItem(ProjectItem *item)
 
 void ProjectWindow::forgetItem(ProjectItem *item)
 {
+    visibleQueue.removeAll(item);
+    backgroundQueue.removeAll(item);
     if (activeItem == item)
         activeItem = nullptr;
     auto found = elementItems.find(item->element());
@@ -303,10 +359,12 @@ ProjectElement *ProjectWindow::currentElement() const
     return item ? item->element() : nullptr;
 }
 
-void ProjectWindow::currentChanged(QTreeWidgetItem *)
+void ProjectWindow::currentChanged(QTreeWidgetItem *item)
 {
     if (suppressCurrent)
         return;
+    if (auto *row = dynamic_cast<ProjectItem *>(item))
+        processItemWork(row, ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties | ProjectItem::UpdateSourceControl);
     refresh(false);
 }
 
@@ -391,6 +449,28 @@ void ProjectWindow::selectElement(ProjectElement *element)
     }
 }
 
+ProjectElement *ProjectWindow::addFileToProject(ProjectElement *project, const QString &path)
+{
+    ProjectItem *projectItem = itemOfElement(project);
+    if (!projectItem || projectItem->kind() != ProjectItemKind::Project || path.isEmpty())
+        return nullptr;
+    ProjectElement *file = addProjectFile(project, path, project->baseDirectory());
+    if (!file)
+        return nullptr;
+    new ProjectItem(projectItem, nullptr, file);
+    projectItem->sortChildren(0, Qt::AscendingOrder);
+    return file;
+}
+
+void ProjectWindow::makeCurrent(ProjectElement *element, bool scroll)
+{
+    if (ProjectItem *item = itemOfElement(element)) {
+        list->setCurrentItem(item);
+        if (scroll)
+            list->scrollToItem(item);
+    }
+}
+
 void ProjectWindow::projectChanged(ProjectElement *element)
 {
     ProjectItem *project = itemOfElement(element);
@@ -402,6 +482,248 @@ void ProjectWindow::projectChanged(ProjectElement *element)
         if (auto *item = dynamic_cast<ProjectItem *>(*it); item && item->kind() == ProjectItemKind::File)
             item->updateText();
     }
+}
+
+// ---- Work queue
+
+void ProjectWindow::setItemStatus(ProjectItem *item, int bits)
+{
+    if (!item || !item->element())
+        return;
+    if (item->kind() != ProjectItemKind::Solution && item->kind() != ProjectItemKind::File)
+        bits &= ~ProjectItem::UpdateSourceControl;
+    const int before = item->pending();
+    item->setPending(bits);
+    if (item->pending() == before)
+        return;
+    if (item->hasPending(ProjectItem::UpdateSourceControl))
+        queueBackgroundItem(item);
+    else
+        queueVisibleItem(item);
+}
+
+void ProjectWindow::queueVisibleItem(ProjectItem *item)
+{
+    if (!item || item->pending() == 0)
+        return;
+    backgroundQueue.removeAll(item);
+    if (!visibleQueue.contains(item))
+        visibleQueue.append(item);
+    work.start();
+}
+
+void ProjectWindow::queueBackgroundItem(ProjectItem *item)
+{
+    if (!item || isQueued(item))
+        return;
+    backgroundQueue.append(item);
+    work.start();
+}
+
+void ProjectWindow::clearItemWork(ProjectItem *item, int bits)
+{
+    item->clearPending(bits);
+    if (item->pending() == 0) {
+        visibleQueue.removeAll(item);
+        backgroundQueue.removeAll(item);
+    }
+    if (!visibleQueue.isEmpty() || !backgroundQueue.isEmpty())
+        work.start();
+    else
+        work.stop();
+}
+
+void ProjectWindow::processItemWork(ProjectItem *item, int bits)
+{
+    if (!item)
+        return;
+    if ((bits & ProjectItem::UpdateOutputs) && item->hasPending(ProjectItem::UpdateOutputs))
+        updateItemDetails(item);
+    if ((bits & ProjectItem::UpdateProperties) && item->hasPending(ProjectItem::UpdateProperties))
+        updateItemProperties(item);
+    // The source-control state comes with the source-control half of the explorer; until then
+    // there is nothing to probe.
+    if ((bits & ProjectItem::UpdateSourceControl) && item->hasPending(ProjectItem::UpdateSourceControl))
+        clearItemWork(item, ProjectItem::UpdateSourceControl);
+}
+
+void ProjectWindow::refreshNext()
+{
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int slice = 500;
+    while (clock.elapsed() < slice && (!visibleQueue.isEmpty() || !backgroundQueue.isEmpty())) {
+        const qsizetype visible = visibleQueue.size();
+        for (qsizetype i = 0; i < visible && !visibleQueue.isEmpty() && clock.elapsed() < slice; ++i) {
+            ProjectItem *item = visibleQueue.takeFirst();
+            visibleQueue.append(item);
+            processItemWork(item, ProjectItem::UpdateSourceControl | ProjectItem::UpdateOutputs
+                                      | ProjectItem::UpdateProperties);
+        }
+        const qsizetype background = backgroundQueue.size();
+        for (qsizetype i = 0; i < background && !backgroundQueue.isEmpty() && clock.elapsed() < slice; ++i) {
+            ProjectItem *item = backgroundQueue.takeFirst();
+            backgroundQueue.append(item);
+            processItemWork(item, ProjectItem::UpdateSourceControl);
+            // A row off screen gets its outputs and property rows when it is painted.
+            clearItemWork(item, ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+        }
+    }
+    if (!visibleQueue.isEmpty() || !backgroundQueue.isEmpty())
+        work.start();
+}
+
+void ProjectWindow::refreshElementItem(ProjectElement *element)
+{
+    setItemStatus(itemOfElement(element), ProjectItem::UpdateOutputs);
+}
+
+void ProjectWindow::refreshElementTree(ProjectElement *element, bool deep)
+{
+    ProjectSystem *system = shell.projectSystem();
+    if (!element || !system)
+        return;
+    refreshElementItem(element);
+    if (deep)
+        for (ProjectElement *child = system->firstChild(element); child; child = system->nextElement(child))
+            refreshElementTree(child, true);
+}
+
+void ProjectWindow::rememberStatistics()
+{
+    forEachItem([](ProjectItem *item) { item->rememberStatistics(); });
+}
+
+void ProjectWindow::clearOutputFiles(ProjectElement *element, bool deep)
+{
+    ProjectSystem *system = shell.projectSystem();
+    if (!element || !system)
+        return;
+    if (ProjectItem *item = itemOfElement(element)) {
+        item->setOutputPath(QString());
+        for (int i = item->childCount() - 1; i >= 0; --i) {
+            auto *child = dynamic_cast<ProjectItem *>(item->child(i));
+            if (child && (child->kind() == ProjectItemKind::OutputFilesGroup || child->kind() == ProjectItemKind::FilePath
+                          || child->kind() == ProjectItemKind::DependenciesGroup))
+                delete child;
+        }
+    }
+    if (deep)
+        for (ProjectElement *child = system->firstChild(element); child; child = system->nextElement(child))
+            clearOutputFiles(child, true);
+}
+
+// ---- Detail rows
+
+namespace {
+
+ProjectItem *childItemWithText(QTreeWidgetItem *item, const QString &text)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        if (item->child(i)->text(0) == text)
+            return dynamic_cast<ProjectItem *>(item->child(i));
+    return nullptr;
+}
+
+void removeChildrenOfKinds(QTreeWidgetItem *item, std::initializer_list<ProjectItemKind> kinds)
+{
+    for (int i = item->childCount() - 1; i >= 0; --i)
+        if (auto *child = dynamic_cast<ProjectItem *>(item->child(i)))
+            for (ProjectItemKind kind : kinds)
+                if (child->kind() == kind) {
+                    delete child;
+                    break;
+                }
+}
+
+} // namespace
+
+void ProjectWindow::updateItemDetails(ProjectItem *item)
+{
+    clearItemWork(item, ProjectItem::UpdateOutputs);
+    ProjectElement *node = item->element();
+    ProjectSystem *system = shell.projectSystem();
+    if (!node || !system)
+        return;
+    // Dependency rows come with the dependency query of the build; the old ones go.
+    removeChildrenOfKinds(item, {ProjectItemKind::FilePath, ProjectItemKind::DependenciesGroup});
+    auto *standard = dynamic_cast<StandardProjectSystem *>(system);
+    const bool considered = item->kind() == ProjectItemKind::File || item->kind() == ProjectItemKind::Project;
+    if (standard && considered) {
+        const QString output = standard->nodeOutputPath(node, configuration, true);
+        item->setOutputPath(output, output.isEmpty() ? QDateTime() : QFileInfo(output).lastModified());
+    }
+    ProjectItem *heading = childItemWithText(item, QStringLiteral("Output Files"));
+    const bool exists = !item->outputPath().isEmpty() && QFileInfo::exists(item->outputPath());
+    if (!exists || !standard || !shell.settingOn(explorerKey + QStringLiteral("Show Output Files"), false)) {
+        delete heading;
+        return;
+    }
+    if (heading)
+        qDeleteAll(heading->takeChildren());
+    else
+        heading = new ProjectItem(item, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
+    QStringList files;
+    standard->outputFiles(node, configuration, files);
+    for (const QString &file : files)
+        new ProjectItem(heading, file, ProjectItemKind::FilePath);
+}
+
+void ProjectWindow::updateItemProperties(ProjectItem *item)
+{
+    clearItemWork(item, ProjectItem::UpdateProperties);
+    ProjectElement *node = item->element();
+    ProjectSystem *system = shell.projectSystem();
+    PropertyValue *display = setting("Properties Display");
+    const int mode = display ? display->value().toInt() : 0;
+    // What was open stays open when the rows are made again.
+    ProjectItem *oldHeading = nullptr;
+    for (int i = 0; i < item->childCount(); ++i)
+        if (auto *child = dynamic_cast<ProjectItem *>(item->child(i)); child && child->kind() == ProjectItemKind::PropertyGroup)
+            oldHeading = child;
+    const bool headingOpen = oldHeading && oldHeading->isExpanded();
+    QStringList openConfigurations;
+    QTreeWidgetItem *oldParent = oldHeading ? static_cast<QTreeWidgetItem *>(oldHeading) : item;
+    for (int i = 0; i < oldParent->childCount(); ++i)
+        if (auto *child = dynamic_cast<ProjectItem *>(oldParent->child(i));
+            child && child->kind() == ProjectItemKind::ConfigurationGroup && child->isExpanded())
+            openConfigurations << child->text(0);
+    removeChildrenOfKinds(item, {ProjectItemKind::Property, ProjectItemKind::ConfigurationGroup, ProjectItemKind::PropertyGroup});
+    if (!node || !system || mode == 0 || node->configurationCount() == 0)
+        return;
+    QTreeWidgetItem *parent = item;
+    ProjectItem *heading = nullptr;
+    if (mode == 2) {
+        heading = new ProjectItem(item, node->kindLabel() + QStringLiteral(" Properties"), ProjectItemKind::PropertyGroup);
+        parent = heading;
+    }
+    const bool commonHeading = shell.settingOn(explorerKey + QStringLiteral("Common Properties Display"), false);
+    for (auto it = node->configurationIndex().cbegin(); it != node->configurationIndex().cend(); ++it) {
+        const QString &name = it.key();
+        ProjectElement *settings = it.value();
+        ProjectItem *group = nullptr;
+        if (name != commonConfigurationName() || commonHeading)
+            group = new ProjectItem(parent, name, ProjectItemKind::ConfigurationGroup);
+        QTreeWidgetItem *rows = group ? static_cast<QTreeWidgetItem *>(group) : parent;
+        for (const QString &attribute : settings->attributeNames()) {
+            // The name is the configuration's own, not a setting stored in it.
+            if (attribute == QLatin1String("Name"))
+                continue;
+            PropertyClass *propertyClass = system->findPropertyClass(attribute);
+            if (!propertyClass)
+                continue;
+            auto *row = new ProjectItem(rows, nullptr, node, new ProjectPropertyValue(propertyClass, name, node));
+            row->setText(0, propertyClass->shortText() + QStringLiteral(": ") + settings->attribute(attribute));
+        }
+        if (group && group->childCount() == 0)
+            delete group;
+        else if (group && openConfigurations.contains(name))
+            group->setExpanded(true);
+    }
+    if (heading && heading->childCount() == 0)
+        delete heading;
+    else if (heading)
+        heading->setExpanded(headingOpen);
 }
 
 // ---- Edit state
@@ -541,12 +863,7 @@ void ProjectWindow::settingChanged(const QString &key)
     if (!key.startsWith(explorerKey))
         return;
     const QString leaf = key.mid(explorerKey.size());
-    const auto markAll = [this](int bits) {
-        forEachItem([bits](ProjectItem *item) {
-            if (item->element())
-                item->setPending(bits);
-        });
-    };
+    const auto markAll = [this](int bits) { forEachItem([this, bits](ProjectItem *item) { setItemStatus(item, bits); }); };
     if (leaf == QLatin1String("Properties Display") || leaf == QLatin1String("Common Properties Display")) {
         markAll(ProjectItem::UpdateProperties);
         repaintAll();

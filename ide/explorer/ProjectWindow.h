@@ -4,6 +4,7 @@
 // settings and project system; the sizes of build outputs come from a look-up start-up gives it.
 #pragma once
 
+#include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/explorer/ProjectItem.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/ProjectExplorer.h"
@@ -19,6 +20,8 @@
 class KestAction;
 class ProjectElement;
 class SearchBox;
+class SolutionLoadError;
+class ToolLog;
 
 class ProjectListView : public KestListView {
     Q_OBJECT
@@ -34,7 +37,10 @@ private:
     ProjectWindow *m_window;
 };
 
-class ProjectWindow : public KestDockWindow, public SessionObject, public ProjectExplorer {
+class ProjectWindow : public KestDockWindow,
+                      public SessionObject,
+                      public ProjectExplorer,
+                      public ProjectWindowInterface {
     Q_OBJECT
     Q_PROPERTY(bool canCut READ canCut)
     Q_PROPERTY(bool canCopy READ canCopy)
@@ -90,12 +96,41 @@ public:
     // The current row and its element; null for none, a property row or a configuration heading.
     ProjectItem *currentProjectItem() const;
     ProjectElement *currentElement() const;
+    // The element's row becomes current, scrolled to with "Sync Editor" on.
     void selectElement(ProjectElement *element);
+
+    // ProjectWindowInterface: what the editors ask of the explorer.
+    ProjectElement *currentElement() override { return std::as_const(*this).currentElement(); }
+    bool sourceControlActive() override { return false; }
+    bool hasItemFor(ProjectElement *node) override { return itemOfElement(node) != nullptr; }
+    // The file joins the project, named relative to the project's directory when it lies below it.
+    ProjectElement *addFileToProject(ProjectElement *project, const QString &path) override;
+    void makeCurrent(ProjectElement *element, bool scroll) override;
+    void refresh() override { refresh(false); }
     // The first row of the kind from `start`: the row and its ancestors, then its subtree and the
     // rows after it, depth first.
     ProjectItem *findItemOfKind(QTreeWidgetItem *start, ProjectItemKind kind) const;
     // The row reached by following display names from the first top-level row.
     ProjectItem *findItemByNamePath(const QStringList &names) const;
+
+    // The work queue: rows owe their details (outputs, property rows) until a handler ran.
+    void setItemStatus(ProjectItem *item, int bits);
+    void queueVisibleItem(ProjectItem *item);
+    void queueBackgroundItem(ProjectItem *item);
+    void processItemWork(ProjectItem *item, int bits);
+    void clearItemWork(ProjectItem *item, int bits);
+    bool isQueued(ProjectItem *item) const { return visibleQueue.contains(item) || backgroundQueue.contains(item); }
+    int visibleQueueSize() const { return int(visibleQueue.size()); }
+    int backgroundQueueSize() const { return int(backgroundQueue.size()); }
+    QTimer *workTimer() { return &work; }
+    void refreshElementItem(ProjectElement *element);
+    void refreshElementTree(ProjectElement *element, bool deep);
+    // When a build starts: the sizes before it, and outputs looked up again after it.
+    void rememberStatistics();
+    void clearOutputFiles(ProjectElement *element, bool deep);
+    // The handlers: the output path and "Output Files" rows, and the property rows.
+    void updateItemDetails(ProjectItem *item);
+    void updateItemProperties(ProjectItem *item);
 
     bool canCut() const;
     bool canCopy() const;
@@ -135,7 +170,9 @@ public slots:
     void projectChanged(ProjectElement *element);
     void settingChanged(const QString &key);
     void repaintAll();
-    void refresh(bool force = false);
+    void refresh(bool force);
+    // One slice of the work queue: rows on screen first, about 500 ms at most.
+    void refreshNext();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -147,6 +184,8 @@ private:
     void forEachItem(const std::function<void(ProjectItem *)> &visit) const;
     void writeOpenItems(QDomDocument &document, QDomElement &element, QTreeWidgetItem *item, const QString &path);
     PropertyValue *setting(const char *key) const;
+    // The load failure in the build log (when there is one) and a box, then the file at its line.
+    void reportLoadError(const SolutionLoadError &error, ToolLog *log);
 
     ShellContext shell;
     ProjectListView *list = nullptr;
@@ -156,6 +195,9 @@ private:
     ProjectItem *activeItem = nullptr;
     QHash<ProjectElement *, ProjectItem *> elementItems;
     QTimer filterDelay;
+    QTimer work;
+    QList<ProjectItem *> visibleQueue;
+    QList<ProjectItem *> backgroundQueue;
     OutputSizes outputSizes;
     StandardProjectExplorer loader;
     QString configuration;

@@ -16,6 +16,7 @@ class ProjectElement;
 class QObject;
 class QWidget;
 class SymbolicDebuggerInterface;
+class ToolLog;
 struct Bookmark;
 
 class DockHost {
@@ -62,6 +63,8 @@ public:
     virtual bool isTargetConnected() const { return false; }
     virtual CodeEdit *newTextEditor(const QString & /*pattern*/) { return nullptr; }
     virtual void showError(const QString &text);
+    // The build log, cleared and shown, for a window that reports into it; null without one.
+    virtual ToolLog *showClearedBuildLog() { return nullptr; }
     // Opens the file in a code editor at the column and line (from 1); null when it cannot.
     virtual CodeEdit *locateTextEditor(const FilePath & /*path*/, int /*column*/, int /*line*/) { return nullptr; }
     // The call-stack frame the user selected; -1 when none.

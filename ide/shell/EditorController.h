@@ -53,6 +53,8 @@ public:
         // looked for.
         virtual QWidget *window() const = 0;
         virtual bool destroying() const = 0;
+        // The solution file was saved from an editor: the project window compares it with the tree.
+        virtual void solutionFileSaved() = 0;
         // The window follows a new editor's signals (focus, saves, renames, tips, lines).
         virtual void connectEditor(QWidget *editor) = 0;
         // The left editor group: where editors go by default.

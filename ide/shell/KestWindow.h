@@ -566,6 +566,7 @@ public slots:
     void updateEditor();
     // Opens the file in a code editor at the column and line (from 1; 0 or less: none).
     CodeEdit *locateTextEditor(const FilePath &path, int column, int line) override;
+    ToolLog *showClearedBuildLog() override;
     void locateDisassembly(unsigned address);
     void locateDisassembly(const QString &symbol);
     void locateDisassembly(const FilePath &path, int line) override;

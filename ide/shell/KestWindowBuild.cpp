@@ -5,6 +5,7 @@
 
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildController.h"
+#include "ide/shell/BuildLog.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindowHosts.h"
 #include "ide/shell/ProgressDisplay.h"
@@ -103,6 +104,12 @@ void KestWindow::buildAndDebug() { buildControl->buildAndDebug(); }
 void KestWindow::buildAndRun() { buildControl->buildAndRun(); }
 void KestWindow::enableBackgroundBuild() { buildControl->enableBackgroundBuild(); }
 void KestWindow::clearAndShowBuildLog() { buildControl->clearAndShowBuildLog(); }
+
+ToolLog *KestWindow::showClearedBuildLog()
+{
+    buildControl->clearAndShowBuildLog();
+    return buildControl->buildLog();
+}
 void KestWindow::cancelBuild() { buildControl->cancelBuild(); }
 void KestWindow::cancelOperation() { buildControl->cancelOperation(); }
 

@@ -4,9 +4,11 @@
 // The bodies are the editor controller's; the window's operations forward to them.
 
 #include "ide/shell/EditorController.h"
+#include "ide/shell/ProjectExplorer.h"
 
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/KestWindowHosts.h"
+#include "ide/shell/SessionController.h"
 
 #include "core/ProductIdentity.h"
 #include "ide/commands/Actions.h"
@@ -237,10 +239,7 @@ void EditorController::editorSaved(Edit *edit)
     if (system && edit->fileName() == FilePath(system->solutionFilePath()) && host.state() == DockHost::Idle
         && !host.debugCapability(1)) {
         // The solution file was edited as text: the project window compares it with the tree.
-        if (QObject *projectWindow = host.window()->findChild<QObject *>(QStringLiteral("ProjectWindow")))
-            QTimer::singleShot(0, projectWindow, [projectWindow] {
-                QMetaObject::invokeMethod(projectWindow, "checkProjectChanged");
-            });
+        host.solutionFileSaved();
         return;
     }
     host.fileSaved(edit->fileName());
@@ -462,6 +461,14 @@ public:
 
     QWidget *window() const override { return &w; }
     bool destroying() const override { return w.eventState.destroying; }
+    void solutionFileSaved() override
+    {
+        KestWindow *window = &w;
+        QTimer::singleShot(0, window, [window] {
+            if (ProjectExplorer *explorer = window->sessionController().projectExplorer())
+                explorer->checkProjectChanged();
+        });
+    }
     void connectEditor(QWidget *editor) override
     {
         KestWindow *window = &w;

@@ -2,6 +2,7 @@
 // solutions of the window and follows its active project, configuration and selection.
 #include "target/gui/KestrumWindow.h"
 
+#include "debugger/ObjectFileInterface.h"
 #include "ide/explorer/ProjectWindow.h"
 #include "ide/shell/SessionController.h"
 
@@ -30,6 +31,22 @@ QWidget *KestrumWindow::createProjectWindow()
 {
     auto *explorer = new ProjectWindow(this, shellContext);
     explorer->hide();
+    // The size columns read the flavour's object files.
+    explorer->setOutputSizes([this](const QString &path, ItemStatistics &sizes) {
+        ObjectFileInterface *objectFile = createObjectFileInterface(path);
+        if (!objectFile)
+            return false;
+        // Handed back however the reading ends.
+        struct Release {
+            KestrumWindow *window;
+            ObjectFileInterface *objectFile;
+            ~Release() { window->releaseObjectFileInterface(objectFile); }
+        } release{this, objectFile};
+        sizes.code = objectFile->codeSize();
+        sizes.data = objectFile->dataSize();
+        sizes.readOnly = objectFile->constSize();
+        return true;
+    });
     sessionController().setSolutionWindows(std::make_unique<ExplorerSolutionWindows>(explorer));
     connect(explorer, &ProjectWindow::activeProjectChanged, this, [this](ProjectElement *project) {
         if (project && project != activeProjectElement())
@@ -37,5 +54,12 @@ QWidget *KestrumWindow::createProjectWindow()
     });
     connect(this, &KestWindow::activeProjectSwitched, explorer,
             [explorer](ProjectElement *project) { explorer->setActiveProjectItem(explorer->itemOfElement(project)); });
+    // The editors add files and follow the explorer through it; a newly focused editor's file
+    // becomes the current row.
+    editorWindowSet().project = explorer;
+    connect(this, &KestWindow::selectedProjectItemChanged, explorer, [explorer](ProjectElement *element) {
+        if (element)
+            explorer->selectElement(element);
+    });
     return explorer;
 }

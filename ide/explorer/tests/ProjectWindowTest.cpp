@@ -5,20 +5,25 @@
 
 #include "core/PunctuationProvider.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/shell/DockHost.h"
+#include "project/tools/Tool.h"
 #include "kit/KestLineEdit.h"
 #include "kit/SearchBox.h"
 #include "kit/tests/KitSettings.h"
 #include "kit/tests/KitTestApp.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -28,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -173,17 +179,17 @@ TEST_F(ProjectWindowTest, SortGroupsPutStarredFilesFirstAndProjectsBeforeSolutio
     EXPECT_GT(nested->compare(item({"BlinkLib", "Blink"}), 0, true), 0) << "projects still sort before solutions";
 
     // Generated headings take their groups from the table.
-    ProjectItem common(blink, commonConfigurationName(), ProjectItemKind::ConfigurationGroup);
-    ProjectItem debug(blink, QStringLiteral("Debug"), ProjectItemKind::ConfigurationGroup);
-    ProjectItem outputs(blink, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
-    ProjectItem properties(blink, QStringLiteral("Project Properties"), ProjectItemKind::PropertyGroup);
-    EXPECT_EQ(common.sortGroup(), -2);
-    EXPECT_EQ(debug.sortGroup(), -1);
-    EXPECT_EQ(outputs.sortGroup(), 99);
-    EXPECT_EQ(properties.sortGroup(), -99);
-    ProjectItem output(blink, work.filePath(QStringLiteral("blinklib/blink/Blink.hex")), ProjectItemKind::FilePath);
-    EXPECT_EQ(output.text(0), QStringLiteral("Blink.hex"));
-    EXPECT_EQ(output.path(), QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blink/Blink.hex"))));
+    auto *common = new ProjectItem(blink, commonConfigurationName(), ProjectItemKind::ConfigurationGroup);
+    auto *debug = new ProjectItem(blink, QStringLiteral("Debug"), ProjectItemKind::ConfigurationGroup);
+    auto *outputs = new ProjectItem(blink, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
+    auto *properties = new ProjectItem(blink, QStringLiteral("Project Properties"), ProjectItemKind::PropertyGroup);
+    EXPECT_EQ(common->sortGroup(), -2);
+    EXPECT_EQ(debug->sortGroup(), -1);
+    EXPECT_EQ(outputs->sortGroup(), 99);
+    EXPECT_EQ(properties->sortGroup(), -99);
+    auto *output = new ProjectItem(blink, work.filePath(QStringLiteral("blinklib/blink/Blink.hex")), ProjectItemKind::FilePath);
+    EXPECT_EQ(output->text(0), QStringLiteral("Blink.hex"));
+    EXPECT_EQ(output->path(), QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blink/Blink.hex"))));
 }
 
 TEST_F(ProjectWindowTest, BadgesCountProjectsAndFilesAndNameModifiedProperties)
@@ -209,22 +215,22 @@ TEST_F(ProjectWindowTest, BadgesCountProjectsAndFilesAndNameModifiedProperties)
         file->setFileName(QLatin1String(name));
         (QByteArray(name) == "a.c" ? folder : inner)->addChild(file);
     }
-    ProjectItem folderItem(blink, nullptr, folder);
-    ProjectItem innerItem(&folderItem, nullptr, inner);
-    EXPECT_EQ(folderItem.badgeText(), QStringLiteral("2 files")) << "nested folders count too";
-    EXPECT_EQ(innerItem.badgeText(), QStringLiteral("1 file"));
+    auto *folderItem = new ProjectItem(blink, nullptr, folder);
+    auto *innerItem = new ProjectItem(folderItem, nullptr, inner);
+    EXPECT_EQ(folderItem->badgeText(), QStringLiteral("2 files")) << "nested folders count too";
+    EXPECT_EQ(innerItem->badgeText(), QStringLiteral("1 file"));
     auto *settings = new ProjectElement(QStringLiteral("configuration"));
     settings->setName(QStringLiteral("Debug"));
     folder->addChild(settings);
-    EXPECT_EQ(folderItem.badgeText(), QStringLiteral("2 files, modified properties"));
+    EXPECT_EQ(folderItem->badgeText(), QStringLiteral("2 files, modified properties"));
 
     setting("Environment/Project Explorer/Count Files", QStringLiteral("false"));
-    EXPECT_EQ(folderItem.badgeText(), QStringLiteral("modified properties"));
-    EXPECT_EQ(innerItem.badgeText(), QString());
+    EXPECT_EQ(folderItem->badgeText(), QStringLiteral("modified properties"));
+    EXPECT_EQ(innerItem->badgeText(), QString());
     setting("Environment/Project Explorer/Count Projects", QStringLiteral("false"));
     EXPECT_EQ(top->badgeText(), QString());
-    ProjectItem heading(blink, QStringLiteral("Dependencies"), ProjectItemKind::DependenciesGroup);
-    EXPECT_EQ(heading.badgeText(), QString()) << "rows without a node have no badge";
+    auto *heading = new ProjectItem(blink, QStringLiteral("Dependencies"), ProjectItemKind::DependenciesGroup);
+    EXPECT_EQ(heading->badgeText(), QString()) << "rows without a node have no badge";
 }
 
 TEST_F(ProjectWindowTest, SizeColumnsShowGrowthInRedAndZeroAsThreeSpaces)
@@ -470,8 +476,8 @@ TEST_F(ProjectWindowTest, ADragCarriesTheExplorersFormatOfTheCurrentRow)
     EXPECT_TRUE(projectDrag->hasFormat(QStringLiteral("text/plain")));
     EXPECT_FALSE(projectDrag->hasFormat(QStringLiteral("text/uri-list")));
     EXPECT_TRUE(blink->acceptDrop());
-    ProjectItem heading(blink, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
-    EXPECT_FALSE(heading.acceptDrop());
+    auto *heading = new ProjectItem(blink, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
+    EXPECT_FALSE(heading->acceptDrop());
 }
 
 TEST_F(ProjectWindowTest, ColouredNodesFollowTheSetting)
@@ -483,8 +489,8 @@ TEST_F(ProjectWindowTest, ColouredNodesFollowTheSetting)
     setting("Environment/Project Explorer/Color Nodes", QStringLiteral("true"));
     EXPECT_EQ(top->textColor(0), QColor(0, 0, 160));
     EXPECT_EQ(blink->textColor(0), QColor(160, 0, 0));
-    ProjectItem heading(blink, QStringLiteral("Dependencies"), ProjectItemKind::DependenciesGroup);
-    EXPECT_EQ(heading.textColor(0), QColor(0, 128, 0));
+    auto *heading = new ProjectItem(blink, QStringLiteral("Dependencies"), ProjectItemKind::DependenciesGroup);
+    EXPECT_EQ(heading->textColor(0), QColor(0, 128, 0));
     EXPECT_EQ(file->textColor(0), file->KestListViewItem::textColor(0));
     setting("Environment/Project Explorer/Color Nodes", QStringLiteral("false"));
     EXPECT_EQ(blink->textColor(0), blink->KestListViewItem::textColor(0));
@@ -549,6 +555,246 @@ TEST_F(ProjectWindowTest, TheWindowOpensAndClosesSolutionsForTheMainWindow)
     EXPECT_FALSE(explorer->openSolution(broken, nullptr));
     EXPECT_FALSE(system.hasSolution());
     EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+}
+
+TEST_F(ProjectWindowTest, EditorsAddFilesAndMakeTheirRowsCurrent)
+{
+    open();
+    ProjectWindowInterface *editors = window.get();
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    EXPECT_TRUE(editors->hasItemFor(blink->element()));
+    EXPECT_EQ(editors->addFileToProject(system.root(), work.filePath(QStringLiteral("x.c"))), nullptr)
+        << "only a project of the tree takes files";
+    ProjectElement *added = editors->addFileToProject(blink->element(), work.filePath(QStringLiteral("blinklib/blink/led.c")));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->fileNameAttribute(), QStringLiteral("led.c")) << "named from the project's directory";
+    ProjectElement *outside = editors->addFileToProject(blink->element(), work.filePath(QStringLiteral("shared.c")));
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->fileNameAttribute(), QDir::cleanPath(work.filePath(QStringLiteral("shared.c"))));
+    EXPECT_EQ(childTexts(blink), QStringList({"led.c", "main.s", "shared.c"}));
+    editors->makeCurrent(added, true);
+    EXPECT_EQ(editors->currentElement(), added);
+    window->selectElement(blink->element());
+    EXPECT_EQ(editors->currentElement(), blink->element());
+    EXPECT_FALSE(editors->sourceControlActive());
+}
+
+// A main window as the explorer sees it: a build log to report into and editors to open.
+class LoadHost : public QWidget, public DockHost, public ToolLog {
+public:
+    QStringList lines;
+    QList<std::tuple<QString, int, int>> located;
+
+    ToolLog *showClearedBuildLog() override
+    {
+        lines << QStringLiteral("(shown)");
+        return this;
+    }
+    CodeEdit *locateTextEditor(const FilePath &path, int column, int line) override
+    {
+        located.append({path.path(), column, line});
+        return nullptr;
+    }
+    void clear() override { lines << QStringLiteral("(cleared)"); }
+    ToolLogGroup *beginGroup(const QString &heading, unsigned flags, int) override
+    {
+        lines << QStringLiteral("group %1 %2").arg(heading).arg(flags);
+        return nullptr;
+    }
+    void endGroup(const QString &, const QString &) override { lines << QStringLiteral("end"); }
+    void addMessage(const QString &text, unsigned) override { lines << text; }
+    void addError(const QString &text) override { lines << QStringLiteral("error ") + text; }
+    void processOutput(const QString &, bool) override {}
+    void addSuccess(const QString &, unsigned, const QDateTime &, int) override {}
+    void revealCurrentItem() override {}
+};
+
+TEST_F(ProjectWindowTest, ALoadErrorIsReportedInTheBuildLogAndABoxAndOpensTheFileAtItsLine)
+{
+    LoadHost host;
+    ShellContext context = window->shellContext();
+    auto *explorer = new ProjectWindow(&host, context);
+    const QString broken = work.filePath(QStringLiteral("broken.kxp"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<solution Name=\"B\">\n  <project Name=\"P\">\n  </projectx>\n</solution>\n");
+    }
+    QString boxText;
+    QTimer::singleShot(0, [&boxText] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            for (QLabel *label : box->findChildren<QLabel *>())
+                boxText += label->text() + u'|';
+            box->close();
+        }
+    });
+    EXPECT_FALSE(explorer->openSolution(broken, nullptr));
+    EXPECT_FALSE(system.hasSolution());
+    ASSERT_GE(host.lines.size(), 5) << host.lines.join(u'\n').toStdString();
+    EXPECT_EQ(host.lines.mid(0, 3), QStringList({"(shown)", "(cleared)", "group Project load failed 256"}));
+    EXPECT_TRUE(host.lines.at(3).startsWith(QStringLiteral("error Reported error: "))) << host.lines.at(3).toStdString();
+    EXPECT_EQ(host.lines.at(4), QStringLiteral("end"));
+    EXPECT_TRUE(boxText.contains(QStringLiteral("Can't load project file"))) << boxText.toStdString();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("The project file '%1' is invalid.").arg(broken))) << boxText.toStdString();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("The reported error is '"))) << boxText.toStdString();
+    ASSERT_EQ(host.located.size(), 1);
+    EXPECT_EQ(std::get<0>(host.located.at(0)), QDir::cleanPath(broken));
+    EXPECT_EQ(std::get<2>(host.located.at(0)), 3) << "the line of the mismatched tag, counted from 1";
+    delete explorer;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, TheWorkQueueServesPaintedRowsFirstInSlicesAndForgetsDeletedRows)
+{
+    open();
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    auto *main = static_cast<ProjectItem *>(blink->child(0));
+    // Rows are bound with their details owed but queued only once asked or painted.
+    EXPECT_TRUE(main->hasPending(ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties));
+    window->queueVisibleItem(main);
+    EXPECT_TRUE(window->isQueued(main));
+    EXPECT_TRUE(window->workTimer()->isActive());
+    // Source control is asked for solutions and files only.
+    auto *folderElement = new ProjectElement(QStringLiteral("folder"));
+    folderElement->setName(QStringLiteral("Src"));
+    blink->element()->addChild(folderElement);
+    auto *folder = new ProjectItem(blink, nullptr, folderElement);
+    folder->clearPending(ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+    window->setItemStatus(folder, ProjectItem::UpdateSourceControl);
+    EXPECT_FALSE(folder->hasPending(ProjectItem::UpdateSourceControl));
+    EXPECT_FALSE(window->isQueued(folder));
+    window->setItemStatus(item({"BlinkLib", "Delay"}), ProjectItem::UpdateSourceControl);
+    EXPECT_EQ(window->backgroundQueueSize(), 0) << "a project row has outputs queued, not a probe";
+    auto *delayFile = static_cast<ProjectItem *>(item({"BlinkLib", "Delay"})->child(0));
+    delayFile->clearPending(ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+    window->setItemStatus(delayFile, ProjectItem::UpdateSourceControl);
+    EXPECT_EQ(window->backgroundQueueSize(), 1);
+    // Painted (asked for), it moves to the visible queue.
+    window->queueVisibleItem(delayFile);
+    EXPECT_EQ(window->backgroundQueueSize(), 0);
+    delete delayFile;
+    EXPECT_FALSE(window->isQueued(delayFile)) << "a deleted row leaves both queues";
+
+    QTest::qWaitFor([this] { return window->visibleQueueSize() == 0 && window->backgroundQueueSize() == 0; }, 3000);
+    EXPECT_FALSE(main->hasPending(ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties));
+    EXPECT_FALSE(window->workTimer()->isActive()) << "nothing left: the timer stays off";
+}
+
+TEST_F(ProjectWindowTest, ASliceOfManyQueuedRowsReturnsToTheEventLoop)
+{
+    open();
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    QList<ProjectItem *> rows;
+    for (int i = 0; i < 10000; ++i) {
+        auto *file = new ProjectElement(QStringLiteral("file"));
+        file->setFileName(QStringLiteral("f%1.c").arg(i));
+        blink->element()->addChild(file);
+        rows << new ProjectItem(blink, nullptr, file);
+    }
+    for (ProjectItem *row : rows)
+        window->queueVisibleItem(row);
+    QElapsedTimer clock;
+    clock.start();
+    window->refreshNext();
+    EXPECT_LT(clock.elapsed(), 1500) << "one slice, about 500 ms, then back to the event loop";
+    int slices = 1;
+    while (window->visibleQueueSize() > 0 && slices < 100) {
+        window->refreshNext();
+        ++slices;
+    }
+    EXPECT_EQ(window->visibleQueueSize(), 0);
+}
+
+TEST_F(ProjectWindowTest, PropertyRowsGoUnderConfigurationHeadingsAndOpenHeadingsStayOpen)
+{
+    setting("Environment/Project Explorer/Properties Display", QStringLiteral("2"));
+    setting("Environment/Project Explorer/Common Properties Display", QStringLiteral("true"));
+    open();
+    PropertyClass type(QStringLiteral("project_type"), PropertyClass::String, QString(), QString(),
+                       QStringLiteral("Project Type"), QString());
+    PropertyClass directory(QStringLiteral("project_directory"), PropertyClass::String, QString(), QString(),
+                            QStringLiteral("Project Directory"), QString());
+    system.registerPropertyClass(&type);
+    system.registerPropertyClass(&directory);
+    ProjectItem *delay = item({"BlinkLib", "Delay"});
+    window->updateItemProperties(delay);
+    ProjectItem *heading = nullptr;
+    for (int i = 0; i < delay->childCount(); ++i)
+        if (static_cast<ProjectItem *>(delay->child(i))->kind() == ProjectItemKind::PropertyGroup)
+            heading = static_cast<ProjectItem *>(delay->child(i));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(0), QStringLiteral("Project Properties"));
+    ASSERT_EQ(heading->childCount(), 1);
+    auto *common = static_cast<ProjectItem *>(heading->child(0));
+    EXPECT_EQ(common->kind(), ProjectItemKind::ConfigurationGroup);
+    EXPECT_EQ(common->text(0), QStringLiteral("Common"));
+    QStringList texts = childTexts(common);
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"Project Directory: delay", "Project Type: Library"}));
+    heading->setExpanded(true);
+    common->setExpanded(true);
+    window->updateItemProperties(delay);
+    heading = nullptr;
+    for (int i = 0; i < delay->childCount(); ++i)
+        if (static_cast<ProjectItem *>(delay->child(i))->kind() == ProjectItemKind::PropertyGroup)
+            heading = static_cast<ProjectItem *>(delay->child(i));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->isExpanded());
+    EXPECT_TRUE(heading->child(0)->isExpanded()) << "an open configuration heading stays open";
+
+    // Without a "Common" heading its values go under the properties heading itself.
+    setting("Environment/Project Explorer/Common Properties Display", QStringLiteral("false"));
+    window->updateItemProperties(delay);
+    for (int i = 0; i < delay->childCount(); ++i)
+        if (static_cast<ProjectItem *>(delay->child(i))->kind() == ProjectItemKind::PropertyGroup)
+            heading = static_cast<ProjectItem *>(delay->child(i));
+    ASSERT_EQ(heading->childCount(), 2);
+    EXPECT_EQ(static_cast<ProjectItem *>(heading->child(0))->kind(), ProjectItemKind::Property);
+    setting("Environment/Project Explorer/Properties Display", QStringLiteral("0"));
+    window->updateItemProperties(delay);
+    EXPECT_EQ(childTexts(delay), QStringList({"delay.s"}));
+}
+
+TEST_F(ProjectWindowTest, OutputFilesAppearOnlyOnceTheOutputExists)
+{
+    setting("Environment/Project Explorer/Show Output Files", QStringLiteral("true"));
+    StandardProjectSystem standard{QString(), QStringList(), QString()};
+    ShellContext context = window->shellContext();
+    StandardProjectSystem *projects = &standard;
+    context.projects = [projects] { return projects; };
+    ProjectWindow explorer(nullptr, context);
+    standard.expandTemplatedProjects(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(standard.hasSolution());
+    explorer.showSolution();
+    explorer.setActiveConfiguration(QStringLiteral("Debug"));
+    ProjectItem *blink = explorer.findItemByNamePath({"BlinkLib", "Blink"});
+    ASSERT_NE(blink, nullptr);
+    explorer.updateItemDetails(blink);
+    ASSERT_FALSE(blink->outputPath().isEmpty());
+    EXPECT_EQ(childTexts(blink), QStringList({"main.s"})) << "no output on disk yet";
+
+    QDir().mkpath(QFileInfo(blink->outputPath()).absolutePath());
+    {
+        QFile output(blink->outputPath());
+        ASSERT_TRUE(output.open(QIODevice::WriteOnly));
+        output.write("built");
+    }
+    explorer.updateItemDetails(blink);
+    ProjectItem *heading = nullptr;
+    for (int i = 0; i < blink->childCount(); ++i)
+        if (blink->child(i)->text(0) == QLatin1String("Output Files"))
+            heading = static_cast<ProjectItem *>(blink->child(i));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->kind(), ProjectItemKind::OutputFilesGroup);
+    ASSERT_GE(heading->childCount(), 1);
+    EXPECT_EQ(static_cast<ProjectItem *>(heading->child(0))->kind(), ProjectItemKind::FilePath);
+    setting("Environment/Project Explorer/Show Output Files", QStringLiteral("false"));
+    explorer.updateItemDetails(blink);
+    EXPECT_EQ(childTexts(blink), QStringList({"main.s"}));
+    explorer.closeSolution();
 }
 
 } // namespace
