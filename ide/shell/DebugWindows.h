@@ -68,10 +68,18 @@ public:
     virtual void invalidate() = 0;
 };
 
-// The execution trace window's switch: it hands its on/off flag to the current debugger.
-class TraceWindowInterface {
+// A window that mirrors the status bar's '$' progress (a long read of the trace) in its empty
+// list.
+class TraceProgressInterface {
 public:
-    virtual ~TraceWindowInterface() = default;
+    virtual ~TraceProgressInterface() = default;
+    // The progress text and how much of it is done, from 0 to 1.
+    virtual void showProgress(const QString & /*text*/, double /*fraction*/) {}
+};
+
+// The execution trace window's switch: it hands its on/off flag to the current debugger.
+class TraceWindowInterface : public TraceProgressInterface {
+public:
     virtual void applyTraceEnabled() = 0;
 };
 
@@ -107,4 +115,5 @@ struct DebugWindows {
     DisassemblyWindowInterface *disassembly = nullptr;
     DebugDialogsInterface *dialogs = nullptr;
     TraceWindowInterface *trace = nullptr;
+    TraceProgressInterface *executionCounts = nullptr;
 };

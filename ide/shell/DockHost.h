@@ -71,6 +71,8 @@ public:
     virtual int selectedFrameIndex() const { return -1; }
     // Makes the frame the selected one; every debugger window reads the target again.
     virtual void selectFrame(int /*index*/) {}
+    // Shows the code at the address: its source line when there is one, else its disassembly.
+    virtual void locateToPC(unsigned /*address*/) {}
     // Every debugger of the session still alive (the current one and those of other programs).
     virtual QList<SymbolicDebuggerInterface *> liveDebuggers();
 };

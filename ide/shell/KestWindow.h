@@ -594,7 +594,7 @@ public slots:
     void addToFavorites();
     void logWindowSelected(int index);
     void linkHighlighted(const QString &url);
-    void locateToPC(unsigned address);
+    void locateToPC(unsigned address) override;
     virtual void settingChanged(const QString &key);
     virtual void refreshProperties(ProjectItem *item, PropertyValueList *properties);
     void updateColorScheme();

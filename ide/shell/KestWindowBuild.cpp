@@ -6,6 +6,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/DebugController.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindowHosts.h"
 #include "ide/shell/ProgressDisplay.h"
@@ -115,7 +116,14 @@ void KestWindow::cancelOperation() { buildControl->cancelOperation(); }
 
 // ---- The window's progress slots
 
-void KestWindow::showTraceProgress(const QString &, double) {}
+void KestWindow::showTraceProgress(const QString &text, double fraction)
+{
+    const DebugWindows windows = debugControl->debugWindows();
+    if (windows.trace)
+        windows.trace->showProgress(text, fraction);
+    if (windows.executionCounts)
+        windows.executionCounts->showProgress(text, fraction);
+}
 
 void KestWindow::displayProgress(int done, int total, const char *text, const char *unit)
 {

@@ -5,9 +5,11 @@
 #include "debugger/gui/CallsWindow.h"
 #include "debugger/gui/DebugImmediateWindow.h"
 #include "debugger/gui/DisassemblyWindow.h"
+#include "debugger/gui/ExecutionCountWindow.h"
 #include "debugger/gui/LocalsWindow.h"
 #include "debugger/gui/MemoryWindow.h"
 #include "debugger/gui/RegistersWindow.h"
+#include "debugger/gui/TraceWindow.h"
 #include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DebugController.h"
@@ -265,6 +267,29 @@ bool isVariableWindowRow(const QString &key)
     return keys.contains(key);
 }
 
+// The trace and execution count windows, which the debug display hands its '$' progress and
+// the start of a session its trace switch.
+KestDockWindow *createTraceWindow(const DockWindowRow &row, KestWindow *window)
+{
+    const QString title = QString::fromUtf8(row.title);
+    const QPixmap &icon = commandIcon(QString::fromLatin1(row.icon));
+    const QString key = QString::fromLatin1(row.key);
+    const QString name = QString::fromLatin1(row.objectName);
+    DebugWindows windows = window->debugController().debugWindows();
+    KestDockWindow *dock = nullptr;
+    if (key == QLatin1String("ExecutionTraceWindow")) {
+        auto *trace = new TraceWindow(title, icon, key, window, name);
+        windows.trace = trace;
+        dock = trace;
+    } else {
+        auto *counts = new ExecutionCountWindow(title, icon, key, window, name);
+        windows.executionCounts = counts;
+        dock = counts;
+    }
+    window->debugController().setDebugWindows(windows);
+    return dock;
+}
+
 // The Targets window over the flavour's target classes and the environment's target list.
 KestDockWindow *createTargetWindow(const DockWindowRow &row, KestWindow *window)
 {
@@ -392,6 +417,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = makeDisassemblyWindow(row, window);
         else if (key == QLatin1String("TargetsWindow"))
             dock = createTargetWindow(row, window);
+        else if (key == QLatin1String("ExecutionTraceWindow") || key == QLatin1String("ExecutionProfileWindow"))
+            dock = createTraceWindow(row, window);
         else if (isVariableWindowRow(key))
             dock = createVariableWindow(row, window);
         else if (key == QLatin1String("PropertiesWindow"))
