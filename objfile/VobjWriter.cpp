@@ -94,20 +94,6 @@ VobjWriter::VobjWriter(bool writeBreaks)
 {
 }
 
-void VobjWriter::writeLongNumber(uint64_t v)
-{
-    // v > 7, so at least one byte; LITX, the count and the bytes, high byte first.
-    const int n = (std::bit_width(v) + 7) / 8;
-    // The n bytes go out as the top of one 8-byte big-endian store; room for all eight is
-    // asked, n + 2 bytes are kept.
-    uint8_t *bytes = m_body->room(10);
-    bytes[0] = VobjLitX;
-    bytes[1] = uint8_t(n);
-    const uint64_t high = __builtin_bswap64(v << (64 - 8 * n));
-    std::memcpy(bytes + 2, &high, sizeof high);
-    m_body->advance(size_t(n) + 2);
-}
-
 void VobjWriter::writeText(const void *bytes, uint32_t length)
 {
     const size_t offset = m_pool.size();
