@@ -1,7 +1,7 @@
 // Growth of the byte stream: geometric, so large object files are written in linear time,
 // while the first growth of a new stream still lands on 2048 bytes. Large buffers are
-// memory mappings that grow by remapping, which moves no bytes at all. They ask for no huge
-// pages: each would be a fresh 2 MiB the kernel compacts and clears when first touched.
+// memory mappings that grow by remapping, with huge pages asked for: fresh memory is
+// expensive to touch page by page, and remapping moves no bytes at all.
 #include "core/HByteStream.h"
 
 #include <algorithm>
@@ -22,6 +22,11 @@ uint8_t *allocateHeap(size_t capacity)
     if (bytes == nullptr)
         throw std::bad_alloc();
     return static_cast<uint8_t *>(bytes);
+}
+
+void adviseHugePages(void *bytes, size_t size)
+{
+    (void)::madvise(bytes, size, MADV_HUGEPAGE);  // only a hint
 }
 
 } // namespace
@@ -86,6 +91,7 @@ void HByteStream::grow(size_t extra)
         }
         if (mapped == MAP_FAILED)
             throw std::bad_alloc();
+        adviseHugePages(mapped, newCapacity);
         buffer = static_cast<uint8_t *>(mapped);
         if (!m_mapped) {
             if (used > 0)

@@ -1,10 +1,9 @@
-// The chunks are 2 MiB-aligned but not marked for huge pages: a huge page must be a fresh
-// contiguous 2 MiB that the kernel compacts and clears on the first touch, which on a busy
-// machine costs more than the faults of small pages that recently freed memory serves.
+// Huge pages are a hint (madvise): when the kernel declines, the chunks are ordinary memory.
 #include "core/LargePages.h"
 
 #include <cstdlib>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
@@ -22,6 +21,7 @@ void *allocateLargePages(std::size_t bytes)
     void *memory = std::aligned_alloc(kHugePage, rounded);
     if (!memory)
         throw std::bad_alloc();
+    madvise(memory, rounded, MADV_HUGEPAGE);
     return memory;
 }
 

@@ -1,5 +1,6 @@
 // Memory for the process-lifetime pools (arena blocks, interned names, the name buckets) in
-// 2 MiB-aligned chunks: a large link fills hundreds of megabytes of them with few calls.
+// 2 MiB-aligned chunks that the kernel may back with huge pages: far fewer page faults and TLB
+// misses when a large link fills hundreds of megabytes of them.
 #pragma once
 
 #include <cstddef>

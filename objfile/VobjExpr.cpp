@@ -209,20 +209,23 @@ bool VobjSymbolExpr::equals(const VobjExpr *other) const
 
 VobjValue VobjSymbolExpr::evaluate()
 {
-    VobjValue result;
     if (busy) {
+        VobjValue result;
         result.message = "circular reference to " + vobjNameText(symbol ? symbol->name() : nullptr);
         return result;
     }
     VobjNestingGuard guard(g_evaluateDepth);
     if (guard.tooDeep() || overBudget(g_evaluateDepth, g_evaluateVisits)) {
+        VobjValue result;
         result.message = guard.tooDeep() ? TooDeep : TooComplex;
         return result;
     }
     if (!symbol)
-        return result;
+        return VobjValue();
+    // The symbol's value is this one's, made in place: a chain of symbols (every call from
+    // one module to the next) copies no value on the way back.
     busy = true;
-    result = symbol->evaluate();
+    VobjValue result = symbol->evaluate();
     busy = false;
     return result;
 }

@@ -47,12 +47,9 @@ void VobjSymbol::markReached(bool flag, VobjMarkWalk &walk)
 
 VobjValue VobjSymbol::evaluate()
 {
-    VobjValue result;
-    if (value) {
-        result = value->evaluate();
-    } else {
+    VobjValue result = value ? value->evaluate() : VobjValue();
+    if (!value)
         result.message = "undefined symbol " + vobjNameText(m_name);
-    }
     result.codelet = codeletNumber;
     result.patchable = patchable;
     result.patched = patched;

@@ -314,7 +314,8 @@ void VobjReader::binary(int code)
 
 // ---- shared register symbols
 
-bool VobjReader::lookNumber(const uint8_t *&p, int64_t *value) const
+// Asked four times for every register symbol of every module a link reads.
+[[gnu::always_inline]] inline bool VobjReader::lookNumber(const uint8_t *&p, int64_t *value) const
 {
     if (p >= m_end)
         return false;
