@@ -437,6 +437,9 @@ void MemoryWindow::readDisplay()
     try {
         session->readMemoryElements(addressSpace(), first, bytes, unsigned(bytesPerElement),
                                     accessByWidthAction->isChecked(), this);
+        // Only a window that read the target becomes the current one: an empty one refreshed at
+        // a stop must not take Locate Memory from the window the user set up.
+        emit becameCurrent(this);
     } catch (const MemoryAccessException &) {
         memoryView->clear();
         memoryView->setMessage(QStringLiteral("Memory secured or not readable"), true);
@@ -670,7 +673,6 @@ void MemoryWindow::refresh()
             evaluate();
         else
             readDisplay();
-        emit becameCurrent(this);
     } else {
         memoryView->setMessage(QStringLiteral("Target not connected"));
         reset();
