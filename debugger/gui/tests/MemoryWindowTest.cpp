@@ -310,6 +310,9 @@ TEST_F(MemoryWindowTest, TheGroupShowsLocatedMemoryInTheWindowThatReadLast)
     group.addWindow(memoryWindow);
     group.addWindow(second);
     EXPECT_EQ(group.currentMemoryWindow(), memoryWindow);
+    // Refreshed with nothing to show, it reads nothing and stays behind.
+    second->refresh();
+    EXPECT_EQ(group.currentMemoryWindow(), memoryWindow);
     second->setAddressText(QStringLiteral("0x200"));
     second->refresh();
     EXPECT_EQ(group.currentMemoryWindow(), second);

@@ -181,6 +181,17 @@ TEST_F(RegistersTest, RadixTextsFollowTheSizeAndSignOfTheRow)
     auto *vector = dynamic_cast<RegistersWindowListViewItem *>(reg("TIMER0_A3/TA0IV"));
     vector->setRadix(8);
     EXPECT_TRUE(vector->text(1).isEmpty());
+
+    // A 5-bit field: two hexadecimal digits and five binary ones, whatever its value.
+    memory.peripheralGroups[QStringLiteral("PORT2")][0].bitFields = {makeField(QStringLiteral("LOW5"), 0, 5)};
+    memory.registerValues[{false, 0x29}] = 0xE3;
+    registers->showAllRegisters(QStringLiteral("PORT2"));
+    registers->refresh();
+    auto *low = dynamic_cast<RegistersWindowBitFieldListItem *>(at("PORT2/P2OUT/LOW5"));
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(low->text(1), QStringLiteral("0x03"));
+    low->setRadix(2);
+    EXPECT_EQ(low->text(1), QStringLiteral("0b00011"));
 }
 
 TEST_F(RegistersTest, AccessBadgesAndTheTipOfARegisterAndAField)

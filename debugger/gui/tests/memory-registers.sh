@@ -4,7 +4,8 @@
 # global_array in the editor shows the array in Memory 1; a value typed into its first cell
 # reaches the program (the immediate window reads it back); F10 over the line that writes
 # global_array[1] turns that cell red and no other; Registers 1 lists the CPU group, and the
-# timer chosen in its Groups popup comes with its control register's bit fields.
+# timer chosen in its Groups popup comes with its control register's bit fields, a port with
+# its registers.
 # Usage: memory-registers.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
@@ -97,6 +98,8 @@ popup register-groups-popup-1
 wait 300
 click register-groups-popup-1>Timer_A3
 wait 300
+click register-groups-popup-1>Port1
+wait 300
 key Escape
 wait 300
 rows $registers
@@ -144,5 +147,8 @@ listed=$(rows 1 | sed 's|^CPU/||' | tr '\n' ' ' | sed 's/ $//')
 rows 2 | grep -qx "Timer_A3/TACTL/TAIE" || fail "Timer_A3 did not come from the Groups popup: $(rows 2 | tr '\n' ' ')"
 fields=$(rows 2 | sed -n 's|^Timer_A3/TACTL/||p' | tr '\n' ' ' | sed 's/ $//')
 [ "$fields" = "TASSEL ID MC TACLR TAIE TAIFG" ] || fail "TACTL shows \"$fields\""
+# A port from the same popup: its registers (the device's map gives them no fields).
+ports=$(rows 2 | sed -n 's|^Port1/||p' | tr '\n' ' ' | sed 's/ $//')
+[ "$ports" = "P1IN P1OUT P1DIR P1IFG P1IES P1IE P1SEL" ] || fail "Port1 lists \"$ports\""
 expect "@main.debugState" 1 "0"
 echo "memory-registers: ok"

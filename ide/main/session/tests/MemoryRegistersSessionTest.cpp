@@ -11,6 +11,7 @@
 #include "debugger/gui/RegistersWindow.h"
 #include "debugger/gui/RegistersWindowListView.h"
 #include "debugger/gui/VariableView.h"
+#include "debugger/gui/WatchWindow.h"
 #include "debugger/VobjExpressionEvaluator.h"
 #include "kit/KestToolButton.h"
 #include "target/TargetRegisterInterface.h"
@@ -198,6 +199,27 @@ TEST_F(MemoryAndRegistersInLeaf, ATypedCellReachesTheProgramAndTheVariableWindow
         << element->text(1).toStdString();
 }
 
+// Memory 1 is the current window until another reads the target: windows refreshed at the
+// stop with nothing to show take nothing from it.
+TEST_F(MemoryAndRegistersInLeaf, LocateMemoryOfAGlobalsRowShowsItInTheCurrentMemoryWindow)
+{
+    auto *globals = ide->window().findChild<GlobalsWindow *>(QStringLiteral("$ide_globals_window"));
+    ASSERT_NE(globals, nullptr);
+    ide->window().showWindow(globals);
+    globals->refresh();
+    VariableViewItem *array = nullptr;
+    for (VariableViewItem *row : globals->variableView()->topRows())
+        if (row->text(0) == QLatin1String("global_array"))
+            array = row;
+    ASSERT_NE(array, nullptr);
+    globals->variableView()->setCurrentItem(array);
+    const QStringList boxes = ide->dismissingBoxes([&] { globals->variableView()->locateMemory(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(memory->view()->startAddress(), engineValue(QStringLiteral("&global_array")));
+    EXPECT_EQ(memory->view()->usedCount(), 20);
+    EXPECT_TRUE(memory->isVisible());
+}
+
 TEST_F(MemoryAndRegistersInLeaf, CellsTheProgramChangedDuringAStepTurnRed)
 {
     showArray();
@@ -269,6 +291,18 @@ TEST_F(MemoryAndRegistersInLeaf, ATimerRegisterShowsItsBitFieldsAndWritingOneBit
     MemoryWindowView *shown = group->currentMemoryWindow()->view();
     EXPECT_EQ(shown->startAddress(), control->start);
     EXPECT_EQ(shown->usedCount(), 2);
+
+    // Add To Watch: no watch window has refreshed yet, so Watch 1 takes the register by its cast.
+    QList<WatchWindow *> watches = ide->window().findChildren<WatchWindow *>(QStringLiteral("$ide_watch_window"));
+    std::sort(watches.begin(), watches.end(), [](WatchWindow *a, WatchWindow *b) { return a->commandId() < b->commandId(); });
+    ASSERT_FALSE(watches.isEmpty());
+    registers->addToWatch();
+    const QList<VariableViewItem *> rows = watches.first()->variableView()->topRows();
+    ASSERT_GE(rows.size(), 2) << "the register and the entry row";
+    EXPECT_EQ(rows.first()->text(0), QStringLiteral("TACTL"));
+    EXPECT_EQ(rows.first()->expression, QStringLiteral("*(unsigned *)0x%1").arg(control->start, 0, 16));
+    watches.first()->refresh();
+    EXPECT_EQ(rows.first()->value.toUInt64() & 0xFFFF, control->value);
 }
 
 namespace {
