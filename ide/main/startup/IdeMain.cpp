@@ -50,6 +50,7 @@
 #include "kit/KestStyle.h"
 #include "kit/KitTestHook.h"
 #include "project/model/ProjectSystem.h"
+#include "project/solution/ProjectTemplates.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -227,7 +228,9 @@ std::unique_ptr<KestWindow> createFlavourWindow(const KestrumArgParse &parser,
                                                 std::unique_ptr<StandardProjectSystem> &flavourProjects,
                                                 ProjectSystem *&windowProjects, bool &withTargets)
 {
-    const QString templates = MSP430KestrumWindow::standardTemplatesFile();
+    // Every solution the window opens reads its templated projects from this one list.
+    const QString templates =
+        projectTemplateFileList(parser.templatesFile, parser.hostFlavour, parser.gccFlavour, parser.clFlavour);
     const bool gcc = parser.gccFlavour && parser.hostFlavour;
     if (!gcc && !parser.clFlavour) {
         auto msp430 = std::make_unique<MSP430KestrumWindow>(templates);
