@@ -6,6 +6,7 @@
 #include "ide/shell/SessionController.h"
 #include "ide/shell/BuildLog.h"
 #include "objfile/LoadFile.h"
+#include "project/solution/ProjectTemplates.h"
 #include "project/solution/SessionObject.h"
 #include "properties/PropertyValue.h"
 #include "properties/EnvironmentSettings.h"
@@ -129,6 +130,5 @@ void MSP430KestrumWindow::setState(int state)
 
 QString MSP430KestrumWindow::standardTemplatesFile()
 {
-    return QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
-                          "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml");
+    return defaultProjectTemplateFiles();
 }

@@ -50,6 +50,7 @@
 #include "kit/KestStyle.h"
 #include "kit/KitTestHook.h"
 #include "project/model/ProjectSystem.h"
+#include "project/solution/ProjectTemplates.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -227,30 +228,30 @@ std::unique_ptr<KestWindow> createFlavourWindow(const KestrumArgParse &parser,
                                                 std::unique_ptr<StandardProjectSystem> &flavourProjects,
                                                 ProjectSystem *&windowProjects, bool &withTargets)
 {
-    const QString templates = MSP430KestrumWindow::standardTemplatesFile();
-    std::unique_ptr<KestWindow> window;
-    QString suffix;
-    if (parser.gccFlavour && parser.hostFlavour) {
-        flavourProjects = std::make_unique<GCCProjectSystem>(templates, QStringLiteral(".exe"), QStringList{QString()},
-                                                             QString(), QStringLiteral("$(GCCDIR)"), true, false);
-        suffix = GCCKestrumWindow::titleSuffix();
-    } else if (parser.clFlavour) {
-        flavourProjects = std::make_unique<CLBuildSystem>(templates);
-        suffix = W32KestrumWindow::titleSuffix();
-    }
-    if (!flavourProjects) {
+    // Every solution the window opens reads its templated projects from this one list.
+    const QString templates =
+        projectTemplateFileList(parser.templatesFile, parser.hostFlavour, parser.gccFlavour, parser.clFlavour);
+    const bool gcc = parser.gccFlavour && parser.hostFlavour;
+    if (!gcc && !parser.clFlavour) {
         auto msp430 = std::make_unique<MSP430KestrumWindow>(templates);
         windowProjects = msp430->msp430ProjectSystem();
         withTargets = !parser.hostFlavour;
         return msp430;
     }
+    if (gcc)
+        flavourProjects = std::make_unique<GCCProjectSystem>(templates, QStringLiteral(".exe"), QStringList{QString()},
+                                                             QString(), QStringLiteral("$(GCCDIR)"), true, false);
+    else
+        flavourProjects = std::make_unique<CLBuildSystem>(templates);
     setProjectSystem(flavourProjects.get());
+    const QString suffix = gcc ? GCCKestrumWindow::titleSuffix() : W32KestrumWindow::titleSuffix();
     if (!productTitle().endsWith(suffix))
         setProductTitle(productTitle() + suffix);
-    if (parser.clFlavour && !(parser.gccFlavour && parser.hostFlavour))
-        window = std::make_unique<W32KestrumWindow>(*flavourProjects);
-    else
+    std::unique_ptr<KestWindow> window;
+    if (gcc)
         window = std::make_unique<GCCKestrumWindow>(*flavourProjects);
+    else
+        window = std::make_unique<W32KestrumWindow>(*flavourProjects);
     defineSystemMacros(installationDirectory(), flavourProjects->platformName());
     windowProjects = flavourProjects.get();
     withTargets = false;

@@ -800,6 +800,65 @@ TEST_F(StartupWindowTest, Win32SessionsStopOnFaultsAndLeaveNoProcess)
     GUIBuilder::clearDictionary();
 }
 
+// Each fault a Win32 session stops on, through the window as the commands drive it: the
+// session stops with the signal gdb names for the same program, and Continue passes the fault
+// on, so the program ends as it would unattended (a trap is a breakpoint: the program goes on).
+TEST_F(StartupWindowTest, Win32SessionsStopOnEveryFaultSignal)
+{
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    env = std::make_unique<KitSettings>();
+    const struct {
+        const char *name;
+        const char *source;
+        int signal;
+        const char *gdbName;
+        int unattended;
+    } cases[] = {
+        {"fpe", "int main(void) { volatile int a = 1, b = 0; return a / b; }\n", SIGFPE, "SIGFPE", -SIGFPE},
+        {"ill", "int main(void) { __builtin_trap(); return 0; }\n", SIGILL, "SIGILL", -SIGILL},
+        {"bus",
+         "#include <stdio.h>\n#include <sys/mman.h>\n"
+         "int main(void) { FILE *f = tmpfile(); if (!f) return 2;\n"
+         "  volatile char *p = mmap(0, 4096, PROT_READ, MAP_SHARED, fileno(f), 0);\n"
+         "  if (p == MAP_FAILED) return 3; return p[0]; }\n",
+         SIGBUS, "SIGBUS", -SIGBUS},
+        {"trap", "int main(void) { __asm__ volatile(\"int3\"); return 3; }\n", SIGTRAP, "SIGTRAP", 3},
+    };
+    QTemporaryDir dir;
+    FlavourWindow flavour("-cl");
+    auto *window = qobject_cast<W32KestrumWindow *>(flavour.window.get());
+    ASSERT_NE(window, nullptr);
+    bool opened = false;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString program = buildHostProgram(dir, c.name, c.source);
+        ASSERT_FALSE(program.isEmpty());
+        QProcess gdb;
+        gdb.start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-ex"),
+                                          QStringLiteral("run"), program});
+        gdb.waitForFinished(60000);
+        const QString said = QString::fromLocal8Bit(gdb.readAllStandardOutput());
+        EXPECT_TRUE(said.contains(QStringLiteral("Program received signal ") + QLatin1String(c.gdbName)))
+            << said.toStdString();
+        if (!opened) {
+            flavour.open(writeHostSolution(dir, "W32", dir.filePath(QStringLiteral("program"))));
+            opened = true;
+        }
+        QFile::remove(dir.filePath(QStringLiteral("program")));
+        ASSERT_TRUE(QFile::copy(program, dir.filePath(QStringLiteral("program"))));
+        window->debugStartActiveClicked();
+        ASSERT_TRUE(waitForState(*window, KestWindow::Stopped));
+        EXPECT_EQ(window->debugger().process().stopSignal(), c.signal);
+        window->debugContinueClicked();
+        ASSERT_TRUE(waitForState(*window, KestWindow::Idle));
+        EXPECT_EQ(window->debugger().process().exitStatus(), c.unattended);
+    }
+    builder.reset();
+    GUIBuilder::clearDictionary();
+}
+
 // Last in the file: ending the loops leaves the application's quit mark set, so no event loop of
 // a later test in the same process would run.
 TEST(EventLoopExceptions, AnyOtherExceptionEndsTheLoopsAndComesBackOut)

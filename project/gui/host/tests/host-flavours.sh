@@ -43,6 +43,7 @@ key F4
 wait 800
 print @focus objectName
 print @focus statusText
+print $ide_calls_window rowsText
 shot gcc-flavour @main
 popup Menu-Debug
 wait 300
@@ -60,6 +61,8 @@ grep -q '^@main.windowTitle=Host - .* (HOST-GCC)$' "$work/gcc.out" || fail "the 
 grep -q "expected expression before" "$work/gcc.out" || fail "the build log shows no compiler error"
 grep -qxF '@focus.objectName=$code-edit' "$work/gcc.out" || fail "F4 did not open an editor"
 grep -q '^@focus.statusText=Ln 3 ' "$work/gcc.out" || fail "F4 did not go to line 3"
+# The stub debugger gives the debugger windows nothing to show.
+grep -qxF '$ide_calls_window.rowsText=' "$work/gcc.out" || fail "the call stack is not empty: $(grep calls_window "$work/gcc.out")"
 
 # --- Win32
 mkdir -p "$work/cl"
@@ -88,6 +91,7 @@ wait 300
 print @main windowTitle
 print @main stopSignal
 print @main debuggedProcess
+print $ide_calls_window rowsText
 shot win32-flavour-stopped @main
 popup Menu-Debug
 wait 300
@@ -141,6 +145,8 @@ expect() {
 grep -q '^@main.windowTitle=Fault - .* (WIN32-CL)$' "$work/cl.out" || fail "the title has no (WIN32-CL) mark"
 expect @main.windowTitle 2 "$(grep '^@main.windowTitle=' "$work/cl.out" | head -1 | sed 's/^@main.windowTitle=//') (Stopped)"
 expect @main.stopSignal 1 11
+# No frame is ever handed out: the call stack stays empty while stopped.
+grep -qxF '$ide_calls_window.rowsText=' "$work/cl.out" || fail "the call stack is not empty while stopped"
 expect @main.perspective 1 Standard
 expect @main.debuggedProcess 2 -1
 expect @main.windowTitle 3 "$(grep '^@main.windowTitle=' "$work/cl.out" | head -1 | sed 's/^@main.windowTitle=//')"
