@@ -68,6 +68,8 @@ public:
     virtual int selectedFrameIndex() const { return -1; }
     // Makes the frame the selected one; every debugger window reads the target again.
     virtual void selectFrame(int /*index*/) {}
+    // Every debugger window follows the debugger's state again (a new call stack).
+    virtual void updateDebugState() {}
     // Every debugger of the session still alive (the current one and those of other programs).
     virtual QList<SymbolicDebuggerInterface *> liveDebuggers();
 };

@@ -386,7 +386,7 @@ public slots:
     void runScript(const FilePath &path, const QString &arguments) override;
     void dataTipRequested(CodeEdit *editor, int position, const QString &word);
     void marginTipRequested(CodeEdit *editor, int line);
-    void updateDebugState();
+    void updateDebugState() override;
     void showMessage(const QString &text);
     void showError(const QString &text) override;
     void showWarning(const QString &text);
