@@ -384,6 +384,8 @@ public slots:
     void editFile(const FilePath &path, bool focus);
     void runFile(const FilePath &path);
     void runScript(const FilePath &path, const QString &arguments) override;
+    // The ScriptRun command: the active code editor's text, under its file's name.
+    void runScript();
     void dataTipRequested(CodeEdit *editor, int position, const QString &word);
     void marginTipRequested(CodeEdit *editor, int line);
     void updateDebugState() override;
