@@ -566,7 +566,8 @@ QString ThreadsWindow::threadName(unsigned address)
     if (!current || !current->interpreter)
         return QString();
     ESValue answer;
-    if (!runScript(QStringLiteral("getname(0x%1)\n").arg(address, 0, 16), &answer, true) || answer.isUndefined())
+    // Only a text is a name.
+    if (!runScript(QStringLiteral("getname(0x%1)\n").arg(address, 0, 16), &answer, true) || !answer.isText())
         return QString();
     return current->interpreter->toString(answer);
 }

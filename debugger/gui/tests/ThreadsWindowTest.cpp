@@ -173,13 +173,14 @@ TEST_F(ThreadsWindowTest, TheHostAnswersComeFromTheScriptsCalls)
     startWith("var calls = [];\n"
               "function gettls(t) { calls.push('gettls(' + t + ')'); return t == null ? 100 : 200 + t; }\n"
               "function getregs(n) { calls.push('getregs(' + n + ')'); return [1, 2]; }\n"
-              "function getname(a) { calls.push('getname(' + a + ')'); return 'task@' + a.toString(16); }\n"
+              "function getname(a) { calls.push('getname(' + a + ')'); return a == 1 ? 1 : 'task@' + a.toString(16); }\n"
               "function update() { Threads.clear(); Threads.add('3', '1', 'wait', 3); }\n");
     threads->refresh();
     EXPECT_EQ(threads->threadLocalStorage(), 100u);
     choose(0);
     EXPECT_EQ(threads->threadLocalStorage(), 203u);
     EXPECT_EQ(threads->threadName(0x4400), QStringLiteral("task@4400"));
+    EXPECT_EQ(threads->threadName(1), QString());
     threads->reset();
     startWith("function update() {}\n", 0, QStringLiteral("bare.js"));
     EXPECT_EQ(threads->threadLocalStorage(), 0u);
