@@ -3,6 +3,7 @@
 // one rebuilds the call stack from its saved program counter and stack pointer.
 #include "testing/IdeSession.h"
 
+#include "core/ExpressionValue.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "debugger/gui/CallsWindow.h"
 #include "debugger/gui/ThreadsWindow.h"
@@ -77,6 +78,16 @@ TEST(ThreadsSession, TheTaskRecordsAreListedAndATaskShowsItsCallStack)
     calls->refresh();
     const QString frames = calls->rowsText();
     EXPECT_TRUE(frames.startsWith(QStringLiteral("_poll_uart("))) << frames.toStdString();
+    // The debugger's thread questions are the script's answers for the chosen task.
+    ExpressionValue record;
+    EvaluationContext innermost;
+    innermost.frame = debugger->frame(0);
+    ASSERT_TRUE(debugger->evaluate(innermost, QStringLiteral("&tasks[1]"), record));
+    EXPECT_EQ(debugger->threadLocalStorage(), unsigned(record.toUInt64()));
+    ExpressionValue pc;
+    ASSERT_TRUE(debugger->evaluate(innermost, QStringLiteral("tasks[1].saved_pc"), pc));
+    EXPECT_EQ(debugger->threadsScriptName(unsigned(pc.toUInt64())), QStringLiteral("task 11"));
+    EXPECT_EQ(debugger->threadsScriptName(0x1), QString());
     // The next refresh forgets the chosen task.
     threads->refresh();
     EXPECT_EQ(threads->selectedThread(), nullptr);
