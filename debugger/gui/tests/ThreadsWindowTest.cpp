@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -198,4 +200,67 @@ TEST_F(ThreadsWindowTest, AMissingScriptIsReportedOnce)
     EXPECT_EQ(threads->columnsText(), QString());
     EXPECT_EQ(threads->listView()->topLevelItemCount(), 0);
     EXPECT_FALSE(threads->reloadAction()->isEnabled());
+}
+
+namespace {
+
+// What the threads demo's program holds when its tasks are made, as Debug.evaluate answers.
+const char *demoDebug = "var Debug = { evaluate: function (e) {\n"
+                        "  var tasks = [{id: 10, priority: 3, state: 0, saved_pc: 4400, saved_sp: 600},\n"
+                        "               {id: 11, priority: 1, state: 1, saved_pc: 4500, saved_sp: 610},\n"
+                        "               {id: 12, priority: 2, state: 2, saved_pc: 4600, saved_sp: 620}];\n"
+                        "  if (e == 'task_count') return 3;\n"
+                        "  if (e.indexOf('tasks[') != 0) return undefined;\n"
+                        "  var close = e.indexOf(']');\n"
+                        "  var task = tasks[Number(e.substring(6, close))];\n"
+                        "  return close + 1 < e.length ? task[e.substring(close + 2)] : task;\n"
+                        "} };\n";
+
+QByteArray demoScript()
+{
+    QFile file(QStringLiteral(TARVEX_SOURCE_DIR "/testing/fixtures/threadsdemo/threads.js"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// node runs the demo's script against a Threads object that records its rows; the window's own
+// interpreter must list the same.
+TEST_F(ThreadsWindowTest, TheDemoScriptListsWhatNodeLists)
+{
+    const QByteArray script = demoScript();
+    ASSERT_FALSE(script.isEmpty());
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty())
+        GTEST_SKIP() << "node is not installed";
+    QProcess oracle;
+    oracle.start(node, {QStringLiteral("-e"),
+                        QString::fromUtf8(demoDebug)
+                            + QStringLiteral("var rows = [], columns = [];\n"
+                                             "var Threads = { clear: function () { rows = []; },\n"
+                                             "  setColumns: function () { columns = Array.prototype.slice.call(arguments); },\n"
+                                             "  setSortByNumber: function () {},\n"
+                                             "  add: function () { var a = Array.prototype.slice.call(arguments);"
+                                             " a.pop(); rows.push(a.join(' | ')); } };\n")
+                            + QString::fromUtf8(script)
+                            + QStringLiteral("\ninit(); update();\n"
+                                             "console.log(columns.join(' | ') + '\\n' + rows.join('; ') + '\\n' + "
+                                             "getregs(11).join(',') + '\\n' + getname(4600));\n")});
+    ASSERT_TRUE(oracle.waitForFinished(30000));
+    const QStringList expected = QString::fromUtf8(oracle.readAllStandardOutput()).trimmed().split(u'\n');
+    ASSERT_EQ(expected.size(), 4) << QString::fromUtf8(oracle.readAllStandardError()).toStdString();
+
+    startWith(QByteArray(demoDebug) + script);
+    threads->refresh();
+    EXPECT_EQ(threads->columnsText(), expected[0]);
+    EXPECT_EQ(threads->rowsText(), expected[1]);
+    EXPECT_TRUE(window->errors.isEmpty()) << window->errors.join(u'\n').toStdString();
+    threads->listView()->setCurrentItem(threads->listView()->topLevelItem(1));
+    threads->switchToThread();
+    ASSERT_EQ(threadsDebugger.fromRegisters.size(), 1u);
+    QStringList registers;
+    for (std::size_t i = 0; i < 2; ++i)
+        registers << QString::number(threadsDebugger.fromRegisters[0][i]);
+    EXPECT_EQ(registers.join(u','), expected[2]);
+    EXPECT_EQ(threads->threadName(4600), expected[3]);
 }
