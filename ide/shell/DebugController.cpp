@@ -557,7 +557,7 @@ void DebugController::selectFrame(int index)
         if (windowSet.calls)
             windowSet.calls->reset();
         if (windowSet.threads)
-            windowSet.threads->reset();
+            windowSet.threads->clearThreads();
         if (callFrames) {
             callFrames->clear();
             callFrames->setEmptyText(state == Stopped   ? QStringLiteral("No calls")

@@ -53,7 +53,12 @@ class ThreadsWindowInterface {
 public:
     virtual ~ThreadsWindowInterface() = default;
     virtual void invalidate() = 0;
-    virtual void reset() = 0;
+    // No call stack (the target runs, no session): the rows go; the scripts stay loaded.
+    virtual void clearThreads() = 0;
+    // The debugger's host questions that the threads script answers: the selected thread's
+    // local storage and the name of an address; 0 and empty without an answer.
+    virtual unsigned threadLocalStorage() { return 0; }
+    virtual QString threadName(unsigned /*address*/) { return {}; }
 };
 
 class AutosWindowInterface {

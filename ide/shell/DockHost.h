@@ -73,6 +73,8 @@ public:
     virtual void selectFrame(int /*index*/) {}
     // Shows the code at the address: its source line when there is one, else its disassembly.
     virtual void locateToPC(unsigned /*address*/) {}
+    // Every debugger window follows the debugger's state again (a new call stack).
+    virtual void updateDebugState() {}
     // Every debugger of the session still alive (the current one and those of other programs).
     virtual QList<SymbolicDebuggerInterface *> liveDebuggers();
 };

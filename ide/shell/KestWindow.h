@@ -384,9 +384,11 @@ public slots:
     void editFile(const FilePath &path, bool focus);
     void runFile(const FilePath &path);
     void runScript(const FilePath &path, const QString &arguments) override;
+    // The ScriptRun command: the active code editor's text, under its file's name.
+    void runScript();
     void dataTipRequested(CodeEdit *editor, int position, const QString &word);
     void marginTipRequested(CodeEdit *editor, int line);
-    void updateDebugState();
+    void updateDebugState() override;
     void showMessage(const QString &text);
     void showError(const QString &text) override;
     void showWarning(const QString &text);

@@ -402,6 +402,12 @@ Edit *KestWindow::openBinaryFile(const FilePath &path, int modState, const QPixm
 void KestWindow::runFile(const FilePath &path) { editorControl->runFile(path); }
 void KestWindow::runScript(const FilePath &path, const QString &text) { editorControl->runScript(path, text); }
 
+void KestWindow::runScript()
+{
+    if (CodeEdit *editor = editorControl->activeCodeEdit(false))
+        editorControl->runScript(editor->fileName(), editor->buffer().allText());
+}
+
 void KestWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())

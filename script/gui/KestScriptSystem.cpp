@@ -1,6 +1,7 @@
 // IDE script runs: the commands' states, the event pump and the error box with "Go To".
 #include "script/gui/KestScriptSystem.h"
 
+#include "core/ApplicationPaths.h"
 #include "core/ProductIdentity.h"
 #include "core/PunctuationProvider.h"
 #include "ide/commands/GUIBuilder.h"
@@ -8,6 +9,8 @@
 #include "ide/shell/DockHost.h"
 #include "kit/KestMessageBox.h"
 #include "project/build/Bookmark.h"
+#include "script/engine/ESContext.h"
+#include "script/engine/ESNativeGlobal.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -15,6 +18,10 @@
 KestScriptSystem::KestScriptSystem(QWidget *window, Installer installHostObjects)
     : ScriptSystem(window), m_window(window),
       m_runner([install = std::move(installHostObjects)](ESContext &context) {
+          // load() looks in the installation's bin directory first; the host objects' install
+          // adds the installation directory after it.
+          static_cast<ESNativeGlobal *>(context.nativeClass(ESContext::GlobalClass))
+              ->setLoadDirectory(installationDirectory() + QStringLiteral("/bin"));
           if (install)
               install(&context);
       },

@@ -34,10 +34,20 @@ public:
     // The registers window's peripheral groups come from this map; the source owns it.
     MemoryMap *memoryMap() override { return m_registerMap ? m_registerMap() : nullptr; }
     void setRegisterMapSource(std::function<MemoryMap *()> source) { m_registerMap = std::move(source); }
+    // The threads script's answers, through the window that runs it.
+    unsigned threadLocalStorage() override { return m_threadStorage ? m_threadStorage() : 0; }
+    QString threadsScriptName(unsigned address) override { return m_threadName ? m_threadName(address) : QString(); }
+    void setThreadAnswers(std::function<unsigned()> storage, std::function<QString(unsigned)> name)
+    {
+        m_threadStorage = std::move(storage);
+        m_threadName = std::move(name);
+    }
 
 private:
     std::function<bool(const QString &)> m_settingOn;
     std::function<MemoryMap *()> m_registerMap;
+    std::function<unsigned()> m_threadStorage;
+    std::function<QString(unsigned)> m_threadName;
 };
 
 // The register definitions of a debugged project: the file it names for them, else the device

@@ -3,6 +3,8 @@
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/shell/BuildController.h"
+#include "ide/shell/DebugController.h"
+#include "ide/shell/DebugWindows.h"
 #include "ide/shell/SessionController.h"
 #include "ide/shell/BuildLog.h"
 #include "objfile/LoadFile.h"
@@ -64,6 +66,15 @@ SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *p
     });
     debugger->setRegisterMapSource(
         [this, project, configuration] { return projectRegisterMap(msp430ProjectSystem(), project, configuration); });
+    debugger->setThreadAnswers(
+        [this]() -> unsigned {
+            ThreadsWindowInterface *threads = debugController().debugWindows().threads;
+            return threads ? threads->threadLocalStorage() : 0;
+        },
+        [this](unsigned address) {
+            ThreadsWindowInterface *threads = debugController().debugWindows().threads;
+            return threads ? threads->threadName(address) : QString();
+        });
     return debugger;
 }
 

@@ -10,6 +10,7 @@
 #include "debugger/gui/MemoryWindow.h"
 #include "debugger/gui/RegistersWindow.h"
 #include "debugger/gui/TraceWindow.h"
+#include "debugger/gui/ThreadsWindow.h"
 #include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DebugController.h"
@@ -257,6 +258,24 @@ KestDockWindow *createScriptWindow(const DockWindowRow &row, KestWindow *window)
     return scripts;
 }
 
+// The threads window, which the debug commands refresh after a stop and reset at the end of a
+// session; its script gets the window's script objects.
+KestDockWindow *createThreadsWindow(const DockWindowRow &row, KestWindow *window)
+{
+    ShellContext context;
+    context.projects = [] { return projectSystem(); };
+    context.settings = [] { return environmentSettings(); };
+    context.macros = [] { return macroSystem(); };
+    auto *threads = new ThreadsWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                      QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                                      std::move(context),
+                                      [window](ESContext *script) { window->installScriptClasses(script); });
+    DebugWindows windows = window->debugController().debugWindows();
+    windows.threads = threads;
+    window->debugController().setDebugWindows(windows);
+    return threads;
+}
+
 bool isVariableWindowRow(const QString &key)
 {
     static const QStringList keys = {QStringLiteral("Watch1Window"), QStringLiteral("Watch2Window"),
@@ -425,6 +444,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createPropertiesWindow(row, window);
         else if (key == QLatin1String("ScriptWindow"))
             dock = createScriptWindow(row, window);
+        else if (key == QLatin1String("ThreadsWindow"))
+            dock = createThreadsWindow(row, window);
         else if (key.startsWith(QLatin1String("Memory")) && key.endsWith(QLatin1String("Window")) && key.size() == 13)
             dock = createMemoryWindow(row, window);
         else if (key.startsWith(QLatin1String("Registers")) && key.endsWith(QLatin1String("Window")))

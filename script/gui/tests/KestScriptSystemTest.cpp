@@ -1,6 +1,7 @@
 // IDE script runs on the main window: the error box and its "Go To", the commands' states, the
 // stop command on a runaway loop, nesting, the window's script objects (Kest, Debug, Build and
 // the others) and the console.
+#include "core/ApplicationPaths.h"
 #include "core/HException.h"
 #include "core/PunctuationProvider.h"
 #include "ide/commands/KestAction.h"
@@ -9,13 +10,16 @@
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ide/shell/tests/ShellTestSupport.h"
 #include "script/engine/ESContext.h"
+#include "script/engine/ESNativeGlobal.h"
 #include "script/gui/DebugScriptObjectClass.h"
 #include "script/gui/JavaScriptConsole.h"
 #include "script/gui/KestScriptSystem.h"
 #include "script/gui/ScriptWindow.h"
 #include "script/host/BuiltinScript.h"
 
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,6 +203,18 @@ TEST_F(ScriptSystemFixture, TheHostObjectsAreGlobalAndNotListed)
     EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Not supported"))) << boxes.seen.toStdString();
 }
 
+TEST_F(ScriptSystemFixture, LoadLooksInTheInstallationsBinThenItsRoot)
+{
+    window();
+    QStringList directories;
+    TestKestWindow &w = *window_;
+    w.furniture().scriptClasses.builtinScriptClass->setEchoSink([&](const QString &) {
+        directories = static_cast<ESNativeGlobal *>(scripts->context()->nativeClass(ESContext::GlobalClass))->loadDirectories();
+    });
+    EXPECT_TRUE(scripts->evaluate(QStringLiteral("WScript.Echo('')"), false, QString()));
+    EXPECT_EQ(directories, (QStringList{installationDirectory() + QStringLiteral("/bin"), installationDirectory()}));
+}
+
 TEST_F(ScriptSystemFixture, DelayWaitsInSlicesThatTheStopCommandEnds)
 {
     window();
@@ -291,3 +307,42 @@ TEST_F(ConsoleFixture, StopEndsALongInputAndTheConsoleGoesOn)
 }
 
 } // namespace
+
+namespace {
+
+// The texts of the context menu the console shows now.
+QStringList menuTexts(JavaScriptConsole *console)
+{
+    QStringList texts;
+    QTimer::singleShot(50, [&texts] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : menu->actions())
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text().remove(u'&'));
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), console->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(console, &event);
+    return texts;
+}
+
+} // namespace
+
+TEST_F(ConsoleFixture, TheMenuOffersStopWhileAnInputRunsAndTheHistoryOtherwise)
+{
+    ScriptWindow *scriptWindow = console();
+    JavaScriptConsole *c = scriptWindow->console();
+    scriptWindow->show();
+    EXPECT_FALSE(menuTexts(c).contains(QStringLiteral("History")));
+    type(c, QStringLiteral("1 + 1"));
+    EXPECT_TRUE(menuTexts(c).contains(QStringLiteral("History"))) << menuTexts(c).join(u',').toStdString();
+    QStringList whileRunning;
+    QTimer::singleShot(30, c, [&] {
+        whileRunning = menuTexts(c);
+        c->stop();
+    });
+    type(c, QStringLiteral("while (true) {}"));
+    EXPECT_TRUE(whileRunning.contains(QStringLiteral("Stop"))) << whileRunning.join(u',').toStdString();
+    EXPECT_FALSE(whileRunning.contains(QStringLiteral("History")));
+    EXPECT_FALSE(c->isEvaluating());
+}
