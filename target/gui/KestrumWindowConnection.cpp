@@ -312,6 +312,10 @@ void KestrumWindow::releaseTarget()
     m_connected = nullptr;
     if (m_projectHelpers)
         m_projectHelpers->setProject(nullptr, QString());
+    // A target let go by the window (a closed solution, another configuration) must be
+    // connectable again at once, not after the Targets window's next presence tick.
+    if (auto *targets = findChild<TargetWindow *>())
+        targets->refresh();
     emit onDisconnect();
 }
 
