@@ -95,15 +95,33 @@ void assignParameters(FunctionState &f)
 void layoutFrame(Compilation &comp, FunctionState &f)
 {
     CodeGenContext &c = comp.codeGen;
-    int frameSize = 0;
+    // Each block's locals sit above those of the blocks it nests in; blocks side by side start
+    // at the same place, as only one of them is ever running.
+    std::vector<int> blockBytes(f.blockParents.size(), 0);
+    std::vector<SymbolEntry *> placed;
     for (SymbolEntry *symbol : f.candidates) {
         if (symbol->reg != 0 || symbol->references == 0.0f)
             continue;
         const int index = parameterIndex(f, symbol);
         if (index >= 0 && usedInPlace(f, symbol, index))
             continue;
-        symbol->frameOffset = frameSize;
-        frameSize += evenSize(symbol->type);
+        const auto block = f.blockOf.find(symbol);
+        const size_t b = block == f.blockOf.end() ? 0 : size_t(block->second);
+        symbol->frameOffset = blockBytes[b];
+        blockBytes[b] += evenSize(symbol->type);
+        placed.push_back(symbol);
+    }
+    std::vector<int> blockBase(f.blockParents.size(), 0);
+    int frameSize = 0;
+    for (size_t b = 0; b < f.blockParents.size(); ++b) {
+        const int parent = f.blockParents[b];
+        if (parent >= 0)
+            blockBase[b] = blockBase[size_t(parent)] + blockBytes[size_t(parent)];
+        frameSize = std::max(frameSize, blockBase[b] + blockBytes[b]);
+    }
+    for (SymbolEntry *symbol : placed) {
+        const auto block = f.blockOf.find(symbol);
+        symbol->frameOffset += blockBase[block == f.blockOf.end() ? 0 : size_t(block->second)];
     }
     c.spillReserved = std::max(c.spillReserved, c.spillNeeded);
     c.spillBase = frameSize;

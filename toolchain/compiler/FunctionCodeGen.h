@@ -25,6 +25,11 @@ struct FunctionState {
     std::vector<int> argumentOffsets;      // caller view: bytes into the stack arguments, or -1
     int namedStackBytes = 0;               // of the named arguments that came on the stack
     std::vector<SymbolEntry *> candidates; // locals first, then the parameters (body view)
+    // The blocks the locals are declared in, parents before their blocks: block 0 holds the
+    // parameters and is the parent of the body. Locals of blocks that never live at the same
+    // time share their room in the frame.
+    std::vector<int> blockParents;
+    std::map<SymbolEntry *, int> blockOf;
     std::map<SymbolEntry *, int> globalCounts;
     unsigned savedMask = 0;
     int saveDepth = 0;
