@@ -46,6 +46,8 @@ void setOutputSections(Compilation &comp, const OutputSections *sections);
 // Calling convention and frame (recomputed every pass) of the function being generated.
 void assignParameters(FunctionState &function);
 void layoutFrame(Compilation &comp, FunctionState &function);
+// Locals that are stored to and never read lose their stores and their room in the frame.
+void dropUnreadLocals(Compilation &comp, FunctionState &function, Stmt *body);
 void allocateRegisterVariables(Compilation &comp, FunctionState &function, int pass);
 bool isRegisterCapable(const SymbolEntry *symbol);
 
