@@ -1246,3 +1246,95 @@ TEST(IdeSession, AReconnectOrAnotherConfigurationWhileDebuggingAsksBeforeTheSess
     window.buildConfigurationChanged(window.activeProjectElement(), QStringLiteral("Debug"));
     EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
 }
+
+TEST(IdeSession, TheStartupAndInitialBreakpointsStopTheProgramAsTheProjectSays)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ProjectElement *project = window.activeProjectElement();
+    auto *breakpoints = window.findChild<BreakpointWindow *>(QStringLiteral("$ide_breakpoint_window"));
+    ASSERT_NE(breakpoints, nullptr);
+    const FilePath mainFile(QFileInfo(dbgdemo().solution()).absolutePath() + QStringLiteral("/main.c"));
+    const int leafLine = markedLine("leaf: first line");
+    const auto set = [&](const char *key, const char *value) {
+        projectSystem()->storePropertyValue(project, QLatin1String(key), QStringLiteral("Common"), QLatin1String(value));
+    };
+
+    const struct {
+        const char *startup;
+        const char *initial;
+        const char *option;
+        bool rowInLeaf;
+        const char *stop; // the function of the first stop; empty: still running (in getchar)
+        const char *box;
+    } cases[] = {
+        {"", "main", "Always", true, "_main", ""},
+        {"", "main", "Only With No Breakpoints Set", false, "_main", ""},
+        {"", "main", "Only With No Breakpoints Set", true, "_leaf", ""},
+        {"", "main", "Never", true, "_leaf", ""},
+        {"", "main", "Never", false, "", ""},
+        // One breakpoint serves both: wanted as the initial one it stops the program; not
+        // wanted, it is the startup-completion point alone and the program goes on.
+        {"main", "main", "Always", true, "_main", ""},
+        {"main", "main", "Only With No Breakpoints Set", true, "_leaf", ""},
+        {"middle", "main", "Always", true, "_main", ""},
+        {"", "no_such_function", "Always", true, "_leaf", "Failed to set initial breakpoint: "},
+        {"no_such_function", "main", "Always", false, "_main", "Failed to set startup completion breakpoint: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.startup) + " / " + c.initial + " / " + c.option + (c.rowInLeaf ? " / row" : ""));
+        set("debug_startup_completion_point", c.startup);
+        set("debug_initial_breakpoint", c.initial);
+        set("debug_initial_breakpoint_set_option", c.option);
+        if (c.rowInLeaf)
+            breakpoints->setBreakpointState(mainFile, leafLine, BreakpointEnabled);
+        const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+        if (*c.box) {
+            ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+            EXPECT_TRUE(boxes[0].contains(QLatin1String(c.box))) << boxes[0].toStdString();
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        }
+        if (*c.stop) {
+            ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+            EXPECT_EQ(functionAtPC(window), QLatin1String(c.stop));
+        } else {
+            IdeSession::waitFor([] { return false; }, 1000);
+            EXPECT_EQ(window.ideState(), KestWindow::Running) << window.stopLocation().toStdString();
+        }
+        window.debugStopClicked();
+        ASSERT_EQ(window.ideState(), KestWindow::Idle);
+        if (c.rowInLeaf)
+            breakpoints->setBreakpointState(mainFile, leafLine, BreakpointDeleted);
+    }
+}
+
+TEST(IdeSession, StopWithAutoDisconnectLetsTheTargetGoAndANamedTargetThatIsNotListedConnectsNothing)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.settings().findSetting(QStringLiteral("Target/Auto Disconnect"))->setValue(QStringLiteral("Yes"));
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    TargetInterface *simulator = window.connectedTarget();
+    window.debugStopClicked();
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_FALSE(simulator->isConnected());
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+
+    // A remembered target that the Targets window does not list: a start does nothing more.
+    window.setAutoConnectTarget(QStringLiteral("Probe Long Gone"));
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (Probe Long Gone)"));
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_EQ(window.currentPerspective(), QStringLiteral("Standard")) << "nothing started";
+}
