@@ -63,6 +63,11 @@ SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *p
     });
     debugger->setRegisterMapSource(
         [this, project, configuration] { return projectRegisterMap(msp430ProjectSystem(), project, configuration); });
+    debugger->setProjectPropertySource([this, project, configuration](const QString &name) {
+        ProjectSystem *system = msp430ProjectSystem();
+        const PropertyClass *property = system && project ? system->findPropertyClass(name) : nullptr;
+        return property ? system->expandedPropertyValue(project, property, configuration) : QString();
+    });
     return debugger;
 }
 

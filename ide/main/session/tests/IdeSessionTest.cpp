@@ -3,6 +3,7 @@
 #include "testing/IdeSession.h"
 
 #include "core/HException.h"
+#include "core/XMLDocument.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/OutputPages.h"
 #include "target/MSP430ProjectSystem.h"
@@ -1337,4 +1338,46 @@ TEST(IdeSession, StopWithAutoDisconnectLetsTheTargetGoAndANamedTargetThatIsNotLi
     EXPECT_EQ(window.connectedTarget(), nullptr);
     EXPECT_EQ(window.ideState(), KestWindow::Idle);
     EXPECT_EQ(window.currentPerspective(), QStringLiteral("Standard")) << "nothing started";
+}
+
+TEST(IdeSession, TheDebuggersHostAnswersComeFromTheProjectAndTheSettings)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    ASSERT_NE(debugger, nullptr);
+
+    // The demo is built for the MSP430F149 ("msp430_identify_string").
+    const struct {
+        const char *attributes;
+        bool applies;
+    } cases[] = {
+        {"", true},
+        {R"( property="msp430_identify_string" value="MSP430F149")", true},
+        {R"( property="msp430_identify_string" value="MSP430F5529,MSP430F149")", true},
+        {R"( property="msp430_identify_string" value=",MSP430F149,")", true},
+        {R"( property="msp430_identify_string" value="MSP430F5529")", false},
+        {R"( property="msp430_identify_string" value="")", false},
+        {R"( property="msp430_identify_string")", false},
+        {R"( property="no_such_property" value="MSP430F149")", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.attributes);
+        XMLDocument document;
+        ASSERT_TRUE(document.parse((std::string("<Register name=\"R\"") + c.attributes + "/>").c_str()));
+        EXPECT_EQ(debugger->elementApplies(document.rootElement()), c.applies);
+    }
+
+    EXPECT_EQ(debugger->maximumBacktraceCalls(), 100);
+    ide.settings().findSetting(QStringLiteral("Environment/Debugger/Maximum Backtrace Calls"))->setValue(QStringLiteral("7"));
+    EXPECT_EQ(debugger->maximumBacktraceCalls(), 7);
+    EXPECT_FALSE(debugger->stepUsingHardwareStep());
+    ide.settings().findSetting(QStringLiteral("Environment/Debugger/Step Using Hardware Step"))->setValue(QStringLiteral("Yes"));
+    EXPECT_TRUE(debugger->stepUsingHardwareStep());
+    window.debugStopClicked();
 }
