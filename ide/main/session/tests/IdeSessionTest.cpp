@@ -25,6 +25,7 @@
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
 #include "target/gui/TargetIOServerTerminal.h"
+#include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetIOServerWindow.h"
 #include "target/testsupport/FakeTarget.h"
 
@@ -1380,4 +1381,39 @@ TEST(IdeSession, TheDebuggersHostAnswersComeFromTheProjectAndTheSettings)
     ide.settings().findSetting(QStringLiteral("Environment/Debugger/Step Using Hardware Step"))->setValue(QStringLiteral("Yes"));
     EXPECT_TRUE(debugger->stepUsingHardwareStep());
     window.debugStopClicked();
+}
+
+TEST(IdeSession, TheTargetsWindowShowsTheConnectedTargetsRowAsConnected)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    TargetWindow *targets = ide.targetWindow();
+    ide.window().showWindow(targets);
+    targets->resize(400, 200);
+    // The decoration of a connected row that is not selected is drawn in green after the name
+    // (the targets' icons are green too: what counts is what the decoration adds).
+    const auto greenPixels = [&] {
+        targets->listView()->clearSelection();
+        targets->listView()->setCurrentItem(nullptr);
+        IdeSession::waitFor([] { return false; }, 100);
+        const QImage shown = targets->listView()->viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.green() > c.red() + 60 && c.green() > c.blue() + 60)
+                    ++count;
+            }
+        return count;
+    };
+    const int icons = greenPixels();
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    auto *row = dynamic_cast<TargetInterfaceListViewItem *>(targets->listViewItemFor(ide.window().connectedTarget()));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->decorationText(), QStringLiteral("Connected"));
+    EXPECT_GT(greenPixels(), icons + 20) << "\"Connected\" is drawn";
+    targets->action(QStringLiteral("TargetDisconnectConnected"))->trigger();
+    EXPECT_EQ(row->decorationText(), QString());
+    EXPECT_EQ(greenPixels(), icons);
 }
