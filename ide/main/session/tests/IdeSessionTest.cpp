@@ -21,6 +21,7 @@
 #include "debugger/gui/DisassemblyCodeEdit.h"
 #include "debugger/gui/DisassemblyWindow.h"
 #include "ide/shell/EditorController.h"
+#include "ide/editor/CodeEdit.h"
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
@@ -1416,4 +1417,51 @@ TEST(IdeSession, TheTargetsWindowShowsTheConnectedTargetsRowAsConnected)
     targets->action(QStringLiteral("TargetDisconnectConnected"))->trigger();
     EXPECT_EQ(row->decorationText(), QString());
     EXPECT_EQ(greenPixels(), icons);
+}
+
+TEST(IdeSession, AProjectWithoutAnExecutableIsRefusedBeforeAnythingIsSaved)
+{
+    ideSessionApplication();
+    QTemporaryDir dir;
+    QFile source(dir.filePath(QStringLiteral("lib.c")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("int twice(int x) { return 2 * x; }\n");
+    source.close();
+    QFile solution(dir.filePath(QStringLiteral("lib.kxp")));
+    ASSERT_TRUE(solution.open(QIODevice::WriteOnly));
+    solution.write("<!DOCTYPE Kestrum_Project_File>\n"
+                   "<solution Name=\"Lib\" target=\"9\" version=\"2\">\n"
+                   "  <configuration Name=\"Common\" />\n"
+                   "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
+                   "  <project Name=\"Library\">\n"
+                   "    <configuration Name=\"Common\" project_type=\"Library\" msp430_identify_string=\"MSP430F149\" />\n"
+                   "    <file file_name=\"lib.c\" />\n"
+                   "  </project>\n</solution>\n");
+    solution.close();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(solution.fileName()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    Edit *editor = window.openFile(FilePath(source.fileName()), 0);
+    ASSERT_NE(editor, nullptr);
+    auto *code = dynamic_cast<CodeEdit *>(editor);
+    ASSERT_NE(code, nullptr);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("/* edited */"));
+    ASSERT_TRUE(editor->isModified());
+
+    for (int mode : {3, 7, 11}) {
+        SCOPED_TRACE(mode);
+        try {
+            window.startDebugging(window.activeProjectElement(), QStringLiteral("Debug"), mode);
+            ADD_FAILURE() << "started";
+        } catch (const HException &error) {
+            EXPECT_EQ(error.message(), "No executable to load");
+        }
+        EXPECT_TRUE(editor->isModified()) << "nothing saved";
+        EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    }
+    QFile unchanged(source.fileName());
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), QByteArray("int twice(int x) { return 2 * x; }\n"));
 }
