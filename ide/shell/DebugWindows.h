@@ -30,7 +30,9 @@ public:
     virtual void newFunctionBreakpoint() = 0;
     virtual void newSourceCodeBreakpoint() = 0;
     virtual void updateExceptions() = 0;
-    virtual void setAllBreakpoints() = 0;
+    // Creates every enabled row in the current debugger; the number of rows left set (0 when
+    // none is).
+    virtual int setAllBreakpoints() = 0;
     // A solution closes: every row and every deleted row goes, nothing stays enabled.
     virtual void removeAllBreakpoints() = 0;
     // A breakpoint the debugger already holds (one the program asked for as it loaded a program

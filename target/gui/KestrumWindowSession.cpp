@@ -242,10 +242,9 @@ void KestrumWindow::setStartupBreakpoints(DebugSession &session)
             displayError(QStringLiteral("Failed to set initial breakpoint: ") + failure.message());
         }
     }
-    const int before = int(debugger->breakpointAddressMap().size());
+    int created = 0;
     if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
-        windows.breakpoints->setAllBreakpoints();
-    const int created = int(debugger->breakpointAddressMap().size()) - before;
+        created = windows.breakpoints->setAllBreakpoints();
     if (initialBreakpoint) {
         if (option == QLatin1String("Always")
             || (option == QLatin1String("Only With No Breakpoints Set") && created <= 0))

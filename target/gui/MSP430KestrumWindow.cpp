@@ -75,6 +75,11 @@ SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *p
             ThreadsWindowInterface *threads = debugController().debugWindows().threads;
             return threads ? threads->threadName(address) : QString();
         });
+    debugger->setProjectPropertySource([this, project, configuration](const QString &name) {
+        ProjectSystem *system = msp430ProjectSystem();
+        const PropertyClass *property = system && project ? system->findPropertyClass(name) : nullptr;
+        return property ? system->expandedPropertyValue(project, property, configuration) : QString();
+    });
     return debugger;
 }
 

@@ -129,7 +129,7 @@ public:
     void newFunctionBreakpoint() override {}
     void newSourceCodeBreakpoint() override {}
     void updateExceptions() override {}
-    void setAllBreakpoints() override {}
+    int setAllBreakpoints() override { return 0; }
     void removeAllBreakpoints() override {}
 
     void invalidate() override {}

@@ -3,6 +3,7 @@
 #include "testing/IdeSession.h"
 
 #include "core/HException.h"
+#include "core/XMLDocument.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/OutputPages.h"
 #include "target/MSP430ProjectSystem.h"
@@ -20,10 +21,12 @@
 #include "debugger/gui/DisassemblyCodeEdit.h"
 #include "debugger/gui/DisassemblyWindow.h"
 #include "ide/shell/EditorController.h"
+#include "ide/editor/CodeEdit.h"
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
 #include "target/gui/TargetIOServerTerminal.h"
+#include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetIOServerWindow.h"
 #include "target/testsupport/FakeTarget.h"
 
@@ -1245,4 +1248,220 @@ TEST(IdeSession, AReconnectOrAnotherConfigurationWhileDebuggingAsksBeforeTheSess
     // With nothing connected a configuration change does nothing.
     window.buildConfigurationChanged(window.activeProjectElement(), QStringLiteral("Debug"));
     EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+}
+
+TEST(IdeSession, TheStartupAndInitialBreakpointsStopTheProgramAsTheProjectSays)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ProjectElement *project = window.activeProjectElement();
+    auto *breakpoints = window.findChild<BreakpointWindow *>(QStringLiteral("$ide_breakpoint_window"));
+    ASSERT_NE(breakpoints, nullptr);
+    const FilePath mainFile(QFileInfo(dbgdemo().solution()).absolutePath() + QStringLiteral("/main.c"));
+    const int leafLine = markedLine("leaf: first line");
+    const auto set = [&](const char *key, const char *value) {
+        projectSystem()->storePropertyValue(project, QLatin1String(key), QStringLiteral("Common"), QLatin1String(value));
+    };
+
+    const struct {
+        const char *startup;
+        const char *initial;
+        const char *option;
+        bool rowInLeaf;
+        const char *stop; // the function of the first stop; empty: still running (in getchar)
+        const char *box;
+    } cases[] = {
+        {"", "main", "Always", true, "_main", ""},
+        {"", "main", "Only With No Breakpoints Set", false, "_main", ""},
+        {"", "main", "Only With No Breakpoints Set", true, "_leaf", ""},
+        {"", "main", "Never", true, "_leaf", ""},
+        {"", "main", "Never", false, "", ""},
+        // One breakpoint serves both: wanted as the initial one it stops the program; not
+        // wanted, it is the startup-completion point alone and the program goes on.
+        {"main", "main", "Always", true, "_main", ""},
+        {"main", "main", "Only With No Breakpoints Set", true, "_leaf", ""},
+        {"middle", "main", "Always", true, "_main", ""},
+        {"", "no_such_function", "Always", true, "_leaf", "Failed to set initial breakpoint: "},
+        {"no_such_function", "main", "Always", false, "_main", "Failed to set startup completion breakpoint: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.startup) + " / " + c.initial + " / " + c.option + (c.rowInLeaf ? " / row" : ""));
+        set("debug_startup_completion_point", c.startup);
+        set("debug_initial_breakpoint", c.initial);
+        set("debug_initial_breakpoint_set_option", c.option);
+        if (c.rowInLeaf)
+            breakpoints->setBreakpointState(mainFile, leafLine, BreakpointEnabled);
+        const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+        if (*c.box) {
+            ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+            EXPECT_TRUE(boxes[0].contains(QLatin1String(c.box))) << boxes[0].toStdString();
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        }
+        if (*c.stop) {
+            ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+            EXPECT_EQ(functionAtPC(window), QLatin1String(c.stop));
+        } else {
+            IdeSession::waitFor([] { return false; }, 1000);
+            EXPECT_EQ(window.ideState(), KestWindow::Running) << window.stopLocation().toStdString();
+        }
+        window.debugStopClicked();
+        ASSERT_EQ(window.ideState(), KestWindow::Idle);
+        if (c.rowInLeaf)
+            breakpoints->setBreakpointState(mainFile, leafLine, BreakpointDeleted);
+    }
+}
+
+TEST(IdeSession, StopWithAutoDisconnectLetsTheTargetGoAndANamedTargetThatIsNotListedConnectsNothing)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.settings().findSetting(QStringLiteral("Target/Auto Disconnect"))->setValue(QStringLiteral("Yes"));
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    TargetInterface *simulator = window.connectedTarget();
+    window.debugStopClicked();
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_FALSE(simulator->isConnected());
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+
+    // A remembered target that the Targets window does not list: a start does nothing more.
+    window.setAutoConnectTarget(QStringLiteral("Probe Long Gone"));
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (Probe Long Gone)"));
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_EQ(window.currentPerspective(), QStringLiteral("Standard")) << "nothing started";
+}
+
+TEST(IdeSession, TheDebuggersHostAnswersComeFromTheProjectAndTheSettings)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    ASSERT_NE(debugger, nullptr);
+
+    // The demo is built for the MSP430F149 ("msp430_identify_string").
+    const struct {
+        const char *attributes;
+        bool applies;
+    } cases[] = {
+        {"", true},
+        {R"( property="msp430_identify_string" value="MSP430F149")", true},
+        {R"( property="msp430_identify_string" value="MSP430F5529,MSP430F149")", true},
+        {R"( property="msp430_identify_string" value=",MSP430F149,")", true},
+        {R"( property="msp430_identify_string" value="MSP430F5529")", false},
+        {R"( property="msp430_identify_string" value="")", false},
+        {R"( property="msp430_identify_string")", false},
+        {R"( property="no_such_property" value="MSP430F149")", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.attributes);
+        XMLDocument document;
+        ASSERT_TRUE(document.parse((std::string("<Register name=\"R\"") + c.attributes + "/>").c_str()));
+        EXPECT_EQ(debugger->elementApplies(document.rootElement()), c.applies);
+    }
+
+    EXPECT_EQ(debugger->maximumBacktraceCalls(), 100);
+    ide.settings().findSetting(QStringLiteral("Environment/Debugger/Maximum Backtrace Calls"))->setValue(QStringLiteral("7"));
+    EXPECT_EQ(debugger->maximumBacktraceCalls(), 7);
+    EXPECT_FALSE(debugger->stepUsingHardwareStep());
+    ide.settings().findSetting(QStringLiteral("Environment/Debugger/Step Using Hardware Step"))->setValue(QStringLiteral("Yes"));
+    EXPECT_TRUE(debugger->stepUsingHardwareStep());
+    window.debugStopClicked();
+}
+
+TEST(IdeSession, TheTargetsWindowShowsTheConnectedTargetsRowAsConnected)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    TargetWindow *targets = ide.targetWindow();
+    ide.window().showWindow(targets);
+    targets->resize(400, 200);
+    // The decoration of a connected row that is not selected is drawn in green after the name
+    // (the targets' icons are green too: what counts is what the decoration adds).
+    const auto greenPixels = [&] {
+        targets->listView()->clearSelection();
+        targets->listView()->setCurrentItem(nullptr);
+        IdeSession::waitFor([] { return false; }, 100);
+        const QImage shown = targets->listView()->viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.green() > c.red() + 60 && c.green() > c.blue() + 60)
+                    ++count;
+            }
+        return count;
+    };
+    const int icons = greenPixels();
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    auto *row = dynamic_cast<TargetInterfaceListViewItem *>(targets->listViewItemFor(ide.window().connectedTarget()));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->decorationText(), QStringLiteral("Connected"));
+    EXPECT_GT(greenPixels(), icons + 20) << "\"Connected\" is drawn";
+    targets->action(QStringLiteral("TargetDisconnectConnected"))->trigger();
+    EXPECT_EQ(row->decorationText(), QString());
+    EXPECT_EQ(greenPixels(), icons);
+}
+
+TEST(IdeSession, AProjectWithoutAnExecutableIsRefusedBeforeAnythingIsSaved)
+{
+    ideSessionApplication();
+    QTemporaryDir dir;
+    QFile source(dir.filePath(QStringLiteral("lib.c")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("int twice(int x) { return 2 * x; }\n");
+    source.close();
+    QFile solution(dir.filePath(QStringLiteral("lib.kxp")));
+    ASSERT_TRUE(solution.open(QIODevice::WriteOnly));
+    solution.write("<!DOCTYPE Kestrum_Project_File>\n"
+                   "<solution Name=\"Lib\" target=\"9\" version=\"2\">\n"
+                   "  <configuration Name=\"Common\" />\n"
+                   "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
+                   "  <project Name=\"Library\">\n"
+                   "    <configuration Name=\"Common\" project_type=\"Library\" msp430_identify_string=\"MSP430F149\" />\n"
+                   "    <file file_name=\"lib.c\" />\n"
+                   "  </project>\n</solution>\n");
+    solution.close();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(solution.fileName()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    Edit *editor = window.openFile(FilePath(source.fileName()), 0);
+    ASSERT_NE(editor, nullptr);
+    auto *code = dynamic_cast<CodeEdit *>(editor);
+    ASSERT_NE(code, nullptr);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("/* edited */"));
+    ASSERT_TRUE(editor->isModified());
+
+    for (int mode : {3, 7, 11}) {
+        SCOPED_TRACE(mode);
+        try {
+            window.startDebugging(window.activeProjectElement(), QStringLiteral("Debug"), mode);
+            ADD_FAILURE() << "started";
+        } catch (const HException &error) {
+            EXPECT_EQ(error.message(), "No executable to load");
+        }
+        EXPECT_TRUE(editor->isModified()) << "nothing saved";
+        EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    }
+    QFile unchanged(source.fileName());
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), QByteArray("int twice(int x) { return 2 * x; }\n"));
 }

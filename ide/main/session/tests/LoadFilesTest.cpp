@@ -699,3 +699,38 @@ TEST(EntryPoint, TheProgramStartsWhereTheProjectsEntryPropertiesSay)
         ASSERT_EQ(window.ideState(), KestWindow::Idle);
     }
 }
+
+TEST(LoadFiles, AnAdditionalRawImageLoadsWhereTheProjectSaysOrAtZeroWithoutAsking)
+{
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(demo.solution()));
+    KestrumWindow &window = ide.window();
+    ProjectElement *project = window.activeProjectElement();
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("table.bin"));
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x01\x02\x03\x04", 4));
+    file.close();
+    projectSystem()->storePropertyValue(project, QStringLiteral("debug_additional_load_file"), QStringLiteral("Common"), image);
+    for (const char *address : {"", "0x1000"}) {
+        SCOPED_TRACE(address);
+        projectSystem()->storePropertyValue(project, QStringLiteral("debug_additional_load_file_address"),
+                                            QStringLiteral("Common"), QLatin1String(address));
+        ProjectLoadFiles files;
+        LoadFileInterface *main = nullptr;
+        const QStringList boxes = ide.dismissingBoxes(
+            [&] { main = window.projectLoadFiles().loadFilesOfProject(project, QStringLiteral("Debug"), files); });
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        ASSERT_NE(main, nullptr);
+        // The additional files first, the program last.
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[0].fileName, image);
+        EXPECT_EQ(files[1].loadFile, main);
+        ASSERT_EQ(files[0].loadFile->sections().program.size(), 1u);
+        EXPECT_EQ(files[0].loadFile->sections().firstAddress(), *address ? 0x1000u : 0u);
+        window.projectLoadFiles().releaseLoadFiles(files);
+    }
+}
