@@ -10,6 +10,8 @@
 #include "kit/KestMessageBox.h"
 #include "project/solution/SolutionFile.h"
 #include "project/tools/Tool.h"
+#include "core/HException.h"
+#include "ide/packages/PackageArchive.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
 #include "kit/SearchBox.h"
@@ -23,7 +25,10 @@
 #include "properties/PropertyValue.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDomDocument>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QDomElement>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -175,11 +180,61 @@ void ProjectWindow::setActiveConfiguration(const QString &name)
     repaintAll();
 }
 
-bool ProjectWindow::openSolution(const QString &path, ProjectLoadProgressInterface *progress)
+bool ProjectWindow::unpackSolution(QString &path)
+{
+    const QString start = QFileInfo(path).absolutePath();
+    const QString directory =
+        chooseDirectory ? chooseDirectory(start)
+                        : QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Directory for solution"), start,
+                                                            QFileDialog::ShowDirsOnly);
+    if (directory.isEmpty())
+        return false;
+    try {
+        PackageArchive archive(path);
+        for (const PackageArchiveFile *entry : archive.files()) {
+            // Throws for a name that would leave the chosen directory.
+            const QString destination = PackageArchive::entryPathInside(directory, entry->name());
+            const QFileInfo existing(destination);
+            const qint64 existingTime = existing.exists() ? existing.lastModified().toSecsSinceEpoch() : 0;
+            if (existingTime == entry->timeSeconds())
+                continue;
+            if (existingTime > entry->timeSeconds()) {
+                const auto answer = QMessageBox::warning(
+                    this, QStringLiteral("Open Packaged Solution"),
+                    destination + QStringLiteral(" exists and is dated later than package file - overwrite?"),
+                    QMessageBox::No | QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::No);
+                if (answer == QMessageBox::Cancel)
+                    return false;
+                if (answer != QMessageBox::Yes)
+                    continue;
+            }
+            archive.extractToDirectory(entry, directory, true);
+        }
+    } catch (const HException &error) {
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Open Packaged Solution"),
+                            QString::fromStdString(error.message()), KestDialog::OkOnly);
+        return false;
+    }
+    QDir unpacked(directory);
+    const QStringList solutions =
+        unpacked.entryList({QStringLiteral("*.kxp")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (solutions.size() == 1) {
+        path = unpacked.filePath(solutions.first());
+        return true;
+    }
+    path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Solution"), directory,
+                                        QStringLiteral("Solution Files (*.kxp)"));
+    // Cancelled: nothing is loaded.
+    return !path.isEmpty();
+}
+
+bool ProjectWindow::openSolution(QString &path, ProjectLoadProgressInterface *progress)
 {
     closeSolutionView();
     ProjectSystem *system = shell.projectSystem();
     if (!system)
+        return false;
+    if (PackageArchive::isPackageArchive(path) && !unpackSolution(path))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct CursorBack {

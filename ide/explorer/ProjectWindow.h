@@ -73,7 +73,12 @@ public:
     QString activeConfiguration() const { return configuration; }
 
     // ProjectExplorer: the solution is read as the project system reads it, then shown.
-    bool openSolution(const QString &path, ProjectLoadProgressInterface *progress) override;
+    bool openSolution(QString &path, ProjectLoadProgressInterface *progress) override;
+    // A packaged solution unpacked into a directory the user chooses; `path` becomes the solution
+    // file inside it. False when the user cancelled or the package could not be read.
+    bool unpackSolution(QString &path);
+    // The directory chooser of the unpacking (the toolkit's by default), given the start.
+    void setDirectoryChooser(std::function<QString(const QString &)> chooser) { chooseDirectory = std::move(chooser); }
     bool saveSolution() override;
     void closeSolution() override;
     // Without an active project the first project becomes active (the tree stays as it is).
@@ -200,6 +205,7 @@ private:
     QList<ProjectItem *> backgroundQueue;
     OutputSizes outputSizes;
     StandardProjectExplorer loader;
+    std::function<QString(const QString &)> chooseDirectory;
     QString configuration;
     bool suppressCurrent = false;
 };

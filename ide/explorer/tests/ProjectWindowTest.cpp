@@ -5,6 +5,7 @@
 
 #include "core/PunctuationProvider.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/packages/PackageArchive.h"
 #include "ide/shell/DockHost.h"
 #include "project/tools/Tool.h"
 #include "kit/KestLineEdit.h"
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -518,7 +521,8 @@ namespace {
 TEST_F(ProjectWindowTest, TheWindowOpensAndClosesSolutionsForTheMainWindow)
 {
     ProjectExplorer *explorer = window.get();
-    ASSERT_TRUE(explorer->openSolution(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr));
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
     EXPECT_TRUE(system.hasSolution());
     ASSERT_EQ(window->listView()->topLevelItemCount(), 1);
     EXPECT_EQ(explorer->activeProject(), nullptr);
@@ -552,7 +556,8 @@ TEST_F(ProjectWindowTest, TheWindowOpensAndClosesSolutionsForTheMainWindow)
         if (QWidget *box = QApplication::activeModalWidget())
             box->close();
     });
-    EXPECT_FALSE(explorer->openSolution(broken, nullptr));
+    QString brokenPath = broken;
+    EXPECT_FALSE(explorer->openSolution(brokenPath, nullptr));
     EXPECT_FALSE(system.hasSolution());
     EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
 }
@@ -628,7 +633,8 @@ TEST_F(ProjectWindowTest, ALoadErrorIsReportedInTheBuildLogAndABoxAndOpensTheFil
             box->close();
         }
     });
-    EXPECT_FALSE(explorer->openSolution(broken, nullptr));
+    QString brokenPath = broken;
+    EXPECT_FALSE(explorer->openSolution(brokenPath, nullptr));
     EXPECT_FALSE(system.hasSolution());
     ASSERT_GE(host.lines.size(), 5) << host.lines.join(u'\n').toStdString();
     EXPECT_EQ(host.lines.mid(0, 3), QStringList({"(shown)", "(cleared)", "group Project load failed 256"}));
@@ -795,6 +801,96 @@ TEST_F(ProjectWindowTest, OutputFilesAppearOnlyOnceTheOutputExists)
     explorer.updateItemDetails(blink);
     EXPECT_EQ(childTexts(blink), QStringList({"main.s"}));
     explorer.closeSolution();
+}
+
+} // namespace
+
+namespace {
+
+// Answers the next warning box with the button of the given text and records its text.
+struct BoxAnswer {
+    QStringList texts;
+    void answer(QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(0, [this, button] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->windowTitle() + u'|' + box->text();
+                box->button(button)->click();
+            }
+        });
+    }
+};
+
+TEST_F(ProjectWindowTest, APackagedSolutionIsUnpackedIntoTheChosenDirectoryAndOpened)
+{
+    // The package holds the example's solution and sources under their relative names.
+    const QString package = work.filePath(QStringLiteral("blinklib.kxr"));
+    {
+        PackageArchive archive;
+        const QDir source(work.filePath(QStringLiteral("blinklib")));
+        for (const char *name : {"blinklib.kxp", "memory.xml", "blink/main.s", "delay/delay.s"})
+            archive.addFile(source.filePath(QLatin1String(name)), QLatin1String(name));
+        archive.write(package, 6);
+    }
+    const QString target = work.filePath(QStringLiteral("unpacked"));
+    QDir().mkpath(target);
+    int asked = 0;
+    QString chosen = target;
+    window->setDirectoryChooser([&](const QString &start) {
+        ++asked;
+        EXPECT_EQ(start, work.path());
+        return chosen;
+    });
+    QString path = package;
+    ASSERT_TRUE(window->openSolution(path, nullptr));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(path, QDir(target).filePath(QStringLiteral("blinklib.kxp"))) << "the single solution inside";
+    EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("blink/main.s"))));
+    EXPECT_EQ(window->listView()->topLevelItem(0)->text(0), QStringLiteral("Solution ") + quoted(QStringLiteral("BlinkLib")));
+    window->closeSolution();
+
+    // Again into the same directory: every time is equal, nothing is asked.
+    BoxAnswer boxes;
+    path = package;
+    ASSERT_TRUE(window->openSolution(path, nullptr));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    window->closeSolution();
+
+    // An unpacked file edited later is asked about; No keeps it, Cancel stops the opening.
+    const QString edited = QDir(target).filePath(QStringLiteral("blink/main.s"));
+    {
+        QFile file(edited);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("; mine\n");
+    }
+    {
+        // Dated an hour ahead, so that it is later than the package's entry whatever the clock.
+        QFile file(edited);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    boxes.answer(QMessageBox::No);
+    path = package;
+    ASSERT_TRUE(window->openSolution(path, nullptr));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts.at(0), QStringLiteral("Open Packaged Solution|") + edited
+                                     + QStringLiteral(" exists and is dated later than package file - overwrite?"));
+    {
+        QFile file(edited);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().endsWith("; mine\n")) << "No leaves the newer file";
+    }
+    window->closeSolution();
+    boxes.answer(QMessageBox::Cancel);
+    path = package;
+    EXPECT_FALSE(window->openSolution(path, nullptr));
+    EXPECT_FALSE(system.hasSolution());
+
+    // A cancelled directory choice opens nothing.
+    chosen.clear();
+    path = package;
+    EXPECT_FALSE(window->openSolution(path, nullptr));
+    EXPECT_EQ(path, package);
 }
 
 } // namespace
