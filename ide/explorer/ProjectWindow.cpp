@@ -293,6 +293,27 @@ void ProjectWindow::ensureActiveProject()
         setActiveProjectByName(QString());
 }
 
+void ProjectWindow::checkProjectChanged()
+{
+    ProjectSystem *system = shell.projectSystem();
+    DockHost *host = dockHostOf(this);
+    if (!system || !system->hasSolution() || host->ideState() != DockHost::Idle || !system->solutionFilesChanged())
+        return;
+    const QString question = QStringLiteral("\n\nDo you want to re-load the project?");
+    const QString text = system->isSolutionModified()
+        ? QStringLiteral("The project file been modified within ") + productName()
+            + QStringLiteral(" and has also been modified externally.") + question
+        : QStringLiteral("The project file been modified externally.") + question;
+    const int answer = KestMessageBox::ask(KestMessageBox::Warning, this, QStringLiteral("Project System"),
+                                           QStringLiteral("Project modified externally"), text, 0x103, 0x204);
+    if (answer != 3) {
+        system->acceptSolutionFileTimes();
+        return;
+    }
+    // The main window's own road: every window that holds nodes of the old tree lets them go.
+    host->reloadSolution();
+}
+
 void ProjectWindow::fileSaved(const FilePath &path)
 {
     // The row of a saved file shows its name as the solution now has it.

@@ -175,6 +175,9 @@ public slots:
     void projectChanged(ProjectElement *element);
     void settingChanged(const QString &key);
     void repaintAll();
+    // The solution file changed on disk: offers to read it again (not while building or
+    // debugging; a declined change is not offered again).
+    void checkProjectChanged() override;
     void refresh(bool force);
     // One slice of the work queue: rows on screen first, about 500 ms at most.
     void refreshNext();

@@ -63,6 +63,8 @@ public:
     virtual bool isTargetConnected() const { return false; }
     virtual CodeEdit *newTextEditor(const QString & /*pattern*/) { return nullptr; }
     virtual void showError(const QString &text);
+    // Closes the open solution and opens its file again, as the main window opens solutions.
+    virtual void reloadSolution() {}
     // The build log, cleared and shown, for a window that reports into it; null without one.
     virtual ToolLog *showClearedBuildLog() { return nullptr; }
     // Opens the file in a code editor at the column and line (from 1); null when it cannot.

@@ -553,6 +553,7 @@ public slots:
     // Opens the file in a code editor at the column and line (from 1; 0 or less: none).
     CodeEdit *locateTextEditor(const FilePath &path, int column, int line) override;
     ToolLog *showClearedBuildLog() override;
+    void reloadSolution() override;
     void locateDisassembly(unsigned address);
     void locateDisassembly(const QString &symbol);
     void locateDisassembly(const FilePath &path, int line) override;

@@ -86,6 +86,8 @@ public:
     // Throws SolutionSaveError when a modified solution still cannot be written.
     void saveModifiedSolutions(ProjectFileSaveErrorHandler *handler) { m_solution.saveModifiedSolutions(handler); }
     bool solutionFilesChanged() { return m_solution.solutionFilesChanged(); }
+    // The solution files' times as they are now: a change seen and declined is not seen again.
+    void acceptSolutionFileTimes() { m_solution.recordSolutionFileTimes(); }
     void recordSolutionFileTimes() { m_solution.recordSolutionFileTimes(); }
     virtual ProjectElement *newSolution(const QString &name, const QString &directory)
     {

@@ -894,3 +894,61 @@ TEST_F(ProjectWindowTest, APackagedSolutionIsUnpackedIntoTheChosenDirectoryAndOp
 }
 
 } // namespace
+
+namespace {
+
+// A main window that reloads on request and says whether it builds.
+class ReloadHost : public QWidget, public DockHost {
+public:
+    int state = DockHost::Idle;
+    int reloads = 0;
+    int ideState() const override { return state; }
+    void reloadSolution() override { ++reloads; }
+};
+
+TEST_F(ProjectWindowTest, AnExternalChangeAsksToReloadOnceAndNeverWhileBuilding)
+{
+    ReloadHost host;
+    auto *explorer = new ProjectWindow(&host, window->shellContext());
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
+    explorer->checkProjectChanged();
+    const auto touch = [&path](int seconds) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+    };
+    QStringList asked;
+    const auto answer = [&asked](const char *button) {
+        QTimer::singleShot(0, [&asked, button] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                for (QLabel *label : box->findChildren<QLabel *>())
+                    if (label->text().contains(QStringLiteral("re-load")))
+                        asked << label->text();
+                for (QPushButton *b : box->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String(button))
+                        b->click();
+            }
+        });
+    };
+    touch(100);
+    host.state = DockHost::Building;
+    explorer->checkProjectChanged();
+    EXPECT_TRUE(asked.isEmpty()) << "nothing is asked while building";
+    host.state = DockHost::Idle;
+    answer("&No");
+    explorer->checkProjectChanged();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0), QStringLiteral("The project file been modified externally.\n\nDo you want to re-load the project?"));
+    explorer->checkProjectChanged();
+    EXPECT_EQ(asked.size(), 1) << "a declined change is not asked about again";
+    touch(200);
+    answer("&Yes");
+    explorer->checkProjectChanged();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(host.reloads, 1);
+    explorer->closeSolution();
+    delete explorer;
+}
+
+} // namespace
