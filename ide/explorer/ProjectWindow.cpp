@@ -12,6 +12,7 @@
 #include "project/tools/Tool.h"
 #include "core/HException.h"
 #include "ide/packages/PackageArchive.h"
+#include "ide/packages/ProjectPackaging.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
 #include "kit/SearchBox.h"
@@ -312,6 +313,72 @@ void ProjectWindow::checkProjectChanged()
     }
     // The main window's own road: every window that holds nodes of the old tree lets them go.
     host->reloadSolution();
+}
+
+QString ProjectWindow::askSaveFile(const QString &caption, const QString &start, const QString &filter)
+{
+    if (chooseSaveFile)
+        return chooseSaveFile(caption, start, filter);
+    return QFileDialog::getSaveFileName(this, caption, start, filter);
+}
+
+ProjectElement *ProjectWindow::currentSolution() const
+{
+    ProjectSystem *system = shell.projectSystem();
+    if (!system || !system->hasSolution())
+        return nullptr;
+    ProjectElement *current = currentElement();
+    ProjectElement *solution = current ? system->solutionOf(current) : nullptr;
+    return solution ? solution : system->root();
+}
+
+void ProjectWindow::saveProjectFileAs()
+{
+    ProjectSystem *system = shell.projectSystem();
+    ProjectElement *solution = currentSolution();
+    if (!solution)
+        return;
+    const QString current = solution->absoluteFilePath(configuration);
+    QString path = askSaveFile(QStringLiteral("Save Solution As"), QFileInfo(current).absolutePath(),
+                               QStringLiteral("Solution Files (*.kxp)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".kxp")))
+        path += QStringLiteral(".kxp");
+    // The file is replaced only once the new one is complete, so a failed write loses nothing
+    // and the open solution stays open.
+    if (!system->saveSolutionAs(solution, path)) {
+        const QString text = QStringLiteral("Can't open %1 for writing").arg(path);
+        emit message(text);
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Cannot save solution"), text,
+                            KestDialog::OkOnly);
+        return;
+    }
+    const QString active = activeItem ? activeItem->displayName() : QString();
+    dockHostOf(this)->loadSolution(FilePath(path));
+    if (!active.isEmpty() && hasSolution())
+        setActiveProjectByName(active);
+}
+
+void ProjectWindow::packageSolution()
+{
+    ProjectSystem *system = shell.projectSystem();
+    ProjectElement *solution = currentSolution();
+    if (!solution)
+        return;
+    const QFileInfo file(solution->absoluteFilePath(configuration));
+    const QString proposed = file.absolutePath() + u'/' + file.completeBaseName() + QStringLiteral(".kxr");
+    const QString path = askSaveFile(QStringLiteral("Package Solution As"), proposed,
+                                     QStringLiteral("Packaged Solution Files (*.kxr)"));
+    if (path.isEmpty())
+        return;
+    try {
+        ::packageSolution(*system, solution, path, QString());
+        emit message(QStringLiteral("%1 saved").arg(QFileInfo(path).fileName()));
+    } catch (const HException &error) {
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Package Solution"),
+                            QString::fromStdString(error.message()), KestDialog::OkOnly);
+    }
 }
 
 void ProjectWindow::fileSaved(const FilePath &path)

@@ -588,7 +588,7 @@ public slots:
     void reloadProject();
     void openLastProject();
     // Loads the solution file and restores its session.
-    virtual void loadSolution(const FilePath &path);
+    void loadSolution(const FilePath &path) override;
     void projectHistoryChanged();
     void locateBookmark(const Bookmark &link) override;
     void goToBookmarkWithSnapback(const Bookmark &link);

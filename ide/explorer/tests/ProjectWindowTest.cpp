@@ -902,8 +902,10 @@ class ReloadHost : public QWidget, public DockHost {
 public:
     int state = DockHost::Idle;
     int reloads = 0;
+    QStringList loaded;
     int ideState() const override { return state; }
     void reloadSolution() override { ++reloads; }
+    void loadSolution(const FilePath &path) override { loaded << path.path(); }
 };
 
 TEST_F(ProjectWindowTest, AnExternalChangeAsksToReloadOnceAndNeverWhileBuilding)
@@ -947,6 +949,66 @@ TEST_F(ProjectWindowTest, AnExternalChangeAsksToReloadOnceAndNeverWhileBuilding)
     explorer->checkProjectChanged();
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(host.reloads, 1);
+    explorer->closeSolution();
+    delete explorer;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, SaveAsWritesAKxpThatTheMainWindowOpensAndAFailedWriteKeepsTheSolution)
+{
+    ReloadHost host;
+    auto *explorer = new ProjectWindow(&host, window->shellContext());
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
+    explorer->setActiveProjectByName(QStringLiteral("Delay"));
+    QStringList asked;
+    QString answer = work.filePath(QStringLiteral("copy.KXP"));
+    explorer->setSaveFileChooser([&](const QString &caption, const QString &start, const QString &filter) {
+        asked << caption + u'|' + start + u'|' + filter;
+        return answer;
+    });
+    QList<QString> messages;
+    QObject::connect(explorer, &ProjectWindow::message, [&messages](const QString &text) { messages << text; });
+    explorer->saveProjectFileAs();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0), QStringLiteral("Save Solution As|") + QDir::cleanPath(work.filePath(QStringLiteral("blinklib")))
+                               + QStringLiteral("|Solution Files (*.kxp)"));
+    const QString written = work.filePath(QStringLiteral("copy.KXP.kxp"));
+    EXPECT_EQ(host.loaded, QStringList({written})) << "\".kxp\" is added even after \".KXP\"";
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                                                       "r = E.parse(sys.argv[1]).getroot()\n"
+                                                       "print(r.tag, r.get('Name'), ','.join(p.get('Name') for p in r.findall('project')))"),
+                  written});
+    ASSERT_TRUE(python.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("solution BlinkLib Delay,Blink"));
+    EXPECT_EQ(system.solutionFilePath(), QDir::cleanPath(path)) << "the open solution keeps its own file";
+
+    // A file that cannot be written: said, and nothing else is opened.
+    answer = work.filePath(QStringLiteral("no/such/dir/other.kxp"));
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    explorer->saveProjectFileAs();
+    EXPECT_EQ(host.loaded.size(), 1);
+    EXPECT_TRUE(messages.contains(QStringLiteral("Can't open %1 for writing").arg(answer)));
+    EXPECT_TRUE(system.hasSolution());
+
+    // Packaging proposes the solution's own name with ".kxr" and writes an archive holding it.
+    answer = work.filePath(QStringLiteral("packed.kxr"));
+    asked.clear();
+    explorer->packageSolution();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0), QStringLiteral("Package Solution As|") + QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blinklib.kxr")))
+                               + QStringLiteral("|Packaged Solution Files (*.kxr)"));
+    PackageArchive archive(answer);
+    EXPECT_NE(archive.findFile(QStringLiteral("blinklib.kxp")), nullptr);
+    EXPECT_NE(archive.findFile(QStringLiteral("blink/main.s")), nullptr);
     explorer->closeSolution();
     delete explorer;
 }
