@@ -10,6 +10,9 @@
 #include "kit/KestMessageBox.h"
 #include "project/solution/SolutionFile.h"
 #include "project/tools/Tool.h"
+#include "core/HException.h"
+#include "ide/packages/PackageArchive.h"
+#include "ide/packages/ProjectPackaging.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
 #include "kit/SearchBox.h"
@@ -23,7 +26,10 @@
 #include "properties/PropertyValue.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDomDocument>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QDomElement>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -175,11 +181,61 @@ void ProjectWindow::setActiveConfiguration(const QString &name)
     repaintAll();
 }
 
-bool ProjectWindow::openSolution(const QString &path, ProjectLoadProgressInterface *progress)
+bool ProjectWindow::unpackSolution(QString &path)
+{
+    const QString start = QFileInfo(path).absolutePath();
+    const QString directory =
+        chooseDirectory ? chooseDirectory(start)
+                        : QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Directory for solution"), start,
+                                                            QFileDialog::ShowDirsOnly);
+    if (directory.isEmpty())
+        return false;
+    try {
+        PackageArchive archive(path);
+        for (const PackageArchiveFile *entry : archive.files()) {
+            // Throws for a name that would leave the chosen directory.
+            const QString destination = PackageArchive::entryPathInside(directory, entry->name());
+            const QFileInfo existing(destination);
+            const qint64 existingTime = existing.exists() ? existing.lastModified().toSecsSinceEpoch() : 0;
+            if (existingTime == entry->timeSeconds())
+                continue;
+            if (existingTime > entry->timeSeconds()) {
+                const auto answer = QMessageBox::warning(
+                    this, QStringLiteral("Open Packaged Solution"),
+                    destination + QStringLiteral(" exists and is dated later than package file - overwrite?"),
+                    QMessageBox::No | QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::No);
+                if (answer == QMessageBox::Cancel)
+                    return false;
+                if (answer != QMessageBox::Yes)
+                    continue;
+            }
+            archive.extractToDirectory(entry, directory, true);
+        }
+    } catch (const HException &error) {
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Open Packaged Solution"),
+                            QString::fromStdString(error.message()), KestDialog::OkOnly);
+        return false;
+    }
+    QDir unpacked(directory);
+    const QStringList solutions =
+        unpacked.entryList({QStringLiteral("*.kxp")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (solutions.size() == 1) {
+        path = unpacked.filePath(solutions.first());
+        return true;
+    }
+    path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Solution"), directory,
+                                        QStringLiteral("Solution Files (*.kxp)"));
+    // Cancelled: nothing is loaded.
+    return !path.isEmpty();
+}
+
+bool ProjectWindow::openSolution(QString &path, ProjectLoadProgressInterface *progress)
 {
     closeSolutionView();
     ProjectSystem *system = shell.projectSystem();
     if (!system)
+        return false;
+    if (PackageArchive::isPackageArchive(path) && !unpackSolution(path))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct CursorBack {
@@ -236,6 +292,93 @@ void ProjectWindow::ensureActiveProject()
 {
     if (!activeItem)
         setActiveProjectByName(QString());
+}
+
+void ProjectWindow::checkProjectChanged()
+{
+    ProjectSystem *system = shell.projectSystem();
+    DockHost *host = dockHostOf(this);
+    if (!system || !system->hasSolution() || host->ideState() != DockHost::Idle || !system->solutionFilesChanged())
+        return;
+    const QString question = QStringLiteral("\n\nDo you want to re-load the project?");
+    const QString text = system->isSolutionModified()
+        ? QStringLiteral("The project file been modified within ") + productName()
+            + QStringLiteral(" and has also been modified externally.") + question
+        : QStringLiteral("The project file been modified externally.") + question;
+    const int answer = KestMessageBox::ask(KestMessageBox::Warning, this, QStringLiteral("Project System"),
+                                           QStringLiteral("Project modified externally"), text, 0x103, 0x204);
+    if (answer != 3) {
+        system->acceptSolutionFileTimes();
+        return;
+    }
+    // The main window's own road: every window that holds nodes of the old tree lets them go.
+    host->reloadSolution();
+}
+
+QString ProjectWindow::askSaveFile(const QString &caption, const QString &start, const QString &filter)
+{
+    if (chooseSaveFile)
+        return chooseSaveFile(caption, start, filter);
+    return QFileDialog::getSaveFileName(this, caption, start, filter);
+}
+
+ProjectElement *ProjectWindow::currentSolution() const
+{
+    ProjectSystem *system = shell.projectSystem();
+    if (!system || !system->hasSolution())
+        return nullptr;
+    ProjectElement *current = currentElement();
+    ProjectElement *solution = current ? system->solutionOf(current) : nullptr;
+    return solution ? solution : system->root();
+}
+
+void ProjectWindow::saveProjectFileAs()
+{
+    ProjectSystem *system = shell.projectSystem();
+    ProjectElement *solution = currentSolution();
+    if (!solution)
+        return;
+    const QString current = solution->absoluteFilePath(configuration);
+    QString path = askSaveFile(QStringLiteral("Save Solution As"), QFileInfo(current).absolutePath(),
+                               QStringLiteral("Solution Files (*.kxp)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".kxp")))
+        path += QStringLiteral(".kxp");
+    // The file is replaced only once the new one is complete, so a failed write loses nothing
+    // and the open solution stays open.
+    if (!system->saveSolutionAs(solution, path)) {
+        const QString text = QStringLiteral("Can't open %1 for writing").arg(path);
+        emit message(text);
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Cannot save solution"), text,
+                            KestDialog::OkOnly);
+        return;
+    }
+    const QString active = activeItem ? activeItem->displayName() : QString();
+    dockHostOf(this)->loadSolution(FilePath(path));
+    if (!active.isEmpty() && hasSolution())
+        setActiveProjectByName(active);
+}
+
+void ProjectWindow::packageSolution()
+{
+    ProjectSystem *system = shell.projectSystem();
+    ProjectElement *solution = currentSolution();
+    if (!solution)
+        return;
+    const QFileInfo file(solution->absoluteFilePath(configuration));
+    const QString proposed = file.absolutePath() + u'/' + file.completeBaseName() + QStringLiteral(".kxr");
+    const QString path = askSaveFile(QStringLiteral("Package Solution As"), proposed,
+                                     QStringLiteral("Packaged Solution Files (*.kxr)"));
+    if (path.isEmpty())
+        return;
+    try {
+        ::packageSolution(*system, solution, path, QString());
+        emit message(QStringLiteral("%1 saved").arg(QFileInfo(path).fileName()));
+    } catch (const HException &error) {
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Package Solution"),
+                            QString::fromStdString(error.message()), KestDialog::OkOnly);
+    }
 }
 
 void ProjectWindow::fileSaved(const FilePath &path)

@@ -73,7 +73,15 @@ public:
     QString activeConfiguration() const { return configuration; }
 
     // ProjectExplorer: the solution is read as the project system reads it, then shown.
-    bool openSolution(const QString &path, ProjectLoadProgressInterface *progress) override;
+    bool openSolution(QString &path, ProjectLoadProgressInterface *progress) override;
+    // A packaged solution unpacked into a directory the user chooses; `path` becomes the solution
+    // file inside it. False when the user cancelled or the package could not be read.
+    bool unpackSolution(QString &path);
+    // The directory chooser of the unpacking (the toolkit's by default), given the start.
+    void setDirectoryChooser(std::function<QString(const QString &)> chooser) { chooseDirectory = std::move(chooser); }
+    // The file-save dialog of save-as and packaging (the toolkit's by default): caption, start, filter.
+    using SaveFileChooser = std::function<QString(const QString &, const QString &, const QString &)>;
+    void setSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile = std::move(chooser); }
     bool saveSolution() override;
     void closeSolution() override;
     // Without an active project the first project becomes active (the tree stays as it is).
@@ -170,6 +178,14 @@ public slots:
     void projectChanged(ProjectElement *element);
     void settingChanged(const QString &key);
     void repaintAll();
+    // The solution file changed on disk: offers to read it again (not while building or
+    // debugging; a declined change is not offered again).
+    void checkProjectChanged() override;
+    // Writes the solution to a file the user names (".kxp" added) and opens that; on a failed
+    // write the open solution stays.
+    void saveProjectFileAs();
+    // Writes the solution and its files into a project archive the user names.
+    void packageSolution();
     void refresh(bool force);
     // One slice of the work queue: rows on screen first, about 500 ms at most.
     void refreshNext();
@@ -200,6 +216,10 @@ private:
     QList<ProjectItem *> backgroundQueue;
     OutputSizes outputSizes;
     StandardProjectExplorer loader;
+    std::function<QString(const QString &)> chooseDirectory;
+    SaveFileChooser chooseSaveFile;
+    QString askSaveFile(const QString &caption, const QString &start, const QString &filter);
+    ProjectElement *currentSolution() const;
     QString configuration;
     bool suppressCurrent = false;
 };

@@ -569,6 +569,7 @@ public slots:
     // Opens the file in a code editor at the column and line (from 1; 0 or less: none).
     CodeEdit *locateTextEditor(const FilePath &path, int column, int line) override;
     ToolLog *showClearedBuildLog() override;
+    void reloadSolution() override;
     void locateDisassembly(unsigned address);
     void locateDisassembly(const QString &symbol);
     void locateDisassembly(const FilePath &path, int line) override;
@@ -603,7 +604,7 @@ public slots:
     void reloadProject();
     void openLastProject();
     // Loads the solution file and restores its session.
-    virtual void loadSolution(const FilePath &path);
+    void loadSolution(const FilePath &path) override;
     void projectHistoryChanged();
     void locateBookmark(const Bookmark &link) override;
     void goToBookmarkWithSnapback(const Bookmark &link);

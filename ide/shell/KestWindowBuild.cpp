@@ -10,6 +10,7 @@
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindowHosts.h"
 #include "ide/shell/ProgressDisplay.h"
+#include "ide/shell/SessionController.h"
 #include "project/build/BuildRequest.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
@@ -105,6 +106,11 @@ void KestWindow::buildAndDebug() { buildControl->buildAndDebug(); }
 void KestWindow::buildAndRun() { buildControl->buildAndRun(); }
 void KestWindow::enableBackgroundBuild() { buildControl->enableBackgroundBuild(); }
 void KestWindow::clearAndShowBuildLog() { buildControl->clearAndShowBuildLog(); }
+
+void KestWindow::reloadSolution()
+{
+    sessionControl->reloadSolution();
+}
 
 ToolLog *KestWindow::showClearedBuildLog()
 {

@@ -189,7 +189,9 @@ void SessionController::loadSolution(const FilePath &path)
 
     std::unique_ptr<ProjectLoadProgressInterface> progress = host.createProjectLoadProgress();
     ProjectExplorer *explorer = projectExplorer();
-    if (explorer->openSolution(path.path(), progress.get())) {
+    // A packaged solution is opened as the solution file it unpacks to.
+    QString opened = path.path();
+    if (explorer->openSolution(opened, progress.get())) {
         ProjectSystem *system = services.projectSystem();
         {
             ProjectLoadStage restoring(progress.get(), QStringLiteral("Restoring state from previous session"), 0);
@@ -197,8 +199,8 @@ void SessionController::loadSolution(const FilePath &path)
                 ProjectLoadStage preparing(progress.get(), QStringLiteral("Preparing to load data"), 0);
                 if (HistoryManager *projects = host.history(History::Project)) {
                     ProjectElement *solution = system ? system->root() : nullptr;
-                    projects->removeLocation(path.path());
-                    projects->recordVisit(Bookmark(path.path(), -1, -1,
+                    projects->removeLocation(opened);
+                    projects->recordVisit(Bookmark(opened, -1, -1,
                                                    solution ? system->elementDisplayName(solution) : QString(),
                                                    SolutionHistoryKind));
                     host.projectHistoryChanged();
@@ -209,7 +211,7 @@ void SessionController::loadSolution(const FilePath &path)
                 ProjectLoadStage loading(progress.get(), QStringLiteral("Loading session data from file"), 0);
                 // A missing session is a first opening, not a fault; a damaged one is said and
                 // passed over, and the solution opens without it.
-                const QString session = sessionFileOf(path.path());
+                const QString session = sessionFileOf(opened);
                 QString reason;
                 if (!loadSession(session, &reason) && QFileInfo::exists(session)) {
                     host.message(QStringLiteral("Session file ignored"));
@@ -228,9 +230,9 @@ void SessionController::loadSolution(const FilePath &path)
         }
         host.addSolutionReadyLine(productName() + QStringLiteral(" is ready to use"), start,
                                                   system ? system->countProjects(system->firstChild(system->root())) : 0);
-        currentSolutionPath = path.path();
+        currentSolutionPath = opened;
         host.solutionOpened();
-        host.message(QStringLiteral("Solution \"%1\" opened").arg(info.fileName()));
+        host.message(QStringLiteral("Solution \"%1\" opened").arg(QFileInfo(opened).fileName()));
     }
 }
 

@@ -16,7 +16,7 @@ ProjectSystem *StandardProjectExplorer::system() const
     return m_system ? m_system() : projectSystem();
 }
 
-bool StandardProjectExplorer::openSolution(const QString &path, ProjectLoadProgressInterface *progress)
+bool StandardProjectExplorer::openSolution(QString &path, ProjectLoadProgressInterface *progress)
 {
     ProjectSystem *system = this->system();
     if (!system)

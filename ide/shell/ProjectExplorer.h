@@ -17,8 +17,9 @@ class ProjectExplorer {
 public:
     virtual ~ProjectExplorer() = default;
     // Opens the solution file as the open solution; false (after telling the user) when it
-    // could not be read.
-    virtual bool openSolution(const QString &path, ProjectLoadProgressInterface *progress) = 0;
+    // could not be read. A packaged solution is unpacked first, and `path` becomes the solution
+    // file it held.
+    virtual bool openSolution(QString &path, ProjectLoadProgressInterface *progress) = 0;
     // Writes the solution file; false when it could not be written.
     virtual bool saveSolution() = 0;
     virtual void closeSolution() = 0;
@@ -45,7 +46,7 @@ public:
     {
     }
 
-    bool openSolution(const QString &path, ProjectLoadProgressInterface *progress) override;
+    bool openSolution(QString &path, ProjectLoadProgressInterface *progress) override;
     bool saveSolution() override;
     void closeSolution() override;
     ProjectElement *activeProject() const override { return m_activeProject; }

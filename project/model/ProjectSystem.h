@@ -83,9 +83,13 @@ public:
     }
     bool saveSolution(ProjectElement *root) { return m_solution.saveSolution(root); }
     bool saveSolutionCopy(ProjectElement *root, const QString &path) { return m_solution.saveSolutionCopy(root, path); }
+    // The solution written to another file (replaced only once complete); the open one keeps its own.
+    bool saveSolutionAs(ProjectElement *root, const QString &path) { return saveSolutionCopy(root, path); }
     // Throws SolutionSaveError when a modified solution still cannot be written.
     void saveModifiedSolutions(ProjectFileSaveErrorHandler *handler) { m_solution.saveModifiedSolutions(handler); }
     bool solutionFilesChanged() { return m_solution.solutionFilesChanged(); }
+    // The solution files' times as they are now: a change seen and declined is not seen again.
+    void acceptSolutionFileTimes() { m_solution.recordSolutionFileTimes(); }
     void recordSolutionFileTimes() { m_solution.recordSolutionFileTimes(); }
     virtual ProjectElement *newSolution(const QString &name, const QString &directory)
     {

@@ -5,6 +5,7 @@
 
 #include "core/PunctuationProvider.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/packages/PackageArchive.h"
 #include "ide/shell/DockHost.h"
 #include "project/tools/Tool.h"
 #include "kit/KestLineEdit.h"
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -518,7 +521,8 @@ namespace {
 TEST_F(ProjectWindowTest, TheWindowOpensAndClosesSolutionsForTheMainWindow)
 {
     ProjectExplorer *explorer = window.get();
-    ASSERT_TRUE(explorer->openSolution(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr));
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
     EXPECT_TRUE(system.hasSolution());
     ASSERT_EQ(window->listView()->topLevelItemCount(), 1);
     EXPECT_EQ(explorer->activeProject(), nullptr);
@@ -552,7 +556,8 @@ TEST_F(ProjectWindowTest, TheWindowOpensAndClosesSolutionsForTheMainWindow)
         if (QWidget *box = QApplication::activeModalWidget())
             box->close();
     });
-    EXPECT_FALSE(explorer->openSolution(broken, nullptr));
+    QString brokenPath = broken;
+    EXPECT_FALSE(explorer->openSolution(brokenPath, nullptr));
     EXPECT_FALSE(system.hasSolution());
     EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
 }
@@ -628,7 +633,8 @@ TEST_F(ProjectWindowTest, ALoadErrorIsReportedInTheBuildLogAndABoxAndOpensTheFil
             box->close();
         }
     });
-    EXPECT_FALSE(explorer->openSolution(broken, nullptr));
+    QString brokenPath = broken;
+    EXPECT_FALSE(explorer->openSolution(brokenPath, nullptr));
     EXPECT_FALSE(system.hasSolution());
     ASSERT_GE(host.lines.size(), 5) << host.lines.join(u'\n').toStdString();
     EXPECT_EQ(host.lines.mid(0, 3), QStringList({"(shown)", "(cleared)", "group Project load failed 256"}));
@@ -795,6 +801,216 @@ TEST_F(ProjectWindowTest, OutputFilesAppearOnlyOnceTheOutputExists)
     explorer.updateItemDetails(blink);
     EXPECT_EQ(childTexts(blink), QStringList({"main.s"}));
     explorer.closeSolution();
+}
+
+} // namespace
+
+namespace {
+
+// Answers the next warning box with the button of the given text and records its text.
+struct BoxAnswer {
+    QStringList texts;
+    void answer(QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(0, [this, button] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->windowTitle() + u'|' + box->text();
+                box->button(button)->click();
+            }
+        });
+    }
+};
+
+TEST_F(ProjectWindowTest, APackagedSolutionIsUnpackedIntoTheChosenDirectoryAndOpened)
+{
+    // The package holds the example's solution and sources under their relative names.
+    const QString package = work.filePath(QStringLiteral("blinklib.kxr"));
+    {
+        PackageArchive archive;
+        const QDir source(work.filePath(QStringLiteral("blinklib")));
+        for (const char *name : {"blinklib.kxp", "memory.xml", "blink/main.s", "delay/delay.s"})
+            archive.addFile(source.filePath(QLatin1String(name)), QLatin1String(name));
+        archive.write(package, 6);
+    }
+    const QString target = work.filePath(QStringLiteral("unpacked"));
+    QDir().mkpath(target);
+    int asked = 0;
+    QString chosen = target;
+    window->setDirectoryChooser([&](const QString &start) {
+        ++asked;
+        EXPECT_EQ(start, work.path());
+        return chosen;
+    });
+    QString path = package;
+    ASSERT_TRUE(window->openSolution(path, nullptr));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(path, QDir(target).filePath(QStringLiteral("blinklib.kxp"))) << "the single solution inside";
+    EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("blink/main.s"))));
+    EXPECT_EQ(window->listView()->topLevelItem(0)->text(0), QStringLiteral("Solution ") + quoted(QStringLiteral("BlinkLib")));
+    window->closeSolution();
+
+    // Again into the same directory: every time is equal, nothing is asked.
+    BoxAnswer boxes;
+    path = package;
+    ASSERT_TRUE(window->openSolution(path, nullptr));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    window->closeSolution();
+
+    // An unpacked file edited later is asked about; No keeps it, Cancel stops the opening.
+    const QString edited = QDir(target).filePath(QStringLiteral("blink/main.s"));
+    {
+        QFile file(edited);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("; mine\n");
+    }
+    {
+        // Dated an hour ahead, so that it is later than the package's entry whatever the clock.
+        QFile file(edited);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    boxes.answer(QMessageBox::No);
+    path = package;
+    ASSERT_TRUE(window->openSolution(path, nullptr));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts.at(0), QStringLiteral("Open Packaged Solution|") + edited
+                                     + QStringLiteral(" exists and is dated later than package file - overwrite?"));
+    {
+        QFile file(edited);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().endsWith("; mine\n")) << "No leaves the newer file";
+    }
+    window->closeSolution();
+    boxes.answer(QMessageBox::Cancel);
+    path = package;
+    EXPECT_FALSE(window->openSolution(path, nullptr));
+    EXPECT_FALSE(system.hasSolution());
+
+    // A cancelled directory choice opens nothing.
+    chosen.clear();
+    path = package;
+    EXPECT_FALSE(window->openSolution(path, nullptr));
+    EXPECT_EQ(path, package);
+}
+
+} // namespace
+
+namespace {
+
+// A main window that reloads on request and says whether it builds.
+class ReloadHost : public QWidget, public DockHost {
+public:
+    int state = DockHost::Idle;
+    int reloads = 0;
+    QStringList loaded;
+    int ideState() const override { return state; }
+    void reloadSolution() override { ++reloads; }
+    void loadSolution(const FilePath &path) override { loaded << path.path(); }
+};
+
+TEST_F(ProjectWindowTest, AnExternalChangeAsksToReloadOnceAndNeverWhileBuilding)
+{
+    ReloadHost host;
+    auto *explorer = new ProjectWindow(&host, window->shellContext());
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
+    explorer->checkProjectChanged();
+    const auto touch = [&path](int seconds) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+    };
+    QStringList asked;
+    const auto answer = [&asked](const char *button) {
+        QTimer::singleShot(0, [&asked, button] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                for (QLabel *label : box->findChildren<QLabel *>())
+                    if (label->text().contains(QStringLiteral("re-load")))
+                        asked << label->text();
+                for (QPushButton *b : box->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String(button))
+                        b->click();
+            }
+        });
+    };
+    touch(100);
+    host.state = DockHost::Building;
+    explorer->checkProjectChanged();
+    EXPECT_TRUE(asked.isEmpty()) << "nothing is asked while building";
+    host.state = DockHost::Idle;
+    answer("&No");
+    explorer->checkProjectChanged();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0), QStringLiteral("The project file been modified externally.\n\nDo you want to re-load the project?"));
+    explorer->checkProjectChanged();
+    EXPECT_EQ(asked.size(), 1) << "a declined change is not asked about again";
+    touch(200);
+    answer("&Yes");
+    explorer->checkProjectChanged();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(host.reloads, 1);
+    explorer->closeSolution();
+    delete explorer;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, SaveAsWritesAKxpThatTheMainWindowOpensAndAFailedWriteKeepsTheSolution)
+{
+    ReloadHost host;
+    auto *explorer = new ProjectWindow(&host, window->shellContext());
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
+    explorer->setActiveProjectByName(QStringLiteral("Delay"));
+    QStringList asked;
+    QString answer = work.filePath(QStringLiteral("copy.KXP"));
+    explorer->setSaveFileChooser([&](const QString &caption, const QString &start, const QString &filter) {
+        asked << caption + u'|' + start + u'|' + filter;
+        return answer;
+    });
+    QList<QString> messages;
+    QObject::connect(explorer, &ProjectWindow::message, [&messages](const QString &text) { messages << text; });
+    explorer->saveProjectFileAs();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0), QStringLiteral("Save Solution As|") + QDir::cleanPath(work.filePath(QStringLiteral("blinklib")))
+                               + QStringLiteral("|Solution Files (*.kxp)"));
+    const QString written = work.filePath(QStringLiteral("copy.KXP.kxp"));
+    EXPECT_EQ(host.loaded, QStringList({written})) << "\".kxp\" is added even after \".KXP\"";
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                                                       "r = E.parse(sys.argv[1]).getroot()\n"
+                                                       "print(r.tag, r.get('Name'), ','.join(p.get('Name') for p in r.findall('project')))"),
+                  written});
+    ASSERT_TRUE(python.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("solution BlinkLib Delay,Blink"));
+    EXPECT_EQ(system.solutionFilePath(), QDir::cleanPath(path)) << "the open solution keeps its own file";
+
+    // A file that cannot be written: said, and nothing else is opened.
+    answer = work.filePath(QStringLiteral("no/such/dir/other.kxp"));
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    explorer->saveProjectFileAs();
+    EXPECT_EQ(host.loaded.size(), 1);
+    EXPECT_TRUE(messages.contains(QStringLiteral("Can't open %1 for writing").arg(answer)));
+    EXPECT_TRUE(system.hasSolution());
+
+    // Packaging proposes the solution's own name with ".kxr" and writes an archive holding it.
+    answer = work.filePath(QStringLiteral("packed.kxr"));
+    asked.clear();
+    explorer->packageSolution();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0), QStringLiteral("Package Solution As|") + QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blinklib.kxr")))
+                               + QStringLiteral("|Packaged Solution Files (*.kxr)"));
+    PackageArchive archive(answer);
+    EXPECT_NE(archive.findFile(QStringLiteral("blinklib.kxp")), nullptr);
+    EXPECT_NE(archive.findFile(QStringLiteral("blink/main.s")), nullptr);
+    explorer->closeSolution();
+    delete explorer;
 }
 
 } // namespace
