@@ -12,6 +12,8 @@
 #include "target/MSP430ProjectSystem.h"
 #include "target/factory/MSP430TargetInterfaceFactory.h"
 #include "target/gui/EEMPlaceholderWindow.h"
+#include "target/gui/EEMWindow.h"
+#include "ide/commands/icons/CommandIcons.h"
 #include "target/jtag/MSP430JTAGMonitorInterface.h"
 #include "target/simulator/MSP430DeviceLibrary.h"
 #include "target/simulator/MSP430DeviceList.h"
@@ -98,11 +100,23 @@ const EmulationCommandRow emulationCommandRows[] = {
 
 void MSP430KestrumWindow::createEmulationWindows()
 {
+    auto jtagTarget = [this] { return dynamic_cast<MSP430JTAGMonitorInterface *>(connectedTarget()); };
     for (const EmulationWindowRow &row : emulationWindowRows) {
-        auto *window = new EEMPlaceholderWindow(QString::fromUtf8(row.caption), QLatin1String(row.commandId),
-                                                QLatin1String(row.name), this);
+        KestDockWindow *window = nullptr;
+        SessionObject *session = nullptr;
+        if (QLatin1String(row.commandId) == QLatin1String("EEMWindow")) {
+            auto *registers = new EEMWindow(QString::fromUtf8(row.caption), commandIcon(QStringLiteral("set-one")),
+                                            QLatin1String(row.commandId), this, QLatin1String(row.name), jtagTarget);
+            window = registers;
+            session = registers;
+        } else {
+            auto *placeholder = new EEMPlaceholderWindow(QString::fromUtf8(row.caption), QLatin1String(row.commandId),
+                                                         QLatin1String(row.name), this);
+            window = placeholder;
+            session = placeholder;
+        }
         GUIBuilder::registerObjectAs(window, QLatin1String(row.registeredAs));
-        sessionController().registerSessionObject(QLatin1String(row.registeredAs), window);
+        sessionController().registerSessionObject(QLatin1String(row.registeredAs), session);
         m_emulationWindows.push_back(window);
     }
     for (const EmulationCommandRow &row : emulationCommandRows) {

@@ -1,0 +1,190 @@
+// The EEM registers window over a JTAG target whose register file is a table that records every
+// write: the 32 rows of four registers, cells edited in place as a user types into them, the
+// literals they take, the contents kept without a JTAG target and the session's clock values.
+#include "TargetGuiTestApp.h"
+
+#include "target/gui/EEMWindow.h"
+#include "target/jtag/MSP430JTAGMonitorInterface.h"
+#include "target/testsupport/RecordingHelperFunctions.h"
+#include "kit/KestListView.h"
+
+#include <QDomDocument>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class TableTarget : public MSP430JTAGMonitorInterface {
+public:
+    explicit TableTarget(TargetInterfaceHelperFunctions *helpers)
+        : MSP430JTAGMonitorInterface(QStringLiteral("Table"), helpers)
+    {
+    }
+    std::map<uint32_t, uint32_t> registers;
+    std::vector<std::pair<uint32_t, uint32_t>> writes;
+
+    uint32_t readEEMRegister(uint32_t reg) override
+    {
+        const auto found = registers.find(reg);
+        // What the vendor library's target answers for a register it cannot read.
+        return found == registers.end() ? 0xFFFFFFFFu : found->second;
+    }
+    int writeEEMRegister(uint32_t reg, uint32_t value) override
+    {
+        writes.emplace_back(reg, value);
+        registers[reg] = value;
+        return 0;
+    }
+    void connect(const QString &, bool) override {}
+    void disconnect() override {}
+    void resetProcessor(bool) override {}
+    void pucReset() override {}
+    void deviceReadMemory(uint32_t, uint32_t length, uint8_t *buffer) override { std::fill(buffer, buffer + length, 0); }
+    void eraseFlash(uint32_t, uint32_t) override {}
+    void deviceWriteMemory(uint32_t, uint32_t, const uint8_t *) override {}
+    void run(bool) override {}
+    void runMode(bool) override {}
+    TargetRegisterInterface *getState() override { return nullptr; }
+    void endDebugSession(bool) override {}
+    bool isHalted() override { return true; }
+};
+
+// Made first, so the application exists before the host widget.
+struct EEMTestApp {
+    EEMTestApp() { targetGuiTestApp(); }
+};
+
+class EEMWindowTest : public ::testing::Test {
+protected:
+    EEMWindowTest() : target(&helpers)
+    {
+        for (uint32_t reg = 0; reg < 0x100; reg += 2)
+            if (reg != 0x9C)
+                target.registers[reg] = reg * 0x101;
+        host.resize(700, 700);
+        window = new EEMWindow(QStringLiteral("EEM Re&gisters"), QPixmap(), QStringLiteral("EEMWindow"), &host,
+                               QStringLiteral("$msp430_ide_eem_window"), [this] { return jtag; });
+        window->setGeometry(0, 0, 700, 700);
+        host.show();
+        window->show();
+    }
+    // Double-clicks the cell, types the text into its editor and presses Return.
+    void edit(int row, int column, const QString &text)
+    {
+        KestListView *list = window->listView();
+        QTreeWidgetItem *item = list->topLevelItem(row);
+        list->scrollToItem(item);
+        const QRect cell = list->visualRect(list->indexFromItem(item, column));
+        // The row first becomes current, as a user's first click makes it.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        auto *editor = list->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr) << "no editor in column " << column;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    EEMTestApp app;
+    RecordingHelperFunctions helpers;
+    TableTarget target;
+    MSP430JTAGMonitorInterface *jtag = &target;
+    QWidget host;
+    EEMWindow *window = nullptr;
+};
+
+TEST_F(EEMWindowTest, ThirtyTwoRowsOfFourRegisters)
+{
+    window->refresh();
+    KestListView *list = window->listView();
+    ASSERT_EQ(list->topLevelItemCount(), 32);
+    EXPECT_EQ(list->columnCount(), 5);
+    EXPECT_EQ(list->headerItem()->text(3), QStringLiteral("+4"));
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("0x0"));
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("0x8"));
+    EXPECT_EQ(list->topLevelItem(31)->text(0), QStringLiteral("0xf8"));
+    EXPECT_EQ(list->topLevelItem(2)->text(3), QStringLiteral("0x01414")) << "register 0x14";
+    // Register 0x9C cannot be read: the target's -1 shows.
+    EXPECT_EQ(list->topLevelItem(19)->text(1), QStringLiteral("0x09898"));
+    EXPECT_EQ(list->topLevelItem(19)->text(3), QStringLiteral("0xffffffff"));
+    EXPECT_TRUE(target.writes.empty()) << "a refresh only reads";
+}
+
+TEST_F(EEMWindowTest, ATypedCellWritesItsRegister)
+{
+    window->refresh();
+    struct Case {
+        int row;
+        int column;
+        const char *text;
+        uint32_t reg;
+        uint32_t value;
+    } cases[] = {
+        {2, 3, "0x1FFFF", 0x14, 0x1FFFF},
+        {2, 3, "100", 0x14, 100},
+        {0, 1, "010", 0x00, 8},
+        {31, 4, "0b101", 0xFE, 5},
+    };
+    for (const Case &c : cases) {
+        target.writes.clear();
+        edit(c.row, c.column, QLatin1String(c.text));
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(target.writes, (std::vector<std::pair<uint32_t, uint32_t>>{{c.reg, c.value}}));
+        EXPECT_EQ(window->listView()->topLevelItem(c.row)->text(c.column), QLatin1String(c.text))
+            << "the cell keeps what was typed";
+    }
+    // The address column is not a register.
+    QTreeWidgetItem *item = window->listView()->topLevelItem(1);
+    const QRect cell = window->listView()->visualRect(window->listView()->indexFromItem(item, 0));
+    QTest::mouseClick(window->listView()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseDClick(window->listView()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QLineEdit *editor : window->listView()->viewport()->findChildren<QLineEdit *>())
+        EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(EEMWindowTest, WithoutAJTAGTargetTheLastContentsStay)
+{
+    window->refresh();
+    const QString shown = window->rowsText();
+    jtag = nullptr;
+    target.registers[0] = 0x777;
+    window->refresh();
+    EXPECT_EQ(window->rowsText(), shown);
+}
+
+TEST_F(EEMWindowTest, TheSessionKeepsTheClockControlValues)
+{
+    EXPECT_EQ(window->generalClockControl(), 46u);
+    EXPECT_EQ(window->moduleClockControl(), 0u);
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("EEMRegistersWindow"));
+    // A session without the element leaves the defaults.
+    window->restoreSessionState(document, element, QString());
+    EXPECT_EQ(window->generalClockControl(), 46u);
+    window->saveSessionState(document, element, QString());
+    const QDomElement saved = element.firstChildElement(QStringLiteral("EEMRegisters"));
+    EXPECT_EQ(saved.attribute(QStringLiteral("generalClockControl")), QStringLiteral("2e"));
+    EXPECT_EQ(saved.attribute(QStringLiteral("moduleClockControl")), QStringLiteral("0"));
+
+    QDomElement stored = document.createElement(QStringLiteral("EEMRegistersWindow"));
+    QDomElement values = document.createElement(QStringLiteral("EEMRegisters"));
+    values.setAttribute(QStringLiteral("generalClockControl"), QStringLiteral("3f"));
+    values.setAttribute(QStringLiteral("moduleClockControl"), QStringLiteral("1a0"));
+    stored.appendChild(values);
+    window->restoreSessionState(document, stored, QString());
+    EXPECT_EQ(window->generalClockControl(), 0x3Fu);
+    EXPECT_EQ(window->moduleClockControl(), 0x1A0u);
+}
+
+} // namespace
