@@ -12,6 +12,7 @@
 #include "target/MSP430ProjectSystem.h"
 #include "target/factory/MSP430TargetInterfaceFactory.h"
 #include "target/gui/EEMPlaceholderWindow.h"
+#include "target/gui/EEMTriggersWindow.h"
 #include "target/gui/EEMWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "target/jtag/MSP430JTAGMonitorInterface.h"
@@ -109,6 +110,12 @@ void MSP430KestrumWindow::createEmulationWindows()
                                             QLatin1String(row.commandId), this, QLatin1String(row.name), jtagTarget);
             window = registers;
             session = registers;
+        } else if (QLatin1String(row.commandId) == QLatin1String("EEMTriggersWindow")) {
+            auto *triggers = new EEMTriggersWindow(QString::fromUtf8(row.caption), commandIcon(QStringLiteral("set-one")),
+                                                   QLatin1String(row.commandId), this, QLatin1String(row.name),
+                                                   jtagTarget);
+            window = triggers;
+            session = triggers;
         } else {
             auto *placeholder = new EEMPlaceholderWindow(QString::fromUtf8(row.caption), QLatin1String(row.commandId),
                                                          QLatin1String(row.name), this);

@@ -3,6 +3,7 @@
 // literals they take, the contents kept without a JTAG target and the session's clock values.
 #include "TargetGuiTestApp.h"
 
+#include "target/gui/EEMTriggersWindow.h"
 #include "target/gui/EEMWindow.h"
 #include "target/jtag/MSP430JTAGMonitorInterface.h"
 #include "target/testsupport/RecordingHelperFunctions.h"
@@ -11,7 +12,9 @@
 #include <QDomDocument>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,14 @@ public:
     }
     std::map<uint32_t, uint32_t> registers;
     std::vector<std::pair<uint32_t, uint32_t>> writes;
+    // The device's answers by position: 3 bus triggers, 1 register-write trigger, 4 combination
+    // triggers, state storage.
+    std::map<int, int32_t> device{{22, 3}, {34, 1}, {35, 4}, {45, 1}};
+    int32_t deviceValue(int position) override
+    {
+        const auto found = device.find(position);
+        return found == device.end() ? 0 : found->second;
+    }
 
     uint32_t readEEMRegister(uint32_t reg) override
     {
@@ -185,6 +196,159 @@ TEST_F(EEMWindowTest, TheSessionKeepsTheClockControlValues)
     window->restoreSessionState(document, stored, QString());
     EXPECT_EQ(window->generalClockControl(), 0x3Fu);
     EXPECT_EQ(window->moduleClockControl(), 0x1A0u);
+}
+
+class EEMTriggersWindowTest : public ::testing::Test {
+protected:
+    EEMTriggersWindowTest() : target(&helpers)
+    {
+        // Shorter than a hand's, so the many double-clicks take less time.
+        QApplication::setDoubleClickInterval(120);
+        for (uint32_t reg = 0; reg < 0x100; reg += 2)
+            target.registers[reg] = 0;
+        // CPU0 (trigger 3) watches R15.
+        target.registers[0x1A] = 0xF00;
+        target.registers[0x16] = 0x5; // combination 2: MB0 and MB2
+        host.resize(1500, 500);
+        window = new EEMTriggersWindow(QStringLiteral("EEM Triggers"), QPixmap(), QStringLiteral("EEMTriggersWindow"),
+                                       &host, QStringLiteral("$msp430_eem_triggers_window"), [this] { return jtag; });
+        window->setGeometry(0, 0, 1500, 500);
+        host.show();
+        window->show();
+        window->refresh();
+        window->listView()->header()->resizeSections(QHeaderView::ResizeToContents);
+    }
+    QTreeWidgetItem *row(int i) const { return window->listView()->topLevelItem(i); }
+    QPoint cellCentre(int i, int column) const
+    {
+        KestListView *list = window->listView();
+        return list->visualRect(list->indexFromItem(row(i), column)).center();
+    }
+    ~EEMTriggersWindowTest() override { QApplication::setDoubleClickInterval(interval); }
+    // A click that makes the row current, then the double-click, as a user's hand gives them.
+    void doubleClick(int i, int column)
+    {
+        KestListView *list = window->listView();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(i, column));
+        QTest::qWait(QApplication::doubleClickInterval() + 20);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(i, column));
+        // A second double-click at once would be read as more clicks of the same one.
+        QTest::qWait(QApplication::doubleClickInterval() + 20);
+    }
+
+    EEMTestApp app;
+    const int interval = QApplication::doubleClickInterval();
+    RecordingHelperFunctions helpers;
+    TableTarget target;
+    MSP430JTAGMonitorInterface *jtag = &target;
+    QWidget host;
+    EEMTriggersWindow *window = nullptr;
+};
+
+TEST_F(EEMTriggersWindowTest, RowsForEachTriggerAndTheReactionsWithAMatrixColumnPerCombination)
+{
+    KestListView *list = window->listView();
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        names << row(i)->text(0);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("MB0"), QStringLiteral("MB1"), QStringLiteral("MB2"),
+                                  QStringLiteral("CPU0"), QStringLiteral("CPU Stop"), QStringLiteral("State Storage")}));
+    ASSERT_EQ(list->columnCount(), 10);
+    EXPECT_EQ(list->headerItem()->text(6), QStringLiteral("0"));
+    EXPECT_EQ(list->headerItem()->text(9), QStringLiteral("3"));
+    EXPECT_EQ(row(0)->text(2), QStringLiteral("MAB"));
+    EXPECT_EQ(row(0)->text(3), QStringLiteral("=="));
+    EXPECT_EQ(row(0)->text(4), QStringLiteral("IFetch"));
+    EXPECT_EQ(row(3)->text(2), QStringLiteral("R15"));
+    EXPECT_EQ(row(3)->text(4), QStringLiteral("No"));
+    EXPECT_EQ(row(0)->text(8), QStringLiteral("Yes"));
+    EXPECT_EQ(row(1)->text(8), QStringLiteral("No"));
+    EXPECT_EQ(row(2)->text(8), QStringLiteral("Yes"));
+    EXPECT_EQ(window->cycleCounterRow(), nullptr);
+    jtag = nullptr;
+    window->refresh();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST_F(EEMTriggersWindowTest, CyclingACellWritesTheControlWordOnlyWhenItChanges)
+{
+    QStringList shown;
+    for (int i = 0; i < 4; ++i) {
+        doubleClick(1, 3);
+        shown << row(1)->text(3);
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("!="), QStringLiteral("==")}));
+    EXPECT_EQ(target.writes, (std::vector<std::pair<uint32_t, uint32_t>>{{0xA, 0x08}, {0xA, 0x10}, {0xA, 0x18}, {0xA, 0}}));
+    target.writes.clear();
+    doubleClick(1, 0);
+    EXPECT_TRUE(target.writes.empty()) << "the name does not cycle, so nothing changed";
+    // The access types in the order of their bits.
+    doubleClick(0, 4);
+    EXPECT_EQ(row(0)->text(4), QStringLiteral("IFetch Hold"));
+    EXPECT_EQ(target.registers[0x2], 0x02u);
+    doubleClick(0, 2);
+    EXPECT_EQ(row(0)->text(2), QStringLiteral("MDB"));
+    EXPECT_EQ(target.registers[0x2], 0x03u);
+}
+
+TEST_F(EEMTriggersWindowTest, RegisterNamesWrapAndSkipR3)
+{
+    doubleClick(3, 2);
+    EXPECT_EQ(row(3)->text(2), QStringLiteral("R0"));
+    EXPECT_EQ(target.registers[0x1A], 0u);
+    doubleClick(3, 2);
+    doubleClick(3, 2);
+    EXPECT_EQ(row(3)->text(2), QStringLiteral("R2"));
+    doubleClick(3, 2);
+    EXPECT_EQ(row(3)->text(2), QStringLiteral("R2-functional"));
+    EXPECT_EQ(target.registers[0x1A], 0x300u);
+    doubleClick(3, 4);
+    EXPECT_EQ(row(3)->text(4), QStringLiteral("Yes"));
+    EXPECT_EQ(target.registers[0x1A], 0x340u);
+}
+
+TEST_F(EEMTriggersWindowTest, MatrixAndReactionCellsSetAndClearTheirBits)
+{
+    doubleClick(1, 8);
+    EXPECT_EQ(row(1)->text(8), QStringLiteral("Yes"));
+    EXPECT_EQ(target.registers[0x16], 0x7u) << "MB1 joins MB0 and MB2";
+    doubleClick(1, 8);
+    EXPECT_EQ(target.registers[0x16], 0x5u);
+    doubleClick(4, 6);
+    EXPECT_EQ(row(4)->text(6), QStringLiteral("Yes"));
+    EXPECT_EQ(target.registers[0x80], 0x1u);
+    doubleClick(5, 9);
+    EXPECT_EQ(target.registers[0x98], 0x8u);
+}
+
+TEST_F(EEMTriggersWindowTest, ATypedMaskReachesItsRegister)
+{
+    KestListView *list = window->listView();
+    doubleClick(0, 5);
+    auto *editor = list->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("0x1234"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over once the key is done with.
+    QApplication::processEvents();
+    EXPECT_EQ(target.writes, (std::vector<std::pair<uint32_t, uint32_t>>{{4, 0x1234}}));
+    EXPECT_EQ(row(0)->text(5), QStringLiteral("0x1234"));
+}
+
+TEST_F(EEMTriggersWindowTest, BelowTheLastRowTheMenuOnlyRefreshes)
+{
+    QStringList offered;
+    QTimer::singleShot(50, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *item : menu->actions())
+                offered << item->text();
+            menu->close();
+        }
+    });
+    KestListView *list = window->listView();
+    emit list->customContextMenuRequested(QPoint(20, list->viewport()->height() - 5));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Refresh")});
 }
 
 } // namespace
