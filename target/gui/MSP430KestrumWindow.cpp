@@ -12,6 +12,7 @@
 #include "target/MSP430ProjectSystem.h"
 #include "target/factory/MSP430TargetInterfaceFactory.h"
 #include "target/gui/EEMPlaceholderWindow.h"
+#include "target/gui/EEMStateStorageWindow.h"
 #include "target/gui/EEMTriggersWindow.h"
 #include "target/gui/EEMWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
@@ -116,6 +117,13 @@ void MSP430KestrumWindow::createEmulationWindows()
                                                    jtagTarget);
             window = triggers;
             session = triggers;
+        } else if (QLatin1String(row.commandId) == QLatin1String("EEMStateStorageWindow")) {
+            auto *storage = new EEMStateStorageWindow(QString::fromUtf8(row.caption),
+                                                      commandIcon(QStringLiteral("set-one")),
+                                                      QLatin1String(row.commandId), this, QLatin1String(row.name),
+                                                      jtagTarget);
+            window = storage;
+            session = storage;
         } else {
             auto *placeholder = new EEMPlaceholderWindow(QString::fromUtf8(row.caption), QLatin1String(row.commandId),
                                                          QLatin1String(row.name), this);

@@ -3,6 +3,7 @@
 // literals they take, the contents kept without a JTAG target and the session's clock values.
 #include "TargetGuiTestApp.h"
 
+#include "target/gui/EEMStateStorageWindow.h"
 #include "target/gui/EEMTriggersWindow.h"
 #include "target/gui/EEMWindow.h"
 #include "target/jtag/MSP430JTAGMonitorInterface.h"
@@ -349,6 +350,141 @@ TEST_F(EEMTriggersWindowTest, BelowTheLastRowTheMenuOnlyRefreshes)
     KestListView *list = window->listView();
     emit list->customContextMenuRequested(QPoint(20, list->viewport()->height() - 5));
     EXPECT_EQ(offered, QStringList{QStringLiteral("Refresh")});
+}
+
+// The state storage buffer behind its index and data registers: entry e's bus words are
+// 0x100 e + word, so every cell names the entry and word it came from.
+class StorageTarget : public TableTarget {
+public:
+    using TableTarget::TableTarget;
+    uint32_t index = 0;
+    uint32_t position = 0;
+    uint32_t signalsWord = 0x1;
+    uint32_t status = 0;
+    uint32_t readEEMRegister(uint32_t reg) override
+    {
+        if (reg == 0x9A)
+            return position << 10;
+        if (reg == 0x9C)
+        {
+            if ((index & 3) == 3)
+                return status;
+            return (index & 3) == 2 ? signalsWord : 0x100 * (index / 4) + (index & 3);
+        }
+        return TableTarget::readEEMRegister(reg);
+    }
+    int writeEEMRegister(uint32_t reg, uint32_t value) override
+    {
+        if (reg == 0x9A) {
+            index = value;
+            return 0;
+        }
+        return TableTarget::writeEEMRegister(reg, value);
+    }
+};
+
+class EEMStateStorageWindowTest : public ::testing::Test {
+protected:
+    EEMStateStorageWindowTest() : target(&helpers)
+    {
+        window = new EEMStateStorageWindow(QStringLiteral("EEM State Storage"), QPixmap(),
+                                           QStringLiteral("EEMStateStorageWindow"), &host,
+                                           QStringLiteral("$msp430_ide_eem_state_storage_window"),
+                                           [this] { return jtag; });
+        host.show();
+        window->show();
+    }
+    // The entry each row shows, read from its MAB cell (0x100 e).
+    QStringList shownEntries() const
+    {
+        QStringList entries;
+        KestListView *list = window->listView();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            entries << list->topLevelItem(i)->text(0) + QLatin1Char('=')
+                           + QString::number(list->topLevelItem(i)->text(1).toUInt(nullptr, 16) >> 8);
+        return entries;
+    }
+
+    EEMTestApp app;
+    RecordingHelperFunctions helpers;
+    StorageTarget target;
+    MSP430JTAGMonitorInterface *jtag = &target;
+    QWidget host;
+    EEMStateStorageWindow *window = nullptr;
+};
+
+TEST_F(EEMStateStorageWindowTest, EntriesComeInTheOrderTheyWereRecorded)
+{
+    struct Case {
+        uint32_t control;
+        uint32_t position;
+        QStringList entries;
+    } cases[] = {
+        {0x0103, 3, {"0=0", "1=1", "2=2"}},
+        {0x0303, 5, {"0=5", "1=6", "2=7", "3=0", "4=1", "5=2", "6=3", "7=4"}},
+        // Watch mode with four watches, wrapped: the watches, then the history past them.
+        {0x2305, 6, {"Watch0=0", "Watch1=1", "Watch2=2", "Watch3=3", "0=6", "1=7", "2=4", "3=5"}},
+        // Nothing recorded yet.
+        {0x0003, 3, {}},
+    };
+    for (const Case &c : cases) {
+        target.registers[0x9E] = c.control;
+        target.position = c.position;
+        window->refresh();
+        EXPECT_EQ(shownEntries(), c.entries) << std::hex << c.control;
+    }
+    target.device[45] = 0;
+    window->refresh();
+    EXPECT_TRUE(shownEntries().isEmpty()) << "a device without state storage";
+}
+
+TEST_F(EEMStateStorageWindowTest, TheSignalsWordNamesTheAccess)
+{
+    EXPECT_EQ(EEMStateStorageWindow::signalsText(0x38), QStringLiteral("IRQ+CPU Off+PUC"));
+    EXPECT_EQ(EEMStateStorageWindow::signalsText(0x01), QString());
+    EXPECT_EQ(EEMStateStorageWindow::cycleText(0x01), QStringLiteral("IFetch"));
+    EXPECT_EQ(EEMStateStorageWindow::cycleText(0x02), QStringLiteral("Read Word"));
+    EXPECT_EQ(EEMStateStorageWindow::cycleText(0x44), QStringLiteral("DMA Write Byte"));
+    target.registers[0x9E] = 0x0103;
+    target.position = 1;
+    target.signalsWord = 0x3E;
+    window->refresh();
+    KestListView *list = window->listView();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("Read Byte"));
+    EXPECT_EQ(list->topLevelItem(0)->text(4), QStringLiteral("IRQ+CPU Off+PUC"));
+    EXPECT_EQ(list->topLevelItem(0)->text(5), QString()) << "not a fetch";
+    // An entry the status marks, and one the signals mark.
+    target.status = 1;
+    target.signalsWord = 0x81;
+    window->refresh();
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("0?!"));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("IFetch"));
+}
+
+TEST_F(EEMStateStorageWindowTest, TheControlWordIsWrittenAtStartAndKeptInTheSession)
+{
+    EXPECT_EQ(window->controlWord(), 2u);
+    window->start(nullptr, QString());
+    EXPECT_EQ(target.registers[0x9E], 2u);
+    QDomDocument document;
+    QDomElement stored = document.createElement(QStringLiteral("EEMStateStorageWindow"));
+    QDomElement storage = document.createElement(QStringLiteral("EEMStateStorage"));
+    storage.setAttribute(QStringLiteral("control"), QStringLiteral("2b"));
+    stored.appendChild(storage);
+    window->restoreSessionState(document, stored, QString());
+    EXPECT_EQ(window->controlWord(), 0x2Bu);
+    QDomElement saved = document.createElement(QStringLiteral("EEMStateStorageWindow"));
+    window->saveSessionState(document, saved, QString());
+    EXPECT_EQ(saved.firstChildElement(QStringLiteral("EEMStateStorage")).attribute(QStringLiteral("control")),
+              QStringLiteral("2b"));
+    // Reset keeps the enable and mode bits and sets the reset bit.
+    window->resetStateStorage();
+    EXPECT_EQ(target.registers[0x9E], 0x6Bu);
+    target.device[45] = 0;
+    target.writes.clear();
+    window->start(nullptr, QString());
+    EXPECT_TRUE(target.writes.empty()) << "a device without state storage";
 }
 
 } // namespace
