@@ -13,6 +13,7 @@
 #include "target/factory/MSP430TargetInterfaceFactory.h"
 #include "target/gui/EEMPlaceholderWindow.h"
 #include "target/gui/EEMStateStorageWindow.h"
+#include "target/gui/EEMTriggerSequencerWindow.h"
 #include "target/gui/EEMTriggersWindow.h"
 #include "target/gui/EEMWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
@@ -103,6 +104,7 @@ const EmulationCommandRow emulationCommandRows[] = {
 void MSP430KestrumWindow::createEmulationWindows()
 {
     auto jtagTarget = [this] { return dynamic_cast<MSP430JTAGMonitorInterface *>(connectedTarget()); };
+    EEMTriggerSequencerWindow *sequencerWindow = nullptr;
     for (const EmulationWindowRow &row : emulationWindowRows) {
         KestDockWindow *window = nullptr;
         SessionObject *session = nullptr;
@@ -124,6 +126,14 @@ void MSP430KestrumWindow::createEmulationWindows()
                                                       jtagTarget);
             window = storage;
             session = storage;
+        } else if (QLatin1String(row.commandId) == QLatin1String("EEMTriggerSequencerWindow")) {
+            auto *sequencer = new EEMTriggerSequencerWindow(QString::fromUtf8(row.caption),
+                                                            commandIcon(QStringLiteral("set-one")),
+                                                            QLatin1String(row.commandId), this,
+                                                            QLatin1String(row.name), jtagTarget);
+            window = sequencer;
+            session = sequencer;
+            sequencerWindow = sequencer;
         } else {
             auto *placeholder = new EEMPlaceholderWindow(QString::fromUtf8(row.caption), QLatin1String(row.commandId),
                                                          QLatin1String(row.name), this);
@@ -139,6 +149,8 @@ void MSP430KestrumWindow::createEmulationWindows()
         m_emulationCommands.push_back(new KestAction(text, text, QKeySequence(), this, QLatin1String(row.name)));
     }
     m_emulationCommands[2]->setEnabled(false);
+    connect(m_emulationCommands[1], &KestAction::activated, sequencerWindow,
+            &EEMTriggerSequencerWindow::showSequencerControlDialog);
 }
 
 void MSP430KestrumWindow::setState(int state)

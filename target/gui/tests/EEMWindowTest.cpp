@@ -4,13 +4,17 @@
 #include "TargetGuiTestApp.h"
 
 #include "target/gui/EEMStateStorageWindow.h"
+#include "target/gui/EEMTriggerSequencerWindow.h"
 #include "target/gui/EEMTriggersWindow.h"
 #include "target/gui/EEMWindow.h"
 #include "target/jtag/MSP430JTAGMonitorInterface.h"
 #include "target/testsupport/RecordingHelperFunctions.h"
+#include "kit/KestLineEdit.h"
 #include "kit/KestListView.h"
 
+#include <QCheckBox>
 #include <QDomDocument>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -485,6 +490,114 @@ TEST_F(EEMStateStorageWindowTest, TheControlWordIsWrittenAtStartAndKeptInTheSess
     target.writes.clear();
     window->start(nullptr, QString());
     EXPECT_TRUE(target.writes.empty()) << "a device without state storage";
+}
+
+class EEMSequencerTest : public ::testing::Test {
+protected:
+    EEMSequencerTest() : target(&helpers)
+    {
+        target.device[48] = 1;
+        window = new EEMTriggerSequencerWindow(QStringLiteral("EEM Trigger Sequencer"), QPixmap(),
+                                               QStringLiteral("EEMTriggerSequencerWindow"), &host,
+                                               QStringLiteral("$msp430_eem_trigger_sequencer_window"),
+                                               [this] { return jtag; });
+        host.show();
+        window->show();
+    }
+    // Runs the window's dialog: `change` edits it once it is up, then Apply is pressed.
+    void runDialog(const std::function<void(SequencerControlDialog *)> &change, QString *action = nullptr)
+    {
+        QTimer::singleShot(50, [=] {
+            auto *dialog = qobject_cast<SequencerControlDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (action)
+                *action = dialog->actionBox()->currentText();
+            change(dialog);
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                if (button->text() == QLatin1String("Apply"))
+                    button->click();
+        });
+        window->showSequencerControlDialog();
+    }
+
+    EEMTestApp app;
+    RecordingHelperFunctions helpers;
+    TableTarget target;
+    MSP430JTAGMonitorInterface *jtag = &target;
+    QWidget host;
+    EEMTriggerSequencerWindow *window = nullptr;
+};
+
+TEST_F(EEMSequencerTest, RowsShowEachStatesTriggersAndTheCurrentState)
+{
+    target.registers[0xA6] = 0x201;
+    target.registers[0xA0] = 0x0009;
+    target.registers[0xA2] = 0;
+    window->refresh();
+    EXPECT_EQ(window->rowsText(), QStringLiteral("State0 4 State1 2 State0; State1 2 State0 2 State0; "
+                                                 "State2(*) 2 State0 2 State0; State3 2 State0 2 State0"));
+    // With more than 7 combination triggers the inputs are triggers 4 to 7.
+    target.device[35] = 8;
+    window->refresh();
+    EXPECT_TRUE(window->rowsText().startsWith(QStringLiteral("State0 6 State1 4 State0;")));
+}
+
+TEST_F(EEMSequencerTest, WithoutASequencerNothingIsShownOrWritten)
+{
+    target.device[48] = 0;
+    window->refresh();
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+    window->start(nullptr, QString());
+    EXPECT_TRUE(target.writes.empty());
+}
+
+TEST_F(EEMSequencerTest, TheDialogProgramsTheSequencerAndAlwaysStartsAtStop)
+{
+    QString firstAction;
+    runDialog(
+        [](SequencerControlDialog *dialog) {
+            dialog->enableBox()->setChecked(true);
+            dialog->stateBox(0, 0)->setCurrentIndex(2); // trigger A "4"
+            dialog->stateBox(0, 1)->setCurrentIndex(1); // to State1
+            dialog->stateBox(3, 3)->setCurrentIndex(2); // state 3: B to State2
+            dialog->actionBox()->setCurrentIndex(1);    // "Trace"
+        },
+        &firstAction);
+    EXPECT_EQ(firstAction, QStringLiteral("Stop"));
+    EXPECT_EQ(window->action(), QStringLiteral("Trace"));
+    EXPECT_EQ(target.registers[0xA0], 0x0009u);
+    EXPECT_EQ(target.registers[0xA2], 0x2000u);
+    EXPECT_EQ(target.registers[0xA6], 0x1u);
+    EXPECT_EQ(window->controlWord(), 0x1u) << "read back";
+    QString secondAction;
+    runDialog([](SequencerControlDialog *) {}, &secondAction);
+    EXPECT_EQ(secondAction, QStringLiteral("Stop"));
+    EXPECT_EQ(window->action(), QStringLiteral("Stop"));
+    EXPECT_EQ(window->nextStateWordA(), 0x0009u) << "the dialog starts from the kept words";
+
+    // The session keeps the settings; a missing action is empty.
+    QDomDocument document;
+    QDomElement saved = document.createElement(QStringLiteral("EEMTriggerSequencerWindow"));
+    window->saveSessionState(document, saved, QString());
+    const QDomElement child = saved.firstChildElement(QStringLiteral("EEMTriggers"));
+    EXPECT_EQ(child.attribute(QStringLiteral("seqnxtstate0")), QStringLiteral("9"));
+    EXPECT_EQ(child.attribute(QStringLiteral("seqnxtstate1")), QStringLiteral("8192"));
+    EXPECT_EQ(child.attribute(QStringLiteral("seq_ctl")), QStringLiteral("1"));
+    EXPECT_EQ(child.attribute(QStringLiteral("seqaction")), QStringLiteral("Stop"));
+    QDomElement stored = document.createElement(QStringLiteral("EEMTriggerSequencerWindow"));
+    QDomElement values = document.createElement(QStringLiteral("EEMTriggers"));
+    values.setAttribute(QStringLiteral("seq_ctl"), QStringLiteral("5"));
+    stored.appendChild(values);
+    window->restoreSessionState(document, stored, QString());
+    EXPECT_EQ(window->controlWord(), 5u);
+    EXPECT_EQ(window->nextStateWordA(), 0u);
+    EXPECT_EQ(window->action(), QString());
+    // A session's start programs the kept settings.
+    target.writes.clear();
+    window->start(nullptr, QString());
+    ASSERT_GE(target.writes.size(), 3u);
+    EXPECT_EQ(target.writes[2], (std::pair<uint32_t, uint32_t>(0xA6, 5)));
 }
 
 } // namespace
