@@ -2,6 +2,7 @@
 
 #include "core/IntegerText.h"
 #include "kit/KestListView.h"
+#include "target/gui/ClockControlDialog.h"
 #include "kit/KestListViewItem.h"
 #include "target/jtag/MSP430JTAGMonitorInterface.h"
 
@@ -83,6 +84,34 @@ void EEMWindow::onItemRenamed(QTreeWidgetItem *item, int column, const QString &
     const QByteArray value = text.toLatin1();
     const auto reg = static_cast<uint32_t>(parseIntegerLiteral(base.constData()) + 2 * (column - 1));
     jtag->writeEEMRegister(reg, static_cast<uint32_t>(parseIntegerLiteral(value.constData())));
+}
+
+void EEMWindow::start(ProjectElement *project, const QString &configuration)
+{
+    DisplayWindow::start(project, configuration);
+    MSP430JTAGMonitorInterface *jtag = target ? target() : nullptr;
+    if (!jtag)
+        return;
+    jtag->setClockGateValue(generalClock);
+    if (moduleClock == 0)
+        moduleClock = unsigned(jtag->deviceValue(36));
+    jtag->setClockControlValue(moduleClock);
+}
+
+void EEMWindow::showClockControlDialog()
+{
+    MSP430JTAGMonitorInterface *jtag = target ? target() : nullptr;
+    if (!jtag)
+        return;
+    if (moduleClock == 0)
+        moduleClock = unsigned(jtag->deviceValue(36));
+    ClockControlDialog dialog(this, generalClock, moduleClock, jtag);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    generalClock = dialog.generalWord();
+    jtag->setClockGateValue(generalClock);
+    moduleClock = dialog.moduleWord();
+    jtag->setClockControlValue(moduleClock);
 }
 
 void EEMWindow::saveSessionState(QDomDocument &document, QDomElement &element, const QString &)

@@ -35,6 +35,10 @@ public:
 
 public slots:
     void refresh() override;
+    // Hands the kept clock control words to the target at the start of a session.
+    void start(ProjectElement *project, const QString &configuration) override;
+    // The clock control dialog over the kept words; what is applied goes to the target.
+    void showClockControlDialog();
 
 private slots:
     // A cell edited in place: the register of its row and column gets the typed value.

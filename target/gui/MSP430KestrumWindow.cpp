@@ -105,6 +105,7 @@ void MSP430KestrumWindow::createEmulationWindows()
 {
     auto jtagTarget = [this] { return dynamic_cast<MSP430JTAGMonitorInterface *>(connectedTarget()); };
     EEMTriggerSequencerWindow *sequencerWindow = nullptr;
+    EEMWindow *registersWindow = nullptr;
     for (const EmulationWindowRow &row : emulationWindowRows) {
         KestDockWindow *window = nullptr;
         SessionObject *session = nullptr;
@@ -113,6 +114,7 @@ void MSP430KestrumWindow::createEmulationWindows()
                                             QLatin1String(row.commandId), this, QLatin1String(row.name), jtagTarget);
             window = registers;
             session = registers;
+            registersWindow = registers;
         } else if (QLatin1String(row.commandId) == QLatin1String("EEMTriggersWindow")) {
             auto *triggers = new EEMTriggersWindow(QString::fromUtf8(row.caption), commandIcon(QStringLiteral("set-one")),
                                                    QLatin1String(row.commandId), this, QLatin1String(row.name),
@@ -149,6 +151,7 @@ void MSP430KestrumWindow::createEmulationWindows()
         m_emulationCommands.push_back(new KestAction(text, text, QKeySequence(), this, QLatin1String(row.name)));
     }
     m_emulationCommands[2]->setEnabled(false);
+    connect(m_emulationCommands[0], &KestAction::activated, registersWindow, &EEMWindow::showClockControlDialog);
     connect(m_emulationCommands[1], &KestAction::activated, sequencerWindow,
             &EEMTriggerSequencerWindow::showSequencerControlDialog);
 }

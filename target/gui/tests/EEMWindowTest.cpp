@@ -3,6 +3,7 @@
 // literals they take, the contents kept without a JTAG target and the session's clock values.
 #include "TargetGuiTestApp.h"
 
+#include "target/gui/ClockControlDialog.h"
 #include "target/gui/EEMStateStorageWindow.h"
 #include "target/gui/EEMTriggerSequencerWindow.h"
 #include "target/gui/EEMTriggersWindow.h"
@@ -41,6 +42,8 @@ public:
     // The device's answers by position: 3 bus triggers, 1 register-write trigger, 4 combination
     // triggers, state storage.
     std::map<int, int32_t> device{{22, 3}, {34, 1}, {35, 4}, {45, 1}};
+    std::map<std::pair<int, int>, QString> texts;
+    QString deviceText(int position, int index) override { return texts[{position, index}]; }
     int32_t deviceValue(int position) override
     {
         const auto found = device.find(position);
@@ -598,6 +601,117 @@ TEST_F(EEMSequencerTest, TheDialogProgramsTheSequencerAndAlwaysStartsAtStop)
     window->start(nullptr, QString());
     ASSERT_GE(target.writes.size(), 3u);
     EXPECT_EQ(target.writes[2], (std::pair<uint32_t, uint32_t>(0xA6, 5)));
+}
+
+class ClockControlTest : public ::testing::Test {
+protected:
+    ClockControlTest() : target(&helpers)
+    {
+        // General bits 0 to 3, of which bit 2 is not offered; module bits 0 and 1.
+        target.device[16] = 2;
+        target.device[36] = 0x3;
+        target.device[40] = 4;
+        target.device[42] = 2;
+        target.texts = {{{41, 0}, QStringLiteral("ACLK")}, {{41, 1}, QStringLiteral("SMCLK")},
+                        {{41, 3}, QStringLiteral("MCLK")}, {{43, 0}, QStringLiteral("Timer_A")},
+                        {{43, 1}, QStringLiteral("USART0")}};
+    }
+    // The check boxes of the dialog's list: "group/name=0|1".
+    static QStringList boxes(const ClockControlDialog &dialog)
+    {
+        QStringList shown;
+        KestListView *list = dialog.listView();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *group = list->topLevelItem(i);
+            for (int j = 0; j < group->childCount(); ++j)
+                shown << QStringLiteral("%1/%2=%3")
+                             .arg(group->text(0), group->child(j)->text(0))
+                             .arg(group->child(j)->checkState(0) == Qt::Checked ? 1 : 0);
+        }
+        return shown;
+    }
+    static void press(QDialog &dialog, const QString &text)
+    {
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            if (button->text() == text)
+                button->click();
+    }
+
+    EEMTestApp app;
+    RecordingHelperFunctions helpers;
+    TableTarget target;
+};
+
+TEST_F(ClockControlTest, TheBitsTheDeviceNamesAreOfferedAndApplyTakesThem)
+{
+    ClockControlDialog dialog(nullptr, 0x2E, 0x2, &target);
+    EXPECT_EQ(boxes(dialog), (QStringList{QStringLiteral("General Clock Control/ACLK=0"),
+                                          QStringLiteral("General Clock Control/SMCLK=1"),
+                                          QStringLiteral("General Clock Control/MCLK=1"),
+                                          QStringLiteral("Module Clock Control/Timer_A=0"),
+                                          QStringLiteral("Module Clock Control/USART0=1")}));
+    dialog.listView()->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
+    press(dialog, QStringLiteral("Apply"));
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    // Bit 2 has no box, so it goes; bit 5 is beyond the device's bits.
+    EXPECT_EQ(dialog.generalWord(), 0xBu);
+    EXPECT_EQ(dialog.moduleWord(), 0x2u);
+}
+
+TEST_F(ClockControlTest, ResetShowsTheDefaultsWithoutWriting)
+{
+    ClockControlDialog dialog(nullptr, 0x0, 0x0, &target);
+    press(dialog, QStringLiteral("Reset"));
+    EXPECT_EQ(dialog.generalWord(), 0x2Eu);
+    EXPECT_EQ(dialog.moduleWord(), 0x3u);
+    EXPECT_EQ(boxes(dialog).value(4), QStringLiteral("Module Clock Control/USART0=1"));
+    EXPECT_FALSE(dialog.isHidden() && dialog.result() == int(QDialog::Accepted));
+    EXPECT_TRUE(target.writes.empty());
+}
+
+TEST_F(ClockControlTest, WithLessClockControlTheWordsNotOfferedStay)
+{
+    target.device[16] = 1;
+    ClockControlDialog general(nullptr, 0x2E, 0x7, &target);
+    EXPECT_EQ(boxes(general).size(), 3);
+    press(general, QStringLiteral("Apply"));
+    EXPECT_EQ(general.moduleWord(), 0x7u) << "no module clock control";
+    target.device[16] = 0;
+    ClockControlDialog none(nullptr, 0x2E, 0x7, &target);
+    EXPECT_EQ(none.listView()->topLevelItemCount(), 0);
+    press(none, QStringLiteral("Apply"));
+    EXPECT_EQ(none.generalWord(), 0u);
+    EXPECT_EQ(none.moduleWord(), 0x7u);
+}
+
+TEST_F(ClockControlTest, TheRegistersWindowHandsTheWordsToTheTarget)
+{
+    QWidget host;
+    MSP430JTAGMonitorInterface *jtag = &target;
+    auto *window = new EEMWindow(QStringLiteral("EEM Re&gisters"), QPixmap(), QStringLiteral("EEMWindow"), &host,
+                                 QStringLiteral("$msp430_ide_eem_window"), [&] { return jtag; });
+    window->start(nullptr, QString());
+    EXPECT_EQ(target.clockGateValue(), 0x2Eu);
+    EXPECT_EQ(target.clockControlValue(), 0x3u) << "the device's default while the word is not known";
+    QTimer::singleShot(50, [] {
+        if (auto *dialog = qobject_cast<ClockControlDialog *>(QApplication::activeModalWidget())) {
+            dialog->listView()->topLevelItem(1)->child(0)->setCheckState(0, Qt::Checked);
+            dialog->listView()->topLevelItem(0)->child(1)->setCheckState(0, Qt::Unchecked);
+            press(*dialog, QStringLiteral("Apply"));
+        }
+    });
+    window->showClockControlDialog();
+    EXPECT_EQ(window->generalClockControl(), 0x8u) << "MCLK alone: the bits without a box go";
+    EXPECT_EQ(target.clockGateValue(), 0x8u);
+    EXPECT_EQ(window->moduleClockControl(), 0x3u);
+    EXPECT_EQ(target.clockControlValue(), 0x3u);
+    // Cancel changes nothing.
+    QTimer::singleShot(50, [] {
+        if (auto *dialog = qobject_cast<ClockControlDialog *>(QApplication::activeModalWidget()))
+            press(*dialog, QStringLiteral("Cancel"));
+    });
+    window->showClockControlDialog();
+    EXPECT_EQ(target.clockGateValue(), 0x8u);
 }
 
 } // namespace
