@@ -52,6 +52,18 @@ QString ExecutionCountWindow::rowsText() const
     return rows.join(QStringLiteral("; "));
 }
 
+QString ExecutionCountWindow::instructionsText() const
+{
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *function = list->topLevelItem(i);
+        for (int j = 0; j < function->childCount(); ++j)
+            if (auto *row = dynamic_cast<EListViewItem *>(function->child(j)))
+                rows << QStringLiteral("%1=%2=%3").arg(row->text(2)).arg(row->count()).arg(row->text(1));
+    }
+    return rows.join(QStringLiteral("; "));
+}
+
 QStringList ExecutionCountWindow::contentsAsText() const
 {
     QStringList lines;

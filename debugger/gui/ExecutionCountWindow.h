@@ -22,6 +22,8 @@ class ExecutionCountWindow : public DisplayWindow,
     Q_OBJECT
     // What scripted runs read: each function row as "name total", rows joined with "; ".
     Q_PROPERTY(QString rowsText READ rowsText)
+    // And each instruction row as "address=count=text", rows joined with "; ".
+    Q_PROPERTY(QString instructionsText READ instructionsText)
 public:
     ExecutionCountWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
                          QWidget *mainWindow, const QString &objectName);
@@ -31,6 +33,7 @@ public:
     QTimer *updateTimer() const { return timer; }
     bool autoRefreshOn() const { return autoRefreshFlag; }
     QString rowsText() const;
+    QString instructionsText() const;
 
     // DebuggerRowSource.
     QString addressText(unsigned address) override;

@@ -176,6 +176,8 @@ TraceWindow::TraceWindow(const QString &caption, const QPixmap &pixmap, const QS
     strip->addWidget(new QLabel(QStringLiteral("Display: "), strip));
     display = new KestLineEdit(strip, QStringLiteral("TraceDisplay:flat"));
     display->setText(QStringLiteral("1000"));
+    // Room for the count and its "of N" badge.
+    display->setMinimumWidth(display->fontMetrics().horizontalAdvance(QStringLiteral("1000 of 1000000")) + 24);
     strip->addWidget(display);
     strip->addWidget(new QLabel(QStringLiteral("Filter: "), strip));
     filter = new TraceFilterBox(strip, QStringLiteral("TraceFilter:flat"));
