@@ -419,13 +419,35 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
     m_trace = trace;
     try {
         // The untraced loop is the one a link runs for every byte of every object.
-        // Small numbers are the commonest codes: they are pushed here, without the call.
+        // Numbers are the commonest codes: small ones and LITX of up to eight bytes that
+        // are all there are pushed here, without the call.
         while (!trace && m_cursor < m_end) {
             const int code = *m_cursor++;
-            if (code <= 7)
+            if (code <= 7) {
                 pushConstant(code);
-            else
+            } else if (code == VobjLitX && m_cursor < m_end && *m_cursor <= 8 && m_end - m_cursor > *m_cursor) {
+                const int n = *m_cursor++;
+                uint64_t value = 0;
+                for (int i = 0; i < n; ++i)
+                    value = (value << 8) | m_cursor[i];
+                m_cursor += n;
+                pushConstant(int64_t(value));
+            } else if (code == VobjMkString && m_depth >= 2 && m_stack[m_depth - 1].tag == Entry::Constant
+                       && m_stack[m_depth - 2].tag == Entry::Constant
+                       && uint64_t(m_stack[m_depth - 1].value) <= m_poolLength
+                       && uint64_t(m_stack[m_depth - 2].value) <= m_poolLength - uint64_t(m_stack[m_depth - 1].value)) {
+                // A string of the pool, [offset] [length] MKSTRING, that is all in the pool;
+                // anything else is refused by the code itself.
+                Entry &e = m_stack[m_depth - 2];
+                const auto length = uint32_t(m_stack[m_depth - 1].value);
+                const uint8_t *bytes = m_pool + e.value;
+                e.tag = Entry::String;
+                e.length = length;
+                e.bytes = bytes;
+                --m_depth;
+            } else {
                 perform(code, headerOnly);
+            }
         }
         while (m_cursor < m_end) {
             const int code = readByte();
