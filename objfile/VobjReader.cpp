@@ -244,6 +244,15 @@ int32_t VobjReader::popTableNumber()
     return n;
 }
 
+void VobjReader::growAliases(size_t n)
+{
+    // Grown by halves at least, since aliases mostly come numbered in order, and at once to
+    // the room an earlier input left, up to a small module's worth: a restarted reader grows
+    // its table once for each small input, and a large input before them costs them nothing.
+    const size_t room = std::min(m_aliases.capacity(), size_t(1024));
+    m_aliases.resize(std::max({n + 1, m_aliases.size() + m_aliases.size() / 2, room}), nullptr);
+}
+
 VobjMarker *VobjReader::markerAt(int32_t n)
 {
     if (size_t(n) >= m_markers.size())
@@ -379,7 +388,7 @@ bool VobjReader::shareRegisterSymbol()
     --m_depth;
     m_cursor = p;
     if (size_t(n) >= m_aliases.size())
-        m_aliases.resize(std::max(size_t(n) + 1, m_aliases.size() + m_aliases.size() / 2), nullptr);
+        growAliases(size_t(n));
     m_aliases[size_t(n)] = symbol;
     if (size_t(n) >= m_sharedAlias.size())
         m_sharedAlias.resize(m_aliases.size(), 0);
@@ -615,9 +624,8 @@ void VobjReader::perform(int code, bool headerOnly)
     case VobjMkAlias: {
         const int32_t n = popTableNumber();
         VobjObject *object = pop();
-        // Grown by halves at least: aliases mostly come numbered in order.
         if (size_t(n) >= m_aliases.size())
-            m_aliases.resize(std::max(size_t(n) + 1, m_aliases.size() + m_aliases.size() / 2), nullptr);
+            growAliases(size_t(n));
         else if (m_aliases[size_t(n)])
             failRead("bad object file: alias defined more than once");
         m_aliases[size_t(n)] = object;
