@@ -39,21 +39,23 @@
 // pages, reading the files, flushing the output), and reading and writing them costs about
 // 130,000 instructions an object, more than half of it the reader's.
 //
-// Later, with register symbols shared (load average 9-14), taskset -c 11, median of 9
-// pairs, before and after in one sitting (ld.lld from the same pairs):
+// Later, with register symbols shared (load average 16-22, every processor busy),
+// taskset -c 12, median of 9 pairs, before and after in one sitting (ld.lld from the same
+// pairs):
 //   objects   mclink before          mclink after          ld.lld (--threads=1)   speed
-//       500   0.0257 s  14,716       0.0245 s  14,716      0.0372 s  61,912       1.52x
-//     2,001   0.0704 s  24,760       0.0642 s  24,812      0.0420 s  65,240       0.65x
-//     8,000   0.356 s   56,688       0.324 s   56,616      0.132 s   78,208       0.41x
-//    32,000   1.650 s  202,484       1.402 s  202,508      0.441 s  130,984       0.31x
-// What changed: one reader reads every input, its tables keeping their storage; a shared
-// register symbol is written as one run of bytes; the instruction-kind tests and the
-// reader's look-ahead are inline. 97,400 instructions an object became 78,200 (callgrind,
-// 8,000 objects): reading 41,000 (36 register symbols of 13 codes each in every file),
-// writing 17,000 (1.4 KB of output an object), the seven address-resolution passes 9,000
-// and the optimiser's own walks 2,500. Small pages instead of huge ones for the arena were
-// tried: more faults at 2,001 objects, nothing clear at 32,000. The wall times vary by
-// half from one run to the next on this machine; the ratios hold within a run.
+//       500   0.0362 s  14,744       0.0294 s  14,744      0.0426 s  60,312       1.45x
+//     2,001   0.1018 s  24,752       0.0778 s  24,740      0.0663 s  63,668       0.85x
+//     8,000   0.367 s   56,656       0.332 s   56,600      0.142 s   76,608       0.43x
+//    32,000   1.566 s  202,484       1.270 s  202,484      0.412 s  129,384       0.32x
+// What changed: one reader reads every input, its tables keeping their storage; LITX
+// numbers and pool strings are taken in the reader's main loop; a shared register symbol
+// is written as one run of bytes; the instruction-kind tests and the reader's look-ahead
+// are inline. 97,400 instructions an object became 70,400 (callgrind, 8,000 objects): of
+// those, reading 34,000 (36 register symbols of 13 codes each in every file), writing
+// 16,000 (1.4 KB of output an object), the seven address-resolution passes 9,000 and the
+// optimiser's own walks 2,500. Small pages instead of huge ones for the arena were tried:
+// more faults at 2,001 objects, nothing clear at 32,000. The wall times vary by half from
+// one run to the next on this machine; the ratios hold within a run.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
