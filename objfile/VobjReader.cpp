@@ -454,6 +454,8 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
                 e.length = length;
                 e.bytes = bytes;
                 --m_depth;
+            } else if (code == VobjMkSymbol && m_module && m_registerValues && shareRegisterSymbol()) {
+                // A register symbol of the module's scope, taken as the shared one.
             } else {
                 perform(code, headerOnly);
             }
