@@ -50,8 +50,8 @@
 // What changed: one reader reads every input, its tables keeping their storage; LITX
 // numbers and pool strings are taken in the reader's main loop; a shared register symbol
 // is written as one run of bytes; the instruction-kind tests and the reader's look-ahead
-// are inline. 97,400 instructions an object became 70,400 (callgrind, 8,000 objects): of
-// those, reading 34,000 (36 register symbols of 13 codes each in every file), writing
+// are inline. 97,400 instructions an object became 69,400 (callgrind, 8,000 objects): of
+// those, reading 33,000 (36 register symbols of 13 codes each in every file), writing
 // 16,000 (1.4 KB of output an object), the seven address-resolution passes 9,000 and the
 // optimiser's own walks 2,500. Small pages instead of huge ones for the arena were tried:
 // more faults at 2,001 objects, nothing clear at 32,000. The wall times vary by half from
