@@ -193,10 +193,8 @@ void VobjBinaryExpr::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    if (left)
-        left->markReached(value, walk);
-    if (right)
-        right->markReached(value, walk);
+    walk.follow(left);
+    walk.follow(right);
 }
 
 // ---- symbol references
@@ -240,8 +238,7 @@ void VobjSymbolExpr::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    if (symbol)
-        symbol->markReached(value, walk);
+    walk.follow(symbol);
 }
 
 // ---- marker references
@@ -277,8 +274,7 @@ void VobjMarkerExpr::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    if (marker)
-        marker->markReached(value, walk);
+    walk.follow(marker);
 }
 
 // ---- folding

@@ -137,6 +137,8 @@ private:
     void requireSection();
     void requireModule();
     int32_t popTableNumber();
+    // Makes alias number n a place in the table.
+    void growAliases(size_t n);
     VobjMarker *markerAt(int32_t n);
     void place(VobjInsn *item, bool last);
     VobjInsn *lastItem();

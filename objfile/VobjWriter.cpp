@@ -517,8 +517,11 @@ void VobjWriter::writeSharedSymbol(VobjSymbol *symbol)
                       && stackEffect(VobjSymbolDef) == -2);
         trackStack(3);
         trackStack(-3);
-        if (length)
-            m_pool.putBytes(name->text, length);
+        if (length) {
+            uint8_t *const text = m_pool.room(length);
+            std::memcpy(text, name->text, length);
+            m_pool.advance(length);
+        }
     }
     const int32_t n = m_nextObject++;
     if (size_t(n) >= m_defined.size())
@@ -532,9 +535,15 @@ void VobjWriter::writeSharedSymbol(VobjSymbol *symbol)
     }
     // Like every symbol, it is complete here: scopes that waited for it are written.
     writePendingScopes();
-    writeNumber(n);
-    writeCode(VobjAlias);
-    writeCode(VobjSetScope);
+    // [n] ALIAS SETSCOPE: the symbol once more on the reader's stack, and entered in the scope.
+    static_assert(stackEffect(VobjAlias) == 0 && stackEffect(VobjSetScope) == -1);
+    uint8_t *const start = m_body->room(10 + 2);
+    uint8_t *at = encodeNumber(start, uint64_t(int64_t(n)));
+    *at++ = VobjAlias;
+    *at++ = VobjSetScope;
+    m_body->advance(size_t(at - start));
+    trackStack(1);
+    trackStack(-1);
 }
 
 void VobjWriter::writeSection(VobjSection *section)
