@@ -5,6 +5,7 @@
 #include "debugger/gui/CallsWindow.h"
 #include "debugger/gui/DebugImmediateWindow.h"
 #include "debugger/gui/DisassemblyWindow.h"
+#include "debugger/gui/FrameBufferWindow.h"
 #include "debugger/gui/LocalsWindow.h"
 #include "debugger/gui/MemoryWindow.h"
 #include "debugger/gui/RegistersWindow.h"
@@ -367,6 +368,9 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
         else if (key.startsWith(QLatin1String("Registers")) && key.endsWith(QLatin1String("Window")))
             dock = new RegistersWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                        window, QString::fromLatin1(row.objectName));
+        else if (key == QLatin1String("FrameBufferWindow"))
+            dock = new FrameBufferWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
+                                         window, QString::fromLatin1(row.objectName));
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)
