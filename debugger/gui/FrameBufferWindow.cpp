@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 FrameBufferWindow::FrameBufferWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
                                      QWidget *mainWindow, const QString &objectName)

@@ -7,6 +7,7 @@
 #include "debugger/gui/DisassemblyWindow.h"
 #include "debugger/gui/FrameBufferWindow.h"
 #include "debugger/gui/LocalsWindow.h"
+#include "debugger/gui/MemoryUsageWindow.h"
 #include "debugger/gui/MemoryWindow.h"
 #include "debugger/gui/RegistersWindow.h"
 #include "debugger/gui/WatchWindow.h"
@@ -368,7 +369,12 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
         else if (key.startsWith(QLatin1String("Registers")) && key.endsWith(QLatin1String("Window")))
             dock = new RegistersWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                        window, QString::fromLatin1(row.objectName));
-        else if (key == QLatin1String("FrameBufferWindow"))
+        else if (key == QLatin1String("MemoryUsageWindow")) {
+            ShellContext context;
+            context.settings = [] { return environmentSettings(); };
+            dock = new MemoryUsageWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
+                                         window, QString::fromLatin1(row.objectName), std::move(context));
+        } else if (key == QLatin1String("FrameBufferWindow"))
             dock = new FrameBufferWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                          window, QString::fromLatin1(row.objectName));
         else
