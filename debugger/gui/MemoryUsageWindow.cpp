@@ -182,10 +182,10 @@ void MemoryUsageWindow::update()
         for (const AddressRange &range : covered)
             used += range.length();
         const std::uint64_t size = segment->size();
-        const QString usage = size < used ? formatMemorySize(used - size, unit, false) + QStringLiteral(" over ") +
-                                                formatMemorySize(size, unit, false)
-                                          : formatMemorySize(size - used, unit, false) + QStringLiteral(" free of ") +
-                                                formatMemorySize(size, unit, false);
+        const QString usage = size < used ? formatMemorySize(used - size, unit, true) + QStringLiteral(" over ") +
+                                                formatMemorySize(size, unit, true)
+                                          : formatMemorySize(size - used, unit, true) + QStringLiteral(" free of ") +
+                                                formatMemorySize(size, unit, true);
         auto *row = new MeterListViewItem(list, previous, segment->name(), rangeText(segment->start(), segment->size()),
                                           usage, int(std::min<std::uint32_t>(capacity, 0x7FFFFFFF)));
         previous = row;
@@ -194,7 +194,7 @@ void MemoryUsageWindow::update()
             const std::uint32_t offset = section->start() - segment->start();
             addBands(row, offset, section->size(), segment->size());
             child = new MeterListViewItem(row, child, section->name(), rangeText(section->start(), section->size()),
-                                          formatMemorySize(section->size(), unit, false) + QStringLiteral(" used"),
+                                          formatMemorySize(section->size(), unit, true) + QStringLiteral(" used"),
                                           row->total());
             child->setIndented(true);
             addBands(child, offset, section->size(), segment->size());
@@ -205,4 +205,20 @@ void MemoryUsageWindow::update()
     list->verticalScrollBar()->setValue(scroll);
     list->setUpdatesEnabled(true);
     list->viewport()->update();
+}
+
+QString MemoryUsageWindow::usageText() const
+{
+    QStringList rows;
+    const auto describe = [&rows](QTreeWidgetItem *item) {
+        if (auto *row = dynamic_cast<MeterListViewItem *>(item))
+            rows << row->title() + QLatin1Char(' ') + row->rightText() + QLatin1Char(' ') + row->lowerText();
+    };
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *segment = list->topLevelItem(i);
+        describe(segment);
+        for (int c = 0; c < segment->childCount(); ++c)
+            describe(segment->child(c));
+    }
+    return rows.join(QStringLiteral("; "));
 }

@@ -26,6 +26,9 @@ public slots:
 
 class MemoryUsageWindow : public KestDockWindow {
     Q_OBJECT
+    // Every row, children after their segment, as "name range usage" joined by "; ", for
+    // scripted runs.
+    Q_PROPERTY(QString usageText READ usageText)
 public:
     MemoryUsageWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName, QWidget *mainWindow,
                       const QString &objectName, ShellContext context);
@@ -33,6 +36,7 @@ public:
     QString defaultDockSite(const QString &perspective) const override;
     MemoryUsageListView *listView() const { return list; }
     bool isUpToDate() const { return upToDate; }
+    QString usageText() const;
 
 public slots:
     void update();

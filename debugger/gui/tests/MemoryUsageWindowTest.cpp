@@ -76,7 +76,7 @@ protected:
     {
         return dynamic_cast<MeterListViewItem *>(parent->child(index));
     }
-    static QString size(quint64 bytes) { return formatMemorySize(bytes, 1, false); }
+    static QString size(quint64 bytes) { return formatMemorySize(bytes, 1, true); }
     using Bands = std::vector<std::tuple<unsigned, unsigned, bool>>; // start, length, in size
     static Bands bands(const MeterListViewItem *item)
     {
