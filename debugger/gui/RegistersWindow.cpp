@@ -25,8 +25,10 @@
 #include <QActionGroup>
 #include <QDateTime>
 #include <QDomElement>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidgetAction>
 
 #include <memory>

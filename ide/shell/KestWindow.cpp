@@ -285,6 +285,9 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 
     // Step 25.
     connect(this, &KestWindow::message, this, &KestWindow::showMessage);
+    // Another project or solution has another executable.
+    connect(this, &KestWindow::solutionOpened, this, [this] { dropActiveExecutableInterface(); });
+    connect(this, &KestWindow::activeProjectSwitched, this, [this] { dropActiveExecutableInterface(); });
 
     // Step 26.
     fileDialog = new FileDialog(this);

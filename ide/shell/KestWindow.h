@@ -45,6 +45,7 @@
 #include "script/engine/ESClass.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QEvent>
 #include <QHash>
 #include <QList>
@@ -245,6 +246,11 @@ public:
     virtual void showBuildCommands(const QStringList &lines);
     // The memory-usage row of the build log after a build (KestWindowMemorySummary.cpp).
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
+    // The active executable's object-file view, made on first use and kept while its file stays
+    // the same (KestWindowExecutable.cpp); dropping it tells the windows that read it, unless
+    // the flavour that made it is going (it releases the view before its own caches go).
+    ObjectFileInterface *activeExecutableInterface() override;
+    void dropActiveExecutableInterface(bool tell = true);
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // The solution, the active project and the project explorer's current element.
@@ -361,6 +367,8 @@ signals:
     void activeProjectSwitched(ProjectElement *project);
     // The "Build Configurations" dialog closed: configurations may be new, renamed or gone.
     void buildConfigurationsEdited();
+    // The cached object-file view of the active executable is gone; ask again for a new one.
+    void activeExecutableDropped();
 
 public slots:
     void showAllToolbars();
@@ -777,6 +785,11 @@ protected:
     PackageSystem *packages = nullptr;
 
 private:
+    struct ExecutableView {
+        ObjectFileInterface *view = nullptr;
+        QString path;
+        QDateTime modified;
+    } executableView;
     // Construction steps 21 and 24.
     void createSelectors();
     void createStatusFields();

@@ -58,7 +58,12 @@ public:
     void debugExecuteActive() override { w.debugExecuteActiveClicked(); }
     void buildFinished() override { emit w.buildFinished(); }
     void message(const QString &text) override { emit w.message(text); }
-    void invalidateMemoryWindows() override { emit w.invalidateMemoryWindows(); }
+    void invalidateMemoryWindows() override
+    {
+        // The executable may be new: its object-file view goes with the memory windows' contents.
+        w.dropActiveExecutableInterface();
+        emit w.invalidateMemoryWindows();
+    }
 
 private:
     KestWindow &w;

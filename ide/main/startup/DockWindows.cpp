@@ -6,7 +6,9 @@
 #include "debugger/gui/DebugImmediateWindow.h"
 #include "debugger/gui/DisassemblyWindow.h"
 #include "debugger/gui/ExecutionCountWindow.h"
+#include "debugger/gui/FrameBufferWindow.h"
 #include "debugger/gui/LocalsWindow.h"
+#include "debugger/gui/MemoryUsageWindow.h"
 #include "debugger/gui/MemoryWindow.h"
 #include "debugger/gui/RegistersWindow.h"
 #include "debugger/gui/TraceWindow.h"
@@ -451,6 +453,14 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
         else if (key.startsWith(QLatin1String("Registers")) && key.endsWith(QLatin1String("Window")))
             dock = new RegistersWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                        window, QString::fromLatin1(row.objectName));
+        else if (key == QLatin1String("MemoryUsageWindow")) {
+            ShellContext context;
+            context.settings = [] { return environmentSettings(); };
+            dock = new MemoryUsageWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
+                                         window, QString::fromLatin1(row.objectName), std::move(context));
+        } else if (key == QLatin1String("FrameBufferWindow"))
+            dock = new FrameBufferWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
+                                         window, QString::fromLatin1(row.objectName));
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)
