@@ -150,7 +150,7 @@ TEST_F(ProjectTemplatesTest, ConfigurationTemplatesDefineOnceAndKeepDifferencesO
           "<s name=\"back\" value=\"1\"/></configuration>"
           "</configurations></t>");
     open("<project Name=\"P\"/><project Name=\"Q\"/>");
-    ProjectTemplates set(system->projectTemplatesFile());
+    ProjectTemplates set(system->projectTemplateFiles());
     ProjectElement *solution = system->root();
     ProjectElement *p = find("P");
     ProjectElement *q = find("Q");
@@ -175,7 +175,7 @@ TEST_F(ProjectTemplatesTest, ConfigurationTemplatesDefineOnceAndKeepDifferencesO
     EXPECT_EQ(system->findConfiguration(q, QStringLiteral("Back")), nullptr);
     write(QStringLiteral("t/c.xml"), "<t><configurations><c name=\"Debug\"><s name=\"build_debug_information\" "
                                      "value=\"No\"/></c></configurations></t>");
-    ProjectTemplates changed(system->projectTemplatesFile());
+    ProjectTemplates changed(system->projectTemplateFiles());
     ASSERT_TRUE(changed.applyConfiguration(solution, q, QStringLiteral("Debug")));
     EXPECT_EQ(stored(solution, "Debug", "build_debug_information"), QStringLiteral("Yes"));
     EXPECT_EQ(stored(q, "Debug", "build_debug_information"), QStringLiteral("No"));
