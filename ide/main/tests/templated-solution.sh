@@ -2,7 +2,7 @@
 # A solution whose two projects name templates instead of listing their contents (the BlinkLib
 # example written as a library template and a program template, with configuration templates)
 # opens in the IDE and in projmake as the same projects: the same build steps from the same
-# projects in the same order, and the same files made.
+# projects in the same order, and the same files made; tgtrun debugs the program it names.
 # Usage: templated-solution.sh <bin directory> <source directory>
 set -eu
 bin=$(cd "$1" && pwd)
@@ -93,4 +93,12 @@ for output in $outputs; do
   cmp "$work/made/$output" "$work/ide/$output" || fail "$output differs from projmake's"
 done
 IFS=$old_ifs
+
+# tgtrun opens the same solution too: Blink, built from its template, stops in the library's
+# delay loop on the simulator, and its start is the bottom of FLASH.
+echo 'Debug.print("start")' | (cd "$work/ide" && TARVEX_ROOT_USER_DIR="$work/home-cli" timeout 60 "$bin/tgtrun" -quiet \
+  -templatesfile "$templates" -target sim -solution templated.kxp -project Blink -config Debug -debug -break delay \
+  >"$work/tgtrun.out" 2>"$work/tgtrun.err") || [ $? -eq 1 ] || fail "tgtrun ended with $?"
+grep -q "SUB.W *#1, R15" "$work/tgtrun.out" || fail "tgtrun did not stop in delay"
+grep -qx "0xf800" "$work/tgtrun.out" || fail "tgtrun does not find Blink's start"
 echo ok
