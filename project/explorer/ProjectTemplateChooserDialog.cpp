@@ -86,7 +86,8 @@ ProjectTemplateChooserDialog::ProjectTemplateChooserDialog(QWidget *parent, Proj
     m_useForAll->setObjectName(QStringLiteral("project-template-use-for-all"));
     body->addWidget(m_useForAll);
 
-    setButtons(int(Ok) | DefaultButton | AcceptButton, int(Cancel) | EscapeButton | RejectButton);
+    // OK goes through accept alone, which refuses while nothing is listed.
+    setButtons(int(Ok) | DefaultButton | AcceptButton | NoButtonClicked, int(Cancel) | EscapeButton | RejectButton);
 
     if (!searchText.isEmpty())
         m_chooser->searchField()->setText(searchText);
@@ -103,4 +104,10 @@ QString ProjectTemplateChooserDialog::chosenTemplate() const
 bool ProjectTemplateChooserDialog::useForAll() const
 {
     return m_useForAll->isChecked();
+}
+
+void ProjectTemplateChooserDialog::accept()
+{
+    if (!chosenTemplate().isEmpty())
+        KestDialog::accept();
 }

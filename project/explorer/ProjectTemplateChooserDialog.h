@@ -33,13 +33,17 @@ public:
                                  const QString &searchText, const QStringList &names,
                                  const QString &labelText = QString());
 
-    // After an accepted run: the chosen template's name (empty when the list was empty), and
-    // whether it is to serve the rest of the open.
+    // After an accepted run: the chosen template's name, and whether it is to serve the rest of
+    // the open.
     QString chosenTemplate() const;
     bool useForAll() const;
 
     ChoiceNarrowingWidget *chooser() const { return m_chooser; }
     QCheckBox *useForAllBox() const { return m_useForAll; }
+
+public slots:
+    // With no template listed there is nothing to take: the dialog stays open.
+    void accept() override;
 
 private:
     ChoiceNarrowingWidget *m_chooser;

@@ -140,14 +140,27 @@ TEST_F(ProjectTemplateChooserTest, ReturnTakesTheCurrentTemplateAndCancelTakesNo
     EXPECT_EQ(dialog.chosenTemplate(), QStringLiteral("Library"));
     EXPECT_TRUE(dialog.useForAll());
 
+    // Nothing listed, nothing to take: Return and OK leave the dialog open.
     ProjectTemplateChooserDialog cancelled(nullptr, templates.get(), QStringLiteral("App"), QString(),
                                            templates->projectTemplateNames());
-    EXPECT_EQ(run(cancelled, [&] { QTest::keyClick(cancelled.chooser()->searchField(), Qt::Key_Escape); }),
+    EXPECT_EQ(run(cancelled, [&] {
+                  QTest::keyClicks(cancelled.chooser()->searchField(), "nothing like it");
+                  QTest::keyClick(cancelled.chooser()->searchField(), Qt::Key_Return);
+                  QTest::mouseClick(cancelled.button(KestDialog::Ok), Qt::LeftButton);
+                  EXPECT_TRUE(cancelled.isVisible());
+                  QTest::keyClick(cancelled.chooser()->searchField(), Qt::Key_Escape);
+              }),
               QDialog::Rejected);
+    EXPECT_EQ(cancelled.chosenTemplate(), QString());
     ProjectTemplateChooserDialog clicked(nullptr, templates.get(), QStringLiteral("App"), QString(),
                                          templates->projectTemplateNames());
     EXPECT_EQ(run(clicked, [&] { QTest::mouseClick(clicked.button(KestDialog::Cancel), Qt::LeftButton); }),
               QDialog::Rejected);
+    ProjectTemplateChooserDialog ok(nullptr, templates.get(), QStringLiteral("App"), QStringLiteral("exec"),
+                                    templates->projectTemplateNames());
+    EXPECT_EQ(run(ok, [&] { QTest::mouseClick(ok.button(KestDialog::Ok), Qt::LeftButton); }), QDialog::Accepted);
+    EXPECT_EQ(ok.chosenTemplate(), QStringLiteral("Executable"));
+    EXPECT_FALSE(ok.useForAll());
 }
 
 namespace {
