@@ -114,6 +114,7 @@ TEST_F(ProjectTemplateChooserTest, TypingNarrowsByNameOrDescriptionAndHighlights
     const MatchData library = dialog.chooser()->matchAt(1);
     EXPECT_EQ(library.start, 0);
     EXPECT_EQ(library.length, 3);
+    EXPECT_EQ(dialog.chooser()->currentMatch().detail, QStringLiteral("Library"));  // it starts with the text
     QTest::keyClicks(dialog.chooser()->searchField(), "rary");
     EXPECT_EQ(dialog.chooser()->count(), 2);
     QTest::keyClicks(dialog.chooser()->searchField(), " x");
