@@ -94,7 +94,7 @@ ProjectElement *SolutionFiles::importSolution(ProjectElement *parent, const QStr
 void SolutionFiles::expandTemplates(TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress)
 {
     ProjectLoadStage stage(progress, QStringLiteral("Expanding templated projects"), 0);
-    ProjectTemplates templates(m_system.projectTemplatesFile());
+    ProjectTemplates templates(m_system.projectTemplateFiles());
     // A template's imports read more solution files, which note their own templated projects in
     // the list (to wait for the next open).
     const QList<ProjectElement *> projects = m_templatedProjects;
@@ -110,7 +110,7 @@ void SolutionFiles::expandTemplates(TemplateNotFoundErrorHandler *chooser, Proje
         project->removeAttribute(QStringLiteral("template_name"));
         project->removeAttribute(QStringLiteral("template_configurations"));
         if (templateName.isEmpty() && !(chooser && chooser->chooseTemplate(&templates, name, templateName)))
-            throw SolutionLoadError(QStringLiteral("no template for project "), name);
+            throw SolutionLoadError(name, QStringLiteral("no template for project "));
         XMLElement *templateElement = templates.findProjectTemplate(templateName);
         if (!templateElement)
             throw SolutionLoadError(templateName, QStringLiteral("project template not found"));

@@ -150,7 +150,7 @@ TEST_F(ProjectTemplatesTest, ConfigurationTemplatesDefineOnceAndKeepDifferencesO
           "<s name=\"back\" value=\"1\"/></configuration>"
           "</configurations></t>");
     open("<project Name=\"P\"/><project Name=\"Q\"/>");
-    ProjectTemplates set(system->projectTemplatesFile());
+    ProjectTemplates set(system->projectTemplateFiles());
     ProjectElement *solution = system->root();
     ProjectElement *p = find("P");
     ProjectElement *q = find("Q");
@@ -175,7 +175,7 @@ TEST_F(ProjectTemplatesTest, ConfigurationTemplatesDefineOnceAndKeepDifferencesO
     EXPECT_EQ(system->findConfiguration(q, QStringLiteral("Back")), nullptr);
     write(QStringLiteral("t/c.xml"), "<t><configurations><c name=\"Debug\"><s name=\"build_debug_information\" "
                                      "value=\"No\"/></c></configurations></t>");
-    ProjectTemplates changed(system->projectTemplatesFile());
+    ProjectTemplates changed(system->projectTemplateFiles());
     ASSERT_TRUE(changed.applyConfiguration(solution, q, QStringLiteral("Debug")));
     EXPECT_EQ(stored(solution, "Debug", "build_debug_information"), QStringLiteral("Yes"));
     EXPECT_EQ(stored(q, "Debug", "build_debug_information"), QStringLiteral("No"));
@@ -293,4 +293,27 @@ TEST_F(ProjectTemplatesTest, TemplateImportsASolutionOnce)
         imports += system->isSolution(child);
     EXPECT_EQ(imports, 1);
     EXPECT_NE(find("Shared"), nullptr);
+}
+
+TEST_F(ProjectTemplatesTest, PropertyGroupSelectionsKeepTheOneTheSolutionStores)
+{
+    const QString groups = write(QStringLiteral("groups.xml"),
+                                 "<propertyGroups><group name=\"Board\" default=\"B1\">"
+                                 "<groupEntry name=\"B1\"/>"
+                                 "<groupEntry name=\"B2\"><property name=\"build_quietly\" value=\"Yes\"/></groupEntry>"
+                                 "</group></propertyGroups>");
+    write(QStringLiteral("t/p.xml"), "<t><project template_name=\"App\" type=\"Executable\">"
+                                     "<propertygroup name=\"Board\" value=\"B2\"/>"
+                                     "<propertygroup name=\"Missing\" value=\"X\"/>"
+                                     "</project></t>");
+    const QByteArray file = "<configuration Name=\"Common\" property_groups_file_path=\"" + groups.toUtf8() + "\"";
+    open("<project Name=\"Chosen\" template_name=\"App\">" + file + "/></project>"
+         "<project Name=\"Kept\" template_name=\"App\">" + file + " Board=\"B1\"/></project>");
+    ProjectElement *chosen = find("Chosen");
+    EXPECT_EQ(stored(chosen, "Common", "Board"), QStringLiteral("B2"));
+    EXPECT_EQ(stored(chosen, "Common", "build_quietly"), QStringLiteral("Yes"));
+    EXPECT_FALSE(chosen->findConfiguration(QStringLiteral("Common"))->hasAttribute(QStringLiteral("Missing")));
+    ProjectElement *kept = find("Kept");
+    EXPECT_EQ(stored(kept, "Common", "Board"), QStringLiteral("B1"));
+    EXPECT_FALSE(kept->findConfiguration(QStringLiteral("Common"))->hasAttribute(QStringLiteral("build_quietly")));
 }

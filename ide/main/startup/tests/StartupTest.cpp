@@ -13,6 +13,7 @@
 #include "project/model/StandardProjectSystem.h"
 #include "ide/commands/KestAction.h"
 #include "core/ProductIdentity.h"
+#include "project/solution/ProjectTemplates.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "debugger/ObjectFileInterface.h"
 #include "ide/shell/KestToolHost.h"
@@ -871,6 +872,34 @@ TEST(EventLoopExceptions, AnyOtherExceptionEndsTheLoopsAndComesBackOut)
     EXPECT_EQ(loop.exec(), 1);
     EXPECT_THROW(app.rethrowPendingException(), std::runtime_error);
     app.setExceptionHandler(nullptr);
+}
+
+// The window's project system reads its templated projects from the list start-up makes once:
+// the -templatesfile list as given, else the default list over the flavour's own file.
+TEST_F(StartupWindowTest, FlavourWindowsAreHandedTheTemplateList)
+{
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    env = std::make_unique<KitSettings>();
+    const struct {
+        const char *flags;
+        const char *list;
+        const char *file;
+    } cases[] = {{"-cl -templatesfile /t/mine.xml;/t/*/more.xml", "/t/mine.xml;/t/*/more.xml", ""},
+                 {"-cl", nullptr, "host_project_templates"},
+                 {"-gcc -host", nullptr, "host_project_templates"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flags);
+        FlavourWindow flavour(c.flags);
+        ASSERT_TRUE(flavour.projects);
+        const QString expected =
+            c.list ? QLatin1String(c.list) : macroSystem()->expandSystemMacros(defaultProjectTemplateFiles());
+        EXPECT_EQ(flavour.projects->projectTemplateFiles(), expected);
+        EXPECT_EQ(macroSystem()->systemMacro(QStringLiteral("PROJECT_TEMPLATE_FILE")), QLatin1String(c.file));
+        if (!c.list)
+            EXPECT_TRUE(expected.contains(QLatin1String(c.file) + QLatin1String(".xml;"))) << expected.toStdString();
+    }
 }
 
 // The MSP430 window is the IDE's: the process's project system is its own while it lives, and
