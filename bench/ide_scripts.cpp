@@ -2,6 +2,7 @@
 // same script run by jsrun (goal: at least 80 % of jsrun's rate), and a threads script that
 // loops until the window's poll limit of 1,000,000 polls ends it (goal under 2 s).
 #include "debugger/gui/ThreadsWindow.h"
+#include "script/engine/ESContext.h"
 #include "script/gui/KestScriptSystem.h"
 
 #include <QApplication>
@@ -17,6 +18,11 @@
 namespace {
 
 const int iterations = 20000000;
+
+class PlainContext : public ESContext {
+public:
+    PlainContext() { createESContext(this); }
+};
 
 QString loopScript(bool echo)
 {
@@ -41,6 +47,16 @@ int main(int argc, char **argv)
         out.write(loopScript(true).toUtf8());
     }
     KestScriptSystem scripts(&window, nullptr);
+    // The system's own pump, timed.
+    qint64 pumpNanoseconds = 0;
+    int pumps = 0;
+    scripts.runner().setEventPump([&] {
+        QElapsedTimer pump;
+        pump.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        pumpNanoseconds += pump.nsecsElapsed();
+        ++pumps;
+    });
     // Something for the pump to do: a timer the GUI would have.
     int ticks = 0;
     QTimer ticker;
@@ -56,15 +72,24 @@ int main(int argc, char **argv)
         scripts.evaluateToString(loopScript(false), false, QString());
         const double quiet = double(timer.nsecsElapsed()) / 1e9;
         timer.restart();
+        {
+            PlainContext plain;
+            plain.evaluate(QString(), loopScript(false));
+        }
+        const double bare = double(timer.nsecsElapsed()) / 1e9;
+        timer.restart();
         QProcess process;
         process.start(jsrun, {QStringLiteral("-load"), file});
         process.waitForFinished(120000);
         const double console = double(timer.nsecsElapsed()) / 1e9;
         std::printf("loop of %d: IDE %.2f s (%.1f M iterations/s, %d timer ticks, result %s), without events "
-                    "%.2f s, jsrun %.2f s (%.1f M/s, exit %d): IDE at %.0f %% of jsrun's rate\n",
-                    iterations, ide, iterations / ide / 1e6, ticks, qPrintable(result.value(0)), quiet, console,
+                    "%.2f s, a bare interpreter %.2f s, jsrun %.2f s (%.1f M/s, exit %d): IDE at %.0f %% of jsrun's rate\n",
+                    iterations, ide, iterations / ide / 1e6, ticks, qPrintable(result.value(0)), quiet, bare, console,
                     iterations / console / 1e6, process.exitCode(), 100.0 * console / ide);
+        std::printf("  %d pumps, %.1f ms in them\n", pumps, double(pumpNanoseconds) / 1e6);
         ticks = 0;
+        pumps = 0;
+        pumpNanoseconds = 0;
     }
 
     const QString threads = directory.filePath(QStringLiteral("threads.js"));

@@ -9,11 +9,19 @@ class ScriptPumpClock {
 public:
     explicit ScriptPumpClock(int intervalMs) : m_interval(std::chrono::milliseconds(intervalMs)) {}
 
+    // About a microsecond of interpretation between two reads of the clock.
+    static constexpr int pollsPerClockRead = 64;
+
     bool due()
     {
         if (++m_polls < pollsPerClockRead)
             return false;
         m_polls = 0;
+        return intervalPassed();
+    }
+    // Reads the clock: true, once an interval has passed since the last true.
+    bool intervalPassed()
+    {
         const auto now = std::chrono::steady_clock::now();
         if (now - m_last < m_interval)
             return false;
@@ -22,8 +30,6 @@ public:
     }
 
 private:
-    // About a microsecond of interpretation between two reads of the clock.
-    static constexpr int pollsPerClockRead = 64;
     std::chrono::steady_clock::duration m_interval;
     std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
     int m_polls = 0;

@@ -13,17 +13,24 @@ public:
     {
         createESContext(this);
     }
+    // Asked before every instruction: most polls only count down, the others pump events by
+    // time and read the stop request, which also makes the next poll one of them.
     bool poll() override
     {
-        if (m_processEvents && m_due.due())
+        if (--m_countdown > 0)
+            return true;
+        m_countdown = ScriptPumpClock::pollsPerClockRead;
+        if (m_processEvents && m_clock.intervalPassed())
             m_runner.m_pump();
         return !m_runner.m_stopRequested;
     }
+    void checkNow() { m_countdown = 0; }
 
 private:
     const ScriptRunner &m_runner;
     bool m_processEvents;
-    ScriptPumpClock m_due{ScriptRunner::pumpInterval};
+    int m_countdown = ScriptPumpClock::pollsPerClockRead;
+    ScriptPumpClock m_clock{ScriptRunner::pumpInterval};
 };
 
 ScriptRunner::ScriptRunner(Installer installHostObjects, FailureReporter reportFailure)
@@ -32,6 +39,13 @@ ScriptRunner::ScriptRunner(Installer installHostObjects, FailureReporter reportF
 }
 
 ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::requestStop()
+{
+    m_stopRequested = true;
+    if (m_context)
+        m_context->checkNow();
+}
 
 ESContext *ScriptRunner::context() const
 {

@@ -53,7 +53,7 @@ public:
     bool isRunning() const { return m_depth > 0; }
     int depth() const { return m_depth; }
     // The running script ends at its next poll, normally, with the value it had reached.
-    void requestStop() { m_stopRequested = true; }
+    void requestStop();
     bool stopRequested() const { return m_stopRequested; }
     // The interpreter of the running scripts; null when idle.
     ESContext *context() const;
