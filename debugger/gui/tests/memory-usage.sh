@@ -23,6 +23,8 @@ cp "$source"/testing/fixtures/dbgdemo/* "$work/demo/"
 cat >"$work/session.steps" <<STEPS
 until 60000 #Build_Log treeText ready to use
 until 60000 @main updatesEnabled true
+# A moment for the window to finish its start before the key, as the other build runs allow.
+wait 300
 key Alt+F7
 until 120000 #Build_Log treeText Build complete
 focus \$ide_memory_usage_window
