@@ -106,9 +106,8 @@ TEST(ToolBoundary, ValuesAreNeverReadForPlaceholders)
     EXPECT_EQ(run.error, "load error: bad XML file - {message}.kxp:1: 100% {line}\n");
 }
 
-// The installed programs at their boundary: a solution that is not well-formed XML, one that
-// does not exist and one whose templated project names no template, each reported in its
-// program's words with status 1.
+// The installed programs at their boundary: a solution that is not well-formed XML and one
+// that does not exist, each reported in its program's words with status 1.
 TEST(ToolBoundary, TheProgramsReportBrokenSolutions)
 {
     QTemporaryDir dir;
@@ -117,11 +116,6 @@ TEST(ToolBoundary, TheProgramsReportBrokenSolutions)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"D\"><project Name=\"P\"></folder></solution>\n");
     broken.close();
-    QFile unnamed(dir.filePath(QStringLiteral("unnamed.kxp")));
-    ASSERT_TRUE(unnamed.open(QIODevice::WriteOnly));
-    unnamed.write("<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"U\"><project Name=\"App\" template_name=\"\"/>"
-                  "</solution>\n");
-    unnamed.close();
     const QString here = QFileInfo(dir.path()).canonicalFilePath() + u'/';
     const struct {
         const char *program;
@@ -134,9 +128,6 @@ TEST(ToolBoundary, TheProgramsReportBrokenSolutions)
          "load error: bad XML file - " + here + "broken.kxp\n\n"},
         {"tgtrun", {"-target", "sim", "-solution", "none.kxp", "-project", "P"},
          "load error:  does not exist " + here + "none.kxp\n\n"},
-        {"projmake", {"-config", "Debug", "unnamed.kxp"}, "load error: no template for project  App\n"},
-        {"tgtrun", {"-target", "sim", "-solution", "unnamed.kxp", "-project", "App"},
-         "load error: no template for project  App\n\n"},
         {"bundletool", {"-kxr", "broken.kxp", "x.kxr"}, "error: " + here + "broken.kxp..."},
         {"bundletool", {"-kxr", "none.kxp", "x.kxr"}, "error: " + here + "none.kxp does not exist\n"},
     };

@@ -110,7 +110,7 @@ void SolutionFiles::expandTemplates(TemplateNotFoundErrorHandler *chooser, Proje
         project->removeAttribute(QStringLiteral("template_name"));
         project->removeAttribute(QStringLiteral("template_configurations"));
         if (templateName.isEmpty() && !(chooser && chooser->chooseTemplate(&templates, name, templateName)))
-            throw SolutionLoadError(name, QStringLiteral("no template for project "));
+            throw SolutionLoadError(QStringLiteral("no template for project "), name);
         XMLElement *templateElement = templates.findProjectTemplate(templateName);
         if (!templateElement)
             throw SolutionLoadError(templateName, QStringLiteral("project template not found"));

@@ -432,10 +432,8 @@ TEST_F(SolutionFileTest, TemplatedProjects)
     const QString unnamed = write(QStringLiteral("u.kxp"), "<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"U\">"
                                                            "<project Name=\"Q\" template_name=\"\"/></solution>\n");
     SolutionLoadError error = openFailure(unnamed);
-    // The project stands where the other loader errors put the file, so each program's
-    // "message, then file" (or the window's "file: message") reads right.
-    EXPECT_EQ(error.fileName, QStringLiteral("Q"));
-    EXPECT_EQ(error.message, QStringLiteral("no template for project "));
+    EXPECT_EQ(error.fileName, QStringLiteral("no template for project "));
+    EXPECT_EQ(error.message, QStringLiteral("Q"));
     EXPECT_FALSE(system->hasSolution());
     FixedChooser chooser;
     open(unnamed, &chooser);

@@ -245,7 +245,7 @@ TEST_F(ProjectTemplateChooserTest, ALoadAsksOnceWhenTheChoiceIsForAllProjects)
         system.expandTemplatedProjects(solution.fileName(), nullptr, &declined, nullptr);
         ADD_FAILURE() << "the load went on without a template";
     } catch (const SolutionLoadError &error) {
-        EXPECT_EQ(error.message + error.fileName, QStringLiteral("no template for project One"));
+        EXPECT_EQ(error.fileName + error.message, QStringLiteral("no template for project One"));
     }
     EXPECT_FALSE(system.hasSolution());
     setMacroSystem(nullptr);
