@@ -555,6 +555,69 @@ TEST(IdeSession, TheInterruptAndCycleCounterControlsFollowTheSimulator)
     EXPECT_FALSE(window.switchProjectMenu()->actions()[0]->isEnabled());
 }
 
+namespace {
+
+// A probe that counts the writes of the status register (R2), which holds the interrupt enable.
+class StatusCountingRegisters : public MSP430Registers {
+public:
+    StatusCountingRegisters() : MSP430Registers(false) {}
+    void set(int index, uint32_t value) override
+    {
+        if (index == 2)
+            ++statusWrites;
+        MSP430Registers::set(index, value);
+    }
+    int statusWrites = 0;
+};
+
+class StatusCountingTarget : public FakeTarget {
+public:
+    using FakeTarget::FakeTarget;
+    TargetRegisterInterface *registerInterface() override { return &counting; }
+    StatusCountingRegisters counting;
+};
+
+// Attaches to the program on the probe and waits for the stop the probe reports at once.
+bool attachStopped(IdeSession &ide)
+{
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.startDebugging(window.activeProjectElement(), QStringLiteral("Debug"), 0); });
+    return IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000);
+}
+
+} // namespace
+
+TEST(IdeSession, StoppingTellsTheDebuggerWhetherTheProjectLeavesTheTargetRunning)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    ProjectSystem *projects = ide.window().msp430ProjectSystem();
+    ProjectElement *project = window.activeProjectElement();
+    StatusCountingTarget probe(nullptr, QStringLiteral("Bench Probe"));
+    window.connectTargetInterface(&probe, false, project, QStringLiteral("Debug"));
+    ASSERT_EQ(window.connectedTarget(), &probe);
+
+    // The MSP430 debugger hands the flag it is given on to the target's clearBreakpoints, so
+    // the probe shows what the stop told the debugger.
+    const struct {
+        const char *leaveRunning; // null: the property's default
+        bool clearsAll;
+    } cases[] = {{nullptr, true}, {"No", false}, {"Yes", true}};
+    for (const auto &c : cases) {
+        if (c.leaveRunning)
+            projects->setPropertyValue(project, projects->findPropertyClass(QStringLiteral("debug_leave_target_running")),
+                                       QStringLiteral("Debug"), QLatin1String(c.leaveRunning));
+        ASSERT_TRUE(attachStopped(ide)) << ide.lastBoxes.join(u'\n').toStdString();
+        probe.clearedAll.clear();
+        window.debugStopClicked();
+        EXPECT_EQ(window.ideState(), KestWindow::Idle);
+        EXPECT_EQ(probe.clearedAll, std::vector<bool>{c.clearsAll}) << (c.leaveRunning ? c.leaveRunning : "default");
+    }
+    window.connectTargetInterface(nullptr, false);
+}
+
 TEST(IdeSession, AConnectionLostOutsideTheIdeIsLetGoAndLoggedOnce)
 {
     ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
