@@ -618,6 +618,50 @@ TEST(IdeSession, StoppingTellsTheDebuggerWhetherTheProjectLeavesTheTargetRunning
     window.connectTargetInterface(nullptr, false);
 }
 
+TEST(IdeSession, SwitchingInterruptsToTheStateTheyAreInWritesNothing)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    StatusCountingTarget probe(nullptr, QStringLiteral("Bench Probe"));
+    window.connectTargetInterface(&probe, false, window.activeProjectElement(), QStringLiteral("Debug"));
+    ASSERT_EQ(window.connectedTarget(), &probe);
+    ASSERT_TRUE(attachStopped(ide)) << ide.lastBoxes.join(u'\n').toStdString();
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    ASSERT_NE(debugger, nullptr);
+
+    ASSERT_EQ(debugger->interruptState(), 0);
+    ASSERT_TRUE(window.disableInterruptsAction()->isChecked());
+    window.enableInterruptsAction()->trigger();
+    ASSERT_EQ(debugger->interruptState(), 1);
+    EXPECT_TRUE(window.enableInterruptsAction()->isChecked());
+    const int writes = probe.counting.statusWrites;
+    const uint32_t status = probe.counting.get(2);
+    // Again, directly and through the command whose state is already on.
+    window.debugInterruptsToggled(true);
+    window.debugInterruptsClicked();
+    window.enableInterruptsAction()->trigger();
+    EXPECT_EQ(probe.counting.statusWrites, writes) << "interrupts already on: the status register is not written";
+    EXPECT_EQ(probe.counting.get(2), status);
+    EXPECT_EQ(debugger->interruptState(), 1);
+    EXPECT_TRUE(window.enableInterruptsAction()->isChecked());
+    EXPECT_FALSE(window.disableInterruptsAction()->isChecked());
+
+    // The same for off.
+    window.disableInterruptsAction()->trigger();
+    ASSERT_EQ(debugger->interruptState(), 0);
+    const int offWrites = probe.counting.statusWrites;
+    window.debugInterruptsToggled(false);
+    window.debugInterruptsClicked();
+    window.disableInterruptsAction()->trigger();
+    EXPECT_EQ(probe.counting.statusWrites, offWrites);
+    EXPECT_TRUE(window.disableInterruptsAction()->isChecked());
+
+    window.debugStopClicked();
+    window.connectTargetInterface(nullptr, false);
+}
+
 TEST(IdeSession, AConnectionLostOutsideTheIdeIsLetGoAndLoggedOnce)
 {
     ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
