@@ -392,10 +392,17 @@ void KestrumWindow::stopDebugging()
     for (auto &session : m_sessions) {
         if (!session->debugger)
             continue;
-        session->debugger->resetSession(1);
+        // Each program's own project says whether its target is left running.
+        if (m_projectHelpers)
+            m_projectHelpers->setProject(session->project, session->configuration);
+        const bool leaveRunning =
+            projectProperty("debug_leave_target_running", session->configuration) == QLatin1String("Yes");
+        session->debugger->resetSession(leaveRunning ? 1 : 0);
         session->debugger->unloadSymbols(QString());
         releaseSessionLoadFiles(*session);
     }
+    if (m_projectHelpers && !m_sessions.empty())
+        m_projectHelpers->setProject(m_sessions.front()->project, m_sessions.front()->configuration);
     if (m_connected && m_connected->isConnected())
         m_connected->endDebugSession();
     KestWindow::stopDebugging();

@@ -26,7 +26,11 @@ public:
     void goFrom(bool setPC, uint32_t address) override;
     void singleStep() override { calls.push_back("singleStep"); }
     void stop() override { calls.push_back("stop"); }
-    void clearBreakpoints(bool) override { calls.push_back("clearBreakpoints"); }
+    void clearBreakpoints(bool all) override
+    {
+        calls.push_back("clearBreakpoints");
+        clearedAll.push_back(all);
+    }
     bool eraseAllBeforeDownload() override { return false; }
     void operationStarted() override;
     void operationFinished() override;
@@ -40,6 +44,7 @@ public:
     bool connected = false;
     QStringList choices;
     std::vector<std::string> calls;
+    std::vector<bool> clearedAll; // the flag of each clearBreakpoints
     // Makes operationFinished throw once.
     bool failOperationFinished = false;
 };

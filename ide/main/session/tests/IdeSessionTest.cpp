@@ -555,6 +555,113 @@ TEST(IdeSession, TheInterruptAndCycleCounterControlsFollowTheSimulator)
     EXPECT_FALSE(window.switchProjectMenu()->actions()[0]->isEnabled());
 }
 
+namespace {
+
+// A probe that counts the writes of the status register (R2), which holds the interrupt enable.
+class StatusCountingRegisters : public MSP430Registers {
+public:
+    StatusCountingRegisters() : MSP430Registers(false) {}
+    void set(int index, uint32_t value) override
+    {
+        if (index == 2)
+            ++statusWrites;
+        MSP430Registers::set(index, value);
+    }
+    int statusWrites = 0;
+};
+
+class StatusCountingTarget : public FakeTarget {
+public:
+    using FakeTarget::FakeTarget;
+    TargetRegisterInterface *registerInterface() override { return &counting; }
+    StatusCountingRegisters counting;
+};
+
+// Attaches to the program on the probe and waits for the stop the probe reports at once.
+bool attachStopped(IdeSession &ide)
+{
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.startDebugging(window.activeProjectElement(), QStringLiteral("Debug"), 0); });
+    return IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000);
+}
+
+} // namespace
+
+TEST(IdeSession, StoppingTellsTheDebuggerWhetherTheProjectLeavesTheTargetRunning)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    ProjectSystem *projects = ide.window().msp430ProjectSystem();
+    ProjectElement *project = window.activeProjectElement();
+    StatusCountingTarget probe(nullptr, QStringLiteral("Bench Probe"));
+    window.connectTargetInterface(&probe, false, project, QStringLiteral("Debug"));
+    ASSERT_EQ(window.connectedTarget(), &probe);
+
+    // The MSP430 debugger hands the flag it is given on to the target's clearBreakpoints, so
+    // the probe shows what the stop told the debugger.
+    const struct {
+        const char *leaveRunning; // null: the property's default
+        bool clearsAll;
+    } cases[] = {{nullptr, true}, {"No", false}, {"Yes", true}};
+    for (const auto &c : cases) {
+        if (c.leaveRunning)
+            projects->setPropertyValue(project, projects->findPropertyClass(QStringLiteral("debug_leave_target_running")),
+                                       QStringLiteral("Debug"), QLatin1String(c.leaveRunning));
+        ASSERT_TRUE(attachStopped(ide)) << ide.lastBoxes.join(u'\n').toStdString();
+        probe.clearedAll.clear();
+        window.debugStopClicked();
+        EXPECT_EQ(window.ideState(), KestWindow::Idle);
+        EXPECT_EQ(probe.clearedAll, std::vector<bool>{c.clearsAll}) << (c.leaveRunning ? c.leaveRunning : "default");
+    }
+    window.connectTargetInterface(nullptr, false);
+}
+
+TEST(IdeSession, SwitchingInterruptsToTheStateTheyAreInWritesNothing)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    StatusCountingTarget probe(nullptr, QStringLiteral("Bench Probe"));
+    window.connectTargetInterface(&probe, false, window.activeProjectElement(), QStringLiteral("Debug"));
+    ASSERT_EQ(window.connectedTarget(), &probe);
+    ASSERT_TRUE(attachStopped(ide)) << ide.lastBoxes.join(u'\n').toStdString();
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    ASSERT_NE(debugger, nullptr);
+
+    ASSERT_EQ(debugger->interruptState(), 0);
+    ASSERT_TRUE(window.disableInterruptsAction()->isChecked());
+    window.enableInterruptsAction()->trigger();
+    ASSERT_EQ(debugger->interruptState(), 1);
+    EXPECT_TRUE(window.enableInterruptsAction()->isChecked());
+    const int writes = probe.counting.statusWrites;
+    const uint32_t status = probe.counting.get(2);
+    // Again, directly and through the command whose state is already on.
+    window.debugInterruptsToggled(true);
+    window.debugInterruptsClicked();
+    window.enableInterruptsAction()->trigger();
+    EXPECT_EQ(probe.counting.statusWrites, writes) << "interrupts already on: the status register is not written";
+    EXPECT_EQ(probe.counting.get(2), status);
+    EXPECT_EQ(debugger->interruptState(), 1);
+    EXPECT_TRUE(window.enableInterruptsAction()->isChecked());
+    EXPECT_FALSE(window.disableInterruptsAction()->isChecked());
+
+    // The same for off.
+    window.disableInterruptsAction()->trigger();
+    ASSERT_EQ(debugger->interruptState(), 0);
+    const int offWrites = probe.counting.statusWrites;
+    window.debugInterruptsToggled(false);
+    window.debugInterruptsClicked();
+    window.disableInterruptsAction()->trigger();
+    EXPECT_EQ(probe.counting.statusWrites, offWrites);
+    EXPECT_TRUE(window.disableInterruptsAction()->isChecked());
+
+    window.debugStopClicked();
+    window.connectTargetInterface(nullptr, false);
+}
+
 TEST(IdeSession, AConnectionLostOutsideTheIdeIsLetGoAndLoggedOnce)
 {
     ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
