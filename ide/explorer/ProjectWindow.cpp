@@ -16,6 +16,7 @@
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
 #include "kit/SearchBox.h"
+#include "kit/WidgetStrip.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectPropertyValue.h"
 #include "project/model/ProjectSystem.h"
@@ -87,6 +88,10 @@ ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QStrin
                                       QStringLiteral("Name Filter"), QKeySequence(), this,
                                       QStringLiteral("ToggleProjectNameFilter"), true);
     connect(nameFilterAction, &QAction::toggled, this, &ProjectWindow::nameFilterToggled);
+
+    // The strip's commands and their order come from the user-interface description.
+    if (GUIBuilder *builder = guiBuilder())
+        builder->build(toolStrip(), QStringLiteral("ProjectWindowStrip"));
 
     panel = new QWidget(this);
     auto *panelLayout = new QVBoxLayout(panel);
