@@ -949,6 +949,15 @@ TEST_F(ProjectWindowTest, AnExternalChangeAsksToReloadOnceAndNeverWhileBuilding)
     explorer->checkProjectChanged();
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(host.reloads, 1);
+    // With changes of its own not yet saved, the question says so.
+    system.root()->setModified(true);
+    touch(300);
+    answer("&No");
+    explorer->checkProjectChanged();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked.at(2).startsWith(QStringLiteral("The project file been modified within ")));
+    EXPECT_TRUE(asked.at(2).endsWith(QStringLiteral(" and has also been modified externally.\n\nDo you want to re-load the project?")));
+    EXPECT_EQ(host.reloads, 1);
     explorer->closeSolution();
     delete explorer;
 }
