@@ -162,12 +162,13 @@ int main()
         return 1;
     std::printf("Code size in bytes of each program's own code: the items of its object in the linked CODE\n"
                 "section (with the jumps, calls and subroutines the optimiser makes), without the start-up\n"
-                "object and the run-time library (the 'library' column, unoptimised link). clang: .text of\n"
+                "object and the run-time library (the 'library' column, unoptimised link); -O: compiled with\n"
+                "mccomp -O and linked plain. clang: .text of\n"
                 "clang-14 --target=msp430 object files of the same source (its jump tables and helper\n"
                 "routines are outside .text; mccomp's switch tables are in CODE).\n\n");
-    std::printf("%-22s %8s %8s %7s %8s %8s %8s\n", "program", "mccomp", "-O -Oxx", "saved", "clang-Os", "clang-Oz",
-                "library");
-    long totals[4] = {};
+    std::printf("%-22s %8s %8s %8s %7s %8s %8s %8s\n", "program", "mccomp", "-O", "-O -Oxx", "saved", "clang-Os",
+                "clang-Oz", "library");
+    long totals[5] = {};
     for (const QString &file : QDir(programs).entryList({"*.c"}, QDir::Files, QDir::Name)) {
         const QString name = file.chopped(2);
         const QString source = programs + "/" + file;
@@ -177,26 +178,34 @@ int main()
             std::printf("%-22s mccomp failed: %s\n", qPrintable(name), errors.c_str());
             continue;
         }
+        // The same source through the compiler's optimiser, linked plain: -O alone must never cost bytes.
+        const std::string optimisedObject = dir.filePath(name + ".O.kxo").toStdString();
+        if (!runTool(mccomp, {"-w", "-O", "-I" + programs, source, "-o", QString::fromStdString(optimisedObject)},
+                     &errors)) {
+            std::printf("%-22s mccomp -O failed: %s\n", qPrintable(name), errors.c_str());
+            continue;
+        }
         const std::string output = dir.filePath("out.kxx").toStdString();
         const CodeSize plain = linkedCode(object, output, false, &errors);
+        const CodeSize compiled = linkedCode(optimisedObject, output, false, &errors);
         const CodeSize optimised = linkedCode(object, output, true, &errors);
         const long os = clangText(source, programs, dir.filePath(name + ".os.o"), "-Os");
         const long oz = clangText(source, programs, dir.filePath(name + ".oz.o"), "-Oz");
         const long saved = plain.program >= 0 && optimised.program >= 0 ? plain.program - optimised.program : -1;
-        std::printf("%-22s %8s %8s %7s %8s %8s %8s\n", qPrintable(name), cell(plain.program).c_str(),
-                    cell(optimised.program).c_str(), cell(saved).c_str(), cell(os).c_str(), cell(oz).c_str(),
-                    cell(plain.library).c_str());
+        std::printf("%-22s %8s %8s %8s %7s %8s %8s %8s%s\n", qPrintable(name), cell(plain.program).c_str(),
+                    cell(compiled.program).c_str(), cell(optimised.program).c_str(), cell(saved).c_str(), cell(os).c_str(), cell(oz).c_str(),
+                    cell(plain.library).c_str(), compiled.program > plain.program ? "  -O bigger" : "");
         if (plain.library != optimised.library)
             std::printf("%-22s run-time code changed by the optimiser: %ld -> %ld bytes\n", "", plain.library,
                         optimised.library);
-        const long values[4] = {plain.program, optimised.program, os, oz};
-        for (int i = 0; i < 4; ++i)
+        const long values[5] = {plain.program, compiled.program, optimised.program, os, oz};
+        for (int i = 0; i < 5; ++i)
             totals[i] += values[i] > 0 ? values[i] : 0;
     }
-    std::printf("%-22s %8ld %8ld %7ld %8ld %8ld\n", "total", totals[0], totals[1], totals[0] - totals[1], totals[2],
-                totals[3]);
-    if (totals[2] > 0)
+    std::printf("%-22s %8ld %8ld %8ld %7ld %8ld %8ld\n", "total", totals[0], totals[1], totals[2], totals[0] - totals[2],
+                totals[3], totals[4]);
+    if (totals[3] > 0)
         std::printf("\n-O -Oxx is %.1f%% of clang -Os and %.1f%% of clang -Oz in total.\n",
-                    100.0 * double(totals[1]) / double(totals[2]), 100.0 * double(totals[1]) / double(totals[3]));
+                    100.0 * double(totals[2]) / double(totals[3]), 100.0 * double(totals[2]) / double(totals[4]));
     return 0;
 }

@@ -38,6 +38,24 @@
 // on fresh pages (a third of the time at 32,000 objects is the kernel's: zeroing those
 // pages, reading the files, flushing the output), and reading and writing them costs about
 // 130,000 instructions an object, more than half of it the reader's.
+//
+// Later, with register symbols shared (load average 16-22, every processor busy),
+// taskset -c 12, median of 9 pairs, before and after in one sitting (ld.lld from the same
+// pairs):
+//   objects   mclink before          mclink after          ld.lld (--threads=1)   speed
+//       500   0.0362 s  14,744       0.0294 s  14,744      0.0426 s  60,312       1.45x
+//     2,001   0.1018 s  24,752       0.0778 s  24,740      0.0663 s  63,668       0.85x
+//     8,000   0.367 s   56,656       0.332 s   56,600      0.142 s   76,608       0.43x
+//    32,000   1.566 s  202,484       1.270 s  202,484      0.412 s  129,384       0.32x
+// What changed: one reader reads every input, its tables keeping their storage; LITX
+// numbers and pool strings are taken in the reader's main loop; a shared register symbol
+// is written as one run of bytes; the instruction-kind tests and the reader's look-ahead
+// are inline. 97,400 instructions an object became 69,400 (callgrind, 8,000 objects): of
+// those, reading 33,000 (36 register symbols of 13 codes each in every file), writing
+// 16,000 (1.4 KB of output an object), the seven address-resolution passes 9,000 and the
+// optimiser's own walks 2,500. Small pages instead of huge ones for the arena were tried:
+// more faults at 2,001 objects, nothing clear at 32,000. The wall times vary by half from
+// one run to the next on this machine; the ratios hold within a run.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

@@ -79,8 +79,15 @@ int main(int argc, char **argv)
     SolutionOfFiles solution;
     solution.files = makeFiles(root.filePath("solution"), 20000);
     ProjectOpenDialog dialog(nullptr, VirtualStorePlace::SolutionFiles, &solution);
+    // Shown, and each pass followed by the events it causes, so that the list's layout and
+    // painting of the rows on screen are timed as well as the model's work.
+    dialog.show();
+    QApplication::processEvents();
     KestLineEdit *filter = dialog.filterBox()->lineEdit();
-    const auto enter = [&] { dialog.store().setPlace(VirtualStorePlace(VirtualStorePlace::SolutionFiles, solution)); };
+    const auto enter = [&] {
+        dialog.store().setPlace(VirtualStorePlace(VirtualStorePlace::SolutionFiles, solution));
+        QApplication::processEvents();
+    };
     std::printf("project open dialog, entering a solution of 20,000 files: %7.1f ms (%7.1f ms processor)\n",
                 median(enter, 5), medianCpu(enter, 5));
     // Each keystroke of a user typing a name; the first lists every file.
@@ -92,8 +99,13 @@ int main(int argc, char **argv)
                              Step{"main_1", "\"main_1\""}, Step{"main_19", "\"main_19\""},
                              Step{"zzz", "\"zzz\", no file"}}) {
         filter->setText(QString::fromLatin1(step.typed));
-        const double ms = median([&] { dialog.refreshVisuals(); }, 9);
-        const double cpu = medianCpu([&] { dialog.refreshVisuals(); }, 9);
+        QApplication::processEvents();
+        const auto refresh = [&] {
+            dialog.refreshVisuals();
+            QApplication::processEvents();
+        };
+        const double ms = median(refresh, 9);
+        const double cpu = medianCpu(refresh, 9);
         std::printf("project open dialog, 20,000 files, %-26s %5d rows: %7.1f ms (%7.1f ms processor) per refresh (aim 300)\n",
                     step.what, dialog.fileList()->count(), ms, cpu);
     }
@@ -108,7 +120,10 @@ int main(int argc, char **argv)
                 int(store.entries().size()), listing, listingCpu);
     // The same folder entered in the dialog: the store's listing and the dialog's rows.
     filter->clear();
-    const auto enterFolder = [&] { dialog.store().setPlace(VirtualStorePlace::fromDirectory(folder)); };
+    const auto enterFolder = [&] {
+        dialog.store().setPlace(VirtualStorePlace::fromDirectory(folder));
+        QApplication::processEvents();
+    };
     const double entering = median(enterFolder, 9);
     const double enteringCpu = medianCpu(enterFolder, 9);
     std::printf("project open dialog, entering a folder of %d entries: %7.1f ms (%7.1f ms processor) (aim 100)\n",

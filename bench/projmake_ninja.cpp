@@ -49,6 +49,22 @@
 // runs each, the two alternated:
 //   8 jobs on 6-13 (7 rounds)   before 1.008 0.80x; 0.820 0.92x   after 0.927 0.90x; 0.712 0.97x
 //   2 jobs on 12-13 (5 rounds)  before 1.657 0.89x; 1.719 0.94x   after 2.042 0.89x; 1.396 1.03x
+// Then, with six builders or more, each builder's tool started by a thread of its own: a start
+// holds its caller until the child reaches the program, which on this loaded machine took from
+// 0.4 ms to 4 ms (the child waiting for a processor), and the scheduler reaped and replaced no
+// other slot meanwhile. From the exec, exit and fork events, 8 jobs on cores 0-7, two runs
+// each: a compiler's exit to the next compiler's fork 5.2-6.0 ms before, 3.0-3.4 ms after;
+// compilers running on average 4.5-4.6 before, 5.4-5.6 after, of 8. The state before, the
+// state after and ninja alternated in one run (11 rounds, 8 jobs on cores 0-7, load average
+// 11-24), medians, before/after and ninja/after: 1.20x 1.16x; 1.14x 1.06x; 1.19x 1.06x (and
+// 1.28x 1.23x; 1.14x 1.10x; 1.13x 0.91x; 1.13x 1.01x with a first form that also woke the
+// scheduler at each start that succeeded). With two and four builders the hand-off
+// cost more than it saved (before/after 0.91x-0.97x): they start their tools themselves, as
+// before; with six on cores 0-5 it was about even (1.04x, 0.94x, 1.08x). The same program
+// with and without the background starts, 8 jobs on 0-7, load average 13-14: 1.19x, 1.07x,
+// 1.02x (ninja/after 1.12x, 1.05x, 1.03x). This bench after it, load average 15-19:
+//   8 jobs on 0-7 (9 rounds)    0.667 1.20x; 0.491 1.03x; 0.543 1.06x
+//   2 jobs on 0-1 (5 rounds)    1.058 1.03x; 1.175 0.94x
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -2,6 +2,10 @@
 // (goals under 50 ms and 100 ms), refilling 400 for a search text as each keystroke does (goal
 // under 50 ms) and filtering 5,000 target choices per keystroke (goal under 20 ms); run by
 // hand, offscreen, pinned to one core.
+// Figures on the shared 15-core machine, pinned (taskset -c 3 and -c 7), medians of ten runs at
+// load averages of 9 and 22: populating 400 properties 1.8-2.7 ms (7.6 ms on the first, cold
+// run), 2,000 properties 9.4-22 ms, the search refill over 400 1.3-2.1 ms, filtering 5,000 target
+// choices 4.6-5.8 ms per keystroke.
 #include "BenchIde.h"
 #include "ide/windows/TargetSelectionWidget.h"
 #include "kit/KestLineEdit.h"

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <cstdint>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -94,6 +99,9 @@ public:
             ::close(dirFd);
     }
 
+    // The descriptors now belong to someone else.
+    void release() { fd[0] = fd[1] = -1; }
+
     void closeAll()
     {
         if (fd[0] >= 0)
@@ -174,7 +182,184 @@ bool beginsWithDotDot(const std::string &s)
     return s.size() >= 2 && s[0] == '.' && s[1] == '.';
 }
 
+// Whether the system would find the program and the directory: the likely reasons for a start
+// to fail. A bare name is looked for along our PATH unless the child is given its own.
+bool likelyToStart(const std::string &program, bool searchPath, const std::string &workingDirectory,
+                   const std::vector<std::string> &environmentChanges)
+{
+    if (program.empty() || (!workingDirectory.empty() && ::access(workingDirectory.c_str(), X_OK) != 0))
+        return false;
+    if (!searchPath)
+        return ::access(program.c_str(), X_OK) == 0;
+    for (const std::string &change : environmentChanges)
+        if (change.rfind("PATH=", 0) == 0 || change == "PATH")
+            return false;
+    const char *path = std::getenv("PATH");
+    std::string directories = path ? path : "/bin:/usr/bin";
+    for (size_t from = 0; from <= directories.size();) {
+        size_t end = directories.find(':', from);
+        if (end == std::string::npos)
+            end = directories.size();
+        const std::string directory = end > from ? directories.substr(from, end - from) : std::string(".");
+        if (::access((directory + '/' + program).c_str(), X_OK) == 0)
+            return true;
+        from = end + 1;
+    }
+    return false;
+}
+
 } // namespace
+
+// Everything one posix_spawn call reads, owned, so that it can run on another thread.
+struct Process::BackgroundStart {
+    void setEnvironment(std::vector<std::string> entries)
+    {
+        environment = std::move(entries);
+        hasEnvironment = true;
+    }
+
+    void run()
+    {
+        std::vector<char *> argv;
+        for (auto &w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        char **envp = environ;
+        std::vector<char *> environmentPointers;
+        if (hasEnvironment) {
+            for (auto &entry : environment)
+                environmentPointers.push_back(entry.data());
+            environmentPointers.push_back(nullptr);
+            envp = environmentPointers.data();
+        }
+        error = searchPath ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), envp)
+                           : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+
+    void closeChildEnds()
+    {
+        for (int &fd : closeAfter)
+            closeFd(fd);
+    }
+
+    std::string program;
+    bool searchPath = false;
+    std::vector<std::string> words;
+    std::vector<std::string> environment;
+    bool hasEnvironment = false;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    // The pipes' writing ends and the redirection files, which only the child keeps.
+    std::vector<int> closeAfter;
+    pid_t pid = 0;
+    int error = 0;
+};
+
+// The thread that starts one object's children in the background, one at a time; made with
+// the first such start and kept, since making a thread costs the caller more than handing a
+// start to one that waits.
+class Process::Starter {
+public:
+    // Null when the system has no descriptor or thread to spare: starts then run in the caller.
+    static std::unique_ptr<Starter> make()
+    {
+        auto starter = std::unique_ptr<Starter>(new Starter);
+        starter->m_doneFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (starter->m_doneFd < 0)
+            return nullptr;
+        try {
+            starter->m_thread = std::thread([s = starter.get()] { s->loop(); });
+        } catch (const std::system_error &) {
+            return nullptr;
+        }
+        return starter;
+    }
+
+    // No start may be under way.
+    ~Starter()
+    {
+        if (m_thread.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_stop = true;
+            }
+            m_wake.notify_one();
+            m_thread.join();
+        }
+        closeFd(m_doneFd);
+    }
+
+    // Readable from the end of a start until finished() takes it.
+    int doneDescriptor() const { return m_doneFd; }
+
+    void submit(BackgroundStart *job)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = job;
+            m_done = false;
+        }
+        m_wake.notify_one();
+    }
+
+    // True once the submitted start is done (at once with block); the job is the caller's again.
+    bool finished(bool block)
+    {
+        std::uint64_t count = 0;
+        for (;;) {
+            if (::read(m_doneFd, &count, sizeof count) == sizeof count)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (!block)
+                return false;  // EAGAIN: still starting
+            pollfd done{m_doneFd, POLLIN, 0};
+            ::poll(&done, 1, -1);
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_job = nullptr;
+        return m_done;
+    }
+
+private:
+    Starter() = default;
+
+    void loop()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || (m_job && !m_done); });
+            if (m_stop)
+                return;
+            BackgroundStart *job = m_job;
+            lock.unlock();
+            job->run();
+            // The child's ends of the pipes are closed after the outcome is told: a start that
+            // failed wakes a caller waiting on the pipes only once it can be learnt. The job
+            // is the caller's as soon as it is told.
+            BackgroundStart ends;
+            ends.closeAfter = std::move(job->closeAfter);
+            lock.lock();
+            m_done = true;
+            const std::uint64_t one = 1;
+            while (::write(m_doneFd, &one, sizeof one) < 0 && errno == EINTR) {
+            }
+            lock.unlock();
+            ends.closeChildEnds();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    BackgroundStart *m_job = nullptr;
+    bool m_done = false;
+    bool m_stop = false;
+    int m_doneFd = -1;
+    std::thread m_thread;
+};
 
 std::string commandLineText(const std::vector<std::string> &args, const std::string &workingDirectory)
 {
@@ -203,6 +388,8 @@ Process::Process() = default;
 
 Process::~Process()
 {
+    settleStart(true);
+    m_starter.reset();
     closePipes();
     closeFd(m_pidFd);
     if (m_pid > 0 && !checkEnded(false)) {
@@ -226,7 +413,7 @@ void Process::idle() {}
 int Process::start(const std::vector<std::string> &args, bool wait, const std::string &workingDirectory,
                    bool captureStdout, bool captureStderr)
 {
-    if (m_pid > 0)
+    if (m_pid > 0 || m_starting)
         return -1;  // one child at a time
     m_startError = EINVAL;
 
@@ -273,7 +460,8 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
         ::fcntl(pipes[i][0], F_SETPIPE_SZ, static_cast<int>(kPipeSize));
     }
 
-    posix_spawn_file_actions_t actions;
+    auto spawn = std::make_unique<BackgroundStart>();
+    posix_spawn_file_actions_t &actions = spawn->actions;
     posix_spawn_file_actions_init(&actions);
     if (!workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
@@ -288,7 +476,7 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
     }
 
     // A caller that ignores SIGPIPE or blocks signals must not pass that on to the tools.
-    posix_spawnattr_t attributes;
+    posix_spawnattr_t &attributes = spawn->attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none, pipeSignal;
     sigemptyset(&none);
@@ -299,49 +487,45 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF
                                               | (m_noTerminal ? POSIX_SPAWN_SETSID : 0));
 
-    std::vector<char *> argv;
-    for (auto &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    char **envp = environ;
-    std::vector<std::string> environment;
-    std::vector<char *> environmentPointers;
-    if (!m_environmentChanges.empty()) {
-        environment = changedEnvironment(m_environmentChanges);
-        for (auto &entry : environment)
-            environmentPointers.push_back(entry.data());
-        environmentPointers.push_back(nullptr);
-        envp = environmentPointers.data();
-    }
-
-    pid_t pid = 0;
-    const int error = hasSlash
-        ? posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp)
-        : posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), envp);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-
+    spawn->program = std::move(program);
+    spawn->searchPath = !hasSlash;
+    spawn->words = std::move(words);
+    // A descriptor handed in for the input stays the caller's, who may close it on return. A
+    // program or directory that is plainly not there is found out here, so that such a start
+    // fails at once, as any start in the caller does.
+    const bool wanted = !wait && m_backgroundStart && m_inputFd < 0
+        && likelyToStart(spawn->program, spawn->searchPath, workingDirectory, m_environmentChanges);
+    if (wanted && !m_starter)
+        m_starter = Starter::make();
+    const bool background = wanted && m_starter;
+    // A start on another thread reads a copy of the environment: this one may change meanwhile.
+    if (background || !m_environmentChanges.empty())
+        spawn->setEnvironment(changedEnvironment(m_environmentChanges));
     // The child holds its own copies of the redirection files and pipe ends, open until it ends.
-    redirections.closeAll();
-    for (auto &p : pipes)
-        closeFd(p[1]);
-    if (error != 0) {
-        m_startError = error;
-        closeAllPipes();
-        return -1;
+    for (int i = 0; i < 2; ++i) {
+        spawn->closeAfter.push_back(pipes[i][1]);
+        pipes[i][1] = -1;
     }
-    m_startError = 0;
-
-    m_pid = pid;
-    m_ended = false;
-    m_exitCode = -1;
-    // Called directly: this C library's header declares the wrapper without C linkage.
-    m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    spawn->closeAfter.push_back(redirections.fd[0]);
+    if (redirections.fd[1] != redirections.fd[0])
+        spawn->closeAfter.push_back(redirections.fd[1]);
+    redirections.release();
     for (int i = 0; i < 2; ++i) {
         m_streams[i].fd = pipes[i][0];
         m_streams[i].pending.clear();
     }
+    m_startError = 0;
+    if (background) {
+        m_start = std::move(spawn);
+        m_starting = true;
+        m_starter->submit(m_start.get());
+        return 0;
+    }
+
+    spawn->run();
+    spawn->closeChildEnds();
+    if (!takeStart(*spawn))
+        return -1;
 
     if (!wait)
         return 0;
@@ -359,6 +543,8 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
 
 bool Process::isRunning(int &exitCode)
 {
+    if (m_starting && !settleStart(false))
+        return true;
     if (m_pid <= 0) {
         exitCode = -1;
         return false;
@@ -377,6 +563,7 @@ bool Process::isRunning(int &exitCode)
 
 Process::WaitResult Process::wait(int milliseconds)
 {
+    settleStart(true);
     if (m_pid <= 0)
         return WaitFailed;
     if (m_busy)
@@ -400,11 +587,54 @@ Process::WaitResult Process::wait(int milliseconds)
 
 int Process::kill()
 {
+    settleStart(true);
     if (m_pid <= 0)
         return ESRCH;
     if (m_ended)
         return 0;
     return ::kill(m_pid, SIGKILL) == 0 ? 0 : errno;
+}
+
+int Process::endDescriptor() const
+{
+    if (!m_starting)
+        return m_pidFd;
+    // The captured streams say when the child ends, or its start failed; waking when a start
+    // succeeds would cost a wake-up per start for nothing.
+    return m_streams[0].fd >= 0 || m_streams[1].fd >= 0 ? -1 : m_starter->doneDescriptor();
+}
+
+void Process::awaitStart()
+{
+    settleStart(true);
+}
+
+bool Process::settleStart(bool block)
+{
+    if (!m_starting)
+        return true;
+    if (!m_starter->finished(block))
+        return false;
+    const std::unique_ptr<BackgroundStart> start = std::move(m_start);
+    m_starting = false;
+    takeStart(*start);
+    return true;
+}
+
+bool Process::takeStart(const BackgroundStart &start)
+{
+    if (start.error != 0) {
+        m_startError = start.error;
+        closePipes();
+        return false;
+    }
+    m_startError = 0;
+    m_pid = start.pid;
+    m_ended = false;
+    m_exitCode = -1;
+    // Called directly: this C library's header declares the wrapper without C linkage.
+    m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, start.pid, 0));
+    return true;
 }
 
 // Blocks until output arrives, the child ends or the timeout passes (-1: no limit); true once

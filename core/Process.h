@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <sys/types.h>
@@ -40,7 +41,8 @@ public:
     // Ends the child at once; its exit code then reads as 128 + SIGKILL. 0 or the errno value.
     int kill();
 
-    bool hasChild() const { return m_pid > 0; }
+    // A child runs, or is being started in the background.
+    bool hasChild() const { return m_pid > 0 || m_starting; }
 
     // For the following starts: "NAME=value" entries that replace or add to this process's
     // environment, and "NAME" entries that remove a variable.
@@ -59,13 +61,23 @@ public:
     // For the following starts: every word goes to the child as it stands, also one ending in
     // '>', for argument lists that come from a user rather than from a command template.
     void setVerbatimArguments(bool verbatim) { m_verbatimArguments = verbatim; }
+    // For the following starts that do not wait: the system starts the program on a thread of
+    // this object's, and start returns at once. Otherwise the caller is held until the child
+    // runs the program, which on a busy machine is the time a processor takes to come free:
+    // a scheduler that keeps many children running would start them one after the other.
+    // Until isRunning (or any other call) learns the outcome, processId() is 0; a start that
+    // then fails ends as a start that started nothing (isRunning false, startError() set).
+    void setBackgroundStart(bool background) { m_backgroundStart = background; }
+    // Waits until a background start has started the child or failed.
+    void awaitStart();
     // The errno value of the last start that started nothing, 0 after one that did.
     int startError() const { return m_startError; }
     pid_t processId() const { return m_pid; }
     // The descriptors that become readable when the running child writes (standard output,
-    // standard error) or ends; -1 where there is none. For a caller that waits for many.
+    // standard error) or ends, or its background start fails (and, without captured streams,
+    // is done); -1 where there is none. For a caller that waits for many.
     int outputDescriptor(int index) const { return m_streams[index].fd; }
-    int endDescriptor() const { return m_pidFd; }
+    int endDescriptor() const;
 
 protected:
     // One captured line without its line end, NUL-terminated.
@@ -83,7 +95,14 @@ private:
         std::string pending;     // bytes not yet delivered as a line
     };
 
+    struct BackgroundStart;
+    class Starter;
+
     bool pollOnce(int timeoutMs);
+    // Takes the outcome of a background start; without block, false while it is still going on.
+    bool settleStart(bool block);
+    // Makes the started child this object's; false, with the pipes closed, for a failed start.
+    bool takeStart(const BackgroundStart &start);
     bool checkEnded(bool block);
     void readAvailable(int index);
     void splitLines(int index, bool atEnd);
@@ -102,4 +121,8 @@ private:
     int m_inputFd = -1;
     bool m_verbatimArguments = false;
     int m_startError = 0;
+    bool m_backgroundStart = false;
+    bool m_starting = false;
+    std::unique_ptr<BackgroundStart> m_start;
+    std::unique_ptr<Starter> m_starter;
 };

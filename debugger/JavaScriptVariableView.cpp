@@ -20,8 +20,19 @@ int JavaScriptVariableView::pointerDisplayMode(const QString &, const QString &p
     return Plain;
 }
 
-int JavaScriptVariableView::arrayDisplayMode(const QString &, const QString &, int *count)
+void JavaScriptVariableView::reset(ESContext *context)
 {
+    m_context = context;
+    m_levels.clear();
+    m_value = ESValue();
+    m_haveValue = false;
+}
+
+int JavaScriptVariableView::arrayDisplayMode(const QString &, const QString &typeName, int *count)
+{
+    // A character array is read as the text it holds.
+    if (typeName == QLatin1String("char") || typeName == QLatin1String("const char"))
+        return AsString;
     if (count && *count > maximumElements)
         *count = maximumElements;
     return Elements;
@@ -65,7 +76,8 @@ void JavaScriptVariableView::store(const QString &name, const ESValue &value)
     }
     Level &level = m_levels.back();
     // Through the object's class, so an array keeps its length.
-    ESAtom *key = level.array ? m_context->indexKey(level.next++) : m_context->keyAtom(name);
+    ESAtom *key = level.array ? m_context->indexKey(level.next) : m_context->keyAtom(name);
+    ++level.next;
     level.object->esClass->putProperty(m_context, level.object, key, value);
 }
 
@@ -85,8 +97,11 @@ VariableViewItem *JavaScriptVariableView::begin(const QString &name, bool array)
 
 void JavaScriptVariableView::end()
 {
-    if (!m_levels.empty())
-        m_levels.pop_back();
+    if (m_levels.empty())
+        return;
+    const Level &level = m_levels.back();
+    m_context->putProperty(level.object, DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(level.next));
+    m_levels.pop_back();
 }
 
 VariableViewItem *JavaScriptVariableView::beginChildren(const QString &name, const QString &, const ExpressionValue &,

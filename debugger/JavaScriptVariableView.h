@@ -1,6 +1,7 @@
 // A debugger evaluation collected as a script value: scalars become numbers, booleans and
-// strings, structures objects keyed by member name, arrays script arrays. Script hosts return
-// it from Debug.evaluate.
+// strings, structures objects keyed by member name, arrays script arrays, character arrays and
+// character pointers the text they hold. A closed structure or array gets a "length" that
+// for-in does not list. Script hosts return it from Debug.evaluate.
 #pragma once
 
 #include "debugger/VariableListBuilder.h"
@@ -15,7 +16,11 @@ class JavaScriptVariableView : public VariableListBuilder {
 public:
     // The objects are made in the context, during the native call that evaluates: no
     // collection runs until the call has returned its result.
-    explicit JavaScriptVariableView(ESContext *context) : m_context(context) {}
+    explicit JavaScriptVariableView(ESContext *context = nullptr) : m_context(context) {}
+
+    // Forgets the value and any open structure or array; values are made in the context from
+    // now on.
+    void reset(ESContext *context);
 
     // The first top-level value; undefined when none was reported.
     ESValue currentValue() const { return m_value; }
@@ -38,7 +43,7 @@ private:
     struct Level {
         ESObject *object;
         bool array;
-        int next; // the index of an array's next element
+        int next; // the index of an array's next element, the count of a structure's members
     };
     ESValue scalar(const ExpressionValue &value);
     void store(const QString &name, const ESValue &value);

@@ -81,9 +81,11 @@ void ChoiceNarrowingWidget::refill(bool keepDuplicates)
             }
         found = std::move(kept);
     }
+    // The search text is lower-cased, so the entries are compared without case: typing "lib"
+    // is to make "Library" current, not leave the first entry that merely contains it.
     int current = -1;
     for (int i = 0; i < found.size() && current < 0; ++i)
-        if (found.at(i).text.startsWith(search))
+        if (found.at(i).text.startsWith(search, Qt::CaseInsensitive))
             current = i;
     if (current < 0 && !found.isEmpty())
         current = 0;

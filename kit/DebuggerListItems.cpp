@@ -136,7 +136,7 @@ QPixmap TListViewItem::decorationPixmap(int column, int index) const
                                           5, 0);
 }
 
-TopLevelCountItem::TopLevelCountItem(QTreeWidget *parent, int count, const QString &text)
+TopLevelCountItem::TopLevelCountItem(QTreeWidget *parent, unsigned count, const QString &text)
     : KestListViewItem(parent), m_count(count)
 {
     setText(0, formatNumberWithSeparators(count));
@@ -150,10 +150,16 @@ int TopLevelCountItem::compare(const QTreeWidgetItem *other, int column, bool as
     return KestListViewItem::compare(other, column, ascending);
 }
 
-int TopLevelCountItem::barLength(int count, int maximum, int width)
+void TopLevelCountItem::setCount(unsigned count)
 {
-    const float fraction = maximum > 0 ? float(count) / float(maximum) : 0.0f;
-    return std::max(1, static_cast<int>(fraction * float(width - 4)));
+    m_count = count;
+    setText(0, formatNumberWithSeparators(count));
+}
+
+int TopLevelCountItem::barLength(unsigned count, unsigned maximum, int width)
+{
+    const double fraction = maximum > 0 ? double(count) / double(maximum) : 0.0;
+    return std::max(1, static_cast<int>(fraction * double(width - 4)));
 }
 
 void TopLevelCountItem::paintCell(QPainter *painter, const QPalette &palette, int column, int w, int alignment)

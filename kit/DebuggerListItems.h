@@ -18,7 +18,7 @@ public:
     // access (`data` set) of the data.
     virtual QString locationText(unsigned address, bool data) = 0;
     // The largest total of the execution count window, which the function bars scale to.
-    virtual int executionCountMaximum() = 0;
+    virtual unsigned executionCountMaximum() = 0;
 };
 
 class QTreeWidget;
@@ -68,17 +68,19 @@ private:
 // A function of the execution count window: its total, a bar, its name.
 class TopLevelCountItem : public KestListViewItem {
 public:
-    TopLevelCountItem(QTreeWidget *parent, int count, const QString &text);
+    TopLevelCountItem(QTreeWidget *parent, unsigned count, const QString &text);
 
-    int count() const { return m_count; }
+    unsigned count() const { return m_count; }
+    // A new total, shown in column 0.
+    void setCount(unsigned count);
     int compare(const QTreeWidgetItem *other, int column, bool ascending) const override;
     void paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment) override;
 
     // The bar's length in a cell of width `width`: never less than one pixel.
-    static int barLength(int count, int maximum, int width);
+    static int barLength(unsigned count, unsigned maximum, int width);
 
 private:
-    int m_count;
+    unsigned m_count;
 };
 
 // A counted instruction below its function: the count, the disassembly, the address.

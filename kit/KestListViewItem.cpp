@@ -798,6 +798,17 @@ void KestListViewItem::paintSimple(QPainter *painter, const QPalette &palette, i
                                  : m_itemStyle == UnderlinedRow ? Qt::AlignLeft | Qt::AlignBottom
                                                                 : Qt::AlignLeft | Qt::AlignVCenter;
     painter->drawText(QRect(QPoint(x, 0), QPoint(x + available - 1, th - 1)), flags | Qt::TextSingleLine, t);
+    if (!(flags & Qt::AlignRight)) {
+        int e = x + metrics.horizontalAdvance(t);
+        for (int index = 0; index < 3; ++index) {
+            const QPixmap decoration = decorationPixmap(column, index);
+            if (decoration.isNull())
+                continue;
+            e += 8;
+            painter->drawPixmap(e, (th - decoration.height()) / 2, decoration);
+            e += decoration.width();
+        }
+    }
     if (m_itemStyle == UnderlinedRow && column == 0) {
         KestLinearGradient line;
         line.addStop(0.0f, viewPalette.color(QPalette::Active, QPalette::Highlight));

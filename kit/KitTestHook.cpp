@@ -57,6 +57,11 @@ QWidget *findWidget(QWidget *main, const QString &name)
         return main;
     if (name == QLatin1String("@focus"))
         return QApplication::focusWidget();
+    // "OUTER>INNER": where several windows hold widgets of one name, the one inside OUTER.
+    if (const qsizetype scope = name.indexOf(QLatin1Char('>')); scope > 0) {
+        QWidget *outer = findWidget(main, name.left(scope));
+        return outer ? outer->findChild<QWidget *>(name.mid(scope + 1)) : nullptr;
+    }
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top->objectName() == name)
             return top;
@@ -92,8 +97,10 @@ void sendKeys(QWidget *main, const QKeySequence &keys)
         QWidget *target = keyTarget(main);
         if (!target)
             target = QApplication::activeModalWidget();
+        // A popup takes the keys, through its focus widget when it has one (a combo box's
+        // list), as the toolkit delivers them.
         if (QWidget *popup = QApplication::activePopupWidget())
-            target = popup;
+            target = popup->focusWidget() ? popup->focusWidget() : popup;
         const QKeyCombination k = keys[i];
         // A printable key without Ctrl, Alt or Meta carries its character, as a keyboard's does
         // (menus find their mnemonics by it).

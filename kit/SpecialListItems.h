@@ -32,6 +32,9 @@ public:
     void setIndented(bool indented);
     bool isIndented() const { return m_indented; }
     int total() const { return m_total; }
+    QString title() const { return m_title; }
+    QString rightText() const { return m_rightText; }
+    QString lowerText() const { return m_lowerText; }
 
     void applyItemStyle() override;
     int width(const QFontMetrics &metrics, const QTreeWidget *view, int column) const override;

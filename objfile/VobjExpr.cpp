@@ -193,10 +193,8 @@ void VobjBinaryExpr::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    if (left)
-        left->markReached(value, walk);
-    if (right)
-        right->markReached(value, walk);
+    walk.follow(left);
+    walk.follow(right);
 }
 
 // ---- symbol references
@@ -209,20 +207,23 @@ bool VobjSymbolExpr::equals(const VobjExpr *other) const
 
 VobjValue VobjSymbolExpr::evaluate()
 {
-    VobjValue result;
     if (busy) {
+        VobjValue result;
         result.message = "circular reference to " + vobjNameText(symbol ? symbol->name() : nullptr);
         return result;
     }
     VobjNestingGuard guard(g_evaluateDepth);
     if (guard.tooDeep() || overBudget(g_evaluateDepth, g_evaluateVisits)) {
+        VobjValue result;
         result.message = guard.tooDeep() ? TooDeep : TooComplex;
         return result;
     }
     if (!symbol)
-        return result;
+        return VobjValue();
+    // The symbol's value is this one's, made in place: a chain of symbols (every call from
+    // one module to the next) copies no value on the way back.
     busy = true;
-    result = symbol->evaluate();
+    VobjValue result = symbol->evaluate();
     busy = false;
     return result;
 }
@@ -237,8 +238,7 @@ void VobjSymbolExpr::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    if (symbol)
-        symbol->markReached(value, walk);
+    walk.follow(symbol);
 }
 
 // ---- marker references
@@ -274,8 +274,7 @@ void VobjMarkerExpr::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    if (marker)
-        marker->markReached(value, walk);
+    walk.follow(marker);
 }
 
 // ---- folding

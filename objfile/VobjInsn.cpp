@@ -17,11 +17,9 @@ void VobjInsn::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    if (fragment)
-        fragment->markReached(value, walk);
+    walk.follow(fragment);
     for (VobjExpr *operand : operands)
-        if (operand)
-            operand->markReached(value, walk);
+        walk.follow(operand);
 }
 
 MemoryArena *VobjInsn::ownArena() const
@@ -123,8 +121,7 @@ int32_t VobjSpaceInsn::size()
 void VobjSpaceInsn::markReached(bool value, VobjMarkWalk &walk)
 {
     marked = value;
-    if (operands[0])
-        operands[0]->markReached(value, walk);
+    walk.follow(operands[0]);
 }
 
 VobjSection *VobjInitInsn::resolve()

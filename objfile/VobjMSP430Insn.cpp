@@ -66,11 +66,6 @@ VobjMSP430Insn::VobjMSP430Insn(uint32_t opcodeWord, VobjExpr *operand1, VobjExpr
         rewriteConstants(mode);
 }
 
-bool VobjMSP430Insn::isExtended() const { return msp430IsExtended(opcodeWord()); }
-bool VobjMSP430Insn::isDoubleOperand() const { return msp430IsDoubleOperand(opcodeWord()); }
-bool VobjMSP430Insn::isSingleOperand() const { return msp430IsSingleOperand(opcodeWord()); }
-bool VobjMSP430Insn::isJump() const { return msp430IsJump(opcodeWord()); }
-
 void VobjMSP430Insn::rewriteConstants(VobjProcessorMode mode)
 {
     const uint32_t word = opcodeWord();

@@ -2,6 +2,7 @@
 // rewrites, the encoding, sizes and jump relaxation the assembler and linker rely on.
 #pragma once
 
+#include "objfile/MSP430InstructionSet.h"
 #include "objfile/VobjInsn.h"
 
 // A constant expression in the current arena.
@@ -21,10 +22,11 @@ public:
     void setOpcodeWord(uint32_t word) { opcode = int32_t(word); }
     VobjExpr *operand1() const { return operands[0]; }
     VobjExpr *operand2() const { return operands[1]; }
-    bool isExtended() const;
-    bool isDoubleOperand() const;
-    bool isSingleOperand() const;
-    bool isJump() const;
+    // Asked of every item on every layout pass, so they stay inline.
+    bool isExtended() const { return msp430IsExtended(opcodeWord()); }
+    bool isDoubleOperand() const { return msp430IsDoubleOperand(opcodeWord()); }
+    bool isSingleOperand() const { return msp430IsSingleOperand(opcodeWord()); }
+    bool isJump() const { return msp430IsJump(opcodeWord()); }
 
     std::string text() override;
     std::string addressText() override;

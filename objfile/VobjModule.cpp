@@ -25,15 +25,12 @@ void VobjScope::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    if (scope)
-        scope->markReached(value, walk);
-    if (start)
-        start->markReached(value, walk);
-    if (end)
-        end->markReached(value, walk);
+    walk.follow(scope);
+    walk.follow(start);
+    walk.follow(end);
     if (kind == VobjScopeFunction)
         for (VobjScope *child : children)
-            child->markReached(value, walk);
+            walk.follow(child);
 }
 
 // ---- fragments
@@ -55,17 +52,15 @@ void VobjFragment::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    VobjLocus *const saved = walk.locus;
-    VobjLocus *current = saved;
+    // Each item is marked with the position of the last locus before it.
+    VobjLocus *current = walk.locus;
     for (VobjInsn *item : items) {
         if (item->isMarker()) {
             if (item->objectClass() == VobjClass::Locus)
                 current = static_cast<VobjLocus *>(item);
             continue;
         }
-        walk.locus = current;
-        item->markReached(value, walk);
-        walk.locus = saved;
+        walk.follow(item, current);
     }
 }
 
@@ -202,7 +197,7 @@ void VobjSection::markReached(bool value, VobjMarkWalk &walk)
         return;
     marked = value;
     for (VobjFragment *fragment : fragments)
-        fragment->markReached(value, walk);
+        walk.follow(fragment);
 }
 
 // ---- modules

@@ -5,6 +5,7 @@
 #include "objfile/VobjExpr.h"
 #include "objfile/VobjModule.h"
 
+#include <algorithm>
 #include <iterator>
 
 MemoryArena *vobjCurrentArena()
@@ -30,6 +31,23 @@ void VobjObject::setScope(VobjScope *newScope)
     newScope->names[m_name] = this;
 }
 
+void VobjObject::mark(bool value, VobjLinkResolver *resolver)
+{
+    VobjMarkWalk walk;
+    walk.resolver = resolver;
+    walk.follow(this);
+    while (!walk.pending.empty()) {
+        const VobjMarkWalk::Pending next = walk.pending.back();
+        walk.pending.pop_back();
+        walk.locus = next.locus;
+        const size_t base = walk.pending.size();
+        next.object->markReached(value, walk);
+        // Followed in order, taken from the top: the first one an object follows is the
+        // next visited, as the first of its calls was.
+        std::reverse(walk.pending.begin() + std::ptrdiff_t(base), walk.pending.end());
+    }
+}
+
 void VobjSymbol::markReached(bool flag, VobjMarkWalk &walk)
 {
     if (marked == flag)
@@ -39,20 +57,15 @@ void VobjSymbol::markReached(bool flag, VobjMarkWalk &walk)
     if (flag && !value && walk.resolver)
         walk.resolver->undefinedSymbol(this, walk.locus);
     marked = flag;
-    if (value)
-        value->markReached(flag, walk);
-    if (scope)
-        scope->markReached(flag, walk);
+    walk.follow(value);
+    walk.follow(scope);
 }
 
 VobjValue VobjSymbol::evaluate()
 {
-    VobjValue result;
-    if (value) {
-        result = value->evaluate();
-    } else {
+    VobjValue result = value ? value->evaluate() : VobjValue();
+    if (!value)
         result.message = "undefined symbol " + vobjNameText(m_name);
-    }
     result.codelet = codeletNumber;
     result.patchable = patchable;
     result.patched = patched;

@@ -4,6 +4,9 @@
 
 #include "objfile/VobjPool.h"
 
+#include <vector>
+
+class VobjObject;
 class VobjType;
 class VobjScope;
 class VobjSection;
@@ -13,10 +16,32 @@ class VobjSymbol;
 class VobjLinkResolver;
 
 // What one marking walk carries from object to object: the linking program's resolver, if
-// any, and the source position of the item being marked.
+// any, the source position of the item being marked, and the objects still to visit. A chain
+// of calls through thousands of modules is as deep as it is long, so the walk keeps its own
+// stack rather than the thread's.
 struct VobjMarkWalk {
+    struct Pending {
+        VobjObject *object;
+        VobjLocus *locus;
+    };
+
     VobjLinkResolver *resolver = nullptr;
     VobjLocus *locus = nullptr;
+    std::vector<Pending> pending;
+
+    // Visits the object after the one being marked, and after every object that one
+    // followed earlier, exactly where a call at this point would have; with the position
+    // of the item being marked unless another is given.
+    void follow(VobjObject *object)
+    {
+        if (object)
+            pending.push_back({object, locus});
+    }
+    void follow(VobjObject *object, VobjLocus *at)
+    {
+        if (object)
+            pending.push_back({object, at});
+    }
 };
 
 // Run-time class of a model object. The reader tests operand kinds on every code, so the
@@ -104,14 +129,12 @@ public:
     // Records the first scope only, and enters the object in that scope's name map.
     virtual void setScope(VobjScope *scope);
 
-    // Sets the reachability mark and passes it on to what the object refers to. A linking
-    // program passes its resolver, which binds or reports each undefined symbol reached.
-    void mark(bool value, VobjLinkResolver *resolver = nullptr)
-    {
-        VobjMarkWalk walk{resolver, nullptr};
-        markReached(value, walk);
-    }
-    // One step of a marking walk; the overrides pass the walk on to what they refer to.
+    // Sets the reachability mark and passes it on to what the object refers to, depth
+    // first, in the order the object refers to them. A linking program passes its
+    // resolver, which binds or reports each undefined symbol reached.
+    void mark(bool value, VobjLinkResolver *resolver = nullptr);
+    // One step of a marking walk: sets the object's own mark and hands what it refers to
+    // to walk.follow, in order.
     virtual void markReached(bool value, VobjMarkWalk &walk)
     {
         (void)walk;

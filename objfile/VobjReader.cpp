@@ -39,6 +39,33 @@ VobjReader::VobjReader(const uint8_t *begin, const uint8_t *end, bool keepLoci)
 
 VobjReader::~VobjReader() = default;
 
+void VobjReader::restart(const uint8_t *begin, const uint8_t *end)
+{
+    m_start = m_cursor = begin;
+    m_end = end;
+    m_tableLimit = int32_t(std::min<int64_t>(MaxTableNumber, end - begin));
+    m_depth = 0;
+    m_pool = nullptr;
+    m_poolLength = 0;
+    m_aliases.clear();
+    m_markers.clear();
+    m_module = nullptr;
+    m_previousArena = nullptr;
+    m_arenaSwitched = false;
+    m_section = nullptr;
+    m_pc = -1;
+    m_locus = nullptr;
+    m_last = nullptr;
+    m_pendingBreak = false;
+    m_stackOffset = 0;
+    m_lastPointer = nullptr;
+    m_trace = false;
+    m_shared.clear();
+    m_sharedAlias.clear();
+    m_ownCopies = 0;
+    m_sharedHighest = nullptr;
+}
+
 // ---- bytes and the stack
 
 void VobjReader::failInput(const char *message)
@@ -217,6 +244,15 @@ int32_t VobjReader::popTableNumber()
     return n;
 }
 
+void VobjReader::growAliases(size_t n)
+{
+    // Grown by halves at least, since aliases mostly come numbered in order, and at once to
+    // the room an earlier input left, up to a small module's worth: a restarted reader grows
+    // its table once for each small input, and a large input before them costs them nothing.
+    const size_t room = std::min(m_aliases.capacity(), size_t(1024));
+    m_aliases.resize(std::max({n + 1, m_aliases.size() + m_aliases.size() / 2, room}), nullptr);
+}
+
 VobjMarker *VobjReader::markerAt(int32_t n)
 {
     if (size_t(n) >= m_markers.size())
@@ -287,7 +323,8 @@ void VobjReader::binary(int code)
 
 // ---- shared register symbols
 
-bool VobjReader::lookNumber(const uint8_t *&p, int64_t *value) const
+// Asked four times for every register symbol of every module a link reads.
+[[gnu::always_inline]] inline bool VobjReader::lookNumber(const uint8_t *&p, int64_t *value) const
 {
     if (p >= m_end)
         return false;
@@ -351,7 +388,7 @@ bool VobjReader::shareRegisterSymbol()
     --m_depth;
     m_cursor = p;
     if (size_t(n) >= m_aliases.size())
-        m_aliases.resize(std::max(size_t(n) + 1, m_aliases.size() + m_aliases.size() / 2), nullptr);
+        growAliases(size_t(n));
     m_aliases[size_t(n)] = symbol;
     if (size_t(n) >= m_sharedAlias.size())
         m_sharedAlias.resize(m_aliases.size(), 0);
@@ -391,13 +428,37 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
     m_trace = trace;
     try {
         // The untraced loop is the one a link runs for every byte of every object.
-        // Small numbers are the commonest codes: they are pushed here, without the call.
+        // Numbers are the commonest codes: small ones and LITX of up to eight bytes that
+        // are all there are pushed here, without the call.
         while (!trace && m_cursor < m_end) {
             const int code = *m_cursor++;
-            if (code <= 7)
+            if (code <= 7) {
                 pushConstant(code);
-            else
+            } else if (code == VobjLitX && m_cursor < m_end && *m_cursor <= 8 && m_end - m_cursor > *m_cursor) {
+                const int n = *m_cursor++;
+                uint64_t value = 0;
+                for (int i = 0; i < n; ++i)
+                    value = (value << 8) | m_cursor[i];
+                m_cursor += n;
+                pushConstant(int64_t(value));
+            } else if (code == VobjMkString && m_depth >= 2 && m_stack[m_depth - 1].tag == Entry::Constant
+                       && m_stack[m_depth - 2].tag == Entry::Constant
+                       && uint64_t(m_stack[m_depth - 1].value) <= m_poolLength
+                       && uint64_t(m_stack[m_depth - 2].value) <= m_poolLength - uint64_t(m_stack[m_depth - 1].value)) {
+                // A string of the pool, [offset] [length] MKSTRING, that is all in the pool;
+                // anything else is refused by the code itself.
+                Entry &e = m_stack[m_depth - 2];
+                const auto length = uint32_t(m_stack[m_depth - 1].value);
+                const uint8_t *bytes = m_pool + e.value;
+                e.tag = Entry::String;
+                e.length = length;
+                e.bytes = bytes;
+                --m_depth;
+            } else if (code == VobjMkSymbol && m_module && m_registerValues && shareRegisterSymbol()) {
+                // A register symbol of the module's scope, taken as the shared one.
+            } else {
                 perform(code, headerOnly);
+            }
         }
         while (m_cursor < m_end) {
             const int code = readByte();
@@ -460,10 +521,11 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
             m_module->symbols.shrink_to_fit();
         }
     }
-    m_aliases = {};
-    m_markers = {};
-    m_shared = {};
-    m_sharedAlias = {};
+    // The tables' storage stays for the next input (see restart).
+    m_aliases.clear();
+    m_markers.clear();
+    m_shared.clear();
+    m_sharedAlias.clear();
     return m_module;
 }
 
@@ -564,9 +626,8 @@ void VobjReader::perform(int code, bool headerOnly)
     case VobjMkAlias: {
         const int32_t n = popTableNumber();
         VobjObject *object = pop();
-        // Grown by halves at least: aliases mostly come numbered in order.
         if (size_t(n) >= m_aliases.size())
-            m_aliases.resize(std::max(size_t(n) + 1, m_aliases.size() + m_aliases.size() / 2), nullptr);
+            growAliases(size_t(n));
         else if (m_aliases[size_t(n)])
             failRead("bad object file: alias defined more than once");
         m_aliases[size_t(n)] = object;

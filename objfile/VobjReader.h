@@ -19,6 +19,12 @@ public:
     VobjReader &operator=(const VobjReader &) = delete;
     virtual ~VobjReader();
 
+    // Makes the reader read other bytes from their start, with the settings it has (loci,
+    // trace stream, register values, module arena): a program that reads many inputs (the
+    // linker) keeps one reader, whose tables keep their storage from one input to the next.
+    void restart(const uint8_t *begin, const uint8_t *end);
+    void restart(const HByteStream &stream) { restart(stream.start(), stream.end()); }
+
     // A full read; null when the input holds no module. Throws HException.
     VobjModule *read(bool trace = false) { return readModule(trace, false); }
     // Stops at END_OF_INFO: libraries and attributes, no sections.
@@ -131,6 +137,8 @@ private:
     void requireSection();
     void requireModule();
     int32_t popTableNumber();
+    // Makes alias number n a place in the table.
+    void growAliases(size_t n);
     VobjMarker *markerAt(int32_t n);
     void place(VobjInsn *item, bool last);
     VobjInsn *lastItem();

@@ -164,6 +164,5 @@ VobjQualifiedType::VobjQualifiedType(VobjType *base, int32_t qualifier)
 void VobjStaticField::markReached(bool value, VobjMarkWalk &walk)
 {
     marked = value;
-    if (address)
-        address->markReached(value, walk);
+    walk.follow(address);
 }

@@ -87,25 +87,27 @@ constexpr int stackEffect(uint8_t code)
     throw HException(message);
 }
 
+// The bytes writeNumber puts out for the value, at `at`, which has room for ten; where they
+// end.
+[[gnu::always_inline]] inline uint8_t *encodeNumber(uint8_t *at, uint64_t value)
+{
+    if (value <= 7) {
+        *at = uint8_t(value);
+        return at + 1;
+    }
+    const int n = (std::bit_width(value) + 7) / 8;
+    at[0] = VobjLitX;
+    at[1] = uint8_t(n);
+    const uint64_t high = __builtin_bswap64(value << (64 - 8 * n));
+    std::memcpy(at + 2, &high, sizeof high);
+    return at + 2 + n;
+}
+
 } // namespace
 
 VobjWriter::VobjWriter(bool writeBreaks)
     : m_writeBreaks(writeBreaks), m_body(std::make_unique<HByteStream>(BodyGrowStep)), m_pool(BodyGrowStep)
 {
-}
-
-void VobjWriter::writeLongNumber(uint64_t v)
-{
-    // v > 7, so at least one byte; LITX, the count and the bytes, high byte first.
-    const int n = (std::bit_width(v) + 7) / 8;
-    // The n bytes go out as the top of one 8-byte big-endian store; room for all eight is
-    // asked, n + 2 bytes are kept.
-    uint8_t *bytes = m_body->room(10);
-    bytes[0] = VobjLitX;
-    bytes[1] = uint8_t(n);
-    const uint64_t high = __builtin_bswap64(v << (64 - 8 * n));
-    std::memcpy(bytes + 2, &high, sizeof high);
-    m_body->advance(size_t(n) + 2);
 }
 
 void VobjWriter::writeText(const void *bytes, uint32_t length)
@@ -477,22 +479,71 @@ void VobjWriter::writePendingScopes()
 // once, so the number is never asked for again.
 void VobjWriter::writeSharedSymbol(VobjSymbol *symbol)
 {
-    writeString(symbol->storedName());
-    writeCode(VobjMkSymbol);
-    writeCode(VobjDup);
+    const VobjName name = symbol->storedName();
+    auto *value = vobjCast<VobjRegisterExpr>(symbol->value);
+    if (!name || !value) {
+        writeString(name);
+        writeCode(VobjMkSymbol);
+        writeCode(VobjDup);
+    } else {
+        // A linked program holds dozens of these for every module: the name, the symbol, its
+        // alias and its value go out in one run of bytes, as writeText, writeCode and
+        // writeNumber would put them, with the reader's stack followed code by code.
+        const size_t offset = m_pool.size();
+        const uint32_t length = uint32_t(name->length);
+        if (offset + length > VobjMaxPoolLength)
+            failWrite("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
+        const int32_t n = m_nextObject;
+        // Four numbers of ten bytes at most and six codes.
+        uint8_t *const start = m_body->room(4 * 10 + 6);
+        uint8_t *at = start;
+        at = encodeNumber(at, offset);
+        at = encodeNumber(at, length);
+        *at++ = VobjMkString;
+        *at++ = VobjMkSymbol;
+        *at++ = VobjDup;
+        at = encodeNumber(at, uint64_t(int64_t(n)));
+        *at++ = VobjMkAlias;
+        at = encodeNumber(at, uint64_t(int64_t(value->registerNumber)));
+        *at++ = VobjRegister;
+        *at++ = VobjSymbolDef;
+        m_body->advance(size_t(at - start));
+        // On the reader's stack: the offset and the length (2), the string (1), the symbol
+        // (1) and its copy (2), the alias number (3), the symbol (1), the register number
+        // (2) and its expression (2), nothing (0). Never below where it started, so only
+        // the deepest point is news.
+        static_assert(stackEffect(VobjMkString) == -1 && stackEffect(VobjMkSymbol) == 0 && stackEffect(VobjDup) == 1
+                      && stackEffect(VobjMkAlias) == -2 && stackEffect(VobjRegister) == 0
+                      && stackEffect(VobjSymbolDef) == -2);
+        trackStack(3);
+        trackStack(-3);
+        if (length) {
+            uint8_t *const text = m_pool.room(length);
+            std::memcpy(text, name->text, length);
+            m_pool.advance(length);
+        }
+    }
     const int32_t n = m_nextObject++;
-    writeNumber(n);
-    writeCode(VobjMkAlias);
     if (size_t(n) >= m_defined.size())
         m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
     m_defined[size_t(n)] = true;
-    writeExpr(symbol->value);
-    writeCode(VobjSymbolDef);
+    if (!name || !value) {
+        writeNumber(n);
+        writeCode(VobjMkAlias);
+        writeExpr(symbol->value);
+        writeCode(VobjSymbolDef);
+    }
     // Like every symbol, it is complete here: scopes that waited for it are written.
     writePendingScopes();
-    writeNumber(n);
-    writeCode(VobjAlias);
-    writeCode(VobjSetScope);
+    // [n] ALIAS SETSCOPE: the symbol once more on the reader's stack, and entered in the scope.
+    static_assert(stackEffect(VobjAlias) == 0 && stackEffect(VobjSetScope) == -1);
+    uint8_t *const start = m_body->room(10 + 2);
+    uint8_t *at = encodeNumber(start, uint64_t(int64_t(n)));
+    *at++ = VobjAlias;
+    *at++ = VobjSetScope;
+    m_body->advance(size_t(at - start));
+    trackStack(1);
+    trackStack(-1);
 }
 
 void VobjWriter::writeSection(VobjSection *section)

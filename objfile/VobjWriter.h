@@ -3,10 +3,13 @@
 #pragma once
 
 #include "core/HByteStream.h"
+#include "objfile/VobjCodes.h"
 #include "objfile/VobjModule.h"
 #include "objfile/VobjType.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -92,8 +95,20 @@ private:
         if (m_depth > m_maxDepth)
             m_maxDepth = m_depth;
     }
-    // LITX with the fewest bytes that hold the value.
-    void writeLongNumber(uint64_t value);
+    // LITX with the fewest bytes that hold the value (more than 7). Alias numbers, pool
+    // offsets and addresses are most of a linked program's numbers, so this stays inline too.
+    void writeLongNumber(uint64_t value)
+    {
+        const int n = (std::bit_width(value) + 7) / 8;
+        // The n bytes go out as the top of one 8-byte big-endian store; room for all eight is
+        // asked, n + 2 bytes are kept.
+        uint8_t *bytes = m_body->room(10);
+        bytes[0] = VobjLitX;
+        bytes[1] = uint8_t(n);
+        const uint64_t high = __builtin_bswap64(value << (64 - 8 * n));
+        std::memcpy(bytes + 2, &high, sizeof high);
+        m_body->advance(size_t(n) + 2);
+    }
     // How each code changes the reader's stack depth (pushes minus pops).
     static const std::array<int8_t, 256> kStackEffects;
     // Written flag set, alias not yet defined: the object's layout is under way.

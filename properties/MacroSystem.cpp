@@ -276,7 +276,7 @@ QStringList MacroSystem::macroListText(const MacroMap &map)
     return list;
 }
 
-void defineSystemMacros(const QString &installationDirectory)
+void defineSystemMacros(const QString &installationDirectory, const QString &platform)
 {
     MacroSystem *system = macroSystem();
     if (!system)
@@ -292,7 +292,7 @@ void defineSystemMacros(const QString &installationDirectory)
     add("KestRevision", QString::number(revision()), "The release revision of software.");
     add("KestName", productTitle(), "The full name of kest.");
     add("KestNameShort", productName(), "The short name of kest.");
-    add("Platform", platformName().toLower(), "The target platform.");
+    add("Platform", platform.isEmpty() ? platformName().toLower() : platform, "The target platform.");
     add("ProductName", QString(productTitle()).replace(productName(), productFamilyName()), "");
     add("ProductNameShort", productFamilyName(), "The product name.");
     addPath("KestDir", installationDirectory, "The install directory of the product.");

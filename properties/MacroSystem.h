@@ -58,8 +58,10 @@ QString expandGlobalMacros(const QString &text);
 
 // Defines the product, installation and user directory macros on the run's registry, then
 // loads the global macros from the environment settings when they exist. Called at start-up
-// and again by each main window once its product title is known.
-void defineSystemMacros(const QString &installationDirectory);
+// and again by each main window once its product title is known. A platform name given is the
+// project system's ("W32_GCC"), which a host flavour's Platform macro reads; without one it is
+// the product's.
+void defineSystemMacros(const QString &installationDirectory, const QString &platform = QString());
 
 // Defines PackagesDir, TargetsDir and SamplesDir and prepares the user's targets directory;
 // throws HException when the frequencies file cannot be made.

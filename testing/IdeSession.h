@@ -52,12 +52,16 @@ inline KestApplication &ideSessionApplication()
     return *app;
 }
 
-// A copy of the debug demo solution, built once by projmake into its Debug configuration.
+// A copy of the debug demo solution (or another fixture), built by projmake into its Debug
+// configuration.
 class DbgDemoBuild {
 public:
-    DbgDemoBuild()
+    // Another fixture under testing/fixtures, by its directory, solution and program names.
+    DbgDemoBuild(const QString &fixture = QStringLiteral("dbgdemo"), const QString &solution = QStringLiteral("dbgdemo.kxp"),
+                 const QString &program = QStringLiteral("DbgDemo.kxx"))
+        : m_solution(solution), m_program(program)
     {
-        const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/testing/fixtures/dbgdemo");
+        const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/testing/fixtures/") + fixture;
         for (const QString &name : QDir(source).entryList(QDir::Files))
             QFile::copy(source + u'/' + name, m_dir.filePath(name));
         QProcess projmake;
@@ -65,7 +69,7 @@ public:
         projmake.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"),
                        {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-kestdir"),
                         QStringLiteral(TARVEX_ROOT_DIR), QStringLiteral("-rootuserdir"),
-                        m_dir.filePath(QStringLiteral("projmake-home")), QStringLiteral("dbgdemo.kxp")});
+                        m_dir.filePath(QStringLiteral("projmake-home")), m_solution});
         // A loaded machine compiles slowly.
         m_built = projmake.waitForFinished(300000) && projmake.exitStatus() == QProcess::NormalExit
             && projmake.exitCode() == 0;
@@ -80,15 +84,17 @@ public:
     }
     bool built() const { return m_built && !executable().isEmpty(); }
     QString output() const { return m_output; }
-    QString solution() const { return m_dir.filePath(QStringLiteral("dbgdemo.kxp")); }
+    QString solution() const { return m_dir.filePath(m_solution); }
     QString executable() const
     {
-        QDirIterator it(m_dir.path(), {QStringLiteral("DbgDemo.kxx")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(m_dir.path(), {m_program}, QDir::Files, QDirIterator::Subdirectories);
         return it.hasNext() ? it.next() : QString();
     }
 
 private:
     QTemporaryDir m_dir;
+    QString m_solution;
+    QString m_program;
     bool m_built = false;
     QString m_output;
 };

@@ -11,6 +11,7 @@
 #include "core/FileOperations.h"
 #include "core/HException.h"
 #include "core/Wildcard.h"
+#include "project/solution/ProjectTemplates.h"
 #include "project/solution/SolutionFile.h"
 #include "properties/MacroSystem.h"
 #include "target/KestrumEnvironmentSettings.h"
@@ -236,10 +237,7 @@ void Bundletool::makeProjectArchive()
     definePackageDirectoryMacros(QStringLiteral("$(KestUserDir)/packages"));
     KestrumEnvironmentSettings settings;
     settings.defineSettings();
-    MSP430ProjectSystem system(
-        QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
-                       "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml"),
-        QStringList());
+    MSP430ProjectSystem system(defaultProjectTemplateFiles(), QStringList());
     setProjectSystem(&system);
     struct Reset {
         ~Reset() { setProjectSystem(nullptr); }

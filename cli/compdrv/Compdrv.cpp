@@ -9,6 +9,7 @@
 #include "core/ToolDiagnostics.h"
 #include "project/memory/MemoryMap.h"
 #include "project/model/ProjectElement.h"
+#include "project/solution/ProjectTemplates.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -104,10 +105,7 @@ bool multiplierFits(ProjectSystem &system, ProjectElement *project, ToolDiagnost
 
 int runCompdrv(int argc, char **argv, ToolDiagnostics &diagnostics)
 {
-    auto system = std::make_unique<MSP430ProjectSystem>(
-        QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
-                       "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml"),
-        QStringList());
+    auto system = std::make_unique<MSP430ProjectSystem>(defaultProjectTemplateFiles(), QStringList());
     setProjectSystem(system.get());
     ProjectElement *solution = system->newSolution(QString(), QDir::currentPath());
     ProjectElement *project = system->newProject(solution, QString(), QDir::currentPath(), QString());

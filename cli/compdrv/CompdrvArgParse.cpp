@@ -86,10 +86,6 @@ const char *const helpLines[] = {
     "  -zp=v       set project property save name 'p' to 'v'",
 };
 
-const QString templatesPath =
-    QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
-                   "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml");
-
 QString fromLocal(const char *text)
 {
     return QString::fromLocal8Bit(text ? text : "");
@@ -347,6 +343,7 @@ void CompdrvArgParse::scanfOption(const char *value)
 
 void CompdrvArgParse::applyTemplate(const char *name)
 {
+    const QString templatesPath = defaultProjectTemplateFiles();
     const QString files = macroSystem() ? macroSystem()->expandMacros(templatesPath, MacroMap(), true, true)
                                         : templatesPath;
     m_templates = std::make_unique<ProjectTemplates>(files);
@@ -355,7 +352,7 @@ void CompdrvArgParse::applyTemplate(const char *name)
         error() << name << " can't find template\n";
         return;
     }
-    m_templates->expandInto(m_solution, m_project, found, QStringList());
+    m_templates->expandProject(m_solution, m_project, found, QStringList());
 }
 
 void CompdrvArgParse::setNamedProperty(const char *assignment)

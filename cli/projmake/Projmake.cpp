@@ -14,6 +14,7 @@
 #include "project/flavours/host/GCCProjectSystem.h"
 #include "project/flavours/native/VobjDiagnosticParser.h"
 #include "project/model/ProjectElement.h"
+#include "project/solution/ProjectTemplates.h"
 #include "project/solution/SolutionFile.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -76,17 +77,8 @@ QPair<QString, QString> splitAssignment(const std::string &text)
 int runProjmake(ProjmakeArgParse &options)
 {
     const QString configuration = fromStd(options.configuration);
-    QString templatesFile = fromStd(options.templatesFile);
-    if (templatesFile.isEmpty()) {
-        const char *name = options.host || options.cl ? "host_project_templates"
-                           : options.gcc              ? "gcc_project_templates"
-                                                      : "project_templates";
-        macroSystem()->addSystemMacro(QStringLiteral("PROJECT_TEMPLATE_FILE"), QLatin1String(name),
-                                      QStringLiteral("system project templates filename"));
-        templatesFile = QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
-                                       "$(TargetsDir)/*/project_templates*.xml;"
-                                       "$(TargetsDir)/*/*/project_templates*.xml");
-    }
+    const QString templatesFile =
+        projectTemplateFileList(fromStd(options.templatesFile), options.host, options.gcc, options.cl);
     // The GCC flavour builds for the workstation with its GCC installation; "$(GCCDIR)" names
     // the directory of its programs and is left for the user to define.
     std::unique_ptr<StandardProjectSystem> system;

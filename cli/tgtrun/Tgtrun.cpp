@@ -21,6 +21,7 @@
 #include "objfile/VobjExpr.h"
 #include "objfile/VobjModule.h"
 #include "project/model/ProjectElement.h"
+#include "project/solution/ProjectTemplates.h"
 #include "project/solution/SolutionFile.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/MacroSystem.h"
@@ -409,10 +410,7 @@ int System::run(int argc, char **argv)
     // made so that the target's property classes join its catalogue; a load file alone needs
     // none of it.
     if (!m_solutionFile.isEmpty()) {
-        QString templates = m_templatesFile;
-        if (templates.isEmpty())
-            templates = QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
-                                       "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml");
+        const QString templates = m_templatesFile.isEmpty() ? defaultProjectTemplateFiles() : m_templatesFile;
         m_projectSystem = std::make_unique<MSP430ProjectSystem>(templates, QStringList());
         setProjectSystem(m_projectSystem.get());
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -418,6 +419,127 @@ TEST(Process, RunsSixteenChildrenAtOnce)
         EXPECT_EQ(collect(*processes[i]), i);
         EXPECT_EQ(processes[i]->out, Lines{"child" + std::to_string(i)});
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starts in the background: the caller goes on at once and learns the outcome when it polls.
+
+TEST(Process, BackgroundStartsCaptureRedirectAndEndAsOthersDo)
+{
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<LineRecorder>> processes;
+    for (int i = 0; i < 16; ++i) {
+        processes.push_back(std::make_unique<LineRecorder>());
+        processes.back()->setBackgroundStart(true);
+        // Every other child writes both streams into one file, which the start must close once.
+        const Lines redirect = i % 2 ? Lines{"&>", "both" + std::to_string(i)} : Lines{};
+        Lines words = {"sh", "-c", "echo child$0; echo err$0 >&2; exit $0", std::to_string(i)};
+        words.insert(words.end(), redirect.begin(), redirect.end());
+        ASSERT_EQ(processes.back()->start(words, false, dir.path().toStdString(), true, true), 0);
+    }
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(collect(*processes[i]), i);
+        EXPECT_EQ(processes[i]->startError(), 0);
+        const std::string n = std::to_string(i);
+        if (i % 2) {
+            EXPECT_TRUE(processes[i]->out.empty());
+            EXPECT_EQ(readFile(fs::path(dir.path().toStdString()) / ("both" + n)), "child" + n + "\nerr" + n + "\n");
+        } else {
+            EXPECT_EQ(processes[i]->out, Lines{"child" + n});
+            EXPECT_EQ(processes[i]->err, Lines{"err" + n});
+        }
+    }
+}
+
+// An executable file that is no program: found, so started in the background, and refused there.
+std::string unrunnableProgram(const QTemporaryDir &dir)
+{
+    const fs::path path = fs::path(dir.path().toStdString()) / "garbage";
+    writeProcessFile(path, std::string("\x7fXYZ not a program\n"));
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+}
+
+TEST(Process, FailedBackgroundStartEndsAsAStartThatStartedNothing)
+{
+    QTemporaryDir dir;
+    LineRecorder process;
+    process.setBackgroundStart(true);
+    ASSERT_EQ(process.start({unrunnableProgram(dir)}, false, "", true, true), 0);
+    EXPECT_EQ(collect(process), -1);
+    EXPECT_EQ(process.startError(), ENOEXEC);
+    EXPECT_EQ(process.processId(), 0);
+    // A program or working directory that is not there fails at once, as without the background.
+    EXPECT_EQ(process.start({"no-such-program-tarvex"}, false, "", true, true), -1);
+    EXPECT_EQ(process.startError(), ENOENT);
+    EXPECT_EQ(process.start({"/no/such/dir/prog"}, false, "", true, true), -1);
+    EXPECT_EQ(process.start({"true"}, false, "/no/such/dir", true, true), -1);
+    EXPECT_FALSE(process.hasChild());
+    // The object is free again, and a start that works clears the error.
+    ASSERT_EQ(process.start({"sh", "-c", "echo again"}, false, "", true, true), 0);
+    EXPECT_EQ(collect(process), 0);
+    EXPECT_EQ(process.startError(), 0);
+    EXPECT_EQ(process.out, Lines{"again"});
+}
+
+TEST(Process, BackgroundStartIsSignalledKilledAndLeftBehindSafely)
+{
+    QTemporaryDir dir;
+    LineRecorder process;
+    process.setBackgroundStart(true);
+    // Without captured streams, the end descriptor says when the start is done; the child's
+    // own one follows.
+    ASSERT_EQ(process.start({"sleep", "30", "&>", "o"}, false, dir.path().toStdString(), true, true), 0);
+    EXPECT_TRUE(process.hasChild());
+    pollfd done{process.endDescriptor(), POLLIN, 0};
+    ASSERT_GE(done.fd, 0);
+    EXPECT_EQ(::poll(&done, 1, 10000), 1);
+    int code = 0;
+    EXPECT_TRUE(process.isRunning(code));
+    EXPECT_GT(process.processId(), 0);
+    EXPECT_NE(process.endDescriptor(), done.fd);
+
+    // With captured streams, a failed start wakes a caller waiting on them only once its
+    // outcome is there to be read.
+    const std::string garbage = unrunnableProgram(dir);
+    for (int i = 0; i < 20; ++i) {
+        LineRecorder failing;
+        failing.setBackgroundStart(true);
+        ASSERT_EQ(failing.start({garbage}, false, "", true, true), 0);
+        std::vector<pollfd> fds;
+        for (int fd : {failing.endDescriptor(), failing.outputDescriptor(0), failing.outputDescriptor(1)})
+            if (fd >= 0)
+                fds.push_back({fd, POLLIN, 0});
+        ASSERT_FALSE(fds.empty());
+        EXPECT_GT(::poll(fds.data(), fds.size(), 10000), 0);
+        EXPECT_FALSE(failing.isRunning(code));
+        EXPECT_EQ(failing.startError(), ENOEXEC);
+    }
+
+    // Killed while still being started: the kill waits for the child it ends.
+    LineRecorder starting;
+    starting.setBackgroundStart(true);
+    ASSERT_EQ(starting.start({"sleep", "30"}, false, "", true, true), 0);
+    EXPECT_EQ(starting.kill(), 0);
+    EXPECT_EQ(collect(starting), 137);
+    EXPECT_EQ(process.kill(), 0);
+    EXPECT_EQ(collect(process), 137);
+
+    // An object that goes while its child is being started waits for the start, not the child.
+    const auto before = std::chrono::steady_clock::now();
+    {
+        LineRecorder gone;
+        gone.setBackgroundStart(true);
+        ASSERT_EQ(gone.start({"sleep", "2"}, false, "", true, true), 0);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
+
+    // A waiting start is never put in the background.
+    LineRecorder waiting;
+    waiting.setBackgroundStart(true);
+    EXPECT_EQ(waiting.start({"sh", "-c", "exit 5"}, true, "", true, true), 5);
+    EXPECT_EQ(waiting.start({"no-such-program-tarvex"}, true, "", true, true), -1);
 }
 
 // ---------------------------------------------------------------------------------------------

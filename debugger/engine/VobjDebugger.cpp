@@ -51,7 +51,9 @@ HMonitor *VobjDebugger::monitor()
 void VobjDebugger::startExecution(const QString &entry, bool stayStopped)
 {
     uint32_t address = 0;
-    if (entry.isEmpty()) {
+    // "0xffffffff" is the session's "not from an entry point": the program starts where the
+    // core starts it. Taken as an address it would set the PC into the vector table.
+    if (entry.isEmpty() || entry.compare(QLatin1String("0xffffffff"), Qt::CaseInsensitive) == 0) {
         address = defaultEntryAddress();
     } else if (entry.startsWith(QLatin1String("0x"))) {
         address = uint32_t(entry.mid(2).toULongLong(nullptr, 16));

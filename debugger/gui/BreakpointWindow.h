@@ -116,7 +116,7 @@ public:
     void refreshBreakpoints(SymbolicDebuggerInterface *debugger) override;
     void resetBreakpoints(bool removeDisassemblyBreakpoints) override;
     QString breakpointDescription(const FilePath &file, int line) override;
-    void setAllBreakpoints() override;
+    int setAllBreakpoints() override;
     // A solution closes: no row, no pending deletion, nothing enabled.
     void removeAllBreakpoints() override;
     void enterDebuggerBreakpoint(SymbolicDebuggerInterface *debugger, DebuggerBreakpoint *breakpoint,

@@ -53,9 +53,11 @@ int BreakpointWindow::applyAllBreakpoints()
     return set;
 }
 
-void BreakpointWindow::setAllBreakpoints()
+int BreakpointWindow::setAllBreakpoints()
 {
-    guarded([&] { applyAllBreakpoints(); });
+    int set = 0;
+    guarded([&] { set = applyAllBreakpoints(); });
+    return set;
 }
 
 void BreakpointWindow::refreshBreakpoints(SymbolicDebuggerInterface *)

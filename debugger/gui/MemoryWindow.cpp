@@ -1,7 +1,10 @@
 #include "debugger/gui/MemoryWindow.h"
 
 #include "core/ExpressionValue.h"
+#include "core/HException.h"
 #include "core/ParserException.h"
+#include "core/ProductIdentity.h"
+#include "core/SaveFile.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "debugger/gui/MemoryWindowView.h"
 #include "ide/commands/KestAction.h"
@@ -13,11 +16,15 @@
 #include "kit/KestPopupMenu.h"
 #include "kit/KitValidators.h"
 #include "kit/WidgetStrip.h"
+#include "objfile/CodeBuffer.h"
+#include "objfile/LoadFile.h"
 #include "project/model/ProjectElement.h"
 
 #include <QActionGroup>
 #include <QDomElement>
 #include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -69,6 +76,10 @@ MemoryWindow::MemoryWindow(const QString &caption, const QPixmap &pixmap, const 
     : DisplayWindow(caption, pixmap, commandName, mainWindow, objectName, true), timer(new QTimer(this))
 {
     memoryView = new MemoryWindowView(this);
+    // "memory-view-1" for "Memory1Window": each of the four can be found by name.
+    const QString number = commandName.mid(6, 1);
+    memoryView->setObjectName(number.size() == 1 && number.at(0).isDigit() ? QStringLiteral("memory-view-") + number
+                                                                           : QStringLiteral("memory-view"));
     menu = new KestPopupMenu(this);
 
     // The option groups, in the order of the context menu.
@@ -109,6 +120,8 @@ MemoryWindow::MemoryWindow(const QString &caption, const QPixmap &pixmap, const 
         item->setChecked(ms == 0);
         connect(item, &QAction::triggered, this, [this, ms = ms] { setRefreshPeriod(ms); });
     }
+    menu->addSeparator();
+    makeFileActions();
 
     // The tool strip.
     WidgetStrip *strip = toolStrip();
@@ -183,10 +196,15 @@ MemoryWindow::MemoryWindow(const QString &caption, const QPixmap &pixmap, const 
     connect(refreshButton, &QToolButton::clicked, this, &MemoryWindow::evaluate);
     connect(timer, &QTimer::timeout, this, [this] {
         if (singleShotRefresh) {
+            // The view grew and wants more cells: the whole range again.
             singleShotRefresh = false;
             timer->stop();
+            evaluate();
+        } else if (autoEvaluate() || pending || memoryView->usedCount() == 0) {
+            evaluate();
+        } else {
+            readVisibleCells();
         }
-        evaluate();
     });
     followMainWindowSignal(mainWindow, SIGNAL(invalidateMemoryWindows()), this, SLOT(invalidate()));
 
@@ -428,6 +446,9 @@ void MemoryWindow::readDisplay()
     try {
         session->readMemoryElements(addressSpace(), first, bytes, unsigned(bytesPerElement),
                                     accessByWidthAction->isChecked(), this);
+        // Only a window that read the target becomes the current one: an empty one refreshed at
+        // a stop must not take Locate Memory from the window the user set up.
+        emit becameCurrent(this);
     } catch (const MemoryAccessException &) {
         memoryView->clear();
         memoryView->setMessage(QStringLiteral("Memory secured or not readable"), true);
@@ -435,8 +456,35 @@ void MemoryWindow::readDisplay()
     memoryView->endUpdate();
 }
 
+void MemoryWindow::readVisibleCells()
+{
+    SymbolicDebuggerInterface *session = debugger();
+    int first = 0;
+    int last = 0;
+    if (!isConnected() || !session || !memoryView->visibleCellRange(first, last)) {
+        evaluate();
+        return;
+    }
+    const unsigned element = memoryView->elementSize();
+    const unsigned address = memoryView->startAddress() + unsigned(first) * element;
+    readingVisible = true;
+    memoryView->beginUpdate();
+    try {
+        session->readMemoryElements(addressSpace(), address, unsigned(last - first + 1) * element, element,
+                                    accessByWidthAction->isChecked(), this);
+    } catch (const MemoryAccessException &) {
+        memoryView->clear();
+        memoryView->setMessage(QStringLiteral("Memory secured or not readable"), true);
+    }
+    memoryView->endUpdate();
+    readingVisible = false;
+}
+
 void MemoryWindow::beginDump(unsigned first, int addressDigits, unsigned elementSize, unsigned &count)
 {
+    // Cells in sight of the cells shown: they are stored into the cells as they stand.
+    if (readingVisible)
+        return;
     // With no size the view takes as many cells as it shows, which is what was asked for.
     unsigned cells = size == 0 ? 0 : count;
     memoryView->prepareCells(first, addressDigits > 0 ? addressDigits : 8, elementSize, cells, columns());
@@ -634,7 +682,6 @@ void MemoryWindow::refresh()
             evaluate();
         else
             readDisplay();
-        emit becameCurrent(this);
     } else {
         memoryView->setMessage(QStringLiteral("Target not connected"));
         reset();
@@ -656,8 +703,200 @@ void MemoryWindow::reset()
 void MemoryWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     menu->clearAccelerators();
+    const bool connected = isConnected();
+    const bool selection = memoryView->hasSelection();
+    exportAction->setEnabled(connected);
+    for (QAction *item : rangeFileActions)
+        item->setEnabled(connected);
+    for (QAction *item : selectionFileActions)
+        item->setEnabled(connected && selection);
     menu->popup(event->globalPos());
     event->accept();
+}
+
+// --- ranges to and from files -------------------------------------------------------------------
+
+namespace {
+
+struct ImageFormat {
+    const char *extension;
+    const char *menuText;
+    void (MemoryWindow::*save)();
+    void (MemoryWindow::*saveSelection)();
+    void (MemoryWindow::*load)();
+};
+
+const ImageFormat imageFormats[] = {
+    {"bin", "&Binary File", &MemoryWindow::saveToBinary, &MemoryWindow::saveSelectionToBinary,
+     &MemoryWindow::loadFromBinary},
+    {"srec", "&Motorola S-Record File", &MemoryWindow::saveToSRecord, &MemoryWindow::saveSelectionToSRecord,
+     &MemoryWindow::loadFromSRecord},
+    {"hex", "&Intel Hex File (.hex)", &MemoryWindow::saveToIntelHex, &MemoryWindow::saveSelectionToIntelHex,
+     &MemoryWindow::loadFromIntelHex},
+    {"txt", "&TI Hex File (.txt)", &MemoryWindow::saveToTIHex, &MemoryWindow::saveSelectionToTIHex,
+     &MemoryWindow::loadFromTIHex},
+    {"lst", "&Hex File (.lst)", &MemoryWindow::saveToHex, &MemoryWindow::saveSelectionToHex,
+     &MemoryWindow::loadFromHex},
+};
+
+std::unique_ptr<LoadFileInterface> createReader(const QByteArray &extension, const QString &path)
+{
+    if (extension == "bin")
+        return std::make_unique<BinaryLoadFile>(path);
+    if (extension == "srec")
+        return std::make_unique<SRecordLoadFile>(path);
+    if (extension == "hex")
+        return std::make_unique<IntelHexLoadFile>(path);
+    if (extension == "txt")
+        return std::make_unique<TIHexLoadFile>(path);
+    if (extension == "lst")
+        return std::make_unique<HexLoadFile>(path);
+    return nullptr;
+}
+
+} // namespace
+
+QString MemoryWindow::chooseFile(const QByteArray &extension, bool save)
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(save ? QStringLiteral("saveAs file dialogChoose a file")
+                              : QStringLiteral("load file dialogChoose a file"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("*.") + QString::fromLatin1(extension));
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void MemoryWindow::makeFileActions()
+{
+    exportAction = new KestAction(QStringLiteral("Export To Binary Editor"), QStringLiteral("E&xport To Binary Editor"),
+                                  QKeySequence(), this, QStringLiteral("MemoryExportToBinaryEditor"));
+    connect(exportAction, &QAction::triggered, this, &MemoryWindow::exportToBinary);
+    menu->addAction(exportAction);
+    QMenu *saveMenu = menu->addMenu(QStringLiteral("Sa&ve As"));
+    QMenu *selectionMenu = menu->addMenu(QStringLiteral("Save Se&lection As"));
+    QMenu *loadMenu = menu->addMenu(QStringLiteral("&Load From"));
+    auto add = [this](QMenu *into, const char *prefix, const ImageFormat &format, void (MemoryWindow::*slot)()) {
+        const QString text = QString::fromLatin1(format.menuText);
+        auto *item = new KestAction(QString(text).remove(QLatin1Char('&')), text, QKeySequence(), this,
+                                    QLatin1String(prefix) + QString::fromLatin1(format.extension));
+        connect(item, &QAction::triggered, this, slot);
+        into->addAction(item);
+        return item;
+    };
+    for (const ImageFormat &format : imageFormats) {
+        rangeFileActions << add(saveMenu, "MemorySaveAs.", format, format.save);
+        selectionFileActions << add(selectionMenu, "MemorySaveSelectionAs.", format, format.saveSelection);
+        rangeFileActions << add(loadMenu, "MemoryLoadFrom.", format, format.load);
+    }
+}
+
+bool MemoryWindow::readRange(unsigned first, unsigned bytes, QByteArray &into)
+{
+    SymbolicDebuggerInterface *session = debugger();
+    if (!session)
+        return false;
+    into = QByteArray(qsizetype(bytes), '\0');
+    bool read = false;
+    try {
+        read = bytes == 0 ||
+               session->readMemory(addressSpace(), first, bytes, reinterpret_cast<std::uint8_t *>(into.data())) >= bytes;
+    } catch (const MemoryAccessException &) {
+        read = false;
+    }
+    // Bytes that were never read must not reach a file as if they were memory.
+    if (!read)
+        dockHostOf(this)->showError(QStringLiteral("Memory secured or not readable"));
+    return read;
+}
+
+void MemoryWindow::saveRange(const QByteArray &extension)
+{
+    unsigned first = 0;
+    unsigned bytes = 0;
+    rangeToRead(first, bytes);
+    saveAs(extension, first, bytes);
+}
+
+void MemoryWindow::saveSelection(const QByteArray &extension)
+{
+    if (!memoryView->hasSelection())
+        return;
+    const unsigned first = memoryView->selectionFirst();
+    const unsigned last = memoryView->selectionLast();
+    saveAs(extension, first, std::uint64_t(last) - first + 1);
+}
+
+void MemoryWindow::saveAs(const QByteArray &extension, std::uint64_t first, std::uint64_t bytes)
+{
+    QString name = chooseFile(extension, true);
+    if (name.isEmpty())
+        return;
+    // Only the file's own name decides: a dot in a folder name is no extension.
+    if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
+        name += QLatin1Char('.') + QString::fromLatin1(extension);
+    const QFileInfo info(name);
+    if (info.exists() && !info.isWritable()) {
+        KestMessageBox::ask(KestMessageBox::Warning, this, productTitle(), info.fileName() + QStringLiteral(" read-only"),
+                            name + QStringLiteral("\n\nThis file exists and is not writable. Please use a different filename."),
+                            KestDialog::Ok);
+        return;
+    }
+    QByteArray buffer;
+    if (!readRange(unsigned(first), unsigned(std::min<std::uint64_t>(bytes, maximumDisplaySize)), buffer))
+        return;
+    bool written = false;
+    if (extension == "bin") {
+        // The old file stays whole when the new one cannot be written.
+        OutputSaveFile file(name);
+        written = file.open(QIODevice::WriteOnly) && file.write(buffer) == buffer.size() && file.commit();
+    } else if (std::unique_ptr<CodeBuffer> writer = createCodeBuffer(QString::fromLatin1(extension), name)) {
+        writer->setAddress(unsigned(first));
+        for (const char byte : std::as_const(buffer))
+            writer->putByte(std::uint8_t(byte));
+        writer->finish(0);
+        written = writer->ok();
+    }
+    if (!written)
+        dockHostOf(this)->showError(QStringLiteral("Cannot write %1").arg(name));
+}
+
+void MemoryWindow::loadFrom(const QByteArray &extension)
+{
+    const QString name = chooseFile(extension, false);
+    SymbolicDebuggerInterface *session = debugger();
+    if (name.isEmpty() || !session)
+        return;
+    try {
+        std::unique_ptr<LoadFileInterface> reader = createReader(extension, name);
+        if (!reader)
+            return;
+        if (!reader->hasLoadAddress())
+            reader->setLoadAddress(unsigned(startAt));
+        for (const auto &section : reader->sections().program)
+            session->writeMemory(addressSpace(), section->address(), unsigned(section->size()), section->data(false));
+    } catch (const HException &error) {
+        dockHostOf(this)->showError(QString::fromStdString(error.message()));
+    } catch (const MemoryAccessException &) {
+        dockHostOf(this)->showError(QStringLiteral("Memory secured or not readable"));
+    }
+}
+
+void MemoryWindow::exportToBinary()
+{
+    unsigned first = 0;
+    unsigned bytes = 0;
+    rangeToRead(first, bytes);
+    QByteArray buffer;
+    if (readRange(first, bytes, buffer))
+        dockHostOf(this)->openBinaryData(buffer);
 }
 
 // --- projects and the session -------------------------------------------------------------------
@@ -733,13 +972,15 @@ void MemoryWindow::applyCurrentState()
         return;
     const MemoryWindowState state = *current;
     memoryView->beginUpdate();
+    // The width first: a change of width rescales the columns shown, and the record's columns
+    // are already those of its width.
+    setDataSize(state.dataSize);
     setAddressText(state.addressText);
     setSizeText(state.sizeText);
     setColumnsText(state.columnsText);
     memoryView->setColumns(columns());
     selectAddressSpace(state.addressSpace);
     setRadix(state.radix);
-    setDataSize(state.dataSize);
     setAutoEvaluate(state.autoEvaluate != 0);
     setRefreshPeriod(state.refreshPeriod);
     setViewMode(state.viewMode);

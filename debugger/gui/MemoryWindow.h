@@ -119,6 +119,29 @@ public slots:
     void setRadix(int radix);
     void setRefreshPeriod(int milliseconds);
 
+    // Ranges to and from image files, keyed by the format's extension ("bin", "srec", "hex",
+    // "txt", "lst"), and the displayed range in a new binary editor.
+    void saveRange(const QByteArray &extension);
+    void saveSelection(const QByteArray &extension);
+    void saveAs(const QByteArray &extension, std::uint64_t first, std::uint64_t bytes);
+    void loadFrom(const QByteArray &extension);
+    void saveToBinary() { saveRange("bin"); }
+    void saveToSRecord() { saveRange("srec"); }
+    void saveToIntelHex() { saveRange("hex"); }
+    void saveToTIHex() { saveRange("txt"); }
+    void saveToHex() { saveRange("lst"); }
+    void saveSelectionToBinary() { saveSelection("bin"); }
+    void saveSelectionToSRecord() { saveSelection("srec"); }
+    void saveSelectionToIntelHex() { saveSelection("hex"); }
+    void saveSelectionToTIHex() { saveSelection("txt"); }
+    void saveSelectionToHex() { saveSelection("lst"); }
+    void loadFromBinary() { loadFrom("bin"); }
+    void loadFromSRecord() { loadFrom("srec"); }
+    void loadFromIntelHex() { loadFrom("hex"); }
+    void loadFromTIHex() { loadFrom("txt"); }
+    void loadFromHex() { loadFrom("lst"); }
+    void exportToBinary();
+
 protected slots:
     void sizeInBytesSelected(int bytes);
     void evaluate();
@@ -132,6 +155,8 @@ protected slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The toolkit's file dialog for an image of the format; empty when cancelled.
+    virtual QString chooseFile(const QByteArray &extension, bool save);
 
 private:
     struct OptionAction {
@@ -145,6 +170,8 @@ private:
     std::uint64_t evaluateExpression(Frame *frame, const QString &text);
     bool checkRange(unsigned address, std::uint64_t &size);
     void readDisplay();
+    // A repeating refresh: only the cells in sight, in one read.
+    void readVisibleCells();
     void storeCurrentState();
     void applyCurrentState();
     void showOption(QActionGroup *group, QToolButton *button, int code);
@@ -153,6 +180,9 @@ private:
     void setAddress(unsigned address);
     void setSize(unsigned size);
     void stopRepeatingRefresh();
+    void makeFileActions();
+    // The target's bytes of the range; false (and said) when they cannot be read.
+    bool readRange(unsigned first, unsigned bytes, QByteArray &into);
 
     KestLineEdit *addressEdit = nullptr;
     KestLineEdit *sizeEdit = nullptr;
@@ -164,6 +194,9 @@ private:
     QWidget *spaceContainer = nullptr;
     KestComboBox *spaceCombo = nullptr;
     QMenu *refreshMenu = nullptr;
+    KestAction *exportAction = nullptr;
+    QList<QAction *> rangeFileActions;     // save and load: need a connected target
+    QList<QAction *> selectionFileActions; // save selection: also a selection
     int bytesPerElement = 1;
     int period = 0;
     QTimer *timer = nullptr;
@@ -173,6 +206,7 @@ private:
     bool askingRange = false;
     bool showingOption = false;
     bool singleShotRefresh = false;
+    bool readingVisible = false;
     QToolButton *radixButton = nullptr;
     QToolButton *widthButton = nullptr;
     QToolButton *modeButton = nullptr;

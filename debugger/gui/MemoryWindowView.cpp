@@ -415,6 +415,21 @@ int MemoryWindowView::lineWidth() const
     }
 }
 
+bool MemoryWindowView::visibleCellRange(int &first, int &last) const
+{
+    if (m_used == 0)
+        return false;
+    const int firstPosition = m_topRow * m_columns;
+    const int lastPosition = std::min(m_used, (m_topRow + std::max(1, m_visibleLines)) * m_columns) - 1;
+    if (lastPosition < firstPosition)
+        return false;
+    const int a = cellAt(firstPosition);
+    const int b = cellAt(lastPosition);
+    first = std::clamp(std::min(a, b), 0, m_used - 1);
+    last = std::clamp(std::max(a, b), 0, m_used - 1);
+    return true;
+}
+
 int MemoryWindowView::cellAt(int position) const
 {
     return backwards() ? m_firstIndex - position : m_firstIndex + position;
@@ -530,6 +545,24 @@ std::uint32_t MemoryWindowView::mask() const
     return m_elementSize == 1 ? 0xFFu : m_elementSize == 2 ? 0xFFFFu : 0xFFFFFFFFu;
 }
 
+QString MemoryWindowView::cellsText() const
+{
+    if (m_used == 0)
+        return QString();
+    QStringList cells;
+    for (int position = 0; position < m_used; ++position) {
+        const int index = cellAt(position);
+        if (index < 0 || index >= m_used)
+            continue;
+        const MemoryCell &shown = m_cells[std::size_t(index)];
+        QString text = shown.flags & MemoryCell::Valid ? valueText(shown.value, true).trimmed() : m_placeholder;
+        if (shown.flags & MemoryCell::Changed)
+            text += QLatin1Char('*');
+        cells << text;
+    }
+    return addressText(m_start) + QStringLiteral(": ") + cells.join(QLatin1Char(' '));
+}
+
 QString MemoryWindowView::valueText(std::uint32_t value, bool justified) const
 {
     QString text;
@@ -554,8 +587,11 @@ QChar MemoryWindowView::cellCharacter(std::uint32_t value) const
     if (!ch.isPrint())
         return QLatin1Char('.');
     if (m_elementSize > 1) {
-        const QRect box = QFontMetrics(font()).boundingRect(ch);
-        if (box.width() > m_cellWidth || box.height() > m_fontHeight)
+        // A character the fixed font has no glyph for would come from another font, as a box
+        // or out of the grid.
+        const QFontMetrics metrics(font());
+        const QRect box = metrics.boundingRect(ch);
+        if (!metrics.inFont(ch) || box.width() > m_cellWidth || box.height() > m_fontHeight)
             return QLatin1Char('.');
     }
     return ch;

@@ -25,6 +25,9 @@ struct MemoryCell {
 
 class MemoryWindowView : public QFrame {
     Q_OBJECT
+    // The start address and the used cells in display order, as shown; a changed cell ends with
+    // "*". For scripted runs, which read what the user sees.
+    Q_PROPERTY(QString cellsText READ cellsText)
 public:
     // The bits of the update bracket, applied in this order: layout, automatic columns, group
     // size, automatic count, scroll ranges, first index; then a repaint (at once with Repaint).
@@ -69,6 +72,8 @@ public:
     QString message() const { return m_message; }
 
     int visibleCapacity() const { return std::max(1, m_visibleLines) * m_columns; }
+    // The lowest and highest cell index of the rows in sight; false when no cell is.
+    bool visibleCellRange(int &first, int &last) const;
     bool hasSelection() const { return m_anchorSet && m_endSet; }
     unsigned firstAddress() const { return m_start + unsigned(m_firstIndex) * m_elementSize; }
     unsigned selectionFirst() const;
@@ -118,6 +123,7 @@ public:
     Hit hitTestPixel(const QPoint &point) const;
 
     QString valueText(std::uint32_t value, bool justified) const;
+    QString cellsText() const;
     QString addressText(unsigned address) const;
     QChar cellCharacter(std::uint32_t value) const;
     // The tip for a point of the widget, and the rectangle it belongs to; empty for none.

@@ -25,8 +25,10 @@
 #include <QActionGroup>
 #include <QDateTime>
 #include <QDomElement>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidgetAction>
 
 #include <memory>
@@ -121,7 +123,10 @@ RegistersWindow::RegistersWindow(const QString &caption, const QPixmap &pixmap, 
 {
     stack = new QStackedWidget(this);
     list = new RegistersWindowListView(stack);
-    list->setObjectName(QStringLiteral("registers-list"));
+    // "registers-list-1" for "Registers1Window": each of the four can be found by name.
+    const QString number = commandName.mid(9, 1);
+    const QString suffix = number.size() == 1 && number.at(0).isDigit() ? QStringLiteral("-") + number : QString();
+    list->setObjectName(QStringLiteral("registers-list") + suffix);
     list->setSorting(-1, true);
     setStatusListView(list, QStringLiteral("No registers selected"));
     searchView = new KestListView(stack, QStringLiteral("registers-search-list"));
@@ -182,14 +187,14 @@ RegistersWindow::RegistersWindow(const QString &caption, const QPixmap &pixmap, 
     // The tool strip.
     WidgetStrip *strip = toolStrip();
     groups = new QToolButton(strip);
-    groups->setObjectName(QStringLiteral("register-groups-button"));
+    groups->setObjectName(QStringLiteral("register-groups-button") + suffix);
     groups->setAutoRaise(true);
     groups->setText(QStringLiteral("Groups"));
     groups->setIcon(commandIconSet(QStringLiteral("structure-view")));
     groups->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     groups->setToolTip(QStringLiteral("Groups"));
     groups->setStatusTip(QStringLiteral("Select the register groups to display"));
-    groupsMenu = new KestPopupMenu(groups, QStringLiteral("register-groups-popup"));
+    groupsMenu = new KestPopupMenu(groups, QStringLiteral("register-groups-popup") + suffix);
     groups->setMenu(groupsMenu);
     groups->setPopupMode(QToolButton::InstantPopup);
     strip->addWidget(groups);
@@ -526,8 +531,9 @@ void RegistersWindow::reset()
 {
     switchPending = false;
     showStatus();
-    if (current && list->topLevelItemCount() > 0)
+    if (current && listed)
         recollectState();
+    listed = false;
     list->clear();
     setGroupControlsEnabled(false);
 }
@@ -635,8 +641,9 @@ void RegistersWindow::switched(ProjectElement *project, const QString &)
         return;
     switchPending = false;
     search->lineEdit()->clear();
-    if (list->topLevelItemCount() > 0)
+    if (listed)
         recollectState();
+    listed = false;
     const QString name = project ? project->displayName() : QString();
     current = nullptr;
     for (const auto &state : stateList)
@@ -675,6 +682,7 @@ void RegistersWindow::switched(ProjectElement *project, const QString &)
             if (auto *row = dynamic_cast<Radix *>(findPath(path)))
                 row->setRadix(radix);
     defaultsPending = false;
+    listed = true;
     groupChooser->size();
 }
 
@@ -905,6 +913,7 @@ void RegistersWindow::clearSessionState()
 {
     stateList.clear();
     current = nullptr;
+    listed = false;
     defaultsPending = true;
 }
 
@@ -919,6 +928,9 @@ QStringList RegistersWindow::sessionAttributeOrder(const QString &tag) const
 
 void RegistersWindow::saveSessionState(QDomDocument &document, QDomElement &element, const QString &)
 {
+    // Saved while debugging: what the list shows now.
+    if (listed)
+        recollectState();
     const QChar separator(QLatin1Char(';'));
     for (const auto &state : stateList) {
         QDomElement child = document.createElement(QStringLiteral("RegisterWindow"));

@@ -154,6 +154,8 @@ private:
     bool settingRadix = false;
     // A session starts before its debugger exists: the switch waits for the first refresh.
     bool switchPending = false;
+    // The list shows the current state: what it lists, even nothing at all, is the state to keep.
+    bool listed = false;
     ProjectElement *pendingProject = nullptr;
     QString pendingConfiguration;
 };

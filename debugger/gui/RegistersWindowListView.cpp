@@ -7,6 +7,7 @@
 #include "ide/shell/DockHost.h"
 #include "kit/KestToolButton.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -127,8 +128,13 @@ QString RegistersWindowListViewItem::valueText() const
 std::uint64_t RegistersWindowListViewItem::parseValue(const QString &text) const
 {
     if (m_radix == 10 && isFloat) {
-        const QByteArray bytes = text.trimmed().toLatin1();
-        const double number = std::strtod(bytes.constData(), nullptr);
+        // As strtod reads it, the longest number at the start, but always with a decimal point:
+        // the program's locale may use a comma.
+        QByteArray bytes = text.trimmed().toLatin1();
+        if (bytes.startsWith('+'))
+            bytes.remove(0, 1);
+        double number = 0;
+        std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), number);
         if (size == 4) {
             const float single = float(number);
             std::uint32_t bits = 0;

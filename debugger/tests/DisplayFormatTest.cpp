@@ -63,6 +63,10 @@ TEST_F(DisplayFormat, ExtendedTipRowsInOrder)
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(tooltipRow(QStringLiteral("ASCII:"), QStringLiteral("A")),
               QStringLiteral("<tr><td align=\"right\" width=\"50%\"><b>ASCII:</b></td><td width=\"50%\">A</td></tr>"));
+    // The memory view's rows: the value in a colour of its own, texts with "%" left alone.
+    EXPECT_EQ(tooltipRowColoured(QStringLiteral("hexadecimal"), QStringLiteral("%2 0041"), QStringLiteral("#808080")),
+              QStringLiteral("<tr><td align=\"right\" width=\"50%\"><b>hexadecimal</b>&nbsp;</td><td width=\"50%\"><font "
+                             "color=\"#808080\">&nbsp;%2 0041</font></td></tr>"));
 
     set(EnvironmentSettings::DebuggerExtendedTooltipDisplayModeOctal, "Yes");
     set(EnvironmentSettings::DebuggerExtendedTooltipDisplayModeUnsignedDecimal, "Yes");

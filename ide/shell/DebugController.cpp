@@ -507,12 +507,10 @@ void DebugController::updateDebugState()
         callFrames->clear();
         if (debugger) {
             PropertyValue *format = context.setting(QStringLiteral("Environment/Debugger/Floating Point Format Display"));
-            TextVariableView parameters(
-                defaultDisplayRadix(), 0, context.settingOn(QStringLiteral("Environment/Call Stack/Show Parameter Types")),
-                context.settingOn(QStringLiteral("Environment/Call Stack/Show Parameter Names")),
-                context.settingOn(QStringLiteral("Environment/Call Stack/Show Parameter Values")),
-                context.settingOn(QStringLiteral("Environment/Debugger/Display Char Ptr As String")),
-                format ? format->value() : QString(), false, false, false);
+            const bool types = context.settingOn(QStringLiteral("Environment/Call Stack/Show Parameter Types"));
+            const bool names = context.settingOn(QStringLiteral("Environment/Call Stack/Show Parameter Names"));
+            const bool values = context.settingOn(QStringLiteral("Environment/Call Stack/Show Parameter Values"));
+            const bool strings = context.settingOn(QStringLiteral("Environment/Debugger/Display Char Ptr As String"));
             for (int n = debugger->frameCount() - 1; n >= 0; --n) {
                 Frame *shown = debugger->frame(n);
                 const FrameLocation where = frameLocation(debugger, shown);
@@ -520,9 +518,12 @@ void DebugController::updateDebugState()
                     callFrames->insertItem(QStringLiteral("Unknown function at ") + debugger->addressText(where.address));
                     continue;
                 }
+                // One view per frame: a view only ever appends, so a shared one would carry
+                // the outer frames' parameters into every inner entry.
+                TextVariableView parameters(defaultDisplayRadix(), 0, types, names, values, strings,
+                                            format ? format->value() : QString(), false, false, false);
                 QString text;
                 try {
-                    parameters.clear();
                     debugger->frameParameters(shown, &parameters);
                     text = parameters.text();
                 } catch (const ParserException &) {
@@ -556,7 +557,7 @@ void DebugController::selectFrame(int index)
         if (windowSet.calls)
             windowSet.calls->reset();
         if (windowSet.threads)
-            windowSet.threads->reset();
+            windowSet.threads->clearThreads();
         if (callFrames) {
             callFrames->clear();
             callFrames->setEmptyText(state == Stopped   ? QStringLiteral("No calls")

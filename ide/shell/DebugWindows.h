@@ -30,7 +30,9 @@ public:
     virtual void newFunctionBreakpoint() = 0;
     virtual void newSourceCodeBreakpoint() = 0;
     virtual void updateExceptions() = 0;
-    virtual void setAllBreakpoints() = 0;
+    // Creates every enabled row in the current debugger; the number of rows left set (0 when
+    // none is).
+    virtual int setAllBreakpoints() = 0;
     // A solution closes: every row and every deleted row goes, nothing stays enabled.
     virtual void removeAllBreakpoints() = 0;
     // A breakpoint the debugger already holds (one the program asked for as it loaded a program
@@ -53,7 +55,12 @@ class ThreadsWindowInterface {
 public:
     virtual ~ThreadsWindowInterface() = default;
     virtual void invalidate() = 0;
-    virtual void reset() = 0;
+    // No call stack (the target runs, no session): the rows go; the scripts stay loaded.
+    virtual void clearThreads() = 0;
+    // The debugger's host questions that the threads script answers: the selected thread's
+    // local storage and the name of an address; 0 and empty without an answer.
+    virtual unsigned threadLocalStorage() { return 0; }
+    virtual QString threadName(unsigned /*address*/) { return {}; }
 };
 
 class AutosWindowInterface {
@@ -68,10 +75,18 @@ public:
     virtual void invalidate() = 0;
 };
 
-// The execution trace window's switch: it hands its on/off flag to the current debugger.
-class TraceWindowInterface {
+// A window that mirrors the status bar's '$' progress (a long read of the trace) in its empty
+// list.
+class TraceProgressInterface {
 public:
-    virtual ~TraceWindowInterface() = default;
+    virtual ~TraceProgressInterface() = default;
+    // The progress text and how much of it is done, from 0 to 1.
+    virtual void showProgress(const QString & /*text*/, double /*fraction*/) {}
+};
+
+// The execution trace window's switch: it hands its on/off flag to the current debugger.
+class TraceWindowInterface : public TraceProgressInterface {
+public:
     virtual void applyTraceEnabled() = 0;
 };
 
@@ -107,4 +122,5 @@ struct DebugWindows {
     DisassemblyWindowInterface *disassembly = nullptr;
     DebugDialogsInterface *dialogs = nullptr;
     TraceWindowInterface *trace = nullptr;
+    TraceProgressInterface *executionCounts = nullptr;
 };

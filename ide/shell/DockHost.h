@@ -12,6 +12,7 @@
 class CodeEdit;
 class Edit;
 class FilePath;
+class ObjectFileInterface;
 class ProjectElement;
 class QObject;
 class QWidget;
@@ -75,8 +76,16 @@ public:
     virtual int selectedFrameIndex() const { return -1; }
     // Makes the frame the selected one; every debugger window reads the target again.
     virtual void selectFrame(int /*index*/) {}
+    // Shows the code at the address: its source line when there is one, else its disassembly.
+    virtual void locateToPC(unsigned /*address*/) {}
+    // Every debugger window follows the debugger's state again (a new call stack).
+    virtual void updateDebugState() {}
     // Every debugger of the session still alive (the current one and those of other programs).
     virtual QList<SymbolicDebuggerInterface *> liveDebuggers();
+    // The program file of the active project's executable as symbols, sections and segments,
+    // without a debug session; one object kept by the host until it drops it (after a build, a
+    // change of configuration, project or solution); null when there is none.
+    virtual ObjectFileInterface *activeExecutableInterface() { return nullptr; }
 };
 
 // The host of the object: the object itself or its nearest parent that is a host, else a default

@@ -37,7 +37,7 @@ class QPixmap;
 class QString;
 class QToolButton;
 class QWidget;
-class ScriptRunner;
+class ScriptSystem;
 class TextIconLabel;
 class WindowGroup;
 
@@ -80,6 +80,8 @@ public:
         virtual QToolButton *redoButton() const = 0;
         // What the flavour provides.
         virtual void installScriptClasses(ESContext *context) = 0;
+        // The IDE's script system; null when start-up made none.
+        virtual ScriptSystem *scriptSystem() const = 0;
         virtual void writeHistories() = 0;
         virtual bool externalBrowserShowURL(const QString &address) = 0;
         virtual FileTypeRegistry &fileTypes() = 0;
@@ -165,7 +167,8 @@ public:
     Edit *openBinaryFile(const FilePath &path, int modState, const QPixmap &icon);
     void runFile(const FilePath &path);
     void runScript(const FilePath &path, const QString &text);
-    ScriptRunner *scriptRunner();
+    // The IDE's script system (null without one).
+    ScriptSystem *scriptRunner() const;
     bool scriptRunning() const;
     // Opens the local files of a drop; false when it holds none.
     bool openDropped(const QMimeData *data);
@@ -226,8 +229,6 @@ private:
     int numberedDocuments = 0;
     // The binary documents made so far ("Binary1.bin", ...).
     int binaryDocuments = 0;
-    // The script engine of the window's own scripts (script files, runScript).
-    std::unique_ptr<ScriptRunner> scripts;
 };
 
 // A disassembly view: its "documentKind" property is 2 (file documents have 0).

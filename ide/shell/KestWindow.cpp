@@ -45,6 +45,7 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
+#include "project/build/BuildScript.h"
 #include "script/host/ScriptRunner.h"
 
 #include <QApplication>
@@ -284,6 +285,9 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 
     // Step 25.
     connect(this, &KestWindow::message, this, &KestWindow::showMessage);
+    // Another project or solution has another executable.
+    connect(this, &KestWindow::solutionOpened, this, [this] { dropActiveExecutableInterface(); });
+    connect(this, &KestWindow::activeProjectSwitched, this, [this] { dropActiveExecutableInterface(); });
 
     // Step 26.
     fileDialog = new FileDialog(this);
@@ -319,8 +323,8 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
             CodeEdit::setBackupDepth(depth->toInt());
     eventState.locateTarget = nullptr;
 
-    // Step 30; the debugger's and the build's classes come with their parts of the IDE.
-    furnitureParts->scriptClasses.create(this);
+    // Step 30; the debugger's class comes with the debugger's script layer.
+    furnitureParts->scriptClasses.create(this, makeBuildScriptHost());
 
     // Input and focus anywhere in the application pass the window's filter.
     qApp->installEventFilter(this);
@@ -467,6 +471,9 @@ void KestWindow::createStatusFields()
 
 void KestWindow::installScriptClasses(ESContext *context)
 {
+    if (!context)
+        return;
+    installScriptObject(context);
     furnitureParts->scriptClasses.install(context);
 }
 

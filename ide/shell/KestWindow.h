@@ -45,6 +45,7 @@
 #include "script/engine/ESClass.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QEvent>
 #include <QHash>
 #include <QList>
@@ -62,6 +63,7 @@
 class Actions;
 class BinaryFileESClass;
 class BuildLog;
+class BuildScriptHost;
 struct BuildRequest;
 class BuildLogItem;
 class BuildController;
@@ -114,6 +116,7 @@ class QToolBar;
 class QUrl;
 class QToolButton;
 class ReleaseUpdateIcon;
+class ScriptSystem;
 class SessionObject;
 class SimplePropertyValue;
 class SourceSearch;
@@ -243,6 +246,11 @@ public:
     virtual void showBuildCommands(const QStringList &lines);
     // The memory-usage row of the build log after a build (KestWindowMemorySummary.cpp).
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
+    // The active executable's object-file view, made on first use and kept while its file stays
+    // the same (KestWindowExecutable.cpp); dropping it tells the windows that read it, unless
+    // the flavour that made it is going (it releases the view before its own caches go).
+    ObjectFileInterface *activeExecutableInterface() override;
+    void dropActiveExecutableInterface(bool tell = true);
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // The solution, the active project and the project explorer's current element.
@@ -315,10 +323,22 @@ public:
     bool action6(FileType *type, const QString &path, int option) override;
     bool action7(FileType *type, const QString &path, int option) override;
 
-    // ESClass: the window as the script object "Kest".
+    // ESClass: the window as the script object "Kest" (Delay and SetError).
     void call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
               ESValue *arguments) override;
     ESObject *install(ESContext *context) override;
+    // Puts the Kest object on the context's global object and adds the installation directory
+    // to its load path.
+    void installScriptObject(ESContext *context);
+
+    // The IDE's one script system, made by start-up; null until then (and in tests without one).
+    void setScriptSystem(ScriptSystem *scripts) { scriptSystemPart = scripts; }
+    ScriptSystem *scriptSystem() const { return scriptSystemPart; }
+    // The Debug object's class comes from the debugger's script layer; until it is handed in the
+    // scripts see no Debug object.
+    void setDebugScriptClass(std::unique_ptr<ESClass> debugClass);
+    // The Build object's host: the window's build commands, configuration and active project.
+    std::unique_ptr<BuildScriptHost> makeBuildScriptHost();
 
     // The start-up hands in the dialogs of the running IDE (tests hand in their own).
     void setDialogs(std::unique_ptr<ShellDialogs> dialogs);
@@ -347,6 +367,8 @@ signals:
     void activeProjectSwitched(ProjectElement *project);
     // The "Build Configurations" dialog closed: configurations may be new, renamed or gone.
     void buildConfigurationsEdited();
+    // The cached object-file view of the active executable is gone; ask again for a new one.
+    void activeExecutableDropped();
 
 public slots:
     void showAllToolbars();
@@ -370,9 +392,11 @@ public slots:
     void editFile(const FilePath &path, bool focus);
     void runFile(const FilePath &path);
     void runScript(const FilePath &path, const QString &arguments) override;
+    // The ScriptRun command: the active code editor's text, under its file's name.
+    void runScript();
     void dataTipRequested(CodeEdit *editor, int position, const QString &word);
     void marginTipRequested(CodeEdit *editor, int line);
-    void updateDebugState();
+    void updateDebugState() override;
     void showMessage(const QString &text);
     void showError(const QString &text) override;
     void showWarning(const QString &text);
@@ -581,7 +605,7 @@ public slots:
     void addToFavorites();
     void logWindowSelected(int index);
     void linkHighlighted(const QString &url);
-    void locateToPC(unsigned address);
+    void locateToPC(unsigned address) override;
     virtual void settingChanged(const QString &key);
     virtual void refreshProperties(ProjectItem *item, PropertyValueList *properties);
     void updateColorScheme();
@@ -761,6 +785,11 @@ protected:
     PackageSystem *packages = nullptr;
 
 private:
+    struct ExecutableView {
+        ObjectFileInterface *view = nullptr;
+        QString path;
+        QDateTime modified;
+    } executableView;
     // Construction steps 21 and 24.
     void createSelectors();
     void createStatusFields();
@@ -769,6 +798,7 @@ private:
     // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded from
     // KestWindowLinks.cpp).
     std::unique_ptr<LinksController> linksControl;
+    ScriptSystem *scriptSystemPart = nullptr;
 };
 
 // The main window, set first thing by its constructor; null before and after it lives.

@@ -6,6 +6,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/DebugController.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindowHosts.h"
 #include "ide/shell/ProgressDisplay.h"
@@ -57,7 +58,12 @@ public:
     void debugExecuteActive() override { w.debugExecuteActiveClicked(); }
     void buildFinished() override { emit w.buildFinished(); }
     void message(const QString &text) override { emit w.message(text); }
-    void invalidateMemoryWindows() override { emit w.invalidateMemoryWindows(); }
+    void invalidateMemoryWindows() override
+    {
+        // The executable may be new: its object-file view goes with the memory windows' contents.
+        w.dropActiveExecutableInterface();
+        emit w.invalidateMemoryWindows();
+    }
 
 private:
     KestWindow &w;
@@ -121,7 +127,14 @@ void KestWindow::cancelOperation() { buildControl->cancelOperation(); }
 
 // ---- The window's progress slots
 
-void KestWindow::showTraceProgress(const QString &, double) {}
+void KestWindow::showTraceProgress(const QString &text, double fraction)
+{
+    const DebugWindows windows = debugControl->debugWindows();
+    if (windows.trace)
+        windows.trace->showProgress(text, fraction);
+    if (windows.executionCounts)
+        windows.executionCounts->showProgress(text, fraction);
+}
 
 void KestWindow::displayProgress(int done, int total, const char *text, const char *unit)
 {

@@ -513,6 +513,7 @@ public:
     QToolButton *undoButton() const override { return w.undoButton; }
     QToolButton *redoButton() const override { return w.redoButton; }
     void installScriptClasses(ESContext *context) override { w.installScriptClasses(context); }
+    ScriptSystem *scriptSystem() const override { return w.scriptSystem(); }
     void writeHistories() override { w.writeHistories(); }
     bool externalBrowserShowURL(const QString &address) override { return w.externalBrowserShowURL(address); }
     FileTypeRegistry &fileTypes() override { return w.fileTypes; }

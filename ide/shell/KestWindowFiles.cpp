@@ -7,6 +7,7 @@
 
 #include "ide/shell/KestWindow.h"
 
+#include "core/HException.h"
 #include "core/ProductIdentity.h"
 #include "ide/commands/KestAction.h"
 #include "ide/commands/icons/CommandIcons.h"
@@ -21,7 +22,7 @@
 #include "project/model/ProjectSystem.h"
 #include "project/tools/Tool.h"
 #include "properties/MacroSystem.h"
-#include "script/host/ScriptRunner.h"
+#include "script/host/ScriptSystem.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -185,27 +186,30 @@ void EditorController::runFile(const FilePath &path)
 void EditorController::runScript(const FilePath &path, const QString &text)
 {
     const QString name = path.path();
-    if (name.endsWith(QLatin1String(".js")) || name.endsWith(QLatin1String(".fs")))
-        scriptRunner()->evaluate(text, QString());
-    else
+    if (!name.endsWith(QLatin1String(".js")) && !name.endsWith(QLatin1String(".fs"))) {
         host.message(QStringLiteral("No script engine registered for this file"));
-}
-
-ScriptRunner *EditorController::scriptRunner()
-{
-    if (!scripts) {
-        Host *h = &host;
-        scripts = std::make_unique<ScriptRunner>(
-            [h](ESContext &context) { h->installScriptClasses(&context); },
-            [h](const ScriptFailure &failure) {
-                KestMessageBox::ask(KestMessageBox::Critical, h->window(), productTitle(), failure.text, failure.detail,
-                                    KestDialog::OkOnly);
-            });
+        return;
     }
-    return scripts.get();
+    ScriptSystem *scripts = scriptRunner();
+    if (!scripts)
+        return;
+    // The file's name goes with the text, so an error box can take the user to its line. A
+    // script that fails the operation (Kest.SetError, a host object) is this run's error.
+    try {
+        scripts->evaluate(text, true, name);
+    } catch (const HException &error) {
+        KestMessageBox::ask(KestMessageBox::Critical, host.window(), productTitle(), QStringLiteral("Script runtime error"),
+                            QString::fromStdString(error.message()), KestDialog::OkOnly);
+    }
 }
 
-bool EditorController::scriptRunning() const { return scripts && scripts->isRunning(); }
+ScriptSystem *EditorController::scriptRunner() const { return host.scriptSystem(); }
+
+bool EditorController::scriptRunning() const
+{
+    ScriptSystem *scripts = scriptRunner();
+    return scripts && scripts->isRunning();
+}
 
 // --- Dropped files ------------------------------------------------------------------------------
 
@@ -397,6 +401,12 @@ Edit *KestWindow::openBinaryFile(const FilePath &path, int modState, const QPixm
 
 void KestWindow::runFile(const FilePath &path) { editorControl->runFile(path); }
 void KestWindow::runScript(const FilePath &path, const QString &text) { editorControl->runScript(path, text); }
+
+void KestWindow::runScript()
+{
+    if (CodeEdit *editor = editorControl->activeCodeEdit(false))
+        editorControl->runScript(editor->fileName(), editor->buffer().allText());
+}
 
 void KestWindow::dragEnterEvent(QDragEnterEvent *event)
 {

@@ -7,6 +7,7 @@
 #include "debugger/ObjectFileInterface.h"
 #include "debugger/SymbolInformation.h"
 #include "debugger/windows/MemorySummaryListViewItem.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "kit/KestListView.h"
 #include "core/FilePath.h"

@@ -67,14 +67,6 @@ void KestWindow::debugVerify(ProjectElement *, const QString &)
 
 bool KestWindow::flavourHook3(void *, void *, void *) { return false; }
 
-void KestWindow::call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
-                      ESValue *arguments)
-{
-    ESClass::call(context, function, thisObject, argumentCount, arguments);
-}
-
-ESObject *KestWindow::install(ESContext *context) { return ESClass::install(context); }
-
 void KestWindow::editFile(const FilePath &) {}
 
 void KestWindow::editFile(const FilePath &, bool) {}

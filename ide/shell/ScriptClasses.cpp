@@ -5,15 +5,17 @@
 #include "core/CheckedFile.h"
 #include "core/ProductIdentity.h"
 #include "kit/KestMessageBox.h"
+#include "project/build/BuildScript.h"
 #include "script/host/BinaryFileESClass.h"
 #include "script/host/BuiltinScript.h"
+#include "script/host/DebugObjectHelp.h"
 #include "script/host/TzSysESClass.h"
 
 ScriptClasses::ScriptClasses() = default;
 
 ScriptClasses::~ScriptClasses() = default;
 
-void ScriptClasses::create(QWidget *dialogParent)
+void ScriptClasses::create(QWidget *dialogParent, std::unique_ptr<BuildScriptHost> buildHost)
 {
     builtinScriptClass = std::make_unique<BuiltinScript>();
     auto system = std::make_unique<TzSysESClass>();
@@ -24,6 +26,9 @@ void ScriptClasses::create(QWidget *dialogParent)
     });
     sysScriptClass = std::move(system);
     binaryFileScriptClass = std::make_unique<BinaryFileESClass>();
+    buildScriptHost = std::move(buildHost);
+    if (buildScriptHost)
+        buildScriptClass = std::make_unique<BuildESClass>(buildScriptHost.get());
 }
 
 void ScriptClasses::install(ESContext *context) const
@@ -32,8 +37,10 @@ void ScriptClasses::install(ESContext *context) const
         return;
     if (builtinScriptClass)
         builtinScriptClass->installWScriptObject(context);
-    for (ESClass *scriptClass : {debugScriptClass.get(), sysScriptClass.get(),
-                                 static_cast<ESClass *>(binaryFileScriptClass.get()), buildScriptClass.get()})
+    if (debugScriptClass)
+        installDebugObjectHelp(context, debugScriptClass.get());
+    for (ESClass *scriptClass :
+         {sysScriptClass.get(), static_cast<ESClass *>(binaryFileScriptClass.get()), buildScriptClass.get()})
         if (scriptClass)
             scriptClass->install(context);
 }

@@ -6,7 +6,8 @@
 
 #include "core/ProductIdentity.h"
 #include "kit/KestMessageBox.h"
-#include "script/host/ScriptRunner.h"
+#include "core/HException.h"
+#include "script/host/ScriptSystem.h"
 
 #include <QFile>
 #include <QUrl>
@@ -54,7 +55,16 @@ bool JavaScriptFileType::run(const QString &path, int)
     }
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
-    window->editorController().scriptRunner()->evaluate(text, QString());
+    ScriptSystem *scripts = window->scriptSystem();
+    if (!scripts)
+        return false;
+    // The path goes with the text, so an error box can take the user to its line.
+    try {
+        scripts->evaluate(text, true, path);
+    } catch (const HException &error) {
+        KestMessageBox::ask(KestMessageBox::Critical, window, productTitle(), QStringLiteral("Script runtime error"),
+                            QString::fromStdString(error.message()), KestDialog::OkOnly);
+    }
     return true;
 }
 

@@ -115,7 +115,7 @@ public:
     {
         return data ? QStringLiteral("tick_count") : address < 0xc030 ? QStringLiteral("main") : QStringLiteral("uart_init");
     }
-    int executionCountMaximum() override { return 4200; }
+    unsigned executionCountMaximum() override { return 4200; }
 };
 
 // A property row whose value is picked from a drop-down list.

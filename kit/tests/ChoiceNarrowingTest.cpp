@@ -96,6 +96,34 @@ TEST(ChoiceNarrowingWidget, PrefersAnEntryThatStartsWithTheText)
     EXPECT_EQ(chooser.currentIndex(), 0);  // none starts with it: the first
 }
 
+TEST(ChoiceNarrowingWidget, TheEntryThatStartsWithTheTextInAnyCaseBecomesCurrent)
+{
+    kitTestApp();
+    // The source is asked with the lower-cased text but lists the entries as they are written.
+    class AnyCaseSource : public MatchIterator {
+    public:
+        QList<MatchData> matches(const QString &text) override
+        {
+            QList<MatchData> found;
+            for (const QString &entry : {QStringLiteral("Calibrate"), QStringLiteral("Library"), QStringLiteral("LIBS")})
+                if (const qsizetype at = entry.indexOf(text, 0, Qt::CaseInsensitive); at >= 0)
+                    found.append(MatchData{int(at), int(text.size()), entry, {}, {}, {}});
+            return found;
+        }
+    };
+    ChoiceNarrowingWidget chooser(new AnyCaseSource);
+    chooser.show();
+    chooser.searchField()->setFocus();
+    QTest::keyClicks(chooser.searchField(), "lib");
+    ASSERT_EQ(chooser.count(), 3);
+    EXPECT_EQ(chooser.currentMatch().text, "Library");
+    QTest::keyClicks(chooser.searchField(), "s");
+    EXPECT_EQ(chooser.currentMatch().text, "LIBS");
+    chooser.searchField()->setText("BRA");
+    ASSERT_EQ(chooser.count(), 2);
+    EXPECT_EQ(chooser.currentMatch().text, "Calibrate");  // none starts with it: the first
+}
+
 TEST(ChoiceNarrowingWidget, PopupSizesToItsEntriesAndShowsNoMatch)
 {
     kitTestApp();

@@ -276,7 +276,7 @@ public:
         ++calls;
         return (data ? QStringLiteral("data@") : QStringLiteral("code@")) + QString::number(address, 16);
     }
-    int executionCountMaximum() override { return 1000; }
+    unsigned executionCountMaximum() override { return 1000; }
     int calls = 0;
 };
 

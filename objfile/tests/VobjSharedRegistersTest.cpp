@@ -3,6 +3,7 @@
 // any that a code refers to, and is written to the same bytes as when it holds copies of all.
 #include "VobjTestBytes.h"
 
+#include "core/HException.h"
 #include "objfile/VobjRegisterValues.h"
 #include "objfile/VobjWriter.h"
 
@@ -160,4 +161,54 @@ TEST(VobjSharedRegistersList, ModulesDefiningTheSameRegistersShareOneList)
     }
     for (VobjModule *module : {first, second, third})
         VobjModule::releaseData(module);
+}
+
+// One reader restarted on input after input (as the linker reads its files), with a refused
+// input among them, makes each module as a fresh reader does: nothing of one input's tables
+// (aliases, markers, shared registers) leaks into the next.
+TEST(VobjSharedRegistersList, RestartedReaderReadsEachInputAsAFreshOne)
+{
+    std::vector<std::vector<uint8_t>> files;
+    files.push_back(moduleFile([](VobjTestBytes &) {}));
+    files.push_back(moduleFile([](VobjTestBytes &b) { b.num(2).code(VobjAlias).code(VobjDrop); }));
+    files.push_back(moduleFile([](VobjTestBytes &b) { registerSymbol(b, "R4", 9, 5); }));
+    files.push_back(moduleFile([](VobjTestBytes &b) {
+        b.str("SP").code(VobjMkSymbol).code(VobjDup).num(9).code(VobjMkAlias).num(0x1234);
+        b.code(VobjSymbolDef).num(9).code(VobjAlias).code(VobjSetScope);
+    }));
+    files.push_back(moduleFile([](VobjTestBytes &) {}));
+    // Fails at its end, with aliases, markers and shared registers made and the module's
+    // arena current: a DROP on the empty stack.
+    std::vector<uint8_t> cut = files[1];
+    cut.push_back(VobjDrop);
+
+    VobjRegisterValues freshValues;
+    VobjRegisterValues reusedValues;
+    MemoryArena arena;
+    VobjReader reader(nullptr, nullptr, true);
+    reader.setRegisterValues(&reusedValues);
+    reader.setModuleArena(&arena);
+    MemoryArena *const before = setCurrentArena(nullptr);
+    setCurrentArena(before);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i == 2) {
+            reader.restart(cut.data(), cut.data() + cut.size());
+            EXPECT_THROW(reader.read(), HException);
+            EXPECT_EQ(setCurrentArena(before), before);
+        }
+        reader.restart(files[i].data(), files[i].data() + files[i].size());
+        VobjModule *reused = reader.read();
+        VobjModule *fresh = readSharing(files[i], &freshValues);
+        ASSERT_NE(reused, nullptr) << i;
+        ASSERT_NE(fresh, nullptr) << i;
+        EXPECT_EQ(symbolNames(reused), symbolNames(fresh)) << i;
+        EXPECT_EQ(reused->sharedSymbols ? reused->sharedSymbols->size() : 0,
+                  fresh->sharedSymbols ? fresh->sharedSymbols->size() : 0)
+            << i;
+        EXPECT_EQ(writtenBytes(reused), writtenBytes(fresh)) << i;
+        VobjModule::releaseData(fresh);
+    }
+    // An input of no bytes holds no module, after others as at first.
+    reader.restart(nullptr, nullptr);
+    EXPECT_EQ(reader.read(), nullptr);
 }

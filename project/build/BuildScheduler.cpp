@@ -31,7 +31,7 @@ void waitForChildren(const std::vector<std::unique_ptr<BuildThread>> &running, B
             continue;
         const auto *process = dynamic_cast<const ProcessBuilder *>(builders[j]);
         int own[3] = {-1, -1, -1};
-        if (process && process->runningChild() > 0)
+        if (process && process->hasRunningChild())
             process->childDescriptors(own);
         bool any = false;
         for (int fd : own) {
@@ -52,6 +52,10 @@ void waitForChildren(const std::vector<std::unique_ptr<BuildThread>> &running, B
         if (fds[i].revents)
             ready[size_t(slotOf[i])] = 1;
 }
+
+// From this many builders on, their tools are started in the background (measured: ahead
+// with eight builders on eight processors, behind with two and four).
+constexpr int backgroundStartBuilders = 6;
 
 } // namespace
 
@@ -331,6 +335,13 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
     // What the builders run from here on fails, and is recorded for, this build.
     for (int j = 0; j < n; ++j)
         builders[j]->bindSystem(&m_system);
+    // A start holds its caller until the child runs the program, which on a loaded machine is
+    // the time a processor takes to come free. With many builders, other children end
+    // meanwhile and wait to be reaped and replaced: their tools are started in the
+    // background. With few, handing each start to a thread costs more than it saves.
+    for (int j = 0; j < n; ++j)
+        if (auto *process = dynamic_cast<ProcessBuilder *>(builders[j]))
+            process->setBackgroundStarts(n >= backgroundStartBuilders);
 
     // Harvests a finished thread of slot j.
     auto harvest = [&](int j) {

@@ -222,6 +222,10 @@ bool ProcessBuilder::launch(const QString &workingDirectory, const QStringList &
         argv.push_back(arguments.at(i).toStdString());
 
     m_killed = false;
+    // A start in the background is learnt of at the next poll: a failed one is reported then,
+    // before anything else of this builder's.
+    m_program = arguments.first();
+    setBackgroundStart(!wait && m_backgroundStarts);
     const int result = start(argv, wait, workingDirectory.toStdString(), true, true);
     if (result == -1) {
         logError(QStringLiteral("Error starting process ") + arguments.first());
@@ -260,6 +264,11 @@ bool ProcessBuilder::poll()
     if (isRunning(exitCode))
         return false;
     m_started = false;
+    if (startError() != 0) {
+        logError(QStringLiteral("Error starting process ") + m_program);
+        commandFailed();
+        return true;
+    }
     if (exitCode != 0 || m_killed)
         commandFailed();
     return true;
@@ -289,6 +298,8 @@ void collectDescendants(pid_t pid, QList<pid_t> &list)
 
 void ProcessBuilder::terminate()
 {
+    // A child still being started is known only once it is.
+    awaitStart();
     if (!hasChild())
         return;
     m_killed = true;

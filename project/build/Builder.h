@@ -209,9 +209,16 @@ public:
     // Stops the running command; the command then counts as failed (terminated).
     void terminate();
     bool isBusy() const { return m_started; }
-    // The child now running (0: none), for a scheduler that waits for it to end.
+    // The child now running (0: none, and while it is being started).
     pid_t runningChild() const { return processId(); }
-    // What the running child makes readable when it writes or ends (-1 where there is none).
+    // For the following commands that are not waited for: the tool is started in the
+    // background (see Process::setBackgroundStart), so that a scheduler of many builders goes
+    // on reaping and starting the other slots' commands meanwhile.
+    void setBackgroundStarts(bool background) { m_backgroundStarts = background; }
+    // A child runs or is being started: the scheduler waits on its descriptors.
+    bool hasRunningChild() const { return hasChild(); }
+    // What the running child makes readable when it writes or ends, or its start fails (-1
+    // where there is none).
     void childDescriptors(int fds[3]) const
     {
         fds[0] = endDescriptor();
@@ -248,8 +255,10 @@ private:
     unsigned m_flags;
     bool m_killed = false;
     bool m_started = false;
+    bool m_backgroundStarts = false;
     int m_failures = 0;
     QString m_outputFile;
+    QString m_program;              // of the running command, as the step names it
     QStringList m_otherOutputs;     // for the next command
     QStringList m_commandOutputs;   // what the running command makes besides m_outputFile
 };

@@ -177,7 +177,11 @@ QString runPropertyEditor(PropertyValue *value, QWidget *parent, MacroSystem *ma
     if (!editor) {
         switch (propertyClass->type()) {
         case PropertyClass::Color: {
-            const QColor chosen = QColorDialog::getColor(value->toColor(), parent, QStringLiteral("Select color"));
+            // Named after the property, so scripts and tests can tell which colour is being chosen.
+            QColorDialog dialog(value->toColor(), parent);
+            dialog.setObjectName(propertyClass->shortText());
+            dialog.setWindowTitle(QStringLiteral("Select color"));
+            const QColor chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
             text = colorText(chosen);
             ok = chosen.isValid();
             if (accepted)

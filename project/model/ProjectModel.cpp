@@ -42,7 +42,7 @@ void ProjectModel::registerPropertyClass(PropertyClass *propertyClass)
         m_classMap.insert(propertyClass->name(), propertyClass);
 }
 
-QString ProjectModel::projectTemplatesFile() const
+QString ProjectModel::projectTemplateFiles() const
 {
     MacroSystem *macros = macroSystem();
     return macros ? macros->expandSystemMacros(m_templatesFile) : m_templatesFile;

@@ -50,7 +50,7 @@ public:
 
     // ---- The project system's own forms; its virtual operations of the same names call these.
     QString nodeDirectory(ProjectElement *node);
-    QString projectTemplatesFile() const;
+    QString projectTemplateFiles() const;
     PropertyValueList *propertyClasses(ProjectElement *node, const QString &configuration);
     QList<ProjectElement *> projectDependencies(ProjectElement *project, const QString &configuration);
     bool isExcludedFromBuild(ProjectElement *node, const QString &configuration);

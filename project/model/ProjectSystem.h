@@ -143,7 +143,8 @@ public:
     virtual QString objectFileExtension() const { return m_build.objectFileExtension(); }
     virtual QString libraryFileExtension() const { return m_build.libraryFileExtension(); }
     virtual QString executableFileExtension() const { return m_build.executableFileExtension(); }
-    virtual QString projectTemplatesFile() const { return m_model.projectTemplatesFile(); }
+    // The template-file list the system was made with, its system macros expanded now.
+    virtual QString projectTemplateFiles() const { return m_model.projectTemplateFiles(); }
     virtual MacroMap macroValues(ProjectElement *node, const QString &configuration);
     // The arguments the toolchain compiles the file with that tools want to know (defines,
     // include directories); the standard system adds none.

@@ -94,10 +94,13 @@ ProjectElement *SolutionFiles::importSolution(ProjectElement *parent, const QStr
 void SolutionFiles::expandTemplates(TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress)
 {
     ProjectLoadStage stage(progress, QStringLiteral("Expanding templated projects"), 0);
-    ProjectTemplates templates(m_system.projectTemplatesFile());
-    const int total = int(m_templatedProjects.size());
+    ProjectTemplates templates(m_system.projectTemplateFiles());
+    // A template's imports read more solution files, which note their own templated projects in
+    // the list (to wait for the next open).
+    const QList<ProjectElement *> projects = m_templatedProjects;
+    const int total = int(projects.size());
     int count = 0;
-    for (ProjectElement *project : std::as_const(m_templatedProjects)) {
+    for (ProjectElement *project : projects) {
         if (progress)
             progress->setProgress(++count, total);
         const QString name = project->attribute(QStringLiteral("Name"));
@@ -111,7 +114,7 @@ void SolutionFiles::expandTemplates(TemplateNotFoundErrorHandler *chooser, Proje
         XMLElement *templateElement = templates.findProjectTemplate(templateName);
         if (!templateElement)
             throw SolutionLoadError(templateName, QStringLiteral("project template not found"));
-        templates.expandInto(m_system.solutionOf(project), project, templateElement,
+        templates.expandProject(m_system.solutionOf(project), project, templateElement,
                              configurations.split(QLatin1Char(';'), Qt::SkipEmptyParts));
         // Dynamic folders a template brings are filled like those of the file.
         collectDynamicFolders(&m_system, project, m_dynamicFolders);

@@ -278,7 +278,7 @@ public:
         if (command.isEmpty())
             return false;
         builder->beginStep(node, node->displayName(), configuration, 0);
-        builder->runCommand(directory, command, QString());
+        builder->runCommand(directory, command, outputs.value(node));
         builder->endStep(node, configuration);
         return true;
     }
@@ -286,6 +286,8 @@ public:
     void attachToolchainWithoutBuilderNeeds() { setToolchain(&m_aheadToolchain); }
     QString directory;
     QHash<ProjectElement *, QStringList> commands;
+    // The file a step's command makes, removed when the command fails; none by default.
+    QHash<ProjectElement *, QString> outputs;
     QSet<ProjectElement *> unmakeable;
 
 private:
@@ -544,6 +546,57 @@ TEST_F(SchedulerTest, StepWorkedOutAheadFailsWhenItsTurnComes)
     EXPECT_EQ(ahead.at(0), (QStringList{"begin a", "end", "error cannot make bad", "abort"}));
     EXPECT_EQ(ahead.at(1), (QStringList{"begin b", "abort"}));
     EXPECT_EQ(ahead.at(2), (QStringList{"end a", "end b", "start a", "start b"}));
+}
+
+// A program that cannot be started fails its step as a failed command does: one error from the
+// builder that took it, its output gone, the build stopped before the next step; on many
+// builders, whose tools start beside the scheduler, as on one.
+TEST_F(SchedulerTest, ProgramThatCannotStartFailsItsStepOnAnyNumberOfBuilders)
+{
+    ProjectElement *slow = node("slow");
+    ProjectElement *missing = node("missing");
+    ProjectElement *after = node("after");
+    system->commands.insert(slow, journalled("slow", "0.3"));
+    system->commands.insert(missing, {"no-such-program-here", "x"});
+    system->outputs.insert(missing, dir.filePath("missing.o"));
+    system->commands.insert(after, journalled("after", "0"));
+    BuildStepList steps;
+    for (ProjectElement *file : {slow, missing, after})
+        steps.append({file, "Debug", 0, QString()});
+    for (const int threads : {1, 2, 8}) {
+        SCOPED_TRACE(threads);
+        QFile::remove(dir.filePath("journal"));
+        writeText(dir.filePath("missing.o"), "stale");
+        system->setBuildFailed(false);
+        for (auto &builder : builders)
+            builder->log.clear();
+        system->runBuildSteps(steps, threads, pointers.data(), nullptr);
+        EXPECT_TRUE(system->buildFailed());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing.o")));
+        EXPECT_EQ(journal(), (QStringList{"start slow", "end slow"}));
+        const QStringList &log = builders[threads == 1 ? 0 : 1]->log;
+        EXPECT_EQ(log.filter("error ").size(), 1) << log.join(" | ").toStdString();
+        EXPECT_TRUE(log.contains("error Error starting process no-such-program-here"));
+        if (threads > 1) {
+            EXPECT_EQ(log, (QStringList{"begin missing", "error Error starting process no-such-program-here", "abort"}));
+        }
+    }
+
+    // A file that is found but refused by the system fails in the background start on many
+    // builders, and is reported by its builder all the same.
+    const QString garbage = dir.filePath("garbage");
+    writeText(garbage, "\x7fXYZ not a program\n");
+    QFile::setPermissions(garbage, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    system->commands.insert(missing, {garbage});
+    writeText(dir.filePath("missing.o"), "stale");
+    system->setBuildFailed(false);
+    for (auto &builder : builders)
+        builder->log.clear();
+    system->runBuildSteps(steps, 8, pointers.data(), nullptr);
+    EXPECT_TRUE(system->buildFailed());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing.o")));
+    EXPECT_EQ(builders[1]->log.filter("error ").size(), 1) << builders[1]->log.join(" | ").toStdString();
+    EXPECT_EQ(builders[1]->log.value(1), "error Error starting process " + garbage);
 }
 
 // An idler that lets the scheduler sleep for ten seconds at a time: only the children's output

@@ -413,8 +413,10 @@ TEST_F(SolutionFileTest, TemplatedProjects)
     EXPECT_FALSE(project->hasAttribute(QStringLiteral("template_name")));
     EXPECT_EQ(system->projectType(project, QStringLiteral("Common")), QStringLiteral("Library"));
     EXPECT_NE(system->findConfiguration(system->root(), QStringLiteral("Release")), nullptr);
-    EXPECT_EQ(system->findConfiguration(system->root(), QStringLiteral("Flash")), nullptr);
-    EXPECT_EQ(system->findConfiguration(project, QStringLiteral("Flash")), nullptr);
+    // The template's configurations come whole: the project's list fills in "$(Configuration)"
+    // and does not filter the names the template writes out.
+    EXPECT_NE(system->findConfiguration(system->root(), QStringLiteral("Flash")), nullptr);
+    EXPECT_NE(system->findConfiguration(project, QStringLiteral("Flash")), nullptr);
     EXPECT_NE(system->findConfiguration(project, QStringLiteral("Release")), nullptr);
     EXPECT_EQ(system->countFiles(project), 1);
     EXPECT_FALSE(system->hasModifiedElements(system->root(), true));

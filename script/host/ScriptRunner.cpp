@@ -4,14 +4,33 @@
 
 #include "core/HException.h"
 #include "script/engine/ESContext.h"
+#include "script/host/ScriptEventPump.h"
 
 class ScriptRunner::RunnerContext : public ESContext {
 public:
-    explicit RunnerContext(const ScriptRunner &runner) : m_runner(runner) { createESContext(this); }
-    bool poll() override { return !m_runner.m_stopRequested; }
+    RunnerContext(const ScriptRunner &runner, bool processEvents)
+        : m_runner(runner), m_processEvents(processEvents && runner.m_pump)
+    {
+        createESContext(this);
+    }
+    // Asked before every instruction: most polls only count down, the others pump events by
+    // time and read the stop request, which also makes the next poll one of them.
+    bool poll() override
+    {
+        if (--m_countdown > 0)
+            return true;
+        m_countdown = ScriptPumpClock::pollsPerClockRead;
+        if (m_processEvents && m_clock.intervalPassed())
+            m_runner.m_pump();
+        return !m_runner.m_stopRequested;
+    }
+    void checkNow() { m_countdown = 0; }
 
 private:
     const ScriptRunner &m_runner;
+    bool m_processEvents;
+    int m_countdown = ScriptPumpClock::pollsPerClockRead;
+    ScriptPumpClock m_clock{ScriptRunner::pumpInterval};
 };
 
 ScriptRunner::ScriptRunner(Installer installHostObjects, FailureReporter reportFailure)
@@ -21,18 +40,27 @@ ScriptRunner::ScriptRunner(Installer installHostObjects, FailureReporter reportF
 
 ScriptRunner::~ScriptRunner() = default;
 
+void ScriptRunner::requestStop()
+{
+    m_stopRequested = true;
+    if (m_context)
+        m_context->checkNow();
+}
+
 ESContext *ScriptRunner::context() const
 {
     return m_context.get();
 }
 
-void ScriptRunner::beginScript()
+void ScriptRunner::beginScript(bool processEvents)
 {
     if (m_depth++ == 0) {
         m_stopRequested = false;
-        m_context = std::make_unique<RunnerContext>(*this);
+        m_context = std::make_unique<RunnerContext>(*this, processEvents);
         if (m_install)
             m_install(*m_context);
+        if (m_runState)
+            m_runState(true);
     }
     if (m_depth > maxDepth)
         throw HException("script recursion limit reached");
@@ -40,15 +68,19 @@ void ScriptRunner::beginScript()
 
 void ScriptRunner::endScript()
 {
-    if (--m_depth == 0)
+    if (--m_depth == 0) {
         m_context.reset();
+        if (m_runState)
+            m_runState(false);
+    }
 }
 
-bool ScriptRunner::runScript(const QString &source, const QString &fileName, QStringList *results)
+bool ScriptRunner::runScript(const QString &source, const QString &fileName, QStringList *results,
+                             bool processEvents)
 {
     bool completed = false;
     try {
-        beginScript();
+        beginScript(processEvents);
         ESContext &context = *m_context;
         ScriptFailure failure;
         try {
@@ -74,6 +106,7 @@ bool ScriptRunner::runScript(const QString &source, const QString &fileName, QSt
                     failure.text = QStringLiteral("Script runtime error - ") + failure.message;
                     failure.detail = detail;
                 } else {
+                    failure.kind = ScriptFailure::OtherValue;
                     failure.text = QStringLiteral("Script runtime error");
                     failure.detail = QStringLiteral("Uncaught exception: ") + context.toString(result.value);
                     failure.message = failure.detail;
@@ -96,6 +129,7 @@ bool ScriptRunner::runScript(const QString &source, const QString &fileName, QSt
         } catch (const ESFatalError &error) {
             // The stack exhausted ends only this run; its place goes with it, as a script
             // error's does.
+            failure.kind = ScriptFailure::Fatal;
             failure.text = QStringLiteral("Script Fatal Error");
             failure.detail = error.message();
             failure.message = error.message();

@@ -4,6 +4,8 @@
 #include "core/FilePath.h"
 #include "core/XMLDocument.h"
 #include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,9 +54,30 @@ XMLDocument *KestrumMSP430Debugger::cpuRegisterDescription()
 
 void KestrumMSP430Debugger::releaseCpuRegisterDescription(XMLDocument *document) { delete document; }
 
+bool KestrumMSP430Debugger::stepUsingHardwareStep()
+{
+    const PropertyValue *value = environmentSetting(QStringLiteral("Environment/Debugger/Step Using Hardware Step"));
+    return value && value->toBool();
+}
+
+int KestrumMSP430Debugger::maximumBacktraceCalls()
+{
+    const PropertyValue *value = environmentSetting(QStringLiteral("Environment/Debugger/Maximum Backtrace Calls"));
+    bool ok = false;
+    const int calls = value ? value->value().toInt(&ok) : 0;
+    return ok && calls > 0 ? calls : 100;
+}
+
 bool KestrumMSP430Debugger::elementApplies(const XMLElement *element)
 {
-    return element && !element->attribute("property");
+    if (!element)
+        return false;
+    const char *property = element->attribute("property");
+    if (!property)
+        return true;
+    const QString actual = m_projectProperty ? m_projectProperty(QString::fromUtf8(property)) : QString();
+    const char *values = element->attribute("value");
+    return QString::fromUtf8(values ? values : "").split(QLatin1Char(','), Qt::SkipEmptyParts).contains(actual);
 }
 
 MemoryMap *projectRegisterMap(ProjectSystem *system, ProjectElement *project, const QString &configuration)

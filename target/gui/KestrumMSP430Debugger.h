@@ -26,18 +26,35 @@ public:
     FilePath locateSourceFile(const FilePath &file) override { return file; }
     // The 1-based line of the file, empty beyond its end or when it cannot be read.
     QString sourceLineText(const FilePath &file, int line) override;
-    int maximumBacktraceCalls() override { return 100; }
+    // "Environment/Debugger/Maximum Backtrace Calls" (100 without the setting).
+    int maximumBacktraceCalls() override;
+    // "Environment/Debugger/Step Using Hardware Step" (off without the setting).
+    bool stepUsingHardwareStep() override;
     XMLDocument *cpuRegisterDescription() override;
     void releaseCpuRegisterDescription(XMLDocument *document) override;
-    // Only elements without a "property" condition apply: the window lends no project values yet.
+    // An element without a "property" condition applies; one with it when the project's value
+    // of that property is one of the ","-separated entries of its "value" (none: it does not).
     bool elementApplies(const XMLElement *element) override;
+    // The project property of a name, for the project and configuration being debugged.
+    void setProjectPropertySource(std::function<QString(const QString &)> source) { m_projectProperty = std::move(source); }
     // The registers window's peripheral groups come from this map; the source owns it.
     MemoryMap *memoryMap() override { return m_registerMap ? m_registerMap() : nullptr; }
     void setRegisterMapSource(std::function<MemoryMap *()> source) { m_registerMap = std::move(source); }
+    // The threads script's answers, through the window that runs it.
+    unsigned threadLocalStorage() override { return m_threadStorage ? m_threadStorage() : 0; }
+    QString threadsScriptName(unsigned address) override { return m_threadName ? m_threadName(address) : QString(); }
+    void setThreadAnswers(std::function<unsigned()> storage, std::function<QString(unsigned)> name)
+    {
+        m_threadStorage = std::move(storage);
+        m_threadName = std::move(name);
+    }
 
 private:
     std::function<bool(const QString &)> m_settingOn;
     std::function<MemoryMap *()> m_registerMap;
+    std::function<unsigned()> m_threadStorage;
+    std::function<QString(unsigned)> m_threadName;
+    std::function<QString(const QString &)> m_projectProperty;
 };
 
 // The register definitions of a debugged project: the file it names for them, else the device

@@ -37,14 +37,16 @@ class TargetIOServerWindow;
 
 class KestrumWindow : public KestWindow, public KestEditorWindowsHost, public TargetIOServerHelperFunctions {
     Q_OBJECT
-    Q_PROPERTY(QString autoConnectTarget READ autoConnectTarget)
-    Q_PROPERTY(uint autoConnectCapabilities READ autoConnectCapabilities)
+    // Kept in the session file: the target to connect when a debug start finds none.
+    Q_PROPERTY(QString autoConnectTarget READ autoConnectTarget WRITE setAutoConnectTarget)
+    Q_PROPERTY(uint autoConnectCapabilities READ autoConnectCapabilities WRITE setAutoConnectCapabilities)
     // What a step file reads of a session: the IDE state, the function and line the program
     // stopped at ("_leaf main.c:41"), and the status it ended with (-1 while it has not).
-    Q_PROPERTY(int debugState READ ideState)
-    Q_PROPERTY(QString stopLocation READ stopLocation)
-    Q_PROPERTY(int exitStatus READ exitStatusText)
-    Q_PROPERTY(QString perspective READ currentPerspective)
+    // Not for the session file.
+    Q_PROPERTY(int debugState READ ideState STORED false)
+    Q_PROPERTY(QString stopLocation READ stopLocation STORED false)
+    Q_PROPERTY(int exitStatus READ exitStatusText STORED false)
+    Q_PROPERTY(QString perspective READ currentPerspective STORED false)
 public:
     KestrumWindow();
     ~KestrumWindow() override;
@@ -61,10 +63,18 @@ public:
     // False until a flavour lends the targets its host callbacks: then nothing can connect.
     bool connectsTargets() const { return m_projectHelpers != nullptr; }
     bool isTargetConnected() const override;
+    // The base's capability queries from the connected target's capability bits; while none
+    // is connected from those of the target connected last (or restored with the session),
+    // except what only a connected target can do.
+    bool debugCapability(int query) const override;
     bool isDebugging() const;
     // The connected target's name and capabilities, else those of the one connected last.
     QString autoConnectTarget() const;
     uint autoConnectCapabilities() const;
+    // The target to connect next; the connected one is let go (after asking when a session
+    // runs). The capabilities stand in for a target's until one connects.
+    void setAutoConnectTarget(const QString &name);
+    void setAutoConnectCapabilities(uint capabilities) { m_lastCapabilities = capabilities; }
     // The Output page "&Target", made on first use.
     BuildLog *targetLog();
     // Brings the target log forward, emptied first when asked.
@@ -85,7 +95,14 @@ public:
     void releaseObjectFileInterface(ObjectFileInterface *) override {}
     // The project explorer, which then opens and closes the window's solutions (KestrumProjectWindow.cpp).
     QWidget *createProjectWindow() override;
-    bool confirmStopDebugging() override { return true; }
+    // True without a debug session or when the user agrees to end it ("Stop debugging?"),
+    // which ends it; "Environment/Build/Confirm Debugger Stop" off agrees without asking.
+    bool confirmStopDebugging() override;
+    // A solution closes without its target: the session ends (after asking) and the target
+    // is let go first.
+    bool queryCloseSolution(const QString &title) override;
+    // Another configuration is another program: the target is let go (after asking).
+    void buildConfigurationChanged(ProjectElement *project, const QString &configuration) override;
     // ---- Load files (KestrumWindowLoadFiles.cpp).
     // Loads and runs the project without a debug session, or verifies the target against it.
     void debugExecute(ProjectElement *project, const QString &configuration) override;
@@ -149,6 +166,8 @@ public:
     QString stopLocation();
     int exitStatusText() const { return m_exited ? m_exitStatus : -1; }
     int programExitStatus() const { return m_exitStatus; }
+    // The start expression the current program was handed; empty without a session.
+    QString currentStartAddress() const { return m_current ? m_current->startAddress : QString(); }
 
     // ---- Controls that follow the target (KestrumWindowControls.cpp).
     // Binds the project to the targets' callbacks and rebuilds the counter and interrupt

@@ -9,6 +9,9 @@
 #include "ide/shell/EditorController.h"
 #include "ide/shell/OutputPages.h"
 #include "kit/KestLabel.h"
+#include "properties/PropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "kit/KestMessageBox.h"
 #include "kit/KestLineEdit.h"
 #include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -64,6 +67,64 @@ struct WaitCursor {
 
 bool KestrumWindow::isTargetConnected() const { return m_connected && m_connected->isConnected(); }
 
+bool KestrumWindow::debugCapability(int query) const
+{
+    const bool connected = isTargetConnected();
+    const uint bits = autoConnectCapabilities();
+    const auto has = [bits](uint mask) { return (bits & mask) == mask; };
+    switch (query) {
+    case 1: return connected;
+    case 2: return !autoConnectTarget().isEmpty();
+    case 3: return has(0x20);
+    case 4: return has(0x400);
+    case 5: return has(0x40);
+    case 6: return has(0x4);
+    case 7: return connected && has(0x3);
+    case 8: return connected && has(0x10);
+    case 9: return (bits & 0x20008) == 0x8;
+    case 10: return true;
+    default: return false;
+    }
+}
+
+bool KestrumWindow::confirmStopDebugging()
+{
+    if (!isDebugging())
+        return true;
+    EnvironmentSettings *settings = environmentSettings();
+    PropertyValue *confirm = settings ? settings->findSetting(QStringLiteral("Environment/Build/Confirm Debugger Stop")) : nullptr;
+    const int answer = KestMessageBox::ask(
+        KestMessageBox::Warning, this, QStringLiteral("Debugger"), QStringLiteral("Stop debugging?"),
+        QStringLiteral("This operation needs to stop the debugger.  Stop the debugger?"),
+        int(KestDialog::Yes) | int(KestDialog::DefaultButton) | int(KestDialog::AnswerWhenClear),
+        int(KestDialog::Cancel) | int(KestDialog::EscapeButton), 0, confirm);
+    if (answer != KestDialog::Yes)
+        return false;
+    if (isInsideRun()) {
+        // The session's debugger is on the stack below the event pump: it ends once the run
+        // has returned, and the operation is asked for again then.
+        m_stopAfterRun = true;
+        debugBreak();
+        return false;
+    }
+    stopDebugging();
+    return true;
+}
+
+bool KestrumWindow::queryCloseSolution(const QString &title)
+{
+    if (!confirmStopDebugging())
+        return false;
+    connectTargetInterface(nullptr, true);
+    return KestWindow::queryCloseSolution(title);
+}
+
+void KestrumWindow::buildConfigurationChanged(ProjectElement *, const QString &)
+{
+    if (isTargetConnected())
+        connectTargetInterface(nullptr, true, nullptr, QString());
+}
+
 bool KestrumWindow::isDebugging() const { return ideState() == Running || ideState() == Stopped; }
 
 QString KestrumWindow::autoConnectTarget() const { return m_connected ? m_connected->name() : m_lastTargetName; }
@@ -71,6 +132,15 @@ QString KestrumWindow::autoConnectTarget() const { return m_connected ? m_connec
 uint KestrumWindow::autoConnectCapabilities() const
 {
     return m_connected ? m_connected->capabilities() : m_lastCapabilities;
+}
+
+void KestrumWindow::setAutoConnectTarget(const QString &name)
+{
+    m_lastTargetName = name;
+    // A reopened solution that names the target already connected keeps its connection.
+    if (m_connected && m_connected->name() == name)
+        return;
+    connectTargetInterface(nullptr, true);
 }
 
 BuildLog *KestrumWindow::targetLog()
@@ -242,6 +312,10 @@ void KestrumWindow::releaseTarget()
     m_connected = nullptr;
     if (m_projectHelpers)
         m_projectHelpers->setProject(nullptr, QString());
+    // A target let go by the window (a closed solution, another configuration) must be
+    // connectable again at once, not after the Targets window's next presence tick.
+    if (auto *targets = findChild<TargetWindow *>())
+        targets->refresh();
     emit onDisconnect();
 }
 

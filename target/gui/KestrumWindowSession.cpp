@@ -87,14 +87,16 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
     }
     if (!m_connected)
         return;
+    // Bound first: the sessions read the project's settings through it, and the project it held
+    // may be gone with a solution closed while the target stayed connected.
+    if (m_projectHelpers)
+        m_projectHelpers->setProject(project, configuration);
     if (m_sessions.empty() || m_sessions.front()->project != project
         || m_sessions.front()->configuration != configuration) {
         m_current = nullptr;
         m_sessions.clear();
         createSessions(project, configuration);
     }
-    if (m_projectHelpers)
-        m_projectHelpers->setProject(project, configuration);
     m_connected->projectChanged();
     m_cycleBase = m_cycleFrozen = 0;
     m_cycleCounting = true;
@@ -240,10 +242,9 @@ void KestrumWindow::setStartupBreakpoints(DebugSession &session)
             displayError(QStringLiteral("Failed to set initial breakpoint: ") + failure.message());
         }
     }
-    const int before = int(debugger->breakpointAddressMap().size());
+    int created = 0;
     if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
-        windows.breakpoints->setAllBreakpoints();
-    const int created = int(debugger->breakpointAddressMap().size()) - before;
+        created = windows.breakpoints->setAllBreakpoints();
     if (initialBreakpoint) {
         if (option == QLatin1String("Always")
             || (option == QLatin1String("Only With No Breakpoints Set") && created <= 0))

@@ -3,15 +3,23 @@
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/shell/BuildController.h"
+#include "ide/shell/DebugController.h"
+#include "ide/shell/DebugWindows.h"
 #include "ide/shell/SessionController.h"
 #include "ide/shell/BuildLog.h"
 #include "objfile/LoadFile.h"
+#include "project/solution/ProjectTemplates.h"
 #include "project/solution/SessionObject.h"
 #include "properties/PropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "target/MSP430ProjectSystem.h"
 #include "target/factory/MSP430TargetInterfaceFactory.h"
 #include "target/gui/EEMPlaceholderWindow.h"
+#include "target/gui/EEMStateStorageWindow.h"
+#include "target/gui/EEMTriggerSequencerWindow.h"
+#include "target/gui/EEMTriggersWindow.h"
+#include "target/gui/EEMWindow.h"
+#include "ide/commands/icons/CommandIcons.h"
 #include "target/jtag/MSP430JTAGMonitorInterface.h"
 #include "target/simulator/MSP430DeviceLibrary.h"
 #include "target/simulator/MSP430DeviceList.h"
@@ -63,6 +71,20 @@ SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *p
     });
     debugger->setRegisterMapSource(
         [this, project, configuration] { return projectRegisterMap(msp430ProjectSystem(), project, configuration); });
+    debugger->setThreadAnswers(
+        [this]() -> unsigned {
+            ThreadsWindowInterface *threads = debugController().debugWindows().threads;
+            return threads ? threads->threadLocalStorage() : 0;
+        },
+        [this](unsigned address) {
+            ThreadsWindowInterface *threads = debugController().debugWindows().threads;
+            return threads ? threads->threadName(address) : QString();
+        });
+    debugger->setProjectPropertySource([this, project, configuration](const QString &name) {
+        ProjectSystem *system = msp430ProjectSystem();
+        const PropertyClass *property = system && project ? system->findPropertyClass(name) : nullptr;
+        return property ? system->expandedPropertyValue(project, property, configuration) : QString();
+    });
     return debugger;
 }
 
@@ -98,11 +120,47 @@ const EmulationCommandRow emulationCommandRows[] = {
 
 void MSP430KestrumWindow::createEmulationWindows()
 {
+    auto jtagTarget = [this] { return dynamic_cast<MSP430JTAGMonitorInterface *>(connectedTarget()); };
+    EEMTriggerSequencerWindow *sequencerWindow = nullptr;
+    EEMWindow *registersWindow = nullptr;
     for (const EmulationWindowRow &row : emulationWindowRows) {
-        auto *window = new EEMPlaceholderWindow(QString::fromUtf8(row.caption), QLatin1String(row.commandId),
-                                                QLatin1String(row.name), this);
+        KestDockWindow *window = nullptr;
+        SessionObject *session = nullptr;
+        if (QLatin1String(row.commandId) == QLatin1String("EEMWindow")) {
+            auto *registers = new EEMWindow(QString::fromUtf8(row.caption), commandIcon(QStringLiteral("set-one")),
+                                            QLatin1String(row.commandId), this, QLatin1String(row.name), jtagTarget);
+            window = registers;
+            session = registers;
+            registersWindow = registers;
+        } else if (QLatin1String(row.commandId) == QLatin1String("EEMTriggersWindow")) {
+            auto *triggers = new EEMTriggersWindow(QString::fromUtf8(row.caption), commandIcon(QStringLiteral("set-one")),
+                                                   QLatin1String(row.commandId), this, QLatin1String(row.name),
+                                                   jtagTarget);
+            window = triggers;
+            session = triggers;
+        } else if (QLatin1String(row.commandId) == QLatin1String("EEMStateStorageWindow")) {
+            auto *storage = new EEMStateStorageWindow(QString::fromUtf8(row.caption),
+                                                      commandIcon(QStringLiteral("set-one")),
+                                                      QLatin1String(row.commandId), this, QLatin1String(row.name),
+                                                      jtagTarget);
+            window = storage;
+            session = storage;
+        } else if (QLatin1String(row.commandId) == QLatin1String("EEMTriggerSequencerWindow")) {
+            auto *sequencer = new EEMTriggerSequencerWindow(QString::fromUtf8(row.caption),
+                                                            commandIcon(QStringLiteral("set-one")),
+                                                            QLatin1String(row.commandId), this,
+                                                            QLatin1String(row.name), jtagTarget);
+            window = sequencer;
+            session = sequencer;
+            sequencerWindow = sequencer;
+        } else {
+            auto *placeholder = new EEMPlaceholderWindow(QString::fromUtf8(row.caption), QLatin1String(row.commandId),
+                                                         QLatin1String(row.name), this);
+            window = placeholder;
+            session = placeholder;
+        }
         GUIBuilder::registerObjectAs(window, QLatin1String(row.registeredAs));
-        sessionController().registerSessionObject(QLatin1String(row.registeredAs), window);
+        sessionController().registerSessionObject(QLatin1String(row.registeredAs), session);
         m_emulationWindows.push_back(window);
     }
     for (const EmulationCommandRow &row : emulationCommandRows) {
@@ -110,6 +168,9 @@ void MSP430KestrumWindow::createEmulationWindows()
         m_emulationCommands.push_back(new KestAction(text, text, QKeySequence(), this, QLatin1String(row.name)));
     }
     m_emulationCommands[2]->setEnabled(false);
+    connect(m_emulationCommands[0], &KestAction::activated, registersWindow, &EEMWindow::showClockControlDialog);
+    connect(m_emulationCommands[1], &KestAction::activated, sequencerWindow,
+            &EEMTriggerSequencerWindow::showSequencerControlDialog);
 }
 
 void MSP430KestrumWindow::setState(int state)
@@ -129,6 +190,5 @@ void MSP430KestrumWindow::setState(int state)
 
 QString MSP430KestrumWindow::standardTemplatesFile()
 {
-    return QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
-                          "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml");
+    return defaultProjectTemplateFiles();
 }

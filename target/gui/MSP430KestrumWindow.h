@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class EEMPlaceholderWindow;
+class KestDockWindow;
 class KestAction;
 class KestProjectTargetInterfaceHelperFunctions;
 class MSP430ProjectSystem;
@@ -32,7 +32,7 @@ public:
     // The EEM commands follow the connected target.
     void setState(int state) override;
     // The registers, state storage, triggers and trigger sequencer windows, in that order.
-    const std::vector<EEMPlaceholderWindow *> &emulationWindows() const { return m_emulationWindows; }
+    const std::vector<KestDockWindow *> &emulationWindows() const { return m_emulationWindows; }
 
     // The templates every MSP430 start uses: the installation's, then each target package's.
     static QString standardTemplatesFile();
@@ -41,7 +41,7 @@ private:
     void createEmulationWindows();
 
     std::unique_ptr<MSP430ProjectSystem> m_projects;
-    std::vector<EEMPlaceholderWindow *> m_emulationWindows;
+    std::vector<KestDockWindow *> m_emulationWindows;
     // Clock control, sequencer control, state storage control.
     std::vector<KestAction *> m_emulationCommands;
     std::unique_ptr<KestProjectTargetInterfaceHelperFunctions> m_targetHelpers;

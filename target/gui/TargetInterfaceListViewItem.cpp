@@ -72,7 +72,9 @@ QPixmap TargetInterfaceListViewItem::decorationPixmap(int column, int index) con
     QPainter painter(&pixmap);
     painter.setFont(font);
     const QPalette palette = list ? list->palette() : QPalette();
-    QColor colour = isSelected() ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+    // The kit paints a selected row on a light band with dark text, so the decoration keeps
+    // the text colour there: the highlighted-text colour (white) would vanish on it.
+    QColor colour = palette.color(QPalette::Text);
     if (m_target->isConnected() && !isSelected())
         colour = QColor(0, 128, 0);
     if (list && !list->isEnabled())

@@ -90,6 +90,9 @@ TargetWindow::TargetWindow(const QString &title, const QPixmap &icon, const QStr
     m_list->setColumnCount(1);
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
+    // Rows painted across the whole width: a row's "Connected" or "Present" decoration is
+    // drawn after its name only then.
+    m_list->setAllColumnsShowFocus(true);
     m_list->setSorting(0, true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setContextMenuPolicy(Qt::DefaultContextMenu);

@@ -75,7 +75,11 @@ VobjKestrumWindow::VobjKestrumWindow()
     }
 }
 
-VobjKestrumWindow::~VobjKestrumWindow() = default;
+VobjKestrumWindow::~VobjKestrumWindow()
+{
+    // The cached view of the active executable holds modules of the program cache.
+    dropActiveExecutableInterface(false);
+}
 
 DiagnosticParser *VobjKestrumWindow::createDiagnosticParser() { return new VobjDiagnosticParser; }
 

@@ -42,7 +42,12 @@ int32_t MSP430JTAGMonitorInterface::deviceValue(int position)
     case 22: value = l->busTriggerCount; break;
     case 34: value = l->registerTriggerCount; break;
     case 35: value = l->combinationTriggerCount; break;
+    case 36: value = l->defaultModuleClock; break;
+    case 40: value = l->generalClockBitCount; break;
+    case 42: value = l->moduleClockBitCount; break;
     case 45: value = l->hasStateStorage; break;
+    case 46: value = l->hasVariableWatches; break;
+    case 47: value = l->hasCycleCounterReaction; break;
     case 48: value = l->hasSequencer; break;
     case 49: value = l->hasRangeTriggers; break;
     case 50: value = l->hasFullMask; break;
@@ -51,6 +56,21 @@ int32_t MSP430JTAGMonitorInterface::deviceValue(int position)
     default: break;
     }
     return value ? value(l) : 0;
+}
+
+QString MSP430JTAGMonitorInterface::deviceText(int position, int index)
+{
+    const MSP430DeviceList *l = MSP430DeviceLibrary::devices();
+    if (!l)
+        return {};
+    MSP430DeviceIndexedText text = nullptr;
+    switch (position) {
+    case 41: text = l->generalClockBitName; break;
+    case 43: text = l->moduleClockBitName; break;
+    default: break;
+    }
+    const char *name = text ? text(l, index) : nullptr;
+    return name ? QString::fromLatin1(name) : QString();
 }
 
 void MSP430JTAGMonitorInterface::modifyEEMRegister(uint32_t reg, uint32_t keep, uint32_t set)

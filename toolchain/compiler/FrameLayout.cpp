@@ -3,13 +3,18 @@
 #include "toolchain/compiler/FunctionCodeGen.h"
 
 #include "objfile/VobjExpr.h"
+#include "toolchain/compiler/CStatements.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/CodeGenContext.h"
 #include "toolchain/compiler/Compilation.h"
+#include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/RegisterAllocation.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -47,7 +52,210 @@ void setRegisterExpression(SymbolEntry *symbol)
     symbol->backEndExpression = new VobjRegisterExpr(symbol->reg);
 }
 
+bool holdsVolatile(const CType *type)
+{
+    for (const CType *t = type; t;) {
+        if (hasQualifier(t, KindVolatile))
+            return true;
+        t = unqualifiedConst(t);
+        if (isArray(t)) {
+            t = t->base;
+            continue;
+        }
+        return t->tag && (t->tag->tagFlags & TagHasVolatile);
+    }
+    return false;
+}
+
+// The locals a function stores to and never reads: what is stored is never seen again, so
+// such a local needs no room, and the statements that only store to it no code. A store
+// counts as such only as a whole expression statement whose value, address arithmetic and
+// stored value have no effect of their own; any other use of the local's address keeps it.
+class UnreadLocals : public Visitor {
+public:
+    UnreadLocals(const FunctionState &f, const std::vector<OffsetAddress> &offsets) : m_function(f)
+    {
+        for (const OffsetAddress &a : offsets)
+            m_bases[a.symbol] = a.base;
+    }
+
+    void collect(Stmt *statement)
+    {
+        if (!statement)
+            return;
+        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+            if (s->expression && generic(s->expression->op) == ASGN && !m_statements.emplace(s->expression, s).second)
+                m_statements[s->expression] = nullptr;
+        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+            for (Stmt *inner : s->statements)
+                collect(inner);
+        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+            collect(s->thenPart);
+            collect(s->elsePart);
+        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
+            collect(s->body);
+        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+            collect(s->body);
+        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+            collect(s->statement);
+        }
+    }
+
+    void visit(ExprTree *tree) override
+    {
+        // A tree that two statements share, or that stands anywhere else too, is not dropped.
+        const auto statement = m_statements.find(tree);
+        if (statement == m_statements.end() || !statement->second || ++m_visits[tree] > 1) {
+            walk(tree, false);
+            return;
+        }
+        walk(tree->kids[0], true);
+        walk(tree->kids[1], false);
+        SymbolEntry *target = objectOf(storedLocal(tree->kids[0]));
+        if (!target)
+            return;
+        if (pure(tree->kids[1]) && pureAddress(tree->kids[0]))
+            m_stores[target].push_back(statement->second);
+        else
+            m_read.insert(target);
+    }
+
+    // Drops the stores of the locals that are never read; they take no room from then on.
+    void apply()
+    {
+        for (auto &[symbol, statements] : m_stores) {
+            if (m_read.count(symbol) || !m_function.blockOf.count(symbol) || holdsVolatile(symbol->type) ||
+                statements.size() != m_storeCounts[symbol])
+                continue;
+            for (ExprStmt *s : statements)
+                s->expression = nullptr;
+            symbol->references = 0.0f;
+        }
+    }
+
+private:
+    // A constant offset into an object has a symbol of its own: the object is the one it names.
+    SymbolEntry *objectOf(SymbolEntry *symbol) const
+    {
+        for (int hops = 0; symbol && hops < 64; ++hops) {
+            const auto base = m_bases.find(symbol);
+            if (base == m_bases.end())
+                return symbol;
+            symbol = base->second;
+        }
+        return symbol;
+    }
+
+    // The local whose room an assignment's address lies in, or none.
+    SymbolEntry *storedLocal(const ExprTree *address) const
+    {
+        while (address) {
+            const int g = generic(address->op);
+            if (g == ADDRL)
+                return address->symbol;
+            if (g == FIELD) {
+                address = address->kids[0];
+            } else if (g == ADD || g == SUB) {
+                const ExprTree *next = nullptr;
+                for (const ExprTree *kid : address->kids)
+                    if (kid && isPointer(kid->type))
+                        next = kid;
+                address = next;
+            } else {
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    void walk(const ExprTree *tree, bool storeAddress)
+    {
+        if (!tree || !m_seen.insert({tree, storeAddress}).second)
+            return;
+        const int g = generic(tree->op);
+        if (g == ADDRL || g == ADDRF) {
+            if (SymbolEntry *symbol = objectOf(tree->symbol)) {
+                if (storeAddress)
+                    ++m_storeCounts[symbol];
+                else
+                    m_read.insert(symbol);
+            }
+            return;
+        }
+        if (storeAddress && (g == ADD || g == SUB || g == FIELD)) {
+            for (const ExprTree *kid : tree->kids)
+                walk(kid, kid && (g == FIELD || isPointer(kid->type)));
+            return;
+        }
+        walk(tree->kids[0], false);
+        walk(tree->kids[1], false);
+    }
+
+    bool pureAddress(const ExprTree *address)
+    {
+        const int g = address ? generic(address->op) : 0;
+        if (g == ADDRL)
+            return true;
+        if (g == FIELD)
+            return pureAddress(address->kids[0]);
+        if (g == ADD || g == SUB) {
+            bool result = true;
+            for (const ExprTree *kid : address->kids)
+                if (kid)
+                    result = result && (isPointer(kid->type) ? pureAddress(kid) : pure(kid));
+            return result;
+        }
+        return false;
+    }
+
+    bool pure(const ExprTree *tree)
+    {
+        if (!tree || m_pure.count(tree))
+            return true;
+        if (tree->hasCall)
+            return false;
+        switch (generic(tree->op)) {
+        case ASGN:
+        case CALL:
+        case ARG:
+        case RET:
+            return false;
+        case INDIR: {
+            const ExprTree *address = tree->kids[0];
+            if (hasQualifier(tree->type, KindVolatile) ||
+                (address && isPointer(address->type) && hasQualifier(unqualified(address->type)->base, KindVolatile)))
+                return false;
+            break;
+        }
+        default:
+            break;
+        }
+        if (!pure(tree->kids[0]) || !pure(tree->kids[1]))
+            return false;
+        m_pure.insert(tree);
+        return true;
+    }
+
+    const FunctionState &m_function;
+    std::map<SymbolEntry *, SymbolEntry *> m_bases;
+    std::map<const ExprTree *, ExprStmt *> m_statements;
+    std::set<std::pair<const ExprTree *, bool>> m_seen;
+    std::set<const ExprTree *> m_pure;
+    std::map<const ExprTree *, int> m_visits;
+    std::set<SymbolEntry *> m_read;
+    std::map<SymbolEntry *, size_t> m_storeCounts;
+    std::map<SymbolEntry *, std::vector<ExprStmt *>> m_stores;
+};
+
 } // namespace
+
+void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
+{
+    UnreadLocals locals(f, comp.frontEnd.functionAddresses);
+    locals.collect(body);
+    body->visitExpressions(locals);
+    locals.apply();
+}
 
 bool isRegisterCapable(const SymbolEntry *symbol)
 {
@@ -95,15 +303,33 @@ void assignParameters(FunctionState &f)
 void layoutFrame(Compilation &comp, FunctionState &f)
 {
     CodeGenContext &c = comp.codeGen;
-    int frameSize = 0;
+    // Each block's locals sit above those of the blocks it nests in; blocks side by side start
+    // at the same place, as only one of them is ever running.
+    std::vector<int> blockBytes(f.blockParents.size(), 0);
+    std::vector<SymbolEntry *> placed;
     for (SymbolEntry *symbol : f.candidates) {
         if (symbol->reg != 0 || symbol->references == 0.0f)
             continue;
         const int index = parameterIndex(f, symbol);
         if (index >= 0 && usedInPlace(f, symbol, index))
             continue;
-        symbol->frameOffset = frameSize;
-        frameSize += evenSize(symbol->type);
+        const auto block = f.blockOf.find(symbol);
+        const size_t b = block == f.blockOf.end() ? 0 : size_t(block->second);
+        symbol->frameOffset = blockBytes[b];
+        blockBytes[b] += evenSize(symbol->type);
+        placed.push_back(symbol);
+    }
+    std::vector<int> blockBase(f.blockParents.size(), 0);
+    int frameSize = 0;
+    for (size_t b = 0; b < f.blockParents.size(); ++b) {
+        const int parent = f.blockParents[b];
+        if (parent >= 0)
+            blockBase[b] = blockBase[size_t(parent)] + blockBytes[size_t(parent)];
+        frameSize = std::max(frameSize, blockBase[b] + blockBytes[b]);
+    }
+    for (SymbolEntry *symbol : placed) {
+        const auto block = f.blockOf.find(symbol);
+        symbol->frameOffset += blockBase[block == f.blockOf.end() ? 0 : size_t(block->second)];
     }
     c.spillReserved = std::max(c.spillReserved, c.spillNeeded);
     c.spillBase = frameSize;

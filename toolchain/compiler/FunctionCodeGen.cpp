@@ -38,29 +38,35 @@ VobjExpr *functionThunk(Compilation &comp, SymbolEntry *function)
     return thunkSymbolExpr(comp, function);
 }
 
-// Every block's automatic locals, the register ones first.
-void collectLocals(Stmt *statement, std::vector<SymbolEntry *> &registers, std::vector<SymbolEntry *> &others)
+// Every block's automatic locals, the register ones first, and the block each is declared in.
+void collectLocals(FunctionState &f, Stmt *statement, int block, std::vector<SymbolEntry *> &registers,
+                   std::vector<SymbolEntry *> &others)
 {
     if (!statement)
         return;
     if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+        const int inner = int(f.blockParents.size());
+        f.blockParents.push_back(block);
         for (SymbolEntry *l : s->locals) {
             if (l->storageClass == StorageRegister)
                 registers.push_back(l);
             else if (l->storageClass == StorageAuto)
                 others.push_back(l);
+            else
+                continue;
+            f.blockOf[l] = inner;
         }
-        for (Stmt *inner : s->statements)
-            collectLocals(inner, registers, others);
+        for (Stmt *statementInBlock : s->statements)
+            collectLocals(f, statementInBlock, inner, registers, others);
     } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
-        collectLocals(s->thenPart, registers, others);
-        collectLocals(s->elsePart, registers, others);
+        collectLocals(f, s->thenPart, block, registers, others);
+        collectLocals(f, s->elsePart, block, registers, others);
     } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
-        collectLocals(s->body, registers, others);
+        collectLocals(f, s->body, block, registers, others);
     } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
-        collectLocals(s->body, registers, others);
+        collectLocals(f, s->body, block, registers, others);
     } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
-        collectLocals(s->statement, registers, others);
+        collectLocals(f, s->statement, block, registers, others);
     }
 }
 
@@ -381,7 +387,11 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     f.callers.resize(std::min(f.callers.size(), f.callees.size()));
     f.callees.resize(f.callers.size());
     std::vector<SymbolEntry *> registers, others;
-    collectLocals(d.body, registers, others);
+    f.blockParents.push_back(-1);
+    collectLocals(f, d.body, 0, registers, others);
+    // Full debug information without the optimiser keeps every local for the debugger to show.
+    if (comp.settings.optimisationLevel > 0 || c.debugLevel < 2)
+        dropUnreadLocals(comp, f, d.body);
     std::reverse(registers.begin(), registers.end());
     f.candidates = registers;
     f.candidates.insert(f.candidates.end(), others.begin(), others.end());

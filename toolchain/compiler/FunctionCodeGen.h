@@ -25,6 +25,11 @@ struct FunctionState {
     std::vector<int> argumentOffsets;      // caller view: bytes into the stack arguments, or -1
     int namedStackBytes = 0;               // of the named arguments that came on the stack
     std::vector<SymbolEntry *> candidates; // locals first, then the parameters (body view)
+    // The blocks the locals are declared in, parents before their blocks: block 0 holds the
+    // parameters and is the parent of the body. Locals of blocks that never live at the same
+    // time share their room in the frame.
+    std::vector<int> blockParents;
+    std::map<SymbolEntry *, int> blockOf;
     std::map<SymbolEntry *, int> globalCounts;
     unsigned savedMask = 0;
     int saveDepth = 0;
@@ -41,6 +46,8 @@ void setOutputSections(Compilation &comp, const OutputSections *sections);
 // Calling convention and frame (recomputed every pass) of the function being generated.
 void assignParameters(FunctionState &function);
 void layoutFrame(Compilation &comp, FunctionState &function);
+// Locals that are stored to and never read lose their stores and their room in the frame.
+void dropUnreadLocals(Compilation &comp, FunctionState &function, Stmt *body);
 void allocateRegisterVariables(Compilation &comp, FunctionState &function, int pass);
 bool isRegisterCapable(const SymbolEntry *symbol);
 

@@ -14,12 +14,14 @@
 
 void LinkInputs::readObjectFiles()
 {
+    // One reader for every file: its tables keep their storage from one to the next.
+    VobjMSP430Reader reader(nullptr, nullptr, true);
+    reader.setRegisterValues(&m_registerValues);
+    reader.setModuleArena(m_moduleArena);
     for (const std::string &path : m_context.options.objectPaths) {
         try {
             HFileInputByteStream stream(path);
-            VobjMSP430Reader reader(stream, true);
-            reader.setRegisterValues(&m_registerValues);
-            reader.setModuleArena(m_moduleArena);
+            reader.restart(stream);
             VobjModule *module = reader.read();
             if (!module)
                 continue;
@@ -60,11 +62,12 @@ void LinkInputs::readArchive(const std::string &path)
         return;
     }
     try {
+        VobjMSP430Reader reader(nullptr, nullptr, true);
+        reader.setRegisterValues(&m_registerValues);
+        reader.setModuleArena(m_moduleArena);
         for (const HArchiveEntry &entry : contents.entries) {
             HArchiveInputByteStream stream(contents, entry);
-            VobjMSP430Reader reader(stream, true);
-            reader.setRegisterValues(&m_registerValues);
-            reader.setModuleArena(m_moduleArena);
+            reader.restart(stream);
             VobjModule *module = reader.read();
             if (!module)
                 continue;

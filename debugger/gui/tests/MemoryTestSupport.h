@@ -24,6 +24,8 @@ public:
     QMap<QString, unsigned> symbols; // expression -> value
     QList<QPair<unsigned, unsigned>> reads; // (first, bytes) of readMemoryElements
     QList<QPair<unsigned, unsigned>> writes; // (address, value) of writeMemoryValue
+    QList<QPair<unsigned, unsigned>> blockReads;  // (address, length) of readMemory
+    QList<QPair<unsigned, unsigned>> blockWrites; // (address, length) of writeMemory
     QStringList spaces;
     // Registers: (CPU?, address) -> value, and what was written.
     QMap<QPair<bool, unsigned>, std::uint64_t> registerValues;
@@ -87,6 +89,23 @@ public:
             return;
         for (int b = 0; b < size; ++b)
             bytes[address + unsigned(b)] = std::uint8_t(value >> (8 * b));
+    }
+    unsigned readMemory(const QString &, unsigned address, unsigned length, std::uint8_t *buffer) override
+    {
+        blockReads.append({address, length});
+        if (failReads)
+            throw MemoryAccessException(QStringLiteral("secured"));
+        for (unsigned i = 0; i < length; ++i)
+            buffer[i] = byteAt(address + i);
+        return length;
+    }
+    void writeMemory(const QString &, unsigned address, unsigned length, const std::uint8_t *data) override
+    {
+        blockWrites.append({address, length});
+        if (failWrites)
+            throw MemoryAccessException(QStringLiteral("secured"));
+        for (unsigned i = 0; i < length; ++i)
+            bytes[address + i] = data[i];
     }
     bool readValue(int kind, unsigned address, unsigned, int, std::uint64_t &value) override
     {

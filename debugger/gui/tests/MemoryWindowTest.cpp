@@ -187,6 +187,35 @@ TEST_F(MemoryWindowTest, DelayedRefreshWaitsForARepeatingRefreshAndOrderChangesE
     EXPECT_TRUE(memory.evaluated.contains(QStringLiteral("0x200")));
 }
 
+TEST_F(MemoryWindowTest, ARepeatingRefreshReadsOnlyTheRowsInSightInOneRead)
+{
+    memoryWindow->update(0x200u, 4096u);
+    ASSERT_EQ(view->usedCount(), 4096);
+    const int columns = view->columns();
+    const int lines = view->visibleLines();
+    ASSERT_LT(lines * columns, 4096) << "the view shows part of the range";
+    memory.reads.clear();
+    memoryWindow->setRefreshPeriod(500);
+    QTest::qWait(650);
+    ASSERT_EQ(memory.reads.size(), 1);
+    EXPECT_EQ(memory.reads[0], qMakePair(0x200u, unsigned(lines * columns)));
+    EXPECT_EQ(view->usedCount(), 4096) << "the range stays whole";
+
+    // A page further down, a byte the program changed there turns red on the next tick.
+    view->pageDown();
+    const unsigned top = 0x200u + unsigned(view->topRow() * columns);
+    memory.bytes[top + 1] = 0x5A;
+    memory.reads.clear();
+    QTest::qWait(550);
+    memoryWindow->setRefreshPeriod(0);
+    ASSERT_EQ(memory.reads.size(), 1);
+    EXPECT_EQ(memory.reads[0].first, top);
+    const MemoryCell &changed = view->cell(int(top + 1 - 0x200u));
+    EXPECT_EQ(changed.value, 0x5Au);
+    EXPECT_TRUE(changed.flags & MemoryCell::Changed);
+    EXPECT_FALSE(view->cell(int(top - 0x200u)).flags & MemoryCell::Changed);
+}
+
 TEST_F(MemoryWindowTest, AFailingRangeCheckStopsTheAutomaticRefresh)
 {
     memory.validLast = 0x2FF;
@@ -235,6 +264,7 @@ TEST_F(MemoryWindowTest, EachProjectKeepsItsRecordAndTheSessionHoldsElevenAttrib
     memoryWindow->setAddressText(QStringLiteral("&buffer"));
     memoryWindow->setRadix(11);
     memoryWindow->setDataSize(2);
+    memoryWindow->setColumnsText(QStringLiteral("6"));
     QDomDocument document;
     QDomElement element = document.createElement(QStringLiteral("Memory1"));
     memoryWindow->saveSessionState(document, element, QString());
@@ -260,6 +290,7 @@ TEST_F(MemoryWindowTest, EachProjectKeepsItsRecordAndTheSessionHoldsElevenAttrib
     EXPECT_EQ(second->addressText(), QStringLiteral("&buffer"));
     EXPECT_EQ(second->radix(), 11);
     EXPECT_EQ(second->dataSize(), 2);
+    EXPECT_EQ(second->columnsText(), QStringLiteral("6")) << "the record's columns, not rescaled from bytes to words";
     const MemoryWindowState &other = *second->states()[1];
     EXPECT_EQ(other.dataSize, 1);
     EXPECT_EQ(other.radix, 16);
@@ -278,6 +309,9 @@ TEST_F(MemoryWindowTest, TheGroupShowsLocatedMemoryInTheWindowThatReadLast)
                                     window.get(), QStringLiteral("$ide_memory_window"));
     group.addWindow(memoryWindow);
     group.addWindow(second);
+    EXPECT_EQ(group.currentMemoryWindow(), memoryWindow);
+    // Refreshed with nothing to show, it reads nothing and stays behind.
+    second->refresh();
     EXPECT_EQ(group.currentMemoryWindow(), memoryWindow);
     second->setAddressText(QStringLiteral("0x200"));
     second->refresh();

@@ -120,6 +120,17 @@ TEST_F(MemoryViewTest, UnreadableCellsShowDashesAndTheyStayOutOfTheText)
     EXPECT_EQ(view->valueText(0x4142, true), QStringLiteral("4142"));
 }
 
+TEST_F(MemoryViewTest, WordCellsShowTheirCharacterOnlyWhenTheFixedFontHasIt)
+{
+    dump(0x200, 2, 16, 8, [](unsigned) { return 0x0069; });
+    EXPECT_EQ(view->cellCharacter(0x0069), QLatin1Char('i')) << "a narrow letter the font has";
+    EXPECT_EQ(view->cellCharacter(0x0007), QLatin1Char('.')) << "a control character";
+    // The simulator fills RAM with 0xCDCD, a Hangul syllable the fixed fonts here lack.
+    const QChar syllable(char16_t(0xCDCD));
+    if (!QFontMetrics(view->font()).inFont(syllable))
+        EXPECT_EQ(view->cellCharacter(0xCDCD), QLatin1Char('.'));
+}
+
 TEST_F(MemoryViewTest, OnlyTheCellThatChangedBetweenTwoDumpsAtOneStartIsRed)
 {
     dump(0x300, 1, 32, 16, [](unsigned i) { return i; });

@@ -181,6 +181,64 @@ TEST_F(RegistersTest, RadixTextsFollowTheSizeAndSignOfTheRow)
     auto *vector = dynamic_cast<RegistersWindowListViewItem *>(reg("TIMER0_A3/TA0IV"));
     vector->setRadix(8);
     EXPECT_TRUE(vector->text(1).isEmpty());
+
+    // A 5-bit field: two hexadecimal digits and five binary ones, whatever its value.
+    memory.peripheralGroups[QStringLiteral("PORT2")][0].bitFields = {makeField(QStringLiteral("LOW5"), 0, 5)};
+    memory.registerValues[{false, 0x29}] = 0xE3;
+    registers->showAllRegisters(QStringLiteral("PORT2"));
+    registers->refresh();
+    auto *low = dynamic_cast<RegistersWindowBitFieldListItem *>(at("PORT2/P2OUT/LOW5"));
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(low->text(1), QStringLiteral("0x03"));
+    low->setRadix(2);
+    EXPECT_EQ(low->text(1), QStringLiteral("0b00011"));
+}
+
+TEST_F(RegistersTest, AccessBadgesAndTheTipOfARegisterAndAField)
+{
+    registers->showAllRegisters(QStringLiteral("PORT1"));
+    registers->showAllRegisters(QStringLiteral("TIMER0_A3"));
+    registers->refresh();
+    // Read-write rows have no badge; read-only, write-only and read-sensitive ones one each.
+    EXPECT_TRUE(reg("PORT1/P1DIR")->decorationPixmap(0, 0).isNull());
+    const QPixmap readOnly = reg("PORT1/P1IN")->decorationPixmap(0, 0);
+    const QPixmap writeOnly = reg("TIMER0_A3/TA0R")->decorationPixmap(0, 0);
+    const QPixmap sensitive = reg("TIMER0_A3/TA0IV")->decorationPixmap(0, 0);
+    ASSERT_FALSE(readOnly.isNull());
+    ASSERT_FALSE(writeOnly.isNull());
+    ASSERT_FALSE(sensitive.isNull());
+    EXPECT_GT(sensitive.width(), readOnly.width()) << "\"Read-Sensitive\" is the longest text";
+    EXPECT_TRUE(reg("PORT1/P1IN")->decorationPixmap(1, 0).isNull()) << "only column 0 carries it";
+
+    // Names and descriptions are text, not markup.
+    BitFieldListViewItem *control = reg("TIMER0_A3/TA0CTL");
+    control->description = QStringLiteral("Clock <select> & mode");
+    const QString tip = list->tipText(control);
+    EXPECT_TRUE(tip.startsWith(QStringLiteral(
+        "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\"><tr><td width=\"50%\" align=\"left\"><b>&nbsp;<u>TA0CTL"
+        "</u></b></td><td width=\"50%\" align=\"right\"><b>0x160</b>&nbsp;</td></tr><tr><td colspan=\"2\"></td></tr>")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith(QStringLiteral("<tr><td colspan=\"2\" width=\"100%\" align=\"left\"><p>Clock &lt;select&gt; "
+                                            "&amp; mode</p></td></tr></table>")))
+        << tip.toStdString();
+    // A field is titled by its register and its bits.
+    EXPECT_TRUE(list->tipText(at("TIMER0_A3/TA0CTL/TASSEL")).contains(QStringLiteral("<b>TA0CTL[9:8]</b>")));
+}
+
+TEST_F(RegistersTest, AFloatRegisterInDecimalTakesADecimalFraction)
+{
+    memory.peripheralGroups[QStringLiteral("PORT2")].push_back(makeRegister(QStringLiteral("FLOAT"), 0x40, 4));
+    memory.registerValues[{false, 0x40}] = 0;
+    registers->showAllRegisters(QStringLiteral("PORT2"));
+    auto *number = dynamic_cast<RegistersWindowListViewItem *>(reg("PORT2/FLOAT"));
+    ASSERT_NE(number, nullptr);
+    number->isFloat = true;
+    number->setRadix(10);
+    EXPECT_EQ(number->parseValue(QStringLiteral("1.5")), 0x3FC00000u);
+    EXPECT_EQ(number->parseValue(QStringLiteral(" -2.25 ")), 0xC0100000u);
+    EXPECT_EQ(number->parseValue(QStringLiteral("+0.5e1x")), 0x40A00000u) << "the number at the start, as strtod";
+    number->setRadix(16);
+    EXPECT_EQ(number->parseValue(QStringLiteral("0x10")), 0x10u);
 }
 
 TEST_F(RegistersTest, AWriteOnlyRegisterShowsWhatWasWrittenAndAReadWriteOneWhatIsReadBack)

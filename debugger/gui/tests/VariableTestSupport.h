@@ -236,6 +236,13 @@ public:
     int ideState() const override { return state; }
     bool isTargetConnected() const override { return connected; }
     void showError(const QString &text) override { errors << text; }
+    // The bytes of every new binary editor asked for.
+    QList<QByteArray> binaryDocuments;
+    Edit *openBinaryData(const QByteArray &bytes) override
+    {
+        binaryDocuments << bytes;
+        return nullptr;
+    }
 };
 
 class VariableWindowTest : public ::testing::Test {

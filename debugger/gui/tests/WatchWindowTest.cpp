@@ -3,6 +3,7 @@
 // elements, the active window the editor adds to, and quick watch.
 #include "VariableTestSupport.h"
 
+#include "debugger/DisplayFormat.h"
 #include "debugger/gui/QuickWatchDialog.h"
 #include "debugger/gui/WatchWindow.h"
 #include "kit/KestLineEdit.h"

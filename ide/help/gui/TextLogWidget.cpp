@@ -960,6 +960,13 @@ void TextLogWidget::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     layoutScrollBars();
+    // A view that grows shows the lines above its top line and the columns left of its left
+    // column: filled while too small to show any (a dock window before its layout), it would
+    // keep the text out of sight.
+    if (m_topLine > std::max(lineCount() - std::max(m_visibleLines, 0), 0))
+        setTopLine(m_topLine);
+    if (m_leftColumn > std::max(m_widest - std::max(m_visibleColumns, 0) + 1, 0))
+        setLeftColumn(m_leftColumn);
     if (!m_laidOut) {
         m_laidOut = true;
         if (m_followOutput)

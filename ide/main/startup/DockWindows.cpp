@@ -5,9 +5,14 @@
 #include "debugger/gui/CallsWindow.h"
 #include "debugger/gui/DebugImmediateWindow.h"
 #include "debugger/gui/DisassemblyWindow.h"
+#include "debugger/gui/ExecutionCountWindow.h"
+#include "debugger/gui/FrameBufferWindow.h"
 #include "debugger/gui/LocalsWindow.h"
+#include "debugger/gui/MemoryUsageWindow.h"
 #include "debugger/gui/MemoryWindow.h"
 #include "debugger/gui/RegistersWindow.h"
+#include "debugger/gui/TraceWindow.h"
+#include "debugger/gui/ThreadsWindow.h"
 #include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DebugController.h"
@@ -34,6 +39,10 @@
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 #include "properties/MacroSystem.h"
+#include "script/gui/DebugScriptObjectClass.h"
+#include "script/gui/KestScriptSystem.h"
+#include "script/gui/ScriptWindow.h"
+#include "script/host/BuiltinScript.h"
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -231,6 +240,44 @@ KestDockWindow *createMemoryWindow(const DockWindowRow &row, KestWindow *window)
     return memory;
 }
 
+// The script console: its inputs get the window's script objects, WScript.Echo writes into it,
+// and a target connection starts it on a fresh interpreter.
+KestDockWindow *createScriptWindow(const DockWindowRow &row, KestWindow *window)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    auto *scripts = new ScriptWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                     QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                                     settings ? settings->findSetting(QStringLiteral("Environment/JavaScript/Console History"))
+                                              : nullptr,
+                                     [window](ESContext *context) { window->installScriptClasses(context); });
+    JavaScriptConsole *console = scripts->console();
+    if (BuiltinScript *wscript = window->furniture().scriptClasses.builtinScriptClass.get())
+        wscript->setEchoSink([console = QPointer<JavaScriptConsole>(console)](const QString &text) {
+            if (console)
+                console->appendText(text);
+        });
+    QObject::connect(window, &KestWindow::onConnect, console, &JavaScriptConsole::deleteContext);
+    return scripts;
+}
+
+// The threads window, which the debug commands refresh after a stop and reset at the end of a
+// session; its script gets the window's script objects.
+KestDockWindow *createThreadsWindow(const DockWindowRow &row, KestWindow *window)
+{
+    ShellContext context;
+    context.projects = [] { return projectSystem(); };
+    context.settings = [] { return environmentSettings(); };
+    context.macros = [] { return macroSystem(); };
+    auto *threads = new ThreadsWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                      QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                                      std::move(context),
+                                      [window](ESContext *script) { window->installScriptClasses(script); });
+    DebugWindows windows = window->debugController().debugWindows();
+    windows.threads = threads;
+    window->debugController().setDebugWindows(windows);
+    return threads;
+}
+
 bool isVariableWindowRow(const QString &key)
 {
     static const QStringList keys = {QStringLiteral("Watch1Window"), QStringLiteral("Watch2Window"),
@@ -239,6 +286,29 @@ bool isVariableWindowRow(const QString &key)
                                      QStringLiteral("AutosWindow"),  QStringLiteral("DebugImmediateWindow"),
                                      QStringLiteral("CallsWindow")};
     return keys.contains(key);
+}
+
+// The trace and execution count windows, which the debug display hands its '$' progress and
+// the start of a session its trace switch.
+KestDockWindow *createTraceWindow(const DockWindowRow &row, KestWindow *window)
+{
+    const QString title = QString::fromUtf8(row.title);
+    const QPixmap &icon = commandIcon(QString::fromLatin1(row.icon));
+    const QString key = QString::fromLatin1(row.key);
+    const QString name = QString::fromLatin1(row.objectName);
+    DebugWindows windows = window->debugController().debugWindows();
+    KestDockWindow *dock = nullptr;
+    if (key == QLatin1String("ExecutionTraceWindow")) {
+        auto *trace = new TraceWindow(title, icon, key, window, name);
+        windows.trace = trace;
+        dock = trace;
+    } else {
+        auto *counts = new ExecutionCountWindow(title, icon, key, window, name);
+        windows.executionCounts = counts;
+        dock = counts;
+    }
+    window->debugController().setDebugWindows(windows);
+    return dock;
 }
 
 // The Targets window over the flavour's target classes and the environment's target list.
@@ -338,9 +408,19 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
     return properties;
 }
 
+void installScriptSystem(KestWindow *window)
+{
+    if (window->scriptSystem())
+        return;
+    window->setScriptSystem(
+        new KestScriptSystem(window, [window](ESContext *context) { window->installScriptClasses(context); }));
+    window->setDebugScriptClass(std::make_unique<DebugScriptObjectClass>([window] { return window->currentDebugger(); }));
+}
+
 QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
 {
     installPropertyEditorMakers(window);
+    installScriptSystem(window);
     QList<KestDockWindow *> created;
     for (const DockWindowRow &row : rows) {
         const QString key = QString::fromLatin1(row.key);
@@ -358,15 +438,29 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = makeDisassemblyWindow(row, window);
         else if (key == QLatin1String("TargetsWindow"))
             dock = createTargetWindow(row, window);
+        else if (key == QLatin1String("ExecutionTraceWindow") || key == QLatin1String("ExecutionProfileWindow"))
+            dock = createTraceWindow(row, window);
         else if (isVariableWindowRow(key))
             dock = createVariableWindow(row, window);
         else if (key == QLatin1String("PropertiesWindow"))
             dock = createPropertiesWindow(row, window);
+        else if (key == QLatin1String("ScriptWindow"))
+            dock = createScriptWindow(row, window);
+        else if (key == QLatin1String("ThreadsWindow"))
+            dock = createThreadsWindow(row, window);
         else if (key.startsWith(QLatin1String("Memory")) && key.endsWith(QLatin1String("Window")) && key.size() == 13)
             dock = createMemoryWindow(row, window);
         else if (key.startsWith(QLatin1String("Registers")) && key.endsWith(QLatin1String("Window")))
             dock = new RegistersWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                        window, QString::fromLatin1(row.objectName));
+        else if (key == QLatin1String("MemoryUsageWindow")) {
+            ShellContext context;
+            context.settings = [] { return environmentSettings(); };
+            dock = new MemoryUsageWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
+                                         window, QString::fromLatin1(row.objectName), std::move(context));
+        } else if (key == QLatin1String("FrameBufferWindow"))
+            dock = new FrameBufferWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
+                                         window, QString::fromLatin1(row.objectName));
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)

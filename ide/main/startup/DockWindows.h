@@ -52,3 +52,6 @@ private:
 // Creates the rows' windows with the main window as parent and registers the session keys; the
 // Targets window only when `withTargets`. Returns the windows in table order.
 QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets);
+// The IDE's one script system, a child of the window, and the Debug object's class, handed to
+// the window (once; createDockWindows calls it).
+void installScriptSystem(KestWindow *window);

@@ -24,6 +24,10 @@
 #include "ide/main/startup/IdeDialogs.h"
 #include "ide/shell/BuildController.h"
 #include "target/gui/MSP430KestrumWindow.h"
+#include "project/flavours/host/CLBuildSystem.h"
+#include "project/flavours/host/GCCProjectSystem.h"
+#include "project/gui/host/GCCKestrumWindow.h"
+#include "project/gui/host/W32KestrumWindow.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/shell/KestWindowPackageHost.h"
 #include "ide/scc/SourceCodeControlSystem.h"
@@ -46,6 +50,7 @@
 #include "kit/KestStyle.h"
 #include "kit/KitTestHook.h"
 #include "project/model/ProjectSystem.h"
+#include "project/solution/ProjectTemplates.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -219,6 +224,40 @@ void applyDefines(const KestrumArgParse &parser, MacroSystem &macros)
         macros.setGlobalMacro(name, value);
 }
 
+std::unique_ptr<KestWindow> createFlavourWindow(const KestrumArgParse &parser,
+                                                std::unique_ptr<StandardProjectSystem> &flavourProjects,
+                                                ProjectSystem *&windowProjects, bool &withTargets)
+{
+    // Every solution the window opens reads its templated projects from this one list.
+    const QString templates =
+        projectTemplateFileList(parser.templatesFile, parser.hostFlavour, parser.gccFlavour, parser.clFlavour);
+    const bool gcc = parser.gccFlavour && parser.hostFlavour;
+    if (!gcc && !parser.clFlavour) {
+        auto msp430 = std::make_unique<MSP430KestrumWindow>(templates);
+        windowProjects = msp430->msp430ProjectSystem();
+        withTargets = !parser.hostFlavour;
+        return msp430;
+    }
+    if (gcc)
+        flavourProjects = std::make_unique<GCCProjectSystem>(templates, QStringLiteral(".exe"), QStringList{QString()},
+                                                             QString(), QStringLiteral("$(GCCDIR)"), true, false);
+    else
+        flavourProjects = std::make_unique<CLBuildSystem>(templates);
+    setProjectSystem(flavourProjects.get());
+    const QString suffix = gcc ? GCCKestrumWindow::titleSuffix() : W32KestrumWindow::titleSuffix();
+    if (!productTitle().endsWith(suffix))
+        setProductTitle(productTitle() + suffix);
+    std::unique_ptr<KestWindow> window;
+    if (gcc)
+        window = std::make_unique<GCCKestrumWindow>(*flavourProjects);
+    else
+        window = std::make_unique<W32KestrumWindow>(*flavourProjects);
+    defineSystemMacros(installationDirectory(), flavourProjects->platformName());
+    windowProjects = flavourProjects.get();
+    withTargets = false;
+    return window;
+}
+
 int ideMain(int argc, char **argv)
 {
     // The run's shared objects belong to this run: those made here are provided to it, the rest
@@ -352,7 +391,9 @@ int ideMain(int argc, char **argv)
     }
 
     int result = 0;
-    std::unique_ptr<MSP430KestrumWindow> window;
+    // The host flavours' project system is start-up's, made before its window and gone after it.
+    std::unique_ptr<StandardProjectSystem> flavourProjects;
+    std::unique_ptr<KestWindow> window;
     ScannerRegistry scanners;
     try {
         QPointer<Splash> splash;
@@ -363,10 +404,12 @@ int ideMain(int argc, char **argv)
 
         // The two logs belong to the main window, which finds them by name.
         showSplashMessage("Creating Kest Window...");
-        window = std::make_unique<MSP430KestrumWindow>(MSP430KestrumWindow::standardTemplatesFile());
+        ProjectSystem *windowProjects = nullptr;
+        bool withTargets = false;
+        window = createFlavourWindow(parser, flavourProjects, windowProjects, withTargets);
         window->setDialogs(std::make_unique<IdeDialogs>(window.get()));
         // The editors' completion, diagnostics and navigation answer from this window's solution.
-        new KestWindowLanguageHost(window.get(), window->msp430ProjectSystem());
+        new KestWindowLanguageHost(window.get(), windowProjects);
         showSplashMessage("Creating Build Log...");
         auto *buildLog = new BuildLog(window.get(), QStringLiteral("#Build_Log"));
         buildLog->setDiagnosticParser(window->createDiagnosticParser());
@@ -384,7 +427,7 @@ int ideMain(int argc, char **argv)
         new KestWindowPackageHost(window.get(), packages);
         QObject::connect(packages, &PackageSystem::packageListChanged, window.get(),
                          &KestWindow::refreshPackageUpdateAvailableIcon);
-        createDockWindows(window.get(), !parser.hostFlavour);
+        createDockWindows(window.get(), withTargets);
         createHistoryMenus(window.get());
         showSplashMessage("Creating HUDs...");
         if (PropertyValue *huds = findSetting("Environment/HUD List"))
@@ -471,6 +514,10 @@ int ideMain(int argc, char **argv)
     if (result == 0 && testStepFailures() != 0)
         result = 1;
     window.reset();
+    if (flavourProjects) {
+        setProjectSystem(nullptr);
+        flavourProjects.reset();
+    }
     return result;
 }
 

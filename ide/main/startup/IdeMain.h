@@ -5,13 +5,26 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 
 class EnvironmentSettings;
 class KestWindow;
 class KestrumArgParse;
 class MacroSystem;
+class ProjectSystem;
+class StandardProjectSystem;
 
 int ideMain(int argc, char **argv);
+
+// The main window of the flavour the command line asks for: -gcc with -host builds host
+// programs with GCC, -cl with the Win32-style tools, anything else is the MSP430 window. A
+// host flavour's project system is made here (into `flavourProjects`, the process's project
+// system from now on) and handed to its window, the product title gets the flavour's mark, and
+// the system macros are defined again so that Platform reads the project system's platform.
+// `windowProjects` is the window's project system; `withTargets` whether it has a Targets window.
+std::unique_ptr<KestWindow> createFlavourWindow(const KestrumArgParse &parser,
+                                                std::unique_ptr<StandardProjectSystem> &flavourProjects,
+                                                ProjectSystem *&windowProjects, bool &withTargets);
 // Runs `run` (the IDE's main unless a test hands its own) and, when a restart was requested,
 // starts this program again with the same arguments.
 int runAndRestart(int argc, char **argv, int (*run)(int, char **) = ideMain);

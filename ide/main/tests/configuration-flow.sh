@@ -1,11 +1,12 @@
 #!/bin/sh
-# The configuration flow in the IDE on a copy of HelloC: the optimisation row of "Debug" is
-# changed in the Properties window, "Build Configurations" adds the private "Shared", checks it
-# under "Debug" and renames "Debug" to "Check"; the saved solution file then names no "Debug" at
-# any level, "Check" inherits "Shared" and keeps the project's option, and Build Solution in
-# "Check" and projmake -config Check both compile with it. On a copy of BlinkLib the project
-# dependencies of Blink show Delay checked, and Delay's show Blink disabled as a cycle. On the
-# way the Properties window follows the editor's file.
+# The configuration flow in the IDE on a copy of HelloC whose main.c has a setting of its own
+# in "Debug": the optimisation row of "Debug" is changed in the Properties window; the toolbar
+# box's "<Edit Build Configurations...>" opens "Build Configurations", which adds the private
+# "Shared", checks it under "Debug" and renames "Debug" to "Check"; the saved solution file then
+# names no "Debug" at any level, "Check" inherits "Shared" and keeps the project's and the file's
+# settings, and Build Solution in "Check" and projmake -config Check both compile with them. On
+# a copy of BlinkLib Project > Project Dependencies of Blink shows Delay checked, and Delay's
+# shows Blink disabled as a cycle. On the way the Properties window follows the editor's file.
 # Usage: configuration-flow.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
@@ -15,6 +16,10 @@ shots=${3:-}
 export TARVEX_SCREENSHOT_DIR="${shots:-$work/shots}"
 
 cp -r "$source/examples/helloc" "$work/ide"
+# A file-level setting under "Debug", which the rename must take along.
+sed -i 's|<file file_name="main.c" />|<file file_name="main.c">\n      <configuration Name="Debug" c_preprocessor_definitions="FLOW_FILE" />\n    </file>|' \
+  "$work/ide/helloc.kxp"
+grep -q FLOW_FILE "$work/ide/helloc.kxp" || fail "the copy has no file-level setting"
 cat >"$work/flow.steps" <<STEPS
 until 60000 #Build_Log treeText ready to use
 until 60000 @main updatesEnabled true
@@ -28,8 +33,15 @@ wait 200
 key Down
 key Return
 wait 300
-later call @main editProjectConfigurations
-wait 500
+# The toolbar box's last item opens the dialog.
+click build-configuration-combo:flat
+wait 300
+key End
+wait 100
+modal Return
+until 5000 ConfigurationEditor visible true
+print ConfigurationEditor windowTitle
+wait 300
 focus configurations-list
 call ConfigurationEditor createPrivateConfiguration
 wait 200
@@ -69,6 +81,8 @@ TARVEX_GUI_STEPS="$work/flow.steps" TARVEX_ROOT_USER_DIR="$work/home" \
   -set-setting "Environment/Build/Find Error After Build=No" "$work/ide/helloc.kxp" \
   >"$work/flow.out" 2>"$work/flow.err" || fail "kestrum ended with $?"
 grep -qxF "@main.buildConfiguration=Debug" "$work/flow.out" || fail "the IDE does not start in Debug"
+grep -qxF "ConfigurationEditor.windowTitle=Build Configurations" "$work/flow.out" \
+  || fail "the box's <Edit Build Configurations...> did not open Build Configurations"
 grep -qxF "configurations-list.row=Private Configurations/Shared" "$work/flow.out" \
   || fail "the dialog does not list the new private configuration"
 grep -qxF "configurations-list.row=Public Configurations/Check/Shared [x]" "$work/flow.out" \
@@ -82,6 +96,7 @@ grep -q "^Build complete" "$work/flow.out" || fail "the build did not complete"
 grep -qxF "properties-window-configuration-combo:flat.currentText=Check" "$work/flow.out" \
   || fail "the Properties window still shows the renamed configuration"
 grep -q "/bin/mccomp .* -O+9 .*main.c" "$work/flow.out" || fail "the IDE's build in Check does not compile with the option"
+grep -q "/bin/mccomp .*-DFLOW_FILE.*main.c" "$work/flow.out" || fail "the IDE's build in Check lost the file's setting"
 
 python3 - "$work/ide/helloc.kxp" <<'PY' || fail "the solution file does not hold the renamed configurations"
 import sys
@@ -95,11 +110,16 @@ assert "Shared" in (solution["Check"].get("inherited_configurations") or "").spl
 project = {c.get("Name"): c for c in root.find("project").findall("configuration")}
 assert project["Check"].get("compiler_optimization_strategy") == "Maximize speed", project["Check"].attrib
 assert all("Debug" not in (c.get("inherited_configurations") or "") for c in root.iter("configuration"))
+main = [f for f in root.iter("file") if f.get("file_name") == "main.c"][0]
+files = {c.get("Name"): c for c in main.findall("configuration")}
+assert list(files) == ["Check"], files.keys()
+assert files["Check"].get("c_preprocessor_definitions") == "FLOW_FILE", files["Check"].attrib
 PY
 
 "$bin/projmake" -show -rebuild -config Check -rootuserdir "$work/home" "$work/ide/helloc.kxp" >"$work/projmake.out" 2>&1 \
   || fail "projmake -show -config Check ended with $?"
 grep -q "mccomp .* -O+9 .*main.c" "$work/projmake.out" || fail "projmake does not compile Check with the option"
+grep -q "mccomp .*-DFLOW_FILE.*main.c" "$work/projmake.out" || fail "projmake lost the file's setting in Check"
 if "$bin/projmake" -show -config Debug -rootuserdir "$work/home" "$work/ide/helloc.kxp" >"$work/debug.out" 2>&1; then
   fail "projmake still builds a Debug configuration"
 fi
@@ -113,8 +133,13 @@ wait 300
 set @main activeProject Blink
 wait 200
 print \$ide_properties_window shownTitle
-later call @main editProjectDependencies
+popup Menu-Project
+wait 300
+key D
+wait 100
+modal Return
 wait 500
+print @modal windowTitle
 rows check-list
 ${shots:+shot project-dependencies @modal}
 focus check-list
@@ -123,7 +148,11 @@ wait 300
 set @main activeProject Delay
 wait 200
 print \$ide_properties_window shownTitle
-later call @main editProjectDependencies
+popup Menu-Project
+wait 300
+key D
+wait 100
+modal Return
 wait 500
 rows check-list
 focus check-list
@@ -142,6 +171,8 @@ STEPS
 TARVEX_GUI_STEPS="$work/dependencies.steps" TARVEX_ROOT_USER_DIR="$work/home2" \
   timeout 300 "$bin/kestrum" -disable-launcher "$work/blinklib/blinklib.kxp" \
   >"$work/dependencies.out" 2>"$work/dependencies.err" || fail "kestrum (dependencies) ended with $?"
+grep -qxF "@modal.windowTitle=Project Dependencies" "$work/dependencies.out" \
+  || fail "Project > Project Dependencies did not open the dependency editor"
 grep -qxF "check-list.row=Delay [x]" "$work/dependencies.out" || fail "Blink's dependencies do not show Delay checked"
 grep -qxF "check-list.row=Blink (would cause cycle) [ ] (disabled)" "$work/dependencies.out" \
   || fail "Delay's dependencies do not show Blink as a cycle"

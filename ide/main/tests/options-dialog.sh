@@ -19,7 +19,7 @@ wait 200
 modal O
 until 5000 \$ide_environment_options_dialog visible true
 wait 300
-${shots:+shot options-dialog \$ide_environment_options_dialog}
+${shots:+shot ide-options \$ide_environment_options_dialog}
 print \$ide_environment_options_dialog windowTitle
 focus environment-options-search
 type whether to status bar.

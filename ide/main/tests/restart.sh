@@ -31,4 +31,11 @@ until [ -s "$work/restarted.png" ]; do
   i=$((i + 1)); [ $i -lt 1200 ] || { echo "no restart"; exit 1; }
   sleep 0.05
 done
+# The restarted process still writes its settings into the work directory while it closes:
+# the directory goes only once it has ended.
+i=0
+while pgrep -f "$work/main.c" >/dev/null; do
+  i=$((i + 1)); [ $i -lt 1200 ] || { echo "the restarted run never ended"; exit 1; }
+  sleep 0.05
+done
 echo ok

@@ -159,10 +159,13 @@ bool FileBinaryEdit::writeFile(const QString &path)
     QString reason;
     int step = -1;
     if (!CodeTextFile::replaceFile(path, m_data, m_backupDepth, &reason, &step, m_failingStep)) {
+        // The log's line is the one readers search for; the system's reason follows on its own.
         if (step == CodeTextFile::CreateTemporary)
-            qWarning("%s", qPrintable(QStringLiteral("Can't open %1 for writing: %2").arg(path, reason)));
+            qWarning("%s", qPrintable(QStringLiteral("Can't open %1 for writing").arg(path)));
         else
-            qWarning("%s", qPrintable(QStringLiteral("Can't write %1: %2").arg(path, reason)));
+            qWarning("%s", qPrintable(QStringLiteral("Can't write %1").arg(path)));
+        if (!reason.isEmpty())
+            qWarning("%s", qPrintable(reason));
         return false;
     }
     return true;

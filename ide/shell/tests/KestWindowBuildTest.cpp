@@ -9,6 +9,7 @@
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/DebugController.h"
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestIdler.h"
 #include "ide/shell/KestProjectLoadProgress.h"
@@ -514,6 +515,36 @@ TEST_F(BuildFixture, ProgressLabelShowsRemainingTimeAndNestedProgressRestoresThe
     window->displayProgress2(4, 4, nullptr, nullptr, nullptr);
     window->displayProgress2(100, 100, nullptr, nullptr, nullptr);
     EXPECT_EQ(window->buildController().progress().label(), nullptr) << "the last progress deletes the label";
+}
+
+// The main window's own hook hands a '$' progress to the trace and execution count windows that
+// registered; without them it does nothing.
+TEST_F(BuildFixture, TraceProgressReachesTheRegisteredWindows)
+{
+    struct Trace : TraceWindowInterface {
+        QStringList shown;
+        void applyTraceEnabled() override {}
+        void showProgress(const QString &text, double fraction) override
+        {
+            shown << QStringLiteral("%1 %2").arg(text).arg(fraction);
+        }
+    } trace;
+    struct Counts : TraceProgressInterface {
+        QStringList shown;
+        void showProgress(const QString &text, double fraction) override
+        {
+            shown << QStringLiteral("%1 %2").arg(text).arg(fraction);
+        }
+    } counts;
+    window->KestWindow::showTraceProgress(QStringLiteral("Reading"), 0.5);
+    DebugWindows windows = window->debugController().debugWindows();
+    windows.trace = &trace;
+    windows.executionCounts = &counts;
+    window->debugController().setDebugWindows(windows);
+    window->KestWindow::showTraceProgress(QStringLiteral("Reading"), 0.5);
+    window->debugController().setDebugWindows(DebugWindows());
+    EXPECT_EQ(trace.shown, QStringList{QStringLiteral("Reading 0.5")});
+    EXPECT_EQ(counts.shown, QStringList{QStringLiteral("Reading 0.5")});
 }
 
 TEST_F(BuildFixture, ADisabledDisplayShowsNoProgressAndProcessesNoEvents)

@@ -234,7 +234,7 @@ struct RemovalCountingBreakpoints : BreakpointWindowDebugInterface {
     void newFunctionBreakpoint() override {}
     void newSourceCodeBreakpoint() override {}
     void updateExceptions() override {}
-    void setAllBreakpoints() override {}
+    int setAllBreakpoints() override { return 0; }
     void removeAllBreakpoints() override { ++removals; }
 };
 

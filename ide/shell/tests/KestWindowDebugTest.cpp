@@ -4,6 +4,7 @@
 // check before debugging (also against a real build with the suite's own tools).
 
 #include "core/ParserException.h"
+#include "debugger/DisplayFormat.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/commands/KestComboAction.h"
@@ -48,6 +49,8 @@ public:
         int line = 0;
         unsigned address = 0;
         bool badParameters = false;
+        // Name and value of each parameter the frame lists.
+        std::vector<std::pair<QString, int>> parameters = {};
     };
 
     void setPlaces(const std::vector<Place> &list)
@@ -71,11 +74,16 @@ public:
         }
         return false;
     }
-    void frameParameters(Frame *frame, VariableListBuilder *) override
+    void frameParameters(Frame *frame, VariableListBuilder *builder) override
     {
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            if (frames[i].get() == frame && places[i].badParameters)
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            if (frames[i].get() != frame)
+                continue;
+            if (places[i].badParameters)
                 throw ParserException("cannot read parameters");
+            for (const auto &[name, value] : places[i].parameters)
+                builder->addItem(name, name, ExpressionValue::fromSigned(value, 2), QStringLiteral("int"), QString());
+        }
     }
     bool evaluate(const EvaluationContext &, const QString &expression, ExpressionValue &value) override
     {
@@ -121,7 +129,7 @@ public:
     void newFunctionBreakpoint() override {}
     void newSourceCodeBreakpoint() override {}
     void updateExceptions() override {}
-    void setAllBreakpoints() override {}
+    int setAllBreakpoints() override { return 0; }
     void removeAllBreakpoints() override {}
 
     void invalidate() override {}
@@ -497,6 +505,29 @@ TEST_F(DebugCommandsFixture, TheCallStackListsTheOutermostFrameFirst)
     EXPECT_TRUE(events.contains(QStringLiteral("highlight 2")));
     window->debugFrameDownClicked();
     EXPECT_EQ(window->debugController().currentFrame(), 1);
+}
+
+TEST_F(DebugCommandsFixture, EachCallStackEntryShowsOnlyItsOwnFramesParameters)
+{
+    set("Environment/Call Stack/Show Parameter Names", true);
+    set("Environment/Call Stack/Show Parameter Values", true);
+    set("Environment/Call Stack/Show Parameter Types", false);
+    debugger.setPlaces({{QStringLiteral("leaf"), QStringLiteral("/src/main.c"), 39, 0x1100, false,
+                         {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}}},
+                        {QStringLiteral("middle"), QStringLiteral("/src/main.c"), 47, 0x1140, false,
+                         {{QStringLiteral("n"), 1}}},
+                        {QStringLiteral("outer"), QStringLiteral("/src/main.c"), 53, 0x1180, false,
+                         {{QStringLiteral("start"), 0}}},
+                        {QStringLiteral("main"), QStringLiteral("/src/main.c"), 65, 0x1200, true}});
+    window->setState(3);
+    const auto shown = [](int value) {
+        return ExpressionValue::fromSigned(value, 2).toString(defaultDisplayRadix(), false, false, "%g");
+    };
+    // Outermost first; the frame that fails to list its parameters shows none.
+    EXPECT_EQ(callStackItems(),
+              (QStringList{QStringLiteral("main()"), QStringLiteral("outer(start=%1)").arg(shown(0)),
+                           QStringLiteral("middle(n=%1)").arg(shown(1)),
+                           QStringLiteral("leaf(a=%1, b=%2)").arg(shown(1), shown(2))}));
 }
 
 TEST_F(DebugCommandsFixture, TheDebugToolbarCarriesTheCallStackBox)

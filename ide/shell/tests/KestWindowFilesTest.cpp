@@ -12,6 +12,7 @@
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "properties/MacroSystem.h"
+#include "script/gui/KestScriptSystem.h"
 #include "ShellTestSupport.h"
 
 #include <QApplication>
@@ -313,7 +314,8 @@ TEST_F(FilesFixture, RunningFilesAndScripts)
         EXPECT_TRUE(boxes.seen.contains(
             QStringLiteral("No script engine registered to run '%1'.").arg(dir.filePath(QStringLiteral("tool.xyz")))));
     }
-    // A script file runs in the window's engine: a runtime error is reported from it.
+    // A script file runs in the IDE's script system: a runtime error is reported from it.
+    w.setScriptSystem(new KestScriptSystem(&w, [&w](ESContext *context) { w.installScriptClasses(context); }));
     {
         BoxAnswerer boxes({QStringLiteral("OK")});
         w.runFile(FilePath(file(QStringLiteral("ok.js"), "var total = 1 + 2;\n")));

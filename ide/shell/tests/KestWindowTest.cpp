@@ -455,8 +455,10 @@ TEST_F(MainWindowFixture, InstallsItsScriptClassesIntoAContext)
                                                  QStringLiteral("typeof ") + QLatin1String(name))
                                     .value);
     };
-    for (const char *name : {"WScript", "TzSys", "BinaryFile"})
+    for (const char *name : {"Kest", "WScript", "Script", "TzSys", "BinaryFile", "Build"})
         EXPECT_EQ(type(name), QStringLiteral("object")) << name;
+    // The Debug object comes with the debugger's script layer.
+    EXPECT_EQ(type("Debug"), QStringLiteral("undefined"));
     w.installScriptClasses(nullptr);
 }
 

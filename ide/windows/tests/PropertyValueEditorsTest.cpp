@@ -138,6 +138,23 @@ TEST(PropertyAcceptors, ShowAndStoreTheirValues)
     EXPECT_EQ(spin.QSpinBox::value(), 0); // the class's range is 0 to 0 until it is given one
     EXPECT_EQ(spin.suffix(), QStringLiteral(" s"));
 
+    // A ranged class: its range, its special text at the minimum, and the value as a number.
+    PropertyClass ranged(QStringLiteral("r"), PropertyClass::IntegerRange, 0, 300, QString(), QStringLiteral("Group"),
+                         QStringLiteral("Timeout"), QString(), 0);
+    ranged.setSpecialValue(QStringLiteral("Never"));
+    SimplePropertyValue timeout(&ranged, QStringLiteral("120"));
+    IntegerSpinBoxPropertyAcceptor limits(nullptr, &timeout);
+    EXPECT_EQ(limits.minimum(), 0);
+    EXPECT_EQ(limits.maximum(), 300);
+    EXPECT_EQ(limits.singleStep(), 1);
+    EXPECT_EQ(limits.QSpinBox::value(), 120);
+    EXPECT_EQ(limits.whatsThis(), QString());
+    limits.setValue(0);
+    EXPECT_EQ(limits.text(), QStringLiteral("Never"));
+    limits.setValue(45);
+    limits.accept();
+    EXPECT_EQ(timeout.toInt(), 45);
+
     Setting choice(PropertyClass::String, QStringLiteral("Other"));
     choice.propertyClass.setEnumerates({QStringLiteral("First"), QStringLiteral("Second")});
     StringComboBoxPropertyAcceptor combo(nullptr, &choice.value);
@@ -145,8 +162,16 @@ TEST(PropertyAcceptors, ShowAndStoreTheirValues)
     combo.accept();
     EXPECT_EQ(choice.value.value(), QStringLiteral("First"));
 
+    // Every item equal to the value becomes current in turn: the last one wins.
+    Setting twice(PropertyClass::String, QStringLiteral("Same"));
+    twice.propertyClass.setEnumerates({QStringLiteral("Same"), QStringLiteral("Other"), QStringLiteral("Same")});
+    StringComboBoxPropertyAcceptor last(nullptr, &twice.value);
+    EXPECT_EQ(last.currentIndex(), 2);
+    EXPECT_EQ(last.objectName(), QStringLiteral("string-combo-property-acceptor:flat"));
+
     Setting text(PropertyClass::String, QStringLiteral("abc"));
     StringLineEditPropertyAcceptor edit(nullptr, &text.value);
+    EXPECT_EQ(edit.objectName(), QStringLiteral("acceptor:flat"));
     EXPECT_EQ(edit.text(), QStringLiteral("abc"));
     edit.setText(QStringLiteral("xyz"));
     edit.accept();
@@ -183,6 +208,9 @@ TEST(TargetSelection, GroupsFollowTheUnnamedChoices)
     widget.lineEdit()->setText(QStringLiteral("zz"));
     EXPECT_TRUE(widget.list()->isHidden());
     EXPECT_EQ(widget.list()->count(), 0);
+    EXPECT_EQ(widget.lineEdit()->badge(), QStringLiteral("No match"));
+    widget.lineEdit()->setText(QStringLiteral("b"));
+    EXPECT_EQ(widget.lineEdit()->badge(), QString());
 }
 
 TEST(TargetSelection, KeysSkipTitlesButTabWraps)

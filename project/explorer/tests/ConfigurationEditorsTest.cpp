@@ -4,6 +4,7 @@
 #include "project/explorer/ProjectStructureEditors.h"
 
 #include "core/ApplicationPaths.h"
+#include "kit/KestDialog.h"
 #include "kit/KestListBox.h"
 #include "kit/KestListView.h"
 #include "kit/tests/KitTestApp.h"
@@ -183,6 +184,64 @@ TEST_F(StructureFixture, NewNamesAreSimplifiedAndTakenNamesRefused)
     EXPECT_EQ(system.configurationIndex(solution).size(), 5);
 }
 
+// An emptied name gives the row its old name back and renames nothing.
+TEST_F(StructureFixture, AnEmptyRenameRestoresTheName)
+{
+    ConfigurationEditor editor(nullptr, &system);
+    editor.setSolution(solution);
+    auto *release = dynamic_cast<ConfigurationListViewItem *>(editor.publicGroup()->child(0));
+    ASSERT_NE(release, nullptr);
+    ASSERT_EQ(release->text(0), QStringLiteral("Release"));
+    release->okRename(QString());
+    EXPECT_EQ(release->text(0), QStringLiteral("Release"));
+    EXPECT_FALSE(release->isHidden());
+    EXPECT_NE(solution->findConfiguration(QStringLiteral("Release")), nullptr);
+    EXPECT_EQ(system.configurationIndex(solution).size(), 3);
+}
+
+// Removing asks first and deletes only on OK; while debugging it is refused with a box of its own.
+TEST_F(StructureFixture, RemovingAsksAndIsRefusedWhileDebugging)
+{
+    bool debugging = true;
+    ConfigurationEditor editor(nullptr, &system, [&debugging] { return debugging; });
+    editor.setSolution(solution);
+    auto selectDebug = [&editor] {
+        for (int i = 0; i < editor.publicGroup()->childCount(); ++i)
+            if (editor.publicGroup()->child(i)->text(0) == QLatin1String("Debug"))
+                editor.list()->setCurrentItem(editor.publicGroup()->child(i));
+    };
+    auto press = [](int code) {
+        return [code](QWidget *box) {
+            auto *dialog = qobject_cast<KestDialog *>(box);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_NE(dialog->button(code), nullptr);
+            dialog->button(code)->click();
+        };
+    };
+
+    selectDebug();
+    QString said;
+    answerNextBox(press(KestDialog::Ok), &said);
+    editor.removeConfiguration();
+    EXPECT_TRUE(said.contains(QStringLiteral("Can't delete configuration"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("You cannot delete a configuration when debugging")));
+    EXPECT_NE(solution->findConfiguration(QStringLiteral("Debug")), nullptr);
+
+    debugging = false;
+    said.clear();
+    answerNextBox(press(KestDialog::Cancel), &said);
+    editor.removeConfiguration();
+    EXPECT_TRUE(said.contains(QStringLiteral("Delete public configuration"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("'Debug'")));
+    EXPECT_NE(solution->findConfiguration(QStringLiteral("Debug")), nullptr);
+
+    selectDebug();
+    answerNextBox(press(KestDialog::Ok));
+    editor.removeConfiguration();
+    EXPECT_EQ(solution->findConfiguration(QStringLiteral("Debug")), nullptr);
+    EXPECT_EQ(shownRows(editor.list(), editor.publicGroup()), QStringList{QStringLiteral("Release")});
+}
+
 TEST_F(StructureFixture, ComboListsActiveAndBothHeadings)
 {
     addPrivate("Shared");
@@ -279,6 +338,30 @@ TEST_F(StructureFixture, DependenciesKeepTheirOrderAndRefuseCycles)
     EXPECT_EQ(shownRows(editor.list()), (QStringList{QStringLiteral("-[ ]B (would cause cycle)"),
                                                      QStringLiteral("-[ ]C (would cause cycle)")}));
     EXPECT_EQ(editor.value(), QString());
+}
+
+// The buttons move as Control+Up and Control+Down do; a cycle already stored shows the
+// project both checked and as the cycle it closes.
+TEST_F(StructureFixture, DependencyButtonsMoveAndAStoredCycleShowsTwice)
+{
+    ProjectElement *a = projects.at(0);
+    depends(a, "C;B");
+    std::unique_ptr<PropertyValue> value(projectValue(system, a, "project_dependencies"));
+    ProjectDependencyEditor editor(nullptr, &system);
+    editor.setPropertyValue(value.get());
+    EXPECT_EQ(editor.upButton()->text(), QStringLiteral("Move &Up"));
+    editor.list()->setCurrentItem(editor.list()->topLevelItem(1));
+    editor.upButton()->click();
+    EXPECT_EQ(editor.value(), QStringLiteral("B;C"));
+    editor.downButton()->click();
+    EXPECT_EQ(editor.value(), QStringLiteral("C;B"));
+
+    depends(projects.at(1), "A");
+    std::unique_ptr<PropertyValue> cycle(projectValue(system, a, "project_dependencies"));
+    editor.setPropertyValue(cycle.get());
+    EXPECT_EQ(shownRows(editor.list()), (QStringList{QStringLiteral("[x]C"), QStringLiteral("[x]B"),
+                                                     QStringLiteral("-[ ]B (would cause cycle)")}));
+    EXPECT_EQ(editor.value(), QStringLiteral("C;B"));
 }
 
 } // namespace

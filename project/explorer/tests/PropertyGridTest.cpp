@@ -7,6 +7,7 @@
 #include "project/explorer/PropertyListViewItem.h"
 
 #include "core/ApplicationPaths.h"
+#include "kit/DisclosurePanel.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KitHost.h"
 #include "kit/tests/KitTestApp.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,8 +202,14 @@ TEST_F(GridFixture, ColumnZeroKeepsTheShortName)
     valueOf(option.get(), "Common");
     view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
     PropertyListViewItem *row = rowOf(option.get());
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
     row->setText(0, QStringLiteral("other"));
+    qInstallMessageHandler(previous);
     EXPECT_EQ(row->text(0), QStringLiteral("Optimization Level"));
+    EXPECT_EQ(logged, QStringList{QStringLiteral("Can't set text of column 0 in PropertyListViewItem::setText()")});
 }
 
 TEST_F(GridFixture, SearchWordsMustAllBeFound)
@@ -435,6 +443,8 @@ TEST_F(GridFixture, EditorFrameShowsNodeConfigurationAndMacros)
     EXPECT_TRUE(labels.contains(QStringLiteral("blinky")));
     EXPECT_TRUE(labels.contains(QStringLiteral("Configuration:")));
     EXPECT_TRUE(labels.contains(QStringLiteral("Debug")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Set Optimization Level"))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(editor.extensionPanel()->disclosureWidget()->text(), QStringLiteral("Show Macros:"));
 
     // A setting has no node rows and no macros panel.
     PropertyClass plain(QStringLiteral("Text Editor/Name"), PropertyClass::String, QString(), QString(),
@@ -484,6 +494,41 @@ TEST_F(GridFixture, RunPropertyEditorChoosesByTypeAndNeverWrites)
     opt->setReadOnly(true);
     EXPECT_EQ(runPropertyEditor(opt, &host, nullptr, &accepted), QString());
     EXPECT_EQ(made, 2);
+}
+
+// A colour is chosen in the toolkit's chooser, named after the property; a cancelled chooser
+// changes nothing.
+TEST_F(GridFixture, ColourIsChosenInTheNamedChooser)
+{
+    // Outlives the fixture's project system and value list, which keep pointers to it.
+    static PropertyClass colour(QStringLiteral("Text Editor/Colour"), PropertyClass::Color, QString(), QString(),
+                                QStringLiteral("Caret Colour"), QString(), QStringLiteral("#102030"));
+    system.registerPropertyClass(&colour);
+    ProjectPropertyValue &value = *valueOf(&colour, "Common");
+    QString name;
+    QString title;
+    QColor initial;
+    answerNextModal([&](QWidget *dialog) {
+        auto *chooser = qobject_cast<QColorDialog *>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        name = chooser->objectName();
+        title = chooser->windowTitle();
+        initial = chooser->currentColor();
+        chooser->setCurrentColor(QColor(0xaa, 0xbb, 0xcc));
+        chooser->accept();
+    });
+    bool accepted = false;
+    EXPECT_EQ(runPropertyEditor(&value, nullptr, nullptr, &accepted), QStringLiteral("#aabbcc"));
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(name, QStringLiteral("Caret Colour"));
+    EXPECT_EQ(title, QStringLiteral("Select color"));
+    EXPECT_EQ(initial, QColor(0x10, 0x20, 0x30));
+    // The caller stores the text; the chooser never writes.
+    EXPECT_EQ(value.value(), QStringLiteral("#102030"));
+
+    answerNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+    EXPECT_EQ(runPropertyEditor(&value, nullptr, nullptr, &accepted), QStringLiteral("Automatic"));
+    EXPECT_FALSE(accepted);
 }
 
 TEST_F(GridFixture, DialogOnlyClassesAreKnownByObject)

@@ -65,7 +65,6 @@ private:
     // Its answers to the toolchain hand the argument lists over as the flavour does.
     friend class CLProjectAnswers;
 
-    void construct();
     QString value(ProjectElement *node, const char *key, const QString &configuration) const;
     bool is(ProjectElement *node, const char *key, const QString &configuration, const char *text) const;
     QStringList escapedItems(ProjectElement *node, const char *key, const QString &configuration);

@@ -268,6 +268,30 @@ TEST_F(BackEnd, CalleeSavedRegistersArePushedAndPopped)
     EXPECT_NE(text.find("POP.W   R11"), std::string::npos) << text;
 }
 
+TEST_F(BackEnd, FramesHoldOnlyTheLocalsThatCanLiveAtOnce)
+{
+    // Two arrays of 20 bytes in blocks side by side: one room of 20 bytes serves both.
+    const std::string siblings =
+        listing("int g(int *); void f(int c) { if (c) { int a[10]; g(a); } else { int b[10]; g(b); } }");
+    EXPECT_NE(siblings.find("SUB.W   #0x14, SP"), std::string::npos) << siblings;
+    // A nested block's locals sit above those of the block around it.
+    const std::string nested = listing("int g(int *); void f(int c) { int a[2]; g(a); if (c) { int b[3]; g(b); } }");
+    EXPECT_NE(nested.find("SUB.W   #10, SP"), std::string::npos) << nested;
+    // An array that is only stored to needs neither room nor stores, also without -O.
+    const std::string unread = listing("int f(int k) { int d[8]; int i; for (i = 0; i < 8; i++) d[i] = k; d[3] = 1;"
+                                       " return k; }");
+    EXPECT_EQ(unread.find("SP"), std::string::npos) << unread;
+    // A stored value with an effect of its own keeps the store and its room.
+    const std::string call = listing("int g(int); int f(int k) { int d[4]; d[1] = g(k); return k; }");
+    EXPECT_NE(call.find("CALL    #_g"), std::string::npos) << call;
+    EXPECT_NE(call.find("SUB.W   #8, SP"), std::string::npos) << call;
+    // Volatile locals, and every local under full debug information without -O, stay.
+    const std::string watched = listing("void f(int k) { volatile int w[2]; w[1] = k; }");
+    EXPECT_NE(watched.find("SP"), std::string::npos) << watched;
+    const std::string debugged = listing("void f(int k) { int d[2]; d[0] = k; }", {"-g"});
+    EXPECT_NE(debugged.find("SUB.W   #4, SP"), std::string::npos) << debugged;
+}
+
 TEST_F(BackEnd, StackArgumentsAreReadAboveTheReturnAddress)
 {
     // c is the third long: on the stack, 2 bytes above the return address with nothing saved

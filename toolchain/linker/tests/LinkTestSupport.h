@@ -78,6 +78,13 @@ public:
     void brk() { m_current->appendInsn(new VobjBreakInsn); }
     // Starts a new fragment, as a break in the source does.
     void fragment() { m_current->newFragment(); }
+    // The source position of the items that follow.
+    void locus(const std::string &file, int32_t line)
+    {
+        auto *filename = new VobjFilename(vobjIntern(file));
+        m_current->appendInsn(filename);
+        m_current->appendInsn(new VobjLocus(line, VobjLocusPlaced, filename));
+    }
 
     VobjModule *module;
 

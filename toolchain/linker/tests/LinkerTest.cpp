@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
+
 namespace {
 
 bool contains(const std::string &text, const std::string &part)
@@ -398,6 +402,90 @@ TEST(Link, SymbolErrors)
         EXPECT_TRUE(contains(r.diagnostics, "mclink: warning: kept symbol 'nothere' not found in object files\n"));
         const std::string message = "section 'CODE' is required but has not been placed using -T";
         EXPECT_EQ(r.diagnostics.find(message), r.diagnostics.rfind(message));
+    }
+}
+
+TEST(Link, UndefinedSymbolsAreReportedDepthFirstInReferenceOrder)
+{
+    // start reaches b (and through it d) before c; the kept section comes after the entry.
+    // A call passes on the position it was made from to what it reaches.
+    LinkFixture f;
+    ModuleBuilder a("a.kxo"), b("b.kxo"), c("c.kxo"), d("d.kxo"), e("e.kxo");
+    a.section("CODE");
+    a.label("start");
+    a.locus("a.c", 10);
+    a.insn(msp::callImm, a.ref("b"));
+    a.locus("a.c", 11);
+    a.insn(msp::callImm, a.ref("c"));
+    a.insn(msp::callImm, a.ref("ua"));
+    b.section("CODE");
+    b.label("b");
+    b.insn(msp::callImm, b.ref("u1"));
+    b.insn(msp::callImm, b.ref("d"));
+    c.section("CODE");
+    c.label("c");
+    c.locus("c.c", 5);
+    c.insn(msp::callImm, c.ref("u3"));
+    c.insn(msp::callImm, c.ref("u2"));
+    d.section("CODE");
+    d.label("d");
+    d.insn(msp::callImm, d.ref("u2"));
+    d.word(d.ref("u1"));
+    e.section("CODE", VobjSectionKindCode | VobjSectionKeep);
+    e.insn(msp::callImm, e.ref("u4"));
+    f.linker.injected = {e.module, d.module, c.module, b.module, a.module};
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(r.diagnostics, "a.c(10): error: undefined symbol 'u1'\n"
+                             "a.c(10): error: undefined symbol 'u2'\n"
+                             "c.c(5): error: undefined symbol 'u3'\n"
+                             "a.c(11): error: undefined symbol 'ua'\n"
+                             "mclink: error: undefined symbol 'u4'\n");
+}
+
+namespace {
+
+// Runs work on a thread of its own with a stack of the given size.
+void runWithStack(size_t bytes, const std::function<void()> &work)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+    pthread_t thread;
+    auto body = [](void *argument) -> void * {
+        (*static_cast<const std::function<void()> *>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, const_cast<std::function<void()> *>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+} // namespace
+
+TEST(Link, LongChainOfModulesLinksOnASmallStack)
+{
+    // Each module's word points at the next module's label: marking goes through all of them
+    // one inside the other, far deeper than the thread's stack would hold frames for.
+    constexpr int count = 20000;
+    constexpr uint32_t base = 0x1100;
+    LinkFixture f;
+    for (int i = 0; i < count; ++i) {
+        ModuleBuilder m("m" + std::to_string(i) + ".kxo");
+        m.section("CODE");
+        m.label(i == 0 ? "start" : "f" + std::to_string(i));
+        m.word(i + 1 < count ? m.ref("f" + std::to_string(i + 1)) : m.num(0));
+        f.linker.injected.push_back(m.module);
+    }
+    LinkResult r;
+    runWithStack(256 * 1024, [&] { r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=1100-ffdf"}); });
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    const QByteArray image = f.read("p.bin");
+    ASSERT_EQ(image.size(), qsizetype(base + 2 * count));
+    for (int i : {0, 1, count / 2, count - 2, count - 1}) {
+        const uint32_t at = base + 2 * uint32_t(i);
+        const uint32_t word = uint8_t(image[at]) | uint32_t(uint8_t(image[at + 1])) << 8;
+        EXPECT_EQ(word, i + 1 < count ? at + 2 : 0u) << "module " << i;
     }
 }
 

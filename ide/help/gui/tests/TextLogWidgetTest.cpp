@@ -263,3 +263,24 @@ TEST(TextLogWidget, ClampsWhatItIsGiven)
 }
 
 } // namespace
+
+// A log filled while it was too small to show a line (a dock window not yet laid out) shows its
+// lines once it grows.
+TEST(TextLogWidget, GrowingShowsTheLinesAboveTheTop)
+{
+    helpGuiTestApp();
+    TextLogWidget log;
+    log.resize(200, 6);
+    log.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&log));
+    for (int i = 0; i < 5; ++i)
+        log.appendText(QStringLiteral("line %1\n").arg(i));
+    log.resize(6, 6);
+    QCoreApplication::processEvents();
+    log.appendText(QStringLiteral("a longer line\n"));
+    EXPECT_GT(log.topLine(), 0);
+    log.resize(400, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.topLine(), 0);
+    EXPECT_EQ(log.leftColumn(), 0);
+}

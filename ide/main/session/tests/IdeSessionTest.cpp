@@ -3,6 +3,7 @@
 #include "testing/IdeSession.h"
 
 #include "core/HException.h"
+#include "core/XMLDocument.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/OutputPages.h"
 #include "target/MSP430ProjectSystem.h"
@@ -13,14 +14,24 @@
 #include "kit/KestLabel.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
+#include "ide/commands/KestAction.h"
+#include "debugger/gui/BreakpointListItem.h"
+#include "debugger/gui/BreakpointWindow.h"
+#include "debugger/gui/CallsWindow.h"
+#include "debugger/gui/DisassemblyCodeEdit.h"
+#include "debugger/gui/DisassemblyWindow.h"
+#include "ide/shell/EditorController.h"
+#include "ide/editor/CodeEdit.h"
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
 #include "target/gui/TargetIOServerTerminal.h"
+#include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetIOServerWindow.h"
 #include "target/testsupport/FakeTarget.h"
 
 #include <QAction>
+#include <QDomDocument>
 #include <QToolButton>
 #include <QTimer>
 
@@ -292,6 +303,8 @@ TEST(IdeSession, DisconnectingWhileTheProgramRunsEndsTheSessionFirst)
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
     window.debugController().continueRun();
     ASSERT_TRUE(window.isPolling());
+    // The user agrees to end the session without being asked each time.
+    ide.settings().findSetting(QStringLiteral("Environment/Build/Confirm Debugger Stop"))->setValue(QStringLiteral("No"));
     // Asked for between slices of the run, or from inside the event pump of one (recorded).
     bool askedInsideRun = false;
     QTimer asker;
@@ -936,4 +949,519 @@ TEST(IdeSession, TheProgramGetsTheProjectsCommandArgumentsSplitAtSpaces)
     EXPECT_EQ(terminalText(*window.debugTerminal()), QStringLiteral("[alpha][beta][Args]\n"));
     EXPECT_EQ(window.programExitStatus(), 3);
     window.debugStopClicked();
+}
+
+namespace {
+
+// The session file beside the shared demo goes when the test ends: later tests of the program
+// open the same solution and expect no target remembered.
+struct SessionFileRemover {
+    QString path;
+    ~SessionFileRemover()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+QDomElement sessionChild(const QString &file, const QString &tag)
+{
+    QDomDocument document;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || !document.setContent(&in))
+        return QDomElement();
+    return document.documentElement().firstChildElement(tag);
+}
+
+bool commandEnabled(const char *name)
+{
+    KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
+    return command && command->isEnabled();
+}
+
+} // namespace
+
+TEST(SessionFile, TheTargetConnectedLastComesBackWithTheSolutionAndTheTerminalKeepsItsInput)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    SessionFileRemover remover;
+    {
+        IdeSession ide;
+        ASSERT_TRUE(ide.open(dbgdemo().solution()));
+        remover.path = ide.window().sessionController().sessionFilePath();
+        ASSERT_FALSE(remover.path.isEmpty());
+        ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+        KestrumWindow &window = ide.window();
+        ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+        ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+        // Typed ahead, not read by the program yet.
+        QTest::keyClicks(window.debugTerminal(), QStringLiteral("ab"));
+        const unsigned capabilities = window.connectedTarget()->capabilities();
+
+        // Closing asks to end the session first; declining keeps the solution, the session
+        // and the connection.
+        QStringList boxes = ide.dismissingBoxes([&] { window.sessionController().closeSolution(); });
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("Stop debugging?|This operation needs to stop the debugger.  Stop "
+                                                    "the debugger?")});
+        EXPECT_NE(window.activeProjectElement(), nullptr);
+        EXPECT_EQ(window.ideState(), KestWindow::Stopped);
+        ASSERT_NE(window.connectedTarget(), nullptr);
+        window.debugStopClicked();
+
+        // Closing lets the target go and writes the session file.
+        boxes = ide.dismissingBoxes([&] { window.sessionController().closeSolution(); });
+        ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(window.activeProjectElement(), nullptr);
+        EXPECT_EQ(window.connectedTarget(), nullptr);
+        EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+        const QDomElement main = sessionChild(remover.path, QStringLiteral("MSP430KestrumWindow"));
+        ASSERT_FALSE(main.isNull());
+        EXPECT_EQ(main.attribute(QStringLiteral("autoConnectTarget")), QStringLiteral("MSP430 Core Simulator"));
+        EXPECT_EQ(main.attribute(QStringLiteral("autoConnectCapabilities")), QString::number(capabilities));
+        // What a step file reads of a run is not session state.
+        for (const char *name : {"debugState", "stopLocation", "exitStatus", "perspective"})
+            EXPECT_FALSE(main.hasAttribute(QLatin1String(name))) << name;
+        // The terminal keeps nothing in the session file; what was typed stays until it is read.
+        EXPECT_TRUE(sessionChild(remover.path, QStringLiteral("DebugTerminalWindow")).isNull());
+        EXPECT_EQ(window.debugTerminal()->pendingInput(), QStringList{QStringLiteral("ab")});
+
+        // Reopened in the same window: the session's target is the one to connect.
+        ASSERT_TRUE(ide.open(dbgdemo().solution()));
+        EXPECT_EQ(window.autoConnectTarget(), QStringLiteral("MSP430 Core Simulator"));
+        EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+        EXPECT_EQ(window.debugTerminal()->pendingInput(), QStringList{QStringLiteral("ab")});
+    }
+
+    // A new IDE opening the solution: nothing connected, but the commands are enabled for the
+    // remembered target's capabilities, and a start connects it.
+    IdeSession ide;
+    KestrumWindow &window = ide.window();
+    EXPECT_EQ(targetFieldText(window), QString());
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    EXPECT_EQ(window.autoConnectTarget(), QStringLiteral("MSP430 Core Simulator"));
+    EXPECT_EQ(window.autoConnectCapabilities(), 0x2BFu);
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+    window.refreshState();
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_TRUE(commandEnabled("Debug.StartActive"));
+    EXPECT_TRUE(commandEnabled("DebugVerifyActive")) << "bit 3 without bit 17";
+    EXPECT_FALSE(commandEnabled("DebugAttachActive")) << "the simulator has no bit 10";
+    EXPECT_FALSE(commandEnabled("DebugLocateMemory")) << "memory needs a connected target";
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_NE(window.connectedTarget(), nullptr);
+    EXPECT_EQ(window.connectedTarget()->name(), QStringLiteral("MSP430 Core Simulator"));
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+    window.debugStopClicked();
+}
+
+TEST(IdeSession, TheCapabilityQueriesAnswerFromTheTargetAndWithoutOneFromTheTargetConnectedLast)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    const auto answers = [&window] {
+        QString bits;
+        for (int query = 1; query <= 10; ++query)
+            bits += window.debugCapability(query) ? u'1' : u'0';
+        return bits;
+    };
+    EXPECT_EQ(answers(), QStringLiteral("0000000001")) << "nothing known: only restart";
+
+    const struct {
+        unsigned capabilities;
+        const char *connected;    // queries 1 to 10 while connected
+        const char *disconnected; // the same once it is let go
+    } cases[] = {
+        // The JTAG targets' bits: all but verification (bit 17 is clear, bit 3 set).
+        {0x80d7f, "1111111111", "0111110011"},
+        // The simulator's: no attach (bit 10) and no run (bit 6).
+        {0x2bf, "1110011111", "0110010011"},
+        // Verification is off with bit 17; without bits 0 and 1 no memory access.
+        {0x2002c, "1110010001", "0110010001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.capabilities);
+        FakeTarget probe(nullptr, QStringLiteral("Bench Probe"), c.capabilities);
+        window.connectTargetInterface(&probe, false);
+        ASSERT_EQ(window.connectedTarget(), &probe);
+        EXPECT_EQ(answers(), QLatin1String(c.connected));
+        window.connectTargetInterface(nullptr, false);
+        EXPECT_EQ(window.autoConnectCapabilities(), c.capabilities);
+        EXPECT_EQ(answers(), QLatin1String(c.disconnected));
+    }
+}
+
+namespace {
+
+// The line (from 1) the source editor of the file marks as the execution line; 0 when none.
+int sourceMark(KestrumWindow &window, const QString &path)
+{
+    auto *editor = dynamic_cast<CodeEdit *>(window.editorController().findOpenEditor(FilePath(path)));
+    return editor ? editor->markedLine() + 1 : 0;
+}
+
+// The engine's source line of the innermost frame (a return address lies inside its line).
+int engineLine(KestrumWindow &window)
+{
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    if (!debugger || debugger->frameCount() == 0)
+        return -1;
+    QString program;
+    FilePath file;
+    QString function;
+    int line = 0;
+    unsigned address = 0;
+    unsigned stack = 0;
+    if (!debugger->frameSourceLocation(debugger->frame(0), program, file, function, line, address, stack))
+        return -1;
+    return line;
+}
+
+} // namespace
+
+TEST(IdeSession, TheWindowsFollowEachStopAsTheEngineReportsIt)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    const QString mainFile = QFileInfo(dbgdemo().solution()).absolutePath() + QStringLiteral("/main.c");
+    auto *disassembly = window.findChild<DisassemblyWindow *>();
+    ASSERT_NE(disassembly, nullptr);
+    auto *calls = window.findChild<CallsWindow *>();
+    ASSERT_NE(calls, nullptr);
+    auto *breakpoints = window.findChild<BreakpointWindow *>(QStringLiteral("$ide_breakpoint_window"));
+    ASSERT_NE(breakpoints, nullptr);
+    const auto stopped = [&] { return IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000); };
+    // At every stop: the disassembly window marks the engine's PC, the source editor the line
+    // the engine's line map gives for it.
+    const auto marksFollow = [&](const char *where) {
+        SCOPED_TRACE(where);
+        const unsigned pc = window.connectedTarget()->registerInterface()->pc();
+        DisassemblyCodeEdit *editor = disassembly->disassemblyEditor();
+        EXPECT_TRUE(editor->showsProgramCounter());
+        EXPECT_EQ(editor->programCounter(), pc);
+        EXPECT_EQ(unsigned(editor->lineAddressOf(editor->markedLine())), pc) << "marked line " << editor->markedLine();
+        EXPECT_EQ(sourceMark(window, mainFile), engineLine(window));
+    };
+
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(stopped());
+    window.showWindow(disassembly);
+    window.showWindow(calls);
+    ASSERT_EQ(functionAtPC(window), QStringLiteral("_main"));
+    marksFollow("at main");
+    uint32_t cycles = window.cycleCount();
+
+    // A row of the breakpoint window on leaf's first line stops the program there: the row is
+    // set (state 2) and drawn bold as the one hit.
+    const int line = markedLine("leaf: first line");
+    breakpoints->setBreakpointState(FilePath(mainFile), line, BreakpointEnabled);
+    window.debugController().continueRun();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(window.stopLocation(), QStringLiteral("_leaf main.c:%1").arg(line));
+    BreakpointListItem *row = breakpoints->findBreakpoint(FilePath(mainFile), line);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->state, int(BreakpointEnabled));
+    EXPECT_TRUE(row->isBold());
+    marksFollow("at the breakpoint in leaf");
+    EXPECT_GT(window.cycleCount(), cycles);
+    cycles = window.cycleCount();
+    // The toolbar's frame box shows the frame as the call stack does: leaf's own parameters.
+    calls->refresh();
+    ASSERT_NE(calls->itemOfFrame(0), nullptr);
+    KestComboAction *frames = window.furniture().callFrameAction;
+    const QString shownFrame = frames->master()->itemText(frames->currentItem());
+    EXPECT_EQ(shownFrame, calls->itemOfFrame(0)->text(0));
+    EXPECT_TRUE(shownFrame.startsWith(QLatin1String("_leaf(a="))) << shownFrame.toStdString();
+    EXPECT_FALSE(shownFrame.contains(QLatin1String("start="))) << shownFrame.toStdString();
+
+    window.debugController().stepOver();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(window.stopLocation(), QStringLiteral("_leaf main.c:%1").arg(line + 1));
+    EXPECT_FALSE(breakpoints->findBreakpoint(FilePath(mainFile), line)->isBold()) << "not the stop any more";
+    marksFollow("after step over");
+    window.debugController().stepOut();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_middle"));
+    marksFollow("after step out");
+    window.debugController().stepInto();
+    ASSERT_TRUE(stopped());
+    marksFollow("after step into");
+    EXPECT_GT(window.cycleCount(), cycles);
+
+    // Restart runs to main again; without the row the program reads the typed line and ends.
+    window.debugRestartClicked();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+    marksFollow("at main after the restart");
+    breakpoints->setBreakpointState(FilePath(mainFile), line, BreakpointDeleted);
+    QTest::keyClicks(window.debugTerminal(), QStringLiteral("x"));
+    QTest::keyClick(window.debugTerminal(), Qt::Key_Return);
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000));
+    EXPECT_EQ(window.programExitStatus(), 27);
+    EXPECT_TRUE(terminalText(*window.debugTerminal()).contains(QLatin1String("read x"))) << terminalText(*window.debugTerminal()).toStdString();
+    window.debugStopClicked();
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_EQ(window.currentPerspective(), QStringLiteral("Standard"));
+    EXPECT_FALSE(disassembly->disassemblyEditor()->showsProgramCounter()) << "the session's mark goes with it";
+}
+
+TEST(IdeSession, AReconnectOrAnotherConfigurationWhileDebuggingAsksBeforeTheSessionEnds)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    TargetInterface *simulator = window.connectedTarget();
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    const QStringList asked{QStringLiteral("Stop debugging?|This operation needs to stop the debugger.  Stop the debugger?")};
+
+    // Declined (the box closed): everything stays as it was.
+    QStringList boxes = ide.dismissingBoxes(
+        [&] { ide.targetWindow()->action(QStringLiteral("TargetReconnectConnected"))->trigger(); });
+    EXPECT_EQ(boxes, asked);
+    boxes = ide.dismissingBoxes([&] { window.buildConfigurationChanged(window.activeProjectElement(), QStringLiteral("Release")); });
+    EXPECT_EQ(boxes, asked);
+    EXPECT_EQ(window.connectedTarget(), simulator);
+    EXPECT_TRUE(simulator->isConnected());
+    EXPECT_EQ(window.currentDebugger(), debugger);
+    EXPECT_EQ(window.ideState(), KestWindow::Stopped);
+
+    // Without the confirmation the session ends and the configuration change lets the target go.
+    ide.settings().findSetting(QStringLiteral("Environment/Build/Confirm Debugger Stop"))->setValue(QStringLiteral("No"));
+    boxes = ide.dismissingBoxes([&] { window.buildConfigurationChanged(window.activeProjectElement(), QStringLiteral("Release")); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_FALSE(simulator->isConnected());
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+    // With nothing connected a configuration change does nothing.
+    window.buildConfigurationChanged(window.activeProjectElement(), QStringLiteral("Debug"));
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+}
+
+TEST(IdeSession, TheStartupAndInitialBreakpointsStopTheProgramAsTheProjectSays)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ProjectElement *project = window.activeProjectElement();
+    auto *breakpoints = window.findChild<BreakpointWindow *>(QStringLiteral("$ide_breakpoint_window"));
+    ASSERT_NE(breakpoints, nullptr);
+    const FilePath mainFile(QFileInfo(dbgdemo().solution()).absolutePath() + QStringLiteral("/main.c"));
+    const int leafLine = markedLine("leaf: first line");
+    const auto set = [&](const char *key, const char *value) {
+        projectSystem()->storePropertyValue(project, QLatin1String(key), QStringLiteral("Common"), QLatin1String(value));
+    };
+
+    const struct {
+        const char *startup;
+        const char *initial;
+        const char *option;
+        bool rowInLeaf;
+        const char *stop; // the function of the first stop; empty: still running (in getchar)
+        const char *box;
+    } cases[] = {
+        {"", "main", "Always", true, "_main", ""},
+        {"", "main", "Only With No Breakpoints Set", false, "_main", ""},
+        {"", "main", "Only With No Breakpoints Set", true, "_leaf", ""},
+        {"", "main", "Never", true, "_leaf", ""},
+        {"", "main", "Never", false, "", ""},
+        // One breakpoint serves both: wanted as the initial one it stops the program; not
+        // wanted, it is the startup-completion point alone and the program goes on.
+        {"main", "main", "Always", true, "_main", ""},
+        {"main", "main", "Only With No Breakpoints Set", true, "_leaf", ""},
+        {"middle", "main", "Always", true, "_main", ""},
+        {"", "no_such_function", "Always", true, "_leaf", "Failed to set initial breakpoint: "},
+        {"no_such_function", "main", "Always", false, "_main", "Failed to set startup completion breakpoint: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.startup) + " / " + c.initial + " / " + c.option + (c.rowInLeaf ? " / row" : ""));
+        set("debug_startup_completion_point", c.startup);
+        set("debug_initial_breakpoint", c.initial);
+        set("debug_initial_breakpoint_set_option", c.option);
+        if (c.rowInLeaf)
+            breakpoints->setBreakpointState(mainFile, leafLine, BreakpointEnabled);
+        const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+        if (*c.box) {
+            ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+            EXPECT_TRUE(boxes[0].contains(QLatin1String(c.box))) << boxes[0].toStdString();
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        }
+        if (*c.stop) {
+            ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+            EXPECT_EQ(functionAtPC(window), QLatin1String(c.stop));
+        } else {
+            IdeSession::waitFor([] { return false; }, 1000);
+            EXPECT_EQ(window.ideState(), KestWindow::Running) << window.stopLocation().toStdString();
+        }
+        window.debugStopClicked();
+        ASSERT_EQ(window.ideState(), KestWindow::Idle);
+        if (c.rowInLeaf)
+            breakpoints->setBreakpointState(mainFile, leafLine, BreakpointDeleted);
+    }
+}
+
+TEST(IdeSession, StopWithAutoDisconnectLetsTheTargetGoAndANamedTargetThatIsNotListedConnectsNothing)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.settings().findSetting(QStringLiteral("Target/Auto Disconnect"))->setValue(QStringLiteral("Yes"));
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    TargetInterface *simulator = window.connectedTarget();
+    window.debugStopClicked();
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_FALSE(simulator->isConnected());
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+
+    // A remembered target that the Targets window does not list: a start does nothing more.
+    window.setAutoConnectTarget(QStringLiteral("Probe Long Gone"));
+    EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (Probe Long Gone)"));
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_EQ(window.currentPerspective(), QStringLiteral("Standard")) << "nothing started";
+}
+
+TEST(IdeSession, TheDebuggersHostAnswersComeFromTheProjectAndTheSettings)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    ASSERT_NE(debugger, nullptr);
+
+    // The demo is built for the MSP430F149 ("msp430_identify_string").
+    const struct {
+        const char *attributes;
+        bool applies;
+    } cases[] = {
+        {"", true},
+        {R"( property="msp430_identify_string" value="MSP430F149")", true},
+        {R"( property="msp430_identify_string" value="MSP430F5529,MSP430F149")", true},
+        {R"( property="msp430_identify_string" value=",MSP430F149,")", true},
+        {R"( property="msp430_identify_string" value="MSP430F5529")", false},
+        {R"( property="msp430_identify_string" value="")", false},
+        {R"( property="msp430_identify_string")", false},
+        {R"( property="no_such_property" value="MSP430F149")", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.attributes);
+        XMLDocument document;
+        ASSERT_TRUE(document.parse((std::string("<Register name=\"R\"") + c.attributes + "/>").c_str()));
+        EXPECT_EQ(debugger->elementApplies(document.rootElement()), c.applies);
+    }
+
+    EXPECT_EQ(debugger->maximumBacktraceCalls(), 100);
+    ide.settings().findSetting(QStringLiteral("Environment/Debugger/Maximum Backtrace Calls"))->setValue(QStringLiteral("7"));
+    EXPECT_EQ(debugger->maximumBacktraceCalls(), 7);
+    EXPECT_FALSE(debugger->stepUsingHardwareStep());
+    ide.settings().findSetting(QStringLiteral("Environment/Debugger/Step Using Hardware Step"))->setValue(QStringLiteral("Yes"));
+    EXPECT_TRUE(debugger->stepUsingHardwareStep());
+    window.debugStopClicked();
+}
+
+TEST(IdeSession, TheTargetsWindowShowsTheConnectedTargetsRowAsConnected)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    TargetWindow *targets = ide.targetWindow();
+    ide.window().showWindow(targets);
+    targets->resize(400, 200);
+    // The decoration of a connected row that is not selected is drawn in green after the name
+    // (the targets' icons are green too: what counts is what the decoration adds).
+    const auto greenPixels = [&] {
+        targets->listView()->clearSelection();
+        targets->listView()->setCurrentItem(nullptr);
+        IdeSession::waitFor([] { return false; }, 100);
+        const QImage shown = targets->listView()->viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.green() > c.red() + 60 && c.green() > c.blue() + 60)
+                    ++count;
+            }
+        return count;
+    };
+    const int icons = greenPixels();
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    auto *row = dynamic_cast<TargetInterfaceListViewItem *>(targets->listViewItemFor(ide.window().connectedTarget()));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->decorationText(), QStringLiteral("Connected"));
+    EXPECT_GT(greenPixels(), icons + 20) << "\"Connected\" is drawn";
+    targets->action(QStringLiteral("TargetDisconnectConnected"))->trigger();
+    EXPECT_EQ(row->decorationText(), QString());
+    EXPECT_EQ(greenPixels(), icons);
+}
+
+TEST(IdeSession, AProjectWithoutAnExecutableIsRefusedBeforeAnythingIsSaved)
+{
+    ideSessionApplication();
+    QTemporaryDir dir;
+    QFile source(dir.filePath(QStringLiteral("lib.c")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("int twice(int x) { return 2 * x; }\n");
+    source.close();
+    QFile solution(dir.filePath(QStringLiteral("lib.kxp")));
+    ASSERT_TRUE(solution.open(QIODevice::WriteOnly));
+    solution.write("<!DOCTYPE Kestrum_Project_File>\n"
+                   "<solution Name=\"Lib\" target=\"9\" version=\"2\">\n"
+                   "  <configuration Name=\"Common\" />\n"
+                   "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
+                   "  <project Name=\"Library\">\n"
+                   "    <configuration Name=\"Common\" project_type=\"Library\" msp430_identify_string=\"MSP430F149\" />\n"
+                   "    <file file_name=\"lib.c\" />\n"
+                   "  </project>\n</solution>\n");
+    solution.close();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(solution.fileName()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    Edit *editor = window.openFile(FilePath(source.fileName()), 0);
+    ASSERT_NE(editor, nullptr);
+    auto *code = dynamic_cast<CodeEdit *>(editor);
+    ASSERT_NE(code, nullptr);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("/* edited */"));
+    ASSERT_TRUE(editor->isModified());
+
+    for (int mode : {3, 7, 11}) {
+        SCOPED_TRACE(mode);
+        try {
+            window.startDebugging(window.activeProjectElement(), QStringLiteral("Debug"), mode);
+            ADD_FAILURE() << "started";
+        } catch (const HException &error) {
+            EXPECT_EQ(error.message(), "No executable to load");
+        }
+        EXPECT_TRUE(editor->isModified()) << "nothing saved";
+        EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    }
+    QFile unchanged(source.fileName());
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), QByteArray("int twice(int x) { return 2 * x; }\n"));
 }

@@ -629,3 +629,108 @@ TEST(StaplScripts, OpeningAScriptFilePlaysItAndAMissingOneIsRefusedInABox)
     boxes = ide.dismissingBoxes([&] { ide.window().runFile(FilePath(missing)); });
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Can't open file|") + missing + QStringLiteral("\n\nCan't open file for reading.")});
 }
+
+TEST(EntryPoint, TheProgramStartsWhereTheProjectsEntryPropertiesSay)
+{
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(demo.solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ProjectElement *project = window.activeProjectElement();
+    // A raw image in RAM as the main file, the executable beside it as an additional file (its
+    // code and symbols); neither names an entry point unless the project gives the image one.
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.bin"));
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x30\x41", 2)); // ret
+    file.close();
+    const QString resetVector = QStringLiteral("reset vector");
+
+    const struct {
+        const char *fromSymbol;
+        const char *symbol;
+        bool rawImage;
+        QString imageStart;
+        QString expected;
+    } cases[] = {
+        {"Yes", "", false, QString(), QString()},
+        {"No", "", false, QString(), QStringLiteral("0xffffffff")},
+        {"No", "main", false, QString(), QStringLiteral("0xffffffff")},
+        {"Yes", "main", false, QString(), QStringLiteral("main")},
+        {"Yes", "", true, QString(), QString()},
+        {"Yes", "", true, resetVector, resetVector},
+        {"Yes", "middle", true, resetVector, QStringLiteral("middle")},
+    };
+    const auto set = [&](const char *key, const QString &value) {
+        projectSystem()->storePropertyValue(project, QLatin1String(key), QStringLiteral("Common"), value);
+    };
+    QString start;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.fromSymbol) + " '" + c.symbol + "' " + (c.rawImage ? "image" : "executable"));
+        const auto address = [&](const QString &text) { return text == resetVector ? start : text; };
+        set("debug_start_from_entry_point_symbol", QLatin1String(c.fromSymbol));
+        set("debug_entry_point_symbol", QLatin1String(c.symbol));
+        set("external_build_file_name", c.rawImage ? image : QString());
+        set("external_load_file_type", c.rawImage ? QStringLiteral("bin") : QString());
+        set("external_load_address", c.rawImage ? QStringLiteral("0x0300") : QString());
+        set("external_start_address", address(c.imageStart));
+        set("debug_additional_load_file", c.rawImage ? demo.executable() : QString());
+        // A program that never reaches main is broken off rather than left running; started at
+        // a function, it has no stack and no caller and is expected to.
+        const bool atFunction = *c.symbol && qstrcmp(c.fromSymbol, "No") != 0;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&window] { window.debugBreak(); });
+        watchdog.start(atFunction ? 1500 : 20000);
+        const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        EXPECT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 20000));
+        if (!atFunction)
+            EXPECT_TRUE(watchdog.isActive()) << "the program ran away";
+        watchdog.stop();
+        EXPECT_EQ(window.currentStartAddress(), address(c.expected));
+        if (start.isEmpty())
+            start = QStringLiteral("0x")
+                + QString::number(window.connectedTarget()->codeMemoryInterface()->peekUint16(0xFFFE), 16);
+        window.debugStopClicked();
+        ASSERT_EQ(window.ideState(), KestWindow::Idle);
+    }
+}
+
+TEST(LoadFiles, AnAdditionalRawImageLoadsWhereTheProjectSaysOrAtZeroWithoutAsking)
+{
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(demo.solution()));
+    KestrumWindow &window = ide.window();
+    ProjectElement *project = window.activeProjectElement();
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("table.bin"));
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x01\x02\x03\x04", 4));
+    file.close();
+    projectSystem()->storePropertyValue(project, QStringLiteral("debug_additional_load_file"), QStringLiteral("Common"), image);
+    for (const char *address : {"", "0x1000"}) {
+        SCOPED_TRACE(address);
+        projectSystem()->storePropertyValue(project, QStringLiteral("debug_additional_load_file_address"),
+                                            QStringLiteral("Common"), QLatin1String(address));
+        ProjectLoadFiles files;
+        LoadFileInterface *main = nullptr;
+        const QStringList boxes = ide.dismissingBoxes(
+            [&] { main = window.projectLoadFiles().loadFilesOfProject(project, QStringLiteral("Debug"), files); });
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        ASSERT_NE(main, nullptr);
+        // The additional files first, the program last.
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[0].fileName, image);
+        EXPECT_EQ(files[1].loadFile, main);
+        ASSERT_EQ(files[0].loadFile->sections().program.size(), 1u);
+        EXPECT_EQ(files[0].loadFile->sections().firstAddress(), *address ? 0x1000u : 0u);
+        window.projectLoadFiles().releaseLoadFiles(files);
+    }
+}

@@ -11,6 +11,7 @@
 #include "debugger/gui/RegistersWindow.h"
 #include "debugger/gui/RegistersWindowListView.h"
 #include "debugger/gui/VariableView.h"
+#include "debugger/gui/WatchWindow.h"
 #include "debugger/VobjExpressionEvaluator.h"
 #include "kit/KestToolButton.h"
 #include "target/TargetRegisterInterface.h"
@@ -118,32 +119,50 @@ protected:
 
 TEST_F(MemoryAndRegistersInLeaf, TheMemoryWindowShowsTheArrayAsTheTargetHoldsItInEveryWidthAndRadix)
 {
+    // A negative element, so that signed texts differ from unsigned ones.
+    const unsigned base = engineValue(QStringLiteral("&global_array"));
+    const std::uint8_t minusFive[2] = {0xFB, 0xFF};
+    debugger->writeMemory(QString(), base + 4, 2, minusFive);
     showArray();
     MemoryWindowView *view = memory->view();
-    const unsigned base = engineValue(QStringLiteral("&global_array"));
     ASSERT_EQ(view->startAddress(), base);
     ASSERT_EQ(view->usedCount(), 20) << "ten 2-byte ints";
     const std::vector<std::uint8_t> bytes = targetBytes(base, 20);
+    EXPECT_EQ(engineValue(QStringLiteral("global_array[2]")) & 0xFFFF, 0xFFFBu);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(view->cell(i).value, bytes[std::size_t(i)]) << i;
 
-    memory->setDataSize(2);
-    ASSERT_EQ(view->usedCount(), 10);
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(view->cell(i).value, unsigned(bytes[std::size_t(2 * i)] | bytes[std::size_t(2 * i + 1)] << 8)) << i;
-        EXPECT_EQ(view->cell(i).value, engineValue(QStringLiteral("global_array[%1]").arg(i)) & 0xFFFF) << i;
+    // Every width and radix: each cell's text against the target's bytes, little-endian.
+    for (const int width : {1, 2, 4}) {
+        memory->setDataSize(width);
+        ASSERT_EQ(view->usedCount(), 20 / width) << width;
+        for (int i = 0; i < 20 / width; ++i) {
+            std::uint32_t value = 0;
+            for (int b = 0; b < width; ++b)
+                value |= std::uint32_t(bytes[std::size_t(i * width + b)]) << (8 * b);
+            ASSERT_EQ(view->cell(i).value, value) << width << " bytes, cell " << i;
+            const std::int64_t sign = width == 4 ? std::int64_t(std::int32_t(value))
+                                      : width == 2 ? std::int64_t(std::int16_t(value))
+                                                   : std::int64_t(std::int8_t(value));
+            const QPair<int, QString> texts[] = {
+                {16, QString::number(value, 16).toUpper().rightJustified(2 * width, u'0')},
+                {10, QString::number(value)},
+                {11, QString::number(sign)}};
+            for (const auto &[radix, text] : texts) {
+                memory->setRadix(radix);
+                EXPECT_EQ(view->valueText(view->cell(i).value, true).trimmed(), text)
+                    << width << " bytes, radix " << radix << ", cell " << i;
+            }
+            memory->setRadix(16);
+        }
+        if (width == 2) {
+            EXPECT_EQ(view->cell(9).value, engineValue(QStringLiteral("global_array[9]")) & 0xFFFF);
+            memory->setRadix(11);
+            EXPECT_EQ(view->valueText(view->cell(2).value, true).trimmed(), QStringLiteral("-5"));
+            memory->setRadix(16);
+        }
     }
-    memory->setDataSize(4);
-    ASSERT_EQ(view->usedCount(), 5);
-    EXPECT_EQ(view->cell(2).value, unsigned(4 | 5 << 16)) << "elements 4 and 5";
-    // The radixes are texts of the same cells.
-    memory->setDataSize(2);
-    memory->setRadix(10);
-    EXPECT_EQ(view->valueText(view->cell(9).value, true), QStringLiteral("    9"));
-    memory->setRadix(11);
-    EXPECT_EQ(view->valueText(0xFFFF, true), QStringLiteral("    -1"));
-    memory->setRadix(16);
-    EXPECT_EQ(view->valueText(view->cell(9).value, true), QStringLiteral("0009"));
+    memory->setDataSize(1);
 }
 
 TEST_F(MemoryAndRegistersInLeaf, ATypedCellReachesTheProgramAndTheVariableWindowsShowItAfterTheNextStop)
@@ -178,6 +197,27 @@ TEST_F(MemoryAndRegistersInLeaf, ATypedCellReachesTheProgramAndTheVariableWindow
     EXPECT_TRUE(element->text(1) == QLatin1String("456") || element->text(1) == QLatin1String("0x01c8") ||
                 element->text(1).compare(QLatin1String("0x01C8"), Qt::CaseInsensitive) == 0)
         << element->text(1).toStdString();
+}
+
+// Memory 1 is the current window until another reads the target: windows refreshed at the
+// stop with nothing to show take nothing from it.
+TEST_F(MemoryAndRegistersInLeaf, LocateMemoryOfAGlobalsRowShowsItInTheCurrentMemoryWindow)
+{
+    auto *globals = ide->window().findChild<GlobalsWindow *>(QStringLiteral("$ide_globals_window"));
+    ASSERT_NE(globals, nullptr);
+    ide->window().showWindow(globals);
+    globals->refresh();
+    VariableViewItem *array = nullptr;
+    for (VariableViewItem *row : globals->variableView()->topRows())
+        if (row->text(0) == QLatin1String("global_array"))
+            array = row;
+    ASSERT_NE(array, nullptr);
+    globals->variableView()->setCurrentItem(array);
+    const QStringList boxes = ide->dismissingBoxes([&] { globals->variableView()->locateMemory(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(memory->view()->startAddress(), engineValue(QStringLiteral("&global_array")));
+    EXPECT_EQ(memory->view()->usedCount(), 20);
+    EXPECT_TRUE(memory->isVisible());
 }
 
 TEST_F(MemoryAndRegistersInLeaf, CellsTheProgramChangedDuringAStepTurnRed)
@@ -251,4 +291,161 @@ TEST_F(MemoryAndRegistersInLeaf, ATimerRegisterShowsItsBitFieldsAndWritingOneBit
     MemoryWindowView *shown = group->currentMemoryWindow()->view();
     EXPECT_EQ(shown->startAddress(), control->start);
     EXPECT_EQ(shown->usedCount(), 2);
+
+    // Add To Watch: no watch window has refreshed yet, so Watch 1 takes the register by its cast.
+    QList<WatchWindow *> watches = ide->window().findChildren<WatchWindow *>(QStringLiteral("$ide_watch_window"));
+    std::sort(watches.begin(), watches.end(), [](WatchWindow *a, WatchWindow *b) { return a->commandId() < b->commandId(); });
+    ASSERT_FALSE(watches.isEmpty());
+    registers->addToWatch();
+    const QList<VariableViewItem *> rows = watches.first()->variableView()->topRows();
+    ASSERT_GE(rows.size(), 2) << "the register and the entry row";
+    EXPECT_EQ(rows.first()->text(0), QStringLiteral("TACTL"));
+    EXPECT_EQ(rows.first()->expression, QStringLiteral("*(unsigned *)0x%1").arg(control->start, 0, 16));
+    watches.first()->refresh();
+    EXPECT_EQ(rows.first()->value.toUInt64() & 0xFFFF, control->value);
+}
+
+namespace {
+
+template <class T>
+QList<T *> windowsInOrder(KestrumWindow &window, const char *objectName)
+{
+    QList<T *> all = window.findChildren<T *>(QLatin1String(objectName));
+    std::sort(all.begin(), all.end(), [](T *a, T *b) { return a->commandId() < b->commandId(); });
+    return all;
+}
+
+struct MemorySettings {
+    QString address;
+    QString size;
+    QString columns;
+    int radix;
+    int dataSize;
+    bool autoEvaluate;
+    int period;
+    int viewMode;
+    int order;
+};
+
+} // namespace
+
+// Each of the four memory windows and the four registers windows keeps its own settings for the
+// project through the session file: the solution closed after a debug session and opened again.
+TEST(MemoryRegistersSession, TheFourMemoryAndRegistersWindowsComeBackFromTheSessionFile)
+{
+    ASSERT_TRUE(memoryDemo().built()) << memoryDemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(memoryDemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &w = ide.window();
+    QStringList boxes = ide.dismissingBoxes([&] { w.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return w.ideState() == KestWindow::Stopped; }, 30000));
+
+    const QList<MemoryWindow *> memories = windowsInOrder<MemoryWindow>(w, "$ide_memory_window");
+    const QList<RegistersWindow *> registers = windowsInOrder<RegistersWindow>(w, "$ide_register_window");
+    ASSERT_EQ(memories.size(), 4);
+    ASSERT_EQ(registers.size(), 4);
+    const MemorySettings settings[4] = {
+        {"&global_array", "20", "4", 16, 2, true, 0, 0, 0},
+        {"&global_int", "", "", 11, 1, false, 500, 1, 1},
+        {"global_pointer", "8", "2", 8, 4, false, 0, 2, 2},
+        {"0x200", "64", "16", 2, 1, true, 60000, 0, 3},
+    };
+    for (int i = 0; i < 4; ++i) {
+        MemoryWindow *memory = memories[i];
+        const MemorySettings &s = settings[i];
+        // The width first: a new width rescales the columns shown.
+        memory->setDataSize(s.dataSize);
+        memory->setAddressText(s.address);
+        memory->setSizeText(s.size);
+        memory->setColumnsText(s.columns);
+        memory->setRadix(s.radix);
+        memory->setAutoEvaluate(s.autoEvaluate);
+        memory->setRefreshPeriod(s.period);
+        memory->setViewMode(s.viewMode);
+        memory->setAddressOrder(s.order);
+    }
+    // Registers 1: the CPU group open with PC in binary; Registers 2: the timer listed, its
+    // control register open and in decimal; Registers 3 and 4 keep what a new project lists.
+    for (RegistersWindow *window : registers)
+        window->refresh();
+    auto *pc = dynamic_cast<RegistersWindowListViewItem *>(registers[0]->findPath(QStringLiteral("CPU/PC")));
+    ASSERT_NE(pc, nullptr);
+    pc->setRadix(2);
+    registers[1]->showAllRegisters(QStringLiteral("Timer_A3"));
+    auto *control = dynamic_cast<RegistersWindowListViewItem *>(registers[1]->findPath(QStringLiteral("Timer_A3/TACTL")));
+    ASSERT_NE(control, nullptr);
+    control->setRadix(10);
+    control->setExpanded(true);
+    registers[2]->removeGroup(QStringLiteral("CPU"));
+
+    w.debugStopClicked();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return w.ideState() == KestWindow::Idle; }, 30000));
+    boxes = ide.dismissingBoxes([&] { w.sessionController().closeSolution(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+
+    // The session file beside the solution holds one element per window under its own key.
+    QFile file(QFileInfo(memoryDemo().solution()).absolutePath() + u'/' +
+               QFileInfo(memoryDemo().solution()).completeBaseName() + QStringLiteral(".kxs"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&file));
+    for (int i = 1; i <= 4; ++i) {
+        const QString key = QStringLiteral("Memory%1").arg(i);
+        const QDomNodeList found = document.elementsByTagName(key);
+        ASSERT_EQ(found.size(), 1) << key.toStdString();
+        const QDomElement record = found.at(0).firstChildElement(QStringLiteral("MemoryWindow"));
+        ASSERT_FALSE(record.isNull()) << key.toStdString();
+        EXPECT_EQ(record.attributes().size(), 11) << key.toStdString();
+        EXPECT_EQ(record.attribute(QStringLiteral("name")), QStringLiteral("DbgDemo"));
+        EXPECT_EQ(record.attribute(QStringLiteral("addressText")), settings[i - 1].address);
+        EXPECT_EQ(document.elementsByTagName(QStringLiteral("Register%1").arg(i)).size(), 1) << i;
+    }
+
+    ASSERT_TRUE(ide.open(memoryDemo().solution()));
+    for (int i = 0; i < 4; ++i) {
+        MemoryWindow *memory = memories[i];
+        const MemorySettings &s = settings[i];
+        SCOPED_TRACE(memory->windowTitle().toStdString());
+        ASSERT_NE(memory->currentState(), nullptr);
+        EXPECT_EQ(memory->currentState()->name, QStringLiteral("DbgDemo"));
+        EXPECT_EQ(memory->addressText(), s.address);
+        EXPECT_EQ(memory->sizeText(), s.size);
+        EXPECT_EQ(memory->columnsText(), s.columns);
+        EXPECT_EQ(memory->radix(), s.radix);
+        EXPECT_EQ(memory->dataSize(), s.dataSize);
+        EXPECT_EQ(memory->autoEvaluate(), s.autoEvaluate);
+        EXPECT_EQ(memory->refreshPeriod(), s.period);
+        EXPECT_EQ(memory->view()->viewMode(), s.viewMode);
+        EXPECT_EQ(memory->view()->addressOrder(), s.order);
+    }
+    // A refresh period comes back without a target to read: the window must not read while idle.
+    for (MemoryWindow *memory : memories)
+        memory->setRefreshPeriod(0);
+
+    // The registers come back at the next stop as they were left.
+    if (!w.connectedTarget())
+        ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    boxes = ide.dismissingBoxes([&] {
+        w.debugStartActiveClicked();
+        IdeSession::waitFor([&] { return w.ideState() == KestWindow::Stopped; }, 30000);
+    });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_EQ(w.ideState(), KestWindow::Stopped);
+    for (RegistersWindow *window : registers)
+        window->refresh();
+    pc = dynamic_cast<RegistersWindowListViewItem *>(registers[0]->findPath(QStringLiteral("CPU/PC")));
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(pc->radix(), 2);
+    EXPECT_TRUE(registers[0]->findPath(QStringLiteral("CPU"))->isExpanded());
+    EXPECT_EQ(registers[0]->findPath(QStringLiteral("Timer_A3")), nullptr);
+    control = dynamic_cast<RegistersWindowListViewItem *>(registers[1]->findPath(QStringLiteral("Timer_A3/TACTL")));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->radix(), 10);
+    EXPECT_TRUE(control->isExpanded());
+    EXPECT_NE(registers[1]->findPath(QStringLiteral("CPU/PC")), nullptr);
+    EXPECT_EQ(registers[2]->findPath(QStringLiteral("CPU")), nullptr) << "the group removed stays away";
+    EXPECT_NE(registers[3]->findPath(QStringLiteral("CPU/SR")), nullptr);
+    w.debugStopClicked();
 }

@@ -6,6 +6,14 @@
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/HistoryMenus.h"
 #include "ide/main/startup/IdeMain.h"
+#include "project/flavours/host/CLDiagnosticParser.h"
+#include "project/flavours/host/GCCDiagnosticParser.h"
+#include "project/gui/host/GCCKestrumWindow.h"
+#include "project/gui/host/W32KestrumWindow.h"
+#include "project/model/StandardProjectSystem.h"
+#include "ide/commands/KestAction.h"
+#include "core/ProductIdentity.h"
+#include "project/solution/ProjectTemplates.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "debugger/ObjectFileInterface.h"
 #include "ide/shell/KestToolHost.h"
@@ -49,12 +57,17 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QThread>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QToolTip>
 
 #include <stdexcept>
 
 #include <iterator>
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -537,6 +550,316 @@ TEST_F(StartupWindowTest, AnIdeExceptionInAnEventIsShownAndTheLoopGoesOn)
     app.setExceptionHandler(nullptr);
 }
 
+// A solution of one executable project for a host flavour, its program at a given path.
+QString writeHostSolution(const QTemporaryDir &dir, const char *platform, const QString &program)
+{
+    const QString path = dir.filePath(QStringLiteral("host.kxp"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QStringLiteral("<!DOCTYPE Kestrum_Project_File>\n"
+                              "<solution Name=\"Host\" version=\"2\">\n"
+                              "  <configuration Name=\"Common\" Platform=\"%1\" />\n"
+                              "  <configuration Name=\"Debug\" />\n"
+                              "  <project Name=\"App\">\n"
+                              "    <configuration Name=\"Common\" project_type=\"Executable\" build_output_file_name=\"%2\" />\n"
+                              "    <file file_name=\"main.c\" />\n"
+                              "  </project>\n"
+                              "</solution>\n")
+                   .arg(QLatin1String(platform), program)
+                   .toUtf8());
+    return path;
+}
+
+// The flavour window start-up makes for the words of a command line.
+struct FlavourWindow {
+    // The process's macros, which the window's start defines again.
+    struct Macros {
+        MacroSystem system;
+        Macros() { setMacroSystem(&system); }
+        ~Macros() { setMacroSystem(nullptr); }
+    } macros;
+    std::unique_ptr<StandardProjectSystem> projects;
+    std::unique_ptr<KestWindow> window;
+    QString title = productTitle();
+    bool withTargets = true;
+
+    explicit FlavourWindow(const QByteArray &flags)
+    {
+        const QList<QByteArray> words = flags.split(' ');
+        std::vector<const char *> argv;
+        for (const QByteArray &word : words)
+            argv.push_back(word.constData());
+        KestrumArgParse parser;
+        parser.parse(int(argv.size()), argv.data(), 0);
+        parser.parse(int(argv.size()), argv.data(), 1);
+        ProjectSystem *shown = nullptr;
+        window = createFlavourWindow(parser, projects, shown, withTargets);
+        EXPECT_EQ(shown, projects.get());
+    }
+    // Opens the solution in the window as start-up would have it: builders, tool windows.
+    void open(const QString &solution)
+    {
+        window->buildController().createBuilders();
+        createDockWindows(window.get(), withTargets);
+        window->setDisplayEnabled(true);
+        window->loadSolution(FilePath(solution));
+        window->refreshState();
+    }
+    ~FlavourWindow()
+    {
+        window.reset();
+        setProjectSystem(nullptr);
+        projects.reset();
+        setProductTitle(title);
+        defineSystemMacros(installationDirectory());
+    }
+};
+
+bool commandEnabled(const char *name)
+{
+    KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
+    return command && command->isEnabled();
+}
+
+// Builds a small host program with the workstation's gcc; empty when it cannot.
+QString buildHostProgram(const QTemporaryDir &dir, const char *name, const char *source)
+{
+    const QString c = dir.filePath(QLatin1String(name) + QStringLiteral(".c"));
+    QFile file(c);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(source);
+    file.close();
+    const QString out = dir.filePath(QLatin1String(name));
+    QProcess gcc;
+    gcc.start(QStringLiteral("gcc"), {QStringLiteral("-o"), out, c});
+    return gcc.waitForFinished(60000) && gcc.exitCode() == 0 ? out : QString();
+}
+
+bool waitForState(KestWindow &window, int state, int milliseconds = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (window.ideState() != state && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return window.ideState() == state;
+}
+
+// The host flavours as start-up makes them: the title's mark, Platform from their project
+// system (the process's while the window lives), their diagnostic parser, no program file, no
+// Targets window, and the debug commands each offers on an executable project: none for the
+// GCC flavour, the run commands but neither verify nor memory location for the Win32 one.
+TEST_F(StartupWindowTest, HostFlavourWindowsHaveTheirTitlePlatformAndDebugCommands)
+{
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    env = std::make_unique<KitSettings>();
+    const struct {
+        const char *flags;
+        const char *suffix;
+        const char *platform;
+        bool win32;
+    } cases[] = {{"-gcc -host", " (HOST-GCC)", "W32_GCC", false}, {"-cl", " (WIN32-CL)", "W32", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flags);
+        QTemporaryDir dir;
+        const QString title = productTitle();
+        {
+            FlavourWindow flavour(c.flags);
+            ASSERT_TRUE(flavour.window && flavour.projects);
+            EXPECT_EQ(c.win32, qobject_cast<W32KestrumWindow *>(flavour.window.get()) != nullptr);
+            EXPECT_EQ(!c.win32, qobject_cast<GCCKestrumWindow *>(flavour.window.get()) != nullptr);
+            EXPECT_EQ(projectSystem(), flavour.projects.get());
+            EXPECT_FALSE(flavour.withTargets);
+            EXPECT_EQ(productTitle(), title + QLatin1String(c.suffix));
+            EXPECT_EQ(macroSystem()->expandSystemMacros(QStringLiteral("$(Platform)")), QLatin1String(c.platform));
+            std::unique_ptr<DiagnosticParser> diagnostics(flavour.window->createDiagnosticParser());
+            if (c.win32)
+                EXPECT_NE(dynamic_cast<CLDiagnosticParser *>(diagnostics.get()), nullptr);
+            else
+                EXPECT_NE(dynamic_cast<GCCDiagnosticParser *>(diagnostics.get()), nullptr);
+            EXPECT_EQ(flavour.window->createObjectFileInterface(QStringLiteral("/w/App.exe")), nullptr);
+            ASSERT_NE(flavour.window->currentDebugger(), nullptr);
+            EXPECT_EQ(flavour.window->currentDebugger()->frameCount(), 0);
+            EXPECT_TRUE(flavour.window->confirmStopDebugging());
+
+            flavour.open(writeHostSolution(dir, c.platform, dir.filePath(QStringLiteral("App.exe"))));
+            ASSERT_TRUE(flavour.projects->hasSolution());
+            EXPECT_TRUE(flavour.window->windowTitle().contains(QLatin1String(c.suffix)))
+                << flavour.window->windowTitle().toStdString();
+            for (const char *command : {"Debug.StartActive", "DebugStepIntoActive", "DebugResetActive",
+                                        "DebugAttachActive", "DebugDownloadActive", "DebugExecuteActive",
+                                        "BuildAndDebug", "BuildAndRun"})
+                EXPECT_EQ(commandEnabled(command), c.win32) << command;
+            for (const char *command : {"DebugVerifyActive", "DebugLocateMemory", "Debug.Restart"})
+                EXPECT_FALSE(commandEnabled(command)) << command;
+            // The GCC flavour's start does nothing at all.
+            if (!c.win32) {
+                flavour.window->debugStartActiveClicked();
+                EXPECT_EQ(flavour.window->ideState(), int(KestWindow::Idle));
+            }
+        }
+        EXPECT_EQ(projectSystem(), nullptr);
+        EXPECT_EQ(productTitle(), title);
+    }
+    builder.reset();
+    GUIBuilder::clearDictionary();
+}
+
+// A Win32 session on a program that faults: Start Debugging stops on the fault, Continue
+// passes it on and the program's end ends the session; Stop ends the program with the
+// session; a program that cannot be started gives "failed to CreateProcess" and no session.
+TEST_F(StartupWindowTest, Win32SessionsStopOnFaultsAndLeaveNoProcess)
+{
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    env = std::make_unique<KitSettings>();
+    QTemporaryDir dir;
+    const QString program = buildHostProgram(dir, "fault", "int main(void) { *(volatile int *)0 = 1; return 0; }\n");
+    ASSERT_FALSE(program.isEmpty()) << "gcc could not build the program";
+    {
+        FlavourWindow flavour("-cl");
+        auto *window = qobject_cast<W32KestrumWindow *>(flavour.window.get());
+        ASSERT_NE(window, nullptr);
+        flavour.open(writeHostSolution(dir, "W32", program));
+        ASSERT_TRUE(commandEnabled("Debug.StartActive"));
+
+        window->debugStartActiveClicked();
+        EXPECT_TRUE(window->pollTimer().isActive());
+        ASSERT_TRUE(waitForState(*window, KestWindow::Stopped));
+        EXPECT_TRUE(window->debugger().isStopped());
+        EXPECT_EQ(window->debugger().process().stopSignal(), SIGSEGV);
+        EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("(Stopped)"))) << window->windowTitle().toStdString();
+        const pid_t first = window->debugger().process().pid();
+        ASSERT_TRUE(commandEnabled("Debug.Continue"));
+        window->debugContinueClicked();
+        ASSERT_TRUE(waitForState(*window, KestWindow::Idle));
+        EXPECT_EQ(window->debugger().process().exitStatus(), -SIGSEGV);
+        EXPECT_FALSE(window->pollTimer().isActive());
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(first)));
+
+        window->debugStartActiveClicked();
+        ASSERT_TRUE(waitForState(*window, KestWindow::Stopped));
+        const pid_t second = window->debugger().process().pid();
+        ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(second)));
+        ASSERT_TRUE(commandEnabled("Debug.Stop"));
+        window->debugStopClicked();
+        EXPECT_EQ(window->ideState(), int(KestWindow::Idle));
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(second)));
+
+        // A program that ends by itself ends the session without a stop; Execute runs one
+        // untraced, on its own, and the session state does not change.
+        const QString mark = dir.filePath(QStringLiteral("ran"));
+        const QString writer = buildHostProgram(
+            dir, "writer",
+            QStringLiteral("#include <stdio.h>\nint main(void) { FILE *f = fopen(\"%1\", \"a\"); if (!f) return 1;\n"
+                           "  fputs(\"ran\\n\", f); fclose(f); return 0; }\n")
+                .arg(mark)
+                .toUtf8()
+                .constData());
+        ASSERT_FALSE(writer.isEmpty());
+        flavour.open(writeHostSolution(dir, "W32", writer));
+        window->debugStartActiveClicked();
+        bool stopped = false;
+        QElapsedTimer session;
+        session.start();
+        while (window->ideState() != KestWindow::Idle && session.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            stopped = stopped || window->ideState() == KestWindow::Stopped;
+        }
+        EXPECT_EQ(window->ideState(), int(KestWindow::Idle));
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(window->debugger().process().exitStatus(), 0);
+        window->debugExecuteActiveClicked();
+        EXPECT_EQ(window->ideState(), int(KestWindow::Idle));
+        EXPECT_FALSE(window->debugger().process().isRunning());
+        QElapsedTimer clock;
+        clock.start();
+        auto runs = [&] {
+            QFile file(mark);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().count("ran") : 0;
+        };
+        while (runs() < 2 && clock.elapsed() < 10000)
+            QThread::msleep(10);
+        EXPECT_EQ(runs(), 2);
+
+        QFile::remove(writer);
+        try {
+            window->debugStartActiveClicked();
+            ADD_FAILURE() << "a missing program started";
+        } catch (const HException &error) {
+            EXPECT_EQ(error.message(), "failed to CreateProcess");
+        }
+        EXPECT_EQ(window->ideState(), int(KestWindow::Idle));
+        EXPECT_FALSE(window->pollTimer().isActive());
+        EXPECT_THROW(window->debugExecuteActiveClicked(), HException);
+    }
+    builder.reset();
+    GUIBuilder::clearDictionary();
+}
+
+// Each fault a Win32 session stops on, through the window as the commands drive it: the
+// session stops with the signal gdb names for the same program, and Continue passes the fault
+// on, so the program ends as it would unattended (a trap is a breakpoint: the program goes on).
+TEST_F(StartupWindowTest, Win32SessionsStopOnEveryFaultSignal)
+{
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    env = std::make_unique<KitSettings>();
+    const struct {
+        const char *name;
+        const char *source;
+        int signal;
+        const char *gdbName;
+        int unattended;
+    } cases[] = {
+        {"fpe", "int main(void) { volatile int a = 1, b = 0; return a / b; }\n", SIGFPE, "SIGFPE", -SIGFPE},
+        {"ill", "int main(void) { __builtin_trap(); return 0; }\n", SIGILL, "SIGILL", -SIGILL},
+        {"bus",
+         "#include <stdio.h>\n#include <sys/mman.h>\n"
+         "int main(void) { FILE *f = tmpfile(); if (!f) return 2;\n"
+         "  volatile char *p = mmap(0, 4096, PROT_READ, MAP_SHARED, fileno(f), 0);\n"
+         "  if (p == MAP_FAILED) return 3; return p[0]; }\n",
+         SIGBUS, "SIGBUS", -SIGBUS},
+        {"trap", "int main(void) { __asm__ volatile(\"int3\"); return 3; }\n", SIGTRAP, "SIGTRAP", 3},
+    };
+    QTemporaryDir dir;
+    FlavourWindow flavour("-cl");
+    auto *window = qobject_cast<W32KestrumWindow *>(flavour.window.get());
+    ASSERT_NE(window, nullptr);
+    bool opened = false;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString program = buildHostProgram(dir, c.name, c.source);
+        ASSERT_FALSE(program.isEmpty());
+        QProcess gdb;
+        gdb.start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-ex"),
+                                          QStringLiteral("run"), program});
+        gdb.waitForFinished(60000);
+        const QString said = QString::fromLocal8Bit(gdb.readAllStandardOutput());
+        EXPECT_TRUE(said.contains(QStringLiteral("Program received signal ") + QLatin1String(c.gdbName)))
+            << said.toStdString();
+        if (!opened) {
+            flavour.open(writeHostSolution(dir, "W32", dir.filePath(QStringLiteral("program"))));
+            opened = true;
+        }
+        QFile::remove(dir.filePath(QStringLiteral("program")));
+        ASSERT_TRUE(QFile::copy(program, dir.filePath(QStringLiteral("program"))));
+        window->debugStartActiveClicked();
+        ASSERT_TRUE(waitForState(*window, KestWindow::Stopped));
+        EXPECT_EQ(window->debugger().process().stopSignal(), c.signal);
+        window->debugContinueClicked();
+        ASSERT_TRUE(waitForState(*window, KestWindow::Idle));
+        EXPECT_EQ(window->debugger().process().exitStatus(), c.unattended);
+    }
+    builder.reset();
+    GUIBuilder::clearDictionary();
+}
+
 // Last in the file: ending the loops leaves the application's quit mark set, so no event loop of
 // a later test in the same process would run.
 TEST(EventLoopExceptions, AnyOtherExceptionEndsTheLoopsAndComesBackOut)
@@ -549,6 +872,34 @@ TEST(EventLoopExceptions, AnyOtherExceptionEndsTheLoopsAndComesBackOut)
     EXPECT_EQ(loop.exec(), 1);
     EXPECT_THROW(app.rethrowPendingException(), std::runtime_error);
     app.setExceptionHandler(nullptr);
+}
+
+// The window's project system reads its templated projects from the list start-up makes once:
+// the -templatesfile list as given, else the default list over the flavour's own file.
+TEST_F(StartupWindowTest, FlavourWindowsAreHandedTheTemplateList)
+{
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    env = std::make_unique<KitSettings>();
+    const struct {
+        const char *flags;
+        const char *list;
+        const char *file;
+    } cases[] = {{"-cl -templatesfile /t/mine.xml;/t/*/more.xml", "/t/mine.xml;/t/*/more.xml", ""},
+                 {"-cl", nullptr, "host_project_templates"},
+                 {"-gcc -host", nullptr, "host_project_templates"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flags);
+        FlavourWindow flavour(c.flags);
+        ASSERT_TRUE(flavour.projects);
+        const QString expected =
+            c.list ? QLatin1String(c.list) : macroSystem()->expandSystemMacros(defaultProjectTemplateFiles());
+        EXPECT_EQ(flavour.projects->projectTemplateFiles(), expected);
+        EXPECT_EQ(macroSystem()->systemMacro(QStringLiteral("PROJECT_TEMPLATE_FILE")), QLatin1String(c.file));
+        if (!c.list)
+            EXPECT_TRUE(expected.contains(QLatin1String(c.file) + QLatin1String(".xml;"))) << expected.toStdString();
+    }
 }
 
 // The MSP430 window is the IDE's: the process's project system is its own while it lives, and

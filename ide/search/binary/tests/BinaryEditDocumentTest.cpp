@@ -7,12 +7,18 @@
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/search/binary/FileBinaryEdit.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +183,144 @@ TEST(BinaryEditDocument, RandomEditsUndoAndRedoMatchAByteModel)
     }
 }
 
+// The same kind of run against bytes worked out apart from the editor: each key's effect is
+// predicted from the caret and the modes before it (an insert, an overwrite of one nibble or
+// byte, a removal, or nothing), one model state per record, and undo and redo walk the
+// model's own states. Movement keys and jumps must leave the bytes alone.
+TEST(BinaryEditDocument, RandomEditsFollowAPlainByteModel)
+{
+    for (quint32 seed : {3u, 11u, 99u, 4096u, 65537u}) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        ShownBinaryEdit e(QByteArray("\x00\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\xFF"
+                                     "0123456789abcdef",
+                                     32));
+        std::vector<QByteArray> done{e.bytes()};
+        std::vector<QByteArray> undone;
+        auto record = [&](const QByteArray &next) {
+            done.push_back(next);
+            undone.clear();
+        };
+        const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down,
+                                 Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+        const QString typed = QStringLiteral("0123456789abcdefACFxz~\u00e9\u0394");
+        for (int step = 0; step < 3000; ++step) {
+            const QByteArray model = done.back();
+            const quint32 at = e->cursor();
+            const quint32 size = quint32(model.size());
+            const bool growable = !e->buffer().isFixedSize();
+            const bool inserting = BinaryEdit::insertMode() && growable;
+            const int choice = random.bounded(20);
+            if (choice == 0) {
+                BinaryEdit::setInsertMode(!BinaryEdit::insertMode());
+            } else if (choice == 1) {
+                e->toggleTextHex();
+            } else if (choice == 2 && random.bounded(8) == 0) {
+                // The history starts again with the other mode.
+                e->toggleExtendFile();
+                done = {model};
+                undone.clear();
+            } else if (choice == 3) {
+                e.key(Qt::Key_Delete);
+                if (at < size) {
+                    QByteArray next = model;
+                    if (growable)
+                        next.remove(at, 1);
+                    else
+                        next[at] = 0;
+                    record(next);
+                }
+            } else if (choice == 4) {
+                e.key(Qt::Key_Backspace);
+                if (at > 0 && at - 1 < size) {
+                    QByteArray next = model;
+                    if (growable)
+                        next.remove(at - 1, 1);
+                    else
+                        next[at - 1] = 0;
+                    record(next);
+                }
+            } else if (choice <= 7) {
+                const Qt::Key key = moves[random.bounded(int(std::size(moves)))];
+                e.key(key, random.bounded(3) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+            } else if (choice == 8) {
+                e->findAddress(random.bounded(size + 3));
+            } else if (choice == 9) {
+                e->selectAll();
+            } else if (choice == 10) {
+                QByteArray pasted;
+                for (int i = random.bounded(1, 5); i > 0; --i)
+                    pasted.append(char(random.bounded(256)));
+                e->pasteBytes(pasted);
+                QByteArray next = model;
+                for (qsizetype i = 0; i < pasted.size(); ++i) {
+                    if (growable)
+                        next.insert(at + i, pasted[i]);
+                    else if (at + i < size)
+                        next[at + i] = pasted[i];
+                    else
+                        break;
+                    record(next);
+                }
+            } else if (choice == 11) {
+                e->undo();
+                if (done.size() > 1) {
+                    undone.push_back(done.back());
+                    done.pop_back();
+                }
+            } else if (choice == 12) {
+                e->redo();
+                if (!undone.empty()) {
+                    done.push_back(undone.back());
+                    undone.pop_back();
+                }
+            } else {
+                const bool high = e->highNibble();
+                const QChar c = typed.at(random.bounded(int(typed.size())));
+                // Keys as a keyboard sends them: the text may be a character no byte holds.
+                const int code = c.unicode() < 0x80 ? c.toUpper().unicode() : int(Qt::Key_unknown);
+                QTest::sendKeyEvent(QTest::Click, e.editor.get(), Qt::Key(code), QString(c), Qt::NoModifier);
+                QByteArray next = model;
+                const int digit = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
+                if (e->textMode()) {
+                    // A byte holds no character above 0xFF: those keys are dropped.
+                    if (c.unicode() <= 0xFF) {
+                        if (at >= size || inserting) {
+                            if (growable) {
+                                next.insert(at, char(c.unicode()));
+                                record(next);
+                            }
+                        } else {
+                            next[at] = char(c.unicode());
+                            record(next);
+                        }
+                    }
+                } else if (digit >= 0) {
+                    if (high && (at >= size || inserting)) {
+                        if (growable) {
+                            next.insert(at, char(digit << 4));
+                            record(next);
+                        }
+                    } else if (high) {
+                        next[at] = char((digit << 4) | (quint8(model[at]) & 15));
+                        record(next);
+                    } else if (at < size) {
+                        next[at] = char((quint8(model[at]) & 0xF0) | digit);
+                        record(next);
+                    }
+                }
+            }
+            ASSERT_EQ(e.bytes(), done.back()) << "step " << step << ", choice " << choice << ", caret " << at;
+            ASSERT_EQ(e->undoIndex() + 1, int(done.size()) - 1) << "step " << step;
+            ASSERT_EQ(e->canRedo(), !undone.empty()) << "step " << step;
+            // The caret stands on a byte, or just after the last one of a growable buffer.
+            const quint32 now = e->buffer().size();
+            ASSERT_LE(e->cursor(), e->buffer().isFixedSize() && now ? now - 1 : now) << "step " << step;
+        }
+        BinaryEdit::setInsertMode(false);
+    }
+}
+
 TEST(BinaryEditDocument, SaveWritesTheBytesAndSignalsInOrder)
 {
     ShownBinaryEdit e("ABCD");
@@ -199,6 +343,53 @@ TEST(BinaryEditDocument, SaveWritesTheBytesAndSignalsInOrder)
     EXPECT_EQ(order, (QStringList{"saved", "renamed", "finished"}));
     EXPECT_EQ(e->fileName().path(), other);
     EXPECT_EQ(e->windowTitle(), "other.bin");
+}
+
+// Save As through the file dialog: an existing file the user may not write is refused with
+// the read-only warning, nothing is saved and the answer is false; a new name saves there.
+TEST(BinaryEditDocument, SaveAsDialogRefusesReadOnlyFilesAndSavesNewNames)
+{
+    ShownBinaryEdit e("ABCD");
+    e.type("5");
+    const QString locked = writeBytes(e.dir.filePath("locked.bin"), "lock");
+    ::chmod(QFile::encodeName(locked).constData(), 0444);
+    // The super-user may write any file: then there is no read-only file to refuse.
+    const bool enforced = ::access(QFile::encodeName(locked).constData(), W_OK) != 0;
+    const QString fresh = e.dir.filePath("fresh.bin");
+    QStringList names{locked, fresh};
+    if (!enforced)
+        names.removeFirst();
+    QString seen;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && !names.isEmpty()) {
+            // As typed: a dialog whose name field has the focus leaves selectFile's name out.
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(field, nullptr);
+            field->setText(names.takeFirst());
+            static_cast<QDialog *>(dialog)->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen += box->windowTitle() + u'|' + box->text() + u'|';
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    driver.start(20);
+    if (enforced) {
+        EXPECT_FALSE(e->saveAs());
+        EXPECT_EQ(seen, "locked.bin read-only|" + locked +
+                            "\n\nThis file exists and is read-only. Please use a different filename.\n|");
+        EXPECT_EQ(readBytes(locked), "lock");
+        EXPECT_TRUE(e->isModified());
+        EXPECT_EQ(e->fileName().path(), e.path);
+    }
+    EXPECT_TRUE(e->saveAs());
+    const QString expected = writeBytes(e.dir.filePath("expected"), "QBCD");
+    EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {fresh, expected}), 0);
+    EXPECT_EQ(e->fileName().path(), fresh);
+    EXPECT_FALSE(e->isModified());
+    EXPECT_TRUE(e->undoRecords().empty());
+    EXPECT_EQ(readBytes(e.path), "ABCD");
 }
 
 TEST(BinaryEditDocument, FailedSaveWarnsAndLosesNothing)

@@ -1,0 +1,18 @@
+#include "project/gui/host/GCCKestrumWindow.h"
+
+#include "project/flavours/host/GCCDiagnosticParser.h"
+
+GCCKestrumWindow::GCCKestrumWindow(StandardProjectSystem &projects)
+    : m_projects(projects),
+      m_debugger(HostDebuggerCallbacks{[this](const QString &text) { debuggerReportError(text); },
+                                       [](const FilePath &file) { return file; }})
+{
+}
+
+GCCKestrumWindow::~GCCKestrumWindow() = default;
+
+DiagnosticParser *GCCKestrumWindow::createDiagnosticParser() { return new GCCDiagnosticParser; }
+
+ObjectFileInterface *GCCKestrumWindow::createObjectFileInterface(const QString &) { return nullptr; }
+
+void GCCKestrumWindow::releaseObjectFileInterface(ObjectFileInterface *) {}

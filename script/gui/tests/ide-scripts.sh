@@ -1,0 +1,152 @@
+#!/bin/sh
+# IDE scripts as a user meets them, in kestrum on the simulator with the threads demo built by
+# projmake: inputs typed into the script console keep their variables and print their results
+# and errors; a script file whose line 2 throws shows "Script runtime error" with Go To, which
+# puts the editor on line 2; in the stopped
+# program the console's Debug.evaluate reads the task table and Debug.go() is not supported; the
+# threads window lists the tasks through the project's threads.js, and choosing one shows the
+# call stack rebuilt from its saved registers.
+# Usage: ide-scripts.sh <bin directory> <source directory> [screenshot directory]
+set -eu
+bin=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+shots=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$work/run"
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
+  exit 1
+}
+
+mkdir "$work/demo"
+cp "$source"/testing/fixtures/threadsdemo/* "$work/demo/"
+(cd "$work/demo" && "$bin/projmake" -config Debug -kestdir "$(dirname "$bin")" -rootuserdir "$work/projmake-home" \
+  threadsdemo.kxp >"$work/projmake.out" 2>&1) || fail "projmake could not build the demo"
+made=$(grep -n "threads: tasks made" "$work/demo/main.c" | cut -d: -f1)
+printf 'var checked = 1;\nthrow new Error("bad value " + checked);\n' >"$work/bad.js"
+
+downs() {
+  n=$(($1 - 1))
+  while [ "$n" -ge 4 ]; do echo "key Down, Down, Down, Down"; n=$((n - 4)); done
+  while [ "$n" -gt 0 ]; do echo "key Down"; n=$((n - 1)); done
+}
+
+run() {
+  name=$1
+  shift
+  cat >"$work/$name.steps"
+  TARVEX_GUI_STEPS="$work/$name.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
+    timeout 180 "$bin/kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" \
+    "$@" >"$work/$name.out" 2>"$work/$name.err" || fail "kestrum ($name) ended with $?"
+  if grep -q "^step: " "$work/$name.err"; then fail "a step of $name failed"; fi
+}
+console='$ide_script_console_window'
+
+# A script file's error box, Go To, and the stop command on a runaway script.
+run files "$work/bad.js" <<STEPS
+until 30000 @main updatesEnabled true
+wait 500
+later call @main runScript
+until 10000 @modal visible true
+wait 300
+print message-box-text text
+${shots:+shot script-error @modal}
+click button1
+wait 500
+print \$code-edit statusText
+close
+STEPS
+
+run session "$work/demo/threadsdemo.kxp" <<STEPS
+until 30000 @main windowTitle ThreadsDemo
+until 60000 @main updatesEnabled true
+wait 300
+call $console show
+focus $console
+type var a = 1
+key Return
+type a + 1
+key Return
+type throw new Error('oops')
+key Return
+type WScript.Echo('from WScript\\n')
+key Return
+wait 200
+print $console transcript
+wait 300
+${shots:+shot script-console $console}
+call \$ide_targets_window setFocus
+key Home
+key Down
+key Up
+call \$ide_targets_window connectSelectedTargetInterface
+wait 300
+key F5
+until 30000 @main debugState 3
+wait 300
+focus \$code-edit
+key Ctrl+Home
+$(downs "$made")
+key F9
+wait 200
+key F8
+wait 300
+until 30000 @main debugState 3
+print @main stopLocation
+focus $console
+type Debug.evaluate('task_count') + ' tasks, the first ' + Debug.evaluate('tasks[0]').id
+key Return
+type Debug.go()
+key Return
+wait 200
+print $console transcript
+focus \$ide_threads_window
+call \$ide_threads_window refresh
+wait 300
+print \$ide_threads_window columnsText
+print \$ide_threads_window rowsText
+select threads-list 11
+call \$ide_threads_window switchToThread
+wait 500
+print \$ide_calls_window rowsText
+focus \$ide_threads_window
+wait 200
+${shots:+shot threads-window @main}
+key Shift+F5
+wait 500
+close
+STEPS
+
+value() { grep "^$2=" "$work/$1.out" | sed -n "${3}p" | sed "s/^$2=//"; }
+expect() {
+  got=$(value "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "$1: $2 (#$3) is \"$got\", not \"$4\""
+}
+case $(value files "message-box-text.text" 1) in
+  "At line 2 of $work/bad.js"*) ;;
+  *) fail "the error box said \"$(value files "message-box-text.text" 1)\"";;
+esac
+case $(value files "\$code-edit.statusText" 1) in
+  *"Ln 2"*|*"Line 2"*|*" 2,"*|*"2:"*) ;;
+  *) fail "Go To did not put the editor on line 2: \"$(value files "\$code-edit.statusText" 1)\"";;
+esac
+case $(value session "$console.transcript" 1) in
+  *">var a = 1 | >a + 1 | 2 | >throw new Error('oops') | oops | undefined:1 | >WScript.Echo('from WScript\\n') | from WScript | >") ;;
+  *) fail "the console printed \"$(value session "$console.transcript" 1)\"";;
+esac
+expect session "@main.stopLocation" 1 "_main main.c:$made"
+case $(value session "$console.transcript" 2) in
+  *"3 tasks, the first 10 | >Debug.go() | Not supported | undefined:1 | >") ;;
+  *) fail "Debug in the console: \"$(value session "$console.transcript" 2)\"";;
+esac
+expect session "\$ide_threads_window.columnsText" 1 "Id | Priority | State"
+expect session "\$ide_threads_window.rowsText" 1 "10 | 3 | runnable; 11 | 1 | wait; 12 | 2 | executing"
+case $(value session "\$ide_calls_window.rowsText" 1) in
+  "_poll_uart("*) ;;
+  *) fail "the chosen task's call stack is \"$(value session "\$ide_calls_window.rowsText" 1)\"";;
+esac
+echo "ide-scripts: ok"

@@ -1,0 +1,2 @@
+// The script system's interface; its meta-object is made here.
+#include "script/host/ScriptSystem.h"
