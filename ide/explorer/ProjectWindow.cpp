@@ -15,6 +15,7 @@
 #include "ide/packages/ProjectPackaging.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
+#include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "kit/SearchBox.h"
 #include "kit/WidgetStrip.h"
 #include "project/model/ProjectElement.h"
@@ -248,8 +249,10 @@ bool ProjectWindow::openSolution(QString &path, ProjectLoadProgressInterface *pr
     } cursorBack;
     DockHost *host = dockHostOf(this);
     ToolLog *log = host->showClearedBuildLog();
+    // Fresh for each open: a template chosen for all projects serves this open only.
+    ProjectWindowTemplateNotFoundErrorHandler chooser(host->mainWidget() ? host->mainWidget() : window());
     try {
-        system->expandTemplatedProjects(path, nullptr, nullptr, progress);
+        system->expandTemplatedProjects(path, nullptr, &chooser, progress);
     } catch (const SolutionLoadError &error) {
         // What was read before the fault goes: a solution is open whole or not at all.
         system->closeSolution();
