@@ -15,7 +15,9 @@
 #include "ide/packages/ProjectPackaging.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
+#include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "kit/SearchBox.h"
+#include "kit/WidgetStrip.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectPropertyValue.h"
 #include "project/model/ProjectSystem.h"
@@ -87,6 +89,10 @@ ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QStrin
                                       QStringLiteral("Name Filter"), QKeySequence(), this,
                                       QStringLiteral("ToggleProjectNameFilter"), true);
     connect(nameFilterAction, &QAction::toggled, this, &ProjectWindow::nameFilterToggled);
+
+    // The strip's commands and their order come from the user-interface description.
+    if (GUIBuilder *builder = guiBuilder())
+        builder->build(toolStrip(), QStringLiteral("ProjectWindowStrip"));
 
     panel = new QWidget(this);
     auto *panelLayout = new QVBoxLayout(panel);
@@ -243,8 +249,10 @@ bool ProjectWindow::openSolution(QString &path, ProjectLoadProgressInterface *pr
     } cursorBack;
     DockHost *host = dockHostOf(this);
     ToolLog *log = host->showClearedBuildLog();
+    // Fresh for each open: a template chosen for all projects serves this open only.
+    ProjectWindowTemplateNotFoundErrorHandler chooser(host->mainWidget() ? host->mainWidget() : window());
     try {
-        system->expandTemplatedProjects(path, nullptr, nullptr, progress);
+        system->expandTemplatedProjects(path, nullptr, &chooser, progress);
     } catch (const SolutionLoadError &error) {
         // What was read before the fault goes: a solution is open whole or not at all.
         system->closeSolution();

@@ -3,13 +3,9 @@
 
 #include "core/ProductIdentity.h"
 #include "kit/KestMessageBox.h"
+#include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "project/model/ProjectSystem.h"
 #include "project/solution/SolutionFile.h"
-
-namespace {
-
-
-} // namespace
 
 ProjectSystem *StandardProjectExplorer::system() const
 {
@@ -22,8 +18,10 @@ bool StandardProjectExplorer::openSolution(QString &path, ProjectLoadProgressInt
     if (!system)
         return false;
     m_activeProject = nullptr;
+    // Fresh for each open: a template chosen for all projects serves this open only.
+    ProjectWindowTemplateNotFoundErrorHandler chooser(m_window);
     try {
-        system->expandTemplatedProjects(path, nullptr, nullptr, progress);
+        system->expandTemplatedProjects(path, nullptr, &chooser, progress);
     } catch (const SolutionLoadError &error) {
         // What was read before the fault goes: a solution is open whole or not at all.
         system->closeSolution();

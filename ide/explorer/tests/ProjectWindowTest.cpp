@@ -15,10 +15,13 @@
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 #include "project/model/StandardProjectSystem.h"
+#include "project/explorer/ProjectTemplateChooserDialog.h"
+#include "project/explorer/tests/TemplateChooserDriver.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -562,6 +565,80 @@ TEST_F(ProjectWindowTest, TheWindowOpensAndClosesSolutionsForTheMainWindow)
     EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
 }
 
+TEST_F(ProjectWindowTest, OpeningASolutionAsksForTheTemplateItsProjectsDoNotName)
+{
+    QFile templates(work.filePath(QStringLiteral("templates.xml")));
+    ASSERT_TRUE(templates.open(QIODevice::WriteOnly));
+    templates.write("<templates>"
+                    "<project template_name=\"Executable\" type=\"Executable\" description=\"A program\"/>"
+                    "<project template_name=\"Library\" type=\"Library\" description=\"An archive of objects\"/>"
+                    "</templates>");
+    templates.close();
+    QFile solution(work.filePath(QStringLiteral("t.kxp")));
+    ASSERT_TRUE(solution.open(QIODevice::WriteOnly));
+    solution.write("<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"T\">"
+                   "<project Name=\"One\" template_name=\"\"/><project Name=\"Two\" template_name=\"\"/>"
+                   "</solution>\n");
+    solution.close();
+    StandardProjectSystem standard{templates.fileName(), QStringList(), QString()};
+    ShellContext context = window->shellContext();
+    StandardProjectSystem *projects = &standard;
+    context.projects = [projects] { return projects; };
+    ProjectWindow explorer(nullptr, context);
+    auto type = [&](const char *name) {
+        return standard.projectType(standard.findElementByName(standard.root(), QLatin1String(name)),
+                                    QStringLiteral("Common"));
+    };
+
+    explorer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&explorer));
+
+    // The user types part of a description, takes it for every project and presses Return.
+    auto chooser = std::make_unique<TemplateChooserDriver>([](ProjectTemplateChooserDialog &dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClicks(dialog.chooser()->searchField(), "archive");
+        QTest::mouseClick(dialog.useForAllBox(), Qt::LeftButton, {}, QPoint(5, dialog.useForAllBox()->height() / 2));
+        QTest::keyClick(dialog.chooser()->searchField(), Qt::Key_Return);
+    });
+    QString path = solution.fileName();
+    ASSERT_TRUE(static_cast<ProjectExplorer &>(explorer).openSolution(path, nullptr));
+    EXPECT_EQ(chooser->asked(), 1);
+    EXPECT_EQ(chooser->headers, QStringList{"Select a template for the project 'One'"});
+    EXPECT_EQ(chooser->parents, QList<QWidget *>{&explorer});
+    chooser.reset();
+    EXPECT_EQ(type("One"), QStringLiteral("Library"));
+    EXPECT_EQ(type("Two"), QStringLiteral("Library"));
+    ASSERT_EQ(explorer.listView()->topLevelItemCount(), 1);
+    EXPECT_EQ(childTexts(explorer.listView()->topLevelItem(0)),
+              QStringList({QStringLiteral("Project ") + quoted(QStringLiteral("One")),
+                           QStringLiteral("Project ") + quoted(QStringLiteral("Two"))}));
+
+    // The next open asks again, as the choice served that open only; declined, nothing stays open.
+    explorer.closeSolution();
+    TemplateChooserDriver declined([](ProjectTemplateChooserDialog &dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(dialog.chooser()->searchField(), Qt::Key_Escape);
+    });
+    // The load's error box that follows is closed once it shows.
+    int boxes = 0;
+    QTimer boxCloser;
+    QObject::connect(&boxCloser, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (box && !qobject_cast<ProjectTemplateChooserDialog *>(box)) {
+            ++boxes;
+            box->close();
+        }
+    });
+    boxCloser.start(20);
+    path = solution.fileName();
+    EXPECT_FALSE(static_cast<ProjectExplorer &>(explorer).openSolution(path, nullptr));
+    boxCloser.stop();
+    EXPECT_EQ(declined.asked(), 1);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(standard.hasSolution());
+    EXPECT_EQ(explorer.listView()->topLevelItemCount(), 0);
+}
+
 TEST_F(ProjectWindowTest, EditorsAddFilesAndMakeTheirRowsCurrent)
 {
     open();
@@ -948,6 +1025,15 @@ TEST_F(ProjectWindowTest, AnExternalChangeAsksToReloadOnceAndNeverWhileBuilding)
     answer("&Yes");
     explorer->checkProjectChanged();
     EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(host.reloads, 1);
+    // With changes of its own not yet saved, the question says so.
+    system.root()->setModified(true);
+    touch(300);
+    answer("&No");
+    explorer->checkProjectChanged();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked.at(2).startsWith(QStringLiteral("The project file been modified within ")));
+    EXPECT_TRUE(asked.at(2).endsWith(QStringLiteral(" and has also been modified externally.\n\nDo you want to re-load the project?")));
     EXPECT_EQ(host.reloads, 1);
     explorer->closeSolution();
     delete explorer;

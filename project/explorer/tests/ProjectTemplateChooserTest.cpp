@@ -2,7 +2,9 @@
 // accepted run hands back, and a solution load whose unnamed templated projects are answered
 // through it, once for all of them when its box is checked.
 #include "project/explorer/ProjectTemplateChooserDialog.h"
+#include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "ExplorerTestApp.h"
+#include "TemplateChooserDriver.h"
 #include "core/PunctuationProvider.h"
 #include "kit/KestLabel.h"
 #include "kit/KestLineEdit.h"
@@ -24,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -164,41 +167,6 @@ TEST_F(ProjectTemplateChooserTest, ReturnTakesTheCurrentTemplateAndCancelTakesNo
     EXPECT_FALSE(ok.useForAll());
 }
 
-namespace {
-
-// Answers a load's unnamed templated projects through the chooser as the explorer does: one
-// object per open, and a choice made for all of them is not asked again.
-class ChooserHandler : public TemplateNotFoundErrorHandler {
-public:
-    explicit ChooserHandler(std::function<void(ProjectTemplateChooserDialog &)> drive) : m_drive(std::move(drive)) {}
-    bool chooseTemplate(ProjectTemplates *templates, const QString &projectName, QString &templateName) override
-    {
-        if (m_forAll) {
-            templateName = m_choice;
-            return true;
-        }
-        ++asked;
-        ProjectTemplateChooserDialog dialog(nullptr, templates, projectName, m_choice,
-                                            templates->projectTemplateNames());
-        headers << dialog.titleLabel()->text();
-        QTimer::singleShot(0, &dialog, [&] { m_drive(dialog); });
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        m_choice = templateName = dialog.chosenTemplate();
-        m_forAll = dialog.useForAll();
-        return true;
-    }
-    int asked = 0;
-    QStringList headers;
-
-private:
-    std::function<void(ProjectTemplateChooserDialog &)> m_drive;
-    QString m_choice;
-    bool m_forAll = false;
-};
-
-} // namespace
-
 TEST_F(ProjectTemplateChooserTest, ALoadAsksOnceWhenTheChoiceIsForAllProjects)
 {
     MacroSystem macros;
@@ -215,32 +183,40 @@ TEST_F(ProjectTemplateChooserTest, ALoadAsksOnceWhenTheChoiceIsForAllProjects)
                                   QStringLiteral("Common"));
     };
 
-    ChooserHandler forAll([](ProjectTemplateChooserDialog &dialog) {
+    // One driver at a time: each catches every chooser that shows.
+    std::optional<TemplateChooserDriver> driver;
+    driver.emplace([](ProjectTemplateChooserDialog &dialog) {
         QTest::keyClicks(dialog.chooser()->searchField(), "object");
         dialog.useForAllBox()->setChecked(true);
         QTest::keyClick(dialog.chooser()->searchField(), Qt::Key_Return);
     });
+    QWidget mainWindow;
+    ProjectWindowTemplateNotFoundErrorHandler forAll(&mainWindow);
     system.expandTemplatedProjects(solution.fileName(), nullptr, &forAll, nullptr);
-    EXPECT_EQ(forAll.asked, 1);
-    EXPECT_EQ(forAll.headers, QStringList{"Select a template for the project 'One'"});
+    EXPECT_EQ(driver->asked(), 1);
+    EXPECT_EQ(driver->headers, QStringList{"Select a template for the project 'One'"});
+    EXPECT_EQ(driver->parents, QList<QWidget *>{&mainWindow});
     for (const char *name : {"One", "Two", "Three"})
         EXPECT_EQ(type(name), QStringLiteral("Library")) << name;
 
     // Without the box each project is asked for, the last choice typed in as the search text.
     QStringList searches;
-    ChooserHandler each([&](ProjectTemplateChooserDialog &dialog) {
+    // A fresh handler: the earlier open's choice for all does not carry over.
+    driver.emplace([&](ProjectTemplateChooserDialog &dialog) {
         searches << dialog.chooser()->searchField()->text();
         if (searches.size() == 1)
             QTest::keyClicks(dialog.chooser()->searchField(), "exec");
         QTest::keyClick(dialog.chooser()->searchField(), Qt::Key_Return);
     });
+    ProjectWindowTemplateNotFoundErrorHandler each(nullptr);
     system.expandTemplatedProjects(solution.fileName(), nullptr, &each, nullptr);
-    EXPECT_EQ(each.asked, 3);
+    EXPECT_EQ(driver->asked(), 3);
     EXPECT_EQ(searches, (QStringList{"", "Executable", "Executable"}));
     EXPECT_EQ(type("Three"), QStringLiteral("Executable"));
 
     // Declined: the open fails with the loader's message and no solution stays open.
-    ChooserHandler declined([](ProjectTemplateChooserDialog &dialog) { dialog.reject(); });
+    driver.emplace([](ProjectTemplateChooserDialog &dialog) { dialog.reject(); });
+    ProjectWindowTemplateNotFoundErrorHandler declined(nullptr);
     try {
         system.expandTemplatedProjects(solution.fileName(), nullptr, &declined, nullptr);
         ADD_FAILURE() << "the load went on without a template";
