@@ -5,6 +5,7 @@
 #include "kit/KestListView.h"
 #include "kit/KestListViewItem.h"
 #include "kit/KestPopupMenu.h"
+#include "target/gui/TraceControlDialog.h"
 #include "target/jtag/MSP430JTAGMonitorInterface.h"
 
 #include <QDomDocument>
@@ -155,6 +156,19 @@ void EEMStateStorageWindow::resetStateStorage()
         device->writeEEMRegister(0x9E, control | 0x40);
 }
 
+void EEMStateStorageWindow::showStateStorageControlDialog()
+{
+    MSP430JTAGMonitorInterface *device = jtag();
+    if (!device)
+        return;
+    TraceControlDialog dialog(this, control, device->deviceValue(46) != 0);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    control = dialog.controlWord();
+    device->writeEEMRegister(0x9E, control);
+    control = device->readEEMRegister(0x9E);
+}
+
 void EEMStateStorageWindow::onContextMenuRequested(QTreeWidgetItem *, const QPoint &point, int)
 {
     MSP430JTAGMonitorInterface *device = jtag();
@@ -169,9 +183,9 @@ void EEMStateStorageWindow::onContextMenuRequested(QTreeWidgetItem *, const QPoi
     QAction *picked = menu.exec(point);
     if (!picked)
         return;
-    // The control dialog is not offered here yet: its command stays disabled.
-    (void)controlItem;
-    if (picked == resetItem)
+    if (picked == controlItem)
+        showStateStorageControlDialog();
+    else if (picked == resetItem)
         resetStateStorage();
     refresh();
 }

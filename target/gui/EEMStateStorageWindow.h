@@ -35,6 +35,8 @@ public slots:
     void start(ProjectElement *project, const QString &configuration) override;
     // Clears the recording, keeping the enable and mode bits.
     void resetStateStorage();
+    // The control dialog over the kept word; what is applied is written and read back.
+    void showStateStorageControlDialog();
 
 private slots:
     void onContextMenuRequested(QTreeWidgetItem *item, const QPoint &point, int column);

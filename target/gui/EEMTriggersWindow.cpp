@@ -281,6 +281,8 @@ void EEMTriggersWindow::refresh()
             titles << QString::number(k);
         list->setColumnCount(0);
         list->setHeaderLabels(titles);
+        // The cells are short: each column as wide as what it shows, the matrix in view.
+        list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     }
     const int bus = std::max(0, int(device->deviceValue(22)));
     const int registerWrites = std::max(0, int(device->deviceValue(34)));

@@ -123,6 +123,7 @@ void MSP430KestrumWindow::createEmulationWindows()
     auto jtagTarget = [this] { return dynamic_cast<MSP430JTAGMonitorInterface *>(connectedTarget()); };
     EEMTriggerSequencerWindow *sequencerWindow = nullptr;
     EEMWindow *registersWindow = nullptr;
+    EEMStateStorageWindow *storageWindow = nullptr;
     for (const EmulationWindowRow &row : emulationWindowRows) {
         KestDockWindow *window = nullptr;
         SessionObject *session = nullptr;
@@ -145,6 +146,7 @@ void MSP430KestrumWindow::createEmulationWindows()
                                                       jtagTarget);
             window = storage;
             session = storage;
+            storageWindow = storage;
         } else if (QLatin1String(row.commandId) == QLatin1String("EEMTriggerSequencerWindow")) {
             auto *sequencer = new EEMTriggerSequencerWindow(QString::fromUtf8(row.caption),
                                                             commandIcon(QStringLiteral("set-one")),
@@ -171,6 +173,8 @@ void MSP430KestrumWindow::createEmulationWindows()
     connect(m_emulationCommands[0], &KestAction::activated, registersWindow, &EEMWindow::showClockControlDialog);
     connect(m_emulationCommands[1], &KestAction::activated, sequencerWindow,
             &EEMTriggerSequencerWindow::showSequencerControlDialog);
+    connect(m_emulationCommands[2], &KestAction::activated, storageWindow,
+            &EEMStateStorageWindow::showStateStorageControlDialog);
 }
 
 void MSP430KestrumWindow::setState(int state)

@@ -5,6 +5,7 @@
 
 #include "target/gui/ClockControlDialog.h"
 #include "target/gui/EEMStateStorageWindow.h"
+#include "target/gui/TraceControlDialog.h"
 #include "target/gui/EEMTriggerSequencerWindow.h"
 #include "target/gui/EEMTriggersWindow.h"
 #include "target/gui/EEMWindow.h"
@@ -712,6 +713,50 @@ TEST_F(ClockControlTest, TheRegistersWindowHandsTheWordsToTheTarget)
     });
     window->showClockControlDialog();
     EXPECT_EQ(target.clockGateValue(), 0x8u);
+}
+
+TEST_F(EEMStateStorageWindowTest, TheControlDialogWritesTheWordAndReadsItBack)
+{
+    struct Case {
+        unsigned control;
+        bool watchesOffered;
+        int mode;
+        int watches;
+        bool oneShot;
+        unsigned expected;
+    } cases[] = {
+        // Watch mode with 10 watches: all three bits are written.
+        {0x0003, true, 2, 4, false, 0x8005},
+        // Without variable watches their bits go.
+        {0xE003, false, 1, 3, true, 0x000B},
+        // Bits the dialog does not show are kept.
+        {0x0043, true, 3, 0, false, 0x0047},
+    };
+    for (const Case &c : cases) {
+        TraceControlDialog dialog(nullptr, c.control, c.watchesOffered);
+        EXPECT_EQ(dialog.box(0)->isChecked(), bool(c.control & 1));
+        dialog.storeModeBox()->setCurrentIndex(c.mode);
+        dialog.watchesBox()->setCurrentIndex(c.watches);
+        dialog.box(1)->setChecked(c.oneShot);
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            if (button->text() == QLatin1String("Apply"))
+                button->click();
+        EXPECT_EQ(dialog.controlWord(), c.expected) << std::hex << c.control;
+    }
+
+    // From the window: written to the device, then the word is read back.
+    target.device[46] = 1;
+    QTimer::singleShot(50, [] {
+        if (auto *dialog = qobject_cast<TraceControlDialog *>(QApplication::activeModalWidget())) {
+            dialog->box(0)->setChecked(true);
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                if (button->text() == QLatin1String("Apply"))
+                    button->click();
+        }
+    });
+    window->showStateStorageControlDialog();
+    EXPECT_EQ(target.writes.back(), (std::pair<uint32_t, uint32_t>(0x9E, 0x3)));
+    EXPECT_EQ(window->controlWord(), 0x3u);
 }
 
 } // namespace
