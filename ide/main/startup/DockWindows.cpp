@@ -4,6 +4,7 @@
 #include "debugger/gui/BreakpointWindow.h"
 #include "debugger/gui/CallsWindow.h"
 #include "debugger/gui/DebugImmediateWindow.h"
+#include "debugger/gui/DebugLocateDialog.h"
 #include "debugger/gui/DisassemblyWindow.h"
 #include "debugger/gui/FrameBufferWindow.h"
 #include "debugger/gui/LocalsWindow.h"
@@ -343,6 +344,13 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
 QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
 {
     installPropertyEditorMakers(window);
+    {
+        // The debug commands' dialogs keep nothing between openings: one answers every window.
+        static DebugDialogs debugDialogs;
+        DebugWindows windows = window->debugController().debugWindows();
+        windows.dialogs = &debugDialogs;
+        window->debugController().setDebugWindows(windows);
+    }
     QList<KestDockWindow *> created;
     for (const DockWindowRow &row : rows) {
         const QString key = QString::fromLatin1(row.key);
