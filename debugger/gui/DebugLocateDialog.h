@@ -41,8 +41,10 @@ private:
     QPushButton *cancel = nullptr;
 };
 
-class DebugDialogs : public DebugDialogsInterface {
+// Owned by the main window; it keeps nothing between openings.
+class DebugDialogs : public QObject, public DebugDialogsInterface {
 public:
+    explicit DebugDialogs(QObject *parent = nullptr) : QObject(parent) {}
     // The debugger of the moment, asked when a dialog opens.
     bool locate(QWidget *parent) override;
     bool editSearchPaths(QWidget *parent, QStringList &globalPath, QStringList &sessionPath, SourcePathMap &fileMap,

@@ -41,7 +41,7 @@ public:
     void callStackFromRegisters(const std::vector<std::uint64_t> &registers) override { unwound.push_back(registers); }
 };
 
-class Host : public QWidget, public DockHost {
+class LocateHost : public QWidget, public DockHost {
 public:
     SymbolicDebuggerInterface *session = nullptr;
     SymbolicDebuggerInterface *currentDebugger() override { return session; }
@@ -54,7 +54,7 @@ protected:
         kitTestApp();
         debugger.frames.push_back(std::make_unique<Frame>());
         debugger.registers = {QStringLiteral("PC"), QStringLiteral("SP"), QStringLiteral("SR")};
-        host = std::make_unique<Host>();
+        host = std::make_unique<LocateHost>();
         host->session = &debugger;
         host->show();
     }
@@ -99,7 +99,7 @@ protected:
     }
 
     RegisterDebugger debugger;
-    std::unique_ptr<Host> host;
+    std::unique_ptr<LocateHost> host;
     DebugDialogs dialogs;
     QStringList seen;
     QString caption;

@@ -345,10 +345,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
 {
     installPropertyEditorMakers(window);
     {
-        // The debug commands' dialogs keep nothing between openings: one answers every window.
-        static DebugDialogs debugDialogs;
         DebugWindows windows = window->debugController().debugWindows();
-        windows.dialogs = &debugDialogs;
+        windows.dialogs = new DebugDialogs(window);
         window->debugController().setDebugWindows(windows);
     }
     QList<KestDockWindow *> created;
