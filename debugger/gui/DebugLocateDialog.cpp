@@ -4,6 +4,7 @@
 #include "core/ParserException.h"
 #include "debugger/DebuggerTypes.h"
 #include "debugger/SymbolicDebuggerInterface.h"
+#include "debugger/gui/DebugSearchPathDialog.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestListView.h"
 
@@ -125,7 +126,15 @@ bool DebugDialogs::locate(QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool DebugDialogs::editSearchPaths(QWidget *, QStringList &, QStringList &, SourcePathMap &, bool &)
+bool DebugDialogs::editSearchPaths(QWidget *parent, QStringList &globalPath, QStringList &sessionPath,
+                                   SourcePathMap &fileMap, bool &useMatchingRootDirectories)
 {
-    return false;
+    DebugSearchPathDialog dialog(globalPath, sessionPath, fileMap, useMatchingRootDirectories, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    globalPath = dialog.globalPath();
+    sessionPath = dialog.sessionPath();
+    fileMap = dialog.fileMap();
+    useMatchingRootDirectories = dialog.useMatchingRootDirectories();
+    return true;
 }
