@@ -3,6 +3,8 @@
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 
+#include <algorithm>
+
 namespace {
 
 QStringList components(const QString &path)
@@ -32,6 +34,15 @@ void SourcePathMap::add(const QString &named, const QString &found, bool learnPr
         if (prefix.from == from)
             return;
     learnt.append({from, to});
+}
+
+void SourcePathMap::remove(const QString &path)
+{
+    if (exact.remove(path) > 0)
+        return;
+    const QStringList from = components(path);
+    learnt.erase(std::remove_if(learnt.begin(), learnt.end(), [&](const Prefix &prefix) { return prefix.from == from; }),
+                 learnt.end());
 }
 
 bool SourcePathMap::lookup(const QString &named, QString &found) const

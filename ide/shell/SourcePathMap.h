@@ -34,6 +34,9 @@ public:
     void load(const QStringList &pairs);
     QStringList pairs() const;
     void clear();
+    // Removes the exact entry of the path when there is one; else every learnt prefix whose
+    // components are the path's.
+    void remove(const QString &path);
     bool isEmpty() const { return exact.isEmpty(); }
     const QMap<QString, QString> &entries() const { return exact; }
     const QList<Prefix> &prefixes() const { return learnt; }

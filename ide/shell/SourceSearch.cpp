@@ -81,19 +81,10 @@ FilePath SourceSearch::locate(const FilePath &path)
     }
 
     PropertyValue *global = context.setting(QStringLiteral("Environment/Debugger/Source Path"));
-    const QStringList directories = session.paths + (global ? global->toStringList() : QStringList());
-    ProjectElement *project = host.activeProject();
     QString lastCandidate;
-    for (const QString &entry : directories) {
-        if (entry.isEmpty())
-            continue;
-        const QString directory = system ? system->expandMacros(project, entry, configuration) : entry;
-        for (const QString &tail : {named, path.fileName()}) {
-            lastCandidate = directory + QLatin1Char('/') + tail;
-            if (fileExists(lastCandidate))
-                return FilePath(lastCandidate);
-        }
-    }
+    if (findInSearchPath(path, session.paths, lastCandidate) ||
+        findInSearchPath(path, global ? global->toStringList() : QStringList(), lastCandidate))
+        return FilePath(lastCandidate);
 
     if (ignoreMissing->toBool()) {
         files.add(named, lastCandidate, false);
@@ -117,6 +108,25 @@ FilePath SourceSearch::locate(const FilePath &path)
         files.add(named, QString(), false);
     locating = false;
     return FilePath();
+}
+
+bool SourceSearch::findInSearchPath(const FilePath &file, const QStringList &directories, QString &result)
+{
+    ProjectSystem *system = context.projectSystem();
+    const QString configuration = host.configuration();
+    ProjectElement *project = host.activeProject();
+    for (const QString &entry : directories) {
+        if (entry.isEmpty())
+            continue;
+        const QString directory = system ? system->expandMacros(project, entry, configuration) : entry;
+        // The path as the debugger reported it below the directory, else the file's name alone.
+        for (const QString &tail : {file.path(), file.fileName()}) {
+            result = directory + QLatin1Char('/') + tail;
+            if (fileExists(result))
+                return true;
+        }
+    }
+    return false;
 }
 
 QString SourceSearch::lineText(const FilePath &path, int line)

@@ -26,6 +26,10 @@ public:
     SourceSearch &operator=(const SourceSearch &) = delete;
 
     FilePath locate(const FilePath &path);
+    // The directory-list search of locate: each directory (its macros expanded for the active
+    // project) with the file's path as reported, then with its name alone; true with the file
+    // found in result, else false with the last candidate tried there (an empty list tries none).
+    bool findInSearchPath(const FilePath &file, const QStringList &directories, QString &result);
     // The text of a 1-based line; empty for a line below 1 or a file that cannot be read.
     QString lineText(const FilePath &path, int line);
     // At the end of a session: the cached file and the user's "ignore" answer are forgotten.

@@ -47,7 +47,7 @@ public:
     QString fileName() override { return QStringLiteral("fixture.kxx"); }
 };
 
-class Host : public QWidget, public DockHost {
+class UsageHost : public QWidget, public DockHost {
 public:
     ObjectFileInterface *program = nullptr;
     int asked = 0;
@@ -63,7 +63,7 @@ protected:
     MemoryUsageWindowTest()
     {
         kitTestApp();
-        host = std::make_unique<Host>();
+        host = std::make_unique<UsageHost>();
         host->program = &program;
         usage = new MemoryUsageWindow(QStringLiteral("M&emory Usage"), QPixmap(), QStringLiteral("MemoryUsageWindow"),
                                       host.get(), QStringLiteral("$ide_memory_usage_window"), ShellContext());
@@ -87,7 +87,7 @@ protected:
     }
 
     RecordsProgram program;
-    std::unique_ptr<Host> host;
+    std::unique_ptr<UsageHost> host;
     MemoryUsageWindow *usage = nullptr;
 };
 

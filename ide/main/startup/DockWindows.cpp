@@ -4,6 +4,7 @@
 #include "debugger/gui/BreakpointWindow.h"
 #include "debugger/gui/CallsWindow.h"
 #include "debugger/gui/DebugImmediateWindow.h"
+#include "debugger/gui/DebugLocateDialog.h"
 #include "debugger/gui/DisassemblyWindow.h"
 #include "debugger/gui/ExecutionCountWindow.h"
 #include "debugger/gui/FrameBufferWindow.h"
@@ -421,6 +422,11 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
 {
     installPropertyEditorMakers(window);
     installScriptSystem(window);
+    {
+        DebugWindows windows = window->debugController().debugWindows();
+        windows.dialogs = new DebugDialogs(window);
+        window->debugController().setDebugWindows(windows);
+    }
     QList<KestDockWindow *> created;
     for (const DockWindowRow &row : rows) {
         const QString key = QString::fromLatin1(row.key);

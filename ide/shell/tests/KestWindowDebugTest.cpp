@@ -901,6 +901,33 @@ TEST_F(SourceSearchFixture, EachPlaceIsAskedOnlyWhenTheOnesBeforeItHaveNoFile)
     EXPECT_TRUE(asked.isEmpty());
 }
 
+TEST_F(SourceSearchFixture, TheSearchPathTriesThePathAsReportedThenTheNameAloneWithMacrosExpanded)
+{
+    SourceSearch &search = window->debugController().sourceSearch();
+    QString found = QStringLiteral("untouched");
+    EXPECT_FALSE(search.findInSearchPath(FilePath(QStringLiteral("lib/uart.c")), {}, found));
+    EXPECT_EQ(found, QStringLiteral("untouched")) << "an empty list tries nothing";
+
+    // $(ProjectDir)/src of the active project: lib/uart.c below it, else uart.c in it.
+    const QString projectDir =
+        system->expandMacros(project("Blink"), QStringLiteral("$(ProjectDir)"), window->buildConfiguration());
+    ASSERT_FALSE(projectDir.isEmpty());
+    ASSERT_FALSE(projectDir.contains(QLatin1String("$(")));
+    QDir().mkpath(projectDir + QStringLiteral("/src/lib"));
+    for (const char *name : {"/src/uart.c", "/src/lib/uart.c"}) {
+        QFile file(projectDir + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList path{QStringLiteral("$(ProjectDir)/src")};
+    ASSERT_TRUE(search.findInSearchPath(FilePath(QStringLiteral("lib/uart.c")), path, found));
+    EXPECT_EQ(QFileInfo(found).canonicalFilePath(), QFileInfo(projectDir + QStringLiteral("/src/lib/uart.c")).canonicalFilePath());
+    ASSERT_TRUE(QFile::remove(projectDir + QStringLiteral("/src/lib/uart.c")));
+    ASSERT_TRUE(search.findInSearchPath(FilePath(QStringLiteral("lib/uart.c")), path, found));
+    EXPECT_EQ(QFileInfo(found).canonicalFilePath(), QFileInfo(projectDir + QStringLiteral("/src/uart.c")).canonicalFilePath());
+    EXPECT_FALSE(search.findInSearchPath(FilePath(QStringLiteral("lib/spi.c")), path, found));
+    EXPECT_TRUE(found.endsWith(QLatin1String("/src/spi.c"))) << "the last candidate tried";
+}
+
 TEST_F(SourceSearchFixture, AFileChosenOnceTeachesItsTree)
 {
     chosen = write(QStringLiteral("tree/src/a.c"));
