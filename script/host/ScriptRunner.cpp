@@ -15,18 +15,25 @@ public:
     }
     // Asked before every instruction: most polls only count down, the others pump events by
     // time and read the stop request, which also makes the next poll one of them.
+    // The count-down alone is inlined: the rest, out of line, keeps this path free of saving
+    // registers, which at every instruction is a good part of the script's time.
     bool poll() override
     {
         if (--m_countdown > 0)
             return true;
+        return pollNow();
+    }
+    void checkNow() { m_countdown = 0; }
+
+private:
+    [[gnu::noinline]] bool pollNow()
+    {
         m_countdown = ScriptPumpClock::pollsPerClockRead;
         if (m_processEvents && m_clock.intervalPassed())
             m_runner.m_pump();
         return !m_runner.m_stopRequested;
     }
-    void checkNow() { m_countdown = 0; }
 
-private:
     const ScriptRunner &m_runner;
     bool m_processEvents;
     int m_countdown = ScriptPumpClock::pollsPerClockRead;

@@ -597,7 +597,9 @@ void KestCodeEdit::locateDisassembly()
 
 void KestCodeEdit::runScript()
 {
-    dockHostOf(this)->runScript(filePath(), selectedText());
+    // The selection when there is one; else the document, as the command's text promises,
+    // rather than an empty script that does nothing.
+    dockHostOf(this)->runScript(filePath(), hasSelection() ? selectedText() : buffer().allText());
 }
 
 void KestCodeEdit::executeQuery(const QString &format)

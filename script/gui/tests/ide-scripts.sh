@@ -1,8 +1,10 @@
 #!/bin/sh
 # IDE scripts as a user meets them, in kestrum on the simulator with the threads demo built by
 # projmake: inputs typed into the script console keep their variables and print their results
-# and errors; a script file whose line 2 throws shows "Script runtime error" with Go To, which
-# puts the editor on line 2; in the stopped
+# and errors; a runaway loop started with Run Script is ended from the Scripts menu's Stop Script
+# while the window goes on answering, and Run Script works again; closing the window or quitting
+# while such a loop runs stops it and kestrum exits; a script file whose line 2
+# throws shows "Script runtime error" with Go To, which puts the editor on line 2; in the stopped
 # program the console's Debug.evaluate reads the task table and Debug.go() is not supported; the
 # threads window lists the tasks through the project's threads.js, and choosing one shows the
 # call stack rebuilt from its saved registers.
@@ -28,11 +30,17 @@ cp "$source"/testing/fixtures/threadsdemo/* "$work/demo/"
   threadsdemo.kxp >"$work/projmake.out" 2>&1) || fail "projmake could not build the demo"
 made=$(grep -n "threads: tasks made" "$work/demo/main.c" | cut -d: -f1)
 printf 'var checked = 1;\nthrow new Error("bad value " + checked);\n' >"$work/bad.js"
+printf "WScript.Echo('looping\\\\n');\nvar n = 0;\nwhile (true) ++n;\n" >"$work/runaway.js"
 
 downs() {
   n=$(($1 - 1))
   while [ "$n" -ge 4 ]; do echo "key Down, Down, Down, Down"; n=$((n - 4)); done
   while [ "$n" -gt 0 ]; do echo "key Down"; n=$((n - 1)); done
+}
+
+# Opens Tools > Scripts by keys.
+scripts_menu() {
+  printf 'popup Menu-Tools\nwait 200\nkey Down, Down, Down, Down\nkey Down\nkey Right\nwait 200\n'
 }
 
 run() {
@@ -46,11 +54,53 @@ run() {
 }
 console='$ide_script_console_window'
 
-# A script file's error box, Go To, and the stop command on a runaway script.
+# Run Script and Stop Script from the Tools menu's Scripts submenu (opened by keys: the fifth
+# enabled item is Scripts) on a runaway loop; then Run Script works again, on a script file
+# dropped on the window, whose box appears.
+run stop "$work/runaway.js" <<STEPS
+until 30000 @main updatesEnabled true
+wait 500
+$(scripts_menu)
+later key R
+wait 1000
+print $console transcript
+$(scripts_menu)
+wait 100
+${shots:+shot script-stop @main @screen}
+key S
+wait 500
+drop @main $work/bad.js
+wait 500
+$(scripts_menu)
+modal R
+until 10000 @modal visible true
+wait 300
+print message-box-text text
+click button1
+wait 300
+close
+STEPS
+
+# Closing the window, or quitting, while a runaway loop runs ends the loop and then kestrum.
+for ending in close quit; do
+  run "runaway-$ending" "$work/runaway.js" <<STEPS
+until 30000 @main updatesEnabled true
+wait 500
+$(scripts_menu)
+later key R
+wait 1000
+print $console transcript
+$ending
+STEPS
+  grep -q "transcript=>looping" "$work/runaway-$ending.out" || fail "the loop did not run before the $ending"
+done
+
+# A script file's error box and its Go To.
 run files "$work/bad.js" <<STEPS
 until 30000 @main updatesEnabled true
 wait 500
-later call @main runScript
+$(scripts_menu)
+modal R
 until 10000 @modal visible true
 wait 300
 print message-box-text text
@@ -126,6 +176,13 @@ expect() {
   got=$(value "$1" "$2" "$3")
   [ "$got" = "$4" ] || fail "$1: $2 (#$3) is \"$got\", not \"$4\""
 }
+# Steps ran while the loop did (the window answered), and Run Script, which is off while a script
+# runs, showed bad.js's box after Stop Script.
+expect stop "$console.transcript" 1 ">looping | "
+case $(value stop "message-box-text.text" 1) in
+  "At line 2 of $work/bad.js"*) ;;
+  *) fail "after Stop Script, Run Script on bad.js said \"$(value stop "message-box-text.text" 1)\"";;
+esac
 case $(value files "message-box-text.text" 1) in
   "At line 2 of $work/bad.js"*) ;;
   *) fail "the error box said \"$(value files "message-box-text.text" 1)\"";;
