@@ -32,7 +32,6 @@
 #include "project/solution/SessionObject.h"
 #include "project/solution/SessionOpenFile.h"
 #include "project/solution/SolutionFile.h"
-#include "script/host/ScriptSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -46,7 +45,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QTimer>
 
 #include <exception>
 
@@ -521,18 +519,6 @@ bool SessionController::querySaveSolution()
 void SessionController::closeWindow(QCloseEvent *event)
 {
     event->ignore();
-    if (host.scriptRunning()) {
-        // The close arrives through the running script's own event pumping, and a script that
-        // never ends by itself would hold the IDE open forever: the script is asked to stop, and
-        // the close is tried again once its run has unwound.
-        host.stopScript();
-        QPointer<QWidget> window = host.window();
-        QTimer::singleShot(20, window, [window] {
-            if (window)
-                window->close();
-        });
-        return;
-    }
     try {
         if (host.queryCloseSolution(QStringLiteral("Exit"))) {
             host.saveSettings();
@@ -615,11 +601,6 @@ public:
     }
     void invalidateExecutableInfo() override { w.buildControl->invalidateExecutableInfo(); }
     bool scriptRunning() const override { return w.editorControl->scriptRunning(); }
-    void stopScript() override
-    {
-        if (ScriptSystem *scripts = w.editorControl->scriptRunner())
-            scripts->requestStop();
-    }
     QList<Edit *> openEditors() const override { return w.editorControl->openEditors(); }
     QList<Edit *> edits() const override { return w.editorControl->edits(); }
     QList<CodeEdit *> codeEditors() const override { return w.editorControl->codeEditors(); }

@@ -64,8 +64,6 @@ public:
         virtual void invalidateExecutableInfo() = 0;
         // The guard of the editors' topic: a script runs.
         virtual bool scriptRunning() const = 0;
-        // Asks the running script to end at its next poll.
-        virtual void stopScript() = 0;
         // The editors.
         virtual QList<Edit *> openEditors() const = 0;
         // Every code editor's document, then every other editor's.

@@ -148,34 +148,6 @@ TEST_F(ScriptSystemFixture, TheStopCommandEndsARunawayLoopWhileTheWindowAnswers)
     EXPECT_FALSE(commandEnabled("JavaScriptStopScript"));
 }
 
-TEST_F(ScriptSystemFixture, ClosingTheWindowStopsARunawayLoopAndThenCloses)
-{
-    TestKestWindow &w = window();
-    int ticks = 0;
-    bool visibleAfterClose = false;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        ++ticks;
-        if (ticks == 5) {
-            w.close();
-            visibleAfterClose = w.isVisible();
-        }
-        if (ticks == 500)
-            scripts->requestStop(); // so a close that does not stop the run fails rather than hangs
-    });
-    ticker.start(10);
-    // Nothing is asked on the way; a box that came up would be answered and counted.
-    BoxAnswerer boxes({QStringLiteral("OK"), QStringLiteral("OK")});
-    EXPECT_TRUE(scripts->evaluate(QStringLiteral("var n = 0; while (true) { ++n; }"), true, QString()));
-    EXPECT_GE(ticks, 5);
-    EXPECT_LT(ticks, 500);
-    // While the run unwinds the window stays; the close completes afterwards.
-    EXPECT_TRUE(visibleAfterClose);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 3000));
-    EXPECT_FALSE(scripts->isRunning());
-    EXPECT_EQ(boxes.answered, 0) << boxes.seen.toStdString();
-}
-
 TEST_F(ScriptSystemFixture, NestedScriptsStopAtTheFifthLevelAndSetErrorEndsEveryLevel)
 {
     TestKestWindow &w = window();

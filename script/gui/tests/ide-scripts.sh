@@ -2,8 +2,7 @@
 # IDE scripts as a user meets them, in kestrum on the simulator with the threads demo built by
 # projmake: inputs typed into the script console keep their variables and print their results
 # and errors; a runaway loop started with Run Script is ended from the Scripts menu's Stop Script
-# while the window goes on answering, and Run Script works again; closing the window or quitting
-# while such a loop runs stops it and kestrum exits; a script file whose line 2
+# while the window goes on answering, and Run Script works again; a script file whose line 2
 # throws shows "Script runtime error" with Go To, which puts the editor on line 2; in the stopped
 # program the console's Debug.evaluate reads the task table and Debug.go() is not supported; the
 # threads window lists the tasks through the project's threads.js, and choosing one shows the
@@ -80,20 +79,6 @@ click button1
 wait 300
 close
 STEPS
-
-# Closing the window, or quitting, while a runaway loop runs ends the loop and then kestrum.
-for ending in close quit; do
-  run "runaway-$ending" "$work/runaway.js" <<STEPS
-until 30000 @main updatesEnabled true
-wait 500
-$(scripts_menu)
-later key R
-wait 1000
-print $console transcript
-$ending
-STEPS
-  grep -q "transcript=>looping" "$work/runaway-$ending.out" || fail "the loop did not run before the $ending"
-done
 
 # A script file's error box and its Go To.
 run files "$work/bad.js" <<STEPS
