@@ -319,13 +319,18 @@ void layoutFrame(Compilation &comp, FunctionState &f)
         blockBytes[b] += evenSize(symbol->type);
         placed.push_back(symbol);
     }
+    // The parameters kept in the frame go above every block, where the locals end.
     std::vector<int> blockBase(f.blockParents.size(), 0);
     int frameSize = 0;
-    for (size_t b = 0; b < f.blockParents.size(); ++b) {
+    for (size_t b = 1; b < f.blockParents.size(); ++b) {
         const int parent = f.blockParents[b];
-        if (parent >= 0)
+        if (parent > 0)
             blockBase[b] = blockBase[size_t(parent)] + blockBytes[size_t(parent)];
         frameSize = std::max(frameSize, blockBase[b] + blockBytes[b]);
+    }
+    if (!blockBase.empty()) {
+        blockBase[0] = frameSize;
+        frameSize += blockBytes[0];
     }
     for (SymbolEntry *symbol : placed) {
         const auto block = f.blockOf.find(symbol);

@@ -439,7 +439,9 @@ namespace {
 
 // The CALL inside a call value built by makeCall for a structure result, or null. The value
 // must be the call's own result: a sequence whose call result was dropped, as in (f(), *p),
-// has the same shape but another value.
+// has the same shape but another value. The result must still go to the call's own
+// temporary: once an assignment y = f() has sent it to y, the same shape is y's value, and
+// sending the result elsewhere instead would leave y unstored.
 ExprTree *structureCall(ExprTree *value)
 {
     if (!value || generic(value->op) != RIGHT || !value->kids[0])
@@ -448,6 +450,8 @@ ExprTree *structureCall(ExprTree *value)
     if (generic(call->op) == RIGHT && call->kids[1])
         call = call->kids[1];
     if (generic(call->op) != CALL || !call->kids[1])
+        return nullptr;
+    if (!isAddressOp(call->kids[1]->op) || !call->kids[1]->symbol || !call->kids[1]->symbol->temporary)
         return nullptr;
     const ExprTree *result = value->kids[1];
     if (!result || generic(result->op) != INDIR || !sameTree(result->kids[0], call->kids[1]))
