@@ -40,8 +40,17 @@ SimpleTextDiffWidget::SimpleTextDiffWidget(const QString &leftCaption, const QSt
     };
     m_left = half(leftCaption, QStringLiteral("simple-text-diff-widget-left-view"));
     m_right = half(rightCaption, QStringLiteral("simple-text-diff-widget-right-view"));
-    // The first difference is shown once the widget is on screen.
-    QTimer::singleShot(0, this, &SimpleTextDiffWidget::locateNextDifferentLine);
+}
+
+void SimpleTextDiffWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The first difference is shown once the widget is on screen: centred before the views
+    // know their height, the line would leave the lines above it out of reach.
+    if (!m_shown) {
+        m_shown = true;
+        QTimer::singleShot(0, this, &SimpleTextDiffWidget::locateNextDifferentLine);
+    }
 }
 
 int SimpleTextDiffWidget::currentDifferentLine() const

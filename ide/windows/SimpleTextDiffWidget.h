@@ -31,6 +31,9 @@ public slots:
     void locateNextDifferentLine();
     void locatePreviousDifferentLine();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 protected slots:
     void setContentsPos(int column, int line);
     void selectionChanged();
@@ -41,4 +44,5 @@ private:
     int m_lineCount = 0;
     std::vector<int> m_differing;
     size_t m_current = 0; // m_differing.size() is none
+    bool m_shown = false;
 };
