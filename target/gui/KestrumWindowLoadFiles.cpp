@@ -4,6 +4,7 @@
 #include "target/gui/KestrumWindow.h"
 
 #include "core/HException.h"
+#include "debugger/gui/VerifyDiffDialog.h"
 #include "ide/shell/DebugController.h"
 #include "kit/KestMessageBox.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -13,10 +14,6 @@
 #include "target/gui/KestrumLoadFileList.h"
 #include "target/gui/TargetWindow.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -51,31 +48,6 @@ struct DownloadOperationFrame {
     TargetInterface *m_target;
     int m_unwinding;
 };
-
-// One line per run of differing bytes: address, then the file's bytes and the target's.
-QStringList differenceLines(const LoadFileSections &expected, const LoadFileSections &actual)
-{
-    QStringList lines;
-    const size_t count = std::min(expected.program.size(), actual.program.size());
-    for (size_t i = 0; i < count && lines.size() < 4096; ++i) {
-        const LoadFileSectionInterface &want = *expected.program[i];
-        const LoadFileSectionInterface &got = *actual.program[i];
-        const int32_t size = std::min(want.size(), got.size());
-        const uint8_t *a = want.data(false);
-        const uint8_t *b = got.data(false);
-        if (!a || !b)
-            continue;
-        for (int32_t offset = 0; offset < size && lines.size() < 4096; ++offset) {
-            if (a[offset] == b[offset])
-                continue;
-            lines << QStringLiteral("%1  file %2  target %3")
-                         .arg(want.address() + uint32_t(offset), 5, 16, QLatin1Char('0'))
-                         .arg(a[offset], 2, 16, QLatin1Char('0'))
-                         .arg(b[offset], 2, 16, QLatin1Char('0'));
-        }
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -162,21 +134,12 @@ void KestrumWindow::compareAfterFailedVerify(LoadFileListEntry &entry)
         return;
     LoadFileSections actual;
     m_connected->uploadLoadFile(entry.loadFile, entry.fileName, actual);
-    QDialog dialog(this);
+    // The target's code addresses are two bytes wide; a wider address still shows in full.
+    VerifyDiffDialog dialog(TargetInterface::fileNamePart(entry.fileName), entry.loadFile->sections(),
+                            m_connected->name(), actual, 2 * 2, this);
     dialog.setObjectName(QStringLiteral("VerifyDifferencesDialog"));
     const QString processor = m_connected->deviceType();
     dialog.setWindowTitle(processor.isEmpty() ? m_connected->name() : processor + QStringLiteral(" - ") + m_connected->name());
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *text = new QPlainTextEdit(&dialog);
-    text->setObjectName(QStringLiteral("Differences"));
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setPlainText(differenceLines(entry.loadFile->sections(), actual).join(u'\n'));
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.resize(520, 360);
     dialog.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "ide/main/startup/IdeDialogs.h"
 
 #include "core/FilePath.h"
+#include "debugger/gui/VerifyDiffDialog.h"
 #include "ide/help/gui/IdePlaceSources.h"
 #include "ide/search/gui/QuickOpenDialog.h"
 #include "ide/shell/EditorController.h"
@@ -72,4 +73,12 @@ QWidget *IdeDialogs::createOptionsDialog(const QString &page, QWidget *parent)
     if (dialog->currentName().isEmpty())
         dialog->showPage(QStringLiteral("Environment"));
     return dialog;
+}
+
+void IdeDialogs::execVerifyDiff(const QString &firstName, LoadFileSections &first, const QString &secondName,
+                                LoadFileSections &second)
+{
+    // Two files compared as images: their offsets take a 32-bit address's eight digits.
+    VerifyDiffDialog dialog(firstName, first, secondName, second, 8, m_window);
+    dialog.exec();
 }

@@ -20,6 +20,8 @@ public:
     // in the window, Control+O goes on to the project open dialog.
     bool showQuickOpen(QWidget *anchor) override;
     QWidget *createOptionsDialog(const QString &page, QWidget *parent) override;
+    void execVerifyDiff(const QString &firstName, LoadFileSections &first, const QString &secondName,
+                        LoadFileSections &second) override;
 
 private:
     KestWindow *m_window;

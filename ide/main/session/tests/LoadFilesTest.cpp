@@ -11,6 +11,9 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "debugger/gui/BreakpointListItem.h"
 #include "debugger/gui/BreakpointWindow.h"
+#include "debugger/gui/VerifyDiffDialog.h"
+#include "ide/help/gui/TextView.h"
+#include "ide/windows/SimpleTextDiffWidget.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/simulator/MSP430DeviceLibrary.h"
 #include "target/simulator/MSP430DeviceList.h"
@@ -579,15 +582,21 @@ TEST(LoadFiles, AFailedVerifyOffersTheDifferencesAndListsTheBytesThatDiffer)
     const uint16_t vector = memory->peekUint16(0xFFFE);
     memory->pokeUint16(0xFFFE, uint16_t(vector ^ 0x0100));
 
-    // Yes to the question, then the list of differences is read and closed.
-    QString differences, title;
+    // Yes to the question, then the differing lines of the two dumps are read and the dialog closed.
+    QStringList leftLines, rightLines;
+    std::vector<int> differing;
+    QString title;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget *box = QApplication::activeModalWidget();
         if (!box)
             return;
-        if (auto *list = box->findChild<QPlainTextEdit *>(QStringLiteral("Differences"))) {
-            differences = list->toPlainText();
+        if (auto *dialog = qobject_cast<VerifyDiffDialog *>(box)) {
+            differing = dialog->diffWidget()->differingLines();
+            for (int line : differing) {
+                leftLines << TextLogWidget::stripControlSequences(dialog->diffWidget()->leftView()->lineText(line));
+                rightLines << TextLogWidget::stripControlSequences(dialog->diffWidget()->rightView()->lineText(line));
+            }
             title = box->windowTitle();
             box->close();
             return;
@@ -602,11 +611,14 @@ TEST(LoadFiles, AFailedVerifyOffersTheDifferencesAndListsTheBytesThatDiffer)
     answer.start(50);
     window.verifyLoadFile(program.get(), path, true, false);
     answer.stop();
-    // Only the vector's high byte was changed.
-    const QString expected = QStringLiteral("0ffff  file %1  target %2")
-                                 .arg(vector >> 8, 2, 16, QLatin1Char('0'))
-                                 .arg((vector ^ 0x0100) >> 8, 2, 16, QLatin1Char('0'));
-    EXPECT_EQ(differences.toStdString(), expected.toStdString());
+    // Only the vector's high byte, the last of its line, was changed.
+    ASSERT_EQ(differing.size(), 1u) << rightLines.join(u'\n').toStdString();
+    const QStringList want = leftLines.front().split(u' ');
+    const QStringList got = rightLines.front().split(u' ');
+    ASSERT_EQ(want.size(), got.size());
+    EXPECT_EQ(want.mid(0, want.size() - 1), got.mid(0, got.size() - 1));
+    EXPECT_EQ(want.back(), QStringLiteral("%1").arg(vector >> 8, 2, 16, QLatin1Char('0')).toUpper());
+    EXPECT_EQ(got.back(), QStringLiteral("%1").arg((vector ^ 0x0100) >> 8, 2, 16, QLatin1Char('0')).toUpper());
     EXPECT_EQ(title, QStringLiteral("MSP430F149 - MSP430 Core Simulator"));
 }
 
