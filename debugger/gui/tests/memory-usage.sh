@@ -7,19 +7,9 @@ set -eu
 bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 shots=${3:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$work/run"
+. "$source/testing/step-runs.sh"
 
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
-
-mkdir "$work/demo"
-cp "$source"/testing/fixtures/dbgdemo/* "$work/demo/"
+copy_fixture dbgdemo
 cat >"$work/session.steps" <<STEPS
 until 60000 #Build_Log treeText ready to use
 until 60000 @main updatesEnabled true

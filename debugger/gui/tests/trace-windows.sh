@@ -9,30 +9,15 @@ set -eu
 bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 shots=${3:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$work/run"
+. "$source/testing/step-runs.sh"
+# The trace runs print the whole trace: a failure shows the head of each output.
+fail_shows_bytes=20000
 
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; head -c 20000 "$f"; }; done
-  exit 1
-}
-
-mkdir "$work/demo"
-cp "$source"/testing/fixtures/dbgdemo/* "$work/demo/"
+copy_fixture dbgdemo
 # A trace buffer that holds the whole run.
 sed -i 's|project_type="Executable"|project_type="Executable"\n      traceBufferSize="65536"|' "$work/demo/dbgdemo.kxp"
-(cd "$work/demo" && "$bin/projmake" -config Debug -kestdir "$(dirname "$bin")" -rootuserdir "$work/projmake-home" \
-  dbgdemo.kxp >"$work/projmake.out" 2>&1) || fail "projmake could not build the demo"
+build_copy dbgdemo
 after=$(grep -n 'printf("total %d\\n", total);' "$work/demo/main.c" | cut -d: -f1)
-
-downs() {
-  n=$(($1 - 1))
-  while [ "$n" -ge 4 ]; do echo "key Down, Down, Down, Down"; n=$((n - 4)); done
-  while [ "$n" -gt 0 ]; do echo "key Down"; n=$((n - 1)); done
-}
 
 cat >"$work/run.steps" <<STEPS
 until 30000 @main windowTitle DbgDemo

@@ -12,40 +12,14 @@ set -eu
 bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 shots=${3:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$work/run"
+. "$source/testing/step-runs.sh"
 
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
-
-mkdir "$work/demo"
-cp "$source"/testing/fixtures/dbgdemo/* "$work/demo/"
-(cd "$work/demo" && "$bin/projmake" -config Debug -kestdir "$(dirname "$bin")" -rootuserdir "$work/projmake-home" \
-  dbgdemo.kxp >"$work/projmake.out" 2>&1) || fail "projmake could not build the demo"
+build_fixture dbgdemo
 leaf=$(grep -n "leaf: first line" "$work/demo/main.c" | cut -d: -f1)
 record=$(grep -n "global_record.point.x = result" "$work/demo/main.c" | cut -d: -f1)
 inmiddle=$(grep -n "int got = leaf(n, doubled);" "$work/demo/main.c" | cut -d: -f1)
 inouter=$(grep -n "int result = middle(start + 1);" "$work/demo/main.c" | cut -d: -f1)
 inmain=$(grep -n "total += outer(i);" "$work/demo/main.c" | cut -d: -f1)
-
-# The keys that take the cursor from the first line of main.c down to the line (at most four
-# keys to a step).
-downs() {
-  n=$(($1 - 1))
-  while [ "$n" -ge 4 ]; do echo "key Down, Down, Down, Down"; n=$((n - 4)); done
-  while [ "$n" -gt 0 ]; do echo "key Down"; n=$((n - 1)); done
-}
-# The cursor onto the first word of the line (Home stops at the indentation).
-onto() {
-  echo "key Ctrl+Home"
-  downs "$1"
-  echo "key Home"
-}
 
 run() {
   name=$1

@@ -8,10 +8,7 @@ set -eu
 bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 shots=${3:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$work/run"
+. "$source/testing/step-runs.sh"
 cp -r "$source/examples/blinklib" "$work/"
 mkdir "$work/blinklib/blink/docs"
 echo "Blinks the LED." >"$work/blinklib/blink/docs/readme.txt"
@@ -23,12 +20,6 @@ text = text.replace('<file file_name="main.s" />',
                     '<folder Name="Docs"><file file_name="docs/readme.txt" /></folder>\n    <file file_name="main.s" />')
 open(path, 'w').write(text)
 PY
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
 
 run() {
   name=$1

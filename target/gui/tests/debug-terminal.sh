@@ -7,20 +7,11 @@
 set -eu
 bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$work/run"
+# Offscreen even under a display.
+QT_QPA_PLATFORM=offscreen
+. "$source/testing/step-runs.sh"
 
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
-
-cp -r "$source/testing/fixtures/dbgdemo" "$work/dbgdemo"
-(cd "$work/dbgdemo" && "$bin/projmake" -config Debug -kestdir "$bin/.." -rootuserdir "$work/projmake-home" \
-  dbgdemo.kxp >"$work/projmake.out" 2>&1) || fail "projmake could not build the debug demo"
+build_fixture dbgdemo dbgdemo "debug demo"
 
 cat >"$work/steps" <<'STEPS'
 until 30000 @main windowTitle DbgDemo

@@ -8,17 +8,10 @@
 set -eu
 bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$work/run"
+# Offscreen even under a display.
+QT_QPA_PLATFORM=offscreen
+. "$source/testing/step-runs.sh"
 home="$work/home"
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
 
 # Runs kestrum with the steps on standard input; its output in $work/$1.out.
 ide() {

@@ -1,0 +1,54 @@
+# Sourced by the scripts that drive kestrum through step files, once they have set bin and
+# source: a work directory of their own (removed at the end); an IDE offscreen unless the caller
+# names a platform (the screenshots run under a display), with a runtime directory of its own so
+# no other running IDE takes its files; fail, which shows every output and error of the runs
+# before it ends the test; the copy and build of a fixture; and the cursor keys of the editor.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$work/run"
+
+# A script whose runs print a great deal sets fail_shows_bytes to show only the head of each.
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.out "$work"/*.err; do
+    [ -f "$f" ] || continue
+    echo "--- $f"
+    if [ -n "${fail_shows_bytes:-}" ]; then head -c "$fail_shows_bytes" "$f"; else cat "$f"; fi
+  done
+  exit 1
+}
+
+# copy_fixture NAME [DIRECTORY]: testing/fixtures/NAME copied into $work/DIRECTORY (demo).
+copy_fixture() {
+  mkdir "$work/${2:-demo}"
+  cp "$source/testing/fixtures/$1"/* "$work/${2:-demo}/"
+}
+
+# build_copy NAME [DIRECTORY [WHAT]]: the Debug configuration of the copy's NAME.kxp built by
+# projmake with a user directory of its own; WHAT (the demo) names it if the build fails.
+build_copy() {
+  (cd "$work/${2:-demo}" && "$bin/projmake" -config Debug -kestdir "$(dirname "$bin")" \
+    -rootuserdir "$work/projmake-home" "$1.kxp" >"$work/projmake.out" 2>&1) \
+    || fail "projmake could not build the ${3:-demo}"
+}
+
+# build_fixture NAME [DIRECTORY [WHAT]]: both of the above.
+build_fixture() {
+  copy_fixture "$1" "${2:-demo}"
+  build_copy "$@"
+}
+
+# The keys that take the cursor from the first line of the editor down to the line (at most
+# four keys to a step).
+downs() {
+  n=$(($1 - 1))
+  while [ "$n" -ge 4 ]; do echo "key Down, Down, Down, Down"; n=$((n - 4)); done
+  while [ "$n" -gt 0 ]; do echo "key Down"; n=$((n - 1)); done
+}
+# The cursor onto the first word of the line (Home stops at the indentation).
+onto() {
+  echo "key Ctrl+Home"
+  downs "$1"
+  echo "key Home"
+}
