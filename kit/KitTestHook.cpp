@@ -301,9 +301,14 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             if (auto *menu = qobject_cast<QMenu *>(findWidget(runner->main, arg)))
                 menu->popup(runner->main ? runner->main->mapToGlobal(QPoint(20, 20)) : QPoint(20, 20));
         } else if (verb == QLatin1String("tip")) {
-            auto *menu = qobject_cast<QMenu *>(findWidget(runner->main, arg.section(QLatin1Char(' '), 0, 0)));
+            // "tip MENU INDEX": the tool tip of a menu's item; "tip NAME": a widget's own, below it.
+            QWidget *named = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, 0));
+            auto *menu = qobject_cast<QMenu *>(named);
             const int index = arg.section(QLatin1Char(' '), 1, 1).toInt();
-            if (menu && index >= 0 && index < menu->actions().size()) {
+            if (!menu && named) {
+                QToolTip::showText(named->mapToGlobal(QPoint(named->width() / 2, named->height() + 4)),
+                                   named->toolTip(), named);
+            } else if (menu && index >= 0 && index < menu->actions().size()) {
                 QAction *action = menu->actions().at(index);
                 menu->setActiveAction(action);
                 const QRect r = menu->actionGeometry(action);

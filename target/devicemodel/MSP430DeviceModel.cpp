@@ -216,7 +216,7 @@ uint32_t MSP430DeviceModel::readByte(uint32_t address)
     address &= 0xFFFFF;
     const uint32_t value = address <= m_layout.peripheralEnd ? peripheralRead(address, 1) : m_memory[address];
     if (m_inInstruction && m_triggersActive)
-        note(matchBus(address, value, Read), address, value);
+        note(matchBus(address, value, Read), address, value, StorageRead | StorageByte);
     return value;
 }
 
@@ -225,7 +225,7 @@ void MSP430DeviceModel::writeByte(uint32_t address, uint32_t value)
     address &= 0xFFFFF;
     value &= 0xFF;
     if (m_inInstruction && m_triggersActive)
-        note(matchBus(address, value, Write), address, value);
+        note(matchBus(address, value, Write), address, value, StorageByte);
     if (address <= m_layout.peripheralEnd && peripheralWrite(address, 1, value))
         return;
     if (cpuWritable(address))
@@ -249,7 +249,7 @@ uint32_t MSP430DeviceModel::readWord(uint32_t address)
             }
             access = OperandFetch;
         }
-        note(matchBus(address, value, access), address, value);
+        note(matchBus(address, value, access), address, value, StorageRead);
     }
     return value;
 }
@@ -259,7 +259,7 @@ void MSP430DeviceModel::writeWord(uint32_t address, uint32_t value)
     address &= 0xFFFFE;
     value &= 0xFFFF;
     if (m_inInstruction && m_triggersActive)
-        note(matchBus(address, value, Write), address, value);
+        note(matchBus(address, value, Write), address, value, 0);
     if (address <= m_layout.peripheralEnd && peripheralWrite(address, 2, value))
         return;
     if (cpuWritable(address)) {
@@ -335,9 +335,9 @@ void MSP430DeviceModel::rearm()
     m_triggersActive |= (m_eem[sequencerControl] & 1) != 0;
 }
 
-void MSP430DeviceModel::store(uint32_t address, uint32_t value)
+void MSP430DeviceModel::store(uint32_t address, uint32_t value, uint32_t kind)
 {
-    m_storage[m_storageWrite] = {address, value, 1};
+    m_storage[m_storageWrite] = {address, value, kind};
     m_storageAny = true;
     if (++m_storageWrite == stateStorageEntries) {
         m_storageWrite = 0;
@@ -345,10 +345,10 @@ void MSP430DeviceModel::store(uint32_t address, uint32_t value)
     }
 }
 
-void MSP430DeviceModel::react(uint32_t fired, uint32_t address, uint32_t value)
+void MSP430DeviceModel::react(uint32_t fired, uint32_t address, uint32_t value, uint32_t kind)
 {
     if ((m_eem[storageControlRead] & StorageEnable) && (fired & m_eem[traceReaction]))
-        store(address, value);
+        store(address, value, kind);
     if (fired & m_eem[counterReaction])
         ++m_eventCount;
 }
@@ -357,15 +357,26 @@ uint32_t MSP430DeviceModel::sequence(uint32_t fired)
 {
     if (!fired || !(m_eem[sequencerControl] & 1))
         return 0;
-    // Step A (0xA0) leads from the start to the middle state, step B (0xA2) from there to the
-    // end, where the output combination trigger fires; writing 0xA6 starts over.
-    if (m_sequencerState == 0 && (fired & m_eem[sequencerA])) {
-        m_sequencerState = 1;
-    } else if (m_sequencerState == 1 && (fired & m_eem[sequencerB])) {
-        m_sequencerState = 3;
-        return 1u << (m_layout.combinationTriggers < 8 ? 5 : 7);
+    // Four states, each with a configuration byte (0xA0: states 0 and 1, 0xA2: states 2 and 3):
+    // bits 2-3 and 6-7 pick inputs A and B among four combination triggers (2 to 5, or 4 to 7 on
+    // devices with more than 7), bits 0-1 and 4-5 the states they lead to. Entering state 3 fires
+    // the output combination trigger; writing 0xA6 starts over at state 0.
+    const bool upper = m_layout.combinationTriggers > 7;
+    if ((m_eem[sequencerControl] & 2) && (fired & (1u << (upper ? 3 : 1)))) {
+        m_sequencerState = 0;
+        return 0;
     }
-    return 0;
+    const uint32_t word = m_eem[m_sequencerState < 2 ? sequencerA : sequencerB];
+    const uint32_t c = (word >> (8 * (m_sequencerState & 1))) & 0xFF;
+    const unsigned first = upper ? 4 : 2;
+    uint32_t next = m_sequencerState;
+    if (fired & (1u << (first + ((c >> 2) & 3))))
+        next = c & 3;
+    else if (fired & (1u << (first + ((c >> 6) & 3))))
+        next = (c >> 4) & 3;
+    const bool entersEnd = next == 3 && m_sequencerState != 3;
+    m_sequencerState = next;
+    return entersEnd ? 1u << (upper ? 7 : 5) : 0;
 }
 
 bool MSP430DeviceModel::executeOne(bool checkTriggers)
@@ -382,9 +393,9 @@ bool MSP430DeviceModel::executeOne(bool checkTriggers)
         opcodeFired |= sequence(opcodeFired);
         // Storage without trace triggers records every instruction it sees.
         if ((m_eem[storageControlRead] & StorageEnable) && !m_eem[traceReaction])
-            store(pc, opcode);
+            store(pc, opcode, StorageFetch);
         if (opcodeFired) {
-            react(opcodeFired, pc, opcode);
+            react(opcodeFired, pc, opcode, StorageFetch);
             if (mayStop && (opcodeFired & m_eem[stopReaction])) {
                 // A data-bus match is known only once the word was fetched: the PC has moved on.
                 bool dataBus = false;
@@ -411,7 +422,7 @@ bool MSP430DeviceModel::executeOne(bool checkTriggers)
         uint32_t fired = firedCombinations(m_matched) & ~opcodeFired;
         fired |= sequence(fired);
         if (fired) {
-            react(fired, m_lastAddress, m_lastValue);
+            react(fired, m_lastAddress, m_lastValue, m_lastSignals);
             if (m_breakpointsArmed && (fired & m_eem[stopReaction])) {
                 m_state = BreakpointHit;
                 return false;
@@ -492,7 +503,8 @@ uint32_t MSP430DeviceModel::readEem(uint32_t reg)
         return m_storageWrite << 10;
     case storageData: {
         const uint32_t index = m_eem[storageIndex];
-        return m_storage[(index >> 2) & 7][std::min<uint32_t>(index & 3, 2)];
+        // The fourth word of an entry, its status, is never set here.
+        return (index & 3) == 3 ? 0u : m_storage[(index >> 2) & 7][index & 3];
     }
     case storageControlRead:
         return (m_eem[storageControlRead] & ~uint32_t(StorageHasEntries | StorageWrapped))

@@ -101,6 +101,9 @@ public:
 
 private:
     enum Access : unsigned { OpcodeFetch = 1, OperandFetch = 2, Read = 4, Write = 8 };
+    // The access of a stored entry, in its third word: a fetch, else a write or read of a word
+    // or byte.
+    enum StorageSignals : uint32_t { StorageFetch = 0x1, StorageRead = 0x2, StorageByte = 0x4 };
 
     uint32_t readRegister(int number) override { return m_registers[number & 15]; }
     void writeRegister(int number, uint32_t value) override;
@@ -120,21 +123,23 @@ private:
     // Bus triggers that match one access, as trigger bits.
     uint32_t matchBus(uint32_t address, uint32_t value, unsigned access) const;
     uint32_t matchRegister(int number, uint32_t value) const;
-    void note(uint32_t bits, uint32_t address, uint32_t value)
+    // `kind`: the access as the state storage records it (StorageFetch, StorageRead, StorageByte).
+    void note(uint32_t bits, uint32_t address, uint32_t value, uint32_t kind)
     {
         if (bits) {
             m_matched |= bits;
             m_lastAddress = address;
             m_lastValue = value;
+            m_lastSignals = kind;
         }
     }
     static bool compare(uint32_t operand, uint32_t reference, uint32_t mask, unsigned comparison);
     // Combination triggers that fire on the matched trigger bits.
     uint32_t firedCombinations(uint32_t matched) const;
-    void react(uint32_t fired, uint32_t address, uint32_t value);
+    void react(uint32_t fired, uint32_t address, uint32_t value, uint32_t kind);
     // The sequencer's step on fired combination triggers; the output trigger's bit at its end.
     uint32_t sequence(uint32_t fired);
-    void store(uint32_t address, uint32_t value);
+    void store(uint32_t address, uint32_t value, uint32_t kind);
     void rearm();
     // One instruction; false when a stop reaction stopped the device before or after it.
     bool executeOne(bool checkTriggers);
@@ -154,14 +159,14 @@ private:
     bool m_inInstruction = false;
     bool m_opcodeSeen = false;
     uint32_t m_matched = 0;
-    uint32_t m_lastAddress = 0, m_lastValue = 0;
+    uint32_t m_lastAddress = 0, m_lastValue = 0, m_lastSignals = 0;
     // State storage: entries of address, value and control; write position; wrapped flag.
     std::array<std::array<uint32_t, 3>, stateStorageEntries> m_storage{};
     uint32_t m_storageWrite = 0;
     bool m_storageWrapped = false;
     bool m_storageAny = false;
     uint32_t m_eventCount = 0;
-    uint32_t m_sequencerState = 0; // 0 start, 1 after step A, 3 at the end
+    uint32_t m_sequencerState = 0; // 0 at the start; entering 3 fires the output
     MSP430HardwareMultiplier m_multiplier;
     std::vector<MSP430ModelPeripheral *> m_peripherals;
 };

@@ -60,7 +60,9 @@ wait 300
 print TraceStartAt:flat badge
 print \$ide_trace_window rowCount
 print \$ide_trace_window rowsText
-${shots:+shot trace-window @main}
+${shots:+tip trace-filter-3}
+${shots:+wait 300}
+${shots:+shot trace-window @main @screen}
 popup trace-statistics-popup
 wait 300
 ${shots:+shot trace-window-statistics @main @screen}

@@ -437,10 +437,14 @@ TEST_F(JTAGMonitor, TheSequencerStopsAfterBothStepsInOrder)
         writeWords(0x8000, {0x4303, 0x4303, 0x4303, 0x4303, 0x3FFF});
         TargetBreakpoint a(inOrder ? 0x8002 : 0x8006), b(inOrder ? 0x8006 : 0x8002);
         a.action = b.action = 2; // Sequencer: no reaction of their own
+        // The sequencer's inputs "4" and "5" of a device with ten combination triggers.
+        a.fixedTrigger = b.fixedTrigger = true;
+        a.triggerNumber = 4;
+        b.triggerNumber = 5;
         ASSERT_EQ(refusal(a), QString());
         ASSERT_EQ(refusal(b), QString());
-        const uint32_t combinationA = target->readEEMRegister(6) ? 1 : 2, combinationB = combinationA == 1 ? 2 : 1;
-        target->configureSequencer(1, combinationA, combinationB, QStringLiteral("Stop"));
+        // State0: "4" leads to State1, "6" stays; State1: "5" leads to State3, "6" stays.
+        target->configureSequencer(1, 0x9781, 0, QStringLiteral("Stop"));
         EXPECT_TRUE(target->isTriggerUsed(7)) << "the output of a device with ten combination triggers";
         EXPECT_EQ(target->readEEMRegister(0x80), 1u << 7);
         target->startAt(true, 0x8000, false);
