@@ -15,6 +15,7 @@
 #include "ide/packages/ProjectPackaging.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
+#include "project/explorer/ProjectWindowProjectFileSaveErrorHandler.h"
 #include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "kit/SearchBox.h"
 #include "kit/WidgetStrip.h"
@@ -287,7 +288,25 @@ void ProjectWindow::reportLoadError(const SolutionLoadError &error, ToolLog *log
 
 bool ProjectWindow::saveSolution()
 {
-    return loader.saveSolution();
+    return saveSolutionFile();
+}
+
+bool ProjectWindow::saveSolutionFile()
+{
+    ProjectSystem *system = shell.projectSystem();
+    if (!system || !system->hasSolution())
+        return true;
+    QWidget *mainWindow = dockHostOf(this)->mainWidget();
+    ProjectWindowProjectFileSaveErrorHandler handler(mainWindow ? mainWindow : window(), configuration);
+    try {
+        system->saveModifiedSolutions(&handler);
+    } catch (const SolutionSaveError &error) {
+        emit message(QStringLiteral("Can't open %1 for writing").arg(error.root->absoluteFilePath(configuration)));
+        // Ignoring the failure lets the caller go on (closing, building) without the file.
+        return handler.ignored();
+    }
+    emit message(QStringLiteral("%1 saved").arg(QFileInfo(system->solutionFilePath()).fileName()));
+    return true;
 }
 
 void ProjectWindow::closeSolution()

@@ -83,6 +83,9 @@ public:
     using SaveFileChooser = std::function<QString(const QString &, const QString &, const QString &)>;
     void setSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile = std::move(chooser); }
     bool saveSolution() override;
+    // Writes every modified solution file, asking what to do when one cannot be written; false
+    // when one stays unwritten and the user did not choose to ignore that.
+    bool saveSolutionFile();
     void closeSolution() override;
     // Without an active project the first project becomes active (the tree stays as it is).
     void ensureActiveProject() override;

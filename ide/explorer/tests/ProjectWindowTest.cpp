@@ -3,6 +3,7 @@
 // the setting reactions, the session rows (read back with Python's xml.etree) and the drag format.
 #include "ide/explorer/ProjectWindow.h"
 
+#include "core/ProductIdentity.h"
 #include "core/PunctuationProvider.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/packages/PackageArchive.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -1095,6 +1097,101 @@ TEST_F(ProjectWindowTest, SaveAsWritesAKxpThatTheMainWindowOpensAndAFailedWriteK
     PackageArchive archive(answer);
     EXPECT_NE(archive.findFile(QStringLiteral("blinklib.kxp")), nullptr);
     EXPECT_NE(archive.findFile(QStringLiteral("blink/main.s")), nullptr);
+    explorer->closeSolution();
+    delete explorer;
+}
+
+} // namespace
+
+namespace {
+
+// What the save-error box showed, and the button it was answered with.
+struct SaveBox {
+    QString caption, title, text;
+    QStringList buttons;
+};
+
+TEST_F(ProjectWindowTest, AFailedSaveAsksToIgnoreOverwriteOrCancel)
+{
+    ReloadHost host;
+    auto *explorer = new ProjectWindow(&host, window->shellContext());
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
+    QStringList messages;
+    QObject::connect(explorer, &ProjectWindow::message, [&messages](const QString &text) { messages << text; });
+    // The solution's directory goes away, so the file cannot be written until it is back.
+    const QString directory = work.filePath(QStringLiteral("blinklib"));
+    const QString away = work.filePath(QStringLiteral("away"));
+    QList<SaveBox> shown;
+    const auto answer = [&](const char *button, std::function<void()> before = {}) {
+        QTimer::singleShot(0, [&shown, button, before] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            SaveBox seen{box->windowTitle(), {}, {}, {}};
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->text() == QLatin1String("Cannot save solution"))
+                    seen.title = label->text();
+                else if (label->text().startsWith(QLatin1String("Cannot open ")))
+                    seen.text = label->text();
+            }
+            QPushButton *chosen = nullptr;
+            for (QPushButton *b : box->findChildren<QPushButton *>()) {
+                seen.buttons << b->text();
+                if (b->text() == QLatin1String(button))
+                    chosen = b;
+            }
+            shown << seen;
+            if (before)
+                before();
+            if (chosen)
+                chosen->click();
+            else
+                box->close();
+        });
+    };
+    const QString failed = QStringLiteral("Can't open %1 for writing").arg(QDir::cleanPath(path));
+
+    system.root()->setModified(true);
+    ASSERT_TRUE(QDir().rename(directory, away));
+    answer("Cancel");
+    EXPECT_FALSE(explorer->saveSolution()) << "a cancelled save stops what asked for it";
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.at(0).caption, productTitle());
+    EXPECT_EQ(shown.at(0).title, QStringLiteral("Cannot save solution"));
+    EXPECT_EQ(shown.at(0).text, QStringLiteral("Cannot open ") + QDir::cleanPath(path) + QStringLiteral(" for writing."));
+    EXPECT_TRUE(shown.at(0).buttons.contains(QStringLiteral("&Ignore")));
+    EXPECT_TRUE(shown.at(0).buttons.contains(QStringLiteral("&Overwrite")));
+    EXPECT_TRUE(shown.at(0).buttons.contains(QStringLiteral("Cancel")));
+    EXPECT_TRUE(messages.contains(failed));
+    EXPECT_TRUE(system.isSolutionModified()) << "nothing written, so the changes are still to be saved";
+
+    answer("&Ignore");
+    EXPECT_TRUE(explorer->saveSolution()) << "an ignored failure lets the caller go on";
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_TRUE(system.isSolutionModified());
+
+    // Overwrite on a file that still is not there cannot make it writable: no second attempt.
+    answer("&Overwrite");
+    EXPECT_FALSE(explorer->saveSolution());
+    EXPECT_EQ(shown.size(), 3);
+
+    // Back in place but read-only: Overwrite makes it writable and the second attempt writes it.
+    const auto restore = [&] {
+        ASSERT_TRUE(QDir().rename(away, directory));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    };
+    messages.clear();
+    answer("&Overwrite", restore);
+    EXPECT_TRUE(explorer->saveSolution());
+    EXPECT_EQ(shown.size(), 4);
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    EXPECT_FALSE(system.isSolutionModified());
+    EXPECT_EQ(messages, QStringList({QStringLiteral("blinklib.kxp saved")}));
+
+    // Nothing to write: no box at all.
+    EXPECT_TRUE(explorer->saveSolution());
+    EXPECT_EQ(shown.size(), 4);
     explorer->closeSolution();
     delete explorer;
 }
