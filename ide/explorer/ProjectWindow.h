@@ -137,8 +137,8 @@ public:
     void refreshElementItem(ProjectElement *element);
     void refreshElementTree(ProjectElement *element, bool deep);
     // When a build starts: the sizes before it, and outputs looked up again after it.
-    void rememberStatistics();
-    void clearOutputFiles(ProjectElement *element, bool deep);
+    void rememberStatistics() override;
+    void clearOutputFiles(ProjectElement *element, bool deep) override;
     // The handlers: the output path and "Output Files" rows, and the property rows.
     void updateItemDetails(ProjectItem *item);
     void updateItemProperties(ProjectItem *item);
