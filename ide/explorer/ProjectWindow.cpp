@@ -825,18 +825,41 @@ void ProjectWindow::updateItemDetails(ProjectItem *item)
     }
     ProjectItem *heading = childItemWithText(item, QStringLiteral("Output Files"));
     const bool exists = !item->outputPath().isEmpty() && QFileInfo::exists(item->outputPath());
-    if (!exists || !standard || !shell.settingOn(explorerKey + QStringLiteral("Show Output Files"), false)) {
+    if (!exists || !standard) {
         delete heading;
         return;
     }
-    if (heading)
-        qDeleteAll(heading->takeChildren());
-    else
-        heading = new ProjectItem(item, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
+    if (!shell.settingOn(explorerKey + QStringLiteral("Show Output Files"), false)) {
+        delete heading;
+    } else {
+        if (heading)
+            qDeleteAll(heading->takeChildren());
+        else
+            heading = new ProjectItem(item, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
+        QStringList files;
+        standard->outputFiles(node, configuration, files);
+        for (const QString &file : files)
+            new ProjectItem(heading, file, ProjectItemKind::FilePath);
+    }
+    // What the last build read to make the output; a project's inputs are its own rows already.
+    PropertyValue *dependencies = setting("Dependencies Display");
+    const int mode = dependencies ? dependencies->value().toInt() : 0;
+    if (mode <= 0 || item->kind() == ProjectItemKind::Project)
+        return;
+    const unsigned flags = shell.settingOn(QStringLiteral("Environment/Build/Disable Unity Build"), false) ? 1024u : 0u;
     QStringList files;
-    standard->outputFiles(node, configuration, files);
+    standard->stepInputs(node, configuration, flags, files);
+    files.sort();
+    files.removeDuplicates();
+    const QString own = QDir::cleanPath(node->absoluteFilePath(configuration));
+    files.removeAll(own);
+    if (files.isEmpty())
+        return;
+    QTreeWidgetItem *parent = item;
+    if (mode == 2)
+        parent = new ProjectItem(item, QStringLiteral("Dependencies"), ProjectItemKind::DependenciesGroup);
     for (const QString &file : files)
-        new ProjectItem(heading, file, ProjectItemKind::FilePath);
+        new ProjectItem(parent, file, ProjectItemKind::FilePath);
 }
 
 void ProjectWindow::updateItemProperties(ProjectItem *item)

@@ -1197,3 +1197,64 @@ TEST_F(ProjectWindowTest, AFailedSaveAsksToIgnoreOverwriteOrCancel)
 }
 
 } // namespace
+
+namespace {
+
+// The files the last build read for a file's output, from its dependency file: below the file or
+// below a "Dependencies" heading, sorted, each once, never the file itself; never for a project.
+TEST_F(ProjectWindowTest, DependencyRowsListWhatTheOutputWasMadeFromButNeverForAProject)
+{
+    StandardProjectSystem standard{QString(), QStringList(), QString()};
+    ShellContext context = window->shellContext();
+    StandardProjectSystem *projects = &standard;
+    context.projects = [projects] { return projects; };
+    ProjectWindow explorer(nullptr, context);
+    standard.expandTemplatedProjects(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(standard.hasSolution());
+    explorer.showSolution();
+    explorer.setActiveConfiguration(QStringLiteral("Debug"));
+    ProjectItem *blink = explorer.findItemByNamePath({"BlinkLib", "Blink"});
+    ProjectItem *main = explorer.findItemByNamePath({"BlinkLib", "Blink", "main.s"});
+    ASSERT_NE(blink, nullptr);
+    ASSERT_NE(main, nullptr);
+    setting("Environment/Project Explorer/Dependencies Display", QStringLiteral("1"));
+    explorer.updateItemDetails(main);
+    const QString object = main->outputPath();
+    ASSERT_FALSE(object.isEmpty());
+    EXPECT_EQ(main->childCount(), 0) << "nothing before the first build";
+
+    const QFileInfo info(object);
+    ASSERT_TRUE(QDir().mkpath(info.absolutePath()));
+    const QString source = QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blink/main.s")));
+    const QString include = QDir::cleanPath(work.filePath(QStringLiteral("blinklib/inc/board.inc")));
+    const QString other = QDir::cleanPath(work.filePath(QStringLiteral("blinklib/inc/a.inc")));
+    for (const auto &[path, text] : {std::pair{object, QString("built")},
+                                     std::pair{info.absolutePath() + u'/' + info.fileName().section(u'.', 0, 0) + ".d",
+                                               info.fileName() + ": " + source + " " + include + " \\\n " + other
+                                                   + " " + include + "\n"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(text.toUtf8());
+    }
+    explorer.updateItemDetails(main);
+    EXPECT_EQ(childTexts(main), QStringList({"a.inc", "board.inc"})) << "the rows show the names";
+    for (int i = 0; i < main->childCount(); ++i)
+        EXPECT_EQ(static_cast<ProjectItem *>(main->child(i))->kind(), ProjectItemKind::FilePath);
+
+    setting("Environment/Project Explorer/Dependencies Display", QStringLiteral("2"));
+    explorer.updateItemDetails(main);
+    ASSERT_EQ(childTexts(main), QStringList({"Dependencies"}));
+    auto *heading = static_cast<ProjectItem *>(main->child(0));
+    EXPECT_EQ(heading->kind(), ProjectItemKind::DependenciesGroup);
+    EXPECT_EQ(childTexts(heading), QStringList({"a.inc", "board.inc"}));
+
+    explorer.updateItemDetails(blink);
+    for (int i = 0; i < blink->childCount(); ++i)
+        EXPECT_NE(static_cast<ProjectItem *>(blink->child(i))->kind(), ProjectItemKind::DependenciesGroup);
+    setting("Environment/Project Explorer/Dependencies Display", QStringLiteral("0"));
+    explorer.updateItemDetails(main);
+    EXPECT_EQ(main->childCount(), 0);
+    explorer.closeSolution();
+}
+
+} // namespace
