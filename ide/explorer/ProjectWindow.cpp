@@ -15,6 +15,7 @@
 #include "ide/packages/ProjectPackaging.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
+#include "project/explorer/ProjectWindowProjectFileSaveErrorHandler.h"
 #include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "kit/SearchBox.h"
 #include "kit/WidgetStrip.h"
@@ -287,7 +288,25 @@ void ProjectWindow::reportLoadError(const SolutionLoadError &error, ToolLog *log
 
 bool ProjectWindow::saveSolution()
 {
-    return loader.saveSolution();
+    return saveSolutionFile();
+}
+
+bool ProjectWindow::saveSolutionFile()
+{
+    ProjectSystem *system = shell.projectSystem();
+    if (!system || !system->hasSolution())
+        return true;
+    QWidget *mainWindow = dockHostOf(this)->mainWidget();
+    ProjectWindowProjectFileSaveErrorHandler handler(mainWindow ? mainWindow : window(), configuration);
+    try {
+        system->saveModifiedSolutions(&handler);
+    } catch (const SolutionSaveError &error) {
+        emit message(QStringLiteral("Can't open %1 for writing").arg(error.root->absoluteFilePath(configuration)));
+        // Ignoring the failure lets the caller go on (closing, building) without the file.
+        return handler.ignored();
+    }
+    emit message(QStringLiteral("%1 saved").arg(QFileInfo(system->solutionFilePath()).fileName()));
+    return true;
 }
 
 void ProjectWindow::closeSolution()
@@ -806,18 +825,41 @@ void ProjectWindow::updateItemDetails(ProjectItem *item)
     }
     ProjectItem *heading = childItemWithText(item, QStringLiteral("Output Files"));
     const bool exists = !item->outputPath().isEmpty() && QFileInfo::exists(item->outputPath());
-    if (!exists || !standard || !shell.settingOn(explorerKey + QStringLiteral("Show Output Files"), false)) {
+    if (!exists || !standard) {
         delete heading;
         return;
     }
-    if (heading)
-        qDeleteAll(heading->takeChildren());
-    else
-        heading = new ProjectItem(item, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
+    if (!shell.settingOn(explorerKey + QStringLiteral("Show Output Files"), false)) {
+        delete heading;
+    } else {
+        if (heading)
+            qDeleteAll(heading->takeChildren());
+        else
+            heading = new ProjectItem(item, QStringLiteral("Output Files"), ProjectItemKind::OutputFilesGroup);
+        QStringList files;
+        standard->outputFiles(node, configuration, files);
+        for (const QString &file : files)
+            new ProjectItem(heading, file, ProjectItemKind::FilePath);
+    }
+    // What the last build read to make the output; a project's inputs are its own rows already.
+    PropertyValue *dependencies = setting("Dependencies Display");
+    const int mode = dependencies ? dependencies->value().toInt() : 0;
+    if (mode <= 0 || item->kind() == ProjectItemKind::Project)
+        return;
+    const unsigned flags = shell.settingOn(QStringLiteral("Environment/Build/Disable Unity Build"), false) ? 1024u : 0u;
     QStringList files;
-    standard->outputFiles(node, configuration, files);
+    standard->stepInputs(node, configuration, flags, files);
+    files.sort();
+    files.removeDuplicates();
+    const QString own = QDir::cleanPath(node->absoluteFilePath(configuration));
+    files.removeAll(own);
+    if (files.isEmpty())
+        return;
+    QTreeWidgetItem *parent = item;
+    if (mode == 2)
+        parent = new ProjectItem(item, QStringLiteral("Dependencies"), ProjectItemKind::DependenciesGroup);
     for (const QString &file : files)
-        new ProjectItem(heading, file, ProjectItemKind::FilePath);
+        new ProjectItem(parent, file, ProjectItemKind::FilePath);
 }
 
 void ProjectWindow::updateItemProperties(ProjectItem *item)

@@ -83,6 +83,9 @@ public:
     using SaveFileChooser = std::function<QString(const QString &, const QString &, const QString &)>;
     void setSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile = std::move(chooser); }
     bool saveSolution() override;
+    // Writes every modified solution file, asking what to do when one cannot be written; false
+    // when one stays unwritten and the user did not choose to ignore that.
+    bool saveSolutionFile();
     void closeSolution() override;
     // Without an active project the first project becomes active (the tree stays as it is).
     void ensureActiveProject() override;
@@ -134,8 +137,8 @@ public:
     void refreshElementItem(ProjectElement *element);
     void refreshElementTree(ProjectElement *element, bool deep);
     // When a build starts: the sizes before it, and outputs looked up again after it.
-    void rememberStatistics();
-    void clearOutputFiles(ProjectElement *element, bool deep);
+    void rememberStatistics() override;
+    void clearOutputFiles(ProjectElement *element, bool deep) override;
     // The handlers: the output path and "Output Files" rows, and the property rows.
     void updateItemDetails(ProjectItem *item);
     void updateItemProperties(ProjectItem *item);

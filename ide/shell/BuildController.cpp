@@ -13,6 +13,7 @@
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestIdler.h"
 #include "ide/shell/KestProjectLoadProgress.h"
+#include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/StatusController.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestStatusBar.h"
@@ -259,6 +260,14 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     if (!std::exchange(keepLogOnce, false))
         clearAndShowBuildLog();
     host.buildStarted();
+    ProjectExplorer *explorer = host.projectExplorer();
+    // The sizes before the build, so that afterwards the explorer shows what it changed; a
+    // rebuild makes every output anew, so the explorer looks them all up again.
+    if (explorer) {
+        explorer->rememberStatistics();
+        if (rebuild)
+            explorer->clearOutputFiles(node, true);
+    }
     host.setState(DockHost::Building);
 
     unsigned flags = 0;
@@ -361,6 +370,9 @@ void BuildController::cleanBuild(ProjectElement *node, bool batch, bool withDepe
         return;
     createBuilders();
     host.buildStarted();
+    // What the clean deletes is looked up again.
+    if (ProjectExplorer *explorer = host.projectExplorer())
+        explorer->clearOutputFiles(node, true);
     host.setState(DockHost::Building);
     const unsigned flags = context.settingOn(QStringLiteral("Environment/Build/Disable Unity Build")) ? 0x407 : 0x7;
     BuildLog *log = buildLog();

@@ -18,6 +18,7 @@ class BuildLog;
 struct BuildRequest;
 class CodeEdit;
 class DiagnosticParser;
+class ProjectExplorer;
 class ProjectLoadProgressInterface;
 class QDateTime;
 class QString;
@@ -57,6 +58,8 @@ public:
         virtual void showBuildCommands(const QStringList &lines) = 0;
         // A build or clean starts: from now on the status bar's counts are a build's.
         virtual void buildStarted() = 0;
+        // The explorer that shows what a build changed; null without one.
+        virtual ProjectExplorer *projectExplorer() = 0;
         // The log the locate commands step through next.
         virtual void setLocateTarget(QWidget *log) = 0;
         virtual void debugStartActive() = 0;

@@ -53,6 +53,7 @@ public:
     }
     void showBuildCommands(const QStringList &lines) override { w.showBuildCommands(lines); }
     void buildStarted() override { w.statusControl->buildStarted(); }
+    ProjectExplorer *projectExplorer() override { return w.sessionControl->projectExplorer(); }
     void setLocateTarget(QWidget *log) override { w.eventState.locateTarget = log; }
     void debugStartActive() override { w.debugStartActiveClicked(); }
     void debugExecuteActive() override { w.debugExecuteActiveClicked(); }

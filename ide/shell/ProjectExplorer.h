@@ -36,6 +36,10 @@ public:
     // The main window's build configuration changed: the tree shows the files, outputs and
     // settings of that configuration.
     virtual void setActiveConfiguration(const QString & /*configuration*/) {}
+    // A build starts: the sizes shown now become the ones a build's change is measured against.
+    virtual void rememberStatistics() {}
+    // The node's outputs (and with `deep` its descendants') are to be looked up again.
+    virtual void clearOutputFiles(ProjectElement * /*element*/, bool /*deep*/) {}
 };
 
 class StandardProjectExplorer : public ProjectExplorer {

@@ -3,6 +3,7 @@
 // the setting reactions, the session rows (read back with Python's xml.etree) and the drag format.
 #include "ide/explorer/ProjectWindow.h"
 
+#include "core/ProductIdentity.h"
 #include "core/PunctuationProvider.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/packages/PackageArchive.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -1097,6 +1099,162 @@ TEST_F(ProjectWindowTest, SaveAsWritesAKxpThatTheMainWindowOpensAndAFailedWriteK
     EXPECT_NE(archive.findFile(QStringLiteral("blink/main.s")), nullptr);
     explorer->closeSolution();
     delete explorer;
+}
+
+} // namespace
+
+namespace {
+
+// What the save-error box showed, and the button it was answered with.
+struct SaveBox {
+    QString caption, title, text;
+    QStringList buttons;
+};
+
+TEST_F(ProjectWindowTest, AFailedSaveAsksToIgnoreOverwriteOrCancel)
+{
+    ReloadHost host;
+    auto *explorer = new ProjectWindow(&host, window->shellContext());
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
+    QStringList messages;
+    QObject::connect(explorer, &ProjectWindow::message, [&messages](const QString &text) { messages << text; });
+    // The solution's directory goes away, so the file cannot be written until it is back.
+    const QString directory = work.filePath(QStringLiteral("blinklib"));
+    const QString away = work.filePath(QStringLiteral("away"));
+    QList<SaveBox> shown;
+    const auto answer = [&](const char *button, std::function<void()> before = {}) {
+        QTimer::singleShot(0, [&shown, button, before] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            SaveBox seen{box->windowTitle(), {}, {}, {}};
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->text() == QLatin1String("Cannot save solution"))
+                    seen.title = label->text();
+                else if (label->text().startsWith(QLatin1String("Cannot open ")))
+                    seen.text = label->text();
+            }
+            QPushButton *chosen = nullptr;
+            for (QPushButton *b : box->findChildren<QPushButton *>()) {
+                seen.buttons << b->text();
+                if (b->text() == QLatin1String(button))
+                    chosen = b;
+            }
+            shown << seen;
+            if (before)
+                before();
+            if (chosen)
+                chosen->click();
+            else
+                box->close();
+        });
+    };
+    const QString failed = QStringLiteral("Can't open %1 for writing").arg(QDir::cleanPath(path));
+
+    system.root()->setModified(true);
+    ASSERT_TRUE(QDir().rename(directory, away));
+    answer("Cancel");
+    EXPECT_FALSE(explorer->saveSolution()) << "a cancelled save stops what asked for it";
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.at(0).caption, productTitle());
+    EXPECT_EQ(shown.at(0).title, QStringLiteral("Cannot save solution"));
+    EXPECT_EQ(shown.at(0).text, QStringLiteral("Cannot open ") + QDir::cleanPath(path) + QStringLiteral(" for writing."));
+    EXPECT_TRUE(shown.at(0).buttons.contains(QStringLiteral("&Ignore")));
+    EXPECT_TRUE(shown.at(0).buttons.contains(QStringLiteral("&Overwrite")));
+    EXPECT_TRUE(shown.at(0).buttons.contains(QStringLiteral("Cancel")));
+    EXPECT_TRUE(messages.contains(failed));
+    EXPECT_TRUE(system.isSolutionModified()) << "nothing written, so the changes are still to be saved";
+
+    answer("&Ignore");
+    EXPECT_TRUE(explorer->saveSolution()) << "an ignored failure lets the caller go on";
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_TRUE(system.isSolutionModified());
+
+    // Overwrite on a file that still is not there cannot make it writable: no second attempt.
+    answer("&Overwrite");
+    EXPECT_FALSE(explorer->saveSolution());
+    EXPECT_EQ(shown.size(), 3);
+
+    // Back in place but read-only: Overwrite makes it writable and the second attempt writes it.
+    const auto restore = [&] {
+        ASSERT_TRUE(QDir().rename(away, directory));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    };
+    messages.clear();
+    answer("&Overwrite", restore);
+    EXPECT_TRUE(explorer->saveSolution());
+    EXPECT_EQ(shown.size(), 4);
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    EXPECT_FALSE(system.isSolutionModified());
+    EXPECT_EQ(messages, QStringList({QStringLiteral("blinklib.kxp saved")}));
+
+    // Nothing to write: no box at all.
+    EXPECT_TRUE(explorer->saveSolution());
+    EXPECT_EQ(shown.size(), 4);
+    explorer->closeSolution();
+    delete explorer;
+}
+
+} // namespace
+
+namespace {
+
+// The files the last build read for a file's output, from its dependency file: below the file or
+// below a "Dependencies" heading, sorted, each once, never the file itself; never for a project.
+TEST_F(ProjectWindowTest, DependencyRowsListWhatTheOutputWasMadeFromButNeverForAProject)
+{
+    StandardProjectSystem standard{QString(), QStringList(), QString()};
+    ShellContext context = window->shellContext();
+    StandardProjectSystem *projects = &standard;
+    context.projects = [projects] { return projects; };
+    ProjectWindow explorer(nullptr, context);
+    standard.expandTemplatedProjects(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(standard.hasSolution());
+    explorer.showSolution();
+    explorer.setActiveConfiguration(QStringLiteral("Debug"));
+    ProjectItem *blink = explorer.findItemByNamePath({"BlinkLib", "Blink"});
+    ProjectItem *main = explorer.findItemByNamePath({"BlinkLib", "Blink", "main.s"});
+    ASSERT_NE(blink, nullptr);
+    ASSERT_NE(main, nullptr);
+    setting("Environment/Project Explorer/Dependencies Display", QStringLiteral("1"));
+    explorer.updateItemDetails(main);
+    const QString object = main->outputPath();
+    ASSERT_FALSE(object.isEmpty());
+    EXPECT_EQ(main->childCount(), 0) << "nothing before the first build";
+
+    const QFileInfo info(object);
+    ASSERT_TRUE(QDir().mkpath(info.absolutePath()));
+    const QString source = QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blink/main.s")));
+    const QString include = QDir::cleanPath(work.filePath(QStringLiteral("blinklib/inc/board.inc")));
+    const QString other = QDir::cleanPath(work.filePath(QStringLiteral("blinklib/inc/a.inc")));
+    for (const auto &[path, text] : {std::pair{object, QString("built")},
+                                     std::pair{info.absolutePath() + u'/' + info.fileName().section(u'.', 0, 0) + ".d",
+                                               info.fileName() + ": " + source + " " + include + " \\\n " + other
+                                                   + " " + include + "\n"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(text.toUtf8());
+    }
+    explorer.updateItemDetails(main);
+    EXPECT_EQ(childTexts(main), QStringList({"a.inc", "board.inc"})) << "the rows show the names";
+    for (int i = 0; i < main->childCount(); ++i)
+        EXPECT_EQ(static_cast<ProjectItem *>(main->child(i))->kind(), ProjectItemKind::FilePath);
+
+    setting("Environment/Project Explorer/Dependencies Display", QStringLiteral("2"));
+    explorer.updateItemDetails(main);
+    ASSERT_EQ(childTexts(main), QStringList({"Dependencies"}));
+    auto *heading = static_cast<ProjectItem *>(main->child(0));
+    EXPECT_EQ(heading->kind(), ProjectItemKind::DependenciesGroup);
+    EXPECT_EQ(childTexts(heading), QStringList({"a.inc", "board.inc"}));
+
+    explorer.updateItemDetails(blink);
+    for (int i = 0; i < blink->childCount(); ++i)
+        EXPECT_NE(static_cast<ProjectItem *>(blink->child(i))->kind(), ProjectItemKind::DependenciesGroup);
+    setting("Environment/Project Explorer/Dependencies Display", QStringLiteral("0"));
+    explorer.updateItemDetails(main);
+    EXPECT_EQ(main->childCount(), 0);
+    explorer.closeSolution();
 }
 
 } // namespace

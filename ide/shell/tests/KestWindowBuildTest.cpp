@@ -14,6 +14,8 @@
 #include "ide/shell/KestIdler.h"
 #include "ide/shell/KestProjectLoadProgress.h"
 #include "ide/shell/ProgressDisplay.h"
+#include "ide/shell/ProjectExplorer.h"
+#include "ide/shell/SessionController.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestLabel.h"
 #include "kit/KestLineEdit.h"
@@ -753,6 +755,63 @@ TEST_F(BuildFixture, BuilderEchoesQuotedCommandLinesAndMarksAKilledStepTerminate
     EXPECT_EQ(step->statusText(), QStringLiteral("Terminated"));
     builder.endStep(project("Blink"), QStringLiteral("Debug"));
     EXPECT_EQ(builder.openGroups(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// An explorer that records the build's calls of it.
+class StatisticsExplorer : public StandardProjectExplorer {
+public:
+    StatisticsExplorer() : StandardProjectExplorer(nullptr) {}
+    void rememberStatistics() override { calls << QStringLiteral("remember"); }
+    void clearOutputFiles(ProjectElement *element, bool deep) override
+    {
+        calls << QStringLiteral("clear %1%2").arg(element ? element->displayName() : QStringLiteral("-"),
+                                                  deep ? QStringLiteral(" deep") : QString());
+    }
+    QStringList calls;
+};
+
+class StatisticsWindows final : public TestKestWindow::TestSolutionWindows {
+public:
+    StatisticsWindows(const TestKestWindow &window, StatisticsExplorer &explorer)
+        : TestSolutionWindows(window), explorer(explorer)
+    {
+    }
+    ProjectExplorer *projectExplorer(SessionController &) override { return &explorer; }
+
+private:
+    StatisticsExplorer &explorer;
+};
+
+// Every build keeps the sizes it starts from; a rebuild or a clean makes the explorer look the
+// outputs of the whole node up again; listing the commands touches nothing.
+TEST_F(BuildFixture, ABuildStartTellsTheExplorerToKeepItsSizesAndARebuildOrCleanToForgetItsOutputs)
+{
+    StatisticsExplorer explorer;
+    window->sessionController().setSolutionWindows(std::make_unique<StatisticsWindows>(*window, explorer));
+    record();
+    window->eventState.selectedProjectItem = project("Delay");
+    const struct {
+        int code;
+        QStringList calls;
+    } cases[] = {
+        {0, {QStringLiteral("remember")}},
+        {1, {QStringLiteral("remember"), QStringLiteral("clear BlinkLib deep")}},
+        {2, {QStringLiteral("clear BlinkLib deep")}},
+        {6, {}},
+        {16, {QStringLiteral("remember")}},
+        {18, {QStringLiteral("remember"), QStringLiteral("clear Delay deep")}},
+        {19, {QStringLiteral("clear Delay deep")}},
+    };
+    for (const auto &c : cases) {
+        explorer.calls.clear();
+        window->build(c.code);
+        EXPECT_EQ(explorer.calls, c.calls) << "code " << c.code;
+    }
+    window->sessionController().setSolutionWindows(nullptr);
 }
 
 } // namespace
