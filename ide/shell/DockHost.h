@@ -54,6 +54,8 @@ public:
     virtual ProjectElement *solutionElement() const { return nullptr; }
     virtual QString buildConfiguration() const { return {}; }
     virtual void locateDisassembly(const FilePath & /*path*/, int /*line*/) {}
+    // The disassembly window centred on the address.
+    virtual void locateDisassembly(unsigned /*address*/) {}
     virtual void runScript(const FilePath & /*path*/, const QString & /*arguments*/) {}
     virtual void goToBookmarkWithSnapback(const Bookmark & /*link*/, const QString & /*snapback*/) {}
     virtual void locateBookmark(const Bookmark & /*link*/) {}

@@ -578,7 +578,7 @@ public slots:
     CodeEdit *locateTextEditor(const FilePath &path, int column, int line) override;
     ToolLog *showClearedBuildLog() override;
     void reloadSolution() override;
-    void locateDisassembly(unsigned address);
+    void locateDisassembly(unsigned address) override;
     void locateDisassembly(const QString &symbol);
     void locateDisassembly(const FilePath &path, int line) override;
     void emit_invalidateDisplayWindows();

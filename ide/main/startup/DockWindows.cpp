@@ -12,6 +12,7 @@
 #include "debugger/gui/MemoryUsageWindow.h"
 #include "debugger/gui/MemoryWindow.h"
 #include "debugger/gui/RegistersWindow.h"
+#include "debugger/gui/SymbolsWindow.h"
 #include "debugger/gui/TraceWindow.h"
 #include "debugger/gui/ThreadsWindow.h"
 #include "debugger/gui/WatchWindow.h"
@@ -464,6 +465,15 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             context.settings = [] { return environmentSettings(); };
             dock = new MemoryUsageWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                          window, QString::fromLatin1(row.objectName), std::move(context));
+        } else if (key == QLatin1String("SymbolBrowserWindow")) {
+            ShellContext context;
+            context.settings = [] { return environmentSettings(); };
+            auto *symbols = new SymbolsWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                              key, window, QString::fromLatin1(row.objectName), std::move(context));
+            DebugWindows windows = window->debugController().debugWindows();
+            windows.symbols = symbols;
+            window->debugController().setDebugWindows(windows);
+            dock = symbols;
         } else if (key == QLatin1String("FrameBufferWindow"))
             dock = new FrameBufferWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                          window, QString::fromLatin1(row.objectName));

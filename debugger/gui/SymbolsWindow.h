@@ -1,0 +1,117 @@
+// The symbol browser: the symbols of the programs the current debugger has loaded (one at a
+// time, chosen in a combo box) or, without a session, of the active project's executable;
+// grouped by section, source file or class, or sorted by name, narrowed by a search text, with
+// optional value, range, size, section and type columns and a symbol's property rows.
+#pragma once
+
+#include "ide/shell/DebugWindows.h"
+#include "ide/shell/KestDockWindow.h"
+#include "ide/shell/ShellContext.h"
+#include "kit/KestListView.h"
+#include "kit/KestListViewItem.h"
+
+#include <QList>
+#include <QPair>
+
+#include <memory>
+
+class KestComboBox;
+class ObjectFileInterface;
+class QAction;
+class QActionGroup;
+class QToolButton;
+class SearchBox;
+class SymbolInformation;
+
+class SymbolsListView : public KestListView {
+    Q_OBJECT
+public:
+    explicit SymbolsListView(QWidget *parent);
+};
+
+// One symbol row; it owns its record.
+class SymbolsListViewItem : public KestListViewItem {
+public:
+    SymbolsListViewItem(QTreeWidget *parent, SymbolInformation *symbol);
+    SymbolsListViewItem(QTreeWidgetItem *parent, SymbolInformation *symbol);
+
+    const SymbolInformation &symbol() const { return *record; }
+    int compare(const QTreeWidgetItem *other, int column, bool ascending) const override;
+
+private:
+    std::unique_ptr<SymbolInformation> record;
+};
+
+class SymbolsWindow : public KestDockWindow, public SymbolsWindowInterface {
+    Q_OBJECT
+public:
+    enum Grouping { GroupBySection = 0, GroupBySourceFile = 1, GroupByType = 2, SortAlphabetically = 3 };
+    enum Field { ValueField = 0, RangeField, SizeField, SectionField, TypeField, FieldCount };
+
+    SymbolsWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName, QWidget *mainWindow,
+                  const QString &objectName, ShellContext context);
+    ~SymbolsWindow() override;
+
+    QString defaultDockSite(const QString &perspective) const override;
+
+    SymbolsListView *listView() const { return list; }
+    KestComboBox *programBox() const { return programs; }
+    SearchBox *searchBox() const { return search; }
+    QAction *goToDefinitionAction() const { return definitionAction; }
+    QAction *groupingAction(int grouping) const;
+    QAction *columnAction(int field) const { return columnActions[field]; }
+    int grouping() const { return currentGrouping; }
+    bool isUpToDate() const { return upToDate; }
+    // The property rows of a symbol as (short name, value), in the order the dialog shows them.
+    static QList<QPair<QString, QString>> propertyRows(const SymbolInformation &symbol);
+
+public slots:
+    void update();
+    void invalidate() override;
+    void find();
+    void groupBySection() { setGrouping(GroupBySection); }
+    void groupBySourceFile() { setGrouping(GroupBySourceFile); }
+    void groupByType() { setGrouping(GroupByType); }
+    void groupByNone() { setGrouping(SortAlphabetically); }
+    void cycleGroupByType();
+    void allColumns() { setAllColumns(true); }
+    void noColumns() { setAllColumns(false); }
+    void columnDisplayChanged();
+    void setUpColumns();
+    void setUpGrouping();
+    void selectionChanged();
+    void executableSelected(int index);
+    void goToDefinition();
+    void locateDisassembly();
+    void properties();
+    void exportAsText();
+    void contextMenuRequested(const QPoint &position);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setGrouping(int grouping);
+    void setAllColumns(bool on);
+    void addSymbol(SymbolInformation *symbol, int grouping, const QString &searchText);
+    QTreeWidgetItem *groupItem(const QString &text, int icon);
+    SymbolsListViewItem *currentSymbolItem() const;
+
+    ShellContext shell;
+    SymbolsListView *list = nullptr;
+    KestComboBox *programs = nullptr;
+    QToolButton *groupButton = nullptr;
+    QToolButton *columnsButton = nullptr;
+    SearchBox *search = nullptr;
+    QActionGroup *groupingGroup = nullptr;
+    QAction *groupingActions[4] = {};
+    QAction *columnActions[FieldCount] = {};
+    QAction *definitionAction = nullptr;
+    QAction *disassemblyAction = nullptr;
+    QAction *exportAction = nullptr;
+    QList<ObjectFileInterface *> programList;
+    int currentGrouping = GroupBySection;
+    bool shown[FieldCount] = {false, true, true, false, false};
+    bool upToDate = false;
+    bool changingColumns = false;
+};

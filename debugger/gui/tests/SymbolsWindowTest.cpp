@@ -1,0 +1,253 @@
+// The symbol browser over an object-file view of records: grouping by section, file and class,
+// the cycle, the search that flattens and highlights, the columns, the numeric size order, the
+// property rows of each class, the program kept across rebuilds and the lazy rebuild.
+#include "debugger/ObjectFileInterface.h"
+#include "debugger/SymbolInformation.h"
+#include "debugger/gui/SymbolsWindow.h"
+#include "ide/shell/DockHost.h"
+#include "kit/KestLineEdit.h"
+#include "kit/SearchBox.h"
+#include "kit/tests/KitTestApp.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Sym {
+    const char *name;
+    std::uint32_t value, size;
+    int kind;
+    const char *section, *file;
+    int line = 0;
+};
+
+class SymbolProgram : public ObjectFileInterface {
+public:
+    QString name = QStringLiteral("/tmp/out/DbgDemo.kxx");
+    std::vector<Sym> symbols;
+    std::size_t next = 0;
+    std::uint32_t codeSize() override { return 0; }
+    std::uint32_t dataSize() override { return 0; }
+    std::uint32_t constSize() override { return 0; }
+    void rewindSymbols() override { next = 0; }
+    SymbolInformation *nextSymbol() override
+    {
+        if (next >= symbols.size())
+            return nullptr;
+        const Sym &s = symbols[next++];
+        return new SymbolInformation(s.value, s.size, s.line, s.kind, false, QString::fromLatin1(s.file),
+                                     QString::fromLatin1(s.name), QStringLiteral("int"),
+                                     QString::fromLatin1(s.section));
+    }
+    void segments(std::vector<SegmentInformation *> &) override {}
+    void sections(std::vector<SectionInformation *> &) override {}
+    QString fileName() override { return name; }
+};
+
+class SymbolsHost : public QWidget, public DockHost {
+public:
+    ObjectFileInterface *program = nullptr;
+    QString opened;
+    int openedLine = 0;
+    unsigned disassembly = 0;
+    ObjectFileInterface *activeExecutableInterface() override { return program; }
+    CodeEdit *locateTextEditor(const FilePath &path, int, int line) override
+    {
+        opened = path.path();
+        openedLine = line;
+        return nullptr;
+    }
+    void locateDisassembly(unsigned address) override { disassembly = address; }
+};
+
+using S = SymbolInformation;
+
+class SymbolsWindowTest : public ::testing::Test {
+protected:
+    SymbolsWindowTest()
+    {
+        kitTestApp();
+        program.symbols = {{".text", 0x4400, 0x200, S::Section, ".text", ""},
+                           {".text", 0x4800, 0x10, S::Section, ".text", ""},
+                           {"main", 0x4400, 0x40, S::Function, ".text", "/src/main.c", 12},
+                           {"Delay", 0x4440, 0x9, S::Function, ".text", "/src/util.c", 3},
+                           {"counter", 0x200, 0xA, S::Variable, ".bss", "/src/main.c", 4},
+                           {"__stack", 0x400, 0, S::Label, "", ""},
+                           {"BAUD", 9600, 0, S::Equate, "", ""}};
+        host = std::make_unique<SymbolsHost>();
+        host->program = &program;
+        window = new SymbolsWindow(QStringLiteral("S&ymbol Browser"), QPixmap(), QStringLiteral("SymbolBrowserWindow"),
+                                   host.get(), QStringLiteral("$ide_symbols_window"), ShellContext());
+        host->show();
+        window->show();
+    }
+    QStringList topTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window->listView()->topLevelItemCount(); ++i)
+            texts << window->listView()->topLevelItem(i)->text(0);
+        return texts;
+    }
+    QTreeWidgetItem *top(const QString &text) const
+    {
+        for (int i = 0; i < window->listView()->topLevelItemCount(); ++i)
+            if (window->listView()->topLevelItem(i)->text(0) == text)
+                return window->listView()->topLevelItem(i);
+        return nullptr;
+    }
+    static QStringList childTexts(QTreeWidgetItem *item)
+    {
+        QStringList texts;
+        for (int i = 0; item && i < item->childCount(); ++i)
+            texts << item->child(i)->text(0);
+        return texts;
+    }
+    QStringList headers() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window->listView()->columnCount(); ++i)
+            texts << window->listView()->headerItem()->text(i);
+        return texts;
+    }
+
+    SymbolProgram program;
+    std::unique_ptr<SymbolsHost> host;
+    SymbolsWindow *window = nullptr;
+};
+
+TEST_F(SymbolsWindowTest, GroupingBySectionJoinsSameNamedSectionsAndCatchesTheRestUnderNoSection)
+{
+    EXPECT_TRUE(window->programBox()->isHidden()) << "one program needs no choice";
+    EXPECT_EQ(window->programBox()->currentText(), QStringLiteral("DbgDemo.kxx"));
+    EXPECT_EQ(topTexts(), (QStringList{"(No section)", ".bss", ".text"}));
+    EXPECT_EQ(childTexts(top(".text")), (QStringList{"Delay", "main"})) << "sorted by name, case ignored";
+    EXPECT_EQ(childTexts(top("(No section)")), (QStringList{"__stack", "BAUD"}));
+    EXPECT_TRUE(window->listView()->rootIsDecorated());
+}
+
+TEST_F(SymbolsWindowTest, FileGroupsStayClosedTypeGroupsOpenAndTheCycleRunsInItsOrder)
+{
+    window->groupBySourceFile();
+    EXPECT_EQ(topTexts(), (QStringList{"(Unknown)", "main.c", "util.c"}));
+    EXPECT_FALSE(top("main.c")->isExpanded());
+    EXPECT_EQ(childTexts(top("main.c")), (QStringList{"counter", "main"}));
+    window->groupByType();
+    EXPECT_EQ(topTexts(), (QStringList{"Equates", "Functions", "Labels", "Sections", "Variables"}));
+    EXPECT_TRUE(top("Functions")->isExpanded());
+    EXPECT_EQ(childTexts(top("Sections")), (QStringList{".text", ".text"}));
+    EXPECT_FALSE(window->listView()->rootIsDecorated());
+
+    window->groupBySection();
+    QList<int> cycle;
+    for (int i = 0; i < 4; ++i) {
+        window->cycleGroupByType();
+        cycle << window->grouping();
+        EXPECT_TRUE(window->groupingAction(window->grouping())->isChecked());
+    }
+    EXPECT_EQ(cycle, (QList<int>{SymbolsWindow::SortAlphabetically, SymbolsWindow::GroupBySourceFile,
+                                 SymbolsWindow::GroupByType, SymbolsWindow::GroupBySection}));
+}
+
+TEST_F(SymbolsWindowTest, TypingASearchFlattensIgnoresCaseAndHighlightsClearingRestoresTheGroups)
+{
+    window->searchBox()->setFocus();
+    QTest::keyClicks(window->searchBox()->lineEdit(), QStringLiteral("AI"));
+    EXPECT_EQ(topTexts(), (QStringList{"main"}));
+    auto *item = dynamic_cast<KestListViewItem *>(window->listView()->topLevelItem(0));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->highlightStart(), 1);
+    EXPECT_EQ(item->highlightLength(), 2);
+    window->searchBox()->lineEdit()->clear();
+    EXPECT_EQ(topTexts(), (QStringList{"(No section)", ".bss", ".text"}));
+}
+
+TEST_F(SymbolsWindowTest, ColumnsNoneLeavesNameAllGivesTheFiveInTheirOrderAndSizeSortsAsANumber)
+{
+    EXPECT_EQ(headers(), (QStringList{"Name", "Range", "Size"}));
+    window->noColumns();
+    EXPECT_EQ(headers(), (QStringList{"Name"}));
+    window->columnAction(SymbolsWindow::TypeField)->setChecked(true);
+    window->columnAction(SymbolsWindow::ValueField)->setChecked(true);
+    EXPECT_EQ(headers(), (QStringList{"Name", "Value", "Type"}));
+    window->allColumns();
+    EXPECT_EQ(headers(), (QStringList{"Name", "Value", "Range", "Size", "Section", "Type"}));
+    EXPECT_EQ(window->listView()->headerItem()->textAlignment(3) & Qt::AlignRight, int(Qt::AlignRight));
+
+    window->groupByNone();
+    window->listView()->sortItems(3, Qt::AscendingOrder);
+    QStringList bySize;
+    for (int i = 0; i < window->listView()->topLevelItemCount(); ++i)
+        if (window->listView()->topLevelItem(i)->text(0) == "Delay" ||
+            window->listView()->topLevelItem(i)->text(0) == "counter")
+            bySize << window->listView()->topLevelItem(i)->text(0);
+    EXPECT_EQ(bySize, (QStringList{"Delay", "counter"})) << "9 before 10";
+}
+
+TEST_F(SymbolsWindowTest, GoToDefinitionNeedsASourceFileAndOpensItsLine)
+{
+    window->groupByNone();
+    const auto select = [this](const QString &name) {
+        for (int i = 0; i < window->listView()->topLevelItemCount(); ++i)
+            if (window->listView()->topLevelItem(i)->text(0) == name)
+                window->listView()->setCurrentItem(window->listView()->topLevelItem(i));
+    };
+    select("BAUD");
+    EXPECT_FALSE(window->goToDefinitionAction()->isEnabled());
+    select("main");
+    ASSERT_TRUE(window->goToDefinitionAction()->isEnabled());
+    window->goToDefinitionAction()->trigger();
+    EXPECT_EQ(host->opened, QStringLiteral("/src/main.c"));
+    EXPECT_EQ(host->openedLine, 12);
+    window->locateDisassembly();
+    EXPECT_EQ(host->disassembly, 0x4400u);
+}
+
+TEST(SymbolsWindowProperties, LabelsShowNoSizeSectionsNoFileAndEquatesTheirValue)
+{
+    const auto names = [](const SymbolInformation &symbol) {
+        QStringList list;
+        for (const auto &row : SymbolsWindow::propertyRows(symbol))
+            list << row.first;
+        return list;
+    };
+    const S label(0x400, 0, 0, S::Label, false, "", "__stack", "", "");
+    const S section(0x4400, 0x200, 0, S::Section, false, "", ".text", "", ".text");
+    const S equate(9600, 0, 0, S::Equate, false, "/src/a.h", "BAUD", "", "");
+    const S function(0x4400, 0x40, 12, S::Function, false, "/src/main.c", "main", "int()", ".text");
+    const S variable(0x200, 0, 4, S::Variable, false, "/src/main.c", "flag", "char", ".bss");
+    EXPECT_EQ(names(label), (QStringList{"(Name)", "Section", "Data Address", "File Name", "Type"}));
+    EXPECT_EQ(names(section), (QStringList{"(Name)", "Section", "Data Range", "Data Size", "Type"}));
+    EXPECT_EQ(names(equate), (QStringList{"(Name)", "Value", "File Name", "Data Size", "Type"}));
+    EXPECT_EQ(names(function), (QStringList{"(Name)", "Section", "Code Range", "File Name", "Code Size", "Type"}));
+    EXPECT_EQ(names(variable), (QStringList{"(Name)", "Section", "Data Address", "File Name", "Data Size", "Type"}));
+}
+
+TEST_F(SymbolsWindowTest, AnEmptyProgramShowsNoSymbolsAndExportWithoutAProgramDoesNothing)
+{
+    host->program = nullptr;
+    window->update();
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+    EXPECT_TRUE(window->programBox()->currentText().isEmpty());
+    window->exportAsText(); // no host editor is asked for and nothing breaks
+}
+
+TEST_F(SymbolsWindowTest, AHiddenWindowRebuildsWhenShown)
+{
+    window->hide();
+    program.symbols.push_back({"late", 0x4500, 2, S::Function, ".text", ""});
+    window->invalidate();
+    EXPECT_FALSE(window->isUpToDate());
+    EXPECT_FALSE(childTexts(top(".text")).contains("late"));
+    window->show();
+    EXPECT_TRUE(window->isUpToDate());
+    EXPECT_TRUE(childTexts(top(".text")).contains("late"));
+}
+
+} // namespace
