@@ -8,6 +8,7 @@
 #include "kit/KestLineEdit.h"
 #include "kit/SearchBox.h"
 #include "kit/tests/KitTestApp.h"
+#include "testing/FakeDebugger.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -51,9 +53,24 @@ public:
     QString fileName() override { return name; }
 };
 
+// A session with several programs loaded, each with its own symbols.
+class LoadedDebugger : public FakeDebugger {
+public:
+    QStringList names;
+    std::map<QString, SymbolProgram *> programs;
+    QStringList loadedFileNames() override { return names; }
+    ObjectFileInterface *objectFileInterface(const QString &name) override
+    {
+        return programs.count(name) ? programs[name] : nullptr;
+    }
+};
+
 class SymbolsHost : public QWidget, public DockHost {
 public:
     ObjectFileInterface *program = nullptr;
+    SymbolicDebuggerInterface *debugger = nullptr;
+    int ideState() const override { return debugger ? Stopped : Idle; }
+    SymbolicDebuggerInterface *currentDebugger() override { return debugger; }
     QString opened;
     int openedLine = 0;
     unsigned disassembly = 0;
@@ -207,6 +224,33 @@ TEST_F(SymbolsWindowTest, GoToDefinitionNeedsASourceFileAndOpensItsLine)
     EXPECT_EQ(host->openedLine, 12);
     window->locateDisassembly();
     EXPECT_EQ(host->disassembly, 0x4400u);
+}
+
+TEST_F(SymbolsWindowTest, ThreeLoadedProgramsListTheLastAndAChosenOneSurvivesTheSearch)
+{
+    SymbolProgram boot, app, lib;
+    boot.symbols = {{"reset", 0x1000, 2, S::Function, ".boot", ""}};
+    app.symbols = {{"main", 0x4400, 0x40, S::Function, ".text", ""}, {"maxim", 0x4440, 2, S::Function, ".text", ""}};
+    lib.symbols = {{"memcpy", 0x8000, 0x20, S::Function, ".text", ""}};
+    LoadedDebugger debugger;
+    debugger.names = {"/o/boot.kxx", "/o/app.kxx", "/o/lib.kxx"};
+    debugger.programs = {{"/o/boot.kxx", &boot}, {"/o/app.kxx", &app}, {"/o/lib.kxx", &lib}};
+    host->debugger = &debugger;
+    window->invalidate();
+    ASSERT_EQ(window->programBox()->count(), 3);
+    EXPECT_FALSE(window->programBox()->isHidden());
+    EXPECT_EQ(window->programBox()->currentText(), QStringLiteral("lib.kxx"));
+    EXPECT_EQ(childTexts(top(".text")), (QStringList{"memcpy"}));
+
+    window->programBox()->setCurrentIndex(1);
+    emit window->programBox()->activated(1);
+    EXPECT_EQ(childTexts(top(".text")), (QStringList{"main", "maxim"}));
+    QTest::keyClicks(window->searchBox()->lineEdit(), QStringLiteral("ma"));
+    EXPECT_EQ(window->programBox()->currentText(), QStringLiteral("app.kxx")) << "typing keeps the chosen program";
+    EXPECT_EQ(topTexts(), (QStringList{"main", "maxim"}));
+    debugger.names.removeAt(1);
+    window->invalidate();
+    EXPECT_EQ(window->programBox()->currentText(), QStringLiteral("lib.kxx")) << "a program gone falls back to the last";
 }
 
 TEST(SymbolsWindowProperties, LabelsShowNoSizeSectionsNoFileAndEquatesTheirValue)
