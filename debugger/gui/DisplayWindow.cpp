@@ -1,6 +1,7 @@
 #include "debugger/gui/DisplayWindow.h"
 
 #include "core/SaveFile.h"
+#include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestListView.h"
@@ -179,4 +180,29 @@ void DisplayWindow::contextMenuEvent(QContextMenuEvent *event)
     fillContextMenu(&menu);
     menu.exec(event->globalPos());
     event->accept();
+}
+
+SymbolicDebuggerInterface *DisplayWindow::debugger() const
+{
+    return dockHostOf(this)->currentDebugger();
+}
+
+QString DisplayWindow::debuggerAddressText(unsigned address) const
+{
+    SymbolicDebuggerInterface *current = debugger();
+    return current ? current->addressText(address) : QString();
+}
+
+QString DisplayWindow::debuggerLocationText(unsigned address, bool data) const
+{
+    SymbolicDebuggerInterface *current = debugger();
+    if (!current)
+        return {};
+    QString name;
+    unsigned symbolAddress = SymbolicDebuggerInterface::noAddress;
+    if (data)
+        current->dataSymbolAt(address, name, symbolAddress);
+    else
+        current->codeSymbolAt(address, name, symbolAddress);
+    return name;
 }

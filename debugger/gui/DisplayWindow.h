@@ -15,6 +15,7 @@ class KestPopupMenu;
 class ProjectElement;
 class QContextMenuEvent;
 class QShowEvent;
+class SymbolicDebuggerInterface;
 
 // Connects the main window's signal to the window's slot (both in SIGNAL()/SLOT() form) when
 // the main window has that signal; a plain host in a test may have none.
@@ -62,6 +63,12 @@ public slots:
     void exportToKest();
 
 protected:
+    // The main window's current debugger, or null.
+    SymbolicDebuggerInterface *debugger() const;
+    // The current debugger's text of a code address, and the symbol at a code (or, with `data`,
+    // a data) address: what the debugger windows' rows ask of the running program.
+    QString debuggerAddressText(unsigned address) const;
+    QString debuggerLocationText(unsigned address, bool data) const;
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     // The file Save To File writes, from the toolkit's save dialog; empty when none was chosen.

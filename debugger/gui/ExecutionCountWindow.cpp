@@ -38,11 +38,6 @@ QString ExecutionCountWindow::defaultDockSite(const QString &) const
     return QStringLiteral("DockBottom");
 }
 
-SymbolicDebuggerInterface *ExecutionCountWindow::debugger() const
-{
-    return dockHostOf(this)->currentDebugger();
-}
-
 QString ExecutionCountWindow::rowsText() const
 {
     QStringList rows;
@@ -78,25 +73,9 @@ QStringList ExecutionCountWindow::contentsAsText() const
     return lines;
 }
 
-QString ExecutionCountWindow::addressText(unsigned address)
-{
-    SymbolicDebuggerInterface *current = debugger();
-    return current ? current->addressText(address) : QString();
-}
+QString ExecutionCountWindow::addressText(unsigned address) { return debuggerAddressText(address); }
 
-QString ExecutionCountWindow::locationText(unsigned address, bool data)
-{
-    SymbolicDebuggerInterface *current = debugger();
-    if (!current)
-        return {};
-    QString name;
-    unsigned symbolAddress = SymbolicDebuggerInterface::noAddress;
-    if (data)
-        current->dataSymbolAt(address, name, symbolAddress);
-    else
-        current->codeSymbolAt(address, name, symbolAddress);
-    return name;
-}
+QString ExecutionCountWindow::locationText(unsigned address, bool data) { return debuggerLocationText(address, data); }
 
 void ExecutionCountWindow::refresh()
 {

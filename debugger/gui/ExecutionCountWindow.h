@@ -62,7 +62,6 @@ public slots:
     void clear();
 
 private:
-    SymbolicDebuggerInterface *debugger() const;
 
     KestListView *list;
     QTimer *timer;

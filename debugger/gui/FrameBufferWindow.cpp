@@ -151,11 +151,6 @@ void FrameBufferWindow::setAddressSpace(const QString &name)
 
 // --- the host -----------------------------------------------------------------------------------
 
-SymbolicDebuggerInterface *FrameBufferWindow::debugger() const
-{
-    return dockHostOf(this)->currentDebugger();
-}
-
 bool FrameBufferWindow::isConnected() const
 {
     return dockHostOf(this)->isTargetConnected();

@@ -74,7 +74,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    SymbolicDebuggerInterface *debugger() const;
     bool isConnected() const;
     bool evaluateAddress(const QString &text, Frame *frame, std::uint64_t &address);
     void readFrame();

@@ -314,11 +314,6 @@ void MemoryWindow::showOption(QActionGroup *group, QToolButton *button, int code
 
 // --- the host -----------------------------------------------------------------------------------
 
-SymbolicDebuggerInterface *MemoryWindow::debugger() const
-{
-    return dockHostOf(this)->currentDebugger();
-}
-
 bool MemoryWindow::isConnected() const
 {
     return dockHostOf(this)->isTargetConnected();

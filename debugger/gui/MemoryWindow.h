@@ -164,7 +164,6 @@ private:
         const char *menuText;
         int code;
     };
-    SymbolicDebuggerInterface *debugger() const;
     bool isConnected() const;
     Frame *currentFrame() const;
     std::uint64_t evaluateExpression(Frame *frame, const QString &text);

@@ -267,11 +267,6 @@ QAction *RegistersWindow::action(const QString &text) const
     return nullptr;
 }
 
-SymbolicDebuggerInterface *RegistersWindow::debugger() const
-{
-    return dockHostOf(this)->currentDebugger();
-}
-
 bool RegistersWindow::isCpuGroup(const QString &name)
 {
     return name == QLatin1String("CPU") || name.startsWith(QLatin1String("CPU "));

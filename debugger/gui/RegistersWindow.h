@@ -116,7 +116,6 @@ public slots:
     void copyToClipboard();
 
 private:
-    SymbolicDebuggerInterface *debugger() const;
     void setCurrentRadix(int radix);
     RegisterGroupListItem *findOrCreateGroup(const QString &group);
     void addRegisterItem(RegisterGroupListItem *group, const RegisterDescription &description);

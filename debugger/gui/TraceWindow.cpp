@@ -217,11 +217,6 @@ QString TraceWindow::defaultDockSite(const QString &) const
     return QStringLiteral("DockBottom");
 }
 
-SymbolicDebuggerInterface *TraceWindow::debugger() const
-{
-    return dockHostOf(this)->currentDebugger();
-}
-
 int TraceWindow::rowCount() const
 {
     return list->topLevelItemCount();
@@ -264,25 +259,9 @@ unsigned TraceWindow::deviation(const Statistics &record)
     return static_cast<unsigned>(std::ceil(std::sqrt(variance)));
 }
 
-QString TraceWindow::addressText(unsigned address)
-{
-    SymbolicDebuggerInterface *current = debugger();
-    return current ? current->addressText(address) : QString();
-}
+QString TraceWindow::addressText(unsigned address) { return debuggerAddressText(address); }
 
-QString TraceWindow::locationText(unsigned address, bool data)
-{
-    SymbolicDebuggerInterface *current = debugger();
-    if (!current)
-        return {};
-    QString name;
-    unsigned symbolAddress = SymbolicDebuggerInterface::noAddress;
-    if (data)
-        current->dataSymbolAt(address, name, symbolAddress);
-    else
-        current->codeSymbolAt(address, name, symbolAddress);
-    return name;
-}
+QString TraceWindow::locationText(unsigned address, bool data) { return debuggerLocationText(address, data); }
 
 void TraceWindow::refresh()
 {

@@ -142,7 +142,6 @@ public slots:
     void filterOnly(int filter);
 
 private:
-    SymbolicDebuggerInterface *debugger() const;
     void fillStatistics();
 
     KestListView *list;
