@@ -100,7 +100,7 @@ public:
           m_argumentCount(context->m_argumentCount), m_passedCount(context->m_passedCount), m_line(context->m_line)
     {
         if (context->m_evaluationDepth++ == 0 && context->m_callDepth == 0)
-            context->m_stopRequested = false;
+            context->clearStop();
         m_saved = ESSavedRegisters{context->m_accumulator, context->m_scope, context->m_this, context->m_callee,
                                    context->m_savedRegisters};
         context->m_savedRegisters = &m_saved;
@@ -120,7 +120,7 @@ public:
         m_context->m_callee = m_saved.callee;
         m_context->m_line = m_line;
         if (--m_context->m_evaluationDepth == 0 && m_context->m_callDepth == 0)
-            m_context->m_stopRequested = false;
+            m_context->clearStop();
     }
 
 private:
@@ -224,6 +224,16 @@ void ESContext::createNatives()
     m_functionPrototype->callClosure = closure;
     m_functionPrototype->value = ESValue::fromText(QStringLiteral("Function.prototype"));
     putProperty(m_functionPrototype, ReadOnly | DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(0));
+}
+
+void ESContext::setPollInterval(int instructions)
+{
+    m_pollInterval = std::max(1, instructions);
+    m_pollCountdown = m_pollInterval - 1;
+    if (m_pollInterval > 1)
+        m_runFlags |= PollsCounted;
+    else
+        m_runFlags &= uint8_t(~PollsCounted);
 }
 
 void ESContext::setInstructionBudget(int64_t instructions)

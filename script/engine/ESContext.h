@@ -68,6 +68,15 @@ public:
 
     // Asked between instructions; false stops the run, which then ends as a normal completion.
     virtual bool poll() { return true; }
+    // Asks poll only before every n-th instruction (n at least 1; 1, every instruction, unless
+    // the host sets it). A host whose poll only watches for a stop or the time sets it: the
+    // call at every instruction is a good part of a script's time. A host that counts polls
+    // keeps 1, so its limit stays a count of instructions.
+    void setPollInterval(int instructions);
+    int pollInterval() const { return m_pollInterval; }
+    // Makes the next instruction ask poll, whatever the interval: a stop the host requests
+    // between two polls then acts at once.
+    void pollAtNextInstruction() { m_pollCountdown = 0; }
 
     // ---- Evaluation and calls.
     ESEvalResult evaluate(const QString &fileName, const QString &source);
@@ -230,6 +239,27 @@ private:
     friend class ESRegisterGuard;
     friend class ESEvaluationGuard;
 
+    // The check before an instruction once a run flag is set. A stop empties the countdown
+    // too, so the count alone keeps the common case to one decrement.
+    bool pollCounted()
+    {
+        if (--m_pollCountdown >= 0)
+            return true;
+        if (m_runFlags & StopRequested) {
+            m_pollCountdown = 0;
+            return false;
+        }
+        m_pollCountdown = m_pollInterval - 1;
+        return poll();
+    }
+
+    void stopRun()
+    {
+        m_runFlags |= StopRequested;
+        m_pollCountdown = 0;
+    }
+    void clearStop() { m_runFlags &= uint8_t(~StopRequested); }
+
     void createNatives();
     ESObject *newClosureObject(int blockIndex);
     ESObject *makeEnumerator(ESObject *object);
@@ -281,7 +311,14 @@ private:
 
     int64_t m_instructionsLeft = INT64_MAX;
     bool m_budgetSet = false;
-    bool m_stopRequested = false;
+    // Read before every instruction, so a host that keeps poll at every instruction pays one
+    // test for both: StopRequested (a false poll ends every run of the evaluation) and
+    // PollsCounted (poll is asked only when the countdown runs out).
+    enum RunFlag : uint8_t { StopRequested = 1, PollsCounted = 2 };
+    uint8_t m_runFlags = 0;
+    int m_pollInterval = 1;
+    // How many more instructions start without asking poll (with PollsCounted).
+    int m_pollCountdown = 0;
     bool m_evalCode = false;
     int m_callDepth = 0;
     int m_evaluationDepth = 0;

@@ -279,9 +279,9 @@ void ESContext::execute(ESCodeBlock *block)
     for (;;) {
         try {
             for (;;) {
-                if (m_stopRequested || !poll()) {
+                if (m_runFlags == 0 ? !poll() : !pollCounted()) {
                     // A stopped run ends as a normal completion with the accumulator's value.
-                    m_stopRequested = true;
+                    stopRun();
                     m_stackIndex = entryIndex + 1;
                     return;
                 }

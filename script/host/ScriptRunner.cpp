@@ -12,31 +12,20 @@ public:
         : m_runner(runner), m_processEvents(processEvents && runner.m_pump)
     {
         createESContext(this);
+        // The poll pumps events by time and reads the stop request: asked once every few
+        // instructions it costs the script next to nothing, and a stop request asks it at once.
+        setPollInterval(ScriptPumpClock::pollsPerClockRead);
     }
-    // Asked before every instruction: most polls only count down, the others pump events by
-    // time and read the stop request, which also makes the next poll one of them.
-    // The count-down alone is inlined: the rest, out of line, keeps this path free of saving
-    // registers, which at every instruction is a good part of the script's time.
     bool poll() override
     {
-        if (--m_countdown > 0)
-            return true;
-        return pollNow();
-    }
-    void checkNow() { m_countdown = 0; }
-
-private:
-    [[gnu::noinline]] bool pollNow()
-    {
-        m_countdown = ScriptPumpClock::pollsPerClockRead;
         if (m_processEvents && m_clock.intervalPassed())
             m_runner.m_pump();
         return !m_runner.m_stopRequested;
     }
 
+private:
     const ScriptRunner &m_runner;
     bool m_processEvents;
-    int m_countdown = ScriptPumpClock::pollsPerClockRead;
     ScriptPumpClock m_clock{ScriptRunner::pumpInterval};
 };
 
@@ -51,7 +40,7 @@ void ScriptRunner::requestStop()
 {
     m_stopRequested = true;
     if (m_context)
-        m_context->checkNow();
+        m_context->pollAtNextInstruction();
 }
 
 ESContext *ScriptRunner::context() const

@@ -5,6 +5,7 @@
 
 #include "VariableTestSupport.h"
 #include "kit/KestListView.h"
+#include "script/engine/ESContext.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -168,6 +169,30 @@ TEST_F(ThreadsWindowTest, ARunawayScriptStopsAtThePollLimit)
               0, QStringLiteral("other.js"));
     threads->refresh();
     EXPECT_EQ(threads->threadLocalStorage(), 12u);
+}
+
+TEST_F(ThreadsWindowTest, ThePollLimitIsACountOfInstructions)
+{
+    // The limit allows the same work as an interpreter that refuses its millionth poll when
+    // asked at every instruction.
+    const char *script = "var n = 0; function update() { while (true) ++n; }\nfunction gettls(t) { return n; }\n";
+    class Reference : public ESContext {
+    public:
+        Reference() { createESContext(this); }
+        bool poll() override { return ++polls < ThreadsWindow::pollLimit; }
+        int polls = 0;
+    } reference;
+    reference.evaluate(QString(), QString::fromLatin1(script));
+    reference.polls = 0;
+    reference.evaluate(QString(), QStringLiteral("update()\n"));
+    EXPECT_EQ(reference.polls, ThreadsWindow::pollLimit);
+    reference.polls = 0;
+    const double expected = reference.evaluate(QString(), QStringLiteral("n")).value.number;
+    EXPECT_GT(expected, 1000);
+
+    startWith(script);
+    threads->refresh();
+    EXPECT_EQ(double(threads->threadLocalStorage()), expected);
 }
 
 TEST_F(ThreadsWindowTest, TheHostAnswersComeFromTheScriptsCalls)

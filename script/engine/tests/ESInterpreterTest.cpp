@@ -303,6 +303,104 @@ TEST(ESInterpreter, AFalsePollKeepsTheAccumulatorAsTheValue)
     EXPECT_EQ(context.stackIndex(), 0);
 }
 
+// Counts its polls and answers false once it has answered true `allowed` times.
+class PollCountingContext : public ESContext {
+public:
+    PollCountingContext() { createESContext(this); }
+    bool poll() override { return ++polls <= allowed; }
+    int64_t polls = 0;
+    int64_t allowed = INT64_MAX;
+};
+
+double globalNumber(ESContext &context, const char *name)
+{
+    return context.evaluate(QString(), QString::fromLatin1(name)).value.number;
+}
+
+TEST(ESInterpreter, APollIntervalAsksOnceEveryNInstructionsAndStopsAfterTheSameWork)
+{
+    // A finite loop: every n-th instruction asks.
+    const QString finite = QStringLiteral("for (var i = 0; i < 1000; ++i) ;");
+    PollCountingContext every;
+    every.evaluate(QString(), finite);
+    const int64_t instructions = every.polls;
+    ASSERT_GT(instructions, 1000);
+    for (int interval : {2, 7, 64, 100000}) {
+        PollCountingContext counted;
+        counted.setPollInterval(interval);
+        counted.evaluate(QString(), finite);
+        EXPECT_EQ(counted.polls, instructions / interval) << interval;
+    }
+
+    // A runaway loop stopped by a false poll runs to the same instruction whatever the interval:
+    // a host that refuses its k-th poll at interval n stops where one asked at every
+    // instruction refuses its (k * n)-th.
+    const QString runaway = QStringLiteral("var n = 0; while (true) ++n;");
+    for (int interval : {2, 7, 64}) {
+        for (int allowed : {0, 3, 1000}) {
+            PollCountingContext reference;
+            reference.allowed = int64_t(interval) * (allowed + 1) - 1;
+            EXPECT_EQ(reference.evaluate(QString(), runaway).kind, ESEvalResult::Normal);
+            PollCountingContext counted;
+            counted.setPollInterval(interval);
+            counted.allowed = allowed;
+            EXPECT_EQ(counted.evaluate(QString(), runaway).kind, ESEvalResult::Normal);
+            EXPECT_EQ(counted.polls, allowed + 1);
+            EXPECT_EQ(counted.stackIndex(), 0);
+            reference.allowed = counted.allowed = INT64_MAX;
+            EXPECT_EQ(globalNumber(counted, "n"), globalNumber(reference, "n")) << interval << " " << allowed;
+            // The stop ends with its evaluation; the next runs to its end.
+            EXPECT_EQ(globalNumber(counted, "n = 5; for (var j = 0; j < 300; ++j) ++n; n"), 305);
+        }
+    }
+    // Back to every instruction.
+    PollCountingContext again;
+    again.setPollInterval(64);
+    again.setPollInterval(1);
+    again.evaluate(QString(), finite);
+    EXPECT_EQ(again.polls, instructions);
+}
+
+TEST(ESInterpreter, AStopRequestedBetweenPollsActsAtTheNextInstruction)
+{
+    // The host's stop() is asked for by a native call in the middle of a long interval; the
+    // assignment after it never runs, in the caller's frame or in a function's.
+    class StoppingContext : public ESContext {
+    public:
+        StoppingContext() { createESContext(this); }
+        bool poll() override
+        {
+            ++polls;
+            return !stopped;
+        }
+        bool stopped = false;
+        int polls = 0;
+    } context;
+    class Stop : public ESClass {
+    public:
+        Stop() : ESClass(QStringLiteral("Stop")) {}
+        void call(ESContext *context, ESObject *, ESObject *, int, ESValue *arguments) override
+        {
+            auto *host = static_cast<StoppingContext *>(context);
+            host->stopped = true;
+            host->pollAtNextInstruction();
+            arguments[0] = ESValue();
+        }
+    } stop;
+    defineNativeMethod(&context, context.globalObject(), makeMethodSpec(QStringLiteral("stop"), QStringLiteral("stop"), 0, 0),
+                       context.functionPrototype(), &stop);
+    context.setPollInterval(1000000);
+    for (const char *source : {"var a = 1; stop(); a = 2; while (true) ;",
+                               "var a = 1; function f() { stop(); a = 2; } f(); a = 3; while (true) ;"}) {
+        context.stopped = false;
+        context.polls = 0;
+        EXPECT_EQ(context.evaluate(QString(), QString::fromLatin1(source)).kind, ESEvalResult::Normal);
+        EXPECT_EQ(context.polls, 1) << source;
+        context.stopped = false;
+        EXPECT_EQ(globalNumber(context, "a"), 1) << source;
+    }
+}
+
 TEST(ESInterpreter, ForInListsEachNameOnce)
 {
     ESTestContext context;

@@ -77,6 +77,25 @@ TEST_F(ScriptRunnerTest, AStopRequestEndsTheRunNormally)
     EXPECT_EQ(runner.evaluateToString(QStringLiteral("1 + 1"), QString()), QStringList{QStringLiteral("2")});
 }
 
+TEST_F(ScriptRunnerTest, AStopRequestActsBeforeTheNextStatement)
+{
+    // The runner's interpreter asks its poll only now and then: a request made between two
+    // polls must still end the script at once, in a function as at the top level.
+    QStringList echoes;
+    wscript.setEchoSink([&](const QString &text) {
+        echoes << text;
+        if (text == QLatin1String("stop"))
+            runner.requestStop();
+    });
+    for (const char *source : {"WScript.Echo('stop'); WScript.Echo('after'); while (true) {}",
+                               "function f() { WScript.Echo('stop'); WScript.Echo('in f'); } f(); WScript.Echo('after');"}) {
+        echoes.clear();
+        EXPECT_TRUE(runner.runScript(QString::fromLatin1(source), QString(), nullptr, true)) << source;
+        EXPECT_EQ(echoes, QStringList{QStringLiteral("stop")}) << source;
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(ScriptRunnerTest, NestedScriptsShareTheInterpreterUpToFourDeep)
 {
     int deepest = 0;
