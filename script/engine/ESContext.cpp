@@ -233,7 +233,7 @@ void ESContext::setPollInterval(int instructions)
     if (m_pollInterval > 1)
         m_runFlags |= PollsCounted;
     else
-        m_runFlags &= uint8_t(~PollsCounted);
+        m_runFlags &= ~PollsCounted;
 }
 
 void ESContext::setInstructionBudget(int64_t instructions)

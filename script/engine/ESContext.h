@@ -258,7 +258,7 @@ private:
         m_runFlags |= StopRequested;
         m_pollCountdown = 0;
     }
-    void clearStop() { m_runFlags &= uint8_t(~StopRequested); }
+    void clearStop() { m_runFlags &= ~StopRequested; }
 
     void createNatives();
     ESObject *newClosureObject(int blockIndex);
@@ -314,8 +314,8 @@ private:
     // Read before every instruction, so a host that keeps poll at every instruction pays one
     // test for both: StopRequested (a false poll ends every run of the evaluation) and
     // PollsCounted (poll is asked only when the countdown runs out).
-    enum RunFlag : uint8_t { StopRequested = 1, PollsCounted = 2 };
-    uint8_t m_runFlags = 0;
+    enum RunFlag { StopRequested = 1, PollsCounted = 2 };
+    int m_runFlags = 0;
     int m_pollInterval = 1;
     // How many more instructions start without asking poll (with PollsCounted).
     int m_pollCountdown = 0;

@@ -12,10 +12,14 @@ public:
         : m_runner(runner), m_processEvents(processEvents && runner.m_pump)
     {
         createESContext(this);
-        // The poll pumps events by time and reads the stop request: asked once every few
-        // instructions it costs the script next to nothing, and a stop request asks it at once.
-        setPollInterval(ScriptPumpClock::pollsPerClockRead);
+        // The poll reads the clock to pump events by time, and the stop request. Asked at
+        // every instruction its call, and every 64th its clock (some 30 ns a read), cost a loop
+        // a tenth of its speed or more; asked once in a while it costs next to nothing, and a
+        // stop request asks it at once.
+        setPollInterval(instructionsPerPoll);
     }
+    // A few microseconds of interpretation, far below the pump's interval.
+    static constexpr int instructionsPerPoll = 1024;
     bool poll() override
     {
         if (m_processEvents && m_clock.intervalPassed())
