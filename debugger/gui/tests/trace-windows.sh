@@ -62,6 +62,10 @@ print \$ide_trace_window rowCount
 print \$ide_trace_window rowsText
 print \$ide_trace_window statisticsText
 print \$ide_trace_window progressShown
+${shots:+popup trace-statistics-popup}
+${shots:+wait 300}
+${shots:+shot trace-window-statistics @main @screen}
+${shots:+key Escape}
 focus TraceFilter:flat
 type _leaf
 key Return
@@ -87,7 +91,6 @@ ${shots:+wait 300}
 ${shots:+shot trace-window @main @screen}
 popup trace-statistics-popup
 wait 300
-${shots:+shot trace-window-statistics @main @screen}
 key Escape
 key Shift+F5
 wait 500
