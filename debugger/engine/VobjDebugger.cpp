@@ -334,6 +334,14 @@ VobjDebugger::TraceSite VobjDebugger::traceSite(uint32_t address)
 
 void VobjDebugger::collectTrace(bool reportProgress)
 {
+    // The progress report lets events run; a read they start meanwhile finds the last records.
+    if (m_collectingTrace)
+        return;
+    struct Collecting {
+        bool &flag;
+        ~Collecting() { flag = false; }
+    } collecting{m_collectingTrace};
+    m_collectingTrace = true;
     m_traceRecords.clear();
     m_traceCursor = 0;
     m_traceReadIndex = 0;
@@ -363,11 +371,12 @@ void VobjDebugger::collectTrace(bool reportProgress)
     TargetInterfaceHelperFunctions *host = reportProgress && m_target ? m_target->helpers() : nullptr;
     if (raw.empty())
         host = nullptr;
+    std::vector<TraceRecord> records;
     constexpr size_t progressStep = 4096;
     const int total = int(std::min<size_t>(raw.size(), size_t(std::numeric_limits<int>::max())));
     if (host)
         host->progress(0, total, QStringLiteral("$Reading trace"), QStringLiteral("entries"), true);
-    m_traceRecords.reserve(raw.size() + raw.size() / 4);
+    records.reserve(raw.size() + raw.size() / 4);
     TraceSite previous{InstructionFlow::Other, false, -1};
     uint32_t previousAddress = 0;
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -375,12 +384,12 @@ void VobjDebugger::collectTrace(bool reportProgress)
         const TraceSite site = traceSite(entry.address);
         if (i > 0) {
             if (previous.flow == InstructionFlow::Return && previous.function >= 0)
-                m_traceRecords.push_back({previousAddress, entry.cycles, 16, previous.function});
+                records.push_back({previousAddress, entry.cycles, 16, previous.function});
         }
         if (site.functionStart
             && (i == 0 || previous.flow == InstructionFlow::Call || previous.function != site.function))
-            m_traceRecords.push_back({entry.address, entry.cycles, 8, site.function});
-        m_traceRecords.push_back({entry.address, entry.cycles, 1, site.function});
+            records.push_back({entry.address, entry.cycles, 8, site.function});
+        records.push_back({entry.address, entry.cycles, 1, site.function});
         previous = site;
         previousAddress = entry.address;
         if (host && (i + 1) % progressStep == 0 && i + 1 < raw.size())
@@ -388,6 +397,7 @@ void VobjDebugger::collectTrace(bool reportProgress)
     }
     if (host)
         host->progress(total, -1, QString(), QString(), true);
+    m_traceRecords = std::move(records);
 }
 
 bool VobjDebugger::traceShows(const TraceRecord &record, unsigned kinds) const

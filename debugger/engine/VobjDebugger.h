@@ -190,6 +190,7 @@ private:
     std::vector<TraceRecord> m_traceRecords;
     size_t m_traceCursor = 0;
     std::uint64_t m_traceCollectedCycles = 0;
+    bool m_collectingTrace = false;
     std::unordered_map<uint32_t, TraceSite> m_traceSites;
     QStringList m_traceFunctions;
     // Per function of m_traceFunctions: whether the symbol filter lets its entries through.

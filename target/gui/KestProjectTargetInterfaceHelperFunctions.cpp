@@ -24,6 +24,9 @@ void KestProjectTargetInterfaceHelperFunctions::progress(int64_t done, int64_t t
                                                           const QString &unit, bool flag)
 {
     const bool begins = caption.startsWith(QLatin1Char('$'));
+    // Another progress begins: what follows continues that one.
+    if (!begins && !caption.isNull())
+        m_displayedTotal = -1;
     if (m_display && (begins || (caption.isNull() && m_displayedTotal >= 0))) {
         if (begins)
             m_displayedTotal = std::max<int64_t>(total, 0);

@@ -201,6 +201,12 @@ TEST(TargetHelperProgress, OnlyAMarkedProgressReachesTheDisplay)
     helpers.progress(4096, -1, QString(), QString(), true);
     helpers.progress(8192, -1, QString(), QString(), true);
     helpers.progress(100, -1, QString(), QString(), true);
+    // One that another progress cut short: that one's reports are its own.
+    helpers.progress(0, 10, QStringLiteral("$Reading trace"), QStringLiteral("entries"), true);
+    helpers.progress(0, 100, QStringLiteral("Downloading"), QStringLiteral("bytes"), true);
+    helpers.progress(50, -1, QString(), QString(), true);
+    EXPECT_EQ(shown.size(), 4);
+    shown.removeLast();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("0/8192 $Reading trace entries"), QStringLiteral("4096/-1 - -"),
                                   QStringLiteral("8192/-1 - -")}));
 }
