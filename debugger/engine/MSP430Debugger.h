@@ -27,6 +27,8 @@ public:
     void prepareDebugIO(uint32_t controlWordAddress) override;
     // The word at the reset vector.
     uint32_t defaultEntryAddress() override;
+    // CALL and CALLA; RET, RETI and RETA.
+    InstructionFlow instructionFlow(uint32_t address) override;
 
     // ---- Registers, frames and values: the target's own register set for the innermost frame.
     QStringList registerNames() override;

@@ -57,6 +57,18 @@ bool isCallWord(uint16_t w, bool wide)
 
 // ---- Disassembly
 
+VobjDebugger::InstructionFlow MSP430Debugger::instructionFlow(uint32_t address)
+{
+    unsigned word = 0;
+    if (!constantValue(address, true, word))
+        return InstructionFlow::Other;
+    const bool wide = isWideDevice();
+    // RET is MOV @SP+,PC; RETA exists on the extended core only.
+    if (word == 0x4130 || word == 0x1300 || (wide && word == 0x0110))
+        return InstructionFlow::Return;
+    return isCallWord(uint16_t(word), wide) ? InstructionFlow::Call : InstructionFlow::Other;
+}
+
 QString MSP430Debugger::disassembleInstruction(unsigned address, int &length, bool &hasTarget, unsigned &target)
 {
     EngineCodeReader reader(m_target ? m_target->codeMemoryInterface() : nullptr, codeBytesStart(), codeBytes());

@@ -8,11 +8,15 @@
 #include "debugger/VobjProgramCache.h"
 #include "target/HMonitor.h"
 #include "target/TargetBreakpoint.h"
+#include "target/TargetInterfaceHelperFunctions.h"
 #include "target/TargetIOServer.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
@@ -284,6 +288,8 @@ void VobjDebugger::clearTrace()
 {
     if (HMonitor *target = monitor())
         target->clearTrace();
+    m_traceRecords.clear();
+    m_traceCursor = 0;
 }
 
 void VobjDebugger::setTraceEnabled(bool enabled)
@@ -298,53 +304,169 @@ bool VobjDebugger::isTraceEnabled()
     return target && target->isTraceEnabled();
 }
 
-unsigned VobjDebugger::traceEntryCount(unsigned)
+void VobjDebugger::setTraceFilter(const QStringList &patterns, bool include)
 {
-    // The target keeps no count of its own: the entries are counted by reading them.
+    m_traceFilter = patterns;
+    m_traceFilterInclude = include;
+    m_traceFunctionShown.clear();
+}
+
+VobjDebugger::TraceSite VobjDebugger::traceSite(uint32_t address)
+{
+    const auto known = m_traceSites.find(address);
+    if (known != m_traceSites.end())
+        return known->second;
+    TraceSite site{instructionFlow(address), false, -1};
+    QString name;
+    int64_t value = -1;
+    if (symbolAddress(address, name, value) && !name.isEmpty()) {
+        site.function = int(m_traceFunctions.indexOf(name));
+        if (site.function < 0) {
+            site.function = int(m_traceFunctions.size());
+            m_traceFunctions << name;
+        }
+        QString starting;
+        site.functionStart = symbolNameAt(address, starting) && starting == name;
+    }
+    m_traceSites.emplace(address, site);
+    return site;
+}
+
+void VobjDebugger::collectTrace(bool reportProgress)
+{
+    // The progress report lets events run; a read they start meanwhile finds the last records.
+    if (m_collectingTrace)
+        return;
+    struct Collecting {
+        bool &flag;
+        ~Collecting() { flag = false; }
+    } collecting{m_collectingTrace};
+    m_collectingTrace = true;
+    m_traceRecords.clear();
+    m_traceCursor = 0;
+    m_traceReadIndex = 0;
+    // Symbols may have changed since the last read: sites are looked up again.
+    m_traceSites.clear();
+    m_traceFunctions.clear();
+    m_traceFunctionShown.clear();
     HMonitor *target = monitor();
     if (!target)
-        return 0;
+        return;
+    m_traceCollectedCycles = target->cycleCount();
+    struct Raw {
+        uint32_t address;
+        uint64_t cycles;
+    };
+    std::vector<Raw> raw;
     target->startTraceRead();
-    unsigned count = 0;
     uint32_t address = 0;
     uint32_t value = 0;
     uint64_t cycles = 0;
     while (target->nextTraceEntry(address, value, cycles))
-        ++count;
+        raw.push_back({address, cycles});
     target->startTraceRead();
-    m_traceReadIndex = 0;
+
+    // The lookups are the slow part of a long trace: the trace and execution count windows
+    // show how far they are ('$' marks the progress for them).
+    TargetInterfaceHelperFunctions *host = reportProgress && m_target ? m_target->helpers() : nullptr;
+    if (raw.empty())
+        host = nullptr;
+    std::vector<TraceRecord> records;
+    constexpr size_t progressStep = 4096;
+    const int total = int(std::min<size_t>(raw.size(), size_t(std::numeric_limits<int>::max())));
+    if (host)
+        host->progress(0, total, QStringLiteral("$Reading trace"), QStringLiteral("entries"), true);
+    records.reserve(raw.size() + raw.size() / 4);
+    TraceSite previous{InstructionFlow::Other, false, -1};
+    uint32_t previousAddress = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const Raw &entry = raw[i];
+        const TraceSite site = traceSite(entry.address);
+        if (i > 0) {
+            if (previous.flow == InstructionFlow::Return && previous.function >= 0)
+                records.push_back({previousAddress, entry.cycles, 16, previous.function});
+        }
+        if (site.functionStart
+            && (i == 0 || previous.flow == InstructionFlow::Call || previous.function != site.function))
+            records.push_back({entry.address, entry.cycles, 8, site.function});
+        records.push_back({entry.address, entry.cycles, 1, site.function});
+        previous = site;
+        previousAddress = entry.address;
+        if (host && (i + 1) % progressStep == 0 && i + 1 < raw.size())
+            host->progress(int64_t(i + 1), -1, QString(), QString(), true);
+    }
+    if (host)
+        host->progress(total, -1, QString(), QString(), true);
+    m_traceRecords = std::move(records);
+}
+
+bool VobjDebugger::traceShows(const TraceRecord &record, unsigned kinds) const
+{
+    if (!(unsigned(record.kind) & kinds))
+        return false;
+    if (m_traceFilter.isEmpty())
+        return true;
+    const bool matches = record.function >= 0 && size_t(record.function) < m_traceFunctionShown.size()
+                         && m_traceFunctionShown[size_t(record.function)];
+    return matches == m_traceFilterInclude;
+}
+
+unsigned VobjDebugger::traceEntryCount(unsigned kinds)
+{
+    collectTrace(true);
+    // Which functions the filter names, once per read rather than per entry.
+    m_traceFunctionShown.assign(size_t(m_traceFunctions.size()), false);
+    std::vector<QRegularExpression> patterns;
+    for (const QString &pattern : m_traceFilter)
+        patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern.trimmed()));
+    for (qsizetype f = 0; f < m_traceFunctions.size(); ++f)
+        for (const QRegularExpression &pattern : patterns)
+            if (pattern.match(m_traceFunctions[f]).hasMatch()) {
+                m_traceFunctionShown[size_t(f)] = true;
+                break;
+            }
+    unsigned count = 0;
+    for (const TraceRecord &record : m_traceRecords)
+        if (traceShows(record, kinds))
+            ++count;
     return count;
 }
 
-void VobjDebugger::startTraceRead(unsigned, unsigned skip)
+void VobjDebugger::startTraceRead(unsigned kinds, unsigned skip)
 {
+    // A refresh counts first, which reads the trace; a reader that did not, or whose target ran
+    // since, reads it here.
     HMonitor *target = monitor();
+    if (m_traceRecords.empty() || m_traceFunctionShown.size() != size_t(m_traceFunctions.size())
+        || (target && target->cycleCount() != m_traceCollectedCycles))
+        traceEntryCount(kinds);
+    m_traceCursor = 0;
     m_traceReadIndex = 0;
-    if (!target)
-        return;
-    target->startTraceRead();
-    uint32_t address = 0;
-    uint32_t value = 0;
-    uint64_t cycles = 0;
-    for (unsigned i = 0; i < skip && target->nextTraceEntry(address, value, cycles); ++i)
-        ++m_traceReadIndex;
+    for (; m_traceCursor < m_traceRecords.size() && m_traceReadIndex < skip; ++m_traceCursor)
+        if (traceShows(m_traceRecords[m_traceCursor], kinds))
+            ++m_traceReadIndex;
 }
 
-bool VobjDebugger::nextTraceEntry(unsigned, unsigned &address, std::uint64_t &timestamp, QString &disassembly,
+bool VobjDebugger::nextTraceEntry(unsigned kinds, unsigned &address, std::uint64_t &timestamp, QString &disassembly,
                                   int &kind, unsigned &index)
 {
-    HMonitor *target = monitor();
-    uint32_t a = 0;
-    uint32_t value = 0;
-    uint64_t cycles = 0;
-    if (!target || !target->nextTraceEntry(a, value, cycles))
-        return false;
-    address = a;
-    timestamp = cycles;
-    kind = 1;
-    disassembly = disassemblyText(a);
-    index = m_traceReadIndex++;
-    return true;
+    disassembly.clear();
+    while (m_traceCursor < m_traceRecords.size()) {
+        const TraceRecord &record = m_traceRecords[m_traceCursor++];
+        if (!traceShows(record, kinds))
+            continue;
+        address = record.address;
+        timestamp = record.timestamp;
+        kind = record.kind;
+        if (record.kind == 1)
+            disassembly = disassemblyText(record.address);
+        else
+            disassembly = m_traceFunctions[record.function]
+                          + (record.kind == 8 ? QStringLiteral(" entry") : QStringLiteral(" exit"));
+        index = m_traceReadIndex++;
+        return true;
+    }
+    return false;
 }
 
 QStringList VobjDebugger::exceptionGroups()

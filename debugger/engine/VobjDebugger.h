@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class HMonitor;
@@ -97,6 +98,9 @@ public:
     void rewindExecutionCounts() override;
     bool nextExecutionCount(unsigned &address, unsigned &count, int flags, QString &disassembly) override;
     void clearTrace() override;
+    // Entries of functions whose names match one of the patterns ('*' and '?' as wildcards),
+    // or with include false those of every other function; no patterns show every entry.
+    void setTraceFilter(const QStringList &patterns, bool include) override;
     void setTraceEnabled(bool enabled) override;
     bool isTraceEnabled() override;
     unsigned traceEntryCount(unsigned kinds) override;
@@ -115,6 +119,10 @@ public:
     virtual void prepareDebugIO(uint32_t controlWordAddress) = 0;
     virtual bool debugIORequiresStop() { return true; }
     virtual uint32_t defaultEntryAddress() = 0;
+    // What the instruction of the program image at an address does to the flow of control: the
+    // trace marks a function's entry after a call and its exit after a return.
+    enum class InstructionFlow { Other, Call, Return };
+    virtual InstructionFlow instructionFlow(uint32_t) { return InstructionFlow::Other; }
 
     // ---- Lookups of the loaded programs.
     // The program whose image holds the address, else the first; null when none is loaded.
@@ -159,6 +167,38 @@ protected:
     uint32_t m_controlWordAddress = 0;
     uint32_t m_enableWordAddress = 0;
     unsigned m_traceReadIndex = 0;
+
+private:
+    // The target records executed instructions; the engine adds, from the program's symbols,
+    // an entry (kind 8) where a function is entered by a call or from outside it, and an exit
+    // (kind 16) after each of its returns, stamped with the cycles when the return completed.
+    struct TraceRecord {
+        uint32_t address;
+        std::uint64_t timestamp;
+        int kind;
+        int function; // in m_traceFunctions, -1 outside every function
+    };
+    struct TraceSite {
+        InstructionFlow flow;
+        bool functionStart;
+        int function;
+    };
+    // Reads the target's trace into m_traceRecords; a long one reports its progress to the host.
+    void collectTrace(bool reportProgress);
+    TraceSite traceSite(uint32_t address);
+    bool traceShows(const TraceRecord &record, unsigned kinds) const;
+    std::vector<TraceRecord> m_traceRecords;
+    size_t m_traceCursor = 0;
+    std::uint64_t m_traceCollectedCycles = 0;
+    bool m_collectingTrace = false;
+    std::unordered_map<uint32_t, TraceSite> m_traceSites;
+    QStringList m_traceFunctions;
+    // Per function of m_traceFunctions: whether the symbol filter lets its entries through.
+    std::vector<bool> m_traceFunctionShown;
+    QStringList m_traceFilter;
+    bool m_traceFilterInclude = true;
+
+protected:
     std::vector<VobjObjectFileInterface *> m_objectFiles; // owned
     VobjProgramCache *m_cache;
     VobjBreakpoint *m_hardwareStepRange = nullptr;        // owned

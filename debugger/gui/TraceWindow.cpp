@@ -92,6 +92,8 @@ TraceFilterBox::TraceFilterBox(QWidget *parent, const QString &name)
     layout->setSpacing(0);
     layout->addWidget(edit, 100);
     layout->addWidget(button);
+    // Focus on the box is focus on its text.
+    setFocusProxy(edit);
     button->setFixedSize(16, 16);
     button->setToolTip(QStringLiteral("Include/Exclude Symbols"));
     connect(edit, &KestLineEdit::badgeClicked, this, &TraceFilterBox::badgeClicked);
@@ -246,6 +248,30 @@ QStringList TraceWindow::contentsAsText() const
     return lines;
 }
 
+QString TraceWindow::statisticsText() const
+{
+    const QList<QAction *> items = statsMenu->actions();
+    auto *widgetItem = items.isEmpty() ? nullptr : qobject_cast<QWidgetAction *>(items.front());
+    QWidget *frame = widgetItem ? widgetItem->defaultWidget() : nullptr;
+    auto *grid = frame ? qobject_cast<QGridLayout *>(frame->layout()) : nullptr;
+    if (!grid)
+        return items.isEmpty() ? QString() : items.front()->text();
+    QStringList lines;
+    for (int row = 2; row < grid->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 6; ++column) {
+            QLayoutItem *item = grid->itemAtPosition(row, column);
+            QWidget *cell = item ? item->widget() : nullptr;
+            if (auto *label = qobject_cast<QLabel *>(cell))
+                cells << label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(cell))
+                cells << button->text();
+        }
+        lines << cells.join(QLatin1Char(' '));
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
 unsigned TraceWindow::integerMean(const Statistics &record)
 {
     return record.count ? record.sum / record.count : 0;
@@ -267,6 +293,7 @@ void TraceWindow::refresh()
 {
     const auto *current = dynamic_cast<TListViewItem *>(list->currentItem());
     const unsigned remembered = current ? current->sequence() : 0;
+    pictures.clear();
     // The popup's buttons point at rows about to go.
     stats.clear();
     fillStatistics();
@@ -540,6 +567,7 @@ void TraceWindow::showProgress(const QString &text, double fraction)
     if (key == lastShown)
         return;
     lastShown = key;
+    pictures << text + QLatin1Char(' ') + QString::number(int(fraction * 100.0)) + QLatin1Char('%');
     list->setEmptyPixmap(picture);
     list->viewport()->repaint();
 }

@@ -71,6 +71,10 @@ class TraceWindow : public DisplayWindow,
     // What scripted runs read: the number of rows, the total of the badge and the row texts.
     Q_PROPERTY(int rowCount READ rowCount)
     Q_PROPERTY(QString rowsText READ rowsText)
+    // The popup's statistics as shown, a line per name: name, Min, Max, Entries, Mean and SD.
+    Q_PROPERTY(QString statisticsText READ statisticsText)
+    // The progress pictures drawn since the last refresh began: text and per cent of each.
+    Q_PROPERTY(QString progressShown READ progressShown)
 public:
     // The filter buttons, in their order on the strip.
     enum Filter { Exceptions, Sleep, DataTrace, Samples, Errors, Instrumentation, FilterCount };
@@ -105,6 +109,8 @@ public:
     const QMap<QString, Statistics> &statistics() const { return stats; }
     int rowCount() const;
     QString rowsText() const;
+    QString statisticsText() const;
+    QString progressShown() const { return pictures.join(QStringLiteral("; ")); }
     // The statistics line of a record: the integer mean and the rounded-up deviation.
     static unsigned integerMean(const Statistics &record);
     static unsigned deviation(const Statistics &record);
@@ -160,4 +166,5 @@ private:
     QPointer<QAction> enabledItem;
     QPointer<QAction> resetItem;
     QMap<QString, Statistics> stats;
+    QStringList pictures;
 };

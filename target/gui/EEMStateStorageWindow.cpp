@@ -29,6 +29,7 @@ EEMStateStorageWindow::EEMStateStorageWindow(const QString &caption, const QPixm
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     contentsLayout()->addWidget(list);
     setFocusProxy(list);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { locateAddress(item); });
     connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         onContextMenuRequested(list->itemAt(point), list->viewport()->mapToGlobal(point),
                                list->header()->logicalIndexAt(point.x()));
@@ -167,6 +168,21 @@ void EEMStateStorageWindow::showStateStorageControlDialog()
     control = dialog.controlWord();
     device->writeEEMRegister(0x9E, control);
     control = device->readEEMRegister(0x9E);
+}
+
+void EEMStateStorageWindow::locateAddress(QTreeWidgetItem *item)
+{
+    DockHost *host = dockHostOf(this);
+    SymbolicDebuggerInterface *debugger = host->currentDebugger();
+    if (!item || !debugger || host->ideState() != DockHost::Stopped)
+        return;
+    // "0x4400 <_main>": the number, in C notation, before the symbol.
+    bool ok = false;
+    const unsigned address = item->text(1).section(QLatin1Char(' '), 0, 0).toUInt(&ok, 0);
+    if (!ok)
+        return;
+    debugger->callStackFromAddress(address);
+    host->updateDebugState();
 }
 
 void EEMStateStorageWindow::onContextMenuRequested(QTreeWidgetItem *, const QPoint &point, int)

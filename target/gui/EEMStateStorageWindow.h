@@ -39,6 +39,9 @@ public slots:
     void showStateStorageControlDialog();
 
 private slots:
+    // A double click on a row: while the program is stopped, the debugger shows the code at the
+    // row's bus address.
+    void locateAddress(QTreeWidgetItem *item);
     void onContextMenuRequested(QTreeWidgetItem *item, const QPoint &point, int column);
 
 private:

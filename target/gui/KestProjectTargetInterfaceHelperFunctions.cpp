@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 KestProjectTargetInterfaceHelperFunctions::KestProjectTargetInterfaceHelperFunctions(QWidget *dialogs,
                                                                                      std::function<BuildLog *()> log)
@@ -18,8 +20,23 @@ KestProjectTargetInterfaceHelperFunctions::KestProjectTargetInterfaceHelperFunct
     m_sincePump.start();
 }
 
-void KestProjectTargetInterfaceHelperFunctions::progress(int64_t, int64_t, const QString &, const QString &, bool)
+void KestProjectTargetInterfaceHelperFunctions::progress(int64_t done, int64_t total, const QString &caption,
+                                                          const QString &unit, bool flag)
 {
+    const bool begins = caption.startsWith(QLatin1Char('$'));
+    // Another progress begins: what follows continues that one.
+    if (!begins && !caption.isNull())
+        m_displayedTotal = -1;
+    if (m_display && (begins || (caption.isNull() && m_displayedTotal >= 0))) {
+        if (begins)
+            m_displayedTotal = std::max<int64_t>(total, 0);
+        const auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -1, std::numeric_limits<int>::max())); };
+        // The display ends the progress when done reaches its total; so does this.
+        if (done < 0 || done >= m_displayedTotal)
+            m_displayedTotal = -1;
+        m_display(clamp(done), clamp(total), caption, unit, flag);
+        return;
+    }
     // A download reports often: let the window repaint while it runs.
     processEvents();
 }

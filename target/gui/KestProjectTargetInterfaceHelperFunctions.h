@@ -56,6 +56,13 @@ public:
     void setCancelQuery(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
     bool isCancelRequested() override { return m_cancelled && m_cancelled(); }
 
+    // The main window's progress display. A progress whose caption begins with '$' (the mark of
+    // the trace and execution count windows) goes there, with the reports that continue it;
+    // other reports only pump the event loop.
+    using DisplayProgress = std::function<void(int done, int total, const QString &caption, const QString &unit,
+                                               bool blockInput)>;
+    void setProgressDisplay(DisplayProgress display) { m_display = std::move(display); }
+
     // How many times the event loop was pumped (benchmarks and tests watch it).
     int pumpCount() const { return m_pumps; }
 
@@ -68,4 +75,7 @@ private:
     TargetIOServerTerminalInterface *m_terminal = nullptr;
     std::function<void()> m_revealForOutput;
     std::function<bool()> m_cancelled;
+    DisplayProgress m_display;
+    // The total of the displayed progress while it runs, else -1.
+    int64_t m_displayedTotal = -1;
 };

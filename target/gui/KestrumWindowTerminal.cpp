@@ -15,6 +15,12 @@ void KestrumWindow::setProjectHelperFunctions(KestProjectTargetInterfaceHelperFu
     // Targets talk to the program's console too, and stop when the user presses Stop.
     helpers->setDebugTerminal(debugTerminal(), [this] { revealTerminalForOutput(); });
     helpers->setCancelQuery([this] { return buildController().cancelRequested(); });
+    // A progress the debugger windows mirror shows in the status bar and in those windows.
+    helpers->setProgressDisplay([this](int done, int total, const QString &caption, const QString &unit, bool block) {
+        const QByteArray text = caption.toUtf8(), units = unit.toUtf8();
+        displayProgress2(done, total, caption.isNull() ? nullptr : text.constData(),
+                         unit.isNull() ? nullptr : units.constData(), nullptr, block);
+    });
 }
 
 void KestrumWindow::revealTerminalForOutput()

@@ -461,6 +461,97 @@ TEST_F(CProgramDebug, RegistersAndMemoryThroughTheFrames)
     EXPECT_EQ(debugger->interruptState(), 1);
 }
 
+// The trace marks each function's entry (after the call) and exit (after the return): the exit's
+// cycles less the entry's are the function's time. The kind mask and the symbol filter choose the
+// entries a reader sees, and the reader's index counts only those.
+TEST_F(CProgramDebug, TraceMarksFunctionEntriesAndExits)
+{
+    debugger->setTraceEnabled(true);
+    runToLine("/* five */");
+    if (HasFatalFailure())
+        return;
+    struct Entry {
+        unsigned address = 0;
+        uint64_t timestamp = 0;
+        QString text;
+        int kind = 0;
+        unsigned index = 0;
+    };
+    auto read = [&](unsigned kinds, unsigned skip = 0) {
+        std::vector<Entry> entries;
+        const unsigned total = debugger->traceEntryCount(kinds);
+        debugger->startTraceRead(kinds, skip);
+        Entry e;
+        while (debugger->nextTraceEntry(kinds, e.address, e.timestamp, e.text, e.kind, e.index))
+            entries.push_back(e);
+        EXPECT_EQ(entries.size() + skip, total);
+        for (size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(entries[i].index, unsigned(i + skip));
+        return entries;
+    };
+    auto functionOf = [&](unsigned address) {
+        QString name;
+        unsigned start = 0;
+        debugger->codeSymbolAt(address, name, start);
+        return name;
+    };
+    const std::vector<Entry> all = read(0xFFFFFFFFu);
+    auto find = [&](const QString &text, size_t from = 0) {
+        for (size_t i = from; i < all.size(); ++i)
+            if (all[i].text == text)
+                return i;
+        return all.size();
+    };
+    const size_t entered = find(QStringLiteral("_scale entry"));
+    ASSERT_LT(entered + 1, all.size());
+    EXPECT_EQ(all[entered].kind, 8);
+    EXPECT_EQ(all[entered].address, symbol("_scale"));
+    // The function's first instruction follows, at the same cycles.
+    EXPECT_EQ(all[entered + 1].kind, 1);
+    EXPECT_EQ(all[entered + 1].address, all[entered].address);
+    EXPECT_EQ(all[entered + 1].timestamp, all[entered].timestamp);
+    const size_t left = find(QStringLiteral("_scale exit"), entered);
+    ASSERT_LT(left + 1, all.size());
+    EXPECT_EQ(all[left].kind, 16);
+    EXPECT_EQ(functionOf(all[left].address), QStringLiteral("_scale"));
+    // The exit is stamped when the instruction after the return, back in main, begins.
+    EXPECT_EQ(all[left + 1].timestamp, all[left].timestamp);
+    EXPECT_EQ(functionOf(all[left + 1].address), QStringLiteral("_main"));
+    EXPECT_GT(all[left].timestamp, all[entered].timestamp);
+    EXPECT_EQ(find(QStringLiteral("_scale entry"), entered + 1), all.size()) << "entered once";
+    // Stopped inside five: entered, not left.
+    EXPECT_LT(find(QStringLiteral("_five entry")), all.size());
+    EXPECT_EQ(find(QStringLiteral("_five exit")), all.size());
+
+    // The mask: samples alone, the entries and exits alone, and a skip that counts only those.
+    size_t samples = 0, marks = 0, inScale = 0;
+    for (const Entry &e : all) {
+        (e.kind == 1 ? samples : marks) += 1;
+        inScale += functionOf(e.address) == QStringLiteral("_scale");
+    }
+    EXPECT_EQ(read(0x1).size(), samples);
+    const std::vector<Entry> exceptions = read(0x118);
+    EXPECT_EQ(exceptions.size(), marks);
+    const std::vector<Entry> skipped = read(0x118, 1);
+    ASSERT_EQ(skipped.size() + 1, exceptions.size());
+    EXPECT_EQ(skipped.front().text, exceptions[1].text);
+    EXPECT_EQ(read(0).size(), 0u);
+
+    // The symbol filter: included by a wildcard, or excluded.
+    debugger->setTraceFilter({QStringLiteral("_sc*")}, true);
+    const std::vector<Entry> included = read(0xFFFFFFFFu);
+    EXPECT_EQ(included.size(), inScale);
+    for (const Entry &e : included)
+        EXPECT_EQ(functionOf(e.address), QStringLiteral("_scale"));
+    debugger->setTraceFilter({QStringLiteral("_scale"), QStringLiteral("nosuch")}, false);
+    const std::vector<Entry> excluded = read(0xFFFFFFFFu);
+    EXPECT_EQ(excluded.size(), all.size() - inScale);
+    for (const Entry &e : excluded)
+        EXPECT_NE(functionOf(e.address), QStringLiteral("_scale"));
+    debugger->setTraceFilter({}, true);
+    EXPECT_EQ(read(0xFFFFFFFFu).size(), all.size());
+}
+
 class WideCProgramDebug : public CProgramDebug {
 protected:
     Layout layout() const override

@@ -295,15 +295,15 @@ TEST_F(VobjDebuggerTest, ForwardsToTheTarget)
     EXPECT_TRUE(debugger->isTraceEnabled());
     debugger->startExecution(QStringLiteral("main"), false);
     ASSERT_TRUE(debugger->poll());
-    const unsigned entries = debugger->traceEntryCount(0);
+    const unsigned entries = debugger->traceEntryCount(1);
     EXPECT_GT(entries, 5u);
-    debugger->startTraceRead(0, 1);
+    debugger->startTraceRead(1, 1);
     unsigned address = 0;
     uint64_t timestamp = 0;
     QString text;
     int kind = 0;
     unsigned index = 0;
-    ASSERT_TRUE(debugger->nextTraceEntry(0, address, timestamp, text, kind, index));
+    ASSERT_TRUE(debugger->nextTraceEntry(1, address, timestamp, text, kind, index));
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(index, 1u);
     EXPECT_FALSE(text.isEmpty());

@@ -11,6 +11,8 @@
 #include "target/gui/EEMWindow.h"
 #include "target/jtag/MSP430JTAGMonitorInterface.h"
 #include "target/testsupport/RecordingHelperFunctions.h"
+#include "ide/shell/DockHost.h"
+#include "testing/FakeDebugger.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestListView.h"
 
@@ -392,6 +394,23 @@ public:
     }
 };
 
+// A main window with a debug session: what the state storage window asks of it.
+class StorageDebugger : public FakeDebugger {
+public:
+    void callStackFromAddress(unsigned address) override { rebuiltAt << address; }
+    QList<unsigned> rebuiltAt;
+};
+
+class StorageHost : public QWidget, public DockHost {
+public:
+    SymbolicDebuggerInterface *currentDebugger() override { return session; }
+    int ideState() const override { return state; }
+    void updateDebugState() override { ++updates; }
+    SymbolicDebuggerInterface *session = nullptr;
+    int state = Idle;
+    int updates = 0;
+};
+
 class EEMStateStorageWindowTest : public ::testing::Test {
 protected:
     EEMStateStorageWindowTest() : target(&helpers)
@@ -418,7 +437,7 @@ protected:
     RecordingHelperFunctions helpers;
     StorageTarget target;
     MSP430JTAGMonitorInterface *jtag = &target;
-    QWidget host;
+    StorageHost host;
     EEMStateStorageWindow *window = nullptr;
 };
 
@@ -469,6 +488,38 @@ TEST_F(EEMStateStorageWindowTest, TheSignalsWordNamesTheAccess)
     window->refresh();
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("0?!"));
     EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("IFetch"));
+}
+
+// A double click on an entry shows its code: the call stack is rebuilt from the entry's bus
+// address and the debugger windows follow; not while the program runs or without a session.
+TEST_F(EEMStateStorageWindowTest, ADoubleClickShowsTheCodeOfTheEntryWhileStopped)
+{
+    target.registers[0x9E] = 0x0103;
+    target.position = 3;
+    host.resize(700, 400);
+    window->setGeometry(0, 0, 700, 400);
+    window->refresh();
+    KestListView *list = window->listView();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    auto doubleClick = [list](int row) {
+        const QRect cell = list->visualItemRect(list->topLevelItem(row));
+        // The view takes a double click for the row its press went to.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    StorageDebugger debugger;
+    doubleClick(1);
+    host.session = &debugger;
+    host.state = DockHost::Running;
+    doubleClick(1);
+    EXPECT_TRUE(debugger.rebuiltAt.isEmpty());
+    EXPECT_EQ(host.updates, 0);
+    host.state = DockHost::Stopped;
+    doubleClick(2);
+    // Entry 2's address word is 0x200 (the stand-in's 0x100 per entry).
+    EXPECT_EQ(debugger.rebuiltAt, QList<unsigned>{0x200});
+    EXPECT_EQ(host.updates, 1);
+    host.session = nullptr;
 }
 
 TEST_F(EEMStateStorageWindowTest, TheControlWordIsWrittenAtStartAndKeptInTheSession)

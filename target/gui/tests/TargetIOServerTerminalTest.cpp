@@ -183,3 +183,30 @@ TEST_F(TerminalFixture, ATargetsTerminalExchangeShowsItsTextAndTakesNoMoreInputT
     EXPECT_EQ(displayOf(terminal), QStringLiteral("> abcdef")) << "shown before the echo of what was typed";
     EXPECT_EQ(terminal.pendingInput(), QStringList{QStringLiteral("def")});
 }
+
+// A '$' progress (the trace windows' mark) reaches the window's progress display with the
+// reports that continue it, until it ends; any other progress only pumps the event loop.
+TEST(TargetHelperProgress, OnlyAMarkedProgressReachesTheDisplay)
+{
+    targetGuiTestApp();
+    KestProjectTargetInterfaceHelperFunctions helpers(nullptr, [] { return nullptr; });
+    QStringList shown;
+    helpers.setProgressDisplay([&shown](int done, int total, const QString &caption, const QString &unit, bool) {
+        shown << QStringLiteral("%1/%2 %3 %4").arg(done).arg(total).arg(caption.isNull() ? "-" : caption,
+                                                                           unit.isNull() ? "-" : unit);
+    });
+    helpers.progress(0, 100, QStringLiteral("Downloading"), QStringLiteral("bytes"), true);
+    helpers.progress(50, -1, QString(), QString(), true);
+    helpers.progress(0, 8192, QStringLiteral("$Reading trace"), QStringLiteral("entries"), true);
+    helpers.progress(4096, -1, QString(), QString(), true);
+    helpers.progress(8192, -1, QString(), QString(), true);
+    helpers.progress(100, -1, QString(), QString(), true);
+    // One that another progress cut short: that one's reports are its own.
+    helpers.progress(0, 10, QStringLiteral("$Reading trace"), QStringLiteral("entries"), true);
+    helpers.progress(0, 100, QStringLiteral("Downloading"), QStringLiteral("bytes"), true);
+    helpers.progress(50, -1, QString(), QString(), true);
+    EXPECT_EQ(shown.size(), 4);
+    shown.removeLast();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("0/8192 $Reading trace entries"), QStringLiteral("4096/-1 - -"),
+                                  QStringLiteral("8192/-1 - -")}));
+}
