@@ -169,7 +169,7 @@ until 10000 @modal windowTitle Package Solution As
 wait 300
 print @focus text
 key Return
-wait 500
+until 10000 KestStatusBar currentMessage $base.kxr saved
 later call $tree saveProjectFileAs
 until 10000 @modal windowTitle Save Solution As
 wait 300
