@@ -170,6 +170,10 @@ wait 300
 print @focus text
 key Return
 until 10000 KestStatusBar currentMessage $base.kxr saved
+call $tree collapseToProjects
+focus $tree
+key End
+call $tree setActiveProject
 later call $tree saveProjectFileAs
 until 10000 @modal windowTitle Save Solution As
 wait 300
@@ -180,6 +184,10 @@ until 60000 @main updatesEnabled true
 wait 300
 call $tree collapseToFiles
 print $tree rowsText
+focus $tree
+key F7
+until 200000 #Build_Log treeText Build complete
+print #Build_Log treeText
 close
 STEPS
 wait "$toucher"
@@ -191,6 +199,11 @@ grep -qxF "message-box-text.text=The project file been modified externally." "$w
 same "$(python3 "$work/shown.py" "$(value again "$tree.rowsText" 3)")" "$expected" "copy.kxp reopened"
 [ -f "$dir/copy.kxp" ] || fail "Save Solution As wrote no copy.kxp"
 same "$(python3 "$work/oracle.py" "$dir/copy.kxp")" "$expected" "copy.kxp as written"
+# The explorer's last project, made active before Save Solution As, is still the one Build
+# Project builds (last, after what it depends on).
+active=$(value open "$tree.rowsText" 1 | tr '|' '\n' | sed -n "s/^  Project ‘\(.*\)’\$/\1/p" | tail -n 1)
+built=$(sed -n "s/^\(#Build_Log.treeText=\)\{0,1\}Building ‘\(.*\)’ from solution .*/\2/p" "$work/again.out" | tail -n 1)
+[ "$built" = "$active" ] || fail "after Save Solution As, Build Project builds \"$built\", not the active \"$active\""
 
 # The package holds the files of the example, unchanged, and nothing else.
 [ -f "$dir/$base.kxr" ] || fail "Package Solution wrote no $base.kxr"
@@ -226,7 +239,7 @@ call $tree collapseToFiles
 print $tree rowsText
 focus $tree
 key Alt+F7
-until 200000 #Build_Log treeText Build
+until 200000 #Build_Log treeText Build complete
 print #Build_Log treeText
 close
 STEPS
