@@ -5,8 +5,9 @@
 # the open rows kept in the session file and given back at the next start, the question when the
 # .kxp is touched on disk and the reload after Yes, Package Solution (its archive unpacked by
 # bundletool to the same files), Save Solution As (a .kxp that reopens), File > Open Solution on
-# the package (a directory asked for, the solution unpacked, opened and built), and a damaged copy
-# reported in the build log and opened at its faulty line.
+# the package (a directory asked for, the solution unpacked, opened and built; opened again over
+# a file the user changed, only that file asked about and kept), and a damaged copy reported in
+# the build log and opened at its faulty line.
 # Usage: explorer-examples.sh <bin directory> <source directory> <example>
 set -eu
 bin=$(cd "$1" && pwd)
@@ -249,6 +250,35 @@ for file in $packed; do
   cmp "$origin/$file" "$work/unpacked/$file" || fail "$file unpacked by the IDE differs"
 done
 grep -q "^Build complete" "$work/unpack.out" || fail "the unpacked solution did not build"
+
+# Opened again into the same directory after the user changed the solution file there: only that
+# file is asked about, and No keeps the user's version.
+printf '<!-- the user'"'"'s -->\n' >>"$work/unpacked/$kxp"
+touch -d '1 hour' "$work/unpacked/$kxp"
+cp "$work/unpacked/$kxp" "$work/users.kxp"
+run repack <<STEPS
+until 30000 @main updatesEnabled true
+wait 500
+later call @main fileOpenSolutionClicked
+until 10000 @modal windowTitle Open Solution
+wait 300
+type $dir/$base.kxr
+key Return
+until 10000 @modal windowTitle Directory for solution
+wait 300
+type $work/unpacked
+key Return
+until 10000 @modal windowTitle Open Packaged Solution
+print qt_msgbox_label text
+key Return
+until 30000 KestStatusBar currentMessage "$kxp" opened
+close
+STEPS
+asked=$(grep -c "^qt_msgbox_label.text=" "$work/repack.out" || true)
+[ "$asked" = 1 ] || fail "unpacking again asked $asked questions"
+grep -qxF "qt_msgbox_label.text=$work/unpacked/$kxp exists and is dated later than package file - overwrite?" "$work/repack.out" \
+  || fail "unpacking again did not ask about the changed $kxp"
+cmp "$work/users.kxp" "$work/unpacked/$kxp" || fail "No did not keep the user's $kxp"
 
 # A copy whose last project closes with a misspelt tag: the build log's "Project load failed"
 # group, the box naming the file, and the file open at the line of the fault.
