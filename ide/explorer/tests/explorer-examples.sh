@@ -102,13 +102,15 @@ $2"
 expected=$(python3 "$work/oracle.py" "$dir/$kxp")
 filtered=$(python3 "$work/oracle.py" "$dir/$kxp" MAIN)
 
-# The tree, the filter, and rows left open for the session: the solution and its last project.
+# The tree; the filter over the tree closed down to the solution, so that it opens the ancestors
+# of what it keeps; and rows left open for the session: the solution and its last project.
 run open "$dir/$kxp" <<STEPS
 until 30000 @main windowTitle -
 until 60000 @main updatesEnabled true
 wait 300
 call $tree collapseToFiles
 print $tree rowsText
+call $tree collapseToSolutions
 call $tree startNameFiltering
 wait 300
 type MAIN
