@@ -161,6 +161,7 @@ key Escape
 wait 300
 focus @main
 until 10000 @modal windowTitle Project System
+wait 300
 print message-box-text text
 key Return
 wait 500
@@ -271,6 +272,7 @@ wait 300
 type $work/unpacked
 key Return
 until 10000 @modal windowTitle Open Packaged Solution
+wait 300
 print qt_msgbox_label text
 key Return
 until 30000 KestStatusBar currentMessage "$kxp" opened
