@@ -3,7 +3,7 @@
 # with it: the tree shown for "kestrum FILE.kxp" (against the rows the .kxp itself names, read with
 # Python's xml.etree), the name filter "MAIN" keeping the rows that hold it with their ancestors,
 # the open rows kept in the session file and given back at the next start, the question when the
-# .kxp is touched on disk and the reload after Yes, Package Solution (its archive unpacked by
+# .kxp changes on disk and the reload after Yes (the change shown), Package Solution (its archive unpacked by
 # bundletool to the same files), Save Solution As (a .kxp that reopens), File > Open Solution on
 # the package (a directory asked for, the solution unpacked, opened and built; opened again over
 # a file the user changed, only that file asked about and kept), and a damaged copy reported in
@@ -138,13 +138,23 @@ PY
 )
 same "$kept" "$(python3 "$work/shown.py" "$left" open)" "the session file's ProjectSessionItem paths"
 
-# Restarted: the same rows open. The .kxp touched on disk while the user is in another window:
-# back in the main window the reload is offered, and Yes reads it again with the same rows open.
-# Then Package Solution with the proposed name, and Save Solution As "copy".
+# Restarted: the same rows open. The .kxp changed on disk (a folder added to the last project)
+# while the user is in another window: back in the main window the reload is offered, and Yes
+# reads it again, the folder shown among the same rows open. Then Package Solution with the
+# proposed name, and Save Solution As "copy".
+# The project left open last (the session's last path is "Solution;Project").
+project=$(python3 "$work/shown.py" "$left" open | tr '|' '\n' | tail -n 1 | cut -d';' -f2)
+last="${left%%|*}/Project ‘$project’"
 ( for i in $(seq 600); do
     grep -q "^@main.windowTitle=" "$work/again.out" 2>/dev/null && break
     sleep 0.1
   done
+  python3 - "$dir/$kxp" "$project" <<'PY'
+import sys
+text = open(sys.argv[1]).read()
+at = text.index('</project>', text.index('<project Name="%s"' % sys.argv[2]))
+open(sys.argv[1], 'w').write(text[:at] + '  <folder Name="External" />\n  ' + text[at:])
+PY
   touch -d '1 hour ago' "$dir/$kxp" && echo touched >"$work/touched" ) &
 toucher=$!
 run again "$dir/$kxp" <<STEPS
@@ -197,8 +207,10 @@ STEPS
 wait "$toucher"
 [ "$(value again "$tree.rowsText" 1)" = "$left" ] || fail "the restart shows \"$(value again "$tree.rowsText" 1)\", not \"$left\""
 grep -qxF "message-box-text.text=The project file been modified externally." "$work/again.out" \
-  || fail "touching $kxp asked no reload"
-[ "$(value again "$tree.rowsText" 2)" = "$left" ] || fail "the reload shows \"$(value again "$tree.rowsText" 2)\", not \"$left\""
+  || fail "changing $kxp on disk asked no reload"
+same "$(python3 "$work/shown.py" "$(value again "$tree.rowsText" 2)")" \
+  "$( (python3 "$work/shown.py" "$left"; echo "$last/External") | sort)" "the reloaded $kxp"
+expected=$(python3 "$work/oracle.py" "$dir/$kxp")
 [ "$(value again @focus.text 1)" = "$base.kxr" ] || fail "Package Solution proposes \"$(value again @focus.text 1)\""
 same "$(python3 "$work/shown.py" "$(value again "$tree.rowsText" 3)")" "$expected" "copy.kxp reopened"
 [ -f "$dir/copy.kxp" ] || fail "Save Solution As wrote no copy.kxp"
@@ -209,7 +221,7 @@ active=$(value open "$tree.rowsText" 1 | tr '|' '\n' | sed -n "s/^  Project ‘\
 built=$(sed -n "s/^\(#Build_Log.treeText=\)\{0,1\}Building ‘\(.*\)’ from solution .*/\2/p" "$work/again.out" | tail -n 1)
 [ "$built" = "$active" ] || fail "after Save Solution As, Build Project builds \"$built\", not the active \"$active\""
 
-# The package holds the files of the example, unchanged, and nothing else.
+# The package holds the solution's files as they are on disk, and nothing else.
 [ -f "$dir/$base.kxr" ] || fail "Package Solution wrote no $base.kxr"
 mkdir "$work/extracted"
 "$bin/bundletool" -x "$dir/$base.kxr" "$work/extracted" >"$work/bundletool.out" 2>&1 || fail "bundletool -x failed"
@@ -217,7 +229,7 @@ packed=$(cd "$work/extracted" && find . -type f | sort)
 [ "$packed" = "$(cd "$origin" && find . -type f | sort)" ] || fail "the package holds
 $packed"
 for file in $packed; do
-  cmp "$origin/$file" "$work/extracted/$file" || fail "$file unpacked differs"
+  cmp "$dir/$file" "$work/extracted/$file" || fail "$file unpacked differs"
 done
 
 # File > Open Solution on the package: a directory is asked for, the solution is unpacked into
@@ -250,7 +262,7 @@ STEPS
 [ "$(value unpack @modal.windowTitle 1)" = "Directory for solution" ] || fail "opening $base.kxr asked for no directory"
 same "$(python3 "$work/shown.py" "$(value unpack "$tree.rowsText" 1)")" "$expected" "the unpacked $kxp"
 for file in $packed; do
-  cmp "$origin/$file" "$work/unpacked/$file" || fail "$file unpacked by the IDE differs"
+  cmp "$dir/$file" "$work/unpacked/$file" || fail "$file unpacked by the IDE differs"
 done
 grep -q "^Build complete" "$work/unpack.out" || fail "the unpacked solution did not build"
 
