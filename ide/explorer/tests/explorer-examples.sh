@@ -116,6 +116,8 @@ wait 300
 type MAIN
 wait 600
 print $tree rowsText
+print ProjectListView showsEmptyText
+print ProjectListView emptyText
 call $tree cancelNameFiltering
 wait 100
 call $tree collapseToProjects
@@ -128,6 +130,10 @@ close
 STEPS
 same "$(python3 "$work/shown.py" "$(value open "$tree.rowsText" 1)")" "$expected" "$kxp opened"
 same "$(python3 "$work/shown.py" "$(value open "$tree.rowsText" 2)")" "$filtered" "filtering MAIN"
+# With nothing kept the list says so.
+if [ -z "$filtered" ]; then says="true No matches"; else says="false No matches"; fi
+[ "$(value open ProjectListView.showsEmptyText 1) $(value open ProjectListView.emptyText 1)" = "$says" ] \
+  || fail "filtering MAIN: the list shows its message \"$(value open ProjectListView.emptyText 1)\": $(value open ProjectListView.showsEmptyText 1)"
 left=$(value open "$tree.rowsText" 3)
 kept=$(python3 - "$dir/$base.kxs" <<'PY'
 import sys
