@@ -20,6 +20,9 @@ class PropertyClass;
 
 class KestListView : public QTreeWidget {
     Q_OBJECT
+    // What scripted runs read: the message of an empty list, and whether the list shows it now.
+    Q_PROPERTY(QString emptyText READ emptyText)
+    Q_PROPERTY(bool showsEmptyText READ showsEmptyText)
 public:
     enum ViewFlag { RowSeparators = 0x400, ColumnSeparators = 0x800, AlternatingRows = 0x1000 };
     enum Option { RememberWidths = 1, BoxFrame = 2 };

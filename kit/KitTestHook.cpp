@@ -145,6 +145,12 @@ QString propertyText(QWidget *main, const QString &name, const QString &property
     // "@clipboard text": what the program put on the clipboard.
     if (name == QLatin1String("@clipboard"))
         return QApplication::clipboard()->text();
+    // "@file PATH": the file's text (empty while it does not exist), so that a step can wait
+    // for what a script does outside the program.
+    if (name == QLatin1String("@file")) {
+        QFile file(property);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
     QWidget *w = findWidget(main, name);
     return w ? w->property(property.toLatin1().constData()).toString() : QString();
 }
@@ -342,7 +348,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
         } else if (verb == QLatin1String("print")) {
             const QString name = arg.section(QLatin1Char(' '), 0, -2);
             const QString property = arg.section(QLatin1Char(' '), -1);
-            if (name != QLatin1String("@clipboard") && !findWidget(runner->main, name)) {
+            if (name != QLatin1String("@clipboard") && name != QLatin1String("@file") && !findWidget(runner->main, name)) {
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(name));
                 countFailure();
             }

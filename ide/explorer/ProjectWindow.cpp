@@ -33,6 +33,7 @@
 #include <QDomDocument>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QDomElement>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -277,10 +278,20 @@ void ProjectWindow::reportLoadError(const SolutionLoadError &error, ToolLog *log
         log->addError(QStringLiteral("Reported error: ") + message);
         log->endGroup(QString(), QString());
     }
+    // The main window is not painted while a solution loads; while the box is up it is, so the
+    // user reads the box with the build log's group behind it rather than a stale window.
+    QWidget *mainWindow = dockHostOf(this)->mainWidget();
+    QPointer<QWidget> painted = mainWindow ? mainWindow : window();
+    const bool painting = painted->updatesEnabled();
+    painted->setUpdatesEnabled(true);
+    // What changed while it was not painted reaches the screen only through a full repaint.
+    painted->repaint();
     KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Can't load project file"),
                         QStringLiteral("The project file '%1' is invalid.\n\n").arg(error.fileName)
                             + QStringLiteral("The reported error is '") + message + u'\'',
                         KestDialog::OkOnly);
+    if (painted)
+        painted->setUpdatesEnabled(painting);
     // The reader counts lines from 0; the editor is asked for the line from 1.
     if (error.hasPosition)
         dockHostOf(this)->locateTextEditor(FilePath(error.fileName), std::max(1, error.column), error.line + 1);

@@ -626,7 +626,7 @@ void KestWindow::connectActions()
          "sourceBreakpointStateChanged(const FilePath&,int)");
     link(this, "stoppingDebugger()", findReceiver(this, "KestScriptSystem"), "requestStop()");
     link(this, "stoppingDebugger()", findReceiver(this, "AutosWindow"), "reset()");
-    link(projectWindow, "message(const QString&)", furnitureParts->statusBarWidget, "message(const QString&)");
+    link(projectWindow, "message(const QString&)", this, "showMessage(const QString&)");
     link(signalCarrier(findReceiver(this, "ReferencesWindow"), "locateBookmark(const Bookmark&)"),
          "locateBookmark(const Bookmark&)", this, "locateBookmark(const Bookmark&)");
     QObject *findResults = signalCarrier(findReceiver(this, "FindWindow"), "locateBookmark(const Bookmark&)");

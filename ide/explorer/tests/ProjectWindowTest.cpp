@@ -705,16 +705,23 @@ TEST_F(ProjectWindowTest, ALoadErrorIsReportedInTheBuildLogAndABoxAndOpensTheFil
         file.write("<solution Name=\"B\">\n  <project Name=\"P\">\n  </projectx>\n</solution>\n");
     }
     QString boxText;
-    QTimer::singleShot(0, [&boxText] {
+    // The window is not painted while the solution loads, except behind the box, where the
+    // user reads the build log's group.
+    host.setUpdatesEnabled(false);
+    bool paintedBehindTheBox = false;
+    QTimer::singleShot(0, [&boxText, &host, &paintedBehindTheBox] {
         if (QWidget *box = QApplication::activeModalWidget()) {
             for (QLabel *label : box->findChildren<QLabel *>())
                 boxText += label->text() + u'|';
+            paintedBehindTheBox = host.updatesEnabled();
             box->close();
         }
     });
     QString brokenPath = broken;
     EXPECT_FALSE(explorer->openSolution(brokenPath, nullptr));
     EXPECT_FALSE(system.hasSolution());
+    EXPECT_TRUE(paintedBehindTheBox);
+    EXPECT_FALSE(host.updatesEnabled()) << "the load goes on unpainted once the box is answered";
     ASSERT_GE(host.lines.size(), 5) << host.lines.join(u'\n').toStdString();
     EXPECT_EQ(host.lines.mid(0, 3), QStringList({"(shown)", "(cleared)", "group Project load failed 256"}));
     EXPECT_TRUE(host.lines.at(3).startsWith(QStringLiteral("error Reported error: "))) << host.lines.at(3).toStdString();

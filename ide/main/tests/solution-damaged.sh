@@ -33,25 +33,35 @@ grep -qF '$code-edit.statusText=Ln 4 ' "$work/out" || { echo "the file is not op
 if grep -q "^@main.windowTitle=Broken" "$work/out"; then echo "the damaged solution is half open"; cat "$work/out"; exit 1; fi
 if grep -q "ready to use" "$work/out"; then echo "the damaged solution was reported as loaded"; cat "$work/out"; exit 1; fi
 
-# For the picture: the same file opened from File > Open Solution in the running IDE, so that the
-# box stands over the build log's "Project load failed" group (load-error).
+# For the picture: the same file opened from File > Open Solution while a sound solution is open
+# (its layout puts the Output window beside the box, not under it), so that the box stands over
+# the build log's "Project load failed" group and both show (load-error).
 if [ -n "$shots" ]; then
+  mkdir "$work/sound"
+  printf '<!DOCTYPE Kestrum_Project_File>\n<solution Name="Sound">\n  <project Name="A">\n    <file file_name="a.s" />\n  </project>\n</solution>\n' \
+    >"$work/sound/sound.kxp"
+  printf '        .text\n' >"$work/sound/a.s"
   cat >"$work/shot-steps" <<STEPS
-until 30000 @main updatesEnabled true
+until 30000 @main windowTitle Sound
+until 60000 @main updatesEnabled true
 wait 500
 later call @main fileOpenSolutionClicked
 until 10000 @modal windowTitle Open Solution
 wait 300
 type $work/broken.kxp
 key Return
-wait 1500
+until 10000 message-box-text text is invalid
+wait 1000
+print #Build_Log treeText
 shot load-error @main @screen
 key Return
 wait 300
 close
 STEPS
   TARVEX_GUI_STEPS="$work/shot-steps" TARVEX_SCREENSHOT_DIR="$shots" "$kestrum" -disable-launcher \
-    -set-setting "Environment/Load Last Project On Startup=No" >"$work/shot-out" 2>"$work/shot-err" \
+    -set-setting "Environment/Load Last Project On Startup=No" "$work/sound/sound.kxp" >"$work/shot-out" 2>"$work/shot-err" \
     || { echo "kestrum (load-error picture) ended with $?"; cat "$work/shot-out" "$work/shot-err"; exit 1; }
+  grep -q "^#Build_Log.treeText=Project load failed" "$work/shot-out" \
+    || { echo "no load failure in the build log behind the picture's box:"; cat "$work/shot-out"; exit 1; }
 fi
 echo ok

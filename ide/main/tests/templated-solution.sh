@@ -54,6 +54,9 @@ until 60000 #Build_Log treeText ready to use
 until 60000 @main updatesEnabled true
 wait 300
 print KestStatusBar currentMessage
+call \$ide_project_explorer collapseToFiles
+print \$ide_project_explorer rowsText
+focus \$ide_project_explorer
 key Alt+F7
 until 120000 #Build_Log treeText Build
 print #Build_Log treeText
@@ -93,6 +96,28 @@ for output in $outputs; do
   cmp "$work/made/$output" "$work/ide/$output" || fail "$output differs from projmake's"
 done
 IFS=$old_ifs
+
+# The explorer shows the projects the templates made with the files projmake translated in them.
+python3 - "$(grep '^\$ide_project_explorer.rowsText=' "$work/ide.out" | sed 's/^[^=]*=//')" "$work/projmake.steps" \
+  >"$work/explorer.err" <<'PY' || fail "the explorer shows other projects than projmake builds: $(cat "$work/explorer.err")"
+import re
+import sys
+shown, project = [], None
+for row in sys.argv[1].split('|'):
+    named = re.fullmatch(r'  Project ‘(.*)’', row)
+    if named:
+        project = named.group(1)
+    elif re.fullmatch(r'    [^ ].*', row) and project:
+        shown.append('%s/%s' % (project, row.strip()))
+built = []
+for line in open(sys.argv[2]):
+    step = re.fullmatch(r"(?:Assembling|Compiling) '(.*)' from project '(.*)'\n?", line)
+    if step:
+        built.append('%s/%s' % (step.group(2), step.group(1)))
+if sorted(shown) != sorted(built) or not built:
+    print('explorer %s, projmake %s' % (sorted(shown), sorted(built)))
+    sys.exit(1)
+PY
 
 # tgtrun opens the same solution too: Blink, built from its template, stops in the library's
 # delay loop on the simulator, and its start is the bottom of FLASH.
