@@ -2,12 +2,15 @@
 // active project, collapse and property navigation, the setting reactions and the session rows.
 #include "ide/explorer/ProjectWindow.h"
 
+#include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "core/ProductIdentity.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestMessageBox.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/KitIcons.h"
 #include "project/solution/SolutionFile.h"
 #include "project/tools/Tool.h"
 #include "core/HException.h"
@@ -86,10 +89,7 @@ ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QStrin
 {
     setWindowTitle(QStringLiteral("Project Explorer"));
 
-    nameFilterAction = new KestAction(QStringLiteral("Name Filter"), commandIconSet(QStringLiteral("filter")),
-                                      QStringLiteral("Name Filter"), QKeySequence(), this,
-                                      QStringLiteral("ToggleProjectNameFilter"), true);
-    connect(nameFilterAction, &QAction::toggled, this, &ProjectWindow::nameFilterToggled);
+    createCommands();
 
     // The strip's commands and their order come from the user-interface description.
     if (GUIBuilder *builder = guiBuilder())
@@ -148,6 +148,82 @@ ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QStrin
     for (const char *key : {"Count Files", "Count Projects", "Show Modified Properties"})
         if (auto *value = dynamic_cast<EnvironmentPropertyValue *>(setting(key)))
             connect(value, &EnvironmentPropertyValue::changed, this, &ProjectWindow::repaintAll);
+}
+
+void ProjectWindow::createCommands()
+{
+    // The build button: a click builds the active project (the main window binds it by name),
+    // its menu offers every build the explorer's rows can ask for.
+    auto *buildMenu = new KestPopupMenu(this, QStringLiteral("ProjectExplorerBuildMenu"));
+    const std::initializer_list<std::initializer_list<const char *>> buildGroups = {
+        {"BuildCompile"},
+        {"BuildBuildProject", "BuildRebuildProject", "BuildCleanProject"},
+        {"BuildBuildSolution", "BuildRebuildSolution", "BuildCleanSolution"},
+        {"BuildBatchBuildProject", "BuildBatchRebuildProject", "BuildBatchCleanProject"},
+        {"BuildBatchBuildSolution", "BuildBatchRebuildSolution", "BuildBatchCleanSolution"},
+    };
+    for (const auto &group : buildGroups) {
+        buildMenu->addSeparator();
+        for (const char *name : group)
+            if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
+                command->addTo(buildMenu);
+    }
+    buildAction = new DropdownAction(this, buildMenu, QStringLiteral("ProjectExplorerBuildAction"));
+    if (const KestAction *buildProject = GUIBuilder::findCommand(QStringLiteral("BuildBuildProject"))) {
+        buildAction->setText(buildProject->text());
+        buildAction->setIcon(buildProject->icon());
+        buildAction->setToolTip(buildProject->toolTip());
+    } else {
+        buildAction->setText(QStringLiteral("Build"));
+        buildAction->setIcon(commandIconSet(QStringLiteral("build-project")));
+    }
+
+    struct Command {
+        const char *name;
+        QIcon icon;
+        void (ProjectWindow::*slot)();
+    };
+    const auto commandIcon = [](const char *name) { return commandIconSet(QLatin1String(name)); };
+    const Command commands[] = {
+        // These come with the explorer's importing commands; until then they stay disabled.
+        {"CopyFileToProject", QIcon(), nullptr},
+        {"ImportPackageFiles", QIcon(), nullptr},
+        {"ImportDynamicFolder", QIcon(), nullptr},
+        {"EditSolutionAsText", commandIcon("tool-code-editor"), &ProjectWindow::editProjectFileAsText},
+        {"SaveSolutionAs", QIcon(), &ProjectWindow::saveProjectFileAs},
+        {"PackageSolution", QIcon(), &ProjectWindow::packageSolution},
+        // The project properties dialog is not there yet.
+        {"EditProjectExplorerProperties", commandIcon("properties"), nullptr},
+        {"ProjectExplorerNextProperty", commandIcon("forward"), &ProjectWindow::nextProperty},
+        {"ProjectExplorerPreviousProperty", commandIcon("back"), &ProjectWindow::previousProperty},
+        {"ProjectExplorerCollapseSolutions", commandIcon("open-solution"), &ProjectWindow::collapseToSolutions},
+        {"ProjectExplorerCollapseProjects", commandIcon("build-project"), &ProjectWindow::collapseToProjects},
+        {"ProjectExplorerCollapseFolders", QIcon(kitIcon(KitIconId::ClosedFolder)), &ProjectWindow::collapseToFolders},
+        {"ProjectExplorerCollapseFiles", QIcon(kitIcon(KitIconId::Document)), &ProjectWindow::collapseToFiles},
+    };
+    for (const Command &c : commands) {
+        auto *command = new KestAction(c.icon, this, QLatin1String(c.name));
+        if (c.slot)
+            connect(command, &KestAction::activated, this, c.slot);
+        else
+            command->setEnabled(false);
+    }
+    auto *collapseAll = new KestAction(QIcon(kitIcon(KitIconId::Minus)), this, QStringLiteral("ProjectExplorerCollapseAll"));
+    connect(collapseAll, &KestAction::activated, this, [this] { list->collapseAll(); });
+    auto *expandAll = new KestAction(QIcon(kitIcon(KitIconId::Plus)), this, QStringLiteral("ProjectExplorerExpandAll"));
+    connect(expandAll, &KestAction::activated, this, [this] { list->expandAll(); });
+
+    nameFilterAction = new KestAction(QStringLiteral("Name Filter"), commandIconSet(QStringLiteral("filter")),
+                                      QStringLiteral("Name Filter"), QKeySequence(), this,
+                                      QStringLiteral("ToggleProjectNameFilter"), true);
+    connect(nameFilterAction, &QAction::toggled, this, &ProjectWindow::nameFilterToggled);
+    // Pending changes exist only while the solution is connected to source control.
+    sourceControlFilterAction = new KestAction(QStringLiteral("Pending Changes Filter"),
+                                               commandIconSet(QStringLiteral("scc-configure")),
+                                               QStringLiteral("Pending Changes Filter"), QKeySequence(), this,
+                                               QStringLiteral("ToggleProjectSourceControlFilter"), true);
+    sourceControlFilterAction->setEnabled(false);
+    connect(sourceControlFilterAction, &QAction::toggled, this, &ProjectWindow::sourceControlFilterToggled);
 }
 
 ProjectWindow::~ProjectWindow()
@@ -408,6 +484,19 @@ void ProjectWindow::packageSolution()
     }
 }
 
+void ProjectWindow::editProjectFileAsText()
+{
+    auto *item = dynamic_cast<ProjectItem *>(list->currentItem());
+    while (item && item->kind() != ProjectItemKind::Solution) {
+        if (!item->element())
+            return;
+        item = dynamic_cast<ProjectItem *>(item->parent());
+    }
+    if (!item || !item->element() || !saveSolutionFile())
+        return;
+    dockHostOf(this)->openTextFile(item->element()->absoluteFilePath(configuration), nullptr);
+}
+
 void ProjectWindow::fileSaved(const FilePath &path)
 {
     // The row of a saved file shows its name as the solution now has it.
@@ -541,8 +630,34 @@ void ProjectWindow::currentChanged(QTreeWidgetItem *item)
 void ProjectWindow::refresh(bool)
 {
     emit currentElementChanged(currentElement());
+    updateActions();
     if (QTreeWidgetItem *item = list->currentItem())
         list->update(list->visualItemRect(item));
+}
+
+void ProjectWindow::updateActions()
+{
+    const auto enable = [](const char *name, bool on) {
+        if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
+            command->setEnabled(on);
+    };
+    const bool active = activeItem != nullptr;
+    enable("ProjectAddExistingItem", active);
+    enable("ProjectAddNewFile", active);
+    // While a build runs every build command stays as the build left it.
+    KestAction *compile = GUIBuilder::findCommand(QStringLiteral("BuildCompile"));
+    if (!compile || dockHostOf(this)->ideState() == DockHost::Building)
+        return;
+    ProjectItem *item = currentProjectItem();
+    auto *standard = dynamic_cast<StandardProjectSystem *>(shell.projectSystem());
+    if (item && item->element() && item->kind() == ProjectItemKind::File && standard
+        && standard->canCompile(item->element(), configuration)) {
+        compile->setTextArgument(item->displayName());
+        compile->setEnabled(true);
+    } else {
+        compile->setTextArgument(QString());
+        compile->setEnabled(item && item->element() && item->kind() == ProjectItemKind::Folder);
+    }
 }
 
 ProjectElement *ProjectWindow::activeProject() const
@@ -1108,6 +1223,11 @@ void ProjectWindow::nameFilterToggled()
     }
 }
 
+void ProjectWindow::sourceControlFilterToggled()
+{
+    processFiltering();
+}
+
 void ProjectWindow::startNameFiltering()
 {
     if (!nameFilterAction->isChecked()) {
@@ -1161,13 +1281,18 @@ void ProjectWindow::processFiltering()
         item->matched = false;
         item->clearHighlight();
     }
-    if (!filter.isEmpty()) {
+    const bool pendingOnly = sourceControlFilterAction->isChecked();
+    if (!filter.isEmpty() || pendingOnly) {
+        constexpr int pending = ProjectItemInfo::Modified | ProjectItemInfo::UpdateAvailable | ProjectItemInfo::InConflict;
         for (ProjectItem *item : items) {
+            if (pendingOnly && !(item->sourceControlInfo().flags & pending))
+                continue;
             const int at = item->text(0).toLower().indexOf(filter);
             if (at < 0)
                 continue;
             item->matched = true;
-            item->setHighlight(at, int(filter.size()), QColor(255, 0, 0));
+            if (!filter.isEmpty())
+                item->setHighlight(at, int(filter.size()), QColor(255, 0, 0));
             for (QTreeWidgetItem *up = item->parent(); up; up = up->parent()) {
                 if (auto *ancestor = dynamic_cast<ProjectItem *>(up))
                     ancestor->matched = true;

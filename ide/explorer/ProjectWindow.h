@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class DropdownAction;
 class KestAction;
 class ProjectElement;
 class SearchBox;
@@ -64,6 +65,10 @@ public:
     SearchBox *searchBox() const { return search; }
     QWidget *filterPanel() const { return panel; }
     KestAction *nameFilterToggle() const { return nameFilterAction; }
+    KestAction *sourceControlFilterToggle() const { return sourceControlFilterAction; }
+    // The strip's build button (its menu holds the build commands) and add-folder button.
+    DropdownAction *buildDropdown() const { return buildAction; }
+    DropdownAction *folderDropdown() const { return folderAction; }
     QTimer *filterTimer() { return &filterDelay; }
 
     void setOutputSizes(OutputSizes sizes) { outputSizes = std::move(sizes); }
@@ -118,6 +123,9 @@ public:
     ProjectElement *addFileToProject(ProjectElement *project, const QString &path) override;
     void makeCurrent(ProjectElement *element, bool scroll) override;
     void refresh() override { refresh(false); }
+    // The commands that follow the current row: the build commands' compile, adding a folder
+    // and the active project's files.
+    void updateActions() override;
     // The first row of the kind from `start`: the row and its ancestors, then its subtree and the
     // rows after it, depth first.
     ProjectItem *findItemOfKind(QTreeWidgetItem *start, ProjectItemKind kind) const;
@@ -134,7 +142,7 @@ public:
     int visibleQueueSize() const { return int(visibleQueue.size()); }
     int backgroundQueueSize() const { return int(backgroundQueue.size()); }
     QTimer *workTimer() { return &work; }
-    void refreshElementItem(ProjectElement *element);
+    void refreshElementItem(ProjectElement *element) override;
     void refreshElementTree(ProjectElement *element, bool deep);
     // When a build starts: the sizes before it, and outputs looked up again after it.
     void rememberStatistics() override;
@@ -165,6 +173,7 @@ signals:
 
 public slots:
     void nameFilterToggled();
+    void sourceControlFilterToggled();
     void startNameFiltering();
     void cancelNameFiltering();
     void processFiltering();
@@ -189,6 +198,8 @@ public slots:
     void saveProjectFileAs();
     // Writes the solution and its files into a project archive the user names.
     void packageSolution();
+    // Saves the solution and opens its file in a text editor.
+    void editProjectFileAsText();
     void refresh(bool force);
     // One slice of the work queue: rows on screen first, about 500 ms at most.
     void refreshNext();
@@ -198,6 +209,7 @@ protected:
 
 private:
     void currentChanged(QTreeWidgetItem *item);
+    void createCommands();
     void buildItems(QTreeWidgetItem *parent, ProjectElement *element);
     void collapseTo(ProjectItemKind kind);
     void forEachItem(const std::function<void(ProjectItem *)> &visit) const;
@@ -211,6 +223,9 @@ private:
     QWidget *panel = nullptr;
     SearchBox *search = nullptr;
     KestAction *nameFilterAction = nullptr;
+    KestAction *sourceControlFilterAction = nullptr;
+    DropdownAction *buildAction = nullptr;
+    DropdownAction *folderAction = nullptr;
     ProjectItem *activeItem = nullptr;
     QHash<ProjectElement *, ProjectItem *> elementItems;
     QTimer filterDelay;

@@ -118,6 +118,11 @@ void BuildController::createBuilders()
     }
     machinery->log = log;
     machinery->idler = std::make_unique<KestIdler>(log);
+    // A step that ended in the configuration the explorer shows changes what its row shows.
+    machinery->idler->stepEnded = [this](ProjectElement *node, const QString &configuration) {
+        if (ProjectExplorer *explorer = host.projectExplorer(); explorer && node && configuration == host.configuration())
+            explorer->refreshElementItem(node);
+    };
     for (int i = 0; i < maxBuilders; ++i)
         machinery->builders[size_t(i)] =
             std::make_unique<KestBuilder>(i + 1, host.createDiagnosticParser(), log, machinery->idler.get(), 0);
@@ -361,6 +366,8 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
         if (context.settingOn(QStringLiteral("Environment/Build/Find Error After Build")))
             log->locateNext();
     }
+    if (ProjectExplorer *after = host.projectExplorer())
+        after->refresh();
     return result == BuildUpToDate || result == BuildBuilt;
 }
 

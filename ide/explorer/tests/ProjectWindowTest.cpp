@@ -5,7 +5,10 @@
 
 #include "core/ProductIdentity.h"
 #include "core/PunctuationProvider.h"
+#include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/icons/CommandIcons.h"
 #include "ide/packages/PackageArchive.h"
 #include "ide/shell/DockHost.h"
 #include "project/tools/Tool.h"
@@ -1255,6 +1258,138 @@ TEST_F(ProjectWindowTest, DependencyRowsListWhatTheOutputWasMadeFromButNeverForA
     explorer.updateItemDetails(main);
     EXPECT_EQ(main->childCount(), 0);
     explorer.closeSolution();
+}
+
+} // namespace
+
+namespace {
+
+// Records the files the explorer asks to open as text.
+class TextHost : public QWidget, public DockHost {
+public:
+    QStringList opened;
+    int state = DockHost::Idle;
+    int ideState() const override { return state; }
+    bool openTextFile(const QString &path, QWidget *) override
+    {
+        opened << path;
+        return true;
+    }
+};
+
+TEST_F(ProjectWindowTest, TheExplorersCommandsTakeTheirTextsByNameAndReachTheirOperations)
+{
+    const struct {
+        const char *name;
+        bool enabled;
+    } commands[] = {
+        {"CopyFileToProject", false},          {"ImportPackageFiles", false},
+        {"ImportDynamicFolder", false},        {"EditSolutionAsText", true},
+        {"SaveSolutionAs", true},              {"PackageSolution", true},
+        {"EditProjectExplorerProperties", false}, {"ProjectExplorerNextProperty", true},
+        {"ProjectExplorerPreviousProperty", true}, {"ProjectExplorerCollapseSolutions", true},
+        {"ProjectExplorerCollapseProjects", true}, {"ProjectExplorerCollapseFolders", true},
+        {"ProjectExplorerCollapseFiles", true},   {"ProjectExplorerCollapseAll", true},
+        {"ProjectExplorerExpandAll", true},       {"ToggleProjectNameFilter", true},
+    };
+    for (const auto &c : commands) {
+        KestAction *command = GUIBuilder::findCommand(QLatin1String(c.name));
+        ASSERT_NE(command, nullptr) << c.name;
+        EXPECT_FALSE(command->text().isEmpty()) << c.name;
+        EXPECT_EQ(command->isEnabled(), c.enabled) << c.name << ": what is not built yet stays disabled";
+    }
+    KestAction *pending = GUIBuilder::findCommand(QStringLiteral("ToggleProjectSourceControlFilter"));
+    ASSERT_EQ(pending, window->sourceControlFilterToggle());
+    EXPECT_EQ(pending->text(), QStringLiteral("Pending Changes Filter"));
+    EXPECT_TRUE(pending->isCheckable());
+    EXPECT_FALSE(pending->isEnabled()) << "not before source control is connected";
+    EXPECT_EQ(window->buildDropdown(), GUIBuilder::findCommand(QStringLiteral("ProjectExplorerBuildAction")));
+
+    open();
+    const auto run = [](const char *name) { GUIBuilder::findCommand(QLatin1String(name))->activate(); };
+    ProjectItem *solution = item({"BlinkLib"});
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    run("ProjectExplorerCollapseProjects");
+    EXPECT_TRUE(solution->isExpanded());
+    EXPECT_FALSE(blink->isExpanded());
+    run("ProjectExplorerExpandAll");
+    EXPECT_TRUE(blink->isExpanded());
+    run("ProjectExplorerCollapseAll");
+    EXPECT_FALSE(solution->isExpanded());
+
+    // The solution commands ask for their file with their own captions.
+    QStringList asked;
+    window->setSaveFileChooser([&asked](const QString &caption, const QString &, const QString &filter) {
+        asked << caption + u'|' + filter;
+        return QString();
+    });
+    window->listView()->setCurrentItem(blink);
+    run("SaveSolutionAs");
+    run("PackageSolution");
+    EXPECT_EQ(asked, QStringList({"Save Solution As|Solution Files (*.kxp)",
+                                  "Package Solution As|Packaged Solution Files (*.kxr)"}));
+}
+
+TEST_F(ProjectWindowTest, EditSolutionAsTextSavesAndOpensTheSolutionFileOfTheCurrentRow)
+{
+    TextHost host;
+    auto *explorer = new ProjectWindow(&host, window->shellContext());
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
+    explorer->editProjectFileAsText();
+    explorer->listView()->setCurrentItem(explorer->findItemByNamePath({"BlinkLib", "Blink", "main.s"}));
+    QSignalSpy messages(explorer, &ProjectWindow::message);
+    explorer->editProjectFileAsText();
+    EXPECT_EQ(host.opened, QStringList({path, path})) << "from the solution row and from a file below it";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), QStringLiteral("blinklib.kxp saved"));
+    explorer->closeSolution();
+}
+
+// The build button carries the build commands; the compile command names the current file.
+TEST_F(ProjectWindowTest, TheBuildButtonHoldsTheBuildCommandsAndCompileFollowsTheCurrentRow)
+{
+    QObject commands;
+    auto *compile = new KestAction(&commands, QStringLiteral("BuildCompile"));
+    auto *buildProject = new KestAction(commandIconSet(QStringLiteral("build-project")), &commands,
+                                        QStringLiteral("BuildBuildProject"));
+    auto *cleanSolution = new KestAction(&commands, QStringLiteral("BuildCleanSolution"));
+    StandardProjectSystem standard{QString(), QStringList(), QString()};
+    ShellContext context = window->shellContext();
+    StandardProjectSystem *projects = &standard;
+    context.projects = [projects] { return projects; };
+    TextHost host;
+    auto *explorer = new ProjectWindow(&host, context);
+    DropdownAction *build = explorer->buildDropdown();
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->objectName(), QStringLiteral("ProjectExplorerBuildAction"));
+    EXPECT_EQ(build->text(), buildProject->text());
+    EXPECT_EQ(build->toolTip(), buildProject->toolTip());
+    ASSERT_NE(build->popup(), nullptr);
+    QList<QAction *> entries;
+    for (QAction *entry : build->popup()->actions())
+        if (!entry->isSeparator())
+            entries << entry;
+    EXPECT_EQ(entries, QList<QAction *>({compile, buildProject, cleanSolution}));
+
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
+    explorer->setActiveConfiguration(QStringLiteral("Debug"));
+    explorer->listView()->setCurrentItem(explorer->findItemByNamePath({"BlinkLib", "Blink", "main.s"}));
+    EXPECT_TRUE(compile->isEnabled());
+    EXPECT_EQ(compile->textArgument(), QStringLiteral("main.s"));
+    explorer->listView()->setCurrentItem(explorer->findItemByNamePath({"BlinkLib", "Blink"}));
+    EXPECT_FALSE(compile->isEnabled()) << "a project is built, not compiled";
+    EXPECT_TRUE(compile->textArgument().isEmpty());
+
+    // While a build runs the compile command stays as the build set it.
+    host.state = DockHost::Building;
+    explorer->listView()->setCurrentItem(explorer->findItemByNamePath({"BlinkLib", "Blink", "main.s"}));
+    EXPECT_FALSE(compile->isEnabled());
+    host.state = DockHost::Idle;
+    explorer->updateActions();
+    EXPECT_TRUE(compile->isEnabled());
+    explorer->closeSolution();
 }
 
 } // namespace

@@ -771,7 +771,10 @@ public:
         calls << QStringLiteral("clear %1%2").arg(element ? element->displayName() : QStringLiteral("-"),
                                                   deep ? QStringLiteral(" deep") : QString());
     }
+    void refreshElementItem(ProjectElement *element) override { refreshed << element->displayName(); }
+    void refresh() override { refreshed << QStringLiteral("(refresh)"); }
     QStringList calls;
+    QStringList refreshed;
 };
 
 class StatisticsWindows final : public TestKestWindow::TestSolutionWindows {
@@ -811,6 +814,28 @@ TEST_F(BuildFixture, ABuildStartTellsTheExplorerToKeepItsSizesAndARebuildOrClean
         window->build(c.code);
         EXPECT_EQ(explorer.calls, c.calls) << "code " << c.code;
     }
+    window->sessionController().setSolutionWindows(nullptr);
+}
+
+// A step that ends in the configuration the explorer shows refreshes its node's row; the end of
+// the build refreshes the explorer once more.
+TEST_F(BuildFixture, EndedStepsAndTheEndOfABuildRefreshTheExplorer)
+{
+    StatisticsExplorer explorer;
+    window->sessionController().setSolutionWindows(std::make_unique<StatisticsWindows>(*window, explorer));
+    window->setBuildConfiguration(QStringLiteral("Debug"));
+    window->buildHook = [this](ProjectElement *node, const BuildRequest &request) {
+        Builder *builder = request.builders[0];
+        for (const char *configuration : {"Debug", "Release"}) {
+            builder->beginStep(project("Delay"), QStringLiteral("Assembling"), QLatin1String(configuration), 0);
+            builder->endStep(project("Delay"), QLatin1String(configuration));
+        }
+        request.idler->beginGroup(node, QStringLiteral("Building"), request.configuration, 1);
+        request.idler->endGroup(node, request.configuration);
+        return 1;
+    };
+    window->build(0);
+    EXPECT_EQ(explorer.refreshed, QStringList({"Delay", "BlinkLib", "(refresh)"}));
     window->sessionController().setSolutionWindows(nullptr);
 }
 
