@@ -253,11 +253,18 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     // The save operations report their own failures.
     if (!host.saveModifiedEditors() || !system->hasSolution())
         return false;
-    if (context.settingOn(QStringLiteral("Environment/Build/Save Project File On Build"))) {
-        try {
-            system->saveModifiedSolutions(nullptr);
-        } catch (...) {
-            return false;
+    // The explorer's save asks what to do with a file it cannot write: a cancelled save stops
+    // the build, an ignored one lets it go on with the file as it is on disk.
+    if (context.settingOn(QStringLiteral("Environment/Build/Save Project File On Build")) && system->isSolutionModified()) {
+        if (ProjectExplorer *explorer = host.projectExplorer()) {
+            if (!explorer->saveSolution())
+                return false;
+        } else {
+            try {
+                system->saveModifiedSolutions(nullptr);
+            } catch (...) {
+                return false;
+            }
         }
     }
     createBuilders();
