@@ -18,6 +18,7 @@
 #include "ide/packages/ProjectPackaging.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
+#include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
 #include "project/explorer/ProjectWindowProjectFileSaveErrorHandler.h"
 #include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "kit/SearchBox.h"
@@ -328,8 +329,9 @@ bool ProjectWindow::openSolution(QString &path, ProjectLoadProgressInterface *pr
     ToolLog *log = host->showClearedBuildLog();
     // Fresh for each open: a template chosen for all projects serves this open only.
     ProjectWindowTemplateNotFoundErrorHandler chooser(host->mainWidget() ? host->mainWidget() : window());
+    ProjectWindowProjectFileNotFoundErrorHandler missing;
     try {
-        system->expandTemplatedProjects(path, nullptr, &chooser, progress);
+        system->expandTemplatedProjects(path, &missing, &chooser, progress);
     } catch (const SolutionLoadError &error) {
         // What was read before the fault goes: a solution is open whole or not at all.
         system->closeSolution();

@@ -20,6 +20,7 @@
 #include "project/model/ProjectSystem.h"
 #include "project/model/StandardProjectSystem.h"
 #include "project/explorer/ProjectTemplateChooserDialog.h"
+#include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
 #include "project/explorer/tests/TemplateChooserDriver.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
@@ -728,6 +729,41 @@ TEST_F(ProjectWindowTest, ALoadErrorIsReportedInTheBuildLogAndABoxAndOpensTheFil
     ASSERT_EQ(host.located.size(), 1);
     EXPECT_EQ(std::get<0>(host.located.at(0)), QDir::cleanPath(broken));
     EXPECT_EQ(std::get<2>(host.located.at(0)), 3) << "the line of the mismatched tag, counted from 1";
+    delete explorer;
+}
+
+// A linked solution file that is gone is never looked for: the open fails naming it, whole.
+TEST_F(ProjectWindowTest, AMissingLinkedSolutionFailsTheOpenNamingTheFile)
+{
+    ProjectWindowProjectFileNotFoundErrorHandler handler;
+    EXPECT_FALSE(handler.handleFileNotFound(work.filePath(QStringLiteral("gone.kxp"))));
+
+    LoadHost host;
+    auto *explorer = new ProjectWindow(&host, window->shellContext());
+    const QString outer = work.filePath(QStringLiteral("outer.kxp"));
+    {
+        QFile file(outer);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"Outer\">\n"
+                   "  <project Name=\"P\"/>\n  <import file_name=\"gone.kxp\"/>\n</solution>\n");
+    }
+    QString boxText;
+    QTimer::singleShot(0, [&boxText] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            for (QLabel *label : box->findChildren<QLabel *>())
+                boxText += label->text() + u'|';
+            box->close();
+        }
+    });
+    QString path = outer;
+    EXPECT_FALSE(explorer->openSolution(path, nullptr));
+    EXPECT_FALSE(system.hasSolution()) << "nothing of the outer solution stays open";
+    EXPECT_TRUE(host.lines.contains(QStringLiteral("error Reported error: does not exist")))
+        << host.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("The project file '%1' is invalid.")
+                                     .arg(QDir::cleanPath(work.filePath(QStringLiteral("gone.kxp"))))))
+        << boxText.toStdString();
+    EXPECT_EQ(explorer->listView()->topLevelItemCount(), 0);
     delete explorer;
 }
 
