@@ -16,6 +16,7 @@
 #include "core/HException.h"
 #include "ide/packages/PackageArchive.h"
 #include "ide/packages/ProjectPackaging.h"
+#include "ide/scc/SourceControlLog.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
 #include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
@@ -23,6 +24,7 @@
 #include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "kit/SearchBox.h"
 #include "kit/WidgetStrip.h"
+#include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectPropertyValue.h"
 #include "project/model/ProjectSystem.h"
@@ -556,6 +558,7 @@ void ProjectWindow::closeSolutionView()
     suppressCurrent = true;
     visibleQueue.clear();
     backgroundQueue.clear();
+    refreshPending = false;
     work.stop();
     list->clear();
     suppressCurrent = false;
@@ -834,30 +837,55 @@ void ProjectWindow::processItemWork(ProjectItem *item, int bits)
         clearItemWork(item, ProjectItem::UpdateSourceControl);
 }
 
+void ProjectWindow::beginSourceControlRefresh()
+{
+    refreshStart = QDateTime::currentDateTime();
+    refreshPending = true;
+    refreshItems = 0;
+    work.start();
+}
+
 void ProjectWindow::refreshNext()
 {
     QElapsedTimer clock;
     clock.start();
     constexpr int slice = 500;
-    while (clock.elapsed() < slice && (!visibleQueue.isEmpty() || !backgroundQueue.isEmpty())) {
+    // While a background status query runs no row can be probed; rows that wait only for a
+    // probe are left for a later shot rather than spun over for the whole slice.
+    bool progressed = true;
+    while (progressed && clock.elapsed() < slice && (!visibleQueue.isEmpty() || !backgroundQueue.isEmpty())) {
+        progressed = false;
+        const int probe = queryRunning() ? 0 : int(ProjectItem::UpdateSourceControl);
         const qsizetype visible = visibleQueue.size();
         for (qsizetype i = 0; i < visible && !visibleQueue.isEmpty() && clock.elapsed() < slice; ++i) {
             ProjectItem *item = visibleQueue.takeFirst();
             visibleQueue.append(item);
-            processItemWork(item, ProjectItem::UpdateSourceControl | ProjectItem::UpdateOutputs
-                                      | ProjectItem::UpdateProperties);
+            const int before = item->pending();
+            processItemWork(item, probe | ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+            progressed = progressed || item->pending() != before;
         }
         const qsizetype background = backgroundQueue.size();
         for (qsizetype i = 0; i < background && !backgroundQueue.isEmpty() && clock.elapsed() < slice; ++i) {
             ProjectItem *item = backgroundQueue.takeFirst();
             backgroundQueue.append(item);
-            processItemWork(item, ProjectItem::UpdateSourceControl);
+            const int before = item->pending();
+            processItemWork(item, probe);
             // A row off screen gets its outputs and property rows when it is painted.
             clearItemWork(item, ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+            progressed = progressed || item->pending() != before;
         }
     }
-    if (!visibleQueue.isEmpty() || !backgroundQueue.isEmpty())
-        work.start();
+    const bool empty = visibleQueue.isEmpty() && backgroundQueue.isEmpty();
+    if (empty && refreshPending && !queryRunning()) {
+        refreshPending = false;
+        if (SourceControlLog *log = versionControlLog ? versionControlLog() : nullptr)
+            log->addTimedMessage(QStringLiteral("Source control information is now up to date"), refreshStart,
+                                 refreshItems);
+        return;
+    }
+    if (empty && !refreshPending)
+        return;
+    work.start();
 }
 
 void ProjectWindow::refreshElementItem(ProjectElement *element)
@@ -935,9 +963,16 @@ void ProjectWindow::updateItemDetails(ProjectItem *item)
     // Dependency rows come with the dependency query of the build; the old ones go.
     removeChildrenOfKinds(item, {ProjectItemKind::FilePath, ProjectItemKind::DependenciesGroup});
     auto *standard = dynamic_cast<StandardProjectSystem *>(system);
-    const bool considered = item->kind() == ProjectItemKind::File || item->kind() == ProjectItemKind::Project;
+    const unsigned unityFlags =
+        shell.settingOn(QStringLiteral("Environment/Build/Disable Unity Build"), false) ? BuildFlags::DisableUnity : 0u;
+    // A folder has an output only when it is built as one unity file.
+    const bool unityFolder = item->kind() == ProjectItemKind::Folder && standard
+        && standard->isUnityBuildFolder(node, configuration, 0);
+    const bool considered =
+        item->kind() == ProjectItemKind::File || item->kind() == ProjectItemKind::Project || unityFolder;
     if (standard && considered) {
-        const QString output = standard->nodeOutputPath(node, configuration, true);
+        const QString output = unityFolder ? standard->unityFolderOutputPath(node, configuration, unityFlags)
+                                           : standard->nodeOutputPath(node, configuration, true);
         item->setOutputPath(output, output.isEmpty() ? QDateTime() : QFileInfo(output).lastModified());
     }
     ProjectItem *heading = childItemWithText(item, QStringLiteral("Output Files"));

@@ -12,6 +12,7 @@
 #include "kit/KestListView.h"
 #include "project/solution/SessionObject.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QTimer>
 
@@ -21,6 +22,7 @@ class DropdownAction;
 class KestAction;
 class ProjectElement;
 class SearchBox;
+class SourceControlLog;
 class SolutionLoadError;
 class ToolLog;
 
@@ -142,6 +144,16 @@ public:
     int visibleQueueSize() const { return int(visibleQueue.size()); }
     int backgroundQueueSize() const { return int(backgroundQueue.size()); }
     QTimer *workTimer() { return &work; }
+    // Where the work queue reports that a whole-tree source-control refresh is done (the
+    // "Version Control" log), and whether a background status query still runs (none runs
+    // without a hook).
+    void setVersionControlLog(std::function<SourceControlLog *()> log) { versionControlLog = std::move(log); }
+    void setStatusQueryRunning(std::function<bool()> running) { statusQueryRunning = std::move(running); }
+    // A whole-tree source-control refresh starts: the queue reports once its rows are done.
+    void beginSourceControlRefresh();
+    // A row took its status during the refresh.
+    void countSourceControlRefreshItem() { ++refreshItems; }
+    bool sourceControlRefreshPending() const { return refreshPending; }
     void refreshElementItem(ProjectElement *element) override;
     void refreshElementTree(ProjectElement *element, bool deep);
     // When a build starts: the sizes before it, and outputs looked up again after it.
@@ -232,6 +244,12 @@ private:
     QTimer work;
     QList<ProjectItem *> visibleQueue;
     QList<ProjectItem *> backgroundQueue;
+    std::function<SourceControlLog *()> versionControlLog;
+    std::function<bool()> statusQueryRunning;
+    bool refreshPending = false;
+    QDateTime refreshStart;
+    int refreshItems = 0;
+    bool queryRunning() const { return statusQueryRunning && statusQueryRunning(); }
     OutputSizes outputSizes;
     StandardProjectExplorer loader;
     std::function<QString(const QString &)> chooseDirectory;

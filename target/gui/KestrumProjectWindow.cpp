@@ -4,6 +4,7 @@
 
 #include "debugger/ObjectFileInterface.h"
 #include "ide/explorer/ProjectWindow.h"
+#include "ide/scc/SourceControl.h"
 #include "ide/shell/SessionController.h"
 
 #include <QPointer>
@@ -47,6 +48,7 @@ QWidget *KestrumWindow::createProjectWindow()
         sizes.readOnly = objectFile->constSize();
         return true;
     });
+    explorer->setVersionControlLog([] { return sourceControl().versionControlLog(); });
     sessionController().setSolutionWindows(std::make_unique<ExplorerSolutionWindows>(explorer));
     connect(explorer, &ProjectWindow::activeProjectChanged, this, [this](ProjectElement *project) {
         if (project && project != activeProjectElement())

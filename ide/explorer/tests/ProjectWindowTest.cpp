@@ -10,6 +10,7 @@
 #include "ide/commands/KestAction.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/packages/PackageArchive.h"
+#include "ide/scc/SourceControlLog.h"
 #include "ide/shell/DockHost.h"
 #include "project/tools/Tool.h"
 #include "kit/KestLineEdit.h"
@@ -40,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -1426,6 +1428,131 @@ TEST_F(ProjectWindowTest, TheBuildButtonHoldsTheBuildCommandsAndCompileFollowsTh
     explorer->updateActions();
     EXPECT_TRUE(compile->isEnabled());
     explorer->closeSolution();
+}
+
+} // namespace
+
+namespace {
+
+// A whole-tree source-control refresh is reported done once, when the queue is empty and no
+// background status query still runs.
+TEST_F(ProjectWindowTest, TheEndOfASourceControlRefreshIsLoggedOnceAndNotWhileAQueryRuns)
+{
+    RecordingSourceControlLog log;
+    window->setVersionControlLog([&log] { return &log; });
+    bool running = true;
+    window->setStatusQueryRunning([&running] { return running; });
+    open();
+    ProjectItem *main = item({"BlinkLib", "Blink", "main.s"});
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    ASSERT_NE(main, nullptr);
+    // Rows owe nothing but the probe from here on.
+    QTreeWidgetItemIterator all(window->listView());
+    for (; *all; ++all)
+        if (auto *row = dynamic_cast<ProjectItem *>(*all))
+            window->clearItemWork(row, ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+    window->beginSourceControlRefresh();
+    window->setItemStatus(blink, ProjectItem::UpdateSourceControl);
+    EXPECT_FALSE(window->isQueued(blink)) << "a project row is never probed";
+    window->setItemStatus(main, ProjectItem::UpdateSourceControl);
+    EXPECT_EQ(window->backgroundQueueSize(), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    window->refreshNext();
+    EXPECT_LT(clock.elapsed(), 400) << "a row that can only wait for the query is not spun over";
+    EXPECT_TRUE(main->hasPending(ProjectItem::UpdateSourceControl)) << "no probe while a query runs";
+    EXPECT_TRUE(log.entries().empty());
+
+    running = false;
+    window->countSourceControlRefreshItem();
+    window->refreshNext();
+    EXPECT_FALSE(window->isQueued(main));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries().front().text, QStringLiteral("Source control information is now up to date"));
+    EXPECT_TRUE(log.entries().front().start.isValid());
+    EXPECT_EQ(log.entries().front().count, 1);
+    EXPECT_FALSE(window->sourceControlRefreshPending());
+    window->refreshNext();
+    EXPECT_EQ(log.entries().size(), 1u) << "said once";
+}
+
+// A folder built as one unity file shows its object under "Output Files" once it exists, also
+// before the first build of the loaded tree; the name it is given is never written to the file.
+TEST_F(ProjectWindowTest, AUnityFolderShowsItsObjectAndOtherFoldersNone)
+{
+    const QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        text.replace("    <file file_name=\"main.s\" />\n",
+                     "    <file file_name=\"main.s\" />\n"
+                     "    <folder Name=\"Src\">\n"
+                     "      <configuration Name=\"Common\" unity_build_file_name=\"all.c\" />\n"
+                     "      <file file_name=\"a.c\" />\n    </folder>\n"
+                     "    <folder Name=\"Plain\">\n      <file file_name=\"b.c\" />\n    </folder>\n");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    setting("Environment/Project Explorer/Show Output Files", QStringLiteral("true"));
+    StandardProjectSystem standard{QString(), QStringList(), QString()};
+    ShellContext context = window->shellContext();
+    StandardProjectSystem *projects = &standard;
+    context.projects = [projects] { return projects; };
+    ProjectWindow explorer(nullptr, context);
+    standard.expandTemplatedProjects(path, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(standard.hasSolution());
+    explorer.showSolution();
+    explorer.setActiveConfiguration(QStringLiteral("Debug"));
+    ProjectItem *src = explorer.findItemByNamePath({"BlinkLib", "Blink", "Src"});
+    ProjectItem *plain = explorer.findItemByNamePath({"BlinkLib", "Blink", "Plain"});
+    ASSERT_NE(src, nullptr);
+    ASSERT_NE(plain, nullptr);
+    explorer.updateItemDetails(src);
+    explorer.updateItemDetails(plain);
+    const QString object = src->outputPath();
+    EXPECT_EQ(QFileInfo(object).completeBaseName(), QStringLiteral("all")) << object.toStdString();
+    EXPECT_TRUE(plain->outputPath().isEmpty());
+    EXPECT_EQ(childTexts(src), QStringList({"a.c"})) << "nothing before the object exists";
+    EXPECT_FALSE(standard.isSolutionModified()) << "the build's name for the folder changes nothing";
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(object).absolutePath()));
+    {
+        QFile output(object);
+        ASSERT_TRUE(output.open(QIODevice::WriteOnly));
+        output.write("built");
+    }
+    explorer.updateItemDetails(src);
+    ProjectItem *heading = nullptr;
+    for (int i = 0; i < src->childCount(); ++i)
+        if (src->child(i)->text(0) == QLatin1String("Output Files"))
+            heading = static_cast<ProjectItem *>(src->child(i));
+    ASSERT_NE(heading, nullptr);
+    ASSERT_EQ(heading->childCount(), 1);
+    EXPECT_EQ(QDir::cleanPath(static_cast<ProjectItem *>(heading->child(0))->path()), QDir::cleanPath(object));
+
+    setting("Environment/Build/Disable Unity Build", QStringLiteral("true"));
+    standard.clearFolderFileNames(standard.root());
+    explorer.updateItemDetails(src);
+    EXPECT_TRUE(src->outputPath().isEmpty()) << "built file by file, the folder has no output";
+    EXPECT_EQ(childTexts(src), QStringList({"a.c"}));
+    setting("Environment/Build/Disable Unity Build", QStringLiteral("false"));
+    explorer.updateItemDetails(src);
+    EXPECT_FALSE(src->outputPath().isEmpty());
+
+    standard.root()->setModified(true);
+    ASSERT_TRUE(standard.saveSolution(standard.root()));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(bool(document.setContent(&saved)));
+    const QDomNodeList folders = document.elementsByTagName(QStringLiteral("folder"));
+    ASSERT_EQ(folders.size(), 2);
+    for (int i = 0; i < folders.size(); ++i)
+        EXPECT_FALSE(folders.at(i).toElement().hasAttribute(QStringLiteral("file_name")));
+    explorer.closeSolution();
 }
 
 } // namespace
