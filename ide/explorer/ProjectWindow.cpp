@@ -632,9 +632,28 @@ void ProjectWindow::currentChanged(QTreeWidgetItem *item)
     refresh(false);
 }
 
-void ProjectWindow::refresh(bool)
+void ProjectWindow::refresh(bool force)
 {
     emit currentElementChanged(currentElement());
+    // A property row and a configuration heading name the configuration (and the property) of
+    // the node above them.
+    if (auto *row = dynamic_cast<ProjectItem *>(list->currentItem());
+        row && (row->kind() == ProjectItemKind::Property || row->kind() == ProjectItemKind::ConfigurationGroup)) {
+        ProjectElement *node = nullptr;
+        for (QTreeWidgetItem *up = row->parent(); up && !node; up = up->parent())
+            if (auto *ancestor = dynamic_cast<ProjectItem *>(up))
+                node = ancestor->element();
+        QString configurationName = row->text(0);
+        QString property;
+        if (row->kind() == ProjectItemKind::Property) {
+            const auto *value = dynamic_cast<const ProjectPropertyValue *>(row->propertyValue());
+            configurationName = value && !value->configuration().isEmpty() ? value->configuration()
+                                                                            : commonConfigurationName();
+            property = value && value->propertyClass() ? value->propertyClass()->name() : QString();
+        }
+        if (node)
+            emit propertiesRequested(node, configurationName, property, force);
+    }
     updateActions();
     if (QTreeWidgetItem *item = list->currentItem())
         list->update(list->visualItemRect(item));

@@ -182,6 +182,9 @@ signals:
     void warning(const QString &text);
     void activeProjectChanged(ProjectElement *project);
     void currentElementChanged(ProjectElement *element);
+    // A property row or configuration heading became current (or was shown again): the
+    // Properties window shows the node's settings in that configuration, the property selected.
+    void propertiesRequested(ProjectElement *node, const QString &configuration, const QString &property, bool force);
 
 public slots:
     void nameFilterToggled();

@@ -63,5 +63,11 @@ QWidget *KestrumWindow::createProjectWindow()
         if (element)
             explorer->selectElement(element);
     });
+    // The current row is what the IDE works on: the Properties window and the selection's
+    // build and tool commands follow it.
+    connect(explorer, &ProjectWindow::currentElementChanged, this, [this](ProjectElement *element) {
+        if (element)
+            setSelectedProjectItem(element);
+    });
     return explorer;
 }

@@ -1556,3 +1556,50 @@ TEST_F(ProjectWindowTest, AUnityFolderShowsItsObjectAndOtherFoldersNone)
 }
 
 } // namespace
+
+namespace {
+
+// A property row or a configuration heading asks the Properties window for the node above it
+// in the row's configuration, with the row's property selected.
+TEST_F(ProjectWindowTest, PropertyRowsAndConfigurationHeadingsNameTheConfigurationToShow)
+{
+    setting("Environment/Project Explorer/Properties Display", QStringLiteral("1"));
+    open();
+    ProjectItem *solution = item({"BlinkLib"});
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    window->updateItemProperties(solution);
+    window->updateItemProperties(blink);
+    ProjectItem *debug = nullptr;
+    ProjectItem *common = nullptr;
+    for (int i = 0; i < solution->childCount(); ++i)
+        if (auto *child = static_cast<ProjectItem *>(solution->child(i));
+            child->kind() == ProjectItemKind::ConfigurationGroup && child->text(0) == QLatin1String("Debug"))
+            debug = child;
+    // The Common values stand under the node itself, without a heading.
+    for (int i = 0; i < blink->childCount() && !common; ++i)
+        if (auto *child = static_cast<ProjectItem *>(blink->child(i)); child->kind() == ProjectItemKind::Property)
+            common = child;
+    ASSERT_NE(debug, nullptr) << childTexts(solution).join(u'|').toStdString();
+    ASSERT_NE(common, nullptr) << childTexts(blink).join(u'|').toStdString();
+    ASSERT_GE(debug->childCount(), 1);
+    QList<QStringList> requests;
+    QObject::connect(window.get(), &ProjectWindow::propertiesRequested,
+                     [&requests](ProjectElement *node, const QString &configuration, const QString &property, bool) {
+                         requests << QStringList({node->displayName(), configuration, property});
+                     });
+    const auto last = [&requests] { return requests.takeLast(); };
+    window->listView()->setCurrentItem(debug);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(last(), QStringList({"BlinkLib", "Debug", ""}));
+    window->listView()->setCurrentItem(debug->child(0));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(last(), QStringList({"BlinkLib", "Debug", "build_debug_information"}));
+    window->listView()->setCurrentItem(common);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(last().mid(0, 2), QStringList({"Blink", "Common"}));
+    window->listView()->setCurrentItem(blink);
+    EXPECT_EQ(requests.size(), 0) << "a node's own row goes as the IDE's current item";
+}
+
+} // namespace
+

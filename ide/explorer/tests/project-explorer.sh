@@ -23,11 +23,12 @@ PY
 
 run() {
   name=$1
+  shift
   cat >"$work/$name.steps"
   TARVEX_GUI_STEPS="$work/$name.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
     timeout 180 "$bin/kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" \
     -set-setting "Environment/Project Explorer/Count Projects=Yes" -set-setting "Environment/Project Explorer/Count Files=Yes" \
-    "$work/blinklib/blinklib.kxp" >"$work/$name.out" 2>"$work/$name.err" || fail "kestrum ($name) ended with $?"
+    "$@" "$work/blinklib/blinklib.kxp" >"$work/$name.out" 2>"$work/$name.err" || fail "kestrum ($name) ended with $?"
   if grep -q "^step: " "$work/$name.err"; then fail "a step of $name failed"; fi
 }
 value() { grep "^$2=" "$work/$1.out" | sed -n "${3}p" | sed "s/^$2=//"; }
@@ -87,4 +88,32 @@ print $tree rowsText
 close
 STEPS
 expect reopen "$tree.rowsText" 1 "Solution ‘BlinkLib’|  Project ‘Blink’|  Project ‘Delay’|    delay.s"
+# The explorer's own commands from the Project menu, and a property row that shows its
+# configuration in the Properties window.
+run commands -set-setting "Environment/Project Explorer/Properties Display=1" <<STEPS
+until 30000 @main windowTitle BlinkLib
+until 60000 @main updatesEnabled true
+wait 300
+call $tree collapseToFiles
+popup Menu-Project
+wait 300
+key T
+wait 300
+key P
+wait 300
+print $tree rowsText
+print properties-window-configuration-combo:flat currentText
+focus $tree
+key Home
+wait 300
+key Down
+wait 300
+print properties-window-configuration-combo:flat currentText
+print \$ide_properties_window shownTitle
+close
+STEPS
+expect commands "$tree.rowsText" 1 "Solution ‘BlinkLib’|  Additional Linker Options: -l-|  Include Standard Libraries: No|  Debug|  Release|  Project ‘Blink’|  Project ‘Delay’"
+expect commands "properties-window-configuration-combo:flat.currentText" 1 "Debug"
+expect commands "properties-window-configuration-combo:flat.currentText" 2 "Common"
+expect commands "\$ide_properties_window.shownTitle" 1 "BlinkLib Properties"
 echo "project-explorer: ok"

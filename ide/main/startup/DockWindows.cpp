@@ -17,6 +17,7 @@
 #include "debugger/gui/ThreadsWindow.h"
 #include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/explorer/ProjectWindow.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestWindow.h"
@@ -398,12 +399,19 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
     // It follows the item worked on (the focused editor's file) and the active project; without
     // an item of the solution it shows the active project.
     auto follow = [window, properties](ProjectElement *element) {
-        if (!window->solutionElement())
+        // Until the solution's build configuration is chosen there is none to show it in (the
+        // window would settle on "Common"); the opened solution shows the active project then.
+        if (!window->solutionElement() || window->buildConfiguration().isEmpty())
             return;
         if (ProjectElement *node = element ? element : window->activeProjectElement())
             properties->showProjectSettings(node, QString(), QString(), node, false);
     };
     QObject::connect(window, &KestWindow::selectedProjectItemChanged, properties, follow);
+    // The explorer's property rows and configuration headings name the configuration to show.
+    if (auto *explorer = window->findChild<ProjectWindow *>())
+        QObject::connect(explorer, &ProjectWindow::propertiesRequested, properties,
+                         [properties](ProjectElement *node, const QString &configuration, const QString &property,
+                                      bool force) { properties->showProjectSettings(node, configuration, property, node, force); });
     QObject::connect(window, &KestWindow::activeProjectSwitched, properties, follow);
     QObject::connect(window, &KestWindow::buildConfigurationsEdited, properties, &PropertiesWindow::configurationsEdited);
     QObject::connect(window, &KestWindow::solutionClosed, properties, &PropertiesWindow::hideProjectSettings);
