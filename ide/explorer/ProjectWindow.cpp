@@ -2,23 +2,29 @@
 // active project, collapse and property navigation, the setting reactions and the session rows.
 #include "ide/explorer/ProjectWindow.h"
 
+#include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "core/ProductIdentity.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestMessageBox.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/KitIcons.h"
 #include "project/solution/SolutionFile.h"
 #include "project/tools/Tool.h"
 #include "core/HException.h"
 #include "ide/packages/PackageArchive.h"
 #include "ide/packages/ProjectPackaging.h"
+#include "ide/scc/SourceControlLog.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/NewFileDialog.h"
+#include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
 #include "project/explorer/ProjectWindowProjectFileSaveErrorHandler.h"
 #include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "kit/SearchBox.h"
 #include "kit/WidgetStrip.h"
+#include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectPropertyValue.h"
 #include "project/model/ProjectSystem.h"
@@ -87,10 +93,7 @@ ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QStrin
 {
     setWindowTitle(QStringLiteral("Project Explorer"));
 
-    nameFilterAction = new KestAction(QStringLiteral("Name Filter"), commandIconSet(QStringLiteral("filter")),
-                                      QStringLiteral("Name Filter"), QKeySequence(), this,
-                                      QStringLiteral("ToggleProjectNameFilter"), true);
-    connect(nameFilterAction, &QAction::toggled, this, &ProjectWindow::nameFilterToggled);
+    createCommands();
 
     // The strip's commands and their order come from the user-interface description.
     if (GUIBuilder *builder = guiBuilder())
@@ -149,6 +152,82 @@ ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QStrin
     for (const char *key : {"Count Files", "Count Projects", "Show Modified Properties"})
         if (auto *value = dynamic_cast<EnvironmentPropertyValue *>(setting(key)))
             connect(value, &EnvironmentPropertyValue::changed, this, &ProjectWindow::repaintAll);
+}
+
+void ProjectWindow::createCommands()
+{
+    // The build button: a click builds the active project (the main window binds it by name),
+    // its menu offers every build the explorer's rows can ask for.
+    auto *buildMenu = new KestPopupMenu(this, QStringLiteral("ProjectExplorerBuildMenu"));
+    const std::initializer_list<std::initializer_list<const char *>> buildGroups = {
+        {"BuildCompile"},
+        {"BuildBuildProject", "BuildRebuildProject", "BuildCleanProject"},
+        {"BuildBuildSolution", "BuildRebuildSolution", "BuildCleanSolution"},
+        {"BuildBatchBuildProject", "BuildBatchRebuildProject", "BuildBatchCleanProject"},
+        {"BuildBatchBuildSolution", "BuildBatchRebuildSolution", "BuildBatchCleanSolution"},
+    };
+    for (const auto &group : buildGroups) {
+        buildMenu->addSeparator();
+        for (const char *name : group)
+            if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
+                command->addTo(buildMenu);
+    }
+    buildAction = new DropdownAction(this, buildMenu, QStringLiteral("ProjectExplorerBuildAction"));
+    if (const KestAction *buildProject = GUIBuilder::findCommand(QStringLiteral("BuildBuildProject"))) {
+        buildAction->setText(buildProject->text());
+        buildAction->setIcon(buildProject->icon());
+        buildAction->setToolTip(buildProject->toolTip());
+    } else {
+        buildAction->setText(QStringLiteral("Build"));
+        buildAction->setIcon(commandIconSet(QStringLiteral("build-project")));
+    }
+
+    struct Command {
+        const char *name;
+        QIcon icon;
+        void (ProjectWindow::*slot)();
+    };
+    const auto commandIcon = [](const char *name) { return commandIconSet(QLatin1String(name)); };
+    const Command commands[] = {
+        // These come with the explorer's importing commands; until then they stay disabled.
+        {"CopyFileToProject", QIcon(), nullptr},
+        {"ImportPackageFiles", QIcon(), nullptr},
+        {"ImportDynamicFolder", QIcon(), nullptr},
+        {"EditSolutionAsText", commandIcon("tool-code-editor"), &ProjectWindow::editProjectFileAsText},
+        {"SaveSolutionAs", QIcon(), &ProjectWindow::saveProjectFileAs},
+        {"PackageSolution", QIcon(), &ProjectWindow::packageSolution},
+        // The project properties dialog is not there yet.
+        {"EditProjectExplorerProperties", commandIcon("properties"), nullptr},
+        {"ProjectExplorerNextProperty", commandIcon("forward"), &ProjectWindow::nextProperty},
+        {"ProjectExplorerPreviousProperty", commandIcon("back"), &ProjectWindow::previousProperty},
+        {"ProjectExplorerCollapseSolutions", commandIcon("open-solution"), &ProjectWindow::collapseToSolutions},
+        {"ProjectExplorerCollapseProjects", commandIcon("build-project"), &ProjectWindow::collapseToProjects},
+        {"ProjectExplorerCollapseFolders", QIcon(kitIcon(KitIconId::ClosedFolder)), &ProjectWindow::collapseToFolders},
+        {"ProjectExplorerCollapseFiles", QIcon(kitIcon(KitIconId::Document)), &ProjectWindow::collapseToFiles},
+    };
+    for (const Command &c : commands) {
+        auto *command = new KestAction(c.icon, this, QLatin1String(c.name));
+        if (c.slot)
+            connect(command, &KestAction::activated, this, c.slot);
+        else
+            command->setEnabled(false);
+    }
+    auto *collapseAll = new KestAction(QIcon(kitIcon(KitIconId::Minus)), this, QStringLiteral("ProjectExplorerCollapseAll"));
+    connect(collapseAll, &KestAction::activated, this, [this] { list->collapseAll(); });
+    auto *expandAll = new KestAction(QIcon(kitIcon(KitIconId::Plus)), this, QStringLiteral("ProjectExplorerExpandAll"));
+    connect(expandAll, &KestAction::activated, this, [this] { list->expandAll(); });
+
+    nameFilterAction = new KestAction(QStringLiteral("Name Filter"), commandIconSet(QStringLiteral("filter")),
+                                      QStringLiteral("Name Filter"), QKeySequence(), this,
+                                      QStringLiteral("ToggleProjectNameFilter"), true);
+    connect(nameFilterAction, &QAction::toggled, this, &ProjectWindow::nameFilterToggled);
+    // Pending changes exist only while the solution is connected to source control.
+    sourceControlFilterAction = new KestAction(QStringLiteral("Pending Changes Filter"),
+                                               commandIconSet(QStringLiteral("scc-configure")),
+                                               QStringLiteral("Pending Changes Filter"), QKeySequence(), this,
+                                               QStringLiteral("ToggleProjectSourceControlFilter"), true);
+    sourceControlFilterAction->setEnabled(false);
+    connect(sourceControlFilterAction, &QAction::toggled, this, &ProjectWindow::sourceControlFilterToggled);
 }
 
 ProjectWindow::~ProjectWindow()
@@ -253,8 +332,9 @@ bool ProjectWindow::openSolution(QString &path, ProjectLoadProgressInterface *pr
     ToolLog *log = host->showClearedBuildLog();
     // Fresh for each open: a template chosen for all projects serves this open only.
     ProjectWindowTemplateNotFoundErrorHandler chooser(host->mainWidget() ? host->mainWidget() : window());
+    ProjectWindowProjectFileNotFoundErrorHandler missing;
     try {
-        system->expandTemplatedProjects(path, nullptr, &chooser, progress);
+        system->expandTemplatedProjects(path, &missing, &chooser, progress);
     } catch (const SolutionLoadError &error) {
         // What was read before the fault goes: a solution is open whole or not at all.
         system->closeSolution();
@@ -419,6 +499,19 @@ void ProjectWindow::packageSolution()
     }
 }
 
+void ProjectWindow::editProjectFileAsText()
+{
+    auto *item = dynamic_cast<ProjectItem *>(list->currentItem());
+    while (item && item->kind() != ProjectItemKind::Solution) {
+        if (!item->element())
+            return;
+        item = dynamic_cast<ProjectItem *>(item->parent());
+    }
+    if (!item || !item->element() || !saveSolutionFile())
+        return;
+    dockHostOf(this)->openTextFile(item->element()->absoluteFilePath(configuration), nullptr);
+}
+
 void ProjectWindow::fileSaved(const FilePath &path)
 {
     // The row of a saved file shows its name as the solution now has it.
@@ -476,6 +569,7 @@ void ProjectWindow::closeSolutionView()
     suppressCurrent = true;
     visibleQueue.clear();
     backgroundQueue.clear();
+    refreshPending = false;
     work.stop();
     list->clear();
     suppressCurrent = false;
@@ -549,11 +643,56 @@ void ProjectWindow::currentChanged(QTreeWidgetItem *item)
     refresh(false);
 }
 
-void ProjectWindow::refresh(bool)
+void ProjectWindow::refresh(bool force)
 {
     emit currentElementChanged(currentElement());
+    // A property row and a configuration heading name the configuration (and the property) of
+    // the node above them.
+    if (auto *row = dynamic_cast<ProjectItem *>(list->currentItem());
+        row && (row->kind() == ProjectItemKind::Property || row->kind() == ProjectItemKind::ConfigurationGroup)) {
+        ProjectElement *node = nullptr;
+        for (QTreeWidgetItem *up = row->parent(); up && !node; up = up->parent())
+            if (auto *ancestor = dynamic_cast<ProjectItem *>(up))
+                node = ancestor->element();
+        QString configurationName = row->text(0);
+        QString property;
+        if (row->kind() == ProjectItemKind::Property) {
+            const auto *value = dynamic_cast<const ProjectPropertyValue *>(row->propertyValue());
+            configurationName = value && !value->configuration().isEmpty() ? value->configuration()
+                                                                            : commonConfigurationName();
+            property = value && value->propertyClass() ? value->propertyClass()->name() : QString();
+        }
+        if (node)
+            emit propertiesRequested(node, configurationName, property, force);
+    }
+    updateActions();
     if (QTreeWidgetItem *item = list->currentItem())
         list->update(list->visualItemRect(item));
+}
+
+void ProjectWindow::updateActions()
+{
+    const auto enable = [](const char *name, bool on) {
+        if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
+            command->setEnabled(on);
+    };
+    const bool active = activeItem != nullptr;
+    enable("ProjectAddExistingItem", active);
+    enable("ProjectAddNewFile", active);
+    // While a build runs every build command stays as the build left it.
+    KestAction *compile = GUIBuilder::findCommand(QStringLiteral("BuildCompile"));
+    if (!compile || dockHostOf(this)->ideState() == DockHost::Building)
+        return;
+    ProjectItem *item = currentProjectItem();
+    auto *standard = dynamic_cast<StandardProjectSystem *>(shell.projectSystem());
+    if (item && item->element() && item->kind() == ProjectItemKind::File && standard
+        && standard->canCompile(item->element(), configuration)) {
+        compile->setTextArgument(item->displayName());
+        compile->setEnabled(true);
+    } else {
+        compile->setTextArgument(QString());
+        compile->setEnabled(item && item->element() && item->kind() == ProjectItemKind::Folder);
+    }
 }
 
 ProjectElement *ProjectWindow::activeProject() const
@@ -728,30 +867,55 @@ void ProjectWindow::processItemWork(ProjectItem *item, int bits)
         clearItemWork(item, ProjectItem::UpdateSourceControl);
 }
 
+void ProjectWindow::beginSourceControlRefresh()
+{
+    refreshStart = QDateTime::currentDateTime();
+    refreshPending = true;
+    refreshItems = 0;
+    work.start();
+}
+
 void ProjectWindow::refreshNext()
 {
     QElapsedTimer clock;
     clock.start();
     constexpr int slice = 500;
-    while (clock.elapsed() < slice && (!visibleQueue.isEmpty() || !backgroundQueue.isEmpty())) {
+    // While a background status query runs no row can be probed; rows that wait only for a
+    // probe are left for a later shot rather than spun over for the whole slice.
+    bool progressed = true;
+    while (progressed && clock.elapsed() < slice && (!visibleQueue.isEmpty() || !backgroundQueue.isEmpty())) {
+        progressed = false;
+        const int probe = queryRunning() ? 0 : int(ProjectItem::UpdateSourceControl);
         const qsizetype visible = visibleQueue.size();
         for (qsizetype i = 0; i < visible && !visibleQueue.isEmpty() && clock.elapsed() < slice; ++i) {
             ProjectItem *item = visibleQueue.takeFirst();
             visibleQueue.append(item);
-            processItemWork(item, ProjectItem::UpdateSourceControl | ProjectItem::UpdateOutputs
-                                      | ProjectItem::UpdateProperties);
+            const int before = item->pending();
+            processItemWork(item, probe | ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+            progressed = progressed || item->pending() != before;
         }
         const qsizetype background = backgroundQueue.size();
         for (qsizetype i = 0; i < background && !backgroundQueue.isEmpty() && clock.elapsed() < slice; ++i) {
             ProjectItem *item = backgroundQueue.takeFirst();
             backgroundQueue.append(item);
-            processItemWork(item, ProjectItem::UpdateSourceControl);
+            const int before = item->pending();
+            processItemWork(item, probe);
             // A row off screen gets its outputs and property rows when it is painted.
             clearItemWork(item, ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+            progressed = progressed || item->pending() != before;
         }
     }
-    if (!visibleQueue.isEmpty() || !backgroundQueue.isEmpty())
-        work.start();
+    const bool empty = visibleQueue.isEmpty() && backgroundQueue.isEmpty();
+    if (empty && refreshPending && !queryRunning()) {
+        refreshPending = false;
+        if (SourceControlLog *log = versionControlLog ? versionControlLog() : nullptr)
+            log->addTimedMessage(QStringLiteral("Source control information is now up to date"), refreshStart,
+                                 refreshItems);
+        return;
+    }
+    if (empty && !refreshPending)
+        return;
+    work.start();
 }
 
 void ProjectWindow::refreshElementItem(ProjectElement *element)
@@ -829,9 +993,16 @@ void ProjectWindow::updateItemDetails(ProjectItem *item)
     // Dependency rows come with the dependency query of the build; the old ones go.
     removeChildrenOfKinds(item, {ProjectItemKind::FilePath, ProjectItemKind::DependenciesGroup});
     auto *standard = dynamic_cast<StandardProjectSystem *>(system);
-    const bool considered = item->kind() == ProjectItemKind::File || item->kind() == ProjectItemKind::Project;
+    const unsigned unityFlags =
+        shell.settingOn(QStringLiteral("Environment/Build/Disable Unity Build"), false) ? BuildFlags::DisableUnity : 0u;
+    // A folder has an output only when it is built as one unity file.
+    const bool unityFolder = item->kind() == ProjectItemKind::Folder && standard
+        && standard->isUnityBuildFolder(node, configuration, 0);
+    const bool considered =
+        item->kind() == ProjectItemKind::File || item->kind() == ProjectItemKind::Project || unityFolder;
     if (standard && considered) {
-        const QString output = standard->nodeOutputPath(node, configuration, true);
+        const QString output = unityFolder ? standard->unityFolderOutputPath(node, configuration, unityFlags)
+                                           : standard->nodeOutputPath(node, configuration, true);
         item->setOutputPath(output, output.isEmpty() ? QDateTime() : QFileInfo(output).lastModified());
     }
     ProjectItem *heading = childItemWithText(item, QStringLiteral("Output Files"));
@@ -1119,6 +1290,11 @@ void ProjectWindow::nameFilterToggled()
     }
 }
 
+void ProjectWindow::sourceControlFilterToggled()
+{
+    processFiltering();
+}
+
 void ProjectWindow::startNameFiltering()
 {
     if (!nameFilterAction->isChecked()) {
@@ -1172,13 +1348,18 @@ void ProjectWindow::processFiltering()
         item->matched = false;
         item->clearHighlight();
     }
-    if (!filter.isEmpty()) {
+    const bool pendingOnly = sourceControlFilterAction->isChecked();
+    if (!filter.isEmpty() || pendingOnly) {
+        constexpr int pending = ProjectItemInfo::Modified | ProjectItemInfo::UpdateAvailable | ProjectItemInfo::InConflict;
         for (ProjectItem *item : items) {
+            if (pendingOnly && !(item->sourceControlInfo().flags & pending))
+                continue;
             const int at = item->text(0).toLower().indexOf(filter);
             if (at < 0)
                 continue;
             item->matched = true;
-            item->setHighlight(at, int(filter.size()), QColor(255, 0, 0));
+            if (!filter.isEmpty())
+                item->setHighlight(at, int(filter.size()), QColor(255, 0, 0));
             for (QTreeWidgetItem *up = item->parent(); up; up = up->parent()) {
                 if (auto *ancestor = dynamic_cast<ProjectItem *>(up))
                     ancestor->matched = true;

@@ -12,14 +12,17 @@
 #include "kit/KestListView.h"
 #include "project/solution/SessionObject.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QTimer>
 
 #include <functional>
 
+class DropdownAction;
 class KestAction;
 class ProjectElement;
 class SearchBox;
+class SourceControlLog;
 class SolutionLoadError;
 class ToolLog;
 
@@ -64,6 +67,10 @@ public:
     SearchBox *searchBox() const { return search; }
     QWidget *filterPanel() const { return panel; }
     KestAction *nameFilterToggle() const { return nameFilterAction; }
+    KestAction *sourceControlFilterToggle() const { return sourceControlFilterAction; }
+    // The strip's build button (its menu holds the build commands) and add-folder button.
+    DropdownAction *buildDropdown() const { return buildAction; }
+    DropdownAction *folderDropdown() const { return folderAction; }
     QTimer *filterTimer() { return &filterDelay; }
 
     void setOutputSizes(OutputSizes sizes) { outputSizes = std::move(sizes); }
@@ -118,6 +125,9 @@ public:
     ProjectElement *addFileToProject(ProjectElement *project, const QString &path) override;
     void makeCurrent(ProjectElement *element, bool scroll) override;
     void refresh() override { refresh(false); }
+    // The commands that follow the current row: the build commands' compile, adding a folder
+    // and the active project's files.
+    void updateActions() override;
     // The first row of the kind from `start`: the row and its ancestors, then its subtree and the
     // rows after it, depth first.
     ProjectItem *findItemOfKind(QTreeWidgetItem *start, ProjectItemKind kind) const;
@@ -134,7 +144,17 @@ public:
     int visibleQueueSize() const { return int(visibleQueue.size()); }
     int backgroundQueueSize() const { return int(backgroundQueue.size()); }
     QTimer *workTimer() { return &work; }
-    void refreshElementItem(ProjectElement *element);
+    // Where the work queue reports that a whole-tree source-control refresh is done (the
+    // "Version Control" log), and whether a background status query still runs (none runs
+    // without a hook).
+    void setVersionControlLog(std::function<SourceControlLog *()> log) { versionControlLog = std::move(log); }
+    void setStatusQueryRunning(std::function<bool()> running) { statusQueryRunning = std::move(running); }
+    // A whole-tree source-control refresh starts: the queue reports once its rows are done.
+    void beginSourceControlRefresh();
+    // A row took its status during the refresh.
+    void countSourceControlRefreshItem() { ++refreshItems; }
+    bool sourceControlRefreshPending() const { return refreshPending; }
+    void refreshElementItem(ProjectElement *element) override;
     void refreshElementTree(ProjectElement *element, bool deep);
     // When a build starts: the sizes before it, and outputs looked up again after it.
     void rememberStatistics() override;
@@ -162,9 +182,13 @@ signals:
     void warning(const QString &text);
     void activeProjectChanged(ProjectElement *project);
     void currentElementChanged(ProjectElement *element);
+    // A property row or configuration heading became current (or was shown again): the
+    // Properties window shows the node's settings in that configuration, the property selected.
+    void propertiesRequested(ProjectElement *node, const QString &configuration, const QString &property, bool force);
 
 public slots:
     void nameFilterToggled();
+    void sourceControlFilterToggled();
     void startNameFiltering();
     void cancelNameFiltering();
     void processFiltering();
@@ -189,6 +213,8 @@ public slots:
     void saveProjectFileAs();
     // Writes the solution and its files into a project archive the user names.
     void packageSolution();
+    // Saves the solution and opens its file in a text editor.
+    void editProjectFileAsText();
     void refresh(bool force);
     // One slice of the work queue: rows on screen first, about 500 ms at most.
     void refreshNext();
@@ -198,6 +224,7 @@ protected:
 
 private:
     void currentChanged(QTreeWidgetItem *item);
+    void createCommands();
     void buildItems(QTreeWidgetItem *parent, ProjectElement *element);
     void collapseTo(ProjectItemKind kind);
     void forEachItem(const std::function<void(ProjectItem *)> &visit) const;
@@ -211,12 +238,21 @@ private:
     QWidget *panel = nullptr;
     SearchBox *search = nullptr;
     KestAction *nameFilterAction = nullptr;
+    KestAction *sourceControlFilterAction = nullptr;
+    DropdownAction *buildAction = nullptr;
+    DropdownAction *folderAction = nullptr;
     ProjectItem *activeItem = nullptr;
     QHash<ProjectElement *, ProjectItem *> elementItems;
     QTimer filterDelay;
     QTimer work;
     QList<ProjectItem *> visibleQueue;
     QList<ProjectItem *> backgroundQueue;
+    std::function<SourceControlLog *()> versionControlLog;
+    std::function<bool()> statusQueryRunning;
+    bool refreshPending = false;
+    QDateTime refreshStart;
+    int refreshItems = 0;
+    bool queryRunning() const { return statusQueryRunning && statusQueryRunning(); }
     OutputSizes outputSizes;
     StandardProjectExplorer loader;
     std::function<QString(const QString &)> chooseDirectory;

@@ -20,6 +20,11 @@ void RecordingSourceControlLog::addMessage(const QString &text, unsigned flags)
     m_entries.push_back({Message, text, QString(), flags});
 }
 
+void RecordingSourceControlLog::addTimedMessage(const QString &text, const QDateTime &start, int count)
+{
+    m_entries.push_back({Message, text, QString(), 0, start, count});
+}
+
 void RecordingSourceControlLog::addWarning(const QString &text)
 {
     m_entries.push_back({Warning, text, QString(), 0});

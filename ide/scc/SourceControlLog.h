@@ -3,6 +3,7 @@
 // one, the recording log keeps the entries in memory (console programs and tests read them).
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -16,6 +17,13 @@ public:
     virtual void endGroup(const QString &text, const QString &secondText) = 0;
     virtual bool hasCurrentGroup() const = 0;
     virtual void addMessage(const QString &text, unsigned flags) = 0;
+    // A message that closes timed work: it began at `start` and covered `count` items.
+    virtual void addTimedMessage(const QString &text, const QDateTime &start, int count)
+    {
+        (void)start;
+        (void)count;
+        addMessage(text, 0);
+    }
     virtual void addWarning(const QString &text) = 0;
     virtual void addError(const QString &text) = 0;
     // Of the innermost open group; nothing without one.
@@ -31,12 +39,16 @@ public:
         QString text;
         QString secondText;
         unsigned flags = 0;
+        // Of a timed message: when its work began and how many items it covered.
+        QDateTime start;
+        int count = -1;
     };
 
     void beginGroup(const QString &text, unsigned flags) override;
     void endGroup(const QString &text, const QString &secondText) override;
     bool hasCurrentGroup() const override { return !m_open.empty(); }
     void addMessage(const QString &text, unsigned flags) override;
+    void addTimedMessage(const QString &text, const QDateTime &start, int count) override;
     void addWarning(const QString &text) override;
     void addError(const QString &text) override;
     void setProgress(int count) override;

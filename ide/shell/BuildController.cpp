@@ -118,6 +118,11 @@ void BuildController::createBuilders()
     }
     machinery->log = log;
     machinery->idler = std::make_unique<KestIdler>(log);
+    // A step that ended in the configuration the explorer shows changes what its row shows.
+    machinery->idler->stepEnded = [this](ProjectElement *node, const QString &configuration) {
+        if (ProjectExplorer *explorer = host.projectExplorer(); explorer && node && configuration == host.configuration())
+            explorer->refreshElementItem(node);
+    };
     for (int i = 0; i < maxBuilders; ++i)
         machinery->builders[size_t(i)] =
             std::make_unique<KestBuilder>(i + 1, host.createDiagnosticParser(), log, machinery->idler.get(), 0);
@@ -248,11 +253,18 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     // The save operations report their own failures.
     if (!host.saveModifiedEditors() || !system->hasSolution())
         return false;
-    if (context.settingOn(QStringLiteral("Environment/Build/Save Project File On Build"))) {
-        try {
-            system->saveModifiedSolutions(nullptr);
-        } catch (...) {
-            return false;
+    // The explorer's save asks what to do with a file it cannot write: a cancelled save stops
+    // the build, an ignored one lets it go on with the file as it is on disk.
+    if (context.settingOn(QStringLiteral("Environment/Build/Save Project File On Build")) && system->isSolutionModified()) {
+        if (ProjectExplorer *explorer = host.projectExplorer()) {
+            if (!explorer->saveSolution())
+                return false;
+        } else {
+            try {
+                system->saveModifiedSolutions(nullptr);
+            } catch (...) {
+                return false;
+            }
         }
     }
     createBuilders();
@@ -361,6 +373,8 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
         if (context.settingOn(QStringLiteral("Environment/Build/Find Error After Build")))
             log->locateNext();
     }
+    if (ProjectExplorer *after = host.projectExplorer())
+        after->refresh();
     return result == BuildUpToDate || result == BuildBuilt;
 }
 

@@ -28,11 +28,13 @@ void KestBuilder::beginStep(ProjectElement *node, const QString &text, const QSt
         m_current = group;
 }
 
-void KestBuilder::endStep(ProjectElement *, const QString &)
+void KestBuilder::endStep(ProjectElement *node, const QString &configuration)
 {
     if (!m_groups.isEmpty())
         m_log->endGroup(m_groups.takeLast());
     m_current = nullptr;
+    if (node && m_idler && m_idler->stepEnded)
+        m_idler->stepEnded(node, configuration);
 }
 
 void KestBuilder::bindNode(ProjectElement *node, const QString &configuration)

@@ -106,6 +106,7 @@ struct Binding {
 // Commands bound directly to a slot of the main window, in binding order.
 constexpr Binding windowBindings[] = {
     {"ProjectReload", "reloadProject()"},
+    {"ProjectExplorerBuildAction", "buildActiveProject()"},
     {"ProjectFindProject", "findProject()"},
     {"ShowAllToolbars", "showAllToolbars()"},
     {"HideAllToolbars", "hideAllToolbars()"},

@@ -13,6 +13,8 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/Edit.h"
 #include "ide/shell/PathAbbreviation.h"
+#include "ide/shell/ProjectExplorer.h"
+#include "ide/shell/SessionController.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/WindowsWindow.h"
 #include "kit/KestLineEdit.h"
@@ -210,6 +212,9 @@ void KestWindow::setState(int s)
     enable(QStringLiteral("ProjectSetActiveProject"), canSelect);
     if (furnitureParts->activeProjectMenu)
         furnitureParts->activeProjectMenu->setEnabled(canSelect);
+    // The explorer narrows the build commands that act on its current row.
+    if (ProjectExplorer *explorer = sessionControl->projectExplorer())
+        explorer->updateActions();
 
     enableAll({"BreakpointDelete", "BreakpointDeleteAll", "BreakpointDisableAll", "BreakpointEnableAll",
                "BreakpointToggle", "BreakpointToggleEnable", "BreakpointGoToNext", "BreakpointGoToPrev"},
@@ -327,8 +332,10 @@ void KestWindow::updateGUI(QWidget *w)
               solution);
     ProjectElement *current = solution ? eventState.selectedProjectItem : nullptr;
     enableAll({"ProjectAddNewFileToSelection", "ProjectAddExistingFileToSelection"}, current != nullptr);
+    // A dynamic folder's contents come from its directory, so it takes no folder of its own.
     enable(QStringLiteral("ProjectNewFolder"),
-           current && system && (system->isProject(current) || system->isFolder(current)));
+           current && system
+               && (system->isProject(current) || (system->isFolder(current) && !system->isDynamicFolder(current))));
     enable(QStringLiteral("ProjectAddNewFile"), solution && !activeProject().isEmpty());
 
     if (undoButton)

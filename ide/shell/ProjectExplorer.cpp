@@ -3,6 +3,7 @@
 
 #include "core/ProductIdentity.h"
 #include "kit/KestMessageBox.h"
+#include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
 #include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "project/model/ProjectSystem.h"
 #include "project/solution/SolutionFile.h"
@@ -20,8 +21,9 @@ bool StandardProjectExplorer::openSolution(QString &path, ProjectLoadProgressInt
     m_activeProject = nullptr;
     // Fresh for each open: a template chosen for all projects serves this open only.
     ProjectWindowTemplateNotFoundErrorHandler chooser(m_window);
+    ProjectWindowProjectFileNotFoundErrorHandler missing;
     try {
-        system->expandTemplatedProjects(path, nullptr, &chooser, progress);
+        system->expandTemplatedProjects(path, &missing, &chooser, progress);
     } catch (const SolutionLoadError &error) {
         // What was read before the fault goes: a solution is open whole or not at all.
         system->closeSolution();

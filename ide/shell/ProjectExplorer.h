@@ -40,6 +40,12 @@ public:
     virtual void rememberStatistics() {}
     // The node's outputs (and with `deep` its descendants') are to be looked up again.
     virtual void clearOutputFiles(ProjectElement * /*element*/, bool /*deep*/) {}
+    // A build step of the node ended in the active configuration: its row reads its outputs again.
+    virtual void refreshElementItem(ProjectElement * /*element*/) {}
+    // The current row is shown again (a build ended): the Properties window, the commands.
+    virtual void refresh() {}
+    // The IDE state changed: the explorer's own commands follow it and the current row.
+    virtual void updateActions() {}
 };
 
 class StandardProjectExplorer : public ProjectExplorer {

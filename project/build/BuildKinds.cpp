@@ -112,6 +112,24 @@ QString StandardProjectSystem::nodeOutputPath(ProjectElement *node, const QStrin
     return kept.absolute;
 }
 
+QString StandardProjectSystem::unityFolderOutputPath(ProjectElement *folder, const QString &configuration,
+                                                    unsigned flags)
+{
+    if (!isUnityBuildFolder(folder, configuration, flags))
+        return QString();
+    const QString unityName = expanded(folder, "unity_build_file_name", configuration);
+    if (unityName.isEmpty())
+        return QString();
+    // The name is the build's, never the user's: giving it marks nothing changed, and the
+    // solution file never stores it.
+    if (folder->fileNameAttribute().isEmpty()) {
+        const bool modified = folder->isModified();
+        folder->setFileName(projectBaseDirectory(folder) + QLatin1Char('/') + unityName, modified);
+        forgetStepMacroTables();
+    }
+    return nodeOutputPath(folder, configuration, true);
+}
+
 void StandardProjectSystem::beginBuildRun()
 {
     ++m_outputs.depth;

@@ -120,6 +120,10 @@ public:
     int countBuildSteps(ProjectElement *node, const QString &configuration, unsigned flags) override;
     bool isUnityBuildFolder(ProjectElement *node, const QString &configuration, unsigned flags) override;
     virtual QString nodeOutputPath(ProjectElement *node, const QString &configuration, bool absolute);
+    // The absolute object file of a folder built as one unity file (empty for any other folder,
+    // or with BuildFlags::DisableUnity): the folder is named after its unity file as its build
+    // names it, so the object is found before the first build of the loaded tree too.
+    QString unityFolderOutputPath(ProjectElement *folder, const QString &configuration, unsigned flags);
     // During a run of build steps each file's output path is worked out once: the archive and
     // link steps list every object after each compile has named its own.
     void beginBuildRun() override;

@@ -4,6 +4,7 @@
 
 #include "debugger/ObjectFileInterface.h"
 #include "ide/explorer/ProjectWindow.h"
+#include "ide/scc/SourceControl.h"
 #include "ide/shell/SessionController.h"
 
 #include <QPointer>
@@ -47,6 +48,7 @@ QWidget *KestrumWindow::createProjectWindow()
         sizes.readOnly = objectFile->constSize();
         return true;
     });
+    explorer->setVersionControlLog([] { return sourceControl().versionControlLog(); });
     sessionController().setSolutionWindows(std::make_unique<ExplorerSolutionWindows>(explorer));
     connect(explorer, &ProjectWindow::activeProjectChanged, this, [this](ProjectElement *project) {
         if (project && project != activeProjectElement())
@@ -60,6 +62,12 @@ QWidget *KestrumWindow::createProjectWindow()
     connect(this, &KestWindow::selectedProjectItemChanged, explorer, [explorer](ProjectElement *element) {
         if (element)
             explorer->selectElement(element);
+    });
+    // The current row is what the IDE works on: the Properties window and the selection's
+    // build and tool commands follow it.
+    connect(explorer, &ProjectWindow::currentElementChanged, this, [this](ProjectElement *element) {
+        if (element)
+            setSelectedProjectItem(element);
     });
     return explorer;
 }

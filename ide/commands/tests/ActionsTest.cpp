@@ -374,6 +374,13 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
                              "ShowClockControl", "ShowSequencerControl", "ShowStateStorageControl",
                              "DebugSwitchProjectAction"})
         new KestAction(window.get(), QLatin1String(name));
+    // The project explorer makes its own commands and its build button.
+    for (const char *name : {"EditSolutionAsText", "SaveSolutionAs", "PackageSolution",
+                             "ProjectExplorerCollapseSolutions", "ProjectExplorerCollapseProjects",
+                             "ProjectExplorerCollapseFolders", "ProjectExplorerCollapseFiles",
+                             "ProjectExplorerCollapseAll", "ProjectExplorerExpandAll", "ProjectExplorerNextProperty",
+                             "ProjectExplorerPreviousProperty", "ProjectExplorerBuildAction"})
+        new KestAction(window.get(), QLatin1String(name));
     // The disassembly window makes the location box of its strip itself.
     auto *locate = new QWidget(window.get());
     locate->setObjectName(QStringLiteral("DisassemblyLocateEdit"));

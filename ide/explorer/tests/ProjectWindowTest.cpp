@@ -5,8 +5,12 @@
 
 #include "core/ProductIdentity.h"
 #include "core/PunctuationProvider.h"
+#include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/icons/CommandIcons.h"
 #include "ide/packages/PackageArchive.h"
+#include "ide/scc/SourceControlLog.h"
 #include "ide/shell/DockHost.h"
 #include "project/tools/Tool.h"
 #include "kit/KestLineEdit.h"
@@ -17,6 +21,7 @@
 #include "project/model/ProjectSystem.h"
 #include "project/model/StandardProjectSystem.h"
 #include "project/explorer/ProjectTemplateChooserDialog.h"
+#include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
 #include "project/explorer/tests/TemplateChooserDriver.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
@@ -36,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -735,6 +741,41 @@ TEST_F(ProjectWindowTest, ALoadErrorIsReportedInTheBuildLogAndABoxAndOpensTheFil
     delete explorer;
 }
 
+// A linked solution file that is gone is never looked for: the open fails naming it, whole.
+TEST_F(ProjectWindowTest, AMissingLinkedSolutionFailsTheOpenNamingTheFile)
+{
+    ProjectWindowProjectFileNotFoundErrorHandler handler;
+    EXPECT_FALSE(handler.handleFileNotFound(work.filePath(QStringLiteral("gone.kxp"))));
+
+    LoadHost host;
+    auto *explorer = new ProjectWindow(&host, window->shellContext());
+    const QString outer = work.filePath(QStringLiteral("outer.kxp"));
+    {
+        QFile file(outer);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"Outer\">\n"
+                   "  <project Name=\"P\"/>\n  <import file_name=\"gone.kxp\"/>\n</solution>\n");
+    }
+    QString boxText;
+    QTimer::singleShot(0, [&boxText] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            for (QLabel *label : box->findChildren<QLabel *>())
+                boxText += label->text() + u'|';
+            box->close();
+        }
+    });
+    QString path = outer;
+    EXPECT_FALSE(explorer->openSolution(path, nullptr));
+    EXPECT_FALSE(system.hasSolution()) << "nothing of the outer solution stays open";
+    EXPECT_TRUE(host.lines.contains(QStringLiteral("error Reported error: does not exist")))
+        << host.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("The project file '%1' is invalid.")
+                                     .arg(QDir::cleanPath(work.filePath(QStringLiteral("gone.kxp"))))))
+        << boxText.toStdString();
+    EXPECT_EQ(explorer->listView()->topLevelItemCount(), 0);
+    delete explorer;
+}
+
 } // namespace
 
 namespace {
@@ -1265,3 +1306,307 @@ TEST_F(ProjectWindowTest, DependencyRowsListWhatTheOutputWasMadeFromButNeverForA
 }
 
 } // namespace
+
+namespace {
+
+// Records the files the explorer asks to open as text.
+class TextHost : public QWidget, public DockHost {
+public:
+    QStringList opened;
+    int state = DockHost::Idle;
+    int ideState() const override { return state; }
+    bool openTextFile(const QString &path, QWidget *) override
+    {
+        opened << path;
+        return true;
+    }
+};
+
+TEST_F(ProjectWindowTest, TheExplorersCommandsTakeTheirTextsByNameAndReachTheirOperations)
+{
+    const struct {
+        const char *name;
+        bool enabled;
+    } commands[] = {
+        {"CopyFileToProject", false},          {"ImportPackageFiles", false},
+        {"ImportDynamicFolder", false},        {"EditSolutionAsText", true},
+        {"SaveSolutionAs", true},              {"PackageSolution", true},
+        {"EditProjectExplorerProperties", false}, {"ProjectExplorerNextProperty", true},
+        {"ProjectExplorerPreviousProperty", true}, {"ProjectExplorerCollapseSolutions", true},
+        {"ProjectExplorerCollapseProjects", true}, {"ProjectExplorerCollapseFolders", true},
+        {"ProjectExplorerCollapseFiles", true},   {"ProjectExplorerCollapseAll", true},
+        {"ProjectExplorerExpandAll", true},       {"ToggleProjectNameFilter", true},
+    };
+    for (const auto &c : commands) {
+        KestAction *command = GUIBuilder::findCommand(QLatin1String(c.name));
+        ASSERT_NE(command, nullptr) << c.name;
+        EXPECT_FALSE(command->text().isEmpty()) << c.name;
+        EXPECT_EQ(command->isEnabled(), c.enabled) << c.name << ": what is not built yet stays disabled";
+    }
+    KestAction *pending = GUIBuilder::findCommand(QStringLiteral("ToggleProjectSourceControlFilter"));
+    ASSERT_EQ(pending, window->sourceControlFilterToggle());
+    EXPECT_EQ(pending->text(), QStringLiteral("Pending Changes Filter"));
+    EXPECT_TRUE(pending->isCheckable());
+    EXPECT_FALSE(pending->isEnabled()) << "not before source control is connected";
+    EXPECT_EQ(window->buildDropdown(), GUIBuilder::findCommand(QStringLiteral("ProjectExplorerBuildAction")));
+
+    open();
+    const auto run = [](const char *name) { GUIBuilder::findCommand(QLatin1String(name))->activate(); };
+    ProjectItem *solution = item({"BlinkLib"});
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    run("ProjectExplorerCollapseProjects");
+    EXPECT_TRUE(solution->isExpanded());
+    EXPECT_FALSE(blink->isExpanded());
+    run("ProjectExplorerExpandAll");
+    EXPECT_TRUE(blink->isExpanded());
+    run("ProjectExplorerCollapseAll");
+    EXPECT_FALSE(solution->isExpanded());
+
+    // The solution commands ask for their file with their own captions.
+    QStringList asked;
+    window->setSaveFileChooser([&asked](const QString &caption, const QString &, const QString &filter) {
+        asked << caption + u'|' + filter;
+        return QString();
+    });
+    window->listView()->setCurrentItem(blink);
+    run("SaveSolutionAs");
+    run("PackageSolution");
+    EXPECT_EQ(asked, QStringList({"Save Solution As|Solution Files (*.kxp)",
+                                  "Package Solution As|Packaged Solution Files (*.kxr)"}));
+}
+
+TEST_F(ProjectWindowTest, EditSolutionAsTextSavesAndOpensTheSolutionFileOfTheCurrentRow)
+{
+    TextHost host;
+    auto *explorer = new ProjectWindow(&host, window->shellContext());
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
+    explorer->editProjectFileAsText();
+    explorer->listView()->setCurrentItem(explorer->findItemByNamePath({"BlinkLib", "Blink", "main.s"}));
+    QSignalSpy messages(explorer, &ProjectWindow::message);
+    explorer->editProjectFileAsText();
+    EXPECT_EQ(host.opened, QStringList({path, path})) << "from the solution row and from a file below it";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), QStringLiteral("blinklib.kxp saved"));
+    explorer->closeSolution();
+}
+
+// The build button carries the build commands; the compile command names the current file.
+TEST_F(ProjectWindowTest, TheBuildButtonHoldsTheBuildCommandsAndCompileFollowsTheCurrentRow)
+{
+    QObject commands;
+    auto *compile = new KestAction(&commands, QStringLiteral("BuildCompile"));
+    auto *buildProject = new KestAction(commandIconSet(QStringLiteral("build-project")), &commands,
+                                        QStringLiteral("BuildBuildProject"));
+    auto *cleanSolution = new KestAction(&commands, QStringLiteral("BuildCleanSolution"));
+    StandardProjectSystem standard{QString(), QStringList(), QString()};
+    ShellContext context = window->shellContext();
+    StandardProjectSystem *projects = &standard;
+    context.projects = [projects] { return projects; };
+    TextHost host;
+    auto *explorer = new ProjectWindow(&host, context);
+    DropdownAction *build = explorer->buildDropdown();
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->objectName(), QStringLiteral("ProjectExplorerBuildAction"));
+    EXPECT_EQ(build->text(), buildProject->text());
+    EXPECT_EQ(build->toolTip(), buildProject->toolTip());
+    ASSERT_NE(build->popup(), nullptr);
+    QList<QAction *> entries;
+    for (QAction *entry : build->popup()->actions())
+        if (!entry->isSeparator())
+            entries << entry;
+    EXPECT_EQ(entries, QList<QAction *>({compile, buildProject, cleanSolution}));
+
+    QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    ASSERT_TRUE(explorer->openSolution(path, nullptr));
+    explorer->setActiveConfiguration(QStringLiteral("Debug"));
+    explorer->listView()->setCurrentItem(explorer->findItemByNamePath({"BlinkLib", "Blink", "main.s"}));
+    EXPECT_TRUE(compile->isEnabled());
+    EXPECT_EQ(compile->textArgument(), QStringLiteral("main.s"));
+    explorer->listView()->setCurrentItem(explorer->findItemByNamePath({"BlinkLib", "Blink"}));
+    EXPECT_FALSE(compile->isEnabled()) << "a project is built, not compiled";
+    EXPECT_TRUE(compile->textArgument().isEmpty());
+
+    // While a build runs the compile command stays as the build set it.
+    host.state = DockHost::Building;
+    explorer->listView()->setCurrentItem(explorer->findItemByNamePath({"BlinkLib", "Blink", "main.s"}));
+    EXPECT_FALSE(compile->isEnabled());
+    host.state = DockHost::Idle;
+    explorer->updateActions();
+    EXPECT_TRUE(compile->isEnabled());
+    explorer->closeSolution();
+}
+
+} // namespace
+
+namespace {
+
+// A whole-tree source-control refresh is reported done once, when the queue is empty and no
+// background status query still runs.
+TEST_F(ProjectWindowTest, TheEndOfASourceControlRefreshIsLoggedOnceAndNotWhileAQueryRuns)
+{
+    RecordingSourceControlLog log;
+    window->setVersionControlLog([&log] { return &log; });
+    bool running = true;
+    window->setStatusQueryRunning([&running] { return running; });
+    open();
+    ProjectItem *main = item({"BlinkLib", "Blink", "main.s"});
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    ASSERT_NE(main, nullptr);
+    // Rows owe nothing but the probe from here on.
+    QTreeWidgetItemIterator all(window->listView());
+    for (; *all; ++all)
+        if (auto *row = dynamic_cast<ProjectItem *>(*all))
+            window->clearItemWork(row, ProjectItem::UpdateOutputs | ProjectItem::UpdateProperties);
+    window->beginSourceControlRefresh();
+    window->setItemStatus(blink, ProjectItem::UpdateSourceControl);
+    EXPECT_FALSE(window->isQueued(blink)) << "a project row is never probed";
+    window->setItemStatus(main, ProjectItem::UpdateSourceControl);
+    EXPECT_EQ(window->backgroundQueueSize(), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    window->refreshNext();
+    EXPECT_LT(clock.elapsed(), 400) << "a row that can only wait for the query is not spun over";
+    EXPECT_TRUE(main->hasPending(ProjectItem::UpdateSourceControl)) << "no probe while a query runs";
+    EXPECT_TRUE(log.entries().empty());
+
+    running = false;
+    window->countSourceControlRefreshItem();
+    window->refreshNext();
+    EXPECT_FALSE(window->isQueued(main));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries().front().text, QStringLiteral("Source control information is now up to date"));
+    EXPECT_TRUE(log.entries().front().start.isValid());
+    EXPECT_EQ(log.entries().front().count, 1);
+    EXPECT_FALSE(window->sourceControlRefreshPending());
+    window->refreshNext();
+    EXPECT_EQ(log.entries().size(), 1u) << "said once";
+}
+
+// A folder built as one unity file shows its object under "Output Files" once it exists, also
+// before the first build of the loaded tree; the name it is given is never written to the file.
+TEST_F(ProjectWindowTest, AUnityFolderShowsItsObjectAndOtherFoldersNone)
+{
+    const QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        text.replace("    <file file_name=\"main.s\" />\n",
+                     "    <file file_name=\"main.s\" />\n"
+                     "    <folder Name=\"Src\">\n"
+                     "      <configuration Name=\"Common\" unity_build_file_name=\"all.c\" />\n"
+                     "      <file file_name=\"a.c\" />\n    </folder>\n"
+                     "    <folder Name=\"Plain\">\n      <file file_name=\"b.c\" />\n    </folder>\n");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    setting("Environment/Project Explorer/Show Output Files", QStringLiteral("true"));
+    StandardProjectSystem standard{QString(), QStringList(), QString()};
+    ShellContext context = window->shellContext();
+    StandardProjectSystem *projects = &standard;
+    context.projects = [projects] { return projects; };
+    ProjectWindow explorer(nullptr, context);
+    standard.expandTemplatedProjects(path, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(standard.hasSolution());
+    explorer.showSolution();
+    explorer.setActiveConfiguration(QStringLiteral("Debug"));
+    ProjectItem *src = explorer.findItemByNamePath({"BlinkLib", "Blink", "Src"});
+    ProjectItem *plain = explorer.findItemByNamePath({"BlinkLib", "Blink", "Plain"});
+    ASSERT_NE(src, nullptr);
+    ASSERT_NE(plain, nullptr);
+    explorer.updateItemDetails(src);
+    explorer.updateItemDetails(plain);
+    const QString object = src->outputPath();
+    EXPECT_EQ(QFileInfo(object).completeBaseName(), QStringLiteral("all")) << object.toStdString();
+    EXPECT_TRUE(plain->outputPath().isEmpty());
+    EXPECT_EQ(childTexts(src), QStringList({"a.c"})) << "nothing before the object exists";
+    EXPECT_FALSE(standard.isSolutionModified()) << "the build's name for the folder changes nothing";
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(object).absolutePath()));
+    {
+        QFile output(object);
+        ASSERT_TRUE(output.open(QIODevice::WriteOnly));
+        output.write("built");
+    }
+    explorer.updateItemDetails(src);
+    ProjectItem *heading = nullptr;
+    for (int i = 0; i < src->childCount(); ++i)
+        if (src->child(i)->text(0) == QLatin1String("Output Files"))
+            heading = static_cast<ProjectItem *>(src->child(i));
+    ASSERT_NE(heading, nullptr);
+    ASSERT_EQ(heading->childCount(), 1);
+    EXPECT_EQ(QDir::cleanPath(static_cast<ProjectItem *>(heading->child(0))->path()), QDir::cleanPath(object));
+
+    setting("Environment/Build/Disable Unity Build", QStringLiteral("true"));
+    standard.clearFolderFileNames(standard.root());
+    explorer.updateItemDetails(src);
+    EXPECT_TRUE(src->outputPath().isEmpty()) << "built file by file, the folder has no output";
+    EXPECT_EQ(childTexts(src), QStringList({"a.c"}));
+    setting("Environment/Build/Disable Unity Build", QStringLiteral("false"));
+    explorer.updateItemDetails(src);
+    EXPECT_FALSE(src->outputPath().isEmpty());
+
+    standard.root()->setModified(true);
+    ASSERT_TRUE(standard.saveSolution(standard.root()));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(bool(document.setContent(&saved)));
+    const QDomNodeList folders = document.elementsByTagName(QStringLiteral("folder"));
+    ASSERT_EQ(folders.size(), 2);
+    for (int i = 0; i < folders.size(); ++i)
+        EXPECT_FALSE(folders.at(i).toElement().hasAttribute(QStringLiteral("file_name")));
+    explorer.closeSolution();
+}
+
+} // namespace
+
+namespace {
+
+// A property row or a configuration heading asks the Properties window for the node above it
+// in the row's configuration, with the row's property selected.
+TEST_F(ProjectWindowTest, PropertyRowsAndConfigurationHeadingsNameTheConfigurationToShow)
+{
+    setting("Environment/Project Explorer/Properties Display", QStringLiteral("1"));
+    open();
+    ProjectItem *solution = item({"BlinkLib"});
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    window->updateItemProperties(solution);
+    window->updateItemProperties(blink);
+    ProjectItem *debug = nullptr;
+    ProjectItem *common = nullptr;
+    for (int i = 0; i < solution->childCount(); ++i)
+        if (auto *child = static_cast<ProjectItem *>(solution->child(i));
+            child->kind() == ProjectItemKind::ConfigurationGroup && child->text(0) == QLatin1String("Debug"))
+            debug = child;
+    // The Common values stand under the node itself, without a heading.
+    for (int i = 0; i < blink->childCount() && !common; ++i)
+        if (auto *child = static_cast<ProjectItem *>(blink->child(i)); child->kind() == ProjectItemKind::Property)
+            common = child;
+    ASSERT_NE(debug, nullptr) << childTexts(solution).join(u'|').toStdString();
+    ASSERT_NE(common, nullptr) << childTexts(blink).join(u'|').toStdString();
+    ASSERT_GE(debug->childCount(), 1);
+    QList<QStringList> requests;
+    QObject::connect(window.get(), &ProjectWindow::propertiesRequested,
+                     [&requests](ProjectElement *node, const QString &configuration, const QString &property, bool) {
+                         requests << QStringList({node->displayName(), configuration, property});
+                     });
+    const auto last = [&requests] { return requests.takeLast(); };
+    window->listView()->setCurrentItem(debug);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(last(), QStringList({"BlinkLib", "Debug", ""}));
+    window->listView()->setCurrentItem(debug->child(0));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(last(), QStringList({"BlinkLib", "Debug", "build_debug_information"}));
+    window->listView()->setCurrentItem(common);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(last().mid(0, 2), QStringList({"Blink", "Common"}));
+    window->listView()->setCurrentItem(blink);
+    EXPECT_EQ(requests.size(), 0) << "a node's own row goes as the IDE's current item";
+}
+
+} // namespace
+

@@ -2,7 +2,8 @@
 # The project explorer as a user works with it, in kestrum on a copy of examples/blinklib with a
 # folder added to Blink: the tree of the solution with its badges, the collapse commands, the name filter "MAIN" keeping main.s with its
 # ancestors, and the open rows kept in the session file (read with Python's xml.etree) and
-# given back at the next start.
+# given back at the next start; the collapse commands from the Project menu, a property row in
+# the Properties window, and the strip's build button with the outputs appearing after it.
 # Usage: project-explorer.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
@@ -23,11 +24,12 @@ PY
 
 run() {
   name=$1
+  shift
   cat >"$work/$name.steps"
   TARVEX_GUI_STEPS="$work/$name.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
     timeout 180 "$bin/kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" \
     -set-setting "Environment/Project Explorer/Count Projects=Yes" -set-setting "Environment/Project Explorer/Count Files=Yes" \
-    "$work/blinklib/blinklib.kxp" >"$work/$name.out" 2>"$work/$name.err" || fail "kestrum ($name) ended with $?"
+    "$@" "$work/blinklib/blinklib.kxp" >"$work/$name.out" 2>"$work/$name.err" || fail "kestrum ($name) ended with $?"
   if grep -q "^step: " "$work/$name.err"; then fail "a step of $name failed"; fi
 }
 value() { grep "^$2=" "$work/$1.out" | sed -n "${3}p" | sed "s/^$2=//"; }
@@ -87,4 +89,50 @@ print $tree rowsText
 close
 STEPS
 expect reopen "$tree.rowsText" 1 "Solution ‘BlinkLib’|  Project ‘Blink’|  Project ‘Delay’|    delay.s"
+# The explorer's own commands from the Project menu, and a property row that shows its
+# configuration in the Properties window.
+run commands -set-setting "Environment/Project Explorer/Properties Display=1" <<STEPS
+until 30000 @main windowTitle BlinkLib
+until 60000 @main updatesEnabled true
+wait 300
+call $tree collapseToFiles
+popup Menu-Project
+wait 300
+key T
+wait 300
+key P
+wait 300
+print $tree rowsText
+print properties-window-configuration-combo:flat currentText
+focus $tree
+key Home
+wait 300
+key Down
+wait 300
+print properties-window-configuration-combo:flat currentText
+print \$ide_properties_window shownTitle
+close
+STEPS
+expect commands "$tree.rowsText" 1 "Solution ‘BlinkLib’|  Additional Linker Options: -l-|  Include Standard Libraries: No|  Debug|  Release|  Project ‘Blink’|  Project ‘Delay’"
+expect commands "properties-window-configuration-combo:flat.currentText" 1 "Debug"
+expect commands "properties-window-configuration-combo:flat.currentText" 2 "Common"
+expect commands "\$ide_properties_window.shownTitle" 1 "BlinkLib Properties"
+# The strip's build button builds the active project; each step that ends refreshes its row, so
+# the outputs appear under the projects without touching the tree.
+run build -set-setting "Environment/Project Explorer/Show Output Files=Yes" \
+  -set-setting "Environment/Project Explorer/Properties Display=0" <<STEPS
+until 30000 @main windowTitle BlinkLib
+until 60000 @main updatesEnabled true
+wait 300
+call $tree collapseToFiles
+print $tree rowsText
+click ToolButton-ProjectExplorerBuildAction
+until 120000 #Build_Log treeText Build complete
+wait 500
+call $tree collapseToFiles
+print $tree rowsText
+close
+STEPS
+expect build "$tree.rowsText" 1 "Solution ‘BlinkLib’|  Project ‘Blink’|    Docs|      readme.txt|    main.s|  Project ‘Delay’|    delay.s"
+expect build "$tree.rowsText" 2 "Solution ‘BlinkLib’|  Project ‘Blink’|    Docs|      readme.txt|    main.s|    Output Files|  Project ‘Delay’|    delay.s|    Output Files"
 echo "project-explorer: ok"

@@ -17,6 +17,7 @@
 #include "debugger/gui/ThreadsWindow.h"
 #include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/explorer/ProjectWindow.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestWindow.h"
@@ -48,6 +49,8 @@
 
 #include <QDir>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -391,19 +394,33 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
     auto *properties = new PropertiesWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
                                             QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
                                             std::move(context));
-    QObject::connect(window, &KestWindow::solutionOpened, properties, [window, properties] {
+    // While a solution opens its build configuration is not chosen yet, so there is none to show
+    // a node in (the window would settle on "Common"); the opened solution shows the active
+    // project in it, and from then on the window follows.
+    auto opened = std::make_shared<bool>(false);
+    QObject::connect(window, &KestWindow::solutionOpened, properties, [window, properties, opened] {
+        *opened = true;
         if (ProjectElement *project = window->activeProjectElement())
             properties->showProjectSettings(project, QString(), QString(), project, true);
     });
-    // It follows the item worked on (the focused editor's file) and the active project; without
-    // an item of the solution it shows the active project.
-    auto follow = [window, properties](ProjectElement *element) {
-        if (!window->solutionElement())
+    QObject::connect(window, &KestWindow::solutionClosed, properties, [opened] { *opened = false; });
+    // It follows the item worked on (the explorer's current row, the focused editor's file) and
+    // the active project; without an item of the solution it shows the active project.
+    auto follow = [window, properties, opened](ProjectElement *element) {
+        if (!*opened || !window->solutionElement())
             return;
         if (ProjectElement *node = element ? element : window->activeProjectElement())
             properties->showProjectSettings(node, QString(), QString(), node, false);
     };
     QObject::connect(window, &KestWindow::selectedProjectItemChanged, properties, follow);
+    // The explorer's property rows and configuration headings name the configuration to show.
+    if (auto *explorer = window->findChild<ProjectWindow *>())
+        QObject::connect(explorer, &ProjectWindow::propertiesRequested, properties,
+                         [properties, opened](ProjectElement *node, const QString &configuration,
+                                              const QString &property, bool force) {
+                             if (*opened)
+                                 properties->showProjectSettings(node, configuration, property, node, force);
+                         });
     QObject::connect(window, &KestWindow::activeProjectSwitched, properties, follow);
     QObject::connect(window, &KestWindow::buildConfigurationsEdited, properties, &PropertiesWindow::configurationsEdited);
     QObject::connect(window, &KestWindow::solutionClosed, properties, &PropertiesWindow::hideProjectSettings);

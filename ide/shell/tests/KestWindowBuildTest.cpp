@@ -771,7 +771,16 @@ public:
         calls << QStringLiteral("clear %1%2").arg(element ? element->displayName() : QStringLiteral("-"),
                                                   deep ? QStringLiteral(" deep") : QString());
     }
+    bool saveSolution() override
+    {
+        calls << QStringLiteral("save");
+        return saveAnswer;
+    }
+    void refreshElementItem(ProjectElement *element) override { refreshed << element->displayName(); }
+    void refresh() override { refreshed << QStringLiteral("(refresh)"); }
     QStringList calls;
+    QStringList refreshed;
+    bool saveAnswer = true;
 };
 
 class StatisticsWindows final : public TestKestWindow::TestSolutionWindows {
@@ -811,6 +820,60 @@ TEST_F(BuildFixture, ABuildStartTellsTheExplorerToKeepItsSizesAndARebuildOrClean
         window->build(c.code);
         EXPECT_EQ(explorer.calls, c.calls) << "code " << c.code;
     }
+    window->sessionController().setSolutionWindows(nullptr);
+}
+
+// A step that ends in the configuration the explorer shows refreshes its node's row; the end of
+// the build refreshes the explorer once more.
+TEST_F(BuildFixture, EndedStepsAndTheEndOfABuildRefreshTheExplorer)
+{
+    StatisticsExplorer explorer;
+    window->sessionController().setSolutionWindows(std::make_unique<StatisticsWindows>(*window, explorer));
+    window->setBuildConfiguration(QStringLiteral("Debug"));
+    window->buildHook = [this](ProjectElement *node, const BuildRequest &request) {
+        Builder *builder = request.builders[0];
+        for (const char *configuration : {"Debug", "Release"}) {
+            builder->beginStep(project("Delay"), QStringLiteral("Assembling"), QLatin1String(configuration), 0);
+            builder->endStep(project("Delay"), QLatin1String(configuration));
+        }
+        request.idler->beginGroup(node, QStringLiteral("Building"), request.configuration, 1);
+        request.idler->endGroup(node, request.configuration);
+        return 1;
+    };
+    window->build(0);
+    EXPECT_EQ(explorer.refreshed, QStringList({"Delay", "BlinkLib", "(refresh)"}));
+    window->sessionController().setSolutionWindows(nullptr);
+}
+
+// With "Save Project File On Build" a modified solution is saved through the explorer, whose
+// box decides: a save that fails and is cancelled stops the build before it starts, an ignored
+// failure (or a save that worked) lets it go on; an unmodified solution is not written.
+TEST_F(BuildFixture, SavingTheSolutionOnBuildGoesThroughTheExplorerAndACancelledSaveStopsTheBuild)
+{
+    StatisticsExplorer explorer;
+    window->sessionController().setSolutionWindows(std::make_unique<StatisticsWindows>(*window, explorer));
+    record();
+    set("Environment/Build/Save Project File On Build", true);
+    const struct {
+        bool modified, answer;
+        QStringList calls;
+        int builds;
+    } cases[] = {
+        {false, true, {QStringLiteral("remember")}, 1},
+        {true, false, {QStringLiteral("save")}, 0},
+        {true, true, {QStringLiteral("save"), QStringLiteral("remember")}, 1},
+    };
+    for (const auto &c : cases) {
+        system->root()->setModified(c.modified);
+        explorer.saveAnswer = c.answer;
+        explorer.calls.clear();
+        requests.clear();
+        EXPECT_EQ(window->build(0), c.builds == 1) << c.modified << c.answer;
+        EXPECT_EQ(explorer.calls, c.calls) << c.modified << c.answer;
+        EXPECT_EQ(requests.size(), c.builds) << c.modified << c.answer;
+    }
+    system->root()->setModified(false);
+    set("Environment/Build/Save Project File On Build", false);
     window->sessionController().setSolutionWindows(nullptr);
 }
 

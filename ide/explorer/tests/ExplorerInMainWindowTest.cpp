@@ -1,0 +1,139 @@
+// The explorer inside the test main window, where the main window's build reaches it: before a
+// build a modified solution is saved through the explorer, whose "Cannot save solution" box
+// decides whether the build starts, and a build's end refreshes the explorer.
+#include "ide/explorer/ProjectWindow.h"
+
+#include "ide/shell/SessionController.h"
+#include "ide/shell/testing/TestKestWindow.h"
+#include "ide/shell/tests/ShellTestSupport.h"
+#include "project/build/BuildRequest.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/StandardProjectSystem.h"
+#include "properties/PropertyValue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExplorerWindows final : public TestKestWindow::TestSolutionWindows {
+public:
+    ExplorerWindows(const TestKestWindow &window, ProjectWindow *explorer)
+        : TestSolutionWindows(window), explorer(explorer)
+    {
+    }
+    ProjectExplorer *projectExplorer(SessionController &) override { return explorer; }
+
+private:
+    ProjectWindow *explorer;
+};
+
+class ExplorerInMainWindow : public MainWindowTest<TestKestWindow> {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(work.isValid());
+        QProcess copy;
+        copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral("--"),
+                                          QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib"), work.path()});
+        ASSERT_TRUE(copy.waitForFinished());
+        setProjectSystem(&system);
+        TestKestWindow &w = make();
+        w.setDisplayEnabled(true);
+        ShellContext context;
+        EnvironmentSettings *settings = env->settings.get();
+        ProjectSystem *projects = &system;
+        context.settings = [settings] { return settings; };
+        context.projects = [projects] { return projects; };
+        explorer = new ProjectWindow(&w, context);
+        w.sessionController().setSolutionWindows(std::make_unique<ExplorerWindows>(w, explorer));
+        QString path = work.filePath(QStringLiteral("blinklib/blinklib.kxp"));
+        ASSERT_TRUE(explorer->openSolution(path, nullptr));
+        explorer->ensureActiveProject();
+        w.activeProjectChanged(explorer->activeProject());
+        w.setBuildConfiguration(QStringLiteral("Debug"));
+        w.refreshState();
+        env->settings->findSetting(QStringLiteral("Environment/Show Transcript On Build"))->setValue(false);
+        env->settings->findSetting(QStringLiteral("Environment/Build/Save Project File On Build"))->setValue(true);
+        w.buildHook = [this](ProjectElement *, const BuildRequest &) {
+            ++builds;
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        window->sessionController().setSolutionWindows(nullptr);
+        explorer->closeSolution();
+        MainWindowTest::TearDown();
+        setProjectSystem(nullptr);
+    }
+    // Clicks the button of the next box and records its heading.
+    void answer(const char *button)
+    {
+        QTimer::singleShot(0, [this, button] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            QStringList texts;
+            for (QLabel *label : box->findChildren<QLabel *>())
+                texts << label->text();
+            boxes << texts.join(u'|');
+            for (QPushButton *b : box->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String(button)) {
+                    b->click();
+                    return;
+                }
+            box->close();
+        });
+    }
+
+    QTemporaryDir work;
+    StandardProjectSystem system{QString(), QStringList(), QString()};
+    ProjectWindow *explorer = nullptr;
+    int builds = 0;
+    QStringList boxes;
+};
+
+TEST_F(ExplorerInMainWindow, AFailedSaveBeforeABuildAsksAndOnlyIgnoreLetsTheBuildStart)
+{
+    // The solution's directory goes away, so its file cannot be written.
+    const QString directory = work.filePath(QStringLiteral("blinklib"));
+    const QString away = work.filePath(QStringLiteral("away"));
+    system.root()->setModified(true);
+    ASSERT_TRUE(QDir().rename(directory, away));
+
+    const struct {
+        const char *button;
+        int builds;
+    } cases[] = {{"Cancel", 0}, {"&Overwrite", 0}, {"&Ignore", 1}};
+    for (const auto &c : cases) {
+        builds = 0;
+        boxes.clear();
+        answer(c.button);
+        window->build(0);
+        EXPECT_EQ(builds, c.builds) << c.button;
+        ASSERT_EQ(boxes.size(), 1) << c.button;
+        EXPECT_TRUE(boxes.at(0).contains(QStringLiteral("Cannot save solution"))) << boxes.at(0).toStdString();
+    }
+
+    // Back in place the save works, asks nothing and the build starts.
+    ASSERT_TRUE(QDir().rename(away, directory));
+    builds = 0;
+    boxes.clear();
+    answer("Cancel");
+    window->build(0);
+    QApplication::processEvents();
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_FALSE(system.isSolutionModified());
+}
+
+} // namespace
