@@ -1,6 +1,7 @@
 #include "target/gui/ProgramTargetDialog.h"
 
 #include "objfile/LoadFile.h"
+#include "core/FilePath.h"
 #include "target/TargetInterface.h"
 #include "target/TargetMemoryInterface.h"
 
@@ -67,7 +68,7 @@ void ProgramTargetDialog::browse()
     filter += QStringLiteral("All Files (*)");
     const QString path = QFileDialog::getOpenFileName(this, QString(), m_fileName->text(), filter);
     if (!path.isEmpty())
-        m_fileName->setText(path);
+        m_fileName->setText(cleanNativePath(path));
 }
 
 void ProgramTargetDialog::memoryInterfaceActivated(const QString &region)

@@ -1,5 +1,6 @@
 #include "target/gui/UploadTargetDialog.h"
 
+#include "core/FilePath.h"
 #include "target/TargetInterface.h"
 
 #include <QComboBox>
@@ -79,7 +80,7 @@ void UploadTargetDialog::browse()
     const QString path = QFileDialog::getSaveFileName(this, QString(), QString(), QString(), nullptr,
                                                       QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
-        m_fileName->setText(path);
+        m_fileName->setText(cleanNativePath(path));
 }
 
 void UploadTargetDialog::textChanged(const QString &)
