@@ -172,8 +172,19 @@ bool KestrumProjectWindow::importMemoryLayoutFile(ProjectElement *project, const
     for (ProjectElement *child = folder->firstChildElement(); child && !listed; child = child->nextElement())
         listed = child->isKind(ProjectElement::File)
                  && QFileInfo(QDir(directory).filePath(child->fileNameAttribute())).absoluteFilePath() == absolute;
-    if (!listed)
-        addProjectFile(folder, destination, directory);
+    ProjectItem *projectItem = itemOfElement(project);
+    ProjectItem *folderItem = itemOfElement(folder);
+    if (projectItem && !folderItem) {
+        folderItem = new ProjectItem(projectItem, nullptr, folder);
+        projectItem->sortChildren(0, Qt::AscendingOrder);
+    }
+    if (!listed) {
+        ProjectElement *file = addProjectFile(folder, destination, directory);
+        if (folderItem && file) {
+            new ProjectItem(folderItem, nullptr, file);
+            folderItem->sortChildren(0, Qt::AscendingOrder);
+        }
+    }
     refreshElementTree(project, true);
     return true;
 }
