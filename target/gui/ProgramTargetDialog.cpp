@@ -29,6 +29,8 @@ ProgramTargetDialog::ProgramTargetDialog(QWidget *parent, TargetInterface *targe
     m_region = new QComboBox(frame);
     m_region->addItems(target->memoryRegionNames());
     m_fileName = new QLineEdit(frame);
+    // Room for a project's output path.
+    m_fileName->setMinimumWidth(320);
     m_fileName->setToolTip(QStringLiteral("The filename to program, verify."));
     m_fileType = new QComboBox(frame);
     if (loadFiles)

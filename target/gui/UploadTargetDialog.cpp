@@ -39,6 +39,8 @@ UploadTargetDialog::UploadTargetDialog(QWidget *parent, TargetInterface *target)
     m_region = new QComboBox(frame);
     m_region->addItems(target->memoryRegionNames());
     m_fileName = new QLineEdit(frame);
+    // Room for a project's output path.
+    m_fileName->setMinimumWidth(320);
     m_fileName->setToolTip(QStringLiteral("The filename to upload memory to."));
     m_fileType = new QComboBox(frame);
     for (const auto &entry : uploadTypes)
