@@ -751,8 +751,11 @@ void TargetWindow::showProgrammingDialog()
     QString typeName;
     if (m_setup.loadFiles)
         for (const LoadFileFormat &format : m_setup.loadFiles->formats())
-            if (QLatin1String(format.displayName) == type)
+            if (typeName.isEmpty() && QLatin1String(format.displayName) == type)
                 typeName = QLatin1String(format.type);
+    // A type the table does not know: nothing to carry out.
+    if (typeName.isEmpty())
+        return;
     performProgramAction(region, dialog.fileNameField()->text(), typeName, dialog.addressField()->text(),
                          dialog.sizeField()->text(), action);
 }
@@ -891,6 +894,8 @@ void TargetWindow::showUploadDialog()
     } catch (...) {
         target->endOperation();
         target->selectMemoryRegion(QString());
+        if (target->helpers())
+            target->helpers()->endLogGroup(QString());
         throw;
     }
     target->endOperation();

@@ -873,3 +873,45 @@ TEST_F(TargetWindowTest, TheDialogInputsRoundTripThroughTheSession)
 }
 
 } // namespace
+
+namespace {
+
+// Every text the Program dialog hands on is checked before the target is touched, and the
+// operation is closed again whatever was refused.
+TEST_F(TargetWindowTest, TheProgramInputsThatCannotBeUsedAreNamed)
+{
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    target->regions = {QStringLiteral("Flash")};
+    host->connectTargetInterface(target, nullptr, QString());
+    const QString image = home.filePath(QStringLiteral("one.hex"));
+    {
+        std::unique_ptr<CodeBuffer> writer = createCodeBuffer(QStringLiteral("hex"), image);
+        writer->setAddress(0x4400);
+        writer->putByte(0x12);
+        writer->finish(0x4400);
+    }
+    const struct {
+        const char *action, *file, *type, *address, *size, *error;
+    } cases[] = {
+        {"Erase Range", "", "", "zz", "4", "invalid start address"},
+        {"Unlock Range", "", "", "0x4400", "", "invalid size"},
+        {"Program Only", "", "none", "", "", "invalid file"},
+        {"Verify Only", "IMAGE", "ihex", "?", "", "invalid load address"},
+    };
+    for (const auto &entry : cases) {
+        const QString file = QLatin1String(entry.file) == QLatin1String("IMAGE") ? image : QLatin1String(entry.file);
+        try {
+            window->performProgramAction(QStringLiteral("Flash"), file, QLatin1String(entry.type),
+                                         QLatin1String(entry.address), QLatin1String(entry.size),
+                                         QLatin1String(entry.action));
+            ADD_FAILURE() << entry.action << " was carried out";
+        } catch (const HException &error) {
+            EXPECT_EQ(error.message(), entry.error) << entry.action;
+        }
+        EXPECT_EQ(target->operationDepth(), 0) << entry.action;
+    }
+    EXPECT_TRUE(target->erased.empty());
+}
+
+} // namespace
