@@ -209,6 +209,10 @@ TEST_F(KestrumProjectWindowTest, AConnectedTargetOffersItsCommandsPerRegionWithT
 
     choose(QStringLiteral("Edit Memory Map"));
     EXPECT_EQ(commands->opened, QStringList({work.filePath(QStringLiteral("demo/memory.xml"))}));
+
+    system.setPropertyValue(project->element(), system.projectTypeClass(), QStringLiteral("Common"),
+                            QStringLiteral("Library"));
+    EXPECT_EQ(menuOfProject(), layout) << "a library";
 }
 
 // A memory map from elsewhere is copied into the project's directory and listed under "System
