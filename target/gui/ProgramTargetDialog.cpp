@@ -47,7 +47,11 @@ ProgramTargetDialog::ProgramTargetDialog(QWidget *parent, TargetInterface *targe
         QWidget *input;
     } rows[] = {{"Memory Region", m_region}, {"Program File Name", m_fileName}, {"Program File Type", m_fileType},
                 {"Address", m_address},      {"Size", m_size},                 {"Action", m_action}};
+    // Names by which scripted runs find the inputs.
+    const char *names[] = {"program-memory-region", "program-file-name", "program-file-type",
+                           "program-address",       "program-size",      "program-action"};
     for (int row = 0; row < 6; ++row) {
+        rows[row].input->setObjectName(QLatin1String(names[row]));
         auto *label = new QLabel(QLatin1String(rows[row].label), frame);
         label->setBuddy(rows[row].input);
         grid->addWidget(label, row, 0);

@@ -54,7 +54,11 @@ UploadTargetDialog::UploadTargetDialog(QWidget *parent, TargetInterface *target)
         QWidget *input;
     } rows[] = {{"Memory Region", m_region}, {"Upload File Name", m_fileName}, {"Upload File Type", m_fileType},
                 {"Address", m_address},      {"Size", m_size}};
+    // Names by which scripted runs find the inputs.
+    const char *names[] = {"upload-memory-region", "upload-file-name", "upload-file-type", "upload-address",
+                           "upload-size"};
     for (int row = 0; row < 5; ++row) {
+        rows[row].input->setObjectName(QLatin1String(names[row]));
         auto *label = new QLabel(QLatin1String(rows[row].label), frame);
         label->setBuddy(rows[row].input);
         grid->addWidget(label, row, 0);

@@ -3,7 +3,8 @@
 # projmake: the simulator connected from the Targets window, "Verify Flash" before anything is
 # programmed finds differences and opens the difference view, "Program Flash" erases, programs
 # and verifies the demo, and "Verify Flash" then says "Verifier has found no errors."; the
-# Targets window's Program dialog offers the project's output and the flash's actions.
+# Targets window's Program dialog offers the project's output and verifies it, and its Upload
+# reads the flash into Intel-hex, S-record and binary files that objcopy finds equal.
 # Usage: program-from-explorer.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
@@ -60,10 +61,27 @@ wait 300
 later call \$ide_targets_window showProgrammingDialog
 until 10000 @modal windowTitle Program
 print @modal objectName
+print @modal>program-file-name text
 wait 300
 ${shots:+shot program-dialog @modal}
-key Escape
+set @modal>program-action currentText Verify Only
+click @modal>button1
+until 30000 @modal windowTitle Target System
+print @modal>message-box-text text
+key Return
 wait 300
+$(for type in "Intel Hex:flash.hex" "Motorola S-Record:flash.s19" "Binary:flash.bin"; do
+  cat <<UPLOAD
+later call \$ide_targets_window showUploadDialog
+until 10000 @modal windowTitle Upload
+set @modal>upload-file-type currentText ${type%%:*}
+set @modal>upload-file-name text $work/${type#*:}
+set @modal>upload-address text 0x1100
+set @modal>upload-size text 0x100
+click @modal>button1
+wait 300
+UPLOAD
+done)
 close
 STEPS
 TARVEX_GUI_STEPS="$work/program.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
@@ -82,4 +100,15 @@ expect "@modal>message-box-text.text" 1 "Do you want to compare the differences?
 case $(value "@modal.windowTitle" 1) in *" - MSP430 Core Simulator") ;; *) fail "the difference view is not titled after the target";; esac
 expect "@modal>message-box-text.text" 2 "Verifier has found no errors."
 expect "@modal.objectName" 1 "ProgramTargetDialog"
+expect "@modal>program-file-name.text" 1 "$work/demo/DbgDemo Debug/DbgDemo.kxx"
+expect "@modal>message-box-text.text" 3 "Verifier has found no errors."
+# The uploaded flash read back by objcopy: the same 256 bytes in all three files, and the
+# program's, not erased flash.
+for format in ihex:hex srec:s19; do
+  objcopy -I "${format%%:*}" -O binary -- "$work/flash.${format#*:}" "$work/flash-${format%%:*}.bin" \
+    || fail "objcopy cannot read flash.${format#*:}"
+  cmp -s "$work/flash-${format%%:*}.bin" "$work/flash.bin" || fail "flash.${format#*:} differs from the binary upload"
+done
+[ "$(wc -c <"$work/flash.bin")" -eq 256 ] || fail "the binary upload is not 256 bytes"
+[ "$(od -An -tx1 -N4 "$work/flash.bin" | tr -d ' ')" != "ffffffff" ] || fail "the flash was not programmed"
 echo "program-from-explorer: ok"
