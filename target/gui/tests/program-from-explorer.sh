@@ -38,6 +38,7 @@ print @modal>message-box-text text
 modal Return
 until 30000 @modal objectName VerifyDifferencesDialog
 print @modal windowTitle
+print @modal differingText
 ${shots:+shot verify-differences-explorer @modal}
 key Escape
 wait 300
@@ -98,6 +99,11 @@ expect() {
 expect "@main.autoConnectTarget" 1 "MSP430 Core Simulator"
 expect "@modal>message-box-text.text" 1 "Do you want to compare the differences?"
 case $(value "@modal.windowTitle" 1) in *" - MSP430 Core Simulator") ;; *) fail "the difference view is not titled after the target";; esac
+# Unprogrammed flash against the demo: the reset vector and the code from the flash's start differ.
+case "|$(value "@modal.differingText" 1)|" in
+  *"|FFFE: FF FF|1100: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF|"*) ;;
+  *) fail "the differences are not the erased flash: $(value "@modal.differingText" 1)";;
+esac
 expect "@modal>message-box-text.text" 2 "Verifier has found no errors."
 expect "@modal.objectName" 1 "ProgramTargetDialog"
 expect "@modal>program-file-name.text" 1 "$work/demo/DbgDemo Debug/DbgDemo.kxx"
