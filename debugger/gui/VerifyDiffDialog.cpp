@@ -1,5 +1,6 @@
 #include "debugger/gui/VerifyDiffDialog.h"
 
+#include "ide/help/gui/TextView.h"
 #include "ide/windows/SimpleTextDiffWidget.h"
 #include "objfile/LoadFile.h"
 
@@ -94,4 +95,12 @@ void VerifyDiffDialog::dumpSections(const SectionList &sections, int addressDigi
         }
         lines << evenLine;
     }
+}
+
+QString VerifyDiffDialog::differingText() const
+{
+    QStringList lines;
+    for (int line : m_diff->differingLines())
+        lines << TextLogWidget::stripControlSequences(m_diff->rightView()->lineText(line));
+    return lines.join(QLatin1Char('|'));
 }

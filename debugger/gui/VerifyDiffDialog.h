@@ -14,6 +14,9 @@ class SimpleTextDiffWidget;
 
 class VerifyDiffDialog : public QDialog {
     Q_OBJECT
+    // What scripted runs read: the target side's differing lines, without display codes,
+    // joined with "|".
+    Q_PROPERTY(QString differingText READ differingText)
 public:
     using SectionList = std::vector<std::unique_ptr<LoadFileSectionInterface>>;
 
@@ -24,6 +27,7 @@ public:
                      const LoadFileSections &right, int addressDigits, QWidget *parent = nullptr);
 
     SimpleTextDiffWidget *diffWidget() const { return m_diff; }
+    QString differingText() const;
 
     // The dump lines of the sections, 16 bytes a line, with the diff widget's display codes;
     // the name of the section before carries over between calls.

@@ -135,6 +135,7 @@ ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QStrin
     contentsLayout()->addWidget(list, 100);
     setFocusProxy(list);
     connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { currentChanged(item); });
+    installContextMenu();
 
     if (EnvironmentSettings *settings = shell.environment())
         connect(settings, &EnvironmentSettings::settingChanged, this, &ProjectWindow::settingChanged);

@@ -20,6 +20,7 @@
 
 class DropdownAction;
 class KestAction;
+class KestPopupMenu;
 class ProjectElement;
 class SearchBox;
 class SourceControlLog;
@@ -218,11 +219,20 @@ public slots:
     void refresh(bool force);
     // One slice of the work queue: rows on screen first, about 500 ms at most.
     void refreshNext();
+    // The menu of a row (a right click, the menu key or Shift+F10 on the current row); shown
+    // only when it has entries.
+    virtual void contextMenuRequested(QTreeWidgetItem *item, const QPoint &point, int column);
+
+public:
+    // Completes the menu of a row with the active configuration; a flavour's explorer adds its
+    // own entries. Returns the menu.
+    virtual KestPopupMenu *extendContextMenu(KestPopupMenu *menu, ProjectItem *item, const QString &configuration);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void installContextMenu();
     void currentChanged(QTreeWidgetItem *item);
     void createCommands();
     void buildItems(QTreeWidgetItem *parent, ProjectElement *element);

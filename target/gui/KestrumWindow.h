@@ -95,6 +95,9 @@ public:
     void releaseObjectFileInterface(ObjectFileInterface *) override {}
     // The project explorer, which then opens and closes the window's solutions (KestrumProjectWindow.cpp).
     QWidget *createProjectWindow() override;
+    // The explorer's target command on the project's load files (the steps of programCommandId)
+    // on the connected target, once the project is built; throws HException.
+    void programProject(ProjectElement *project, const QString &configuration, unsigned commandId);
     // True without a debug session or when the user agrees to end it ("Stop debugging?"),
     // which ends it; "Environment/Build/Confirm Debugger Stop" off agrees without asking.
     bool confirmStopDebugging() override;

@@ -8,6 +8,7 @@
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/OutputPages.h"
+#include "ide/shell/WindowGroup.h"
 #include "kit/KestLabel.h"
 #include "properties/PropertyValue.h"
 #include "properties/EnvironmentSettings.h"

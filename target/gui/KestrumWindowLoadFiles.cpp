@@ -12,6 +12,7 @@
 #include "target/TargetInterface.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
 #include "target/gui/KestrumLoadFileList.h"
+#include "target/gui/TargetProgrammingHost.h"
 #include "target/gui/TargetWindow.h"
 
 
@@ -126,11 +127,7 @@ bool KestrumWindow::verifyLoadFiles(ProjectLoadFiles &files, bool useModified, b
 
 void KestrumWindow::compareAfterFailedVerify(LoadFileListEntry &entry)
 {
-    const int answer = KestMessageBox::ask(
-        KestMessageBox::Question, this, QStringLiteral("Target System"), QStringLiteral("Verifier has found errors"),
-        QStringLiteral("Do you want to compare the differences?"), KestDialog::Yes | KestDialog::DefaultButton,
-        KestDialog::No | KestDialog::EscapeButton);
-    if (answer != KestDialog::Yes || !m_connected || !m_connected->isConnected())
+    if (!TargetProgrammingHost(this).askCompareDifferences() || !m_connected || !m_connected->isConnected())
         return;
     LoadFileSections actual;
     m_connected->uploadLoadFile(entry.loadFile, entry.fileName, actual);

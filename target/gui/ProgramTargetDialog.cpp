@@ -1,6 +1,7 @@
 #include "target/gui/ProgramTargetDialog.h"
 
 #include "objfile/LoadFile.h"
+#include "core/FilePath.h"
 #include "target/TargetInterface.h"
 #include "target/TargetMemoryInterface.h"
 
@@ -28,6 +29,8 @@ ProgramTargetDialog::ProgramTargetDialog(QWidget *parent, TargetInterface *targe
     m_region = new QComboBox(frame);
     m_region->addItems(target->memoryRegionNames());
     m_fileName = new QLineEdit(frame);
+    // Room for a project's output path.
+    m_fileName->setMinimumWidth(320);
     m_fileName->setToolTip(QStringLiteral("The filename to program, verify."));
     m_fileType = new QComboBox(frame);
     if (loadFiles)
@@ -44,7 +47,11 @@ ProgramTargetDialog::ProgramTargetDialog(QWidget *parent, TargetInterface *targe
         QWidget *input;
     } rows[] = {{"Memory Region", m_region}, {"Program File Name", m_fileName}, {"Program File Type", m_fileType},
                 {"Address", m_address},      {"Size", m_size},                 {"Action", m_action}};
+    // Names by which scripted runs find the inputs.
+    const char *names[] = {"program-memory-region", "program-file-name", "program-file-type",
+                           "program-address",       "program-size",      "program-action"};
     for (int row = 0; row < 6; ++row) {
+        rows[row].input->setObjectName(QLatin1String(names[row]));
         auto *label = new QLabel(QLatin1String(rows[row].label), frame);
         label->setBuddy(rows[row].input);
         grid->addWidget(label, row, 0);
@@ -67,7 +74,7 @@ void ProgramTargetDialog::browse()
     filter += QStringLiteral("All Files (*)");
     const QString path = QFileDialog::getOpenFileName(this, QString(), m_fileName->text(), filter);
     if (!path.isEmpty())
-        m_fileName->setText(path);
+        m_fileName->setText(cleanNativePath(path));
 }
 
 void ProgramTargetDialog::memoryInterfaceActivated(const QString &region)

@@ -25,6 +25,7 @@
 #include "target/gui/ExploreTargetDialog.h"
 #include "target/gui/ProgramTargetDialog.h"
 #include "target/gui/RangeDialog.h"
+#include "target/gui/TargetProgrammingHost.h"
 #include "target/gui/UploadTargetDialog.h"
 #include "objfile/CodeBuffer.h"
 #include "target/TargetInterfaceHelperFunctions.h"
@@ -75,9 +76,36 @@ uint32_t evaluate(const QString &text, const char *failure)
     SimpleExpressionParser parser;
     bool ok = false;
     const uint64_t value = parser.evaluateUnsigned(text.trimmed().toLatin1(), &ok);
-    if (!ok || text.trimmed().isEmpty())
+    if (!ok || text.trimmed().isEmpty() || value > 0xFFFFFFFFu)
         throw HException(failure);
     return uint32_t(value);
+}
+
+// Whether an upload of length bytes from start stays inside the memory: every byte within the
+// memory's described ranges (adjacent ones joined), or, for a memory that describes none, the
+// range below 4 GiB and at most 16 MiB long.
+bool uploadRangeFits(TargetMemoryInterface *memory, uint32_t start, uint32_t length)
+{
+    if (length == 0)
+        return true;
+    const uint64_t last = uint64_t(start) + length - 1;
+    if (last > 0xFFFFFFFFu)
+        return false;
+    const std::vector<TargetAddressRange> none;
+    const std::vector<TargetAddressRange> &ranges = memory ? memory->memoryDescription() : none;
+    if (ranges.empty())
+        return length <= 16u * 1024 * 1024;
+    uint64_t next = start;
+    while (next <= last) {
+        const TargetAddressRange *holder = nullptr;
+        for (const TargetAddressRange &range : ranges)
+            if (range.contains(uint32_t(next)) && (!holder || range.last > holder->last))
+                holder = &range;
+        if (!holder)
+            return false;
+        next = uint64_t(holder->last) + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -723,8 +751,11 @@ void TargetWindow::showProgrammingDialog()
     QString typeName;
     if (m_setup.loadFiles)
         for (const LoadFileFormat &format : m_setup.loadFiles->formats())
-            if (QLatin1String(format.displayName) == type)
+            if (typeName.isEmpty() && QLatin1String(format.displayName) == type)
                 typeName = QLatin1String(format.type);
+    // A type the table does not know: nothing to carry out.
+    if (typeName.isEmpty())
+        return;
     performProgramAction(region, dialog.fileNameField()->text(), typeName, dialog.addressField()->text(),
                          dialog.sizeField()->text(), action);
 }
@@ -792,17 +823,18 @@ void TargetWindow::performProgramAction(const QString &region, const QString &fi
                 target->programmingDone();
             }
             if (verify) {
-                // The difference view is not part of this window yet: the finding is reported
-                // on its own.
-                if (!target->verifySections(memory, erased, sections, uint32_t(total), false, false))
-                    KestMessageBox::ask(KestMessageBox::Critical, this, QStringLiteral("Target System"),
-                                        QStringLiteral("Verifier has found errors"),
-                                        QStringLiteral("The target memory differs from ") + fileName + QStringLiteral("."),
-                                        KestDialog::OkOnly);
-                else if (action == QLatin1String("Verify Only"))
-                    KestMessageBox::ask(KestMessageBox::Success, this, QStringLiteral("Target System"),
-                                        QStringLiteral("Verify complete"), QStringLiteral("Verifier has found no errors."),
-                                        KestDialog::OkOnly);
+                TargetProgrammingHost programming(this);
+                if (!target->verifySections(memory, erased, sections, uint32_t(total), false, false)) {
+                    if (programming.askCompareDifferences()) {
+                        LoadSectionList actual;
+                        target->uploadSections(memory, sections, uint32_t(total), actual);
+                        programming.showDifferences(TargetInterface::fileNamePart(fileName), sections, actual,
+                                                    target->deviceType() + QStringLiteral(" - ") + target->name(),
+                                                    memory ? int(2 * memory->wordSize()) : 4);
+                    }
+                } else if (action == QLatin1String("Verify Only")) {
+                    programming.verifyComplete();
+                }
             }
         }
     } catch (...) {
@@ -840,15 +872,19 @@ void TargetWindow::showUploadDialog()
     m_sessionValues.insert(QStringLiteral("uploadSize"), dialog.sizeField()->text());
     const QFileInfo info(path);
     if (info.exists() && !info.isWritable())
-        throw HException((path + QStringLiteral(" read-only")).toStdString());
+        throw HException((info.fileName() + QStringLiteral(" read-only")).toStdString());
     const uint32_t start = evaluate(dialog.addressField()->text(), "invalid start address");
     const uint32_t length = evaluate(dialog.sizeField()->text(), "invalid length");
 
-    QByteArray bytes(qsizetype(length), '\0');
+    QByteArray bytes;
     target->selectMemoryRegion(region);
     target->beginOperation();
     try {
         TargetMemoryInterface *memory = target->currentMemoryInterface();
+        // The buffer is as large as the typed size: only a range the memory holds is read.
+        if (!uploadRangeFits(memory, start, length))
+            throw HException("invalid length");
+        bytes.resize(qsizetype(length));
         for (uint32_t done = 0; done < length;) {
             const uint32_t chunk = std::min<uint32_t>(1024, length - done);
             if (!memory || !memory->readMemory(start + done, chunk, reinterpret_cast<uint8_t *>(bytes.data()) + done))
@@ -858,14 +894,19 @@ void TargetWindow::showUploadDialog()
     } catch (...) {
         target->endOperation();
         target->selectMemoryRegion(QString());
+        if (target->helpers())
+            target->helpers()->endLogGroup(QString());
         throw;
     }
     target->endOperation();
     target->selectMemoryRegion(QString());
 
-    std::unique_ptr<CodeBuffer> writer = createCodeBuffer(UploadTargetDialog::formatOf(dialog.fileTypeBox()->currentText()), path);
+    const QString format = UploadTargetDialog::formatOf(dialog.fileTypeBox()->currentText());
+    std::unique_ptr<CodeBuffer> writer = createCodeBuffer(format, path);
     if (writer) {
-        writer->setAddress(start);
+        // A binary image starts with the first byte read, whatever its address.
+        if (format != QLatin1String("bin"))
+            writer->setAddress(start);
         for (const char byte : std::as_const(bytes))
             writer->putByte(uint8_t(byte));
         writer->finish(start);

@@ -1,5 +1,6 @@
 #include "target/gui/UploadTargetDialog.h"
 
+#include "core/FilePath.h"
 #include "target/TargetInterface.h"
 
 #include <QComboBox>
@@ -38,6 +39,8 @@ UploadTargetDialog::UploadTargetDialog(QWidget *parent, TargetInterface *target)
     m_region = new QComboBox(frame);
     m_region->addItems(target->memoryRegionNames());
     m_fileName = new QLineEdit(frame);
+    // Room for a project's output path.
+    m_fileName->setMinimumWidth(320);
     m_fileName->setToolTip(QStringLiteral("The filename to upload memory to."));
     m_fileType = new QComboBox(frame);
     for (const auto &entry : uploadTypes)
@@ -51,7 +54,11 @@ UploadTargetDialog::UploadTargetDialog(QWidget *parent, TargetInterface *target)
         QWidget *input;
     } rows[] = {{"Memory Region", m_region}, {"Upload File Name", m_fileName}, {"Upload File Type", m_fileType},
                 {"Address", m_address},      {"Size", m_size}};
+    // Names by which scripted runs find the inputs.
+    const char *names[] = {"upload-memory-region", "upload-file-name", "upload-file-type", "upload-address",
+                           "upload-size"};
     for (int row = 0; row < 5; ++row) {
+        rows[row].input->setObjectName(QLatin1String(names[row]));
         auto *label = new QLabel(QLatin1String(rows[row].label), frame);
         label->setBuddy(rows[row].input);
         grid->addWidget(label, row, 0);
@@ -79,7 +86,7 @@ void UploadTargetDialog::browse()
     const QString path = QFileDialog::getSaveFileName(this, QString(), QString(), QString(), nullptr,
                                                       QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
-        m_fileName->setText(path);
+        m_fileName->setText(cleanNativePath(path));
 }
 
 void UploadTargetDialog::textChanged(const QString &)

@@ -94,6 +94,9 @@ TEST(VerifyDiffDialog, MarksTheLinesOfTheDifferingBytesAndStepsThroughThem)
               QStringLiteral("4400: 00 01 02 FF 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F"));
     EXPECT_EQ(TextLogWidget::stripControlSequences(left->lineText(3)), QStringLiteral("4420: 20 21 22 23 24 25 26 27"));
     EXPECT_EQ(diff->differingLines(), (std::vector<int>{1, 3, 5, 6}));
+    EXPECT_TRUE(dialog.differingText().startsWith(
+        QStringLiteral("4400: 00 01 02 FF 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F|4420: 20 21 22 55 24 25 26 27|")))
+        << dialog.differingText().toStdString();
     EXPECT_EQ(diff->currentDifferentLine(), -1);
 
     auto *toolBar = dialog.findChild<QToolBar *>(QStringLiteral("text-difference-toolbar"));

@@ -3,6 +3,9 @@
 // chooser, decorations and the presence scan, the enabling table, the save failure box and the
 // memory commands on a connected target.
 #include "core/HException.h"
+#include "debugger/gui/VerifyDiffDialog.h"
+#include "ide/windows/SimpleTextDiffWidget.h"
+#include "objfile/CodeBuffer.h"
 #include "kit/KestLabel.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestListBox.h"
@@ -18,6 +21,7 @@
 #include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetWindow.h"
 #include "target/gui/tests/TargetGuiTestApp.h"
+#include "target/testsupport/RecordingHelperFunctions.h"
 #include "objfile/LoadFile.h"
 #include "target/simulator/monitor/MSP430Monitor.h"
 
@@ -27,12 +31,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -582,6 +590,328 @@ TEST_F(TargetWindowTest, UploadWritesTheMemoryInTheChosenFormat)
     EXPECT_TRUE(file.readAll().startsWith(":0411000012345678")) ;
     EXPECT_EQ(window->sessionValue(QStringLiteral("uploadFileType")), QStringLiteral("Intel Hex"));
     EXPECT_EQ(target->operationDepth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A memory that can neither erase nor lock nor unlock.
+class ReadWriteOnlyMemory : public FakeTargetMemory {
+public:
+    bool canEraseAll() override { return false; }
+    bool canErase() override { return false; }
+    bool canLockAll() override { return false; }
+    bool canLock() override { return false; }
+    bool canUnlockAll() override { return false; }
+    bool canUnlock() override { return false; }
+};
+
+// "Flash" is the full code memory, "RAM" the one above.
+class TwoRegionTarget : public WatchedTarget {
+public:
+    TwoRegionTarget() { regions = {QStringLiteral("Flash"), QStringLiteral("RAM")}; }
+    void selectMemoryRegion(const QString &name) override { selected = name; }
+    TargetMemoryInterface *currentMemoryInterface() override
+    {
+        return selected == QLatin1String("RAM") ? &ram : codeMemoryInterface();
+    }
+    QString selected;
+    ReadWriteOnlyMemory ram;
+};
+
+QStringList comboTexts(QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+// The action list follows what the chosen region's memory can do, and a choice the next
+// region offers too survives the change.
+TEST(ProgrammingDialogs, TheActionsFollowTheRegionAndKeepTheChoiceWhenOffered)
+{
+    targetGuiTestApp();
+    TwoRegionTarget target;
+    LoadFileFactory loadFiles;
+    ProgramTargetDialog dialog(nullptr, &target, &loadFiles);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Program"));
+    EXPECT_EQ(comboTexts(dialog.fileTypeBox()).size(), int(loadFiles.formats().size()));
+    EXPECT_EQ(comboTexts(dialog.actionBox()).size(), 13);
+
+    dialog.actionBox()->setCurrentText(QStringLiteral("Verify Only"));
+    dialog.regionBox()->setFocus();
+    QTest::keyClick(dialog.regionBox(), Qt::Key_Down);
+    EXPECT_EQ(target.selected, QStringLiteral("RAM"));
+    EXPECT_EQ(comboTexts(dialog.actionBox()), QStringList({QStringLiteral("Program Only"), QStringLiteral("Verify Only")}));
+    EXPECT_EQ(dialog.actionBox()->currentText(), QStringLiteral("Verify Only"));
+
+    QTest::keyClick(dialog.regionBox(), Qt::Key_Up);
+    EXPECT_EQ(comboTexts(dialog.actionBox()).size(), 13);
+    EXPECT_EQ(dialog.actionBox()->currentText(), QStringLiteral("Verify Only"));
+    dialog.actionBox()->setCurrentText(QStringLiteral("Lock Range"));
+    QTest::keyClick(dialog.regionBox(), Qt::Key_Down);
+    EXPECT_EQ(dialog.actionBox()->currentText(), QStringLiteral("Program Only"));
+}
+
+TEST(ProgrammingDialogs, UploadWaitsForNameAddressAndSizeAndTheRangeHeaderNamesTheOperation)
+{
+    targetGuiTestApp();
+    WatchedTarget target;
+    UploadTargetDialog upload(nullptr, &target);
+    upload.show();
+    EXPECT_EQ(comboTexts(upload.fileTypeBox()),
+              QStringList({QStringLiteral("Binary"), QStringLiteral("Intel Hex"), QStringLiteral("Hex"),
+                           QStringLiteral("TI Hex"), QStringLiteral("Motorola S-Record")}));
+    QPushButton *ok = upload.button(KestDialog::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClicks(upload.fileNameField(), QStringLiteral("/tmp/out.bin"));
+    QTest::keyClicks(upload.addressField(), QStringLiteral("0x200"));
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClicks(upload.sizeField(), QStringLiteral("16"));
+    EXPECT_TRUE(ok->isEnabled());
+    for (QLineEdit *field : {upload.fileNameField(), upload.addressField(), upload.sizeField()}) {
+        const QString kept = field->text();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_FALSE(ok->isEnabled());
+        QTest::keyClicks(field, kept);
+        EXPECT_TRUE(ok->isEnabled());
+    }
+
+    RangeDialog range(nullptr, QStringLiteral("Lock"));
+    range.show();
+    EXPECT_EQ(range.windowTitle(), QStringLiteral("Lock"));
+    EXPECT_EQ(range.titleLabel()->text(), QStringLiteral("Lock Target Memory"));
+}
+
+} // namespace
+
+namespace {
+
+QByteArray objcopyToBinary(const QString &format, const QString &path)
+{
+    const QString out = path + QStringLiteral(".bin");
+    QProcess objcopy;
+    objcopy.start(QStringLiteral("objcopy"), {QStringLiteral("-I"), format, QStringLiteral("-O"), QStringLiteral("binary"),
+                                             QStringLiteral("--"), path, out});
+    if (!objcopy.waitForFinished() || objcopy.exitCode() != 0)
+        return QByteArray("objcopy failed: ") + objcopy.readAllStandardError();
+    QFile file(out);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("no output");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+// The formats as objcopy reads them back, a binary image from offset 0, an empty upload, and
+// the sizes and files the upload refuses before it reads anything.
+TEST_F(TargetWindowTest, UploadFormatsReadBackAndBadInputIsRefused)
+{
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    target->regions = {QStringLiteral("Flash")};
+    QByteArray bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes.append(char(0xA0 + i));
+    target->code->writeBytes(0x8000, uint32_t(bytes.size()), reinterpret_cast<const uint8_t *>(bytes.constData()));
+    host->connectTargetInterface(target, nullptr, QString());
+    window->updateActions();
+    const auto upload = [&](const QString &type, const QString &path, const QString &address, const QString &size) {
+        whenShown([=](QWidget *shown) {
+            auto *dialog = qobject_cast<UploadTargetDialog *>(shown);
+            ASSERT_NE(dialog, nullptr);
+            dialog->fileTypeBox()->setCurrentText(type);
+            dialog->fileNameField()->clear();
+            dialog->addressField()->clear();
+            dialog->sizeField()->clear();
+            QTest::keyClicks(dialog->fileNameField(), path);
+            QTest::keyClicks(dialog->addressField(), address);
+            QTest::keyClicks(dialog->sizeField(), size);
+            QTest::mouseClick(dialog->button(KestDialog::Ok), Qt::LeftButton);
+        });
+        window->action(QStringLiteral("UploadConnectedTarget"))->trigger();
+    };
+    const QString hex = home.filePath(QStringLiteral("range.hex"));
+    upload(QStringLiteral("Intel Hex"), hex, QStringLiteral("0x8000"), QStringLiteral("40"));
+    EXPECT_TRUE(fileBytes(hex).startsWith(":10800000A0A1A2A3")) << fileBytes(hex).left(40).toStdString();
+    EXPECT_EQ(objcopyToBinary(QStringLiteral("ihex"), hex), bytes);
+    const QString srec = home.filePath(QStringLiteral("range.s19"));
+    upload(QStringLiteral("Motorola S-Record"), srec, QStringLiteral("0x8000"), QStringLiteral("40"));
+    EXPECT_EQ(objcopyToBinary(QStringLiteral("srec"), srec), bytes);
+    const QString bin = home.filePath(QStringLiteral("range.bin"));
+    upload(QStringLiteral("Binary"), bin, QStringLiteral("0x8000"), QStringLiteral("40"));
+    EXPECT_EQ(fileBytes(bin), bytes);
+    // Nothing read: an Intel-hex file with only its end record.
+    const QString empty = home.filePath(QStringLiteral("empty.hex"));
+    upload(QStringLiteral("Intel Hex"), empty, QStringLiteral("0x8000"), QStringLiteral("0"));
+    EXPECT_EQ(fileBytes(empty), QByteArray(":00000001FF\n"));
+    EXPECT_TRUE(host->errors.isEmpty()) << host->errors.join(QLatin1Char('\n')).toStdString();
+
+    // A size past what the memory holds is refused before anything is allocated or read.
+    const QString huge = home.filePath(QStringLiteral("huge.bin"));
+    upload(QStringLiteral("Binary"), huge, QStringLiteral("0x8000"), QStringLiteral("0xFFFFFFFF"));
+    target->code->addMemoryDescription(0x200, 0x9FF);
+    target->code->addMemoryDescription(0x8000, 0xFFFF);
+    upload(QStringLiteral("Binary"), huge, QStringLiteral("0x8000"), QStringLiteral("0x8001"));
+    upload(QStringLiteral("Binary"), huge, QStringLiteral("0x100"), QStringLiteral("0x10"));
+    upload(QStringLiteral("Binary"), huge, QStringLiteral("0x8000"), QStringLiteral("0x100000000"));
+    EXPECT_EQ(host->errors, QStringList(4, QStringLiteral("invalid length")));
+    EXPECT_FALSE(QFile::exists(huge));
+    upload(QStringLiteral("Binary"), huge, QStringLiteral("0x8000"), QStringLiteral("0x8000"));
+    EXPECT_EQ(fileBytes(huge).size(), 0x8000);
+
+    host->errors.clear();
+    {
+        QFile locked(home.filePath(QStringLiteral("locked.hex")));
+        ASSERT_TRUE(locked.open(QIODevice::WriteOnly));
+        locked.write("old");
+    }
+    QFile::setPermissions(home.filePath(QStringLiteral("locked.hex")), QFileDevice::ReadOwner);
+    upload(QStringLiteral("Intel Hex"), home.filePath(QStringLiteral("locked.hex")), QStringLiteral("0x8000"),
+           QStringLiteral("4"));
+    upload(QStringLiteral("Intel Hex"), home.filePath(QStringLiteral("other.hex")), QStringLiteral("zz"),
+           QStringLiteral("4"));
+    // The superuser may write any file: the box is only there for others.
+    if (::geteuid() != 0) {
+        EXPECT_EQ(host->errors, QStringList({QStringLiteral("locked.hex read-only"), QStringLiteral("invalid start address")}));
+        EXPECT_EQ(fileBytes(home.filePath(QStringLiteral("locked.hex"))), QByteArray("old"));
+    } else {
+        EXPECT_EQ(host->errors, QStringList({QStringLiteral("invalid start address")}));
+    }
+    EXPECT_EQ(target->operationDepth(), 0);
+}
+
+// A verify that finds a changed byte offers the differences and shows them side by side; a
+// clean one says so.
+TEST_F(TargetWindowTest, AFailedVerifyOpensTheDifferencesAndACleanOneSaysSo)
+{
+    RecordingHelperFunctions helpers;
+    FakeTarget verifying(&helpers);
+    FakeTarget *target = &verifying;
+    std::vector<uint8_t> image(20);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = uint8_t(i * 3);
+    const QString path = home.filePath(QStringLiteral("image.hex"));
+    {
+        std::unique_ptr<CodeBuffer> writer = createCodeBuffer(QStringLiteral("hex"), path);
+        writer->setAddress(0x4400);
+        for (uint8_t byte : image)
+            writer->putByte(byte);
+        writer->finish(0x4400);
+    }
+    target->code->setBytes(0x4400, image);
+    target->code->pokeByte(0x4411, 0x77);
+    host->connectTargetInterface(target, nullptr, QString());
+
+    QString question;
+    std::vector<int> differing;
+    QString dialogTitle;
+    whenShown([&](QWidget *box) {
+        question = static_cast<KestMessageBox *>(box)->textLabel()->text();
+        whenShown([&](QWidget *shown) {
+            auto *dialog = qobject_cast<VerifyDiffDialog *>(shown);
+            if (!dialog) {
+                ADD_FAILURE() << "not the difference view: " << shown->metaObject()->className();
+                static_cast<QDialog *>(shown)->reject();
+                return;
+            }
+            dialogTitle = dialog->windowTitle();
+            differing = dialog->diffWidget()->differingLines();
+            dialog->reject();
+        });
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window->performProgramAction(QStringLiteral("Flash"), path, QStringLiteral("ihex"), QString(), QString(),
+                                 QStringLiteral("Verify Only"));
+    EXPECT_EQ(question, QStringLiteral("Do you want to compare the differences?"));
+    EXPECT_EQ(dialogTitle, target->deviceType() + QStringLiteral(" - ") + target->name());
+    // An Intel-hex section has no name, so no header: 4400, then 4410, which differs.
+    EXPECT_EQ(differing, std::vector<int>({1}));
+
+    target->code->pokeByte(0x4411, image[0x11]);
+    QString heading;
+    whenShown([&](QWidget *box) {
+        heading = static_cast<KestMessageBox *>(box)->textLabel()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window->performProgramAction(QStringLiteral("Flash"), path, QStringLiteral("ihex"), QString(), QString(),
+                                 QStringLiteral("Verify Only"));
+    EXPECT_EQ(heading, QStringLiteral("Verifier has found no errors."));
+    EXPECT_EQ(target->operationDepth(), 0);
+    host->connectTargetInterface(nullptr, nullptr, QString());
+}
+
+// The eleven inputs of the two dialogs go into the session and come back from it.
+TEST_F(TargetWindowTest, TheDialogInputsRoundTripThroughTheSession)
+{
+    const QStringList names = {"programMemoryInterface", "programFileName", "programFileType", "programLoadAddress",
+                               "programSize", "programAction", "uploadMemoryInterface", "uploadFileName",
+                               "uploadFileType", "uploadStartAddress", "uploadSize"};
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("TargetWindow"));
+    for (const QString &name : names)
+        element.setAttribute(name, name + QStringLiteral(" value"));
+    window->restoreSessionState(document, element, QString());
+    open(false);
+    window->restoreSessionState(document, element, QString());
+    QDomElement saved = document.createElement(QStringLiteral("TargetWindow"));
+    window->saveSessionState(document, saved, QString());
+    QStringList order;
+    for (int i = 0; i < saved.attributes().count(); ++i)
+        order << saved.attributes().item(i).nodeName();
+    EXPECT_EQ(saved.attributes().count(), 11);
+    for (const QString &name : names)
+        EXPECT_EQ(saved.attribute(name), name + QStringLiteral(" value")) << name.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Every text the Program dialog hands on is checked before the target is touched, and the
+// operation is closed again whatever was refused.
+TEST_F(TargetWindowTest, TheProgramInputsThatCannotBeUsedAreNamed)
+{
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    target->regions = {QStringLiteral("Flash")};
+    host->connectTargetInterface(target, nullptr, QString());
+    const QString image = home.filePath(QStringLiteral("one.hex"));
+    {
+        std::unique_ptr<CodeBuffer> writer = createCodeBuffer(QStringLiteral("hex"), image);
+        writer->setAddress(0x4400);
+        writer->putByte(0x12);
+        writer->finish(0x4400);
+    }
+    const struct {
+        const char *action, *file, *type, *address, *size, *error;
+    } cases[] = {
+        {"Erase Range", "", "", "zz", "4", "invalid start address"},
+        {"Unlock Range", "", "", "0x4400", "", "invalid size"},
+        {"Program Only", "", "none", "", "", "invalid file"},
+        {"Verify Only", "IMAGE", "ihex", "?", "", "invalid load address"},
+    };
+    for (const auto &entry : cases) {
+        const QString file = QLatin1String(entry.file) == QLatin1String("IMAGE") ? image : QLatin1String(entry.file);
+        try {
+            window->performProgramAction(QStringLiteral("Flash"), file, QLatin1String(entry.type),
+                                         QLatin1String(entry.address), QLatin1String(entry.size),
+                                         QLatin1String(entry.action));
+            ADD_FAILURE() << entry.action << " was carried out";
+        } catch (const HException &error) {
+            EXPECT_EQ(error.message(), entry.error) << entry.action;
+        }
+        EXPECT_EQ(target->operationDepth(), 0) << entry.action;
+    }
+    EXPECT_TRUE(target->erased.empty());
 }
 
 } // namespace

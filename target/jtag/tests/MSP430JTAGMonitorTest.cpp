@@ -194,7 +194,7 @@ TEST_F(JTAGMonitor, ReportsTheEemAtConnect)
     EXPECT_EQ(target->actionTypeName(0), QStringLiteral("Stop"));
     EXPECT_EQ(target->accessTypeName(9), QStringLiteral("DMA (Read or Write)"));
     EXPECT_EQ(target->defaultDataAccessType(), 3);
-    EXPECT_EQ(target->memoryTypeNames(), QStringList{QStringLiteral("Flash")});
+    EXPECT_EQ(target->memoryRegionNames(), QStringList{QStringLiteral("Flash")});
 }
 
 TEST_F(JTAGMonitor, EveryRefusalReleasesWhatItTook)
@@ -367,7 +367,7 @@ TEST_F(JTAGMonitor, FlashSegments)
     connect("MSP430FR5969");
     EXPECT_FALSE(target->eraseAllBeforeDownload());
     EXPECT_FALSE(target->canEraseAll());
-    EXPECT_EQ(target->memoryTypeNames(), QStringList{QStringLiteral("FRAM")});
+    EXPECT_EQ(target->memoryRegionNames(), QStringList{QStringLiteral("FRAM")});
 }
 
 TEST_F(JTAGMonitor, WritesRewriteWholeSegments)

@@ -40,6 +40,9 @@ public:
     void go() override;
     void eraseAll() override;
     bool eraseAllBeforeDownload() override { return true; }
+    // The simulated device's flash, the one memory a program is written to: what the memory
+    // commands of the explorer and the Targets window offer.
+    QStringList memoryRegionNames() override { return {QStringLiteral("Flash")}; }
     int interruptCount() override { return int(m_device.interruptVectorCount); }
     void interruptDescription(int index, QString &name, QString &description) override;
     void triggerInterrupt(int index) override;
