@@ -1339,7 +1339,7 @@ void ProjectWindow::processFiltering()
     }
     const bool pendingOnly = sourceControlFilterAction->isChecked();
     if (!filter.isEmpty() || pendingOnly) {
-        constexpr int pending = ProjectItemInfo::Modified | ProjectItemInfo::UpdateAvailable | ProjectItemInfo::InConflict;
+        constexpr int pending = Modified | UpdateAvailable | InConflict;
         for (ProjectItem *item : items) {
             if (pendingOnly && !(item->sourceControlInfo().flags & pending))
                 continue;
