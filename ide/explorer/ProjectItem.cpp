@@ -189,7 +189,7 @@ void ProjectItem::setElement(ProjectElement *element)
     m_renameEnabled = m_kind == ProjectItemKind::Solution || m_kind == ProjectItemKind::Project
         || m_kind == ProjectItemKind::Folder;
     m_pending = UpdateOutputs | UpdateProperties;
-    m_info.state = 0;
+    m_info.kind = ProjectItemInfo::NotControllable;
     if (ProjectWindow *owner = window())
         owner->recordItem(this);
     setPixmap(0, iconPixmap());

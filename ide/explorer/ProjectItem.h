@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/FilePath.h"
+#include "ide/scc/SourceControlOperations.h"
 #include "kit/KestListViewItem.h"
 
 #include <QDateTime>
@@ -36,14 +37,6 @@ struct ItemStatistics {
     quint32 data = 0;
     quint32 readOnly = 0;
     int state = NotLookedUp;
-};
-
-// The source-control state of a row; the explorer's source-control half fills it.
-struct ProjectItemInfo {
-    enum Flag { Locked = 2, Modified = 4, UpdateAvailable = 8, InConflict = 0x10, Removed = 0x20, Added = 0x40 };
-    int state = 0;
-    int flags = 0;
-    QString statusText, localRevision, remoteRevision, lastAuthor, repositoryPath, providerStatus;
 };
 
 class ProjectItem : public KestListViewItem {
@@ -103,6 +96,7 @@ public:
     QString badgeText() const;
     bool isFavoriteProperty() const;
     bool isStarred() const;
+    // The source-control state of the row, the one record the dialogs and pending changes copy.
     ProjectItemInfo &sourceControlInfo() { return m_info; }
 
     bool matched = false;

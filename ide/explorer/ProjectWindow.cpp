@@ -1351,7 +1351,7 @@ void ProjectWindow::processFiltering()
     }
     const bool pendingOnly = sourceControlFilterAction->isChecked();
     if (!filter.isEmpty() || pendingOnly) {
-        constexpr int pending = ProjectItemInfo::Modified | ProjectItemInfo::UpdateAvailable | ProjectItemInfo::InConflict;
+        constexpr int pending = Modified | UpdateAvailable | InConflict;
         for (ProjectItem *item : items) {
             if (pendingOnly && !(item->sourceControlInfo().flags & pending))
                 continue;

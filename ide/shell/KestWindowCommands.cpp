@@ -444,7 +444,6 @@ constexpr Binding forwardedBindings[] = {
     {"DebugLoadSymbols", "debugLoadSymbols()"},
     {"DebugUnLoadSymbols", "debugUnLoadSymbols()"},
     {"BookmarkToggle", "bookmarkToggle()"},
-    {"ProjectExplorerDelete", "del()"},
     {"BreakpointToggle", "toggleBreakpoint()"},
     {"BreakpointToggleEnable", "toggleBreakpointEnable()"},
     {"BreakpointDelete", "deleteBreakpoint()"},

@@ -54,6 +54,9 @@ const char *const unbuiltCommands[] = {
     "ViewPackages",                                                      // the package manager
     "NewFileComparison",                                                 // file comparison
     "WindowReverseLayout", "WindowCloseWindowsLeft", "WindowCloseWindowsRight", "WindowSortAlphabetically",
+    // The explorer's structural edits. Delete is kept off every forwarding chain, so it never
+    // reaches an editor's own delete.
+    "ProjectNewFolder", "ProjectExplorerDelete",
 };
 
 void disableUnbuiltCommands()
@@ -332,10 +335,6 @@ void KestWindow::updateGUI(QWidget *w)
               solution);
     ProjectElement *current = solution ? eventState.selectedProjectItem : nullptr;
     enableAll({"ProjectAddNewFileToSelection", "ProjectAddExistingFileToSelection"}, current != nullptr);
-    // A dynamic folder's contents come from its directory, so it takes no folder of its own.
-    enable(QStringLiteral("ProjectNewFolder"),
-           current && system
-               && (system->isProject(current) || (system->isFolder(current) && !system->isDynamicFolder(current))));
     enable(QStringLiteral("ProjectAddNewFile"), solution && !activeProject().isEmpty());
 
     if (undoButton)

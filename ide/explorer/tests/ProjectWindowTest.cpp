@@ -821,12 +821,16 @@ TEST_F(ProjectWindowTest, ASliceOfManyQueuedRowsReturnsToTheEventLoop)
     open();
     ProjectItem *blink = item({"BlinkLib", "Blink"});
     QList<ProjectItem *> rows;
+    // Added as the explorer builds its tree, sorted once at the end: a row that sorts its
+    // siblings on binding makes 10,000 of them quadratic.
+    window->listView()->suspendSorting();
     for (int i = 0; i < 10000; ++i) {
         auto *file = new ProjectElement(QStringLiteral("file"));
         file->setFileName(QStringLiteral("f%1.c").arg(i));
         blink->element()->addChild(file);
         rows << new ProjectItem(blink, nullptr, file);
     }
+    window->listView()->resumeSorting();
     for (ProjectItem *row : rows)
         window->queueVisibleItem(row);
     QElapsedTimer clock;

@@ -165,11 +165,44 @@ TEST_F(WiringFixture, ForwardedCommandsReachTheFocusedWindowThenTheActiveEditor)
     ASSERT_NE(breakpoint, nullptr);
     EXPECT_EQ(breakpoint->receiver(), tool);
 
-    // EditDelete and ProjectExplorerDelete share a slot name but not a proxy.
+    // Only EditDelete forwards del(): the explorer's Delete must never reach an editor.
     int delProxies = 0;
     for (ProxyAction *proxy : window->findChildren<ProxyAction *>())
         delProxies += proxy->signature() == "del()";
-    EXPECT_EQ(delProxies, 2);
+    EXPECT_EQ(delProxies, 1);
+}
+
+TEST_F(WiringFixture, TheExplorersDeleteAndNewFolderStayOffAndLeaveAFocusedEditorAlone)
+{
+    auto *editor = new CodeEdit(nullptr);
+    editor->setText(QStringLiteral("keep me"));
+    window->furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::Active);
+    window->editorController().editorList().append(editor);
+    window->connectActions();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    editor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    // With everything selected, a delete that reached the editor would empty it.
+    editor->selectAll();
+    window->setDisplayEnabled(true);
+
+    for (const char *name : {"ProjectExplorerDelete", "ProjectNewFolder"}) {
+        KestAction *c = command(name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(c->isEnabled()) << name;
+        window->triggerCommand(QLatin1String(name));
+        // Enabled behind the state's back, the command still has nothing to reach.
+        c->setEnabled(true);
+        c->activate();
+        c->trigger();
+        EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("keep me")) << name;
+        window->updateGUI();
+        EXPECT_FALSE(c->isEnabled()) << name << " after a refresh";
+    }
+    // The editor's own Delete still deletes the selection, so the check above is not vacuous.
+    command("EditDelete")->activate();
+    EXPECT_EQ(editor->buffer().lineText(0), QString());
 }
 
 TEST_F(WiringFixture, TriggeringByNameActivatesOnlyEnabledCommandsAndNeverToggles)
