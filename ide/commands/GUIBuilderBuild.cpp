@@ -395,7 +395,9 @@ void GUIBuilder::buildItem(QWidget *target, const QDomElement &element)
         widget->show();
     } else if (auto *toolbar = qobject_cast<QToolBar *>(target)) {
         const QString stretchable = element.attribute(QStringLiteral("stretchable"));
-        toolbar->addWidget(widget);
+        // The toolbar's action takes the widget's hidden state, and the toolbar then keeps the
+        // widget hidden whatever the widget is told: a widget made hidden until placed is shown here.
+        toolbar->addWidget(widget)->setVisible(true);
         if (stretchable == QLatin1String("true") || stretchable == QLatin1String("yes"))
             widget->setSizePolicy(QSizePolicy::Expanding, widget->sizePolicy().verticalPolicy());
         widget->setBackgroundRole(toolbar->backgroundRole());

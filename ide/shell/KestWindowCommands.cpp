@@ -639,7 +639,7 @@ void KestWindow::connectActions()
     link(page, "highlighted(const QString&)", this, "linkHighlighted(const QString&)");
     link(page, "linkClicked(const QString&)", this, "linkClicked(const QString&)");
     link(page, "contextMenuRequested(const QPoint&)", this, "webBrowserContextMenuRequested(const QPoint&)");
-    link(page, "message(const QString&)", furnitureParts->statusBarWidget, "message(const QString&)");
+    link(page, "message(const QString&)", this, "showMessage(const QString&)");
 
     connectEditorServices();
 }

@@ -381,6 +381,11 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
                              "ProjectExplorerCollapseAll", "ProjectExplorerExpandAll", "ProjectExplorerNextProperty",
                              "ProjectExplorerPreviousProperty", "ProjectExplorerBuildAction"})
         new KestAction(window.get(), QLatin1String(name));
+    // The main window makes the Build toolbar's project and configuration boxes itself.
+    for (const char *name : {"BuildActiveProjectComboBox", "BuildConfigurationComboBox"}) {
+        auto *box = new QWidget(window.get());
+        GUIBuilder::registerObjectAs(box, QLatin1String(name));
+    }
     // The disassembly window makes the location box of its strip itself.
     auto *locate = new QWidget(window.get());
     locate->setObjectName(QStringLiteral("DisassemblyLocateEdit"));

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,22 @@ TEST_F(Building, ToolbarWithDropdownWidgetsAndDecoration)
     // Not a menu-bar build: the menu parents stay as the menu bar left them.
     EXPECT_EQ(builder.menuParent(cut), file);
     EXPECT_EQ(messages.warnings, QStringList({prefix + QStringLiteral("bad widget for stretch")}));
+}
+
+// The main window makes its selectors hidden until the description places them.
+TEST_F(Building, AWidgetMadeHiddenShowsOnceItsToolbarDoes)
+{
+    KestToolBar toolbar(&window, QStringLiteral("StandardToolbar"));
+    window.addToolBar(&toolbar);
+    otherField->hide();
+    ASSERT_TRUE(builder.build(&toolbar, QStringLiteral("Standard")));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAction *placed = toolbar.actions().value(4);
+    ASSERT_EQ(toolbar.widgetForAction(placed), otherField);
+    EXPECT_TRUE(placed->isVisible());
+    EXPECT_TRUE(otherField->isVisible());
+    EXPECT_TRUE(searchField->isVisible());
 }
 
 TEST_F(Building, MissingDefinitionStillDecoratesAToolbar)

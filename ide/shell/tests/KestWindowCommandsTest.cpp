@@ -13,6 +13,7 @@
 #include "ide/search/gui/FindComboBox.h"
 #include "ide/search/gui/FindDialog.h"
 #include "kit/KestLineEdit.h"
+#include "kit/KestStatusBar.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowGroup.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -373,3 +374,38 @@ TEST_F(WiringFixture, PopupsStripsAndTheFirstState)
     }
 }
 
+
+namespace {
+
+// The help browser's page view, as the wiring sees it: the four signals it is linked by.
+class HelpPageView : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+signals:
+    void highlighted(const QString &link);
+    void linkClicked(const QString &link);
+    void contextMenuRequested(const QPoint &at);
+    void message(const QString &text);
+};
+
+// Found by its class name, as the wiring looks the browser up; its view is a child.
+class HelpBrowser : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpBrowser(QWidget *parent) : QWidget(parent), view(new HelpPageView(this)) {}
+    HelpPageView *view;
+};
+
+} // namespace
+
+TEST_F(WiringFixture, TheHelpPagesMessagesShowOnTheStatusBar)
+{
+    auto *browser = new HelpBrowser(window.get());
+    ASSERT_TRUE(browser->inherits("HelpBrowser"));
+    window->connectActions();
+    emit browser->view->message(QStringLiteral("Page not found: intro.html"));
+    EXPECT_EQ(window->furniture().statusBarWidget->currentMessage(), QStringLiteral("Page not found: intro.html"));
+}
+
+#include "KestWindowCommandsTest.moc"
