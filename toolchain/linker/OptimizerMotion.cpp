@@ -206,7 +206,8 @@ int HOptimizer::blockLocalization(Items &items)
         // The code at the start of the section may be entered by its address: it stays there.
         if (b == &runs.front())
             continue;
-        if (!b->firstInsn || b->references.empty() || b->items.empty())
+        // Fixed code, and library code, stays where it was placed.
+        if (!b->firstInsn || b->references.empty() || b->items.empty() || isFixed(b->firstInsn))
             continue;
         const int64_t at = b->items.front()->address;
         int64_t present = 0;
