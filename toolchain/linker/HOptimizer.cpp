@@ -159,6 +159,17 @@ void HOptimizer::processOption(const std::string &arg)
     }
 }
 
+void HOptimizer::keepLibraryCode(const std::vector<VobjModule *> &libraryModules)
+{
+    for (VobjModule *module : libraryModules)
+        for (VobjSection *section : module->sections)
+            for (VobjFragment *fragment : section->fragments)
+                if (fragment->marked)
+                    for (VobjInsn *item : fragment->items)
+                        if (isInsn(item))
+                            item->extraWord |= OptimizerLibraryCode;
+}
+
 void HOptimizer::run(VobjModule *module)
 {
     m_module = module;

@@ -17,6 +17,9 @@ enum : int32_t {
     OptimizerFixedBits = 0xC, // from the object file: leave the instruction alone
     OptimizerMergeable = 0x10000,
     OptimizerFactorable = 0x20000,
+    // Set by the optimiser on the code of modules taken from libraries: the passes treat it
+    // as fixed, so a library routine is linked as it was built.
+    OptimizerLibraryCode = 0x40000,
 };
 
 class HOptimizer {
@@ -31,6 +34,9 @@ public:
 
     virtual void processOption(const std::string &arg);
     virtual void run(VobjModule *module);
+    // Called with the modules taken from libraries while their fragments are still their
+    // own: the reached ones' instructions are kept as they are.
+    void keepLibraryCode(const std::vector<VobjModule *> &libraryModules);
 
     // Instruction knowledge; items that are no processor instructions answer false.
     virtual bool isUnconditionalTransfer(VobjInsn *insn) = 0;
@@ -40,6 +46,9 @@ public:
     virtual bool isReversibleDirectJump(VobjInsn *insn) = 0;
     virtual bool isJump(VobjInsn *insn) = 0;
     virtual bool isUnconditionalJump(VobjInsn *insn) = 0;
+    // Control never goes on to the next item: a return or a plain jump or branch, fixed or
+    // not. Fixed code is left alone, but what follows it is still out of its reach.
+    virtual bool neverFallsThrough(VobjInsn *insn) { return isUnconditionalTransfer(insn); }
     // Corrects stack-relative operands of an instruction moved one call deeper; clears bit 0
     // of flags when it changed one.
     virtual void adjustStackOperands(VobjInsn *insn, int32_t &flags) = 0;
@@ -51,7 +60,7 @@ public:
     virtual VobjInsn *makeInsn(uint32_t word, VobjExpr *target) = 0;
     virtual void classify(VobjInsn *insn) = 0;
     virtual bool canFlattenSubroutines() { return false; }
-    virtual bool isFixed(VobjInsn *insn) { return (insn->extraWord & OptimizerFixedBits) != 0; }
+    virtual bool isFixed(VobjInsn *insn) { return (insn->extraWord & (OptimizerFixedBits | OptimizerLibraryCode)) != 0; }
     virtual bool matchForFactoring(VobjInsn *a, VobjInsn *b) = 0;
     virtual bool matchForMerging(VobjInsn *a, VobjInsn *b) = 0;
     // Whether the instruction can be moved into a subroutine at all.

@@ -107,6 +107,8 @@ void HLinker::runPhases()
         stop(10);
 
     progress("Transfer reachable fragments...");
+    if (m_optimizer)
+        m_optimizer->keepLibraryCode(archiveModules);
     m_layout.transferFragments();
 
     progress("Generate section symbols...");

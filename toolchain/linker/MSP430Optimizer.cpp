@@ -76,6 +76,19 @@ bool MSP430Optimizer::isUnconditionalTransfer(VobjInsn *insn)
     return wordOf(insn, &w) && !isFixed(insn) && msp430EndsControlFlow(w);
 }
 
+bool MSP430Optimizer::neverFallsThrough(VobjInsn *insn)
+{
+    uint32_t w;
+    if (!wordOf(insn, &w) || !isPlainWord(w))
+        return false;
+    if (!isFixed(insn))
+        return msp430EndsControlFlow(w);
+    // Of the fixed ones only those whose target is plain: a computed ADD or SUB into PC may
+    // land on whatever follows it.
+    return w == MSP430Ret || w == MSP430Reti || (msp430IsJump(w) && (w & 0xFC00) == MSP430Jmp)
+        || (msp430NamesPcDestination(w) && msp430DoubleOpcode(w) == MSP430Mov);
+}
+
 bool MSP430Optimizer::isBranch(VobjInsn *insn)
 {
     uint32_t w;

@@ -19,6 +19,7 @@ public:
     bool isReversibleDirectJump(VobjInsn *insn) override;
     bool isJump(VobjInsn *insn) override;
     bool isUnconditionalJump(VobjInsn *insn) override;
+    bool neverFallsThrough(VobjInsn *insn) override;
     void adjustStackOperands(VobjInsn *insn, int32_t &flags) override;
     void reverseJump(VobjInsn *insn) override;
     int jumpSize(int64_t from, int64_t to) override;

@@ -19,11 +19,12 @@ struct FactorCandidate {
 
 int HOptimizer::codeFactoring(Items &items)
 {
-    // Subroutines go at the end, where nothing may run into them.
+    // Subroutines go at the end, where nothing may run into them. The last instruction is
+    // often a hand-written library routine's, fixed but ending in a return all the same.
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!isInsn(*it))
             continue;
-        if (!isUnconditionalTransfer(*it))
+        if (!neverFallsThrough(*it))
             return 0;
         break;
     }

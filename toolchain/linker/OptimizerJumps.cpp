@@ -137,7 +137,7 @@ int HOptimizer::jumpThreading(Items &items)
     }
     for (VobjInsn *c : calls) {
         VobjInsn *f = firstOfTarget(c);
-        if (!f || !isUnconditionalJump(f) || isReturn(f))
+        if (isFixed(c) || !f || !isUnconditionalJump(f) || isReturn(f))
             continue;
         const VobjValue a = c->operands[0] ? c->operands[0]->evaluate() : VobjValue();
         const VobjValue b = f->operands[0] ? f->operands[0]->evaluate() : VobjValue();

@@ -16,6 +16,7 @@ struct BasicBlock {
     bool straightLine = true;
     bool enteredByFallThrough = false;
     bool moved = false;
+    bool holdsFixed = false; // fixed or library code, which keeps its place
     VobjInsn *firstInsn = nullptr;
     VobjInsn *lastInsn = nullptr;
     std::vector<VobjMarker *> labels;
@@ -52,6 +53,7 @@ int HOptimizer::codeMotion(Items &items)
             if (!runs.back().firstInsn)
                 runs.back().firstInsn = item;
             runs.back().lastInsn = item;
+            runs.back().holdsFixed = runs.back().holdsFixed || isFixed(item);
         }
     }
     // A run without instructions (a function's entry label with its locals, an alignment)
@@ -87,6 +89,7 @@ int HOptimizer::codeMotion(Items &items)
             }
             if (!runs[k].firstInsn)
                 runs[k].firstInsn = next.firstInsn;
+            runs[k].holdsFixed = runs[k].holdsFixed || next.holdsFixed;
             next = BasicBlock();
             next.straightLine = false; // an emptied run takes no further part
             break;
@@ -117,7 +120,7 @@ int HOptimizer::codeMotion(Items &items)
         if (T.straightLine) {
             if (T.enteredByFallThrough)
                 continue;
-            if (T.endsWithoutFallThrough) {
+            if (T.endsWithoutFallThrough && !T.holdsFixed) {
                 J.items.pop_back();
                 J.items.insert(J.items.end(), T.items.begin(), T.items.end());
                 J.lastInsn = T.lastInsn;
@@ -126,7 +129,7 @@ int HOptimizer::codeMotion(Items &items)
             }
         }
         if (!done && !T.enteredByFallThrough && J.straightLine && !J.enteredByFallThrough
-            && J.endsWithoutFallThrough) {
+            && J.endsWithoutFallThrough && !J.holdsFixed) {
             J.items.pop_back();
             T.items.insert(T.items.begin(), J.items.begin(), J.items.end());
             J.items.clear();
@@ -162,6 +165,7 @@ int HOptimizer::blockLocalization(Items &items)
                 if (!current.firstInsn)
                     current.firstInsn = item;
                 current.lastInsn = item;
+                current.holdsFixed = current.holdsFixed || isFixed(item);
                 if (isUnconditionalTransfer(item)) {
                     runs.push_back(std::move(current));
                     current = BasicBlock();
@@ -206,7 +210,8 @@ int HOptimizer::blockLocalization(Items &items)
         // The code at the start of the section may be entered by its address: it stays there.
         if (b == &runs.front())
             continue;
-        if (!b->firstInsn || b->references.empty() || b->items.empty())
+        // Fixed code, and library code, stays where it was placed.
+        if (!b->firstInsn || b->references.empty() || b->items.empty() || b->holdsFixed)
             continue;
         const int64_t at = b->items.front()->address;
         int64_t present = 0;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -207,6 +208,86 @@ TEST_F(OptimiseEndToEnd, FixedCodeTakesNoPartInFactoring)
     }
     // The program's three copies still became one subroutine.
     EXPECT_LT(optimised.size(), plain.size());
+}
+
+// The changes of each pass that `mclink -v` reports, summed over its repetitions.
+std::map<QString, int> passChanges(const QString &verbose)
+{
+    std::map<QString, int> changes;
+    for (const QString &line : verbose.split('\n')) {
+        if (!line.startsWith(QLatin1String("Info: Performing ")))
+            continue;
+        const qsizetype in = line.indexOf(QLatin1String(" in section "));
+        const QString pass = line.mid(17, in - 17);
+        const qsizetype dash = line.lastIndexOf(QLatin1String(" - "));
+        changes[pass] += line.mid(dash + 3).section(' ', 0, 0).toInt();
+    }
+    return changes;
+}
+
+// A program linked behind the start-up object with the run-time libraries, whose last
+// module is hand-written and whose C routines are library code: the passes change the
+// program exactly as they change it linked alone (the library routines then at addresses
+// of their own), and leave the library's code as it was built.
+TEST_F(OptimiseEndToEnd, PassesActOnAProgramLinkedWithTheRunTime)
+{
+    QFile original(QStringLiteral(TARVEX_TEST_DATA "/optimise.s"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray text = original.readAll();
+    // main of a C program, calling C routines of the library (qsort, rand) and a
+    // hand-written one (memset).
+    text.replace(".PUBLIC start\n", ".PUBLIC _main\n        .EXTERN _qsort, _rand, _memset\n");
+    text.replace("start:  MOV.W   #0x5A80, &0x0120\n", "_main:  CALL    #_rand\n        CALL    #_qsort\n"
+                                                       "        CALL    #_memset\n        CALL    #moved\n");
+    // A jump to a jump, and a routine whose tail lies elsewhere, not fallen into.
+    text.replace("twice:  ", "moved:  MOV     #0x66, R12\n        JMP     via\n"
+                             "twice:  ");
+    text.replace("less:   ", "via:    JMP     tail\nless:   ");
+    text.replace("far:    ", "tail:   ADD     #2, R12\n        RET\nfar:    ");
+    QFile source(path("main.s"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(text);
+    source.close();
+    const QString object = assemble(source.fileName());
+    const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
+    const QStringList layout = {"-TCODE=0x8000-0xDFFF", "-TCONST,ISR=0xE000-0xFFBF", "-TIDATA0,UDATA0=0x1100-0x28FF",
+                                "-TINTVEC=0xFFE0-0xFFFF", "-D___RAM_Address=4352", "-D___RAM_Size=8192", "-l-"};
+    const QStringList runTime = {lib + "libc_soft_double.kxa", lib + "libm_soft_double.kxa",
+                                 lib + "libdebugio_soft_double.kxa", lib + "libc_user_libc_soft_double.kxa"};
+    const auto linkWithRunTime = [&](const char *name, const QStringList &options) {
+        const ToolRun run = runLinkTool("mclink", QStringList(options) << layout << (lib + "crt0.kxo") << object
+                                                      << runTime << "-Fhex" << "-o" << path(name));
+        EXPECT_EQ(run.status, 0) << run.errors.toStdString() << run.output.toStdString();
+        return run;
+    };
+    const ToolRun withRunTime = linkWithRunTime("with.hex", {"-v", "-O", "-Oxx"});
+    const ToolRun alone = runLinkTool("mclink", QStringList{"-v", "-O", "-Oxx", "-e_main", "-D_qsort=0xD000",
+                                                            "-D_rand=0xD002", "-D_memset=0xD004", "-Fhex", "-o",
+                                                            path("alone.hex"), object}
+                                                    << layout);
+    ASSERT_EQ(alone.status, 0) << alone.errors.toStdString() << alone.output.toStdString();
+    const auto expected = passChanges(alone.output);
+    const auto seen = passChanges(withRunTime.output);
+    for (const char *pass : {"code factoring", "code motion", "dead code elimination", "jump threading",
+                             "jump straightening", "cross jumping #1", "tail merging returns"})
+        EXPECT_GT(expected.count(pass) ? expected.at(pass) : 0, 0) << pass << " does nothing alone";
+    EXPECT_EQ(seen, expected);
+
+    // The run-time's code is linked as it was built: the optimiser takes off the program
+    // linked with it as many bytes as it takes off the program alone.
+    const auto codeBytes = [&](const char *name) {
+        const auto image = readIntelHex(path(name));
+        return std::count_if(image.begin(), image.end(), [](const auto &byte) { return byte.first >= 0x8000 && byte.first < 0xE000; });
+    };
+    linkWithRunTime("plain.hex", {});
+    ASSERT_EQ(runLinkTool("mclink", QStringList{"-e_main", "-D_qsort=0xD000", "-D_rand=0xD002", "-D_memset=0xD004",
+                                                "-Fhex", "-o", path("alonePlain.hex"), object}
+                                        << layout)
+                  .status,
+              0);
+    const auto saved = codeBytes("alonePlain.hex") - codeBytes("alone.hex");
+    EXPECT_GT(saved, 16);
+    EXPECT_EQ(codeBytes("plain.hex") - codeBytes("with.hex"), saved);
 }
 
 // The table holds start, end and checksum of each section in name order; Python's CRC

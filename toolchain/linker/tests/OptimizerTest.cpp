@@ -338,6 +338,47 @@ TEST_F(OptimizerPasses, CodeFactoringMakesASubroutineOfThreeCopies)
     EXPECT_EQ(words.back(), 0x4130u);
 }
 
+// Fixed code (a hand-written library routine) ends the section: it is left as written, a
+// fixed call through a jump keeps its target, and the repeated sequences are still
+// factored into subroutines placed behind the fixed return.
+TEST_F(OptimizerPasses, FixedCodeLastStaysAndTheRestIsFactored)
+{
+    ModuleBuilder &b = builder;
+    b.section("CODE");
+    b.label("start");
+    for (int copy = 0; copy < 3; ++copy) {
+        if (copy)
+            b.insn(0x403A, b.num(0x100 + copy)); // MOV #n,R10 keeps the copies apart
+        b.insn(0x421D, b.num(0x200)); // MOV &0x200,R13
+        b.insn(0x521D, b.num(0x202)); // ADD &0x202,R13
+        b.insn(0x4D0E); // MOV R13,R14
+    }
+    b.insn(msp::callImm, b.ref("hop")); // threaded to lib
+    b.insn(msp::ret);
+    b.label("hop");
+    b.insn(msp::jmp, b.ref("lib"));
+    b.label("lib");
+    b.insn(msp::callImm, b.ref("hop"))->extraWord = OptimizerFixedBits;
+    b.insn(0x4D0E)->extraWord = OptimizerFixedBits;
+    b.insn(msp::ret)->extraWord = OptimizerFixedBits;
+    const LinkResult r = run({"-Oxc", "-Ojt", "-v"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    EXPECT_NE(r.output.find("code factoring in section CODE - 2 changes"), std::string::npos) << r.output;
+    const std::vector<uint32_t> words = codeWords(fixture.linker);
+    // CALL; MOV; CALL; MOV; CALL; CALL lib; RET; JMP lib; the fixed CALL, MOV, RET; the subroutine.
+    ASSERT_EQ(words.size(), 15u);
+    EXPECT_EQ((std::vector<uint32_t>(words.begin() + 8, words.begin() + 11)),
+              (std::vector<uint32_t>{0x12B0, 0x4D0E, 0x4130}));
+    EXPECT_EQ((std::vector<uint32_t>(words.begin() + 11, words.end())),
+              (std::vector<uint32_t>{0x421D, 0x521D, 0x4D0E, 0x4130}));
+    VobjMSP430Insn *threaded = nthInsn(fixture.linker, 5);
+    VobjMSP430Insn *hop = nthInsn(fixture.linker, 7);
+    VobjMSP430Insn *fixedCall = nthInsn(fixture.linker, 8);
+    ASSERT_TRUE(threaded && hop && fixedCall);
+    EXPECT_EQ(threaded->operand1()->evaluate().value, fixedCall->address);
+    EXPECT_EQ(fixedCall->operand1()->evaluate().value, hop->address);
+}
+
 TEST_F(OptimizerPasses, StackSequencesAreFactoredWithAdjustedOffsets)
 {
     ModuleBuilder &b = builder;
