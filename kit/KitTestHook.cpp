@@ -57,6 +57,12 @@ QWidget *findWidget(QWidget *main, const QString &name)
         return main;
     if (name == QLatin1String("@focus"))
         return QApplication::focusWidget();
+    // "NAME^": the widget holding NAME ("memory-view-1^": the memory window of that view, whose
+    // tool strip's fields have the same names in every memory window).
+    if (name.endsWith(QLatin1Char('^')) && !name.contains(QLatin1Char('>'))) {
+        QWidget *inner = findWidget(main, name.chopped(1));
+        return inner ? inner->parentWidget() : nullptr;
+    }
     // "OUTER>INNER": where several windows hold widgets of one name, the one inside OUTER.
     if (const qsizetype scope = name.indexOf(QLatin1Char('>')); scope > 0) {
         QWidget *outer = findWidget(main, name.left(scope));

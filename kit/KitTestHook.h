@@ -5,8 +5,10 @@
 //   print NAME PROPERTY | until MS NAME PROPERTY TEXT | focus NAME | later STEP |
 //   set NAME PROPERTY VALUE | rows NAME | select NAME PATH
 // NAME is a widget's object name ("@modal": the modal box shown, "@main": the main window,
-// "@focus": the focus widget; "OUTER>INNER": the widget INNER inside the widget OUTER; "@file PATH":
-// the property is the text of the file PATH, which a script outside the program may write). "print" writes "NAME.PROPERTY=VALUE" to standard output;
+// "@focus": the focus widget; "OUTER>INNER": the widget INNER inside the widget OUTER; "NAME^": the
+// parent of NAME, which reaches the one window of several that share a name through a child of
+// its own name; "@file PATH": the property is the text of the file PATH, which a script outside the
+// program may write). "print" writes "NAME.PROPERTY=VALUE" to standard output;
 // "until" waits until the property's text holds TEXT (a failure after MS). Shots go to
 // TARVEX_SCREENSHOT_DIR (default ".") as FILE.png. "modal" sends keys that open a modal dialog:
 // the steps after it run inside the dialog and answer it. "drop" drops a local file on NAME.

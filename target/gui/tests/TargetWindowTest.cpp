@@ -25,9 +25,11 @@
 #include "objfile/LoadFile.h"
 #include "target/simulator/monitor/MSP430Monitor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDomDocument>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -687,6 +689,71 @@ TEST(ProgrammingDialogs, UploadWaitsForNameAddressAndSizeAndTheRangeHeaderNamesT
     range.show();
     EXPECT_EQ(range.windowTitle(), QStringLiteral("Lock"));
     EXPECT_EQ(range.titleLabel()->text(), QStringLiteral("Lock Target Memory"));
+}
+
+// Browse opens the toolkit's file dialog (an open dialog for Program, a save dialog that leaves
+// the overwrite question to the upload for Upload); the file chosen there lands in the field as
+// a "/" path, and a cancelled dialog leaves the field as it was.
+TEST(ProgrammingDialogs, BrowseFillsTheFieldWithTheChosenFile)
+{
+    targetGuiTestApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("out dir")));
+    const QString program = dir.filePath(QStringLiteral("out dir/demo.hex"));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(":00000001FF\n");
+    file.close();
+    const QString upload = dir.filePath(QStringLiteral("out dir/flash.s19"));
+
+    QString choose; // empty: cancel
+    QStringList modes;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        modes << (dialog->acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("save") : QStringLiteral("open"))
+                     + (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? QStringLiteral(" no-confirm") : QString());
+        if (choose.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(choose);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll.start(20);
+    auto browse = [](QWidget *dialog) {
+        for (auto *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Browse"))
+                return button;
+        return static_cast<QPushButton *>(nullptr);
+    };
+
+    WatchedTarget target;
+    LoadFileFactory loadFiles;
+    ProgramTargetDialog programDialog(nullptr, &target, &loadFiles);
+    programDialog.show();
+    QPushButton *programBrowse = browse(&programDialog);
+    ASSERT_NE(programBrowse, nullptr);
+    programDialog.fileNameField()->setText(QStringLiteral("/kept/before.hex"));
+    QTest::mouseClick(programBrowse, Qt::LeftButton);
+    EXPECT_EQ(programDialog.fileNameField()->text(), QStringLiteral("/kept/before.hex"));
+    choose = program;
+    QTest::mouseClick(programBrowse, Qt::LeftButton);
+    EXPECT_EQ(programDialog.fileNameField()->text(), QDir::cleanPath(program));
+    EXPECT_FALSE(programDialog.fileNameField()->text().contains(QLatin1Char('\\')));
+
+    UploadTargetDialog uploadDialog(nullptr, &target);
+    uploadDialog.show();
+    QPushButton *uploadBrowse = browse(&uploadDialog);
+    ASSERT_NE(uploadBrowse, nullptr);
+    choose = upload;
+    QTest::mouseClick(uploadBrowse, Qt::LeftButton);
+    EXPECT_EQ(uploadDialog.fileNameField()->text(), QDir::cleanPath(upload));
+    poll.stop();
+    EXPECT_EQ(modes, (QStringList{"open", "open", "save no-confirm"}));
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 # programmed finds differences and opens the difference view, "Program Flash" erases, programs
 # and verifies the demo, and "Verify Flash" then says "Verifier has found no errors."; the
 # Targets window's Program dialog offers the project's output and verifies it, and its Upload
-# reads the flash into Intel-hex, S-record and binary files that objcopy finds equal.
+# reads the flash into Intel-hex, S-record and binary files that objcopy finds equal; a byte of
+# the flash patched in Memory 1 during a debug session makes the dialog's Verify list that line.
 # Usage: program-from-explorer.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
@@ -13,6 +14,7 @@ shots=${3:-}
 . "$source/testing/step-runs.sh"
 
 build_fixture dbgdemo
+memory='memory-view-1'
 
 # The menu of the project row: the title "Flash" (which the arrow keys stop at too), then
 # Program, Erase, Verify, Lock and Unlock.
@@ -83,6 +85,34 @@ click @modal>button1
 wait 300
 UPLOAD
 done)
+focus ProjectListView
+key F5
+until 30000 @main debugState 3
+focus $memory^>memory-address-line-edit:flat
+type 0x1100
+key Return
+wait 300
+print $memory cellsText
+focus $memory
+key Home
+type 5a
+wait 300
+print $memory cellsText
+later call \$ide_targets_window showProgrammingDialog
+until 10000 @modal windowTitle Program
+set @modal>program-action currentText Verify Only
+click @modal>button1
+until 30000 @modal windowTitle Target System
+print @modal>message-box-text text
+modal Return
+until 30000 @modal objectName VerifyDifferencesDialog
+print @modal differingText
+${shots:+shot verify-differences-patched @modal}
+key Escape
+wait 300
+focus ProjectListView
+key Shift+F5
+until 30000 @main debugState 0
 close
 STEPS
 TARVEX_GUI_STEPS="$work/program.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
@@ -117,4 +147,13 @@ for format in ihex:hex srec:s19; do
 done
 [ "$(wc -c <"$work/flash.bin")" -eq 256 ] || fail "the binary upload is not 256 bytes"
 [ "$(od -An -tx1 -N4 "$work/flash.bin" | tr -d ' ')" != "ffffffff" ] || fail "the flash was not programmed"
+# The byte patched in Memory 1 while debugging: the flash start shows the program's first byte,
+# then the typed one marked as the user's change; Verify from the Program dialog then lists that
+# line of the target and no other, the uploaded flash's first 16 bytes with the patched one.
+case $(value "$memory.cellsText" 1) in "1100: $(od -An -tx1 -N1 "$work/flash.bin" | tr -d ' ' | tr a-f A-F) "*) ;;
+  *) fail "Memory 1 does not show the flash start: $(value "$memory.cellsText" 1)";; esac
+case $(value "$memory.cellsText" 2) in "1100: 5A* "*) ;;
+  *) fail "Memory 1 did not take the typed byte: $(value "$memory.cellsText" 2)";; esac
+expect "@modal>message-box-text.text" 4 "Do you want to compare the differences?"
+expect "@modal.differingText" 2 "1100: 5A$(od -An -tx1 -j1 -N15 "$work/flash.bin" | tr a-f A-F | tr -s ' ' | sed 's/ *$//')"
 echo "program-from-explorer: ok"
