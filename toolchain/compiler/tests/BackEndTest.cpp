@@ -292,6 +292,35 @@ TEST_F(BackEnd, FramesHoldOnlyTheLocalsThatCanLiveAtOnce)
     EXPECT_NE(debugged.find("SUB.W   #4, SP"), std::string::npos) << debugged;
 }
 
+TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
+{
+    // Read at a constant and at a variable index: no copy, no room, the image read in place.
+    const std::string table = listing("int f(int i) { int a[6] = {3, 1, 4, 1, 5, 9}; return a[i] + a[2]; }", {"-O"});
+    EXPECT_EQ(table.find("SP"), std::string::npos) << table;
+    EXPECT_NE(table.find("&L$1 + 4"), std::string::npos) << table;
+    EXPECT_NE(table.find("L$1(R"), std::string::npos) << table;
+    // Members of a structure, also without -O; passed by value, the argument is copied from the image.
+    const std::string record = listing("struct p { int x, y; }; int f(void) { struct p o = {3, 4}; return o.y - o.x; }");
+    EXPECT_EQ(record.find("SP"), std::string::npos) << record;
+    const std::string argument = listing("struct p { int x, y; }; int g(struct p);"
+                                         " int f(void) { struct p o = {3, 4}; return o.y + g(o); }");
+    EXPECT_NE(argument.find("MOV.W   &L$1, 0(SP)"), std::string::npos) << argument;
+    // An initialised array that is never read leaves no data behind.
+    const std::string unread = listing("int f(int k) { int d[4] = {7, 7, 7, 7}; return k; }");
+    EXPECT_EQ(unread.find("DW      7"), std::string::npos) << unread;
+    // Written, handed on or volatile: the copy in the frame stays.
+    for (const char *body : {"a[k] = 0; return a[1];", "return g(a);", "return a == b;"}) {
+        const std::string kept = listing(std::string("int g(int *); int b[2]; int f(int k) { int a[2] = {1, 2}; ") +
+                                         body + " }");
+        EXPECT_NE(kept.find("SUB.W   #4, SP"), std::string::npos) << body << "\n" << kept;
+    }
+    const std::string watched = listing("int f(int k) { volatile int w[2] = {1, 2}; return w[k]; }");
+    EXPECT_NE(watched.find("SUB.W   #4, SP"), std::string::npos) << watched;
+    // Full debug information without -O shows the local where the debugger looks for it.
+    const std::string debugged = listing("int f(int i) { int a[2] = {1, 2}; return a[i]; }", {"-g"});
+    EXPECT_NE(debugged.find("SUB.W   #4, SP"), std::string::npos) << debugged;
+}
+
 TEST_F(BackEnd, StackArgumentsAreReadAboveTheReturnAddress)
 {
     // c is the third long: on the stack, 2 bytes above the return address with nothing saved
