@@ -84,10 +84,13 @@ SymbolEntry *initialiserImage(const ExprTree *store)
     SymbolEntry *image = value->kids[0]->symbol;
     if (!image || !image->generated || image->storageClass != StorageStatic || !image->backEndExpression)
         return nullptr;
-    CType *t = image->type;
-    if (isArray(t))
-        t = unqualified(t)->base;
-    return hasQualifier(t, KindConst) ? image : nullptr;
+    for (CType *t = image->type; t; t = unqualified(t)->base) {
+        if (hasQualifier(t, KindConst))
+            return image;
+        if (!isArray(t))
+            break;
+    }
+    return nullptr;
 }
 
 // The locals a function stores to and never reads: what is stored is never seen again, so

@@ -299,6 +299,11 @@ TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
     EXPECT_EQ(table.find("SP"), std::string::npos) << table;
     EXPECT_NE(table.find("&L$1 + 4"), std::string::npos) << table;
     EXPECT_NE(table.find("L$1(R"), std::string::npos) << table;
+    // Rows of a two-dimensional table, and a table whose elements are constant pointers.
+    const std::string rows = listing("int g[2]; long f(int i) { long a[2][2] = {{1, 2}, {3, 4}};"
+                                     " int *const p[2][2] = {{&g[0], 0}, {0, &g[1]}}; return a[1][0] + a[i][1] + !p[1][1]; }");
+    EXPECT_EQ(rows.find("SP"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("DW      _g + 2"), std::string::npos) << rows;
     // Members of a structure, also without -O; passed by value, the argument is copied from the image.
     const std::string record = listing("struct p { int x, y; }; int f(void) { struct p o = {3, 4}; return o.y - o.x; }");
     EXPECT_EQ(record.find("SP"), std::string::npos) << record;
