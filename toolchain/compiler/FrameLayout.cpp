@@ -160,7 +160,7 @@ public:
                     images.push_back(image);
                 s->expression = nullptr;
             }
-            symbol->references = 0.0f;
+            symbol->references = symbol->plainReferences = 0.0f;
         }
         return images;
     }
@@ -363,7 +363,7 @@ public:
                 continue;
             images[symbol] = init.image;
             init.statement->expression = nullptr;
-            symbol->references = 0.0f;
+            symbol->references = symbol->plainReferences = 0.0f;
         }
         if (images.empty())
             return;
