@@ -3,7 +3,14 @@
 // at -Os and -Oz, every image run on the suite's instruction-set simulator, which counts the
 // cycles of each instruction. The table gives each build's program code and the cycles of main,
 // with the ratios of the suite's best build to clang -Os; every build must return the same
-// checksum from main.
+// checksum from main. "bench_code_quality [program...]" runs only the programs named.
+//
+// Sizes and cycles do not depend on the machine's load (the core counts cycles, no clock is
+// read). Recorded with the compiler that keeps -O no bigger than plain, -O -Oxx against clang
+// -Os: binsearch 1.04 size / 1.33 cycles, cover 4.79 / 1.33, fibcall 0.80 / 0.93, kernels
+// 1.17 / 0.69, lcdnum 1.84 / 1.39, modulo 0.60 / 0.43, nested 0.71 / 1.18, ns 0.95 / 26.4;
+// geometric means 1.17 size, 1.46 cycles. ns spends its time on the four-dimensional index,
+// multiplied out by the run-time's multiply routine in the innermost loop.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "BenchLink.h"
