@@ -13,10 +13,10 @@
 
 namespace {
 
-const QString kPrograms = QStringLiteral(TARVEX_SOURCE_DIR "/toolchain/compiler/tests/data/programs");
+const QString kSizedPrograms = QStringLiteral(TARVEX_SOURCE_DIR "/toolchain/compiler/tests/data/programs");
 
 // The bytes of the CODE section of a compiled object, or -1 when it cannot be read.
-long codeBytes(const QString &object)
+long objectCodeBytes(const QString &object)
 {
     QFile file(object);
     if (!file.open(QIODevice::ReadOnly))
@@ -40,10 +40,10 @@ long compiledCode(const QString &source, const QStringList &options, const QTemp
 {
     const QString object = dir.filePath("p.kxo");
     QStringList arguments = options;
-    arguments << "-w" << "-I" + kPrograms << "-J" TARVEX_ROOT_DIR "/include" << source << "-o" << object;
+    arguments << "-w" << "-I" + kSizedPrograms << "-J" TARVEX_ROOT_DIR "/include" << source << "-o" << object;
     if (!runtimetest::runTool("mccomp", arguments, errors))
         return -1;
-    return codeBytes(object);
+    return objectCodeBytes(object);
 }
 
 } // namespace
@@ -52,12 +52,12 @@ TEST(OptimisedSize, NoProgramGrowsWithTheOptimiser)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QStringList files = QDir(kPrograms).entryList({"*.c"}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(kSizedPrograms).entryList({"*.c"}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
     for (const QString &file : files)
         for (const QStringList &model : {QStringList(), QStringList{"-mcpux"}}) {
             std::string errors;
-            const QString source = kPrograms + "/" + file;
+            const QString source = kSizedPrograms + "/" + file;
             const long plain = compiledCode(source, model, dir, &errors);
             ASSERT_GE(plain, 0) << file.toStdString() << ": " << errors;
             const long optimised = compiledCode(source, model + QStringList{"-O"}, dir, &errors);
