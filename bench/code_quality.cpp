@@ -9,8 +9,10 @@
 // read). Recorded with the compiler that keeps -O no bigger than plain, -O -Oxx against clang
 // -Os: binsearch 1.04 size / 1.33 cycles, cover 4.79 / 1.33, fibcall 0.80 / 0.93, kernels
 // 1.17 / 0.69, lcdnum 1.84 / 1.39, modulo 0.60 / 0.43, nested 0.71 / 1.18, ns 0.95 / 26.4;
-// geometric means 1.17 size, 1.46 cycles. ns spends its time on the four-dimensional index,
-// multiplied out by the run-time's multiply routine in the innermost loop.
+// geometric means 1.17 size, 1.46 cycles. With products by constants built from shifts and
+// additions: kernels 1.16 / 0.33, nested 0.66 / 0.36, ns 1.02 / 2.45, the rest unchanged;
+// geometric means 1.17 size, 0.85 cycles. ns still recomputes its whole four-dimensional index
+// in the innermost loop, where clang keeps the outer loops' part of it.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "BenchLink.h"

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"int f(int a, int b) { return a / b; }", "___int16_div"},
         HelperCase{"unsigned f(unsigned a, unsigned b) { return a % b; }", "___uint16_mod"},
         HelperCase{"int x; void f(void) { x *= 3; }", "___int16_mul_asgn"},
-        HelperCase{"int f(int x) { x *= 3; return x; }", "___int16_mul"},
+        HelperCase{"int f(int x, int y) { x *= y; return x; }", "___int16_mul"},
         HelperCase{"long f(int a, int b) { return (long)a * (long)b; }", "___int32_mul_16x16"},
         HelperCase{"long f(unsigned a, int b) { return (long)a * (long)b; }", "___int32_mul"},
         HelperCase{"unsigned long f(unsigned a) { return (unsigned long)a * 40000u; }", "___uint32_mul_16x16"},
@@ -150,6 +150,33 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"volatile float v; float f(void) { return v * v; }", "___float32_mul"},
         HelperCase{"float f(volatile float *p) { return *p * *p; }", "___float32_mul"},
         HelperCase{"int f(double a, double b) { return a == b; }", "___float64_eq"}));
+
+struct ConstantProductCase {
+    const char *source;
+    bool called;
+};
+
+class ConstantProducts : public BackEnd, public ::testing::WithParamInterface<ConstantProductCase> {};
+
+// A 16-bit product of a variable and a constant is shifts and additions where they are no
+// dearer than the routine; a volatile object keeps its one read, and the routine stays where
+// the shifts would be long.
+TEST_P(ConstantProducts, BecomeShiftsWhereCheaper)
+{
+    const std::string text = listing(GetParam().source);
+    EXPECT_EQ(text.find("CALL    #___int16_mul") != std::string::npos, GetParam().called) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConstantProducts,
+    ::testing::Values(ConstantProductCase{"int f(int a) { return a * 10; }", false},
+                      ConstantProductCase{"int f(int a) { return -7 * a; }", false},
+                      ConstantProductCase{"unsigned f(unsigned a) { return a * 0xfffeu; }", false},
+                      ConstantProductCase{"int g; int f(void) { return g * 10; }", false},
+                      ConstantProductCase{"int f(int a) { a *= 25; return a; }", false},
+                      ConstantProductCase{"volatile int v; int f(void) { return v * 10; }", true},
+                      ConstantProductCase{"int f(int a) { return a * 0x5555; }", true},
+                      ConstantProductCase{"int f(int *p) { return *p * 10; }", true}));
 
 TEST_F(BackEnd, FloatComparisonsSwapOperandsForGreaterThan)
 {
