@@ -11,7 +11,9 @@
 // 1.17 / 0.69, lcdnum 1.84 / 1.39, modulo 0.60 / 0.43, nested 0.71 / 1.18, ns 0.95 / 26.4;
 // geometric means 1.17 size, 1.46 cycles. With products by constants built from shifts and
 // additions: kernels 1.16 / 0.33, nested 0.66 / 0.36, ns 1.02 / 2.45, the rest unchanged;
-// geometric means 1.17 size, 0.85 cycles. ns still recomputes its whole four-dimensional index
+// geometric means 1.17 size, 0.85 cycles. With rotations by one place as two instructions:
+// binsearch 0.99 / 1.29, lcdnum 1.78 / 1.33, ns 0.95 / 2.45; geometric means 1.14 size, 0.85
+// cycles. ns still recomputes its whole four-dimensional index
 // in the innermost loop, where clang keeps the outer loops' part of it.
 #include "BenchCore.h"
 #include "BenchHex.h"
