@@ -13,8 +13,10 @@
 // additions: kernels 1.16 / 0.33, nested 0.66 / 0.36, ns 1.02 / 2.45, the rest unchanged;
 // geometric means 1.17 size, 0.85 cycles. With rotations by one place as two instructions:
 // binsearch 0.99 / 1.29, lcdnum 1.78 / 1.33, ns 0.95 / 2.45; geometric means 1.14 size, 0.85
-// cycles. ns still recomputes its whole four-dimensional index
-// in the innermost loop, where clang keeps the outer loops' part of it.
+// cycles. With a switch whose cases only return constants read from a table of its results:
+// lcdnum 0.95 / 1.24; geometric means 1.06 size, 0.84 cycles. ns still recomputes its whole
+// four-dimensional index in the innermost loop, where clang keeps the outer loops' part of it;
+// cover's size counts its jump tables, which clang's .text leaves out.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "BenchLink.h"
