@@ -1,8 +1,6 @@
 // Code size of the compiler's test programs: mccomp linked plain and through the link-time
 // optimiser at its highest level, beside clang's MSP430 compiler at -Os and -Oz on the same sources.
-#include "core/ToolDiagnostics.h"
-#include "objfile/VobjModule.h"
-#include "toolchain/linker/HMSP430Linker.h"
+#include "BenchLink.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,108 +16,12 @@
 
 namespace {
 
-// build/bench/bench_code_size -> build
-std::string buildRoot()
-{
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
-    path = path.substr(0, path.rfind('/'));
-    return path.substr(0, path.rfind('/'));
-}
-
 // This file lives in <source>/bench.
 std::string sourceRoot()
 {
     std::string path = __FILE__;
     path = path.substr(0, path.rfind('/'));
     return path.substr(0, path.rfind('/'));
-}
-
-bool runTool(const QString &program, const QStringList &arguments, std::string *errors)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000)) {
-        *errors = program.toStdString() + " did not run";
-        return false;
-    }
-    *errors = (process.readAllStandardError() + process.readAllStandardOutput()).toStdString();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// The link a test run makes, in this process, so that the items of the program's own object
-// can be told from those of the start-up object and the run-time libraries.
-class SizeLinker : public HMSP430Linker {
-public:
-    void afterMarking() override
-    {
-        HMSP430Linker::afterMarking();
-        for (const std::vector<VobjModule *> *list : {&modules, &archiveModules})
-            for (VobjModule *module : *list) {
-                if (module->fileName && vobjNameText(module->fileName) == programPath)
-                    continue;
-                for (VobjSection *section : module->sections)
-                    for (VobjFragment *fragment : section->fragments)
-                        for (VobjInsn *item : fragment->items)
-                            library.insert(item);
-            }
-    }
-
-    std::string programPath;
-    std::set<VobjInsn *> library;
-};
-
-struct CodeSize {
-    long program = -1; // the program's own code, with what the optimiser made for it
-    long library = 0;  // start-up and run-time code linked in
-};
-
-CodeSize linkedCode(const std::string &object, const std::string &output, bool optimise, std::string *errors)
-{
-    const std::string lib = buildRoot() + "/lib/";
-    std::vector<std::string> args = {"mclink", "-l-", lib + "crt0.kxo", object};
-    for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
-        args.push_back(lib + part + "_soft_double.kxa");
-    for (const char *option : {"-TCODE=0x8000-0xDFFF", "-TCONST,ISR=0xE000-0xFFBF",
-                               "-TIDATA0,UDATA0=0x1100-0x28FF", "-TINTVEC=0xFFE0-0xFFFF", "-D___RAM_Address=4352",
-                               "-D___RAM_Size=8192"})
-        args.push_back(option);
-    if (optimise) {
-        args.push_back("-O");
-        args.push_back("-Oxx");
-    }
-    args.push_back("-o");
-    args.push_back(output);
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-
-    std::ostringstream sink;
-    ToolDiagnostics diagnostics("mclink", sink);
-    SizeLinker linker;
-    linker.setOutputStream(&sink);
-    linker.programPath = object;
-    CodeSize size;
-    if (linker.run(int(argv.size()), argv.data()) != 0) {
-        *errors = sink.str();
-        return size;
-    }
-    VobjSection *code = linker.outputModule()->findSectionInfo(vobjIntern("CODE"));
-    if (!code)
-        return size;
-    size.program = 0;
-    for (VobjFragment *fragment : code->fragments)
-        for (VobjInsn *item : fragment->items) {
-            const int32_t n = item->size();
-            if (n <= 0)
-                continue;
-            if (linker.library.count(item))
-                size.library += n;
-            else
-                size.program += n;
-        }
-    return size;
 }
 
 // The .text size of clang's object for the same source, or -1 without clang or llvm-size.
@@ -130,7 +32,7 @@ long clangText(const QString &source, const QString &include, const QString &obj
     if (clang.isEmpty() || size.isEmpty())
         return -1;
     std::string errors;
-    if (!runTool(clang, {"--target=msp430", QLatin1String(level), "-funsigned-char", "-ffreestanding", "-w",
+    if (!benchRunTool(clang, {"--target=msp430", QLatin1String(level), "-funsigned-char", "-ffreestanding", "-w",
                          "-I" + include, "-c", source, "-o", object},
                  &errors))
         return -1;
@@ -156,7 +58,7 @@ std::string cell(long value)
 int main()
 {
     const QString programs = QString::fromStdString(sourceRoot() + "/toolchain/compiler/tests/data/programs");
-    const QString mccomp = QString::fromStdString(buildRoot() + "/bin/mccomp");
+    const QString mccomp = QString::fromStdString(benchBuildRoot() + "/bin/mccomp");
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -174,21 +76,21 @@ int main()
         const QString source = programs + "/" + file;
         const std::string object = dir.filePath(name + ".kxo").toStdString();
         std::string errors;
-        if (!runTool(mccomp, {"-w", "-I" + programs, source, "-o", QString::fromStdString(object)}, &errors)) {
+        if (!benchRunTool(mccomp, {"-w", "-I" + programs, source, "-o", QString::fromStdString(object)}, &errors)) {
             std::printf("%-22s mccomp failed: %s\n", qPrintable(name), errors.c_str());
             continue;
         }
         // The same source through the compiler's optimiser, linked plain: -O alone must never cost bytes.
         const std::string optimisedObject = dir.filePath(name + ".O.kxo").toStdString();
-        if (!runTool(mccomp, {"-w", "-O", "-I" + programs, source, "-o", QString::fromStdString(optimisedObject)},
+        if (!benchRunTool(mccomp, {"-w", "-O", "-I" + programs, source, "-o", QString::fromStdString(optimisedObject)},
                      &errors)) {
             std::printf("%-22s mccomp -O failed: %s\n", qPrintable(name), errors.c_str());
             continue;
         }
         const std::string output = dir.filePath("out.kxx").toStdString();
-        const CodeSize plain = linkedCode(object, output, false, &errors);
-        const CodeSize compiled = linkedCode(optimisedObject, output, false, &errors);
-        const CodeSize optimised = linkedCode(object, output, true, &errors);
+        const BenchCodeSize plain = benchLinkedCode(object, output, false, &errors);
+        const BenchCodeSize compiled = benchLinkedCode(optimisedObject, output, false, &errors);
+        const BenchCodeSize optimised = benchLinkedCode(object, output, true, &errors);
         const long os = clangText(source, programs, dir.filePath(name + ".os.o"), "-Os");
         const long oz = clangText(source, programs, dir.filePath(name + ".oz.o"), "-Oz");
         const long saved = plain.program >= 0 && optimised.program >= 0 ? plain.program - optimised.program : -1;

@@ -337,7 +337,7 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
             if (m_block && assign)
                 m_block->statements.push_back(
                     make<ExprStmt>(place, m_compilation.target.rewriteTree(assign)));
-            symbol->references = 1.0f;
+            symbol->references = symbol->plainReferences = 1.0f;
         }
     }
     // The initialiser may have completed an unsized array.

@@ -42,6 +42,8 @@ struct SymbolEntry {
     bool structArg, addressed, computed, temporary, generated, defined;
     CType *type;
     float references;
+    // The uses as a compilation without the optimiser's loop weights counts them.
+    float plainReferences;
     ConstantValue value;       // enumerator value, or a constant's value
     SymbolEntry *alias;        // the file-scope symbol an extern local stands for
     void *section;             // the section of a defined global

@@ -234,12 +234,14 @@ ExprTree *identifierTree(Compilation &comp, SymbolEntry *symbol)
         op = ADDRL;
     }
     const float weight = comp.frontEnd.executionWeight;
-    if (op == ADDRF && s->structArg)
+    if (op == ADDRF && s->structArg) {
         s->references += weight;
-    else if (comp.settings.optimisationLevel > 0)
-        s->references += weight;
-    else if (weight != 0)
-        s->references += 1;
+        s->plainReferences += weight;
+    } else {
+        const float plain = weight != 0 ? 1.0f : 0.0f;
+        s->references += comp.settings.optimisationLevel > 0 ? weight : plain;
+        s->plainReferences += plain;
+    }
     if (op == ADDRF && s->structArg) {
         CType *structType = isPointer(s->type) ? unqualified(s->type)->base : s->type;
         CType *p = pointerTo(comp, structType);
@@ -551,7 +553,7 @@ ExprTree *offsetAddress(Compilation &comp, ExprTree *address, long offset, CType
     q->addressed = base->addressed;
     q->computed = true;
     q->defined = true;
-    q->references = 1;
+    q->references = q->plainReferences = 1;
     q->type = isArray(type) ? type : pointeeOf(comp, type);
     if (base->scope <= LevelGlobal || base->storageClass == StorageStatic ||
         base->storageClass == StorageExtern) {

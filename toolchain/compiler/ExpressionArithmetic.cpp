@@ -84,6 +84,38 @@ bool isPlainVariableLoad(const ExprTree *t)
     return (g == ADDRF || g == ADDRL) && a->symbol && !inRegisters(a->symbol);
 }
 
+// A read of a variable that gives the same value however often it is repeated.
+bool isSteadyVariableRead(const ExprTree *t)
+{
+    if (!t || generic(t->op) != INDIR || !t->kids[0] || !t->type || hasQualifier(t->type, KindVolatile))
+        return false;
+    const ExprTree *a = t->kids[0];
+    const int g = generic(a->op);
+    return (g == ADDRG || g == ADDRF || g == ADDRL) && a->symbol && a->symbol->type &&
+           !hasQualifier(a->symbol->type, KindVolatile);
+}
+
+// x << n and x >> (16 - n) of one unsigned 16-bit variable: the count n (1 or 15) of a
+// rotation to the left, else 0.
+int rotationCount(const ExprTree *node)
+{
+    if (typeSize(node) != 2)
+        return 0;
+    for (int side = 0; side < 2; ++side) {
+        const ExprTree *left = node->kids[side], *right = node->kids[1 - side];
+        if (!left || !right || generic(left->op) != LSH || generic(right->op) != RSH ||
+            opSuffix(right->op) != SuffixU || typeSize(left) != 2 || typeSize(right) != 2 ||
+            !isConstantNode(left->kids[1]) || !isConstantNode(right->kids[1]) ||
+            !sameTree(left->kids[0], right->kids[0]) || !isSteadyVariableRead(left->kids[0]) ||
+            typeSize(left->kids[0]) != 2)
+            continue;
+        const std::int64_t n = left->kids[1]->value.i, m = right->kids[1]->value.i;
+        if ((n == 1 && m == 15) || (n == 15 && m == 1))
+            return int(n);
+    }
+    return 0;
+}
+
 void storeShiftResult(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue)
 {
     if (!target)
@@ -156,6 +188,22 @@ void genBitwise(Compilation &comp, ExprTree *node)
 {
     const int g = generic(node->op);
     ExprTree *l = node->kids[0], *r = node->kids[1];
+    // A rotation by one place through the carry: the variable is read once, the other shift
+    // of it is never evaluated.
+    if (const int count = g == BOR ? rotationCount(node) : 0) {
+        ExprTree *x = generic(l->op) == LSH ? l->kids[0] : r->kids[0];
+        loadToScratch(comp, x);
+        const int reg = cg(x).reg;
+        if (count == 1) {
+            rr(comp, Msp::ADD, reg, reg);
+            ir(comp, Msp::ADDC, 0, reg);
+        } else {
+            ir(comp, Msp::BIT, 1, reg);
+            one(comp, Msp::RRC, reg);
+        }
+        takeResult(comp, node, x);
+        return;
+    }
     if (g == BAND) {
         for (int side = 0; side < 2; ++side) {
             ExprTree *com = node->kids[side], *other = node->kids[1 - side];

@@ -3,6 +3,8 @@
 #include "toolchain/compiler/FunctionCodeGen.h"
 
 #include "objfile/VobjExpr.h"
+#include "objfile/VobjModule.h"
+#include "toolchain/compiler/BackEndModule.h"
 #include "toolchain/compiler/CStatements.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
@@ -67,6 +69,30 @@ bool holdsVolatile(const CType *type)
     return false;
 }
 
+// The constant image an initialised aggregate local is copied from at its declaration: the
+// store is `local = *image`, image a generated constant of static storage.
+SymbolEntry *initialiserImage(const ExprTree *store)
+{
+    if (!store || generic(store->op) != ASGN || !store->kids[0] || !store->kids[1])
+        return nullptr;
+    const ExprTree *value = store->kids[1];
+    // The aggregate's value reads the image's value (an INDIR of an INDIR of its address).
+    while (generic(value->op) == INDIR && value->kids[0] && generic(value->kids[0]->op) == INDIR)
+        value = value->kids[0];
+    if (generic(value->op) != INDIR || !value->kids[0] || generic(value->kids[0]->op) != ADDRG)
+        return nullptr;
+    SymbolEntry *image = value->kids[0]->symbol;
+    if (!image || !image->generated || image->storageClass != StorageStatic || !image->backEndExpression)
+        return nullptr;
+    for (CType *t = image->type; t; t = unqualified(t)->base) {
+        if (hasQualifier(t, KindConst))
+            return image;
+        if (!isArray(t))
+            break;
+    }
+    return nullptr;
+}
+
 // The locals a function stores to and never reads: what is stored is never seen again, so
 // such a local needs no room, and the statements that only store to it no code. A store
 // counts as such only as a whole expression statement whose value, address arithmetic and
@@ -121,16 +147,22 @@ public:
     }
 
     // Drops the stores of the locals that are never read; they take no room from then on.
-    void apply()
+    // The images of the initialisers dropped with them.
+    std::vector<SymbolEntry *> apply()
     {
+        std::vector<SymbolEntry *> images;
         for (auto &[symbol, statements] : m_stores) {
             if (m_read.count(symbol) || !m_function.blockOf.count(symbol) || holdsVolatile(symbol->type) ||
                 statements.size() != m_storeCounts[symbol])
                 continue;
-            for (ExprStmt *s : statements)
+            for (ExprStmt *s : statements) {
+                if (SymbolEntry *image = initialiserImage(s->expression))
+                    images.push_back(image);
                 s->expression = nullptr;
-            symbol->references = 0.0f;
+            }
+            symbol->references = symbol->plainReferences = 0.0f;
         }
+        return images;
     }
 
 private:
@@ -247,6 +279,184 @@ private:
     std::map<SymbolEntry *, std::vector<ExprStmt *>> m_stores;
 };
 
+// The bytes of an image no statement copies any more: the label stays (it may be named in the
+// object's debug records), the data goes.
+void dropImageData(Compilation &comp, SymbolEntry *image)
+{
+    VobjSymbol *symbol = objectSymbolOf(image);
+    auto *where = symbol ? vobjCast<VobjMarkerExpr>(symbol->value) : nullptr;
+    if (!where || !comp.module.module)
+        return;
+    for (VobjSection *section : comp.module.module->sections)
+        for (VobjFragment *fragment : section->fragments) {
+            auto &items = fragment->items;
+            const auto marker = std::find(items.begin(), items.end(), static_cast<VobjInsn *>(where->marker));
+            if (marker == items.end())
+                continue;
+            // Only a fragment of the image's own: nothing after its data but more data.
+            for (auto i = marker + 1; i != items.end(); ++i)
+                if (!vobjCast<VobjDefBytesInsn>(*i))
+                    return;
+            items.erase(marker + 1, items.end());
+            return;
+        }
+}
+
+// Initialised aggregate locals that are only ever read: every access reads through an address
+// built from the local, nothing stores to it, takes its address elsewhere or hands it on. Such
+// a local reads its constant image in place instead of a copy in the frame, so it needs neither
+// the copy nor the room. Reads alone cannot tell two activations' copies apart (recursion
+// included); any other use of the address keeps the copy.
+class ConstantLocals : public Visitor {
+public:
+    ConstantLocals(Compilation &comp, const FunctionState &f) : m_comp(comp), m_function(f)
+    {
+        for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
+            m_bases[a.symbol] = a.base;
+    }
+
+    void collect(Stmt *statement)
+    {
+        if (!statement)
+            return;
+        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+            SymbolEntry *image = initialiserImage(s->expression);
+            const ExprTree *target = image ? s->expression->kids[0] : nullptr;
+            if (target && generic(target->op) == ADDRL && target->symbol && !m_bases.count(target->symbol)) {
+                auto [entry, added] = m_inits.emplace(target->symbol, Init{s, image});
+                if (!added && entry->second.statement != s)
+                    m_escaped.insert(target->symbol);
+                m_initTrees.insert(s->expression);
+            }
+        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+            for (Stmt *inner : s->statements)
+                collect(inner);
+        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+            collect(s->thenPart);
+            collect(s->elsePart);
+        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
+            collect(s->body);
+        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+            collect(s->body);
+        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+            collect(s->statement);
+        }
+    }
+
+    void visit(ExprTree *tree) override
+    {
+        if (m_initTrees.count(tree) && ++m_initVisits[tree] == 1) {
+            walk(tree->kids[1], Value);
+            return;
+        }
+        walk(tree, Value);
+    }
+
+    void apply()
+    {
+        std::map<SymbolEntry *, SymbolEntry *> images;
+        for (const auto &[symbol, init] : m_inits) {
+            const CType *t = unqualifiedConst(symbol->type);
+            if (m_escaped.count(symbol) || !m_function.blockOf.count(symbol) || symbol->storageClass != StorageAuto ||
+                !(isArray(t) || isStructOrUnion(t)) || holdsVolatile(symbol->type) ||
+                init.image->type->size != symbol->type->size || m_initVisits[init.statement->expression] != 1)
+                continue;
+            images[symbol] = init.image;
+            init.statement->expression = nullptr;
+            symbol->references = symbol->plainReferences = 0.0f;
+        }
+        if (images.empty())
+            return;
+        // Offsets into such a local become offsets into its image.
+        for (OffsetAddress &a : m_comp.frontEnd.functionAddresses) {
+            const auto image = images.find(a.base);
+            if (image != images.end())
+                a.base = image->second;
+        }
+        for (OffsetAddress &a : m_comp.frontEnd.functionAddresses)
+            if (images.count(objectOf(a.symbol)))
+                a.symbol->storageClass = StorageStatic;
+        for (ExprTree *address : m_addresses) {
+            SymbolEntry *symbol = address->symbol;
+            const auto image = images.find(symbol);
+            if (image != images.end())
+                address->symbol = image->second;
+            else if (!images.count(objectOf(symbol)))
+                continue;
+            address->op = ADDRG + opSuffix(address->op);
+        }
+    }
+
+private:
+    enum Mode { Value, Read, Store };
+
+    struct Init {
+        ExprStmt *statement;
+        SymbolEntry *image;
+    };
+
+    // The object an offset symbol lies in, by the bases as the front end gave them.
+    SymbolEntry *objectOf(SymbolEntry *symbol) const
+    {
+        for (int hops = 0; symbol && hops < 64; ++hops) {
+            const auto base = m_bases.find(symbol);
+            if (base == m_bases.end())
+                return symbol;
+            symbol = base->second;
+        }
+        return symbol;
+    }
+
+    void walk(ExprTree *tree, Mode mode)
+    {
+        if (!tree || !m_seen.insert({tree, mode}).second)
+            return;
+        const int g = generic(tree->op);
+        switch (g) {
+        case ADDRL:
+        case ADDRF:
+            if (SymbolEntry *symbol = objectOf(tree->symbol)) {
+                if (mode != Read)
+                    m_escaped.insert(symbol);
+                else if (g == ADDRL)
+                    m_addresses.insert(tree);
+            }
+            return;
+        case INDIR:
+        case FIELD:
+            walk(tree->kids[0], mode == Store ? Store : Read);
+            walk(tree->kids[1], mode == Store ? Store : Value);
+            return;
+        case ASGN:
+            walk(tree->kids[0], Store);
+            walk(tree->kids[1], Value);
+            return;
+        case ADD:
+        case SUB:
+            if (mode == Read) {
+                for (ExprTree *kid : tree->kids)
+                    walk(kid, kid && isPointer(kid->type) ? Read : Value);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        walk(tree->kids[0], mode == Store ? Store : Value);
+        walk(tree->kids[1], mode == Store ? Store : Value);
+    }
+
+    Compilation &m_comp;
+    const FunctionState &m_function;
+    std::map<SymbolEntry *, SymbolEntry *> m_bases;
+    std::map<SymbolEntry *, Init> m_inits;
+    std::set<const ExprTree *> m_initTrees;
+    std::map<const ExprTree *, int> m_initVisits;
+    std::set<std::pair<const ExprTree *, Mode>> m_seen;
+    std::set<SymbolEntry *> m_escaped;
+    std::set<ExprTree *> m_addresses;
+};
+
 } // namespace
 
 void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
@@ -254,7 +464,12 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
     UnreadLocals locals(f, comp.frontEnd.functionAddresses);
     locals.collect(body);
     body->visitExpressions(locals);
-    locals.apply();
+    for (SymbolEntry *image : locals.apply())
+        dropImageData(comp, image);
+    ConstantLocals constants(comp, f);
+    constants.collect(body);
+    body->visitExpressions(constants);
+    constants.apply();
 }
 
 bool isRegisterCapable(const SymbolEntry *symbol)

@@ -295,10 +295,123 @@ std::vector<VobjSymbol *> emitDebugRecords(Compilation &comp, VobjScope *scope)
 void forgetGlobalRegisters(Compilation &comp)
 {
     for (const auto &[global, count] : comp.function.globalCounts) {
-        global->references = 1.0f;
+        global->references = global->plainReferences = 1.0f;
         global->reg = 0;
     }
 }
+
+// -O ranks the register candidates by uses weighted by the loops around them. Where that
+// ranks them otherwise than plain uses do, the function is generated both ways and the
+// smaller kept (the weighted one when they tie), so the optimiser never costs bytes.
+class RankingTrial {
+public:
+    enum Stage { Single, Plain, Weighted, PlainAgain };
+
+    RankingTrial(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
+    {
+        if (comp.settings.optimisationLevel <= 0 || !ranksDiffer())
+            return;
+        m_context = comp.codeGen;
+        m_state = f;
+        for (SymbolEntry *s : symbols())
+            m_symbols.push_back({s, s->reg, s->backEndExpression, s->frameOffset, s->references});
+        m_stage = Plain;
+        usePlainRanking();
+    }
+
+    // At the end of a generated pass: true when the function is to be generated again, from
+    // the state it started from.
+    bool again()
+    {
+        const long size = codeBytes();
+        if (m_stage == Plain) {
+            m_plainSize = size;
+            m_stage = Weighted;
+            restore();
+            return true;
+        }
+        if (m_stage == Weighted && size > m_plainSize) {
+            m_stage = PlainAgain;
+            restore();
+            usePlainRanking();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct Saved {
+        SymbolEntry *symbol;
+        int reg;
+        void *expression;
+        int frameOffset;
+        float references;
+    };
+
+    std::vector<SymbolEntry *> symbols() const
+    {
+        std::vector<SymbolEntry *> list = m_function.candidates;
+        for (const auto &[global, count] : m_function.globalCounts)
+            list.push_back(global);
+        return list;
+    }
+
+    bool ranksDiffer() const
+    {
+        std::vector<SymbolEntry *> weighted, plain;
+        for (SymbolEntry *s : m_function.candidates)
+            if (!s->addressed && isRegisterCapable(s) && (s->references != 0.0f || s->plainReferences != 0.0f))
+                weighted.push_back(s);
+        plain = weighted;
+        std::stable_sort(weighted.begin(), weighted.end(),
+                         [](const SymbolEntry *a, const SymbolEntry *b) { return a->references > b->references; });
+        std::stable_sort(plain.begin(), plain.end(),
+                         [](const SymbolEntry *a, const SymbolEntry *b) { return a->plainReferences > b->plainReferences; });
+        for (size_t i = 0; i < weighted.size(); ++i)
+            if (weighted[i] != plain[i] || (weighted[i]->references == 0.0f) != (weighted[i]->plainReferences == 0.0f))
+                return true;
+        return false;
+    }
+
+    void usePlainRanking()
+    {
+        for (SymbolEntry *s : m_function.candidates)
+            s->references = s->plainReferences;
+    }
+
+    // The runtime routines the passes have imported stay imported.
+    void restore()
+    {
+        CodeGenContext &c = m_comp.codeGen;
+        auto runtime = std::move(c.runtimeSymbols);
+        c = m_context;
+        c.runtimeSymbols = std::move(runtime);
+        m_function = m_state;
+        for (const Saved &saved : m_symbols) {
+            saved.symbol->reg = saved.reg;
+            saved.symbol->backEndExpression = saved.expression;
+            saved.symbol->frameOffset = saved.frameOffset;
+            saved.symbol->references = saved.references;
+        }
+    }
+
+    long codeBytes() const
+    {
+        long bytes = 0;
+        for (VobjFragment *fragment : m_comp.codeGen.fragments)
+            for (VobjInsn *item : fragment->items)
+                bytes += std::max(item->size(), 0);
+        return bytes;
+    }
+
+    Compilation &m_comp;
+    FunctionState &m_function;
+    Stage m_stage = Single;
+    CodeGenContext m_context;
+    FunctionState m_state;
+    std::vector<Saved> m_symbols;
+    long m_plainSize = 0;
+};
 
 } // namespace
 
@@ -373,7 +486,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     GlobalVisitor visitor(comp.target);
     d.body->visitExpressions(visitor);
     for (const auto &[global, count] : visitor.counts) {
-        global->references = float(count);
+        global->references = global->plainReferences = float(count);
         global->reg = 0;
     }
 
@@ -445,6 +558,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     c.lastStatement = c.currentStatement;
 
     ToolDiagnostics &diagnostics = comp.diagnostics;
+    RankingTrial ranking(comp, f);
     for (int pass = 0;; ++pass) {
         if (pass == 10) {
             reportErrorAt(comp, function->position, 8009);
@@ -488,6 +602,10 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
             continue;
         }
         returnSequence(comp);
+        if (ranking.again()) {
+            pass = -1;
+            continue;
+        }
         if (symbol && c.debugLevel > 0) {
             auto *type = static_cast<VobjFunctionType *>(symbol->type);
             type->attributes[1] = f.saveDepth;

@@ -114,28 +114,6 @@ ExprTree *narrowedOperand(Compilation &comp, ExprTree *t, int half)
     return integerConstant(comp, type, t->value.i);
 }
 
-ExprTree *rewriteMultiply(Compilation &comp, ExprTree *tree)
-{
-    const int size = tree->type->size;
-    ExprTree *l = tree->kids[0], *r = tree->kids[1];
-    if (size == 8 || size == 4) {
-        const int half = size / 2;
-        const bool lOk = isWidening(l, half) || constantFits(l, half);
-        const bool rOk = isWidening(r, half) || constantFits(r, half);
-        const bool anyConstant = generic(l->op) == CNST || generic(r->op) == CNST;
-        const bool sameKind = generic(l->op) == generic(r->op);
-        if (lOk && rOk && (sameKind || anyConstant)) {
-            const bool isSigned = generic(l->op) == CVI || generic(r->op) == CVI;
-            const std::string name = format(isSigned ? (half == 2 ? "__int%d_mul_16x16" : "__int%d_mul_32x32")
-                                                     : (half == 2 ? "__uint%d_mul_16x16" : "__uint%d_mul_32x32"),
-                                            size * 8);
-            return callHelperForOperator(comp, tree, narrowedOperand(comp, l, half), narrowedOperand(comp, r, half),
-                                         name.c_str(), false);
-        }
-    }
-    return callHelperForTree(comp, tree, format("__int%d_mul", size * 8).c_str(), false);
-}
-
 // A volatile object is read as often as the expression names it: v * v reads v twice.
 bool readsVolatile(const ExprTree *t)
 {
@@ -152,6 +130,118 @@ bool readsVolatile(const ExprTree *t)
         }
     }
     return readsVolatile(t->kids[0]) || readsVolatile(t->kids[1]);
+}
+
+// A variable read that can be repeated: the same value each time, no effect, one instruction.
+bool isRereadableVariable(const ExprTree *t)
+{
+    if (!t || generic(t->op) != INDIR || !t->kids[0] || !t->type || t->type->size != 2 ||
+        hasQualifier(t->type, KindVolatile))
+        return false;
+    const ExprTree *a = t->kids[0];
+    const int g = generic(a->op);
+    if ((g != ADDRL && g != ADDRF && g != ADDRG) || !a->symbol || !a->symbol->type ||
+        hasQualifier(a->symbol->type, KindVolatile))
+        return false;
+    return !readsVolatile(t);
+}
+
+ExprTree *copyVariableRead(const ExprTree *t)
+{
+    ExprTree *address = newTree(t->kids[0]->op, t->kids[0]->type, nullptr, nullptr);
+    *address = *t->kids[0];
+    ExprTree *read = newTree(t->op, t->type, address, nullptr);
+    read->value = t->value;
+    return read;
+}
+
+// Words of a left shift by n of a register (a byte swap covers eight places, -mcpux's
+// multiple rotation four).
+int shiftWords(int n, bool cpux)
+{
+    if (cpux)
+        return (n + 3) / 4;
+    return n >= 8 ? 2 + (n - 8) : n;
+}
+
+// A 16-bit product by a constant as shifts and additions, Horner's way over the constant's
+// signed digits (no two neighbouring digits non-zero: the fewest additions); null where that
+// would cost more than the run-time routine. A call costs about six words and clobbers four
+// registers.
+ExprTree *multiplyByShifts(Compilation &comp, ExprTree *tree, ExprTree *x, std::uint64_t constant)
+{
+    const bool cpux = comp.target.settings().cpux;
+    std::uint32_t value = std::uint32_t(constant & 0xFFFF);
+    struct Digit {
+        int position;
+        bool negative;
+    };
+    Digit digits[17];
+    int count = 0;
+    for (int position = 0; value != 0 && position < 16; ++position, value >>= 1) {
+        if (!(value & 1))
+            continue;
+        const bool negative = (value & 3) == 3;
+        digits[count++] = {position, negative};
+        value = negative ? value + 1 : value - 1;
+    }
+    if (count == 0)
+        return nullptr;
+    // Register allocation comes later: a local counts as held in a register, a global as not.
+    const int operandWords = generic(x->kids[0]->op) == ADDRG ? 2 : 1;
+    int words = operandWords + (digits[count - 1].negative ? 2 : 0) + (count - 1) * operandWords;
+    for (int i = count - 1; i > 0; --i)
+        words += shiftWords(digits[i].position - digits[i - 1].position, cpux);
+    words += shiftWords(digits[0].position, cpux);
+    // The software routine loops over the bits, so even a dozen words are much faster; the
+    // multiplier's registers take about seven words and a dozen cycles.
+    if (words > (comp.target.settings().hardwareMultiplier ? 8 : 12))
+        return nullptr;
+    CType *type = tree->type;
+    CType *intType = comp.types.intType;
+    const int add = opWith(comp, ADD, type), sub = opWith(comp, SUB, type), shift = opWith(comp, LSH, type);
+    ExprTree *result = copyVariableRead(x);
+    if (digits[count - 1].negative)
+        result = newTree(opWith(comp, NEG, type), type, result, nullptr);
+    for (int i = count - 1; i >= 0; --i) {
+        const int gap = i > 0 ? digits[i].position - digits[i - 1].position : digits[0].position;
+        if (i < count - 1)
+            result = newTree(digits[i].negative ? sub : add, type, result, copyVariableRead(x));
+        if (gap > 0 && i > 0)
+            result = newTree(shift, type, result, integerConstant(comp, intType, gap));
+    }
+    if (digits[0].position > 0)
+        result = newTree(shift, type, result, integerConstant(comp, intType, digits[0].position));
+    return result;
+}
+
+ExprTree *rewriteMultiply(Compilation &comp, ExprTree *tree)
+{
+    const int size = tree->type->size;
+    ExprTree *l = tree->kids[0], *r = tree->kids[1];
+    if (size == 2 && (opSuffix(tree->op) == SuffixI || opSuffix(tree->op) == SuffixU)) {
+        ExprTree *constant = generic(r->op) == CNST ? r : generic(l->op) == CNST ? l : nullptr;
+        ExprTree *x = constant == r ? l : r;
+        if (constant && isRereadableVariable(x))
+            if (ExprTree *shifts = multiplyByShifts(comp, tree, x, constant->value.u))
+                return shifts;
+    }
+    if (size == 8 || size == 4) {
+        const int half = size / 2;
+        const bool lOk = isWidening(l, half) || constantFits(l, half);
+        const bool rOk = isWidening(r, half) || constantFits(r, half);
+        const bool anyConstant = generic(l->op) == CNST || generic(r->op) == CNST;
+        const bool sameKind = generic(l->op) == generic(r->op);
+        if (lOk && rOk && (sameKind || anyConstant)) {
+            const bool isSigned = generic(l->op) == CVI || generic(r->op) == CVI;
+            const std::string name = format(isSigned ? (half == 2 ? "__int%d_mul_16x16" : "__int%d_mul_32x32")
+                                                     : (half == 2 ? "__uint%d_mul_16x16" : "__uint%d_mul_32x32"),
+                                            size * 8);
+            return callHelperForOperator(comp, tree, narrowedOperand(comp, l, half), narrowedOperand(comp, r, half),
+                                         name.c_str(), false);
+        }
+    }
+    return callHelperForTree(comp, tree, format("__int%d_mul", size * 8).c_str(), false);
 }
 
 ExprTree *compareWithZero(Compilation &comp, int g, ExprTree *call)

@@ -233,6 +233,55 @@ void loadConstant(Compilation &comp, std::uint32_t word, std::int64_t value, int
     emitTwoOperandFromRecords(comp, word, immediateOperand(value), registerDestination(reg));
 }
 
+// The constant a labelled statement returns, through the labels in front of it; false where it
+// does anything else.
+bool returnsConstant(const Stmt *statement, std::vector<int> &labels, std::int64_t *value, int *size)
+{
+    while (auto *labelled = dynamic_cast<const LabeledStmt *>(statement)) {
+        labels.push_back(labelled->label);
+        statement = labelled->statement;
+    }
+    const auto *r = dynamic_cast<const ReturnStmt *>(statement);
+    if (!r || !r->value || !isConstantNode(r->value) || !r->value->type || !isInteger(r->value->type))
+        return false;
+    *size = typeSize(r->value);
+    *value = r->value->value.i;
+    return *size == 1 || *size == 2;
+}
+
+// A switch whose every label starts a return of a constant of one size and nothing else:
+// the values by label, so the dispatch can read the result from a table instead.
+bool constantReturns(const SwitchStmt *s, std::map<int, std::int64_t> &values, int *size)
+{
+    const auto *body = dynamic_cast<const CompoundStmt *>(s->body);
+    if (!body || body->statements.empty() || !body->locals.empty() || !body->statics.empty())
+        return false;
+    *size = 0;
+    for (const Stmt *statement : body->statements) {
+        std::vector<int> labels;
+        std::int64_t value = 0;
+        int itsSize = 0;
+        if (!returnsConstant(statement, labels, &value, &itsSize) || labels.empty() ||
+            (*size && itsSize != *size))
+            return false;
+        *size = itsSize;
+        for (int label : labels)
+            values[label] = value;
+    }
+    for (const auto &[value, label] : s->cases)
+        if (!values.count(label))
+            return false;
+    // Any other label (a goto's) would be a way into the body the table leaves out.
+    for (const auto &[label, value] : values) {
+        bool known = label == s->defaultLabel;
+        for (const auto &[caseValue, caseLabel] : s->cases)
+            known = known || caseLabel == label;
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
 void genSwitch(Compilation &comp, SwitchStmt *s)
 {
     mark(comp, s);
@@ -248,6 +297,7 @@ void genSwitch(Compilation &comp, SwitchStmt *s)
         hi = s->cases.rbegin()->first;
     }
     const std::int64_t span = hi - lo + 1;
+    int valueSize = 0;
     if (n == 0) {
         genExpressionForEffect(comp, e);
         emitJump(comp, Msp::JMP, fallback);
@@ -270,6 +320,47 @@ void genSwitch(Compilation &comp, SwitchStmt *s)
             }
         }
         emitJump(comp, Msp::JMP, fallback);
+    } else if (std::map<int, std::int64_t> values; !wide && !comp.codeGen.code20 && constantReturns(s, values, &valueSize) &&
+               (s->defaultLabel || n == span)) {
+        // Every case returns a constant: one read from a table of the results, no jumps.
+        const int table = newLabel(comp, 1);
+        loadToScratch(comp, e);
+        const int r = cg(e).reg;
+        releaseRegisters(comp, e);
+        if (lo < 0)
+            loadConstant(comp, Msp::ADD, (-lo) & 0xFFFF, r);
+        else if (lo > 0)
+            loadConstant(comp, Msp::SUB, lo & 0xFFFF, r);
+        loadConstant(comp, Msp::CMP, span & 0xFFFF, r);
+        emitJump(comp, Msp::JC, fallback);  // JHS
+        if (valueSize == 2)
+            emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(r), registerDestination(r));
+        CodeGenContext &c = comp.codeGen;
+        if (c.returnLabel == 0)
+            c.returnLabel = newLabel(comp, 1);
+        const unsigned result = 15;  // a one- or two-byte value's return register
+        emitTwoOperand(comp, Msp::MOV | (valueSize == 1 ? MSP430ByteBit : 0) |
+                                 msp430SourceFields(MSP430ModeIndexed, unsigned(r)) |
+                                 msp430DestinationFields(MSP430ModeRegister, result),
+                       new VobjMarkerExpr(labelMarker(comp, table)), nullptr);
+        emitJump(comp, Msp::JMP, c.returnLabel);
+        emitLabel(comp, table);
+        for (std::int64_t v = lo; v <= hi; ++v) {
+            const auto found = s->cases.find(std::int32_t(v));
+            const int label = found != s->cases.end() ? found->second : fallback;
+            emitData(comp, valueSize, newConstExpr(values[label] & (valueSize == 1 ? 0xFF : 0xFFFF)));
+        }
+        if (valueSize == 1 && span % 2)
+            emitData(comp, 1, newConstExpr(0));
+        // The default's return stays: the range check jumps to it.
+        if (s->defaultLabel) {
+            emitLabel(comp, s->defaultLabel);
+            emitTwoOperandFromRecords(comp, Msp::MOV | (valueSize == 1 ? MSP430ByteBit : 0),
+                                      immediateOperand(values[s->defaultLabel]), registerDestination(int(result)));
+            emitJump(comp, Msp::JMP, c.returnLabel);
+        }
+        emitLabel(comp, exitLabel);
+        return;
     } else {
         const int table = newLabel(comp, 1);
         loadToScratch(comp, e);

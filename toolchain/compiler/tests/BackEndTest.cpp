@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"int f(int a, int b) { return a / b; }", "___int16_div"},
         HelperCase{"unsigned f(unsigned a, unsigned b) { return a % b; }", "___uint16_mod"},
         HelperCase{"int x; void f(void) { x *= 3; }", "___int16_mul_asgn"},
-        HelperCase{"int f(int x) { x *= 3; return x; }", "___int16_mul"},
+        HelperCase{"int f(int x, int y) { x *= y; return x; }", "___int16_mul"},
         HelperCase{"long f(int a, int b) { return (long)a * (long)b; }", "___int32_mul_16x16"},
         HelperCase{"long f(unsigned a, int b) { return (long)a * (long)b; }", "___int32_mul"},
         HelperCase{"unsigned long f(unsigned a) { return (unsigned long)a * 40000u; }", "___uint32_mul_16x16"},
@@ -150,6 +150,33 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"volatile float v; float f(void) { return v * v; }", "___float32_mul"},
         HelperCase{"float f(volatile float *p) { return *p * *p; }", "___float32_mul"},
         HelperCase{"int f(double a, double b) { return a == b; }", "___float64_eq"}));
+
+struct ConstantProductCase {
+    const char *source;
+    bool called;
+};
+
+class ConstantProducts : public BackEnd, public ::testing::WithParamInterface<ConstantProductCase> {};
+
+// A 16-bit product of a variable and a constant is shifts and additions where they are no
+// dearer than the routine; a volatile object keeps its one read, and the routine stays where
+// the shifts would be long.
+TEST_P(ConstantProducts, BecomeShiftsWhereCheaper)
+{
+    const std::string text = listing(GetParam().source);
+    EXPECT_EQ(text.find("CALL    #___int16_mul") != std::string::npos, GetParam().called) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConstantProducts,
+    ::testing::Values(ConstantProductCase{"int f(int a) { return a * 10; }", false},
+                      ConstantProductCase{"int f(int a) { return -7 * a; }", false},
+                      ConstantProductCase{"unsigned f(unsigned a) { return a * 0xfffeu; }", false},
+                      ConstantProductCase{"int g; int f(void) { return g * 10; }", false},
+                      ConstantProductCase{"int f(int a) { a *= 25; return a; }", false},
+                      ConstantProductCase{"volatile int v; int f(void) { return v * 10; }", true},
+                      ConstantProductCase{"int f(int a) { return a * 0x5555; }", true},
+                      ConstantProductCase{"int f(int *p) { return *p * 10; }", true}));
 
 TEST_F(BackEnd, FloatComparisonsSwapOperandsForGreaterThan)
 {
@@ -289,6 +316,40 @@ TEST_F(BackEnd, FramesHoldOnlyTheLocalsThatCanLiveAtOnce)
     const std::string watched = listing("void f(int k) { volatile int w[2]; w[1] = k; }");
     EXPECT_NE(watched.find("SP"), std::string::npos) << watched;
     const std::string debugged = listing("void f(int k) { int d[2]; d[0] = k; }", {"-g"});
+    EXPECT_NE(debugged.find("SUB.W   #4, SP"), std::string::npos) << debugged;
+}
+
+TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
+{
+    // Read at a constant and at a variable index: no copy, no room, the image read in place.
+    const std::string table = listing("int f(int i) { int a[6] = {3, 1, 4, 1, 5, 9}; return a[i] + a[2]; }", {"-O"});
+    EXPECT_EQ(table.find("SP"), std::string::npos) << table;
+    EXPECT_NE(table.find("&L$1 + 4"), std::string::npos) << table;
+    EXPECT_NE(table.find("L$1(R"), std::string::npos) << table;
+    // Rows of a two-dimensional table, and a table whose elements are constant pointers.
+    const std::string rows = listing("int g[2]; long f(int i) { long a[2][2] = {{1, 2}, {3, 4}};"
+                                     " int *const p[2][2] = {{&g[0], 0}, {0, &g[1]}}; return a[1][0] + a[i][1] + !p[1][1]; }");
+    EXPECT_EQ(rows.find("SP"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("DW      _g + 2"), std::string::npos) << rows;
+    // Members of a structure, also without -O; passed by value, the argument is copied from the image.
+    const std::string record = listing("struct p { int x, y; }; int f(void) { struct p o = {3, 4}; return o.y - o.x; }");
+    EXPECT_EQ(record.find("SP"), std::string::npos) << record;
+    const std::string argument = listing("struct p { int x, y; }; int g(struct p);"
+                                         " int f(void) { struct p o = {3, 4}; return o.y + g(o); }");
+    EXPECT_NE(argument.find("MOV.W   &L$1, 0(SP)"), std::string::npos) << argument;
+    // An initialised array that is never read leaves no data behind.
+    const std::string unread = listing("int f(int k) { int d[4] = {7, 7, 7, 7}; return k; }");
+    EXPECT_EQ(unread.find("DW      7"), std::string::npos) << unread;
+    // Written, handed on or volatile: the copy in the frame stays.
+    for (const char *body : {"a[k] = 0; return a[1];", "return g(a);", "return a == b;"}) {
+        const std::string kept = listing(std::string("int g(int *); int b[2]; int f(int k) { int a[2] = {1, 2}; ") +
+                                         body + " }");
+        EXPECT_NE(kept.find("SUB.W   #4, SP"), std::string::npos) << body << "\n" << kept;
+    }
+    const std::string watched = listing("int f(int k) { volatile int w[2] = {1, 2}; return w[k]; }");
+    EXPECT_NE(watched.find("SUB.W   #4, SP"), std::string::npos) << watched;
+    // Full debug information without -O shows the local where the debugger looks for it.
+    const std::string debugged = listing("int f(int i) { int a[2] = {1, 2}; return a[i]; }", {"-g"});
     EXPECT_NE(debugged.find("SUB.W   #4, SP"), std::string::npos) << debugged;
 }
 
