@@ -19,6 +19,7 @@ class QWidget;
 class SymbolicDebuggerInterface;
 class ToolLog;
 struct Bookmark;
+struct FindParameters;
 
 class DockHost {
 public:
@@ -88,6 +89,9 @@ public:
     // without a debug session; one object kept by the host until it drops it (after a build, a
     // change of configuration, project or solution); null when there is none.
     virtual ObjectFileInterface *activeExecutableInterface() { return nullptr; }
+    // A find in files with the options (text, scope, flags, file filter), listed where the
+    // find window lists its matches; nothing while no window takes the search.
+    virtual void findInFiles(const FindParameters & /*options*/) {}
 };
 
 // The host of the object: the object itself or its nearest parent that is a host, else a default
