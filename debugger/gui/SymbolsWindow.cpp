@@ -700,7 +700,7 @@ void SymbolsWindow::goToDefinition()
     if (!item || item->symbol().sourceFile().isEmpty())
         return;
     if (DockHost *host = dockHostOf(this))
-        host->locateTextEditor(FilePath(item->symbol().sourceFile()), 0, item->symbol().line());
+        host->openDebugSourceFile(FilePath(item->symbol().sourceFile()), item->symbol().line());
 }
 
 void SymbolsWindow::locateDisassembly()
@@ -910,4 +910,20 @@ QStringList SymbolsWindow::contextMenuTexts(SymbolsListViewItem *item)
     for (QAction *action : menu.actions())
         texts << (action->isSeparator() ? QString() : action->text());
     return texts;
+}
+
+QString SymbolsWindow::symbolsText()
+{
+    // A symbol of a group carries the group's name before a "/".
+    measure();
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        rows << ((*it)->parent() ? (*it)->parent()->text(0) + QLatin1Char('/') : QString()) +
+                    itemLine(*it).simplified();
+    return rows.join(QLatin1Char(';'));
+}
+
+QString SymbolsWindow::groupingText() const
+{
+    return QString::fromLatin1(groupingChoices[currentGrouping]);
 }

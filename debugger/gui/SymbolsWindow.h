@@ -49,6 +49,11 @@ private:
 
 class SymbolsWindow : public KestDockWindow, public ListViewPrinter, public SymbolsWindowInterface {
     Q_OBJECT
+    // The rows as the export writes them (a symbol of a group after the group's name and a "/"),
+    // joined by ";", and the grouping's name:
+    // what a step file checks.
+    Q_PROPERTY(QString symbolsText READ symbolsText)
+    Q_PROPERTY(QString groupingText READ groupingText)
 public:
     enum Grouping { GroupBySection = 0, GroupBySourceFile = 1, GroupByType = 2, SortAlphabetically = 3 };
     enum Field { ValueField = 0, RangeField, SizeField, SectionField, TypeField, FieldCount };
@@ -69,6 +74,8 @@ public:
     QAction *columnAction(int field) const { return columnActions[field]; }
     int grouping() const { return currentGrouping; }
     bool isUpToDate() const { return upToDate; }
+    QString symbolsText();
+    QString groupingText() const;
     // The property rows of a symbol as (short name, value), in the order the dialog shows them.
     static QList<QPair<QString, QString>> propertyRows(const SymbolInformation &symbol);
     // The grouping and the five display settings; kept by the environment settings when there

@@ -75,6 +75,10 @@ public:
     virtual ToolLog *showClearedBuildLog() { return nullptr; }
     // Opens the file in a code editor at the column and line (from 1); null when it cannot.
     virtual CodeEdit *locateTextEditor(const FilePath & /*path*/, int /*column*/, int /*line*/) { return nullptr; }
+    // Opens a source file of a program at the line (from 1), as the program names it: a name
+    // relative to the build is found as the debugger finds its sources (the solution, then the
+    // search paths). Here: the file as named.
+    virtual CodeEdit *openDebugSourceFile(const FilePath &file, int line) { return locateTextEditor(file, 0, line); }
     // The call-stack frame the user selected; -1 when none.
     virtual int selectedFrameIndex() const { return -1; }
     // Makes the frame the selected one; every debugger window reads the target again.

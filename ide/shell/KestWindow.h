@@ -254,6 +254,7 @@ public:
     void dropActiveExecutableInterface(bool tell = true);
     // Handed to the window that takes the find-in-files search (KestWindowExecutable.cpp).
     void findInFiles(const FindParameters &options) override;
+    CodeEdit *openDebugSourceFile(const FilePath &file, int line) override;
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // The solution, the active project and the project explorer's current element.

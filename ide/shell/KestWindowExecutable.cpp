@@ -44,3 +44,11 @@ void KestWindow::findInFiles(const FindParameters &options)
     if (FindInFiles *engine = findBrowsingRole<FindInFiles>(this))
         engine->findInFiles(options);
 }
+
+CodeEdit *KestWindow::openDebugSourceFile(const FilePath &file, int line)
+{
+    CodeEdit *editor = debugControl->showSourceLine(file, line, false);
+    if (editor)
+        focusEdit(editor);
+    return editor;
+}

@@ -146,7 +146,7 @@ public:
     int openedLine = 0;
     unsigned disassembly = 0;
     ObjectFileInterface *activeExecutableInterface() override { return program; }
-    CodeEdit *locateTextEditor(const FilePath &path, int, int line) override
+    CodeEdit *openDebugSourceFile(const FilePath &path, int line) override
     {
         opened = path.path();
         openedLine = line;

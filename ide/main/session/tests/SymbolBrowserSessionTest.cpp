@@ -24,7 +24,7 @@ public:
     QString opened;
     int openedLine = 0;
     ObjectFileInterface *activeExecutableInterface() override { return program; }
-    CodeEdit *locateTextEditor(const FilePath &path, int, int line) override
+    CodeEdit *openDebugSourceFile(const FilePath &path, int line) override
     {
         opened = path.path();
         openedLine = line;
