@@ -16,16 +16,24 @@ cat >"$work/session.steps" <<STEPS
 until 60000 #Build_Log treeText ready to use
 until 60000 @main updatesEnabled true
 wait 300
+# Under a display without a window manager nothing activates the window but a step.
+focus @main
 key Alt+F7
 until 120000 #Build_Log treeText Build complete
 focus \$ide_symbols_window
 wait 500
 print \$ide_symbols_window groupingText
 print \$ide_symbols_window symbolsText
+${shots:+set \$ide_symbols_window minimumWidth 600}
+${shots:+set \$ide_symbols_window minimumHeight 470}
 select symbols-list IDATA0/_global_int
+${shots:+wait 300}
+${shots:+shot symbol-browser \$ide_symbols_window}
 later call \$ide_symbols_window properties
 wait 500
-${shots:+shot symbol-browser @modal @screen}
+${shots:+set @modal minimumHeight 360}
+${shots:+wait 300}
+${shots:+shot symbol-properties @modal}
 print @modal windowTitle
 call @modal reject
 wait 300
@@ -34,6 +42,7 @@ type global_in
 wait 300
 print \$ide_symbols_window symbolsText
 select symbols-list _global_int
+${shots:+wait 300}
 ${shots:+shot symbol-browser-search \$ide_symbols_window}
 focus symbols-list
 key Return
