@@ -1,7 +1,8 @@
 #!/bin/sh
 # The debug search paths as a user works with them, in kestrum on the simulator: the debug demo
 # is built, then its main.c is moved out of the project; Debug Search Paths gets the folder it
-# went to, and starting the debugger opens the moved source at the line it stopped on.
+# went to, and starting the debugger opens the moved source at the line it stopped on; the next
+# start's dialog shows the folder again.
 # Usage: search-paths.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
@@ -56,4 +57,22 @@ line=${stopped##*:}
 case $stopped in *main.c:[0-9]*) ;; *) fail "the debugger did not stop in main.c: $stopped";; esac
 [ "$(value '@focus.objectName')" = '$code-edit' ] || fail "no editor opened on the moved source: $(value '@focus.objectName')"
 value '@focus.statusText' | grep -q "^Ln $line " || fail "the moved source is not at line $line: $(value '@focus.statusText')"
-echo "search-paths: ok (main.c found in the added folder, line $line)"
+# The next start's dialog holds the folder.
+cat >"$work/again.steps" <<STEPS
+until 30000 @main windowTitle DbgDemo
+until 60000 @main updatesEnabled true
+wait 300
+focus @main
+later call @main debugEditSearchPaths
+wait 500
+print @focus plainText
+call @modal reject
+wait 300
+close
+STEPS
+TARVEX_GUI_STEPS="$work/again.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
+  timeout 240 "$bin/kestrum" -disable-launcher "$work/demo/dbgdemo.kxp" >"$work/again.out" 2>"$work/again.err" \
+  || fail "kestrum ended with $? on its second start"
+if grep -q "^step: " "$work/again.err"; then fail "a step of the second start failed"; fi
+grep -qx "@focus.plainText=$work/moved" "$work/again.out" || fail "the second start lost the search folder"
+echo "search-paths: ok (main.c found in the added folder, line $line; the folder kept)"
