@@ -1,10 +1,11 @@
 // What the symbol browser costs: filling it with 20,000 symbols grouped by section (goal under
 // 500 ms) and the rebuild after one search keystroke (goal under 200 ms). Offscreen.
 //
-// Recorded on the shared 15-core machine with other builds running (load average 11-13,
-// pinned with taskset -c 7, three runs of 10 fills and 20 keystrokes):
-//   fill, 20,000 symbols   median 89-135 ms, worst 129-139 ms
-//   search keystroke       median 63-106 ms, worst 112-124 ms
+// Recorded on the shared 15-core machine with other builds running (load average 17-18,
+// pinned with taskset -c 7, three runs of 10 fills and 20 keystrokes), every row with its
+// class icon:
+//   fill, 20,000 symbols   median 124-143 ms, worst 151-166 ms
+//   search keystroke       median 70-86 ms, worst 145-158 ms
 #include "debugger/ObjectFileInterface.h"
 #include "debugger/SymbolInformation.h"
 #include "debugger/gui/SymbolsWindow.h"

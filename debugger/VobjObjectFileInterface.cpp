@@ -64,6 +64,7 @@ void VobjObjectFileInterface::release()
     m_symbols.clear();
     m_cursor = 0;
     m_seen.clear();
+    m_listed.clear();
 }
 
 bool VobjObjectFileInterface::isLoaded()
@@ -139,6 +140,8 @@ void VobjObjectFileInterface::addSymbol(VobjSymbol *symbol, bool local)
     if (name.contains(QLatin1Char('$')) || !symbol->value)
         return;
     const VobjValue value = symbol->value->evaluate();
+    if (!m_listed.insert({name, uint32_t(value.value)}).second)
+        return;
     VobjType *type = symbol->type;
     const QString typeName = type ? nameText(type->name()) : QString();
     const QString sectionName = value.section ? nameText(value.section->name()) : QString();

@@ -5,6 +5,7 @@
 #include "ObjectFileInterface.h"
 
 #include <set>
+#include <utility>
 #include <vector>
 
 class VobjModule;
@@ -38,6 +39,9 @@ private:
     QString m_path;
     bool m_loaded = false;
     std::set<VobjSymbol *> m_seen;
+    // Name and value of every symbol listed: a module's scope also names the publics it
+    // defines or imports, and those copies are the same symbol.
+    std::set<std::pair<QString, std::uint32_t>> m_listed;
     VobjProgramCache *m_cache;
     std::uint32_t m_codeBytes = 0;
     std::uint32_t m_dataBytes = 0;

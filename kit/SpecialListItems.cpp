@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPixmapCache>
 #include <QHeaderView>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <cmath>
@@ -108,9 +109,21 @@ void MeterListViewItem::paintMeter(QPainter &painter, int x, int y, int width, i
     for (const Segment &segment : segments) {
         int first = 0, count = 0;
         segmentSpan(segment, total, inner, first, count);
-        if (count > 0)
-            paintGlassSegment(painter, QRect(QPoint(x + 1 + first, y + 1), QPoint(x + first + count, y + height - 2)),
-                              segment.colour);
+        if (count <= 0)
+            continue;
+        const QRect band(QPoint(x + 1 + first, y + 1), QPoint(x + first + count, y + height - 2));
+        const QRgb rgb = segment.colour.rgb() & 0xFFFFFFu;
+        if (rgb == 0xFF0000u || rgb == 0x00FF00u || rgb == 0x0000FFu) {
+            paintGlassSegment(painter, band, segment.colour);
+        } else {
+            // The glass presets know only the pure colours and paint any other grey, which hid
+            // the bands: other colours get the same light-to-dark sheen in their own colour.
+            QLinearGradient sheen(band.topLeft(), band.bottomLeft());
+            sheen.setColorAt(0, segment.colour.lighter(150));
+            sheen.setColorAt(0.45, segment.colour);
+            sheen.setColorAt(1, segment.colour.darker(130));
+            painter.fillRect(band, sheen);
+        }
     }
     painter.restore();
 }

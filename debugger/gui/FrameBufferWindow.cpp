@@ -68,6 +68,8 @@ FrameBufferWindow::FrameBufferWindow(const QString &caption, const QPixmap &pixm
     strip->addStretch(100);
     for (KestLineEdit *field : {widthEdit, heightEdit})
         field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    // The stretch after the button takes nearly all the room: an address stays readable.
+    addressEdit->setMinimumWidth(addressEdit->fontMetrics().horizontalAdvance(QStringLiteral("0x00000000")) + 16);
 
     // The picture in the middle of the base colour; a frame larger than the window scrolls.
     auto *contents = new QWidget;
@@ -325,4 +327,26 @@ void FrameBufferWindow::restoreSessionState(QDomDocument &document, QDomElement 
     const QDomElement first = element.firstChildElement();
     if (!first.isNull())
         readSessionElement(document, first, this, "FrameBufferWindow");
+}
+
+QString FrameBufferWindow::pictureText() const
+{
+    const QPixmap shown = picture->pixmap();
+    if (!shownMessage.isEmpty() || shown.isNull())
+        return {};
+    const QImage image = shown.toImage().convertToFormat(QImage::Format_RGB32);
+    QStringList rows{QStringLiteral("%1x%2").arg(image.width()).arg(image.height())};
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        QStringList runs;
+        for (int x = 0; x < image.width();) {
+            int end = x;
+            while (end < image.width() && line[end] == line[x])
+                ++end;
+            runs << QStringLiteral("%1*%2").arg(line[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0')).arg(end - x);
+            x = end;
+        }
+        rows << runs.join(QLatin1Char(' '));
+    }
+    return rows.join(QLatin1Char(';'));
 }

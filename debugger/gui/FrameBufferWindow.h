@@ -24,6 +24,10 @@ class FrameBufferWindow : public DisplayWindow, public MemoryDump, public Sessio
     Q_PROPERTY(int bufferHeight READ bufferHeight WRITE setBufferHeight)
     Q_PROPERTY(QString addressText READ addressText WRITE setAddressText)
     Q_PROPERTY(QString addressSpace READ addressSpace WRITE setAddressSpace)
+    // The picture shown, "WIDTHxHEIGHT" and a row after row of runs "rrggbb*count", rows
+    // joined by ";": what a step file probes (never saved with the session). Empty while a
+    // message is shown.
+    Q_PROPERTY(QString pictureText READ pictureText STORED false)
 public:
     static constexpr int maximumWidth = 1280;
     static constexpr int maximumHeight = 1024;
@@ -42,6 +46,7 @@ public:
     void setBufferHeight(int pixels);
     void setAddressText(const QString &text);
     void setAddressSpace(const QString &name);
+    QString pictureText() const;
 
     KestLineEdit *addressField() const { return addressEdit; }
     KestLineEdit *widthField() const { return widthEdit; }

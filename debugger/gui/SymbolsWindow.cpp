@@ -4,15 +4,24 @@
 #include "debugger/SymbolInformation.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "debugger/gui/DisplayWindow.h"
+#include "debugger/gui/MemoryWindow.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/icons/CommandIcons.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KitIcons.h"
+#include "kit/PageDialog.h"
 #include "kit/SearchBox.h"
 #include "kit/SpecialListItems.h"
 #include "kit/WidgetStrip.h"
 #include "core/FilePath.h"
+#include "core/FindParameters.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
@@ -23,17 +32,23 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPainter>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <array>
+#include <vector>
 
 namespace {
 
 const char *const fieldNames[] = {"Value", "Range", "Size", "Section", "Data Type"};
 const char *const columnTitles[] = {"Value", "Range", "Size", "Section", "Type"};
 const char *const groupingKey = "Environment/Symbol Browser/Grouping";
+const char *const displayPrefix = "Environment/Symbol Browser/Display";
+const char *const groupingChoices[] = {"Group By Section", "Group By Source File", "Group By Type",
+                                       "Sort Alphabetically"};
 
 QString displayKey(int field)
 {
@@ -44,11 +59,38 @@ enum GroupIcon { NoIcon, SectionIcon, FileIcon };
 
 QPixmap groupPixmap(int icon)
 {
+    static const QPixmap section =
+        kitIcon(KitIconId::MemoryChip).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    static const QPixmap file = kitIcon(KitIconId::Document);
     if (icon == SectionIcon)
-        return kitIcon(KitIconId::MemoryChip).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return section;
     if (icon == FileIcon)
-        return kitIcon(KitIconId::Document);
+        return file;
     return {};
+}
+
+// A badge in the class's colour with its letter: filled for the global symbol table, a ring
+// for local symbols.
+QPixmap classBadge(const QColor &fill, QChar letter, bool round, bool local)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(fill.darker(140), local ? 1.6 : 1.0));
+    painter.setBrush(local ? QColor(Qt::white) : fill);
+    const QRectF box(1.5, 1.5, 13, 13);
+    if (round)
+        painter.drawEllipse(box);
+    else
+        painter.drawRoundedRect(box, 3, 3);
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(local ? fill.darker(140) : QColor(Qt::white));
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(letter));
+    return pixmap;
 }
 
 // Which column each optional field occupies, 0 when it is not shown; the items read it for
@@ -88,22 +130,66 @@ SymbolsListView::SymbolsListView(QWidget *parent) : KestListView(parent)
     header()->setSortIndicatorShown(true);
 }
 
+namespace {
+
+void fillSymbolItem(SymbolsListViewItem &item, const SymbolInformation &record)
+{
+    item.setText(0, record.name());
+    for (int field = 0; field < SymbolsWindow::FieldCount; ++field)
+        if (fieldColumn[field])
+            item.setText(fieldColumn[field], fieldText(record, field));
+    const QPixmap pixmap = SymbolsListViewItem::classPixmap(record.symbolClass(), record.isLocal());
+    if (!pixmap.isNull())
+        item.setPixmap(0, pixmap);
+}
+
+} // namespace
+
 SymbolsListViewItem::SymbolsListViewItem(QTreeWidget *parent, SymbolInformation *symbol)
     : KestListViewItem(parent), record(symbol)
 {
-    setText(0, record->name());
-    for (int field = 0; field < SymbolsWindow::FieldCount; ++field)
-        if (fieldColumn[field])
-            setText(fieldColumn[field], fieldText(*record, field));
+    fillSymbolItem(*this, *record);
 }
 
 SymbolsListViewItem::SymbolsListViewItem(QTreeWidgetItem *parent, SymbolInformation *symbol)
     : KestListViewItem(parent), record(symbol)
 {
-    setText(0, record->name());
-    for (int field = 0; field < SymbolsWindow::FieldCount; ++field)
-        if (fieldColumn[field])
-            setText(fieldColumn[field], fieldText(*record, field));
+    fillSymbolItem(*this, *record);
+}
+
+QPixmap SymbolsListViewItem::classPixmap(int symbolClass, bool local)
+{
+    // Drawn once: a fill of 20,000 symbols asks for them 20,000 times.
+    static const std::array<QPixmap, 8> badges = {
+        classBadge(QColor(0x1f, 0x6f, 0xc0), QLatin1Char('v'), false, false),
+        classBadge(QColor(0x1f, 0x6f, 0xc0), QLatin1Char('v'), false, true),
+        classBadge(QColor(0x20, 0x90, 0x60), QLatin1Char('l'), false, false),
+        classBadge(QColor(0x20, 0x90, 0x60), QLatin1Char('l'), false, true),
+        classBadge(QColor(0xc0, 0x80, 0x10), QLatin1Char('='), false, false),
+        classBadge(QColor(0xc0, 0x80, 0x10), QLatin1Char('='), false, true),
+        classBadge(QColor(0x7a, 0x3c, 0xb8), QLatin1Char('f'), true, false),
+        classBadge(QColor(0x7a, 0x3c, 0xb8), QLatin1Char('f'), true, true),
+    };
+    int index = -1;
+    switch (symbolClass) {
+    case SymbolInformation::Variable:
+        index = 0;
+        break;
+    case SymbolInformation::Label:
+        index = 2;
+        break;
+    case SymbolInformation::Equate:
+        index = 4;
+        break;
+    case SymbolInformation::Function:
+        index = 6;
+        break;
+    case SymbolInformation::Section:
+        return groupPixmap(SectionIcon);
+    default:
+        return {};
+    }
+    return badges[std::size_t(index + (local ? 1 : 0))];
 }
 
 int SymbolsListViewItem::compare(const QTreeWidgetItem *other, int column, bool ascending) const
@@ -172,19 +258,33 @@ SymbolsWindow::SymbolsWindow(const QString &caption, const QPixmap &pixmap, cons
                                       "Displays the range of values of the data item addressed by the symbol",
                                       "Displays the symbol size field.", "Displays the symbol section field.",
                                       "Displays the symbol data type field."};
+    defineSettings();
     for (int field = 0; field < FieldCount; ++field) {
-        shown[field] = shell.settingOn(displayKey(field), shown[field]);
+        shown[field] = displayValues[field]->toBool();
         columnActions[field] = makeAction(columnNames[field], columnMenu[field], columnTips[field], true);
         columnActions[field]->setChecked(shown[field]);
         connect(columnActions[field], &QAction::toggled, this, &SymbolsWindow::columnDisplayChanged);
     }
     QAction *all = makeAction("SymbolBrowserAllFields", "&All", "Displays all symbol fields.", false);
     QAction *none = makeAction("SymbolBrowserNoFields", "&None", "Displays no symbol fields.", false);
-    if (PropertyValue *setting = shell.setting(QString::fromLatin1(groupingKey))) {
-        const int index = int(setting->propertyClass()->enumerates().indexOf(setting->value()));
+    {
+        const int index = int(groupingValue->propertyClass()->enumerates().indexOf(groupingValue->value()));
         if (index >= 0 && index < 4)
             currentGrouping = index;
     }
+    projectFindAction = makeAction("", "Find in &Project", "Search the project for references to the selected item",
+                                   false);
+    solutionFindAction = makeAction("", "Find in &Solution",
+                                    "Search the solution for references to the selected item", false);
+    projectFindAction->setEnabled(false);
+    solutionFindAction->setEnabled(false);
+    propertiesAction = makeAction("", "Pr&operties", "", false);
+    propertiesAction->setIcon(commandIcon(QStringLiteral("properties")));
+    definitionAction->setIcon(commandIcon(QStringLiteral("go-to-definition")));
+    exportAction->setIcon(commandIcon(QStringLiteral("new-file")));
+    const char *const groupingIcons[] = {"locate-memory", "existing-file", "structure-view", "sort-ascending"};
+    for (int which = 0; which < 4; ++which)
+        groupingActions[which]->setIcon(commandIcon(QString::fromLatin1(groupingIcons[which])));
 
     programs = new KestComboBox(this, QStringLiteral("executables-combo-box:flat"));
     programs->setObjectName(QStringLiteral("executables-combo-box:flat"));
@@ -210,6 +310,7 @@ SymbolsWindow::SymbolsWindow(const QString &caption, const QPixmap &pixmap, cons
     columnsButton->setObjectName(QStringLiteral("columns"));
     columnsButton->setAutoRaise(true);
     columnsButton->setText(QStringLiteral("Fields"));
+    columnsButton->setIcon(commandIcon(QStringLiteral("bullet-list")));
     columnsButton->setToolTip(QStringLiteral("Field Chooser"));
     columnsButton->setStatusTip(QStringLiteral("Select which fields are displayed"));
     auto *columnsMenu = new QMenu(columnsButton);
@@ -227,6 +328,7 @@ SymbolsWindow::SymbolsWindow(const QString &caption, const QPixmap &pixmap, cons
     search->setObjectName(QStringLiteral("symbol-browser-filter:flat"));
     search->lineEdit()->setPlaceholderText(QStringLiteral("Search Symbols"));
     search->setMinimumWidth(150);
+    setListView(list);
 
     WidgetStrip *strip = toolStrip();
     strip->addWidget(programs);
@@ -256,7 +358,12 @@ SymbolsWindow::SymbolsWindow(const QString &caption, const QPixmap &pixmap, cons
     connect(definitionAction, &QAction::triggered, this, &SymbolsWindow::goToDefinition);
     connect(disassemblyAction, &QAction::triggered, this, &SymbolsWindow::locateDisassembly);
     connect(exportAction, &QAction::triggered, this, &SymbolsWindow::exportAsText);
+    connect(projectFindAction, &QAction::triggered, this, &SymbolsWindow::findInProject);
+    connect(solutionFindAction, &QAction::triggered, this, &SymbolsWindow::findInSolution);
+    connect(propertiesAction, &QAction::triggered, this, &SymbolsWindow::properties);
     connect(search->lineEdit(), &QLineEdit::textChanged, this, &SymbolsWindow::update);
+    if (EnvironmentSettings *settings = shell.environment())
+        connect(settings, &EnvironmentSettings::settingChanged, this, &SymbolsWindow::settingChanged);
     followMainWindowSignal(mainWindow, SIGNAL(activeExecutableDropped()), this, SLOT(invalidate()));
 
     definitionAction->setEnabled(false);
@@ -308,7 +415,74 @@ void SymbolsWindow::find() { search->lineEdit()->setFocus(); }
 void SymbolsWindow::setGrouping(int which)
 {
     currentGrouping = which;
+    // Kept for the next run; a window that follows the settings hears the change and applies
+    // it once more, which finds nothing new.
+    groupingValue->setValue(QString::fromLatin1(groupingChoices[which]));
     setUpGrouping();
+}
+
+void SymbolsWindow::defineSettings()
+{
+    EnvironmentSettings *settings = shell.environment();
+    const auto make = [this, settings](PropertyClass *propertyClass) -> PropertyValue * {
+        if (settings) {
+            if (PropertyValue *known = settings->findSetting(propertyClass->name())) {
+                delete propertyClass;
+                return known;
+            }
+            settings->adoptClass(propertyClass);
+            return new EnvironmentPropertyValue(propertyClass, EnvironmentSettings::VersionStore);
+        }
+        // Without settings the values live as long as the window and are not kept.
+        auto *value = new SimplePropertyValue(propertyClass, propertyClass->defaultText());
+        connect(this, &QObject::destroyed, [propertyClass, value] {
+            delete value;
+            delete propertyClass;
+        });
+        return value;
+    };
+    const QString page = QStringLiteral("Windows");
+    const QString group = QStringLiteral("Symbol Browser Options");
+    QStringList choices;
+    for (const char *choice : groupingChoices)
+        choices << QString::fromLatin1(choice);
+    groupingValue = make(new PropertyClass(QString::fromLatin1(groupingKey), PropertyClass::Enumeration, choices, page,
+                                           group, QStringLiteral("Sort Criteria"),
+                                           QStringLiteral("Selects how to sort or group the symbols displayed."),
+                                           choices.first()));
+    for (int field = 0; field < FieldCount; ++field) {
+        const QString name = QString::fromLatin1(fieldNames[field]);
+        const bool on = field == RangeField || field == SizeField;
+        displayValues[field] =
+            make(new PropertyClass(displayKey(field), PropertyClass::Boolean,
+                                   {QStringLiteral("Hide"), QStringLiteral("Show")}, page, group,
+                                   name + QStringLiteral(" Field"),
+                                   QStringLiteral("Selects whether the ") + name + QStringLiteral(" field is displayed."),
+                                   on ? QStringLiteral("Show") : QStringLiteral("Hide")));
+    }
+}
+
+void SymbolsWindow::settingChanged(const QString &key)
+{
+    if (key == QLatin1String(groupingKey)) {
+        const int index = int(groupingValue->propertyClass()->enumerates().indexOf(groupingValue->value()));
+        if (index >= 0 && index < 4 && index != currentGrouping) {
+            currentGrouping = index;
+            setUpGrouping();
+        }
+    } else if (key.startsWith(QLatin1String(displayPrefix)) && !changingColumns) {
+        bool changed = false;
+        changingColumns = true;
+        for (int field = 0; field < FieldCount; ++field) {
+            const bool on = displayValues[field]->toBool();
+            changed = changed || on != shown[field];
+            shown[field] = on;
+            columnActions[field]->setChecked(on);
+        }
+        changingColumns = false;
+        if (changed)
+            setUpColumns();
+    }
 }
 
 void SymbolsWindow::cycleGroupByType()
@@ -320,6 +494,7 @@ void SymbolsWindow::cycleGroupByType()
 void SymbolsWindow::setUpGrouping()
 {
     groupingActions[currentGrouping]->setChecked(true);
+    groupButton->setIcon(groupingActions[currentGrouping]->icon());
     groupButton->setToolTip(QStringLiteral("Cycle Grouping (%1)")
                                 .arg(groupingActions[currentGrouping]->text().remove(QLatin1Char('&'))));
     list->setRootIsDecorated(currentGrouping == GroupBySection || currentGrouping == GroupBySourceFile);
@@ -330,8 +505,12 @@ void SymbolsWindow::columnDisplayChanged()
 {
     if (changingColumns)
         return;
-    for (int field = 0; field < FieldCount; ++field)
+    changingColumns = true;
+    for (int field = 0; field < FieldCount; ++field) {
         shown[field] = columnActions[field]->isChecked();
+        displayValues[field]->setValue(shown[field] ? QStringLiteral("Show") : QStringLiteral("Hide"));
+    }
+    changingColumns = false;
     setUpColumns();
 }
 
@@ -341,6 +520,7 @@ void SymbolsWindow::setAllColumns(bool on)
     for (int field = 0; field < FieldCount; ++field) {
         columnActions[field]->setChecked(on);
         shown[field] = on;
+        displayValues[field]->setValue(on ? QStringLiteral("Show") : QStringLiteral("Hide"));
     }
     changingColumns = false;
     setUpColumns();
@@ -510,6 +690,8 @@ void SymbolsWindow::selectionChanged()
     SymbolsListViewItem *item = currentSymbolItem();
     definitionAction->setEnabled(item && !item->symbol().sourceFile().isEmpty());
     disassemblyAction->setEnabled(item != nullptr);
+    projectFindAction->setEnabled(item != nullptr);
+    solutionFindAction->setEnabled(item != nullptr);
 }
 
 void SymbolsWindow::goToDefinition()
@@ -518,7 +700,7 @@ void SymbolsWindow::goToDefinition()
     if (!item || item->symbol().sourceFile().isEmpty())
         return;
     if (DockHost *host = dockHostOf(this))
-        host->locateTextEditor(FilePath(item->symbol().sourceFile()), 0, item->symbol().line());
+        host->openDebugSourceFile(FilePath(item->symbol().sourceFile()), item->symbol().line());
 }
 
 void SymbolsWindow::locateDisassembly()
@@ -556,17 +738,113 @@ QList<QPair<QString, QString>> SymbolsWindow::propertyRows(const SymbolInformati
     return rows;
 }
 
+void SymbolsWindow::locateMemory()
+{
+    SymbolsListViewItem *item = currentSymbolItem();
+    if (!item)
+        return;
+    if (auto *memory = dynamic_cast<MemoryWindowGroup *>(KestEditorWindows::of(this).memory))
+        memory->showMemory(item->symbol().value(), item->symbol().size());
+}
+
+void SymbolsWindow::addToWatch()
+{
+    SymbolsListViewItem *item = currentSymbolItem();
+    if (!item)
+        return;
+    // The group answers with its active watch window, or Watch 1 before any has been active.
+    if (WatchWindowInterface *watches = KestEditorWindows::of(this).watches) {
+        const int state = dockHostOf(this)->ideState();
+        watches->addWatch(FilePath(item->symbol().sourceFile()), item->symbol().line(), item->symbol().name(),
+                          state == DockHost::Running || state == DockHost::Stopped);
+    }
+}
+
+void SymbolsWindow::setExpressionBreakpoint()
+{
+    SymbolsListViewItem *item = currentSymbolItem();
+    if (!item)
+        return;
+    if (BreakpointWindowInterface *breakpoints = KestEditorWindows::of(this).breakpoints)
+        breakpoints->addExpressionBreakpoint(FilePath(), -1, item->symbol().name());
+}
+
+void SymbolsWindow::findReferences(bool wholeSolution)
+{
+    SymbolsListViewItem *item = currentSymbolItem();
+    if (!item)
+        return;
+    FindParameters options;
+    options.findText = item->symbol().name();
+    options.flags = FindParameters::WholeWord | FindParameters::MatchCase;
+    if (shell.settingOn(QStringLiteral("Find In Files/Search Dependencies"), false))
+        options.flags |= FindParameters::Dependencies;
+    options.fileTypes = QStringLiteral("*.*");
+    options.context = wholeSolution ? FindParameters::EntireSolution : FindParameters::CurrentProject;
+    dockHostOf(this)->findInFiles(options);
+}
+
+namespace {
+
+struct SymbolPropertyRow {
+    const char *shortText;
+    const char *description;
+};
+
+const SymbolPropertyRow symbolPropertyRows[] = {
+    {"(Name)", "The name of the symbol."},
+    {"Value", "The value of the symbol."},
+    {"Section", "The section that the symbol is defined in."},
+    {"Code Range", "The range of the addresses covered by the function symbol."},
+    {"Data Range", "The range of the addresses covered by the data symbol."},
+    {"Code Address", "The code address of the symbol."},
+    {"Data Address", "The data address of the symbol."},
+    {"File Name", "The file name of the source file the symbol is defined in."},
+    {"Code Size", "The size in bytes of the function code."},
+    {"Data Size", "The size in bytes of the data item."},
+    {"Type", "The source-level data type of this symbol."},
+};
+
+// The read-only classes every symbol's properties dialog shares, by short name.
+PropertyClass *symbolPropertyClass(const QString &shortText)
+{
+    static const std::vector<std::unique_ptr<PropertyClass>> classes = [] {
+        std::vector<std::unique_ptr<PropertyClass>> made;
+        for (const SymbolPropertyRow &row : symbolPropertyRows) {
+            const QString text = QString::fromLatin1(row.shortText);
+            auto propertyClass = std::make_unique<PropertyClass>(
+                QStringLiteral("symbol ") + text.toLower(), PropertyClass::String, QString(),
+                QStringLiteral("Symbol Properties"), text, QString::fromLatin1(row.description), QString());
+            propertyClass->setReadOnly(true);
+            made.push_back(std::move(propertyClass));
+        }
+        return made;
+    }();
+    for (std::size_t i = 0; i < std::size(symbolPropertyRows); ++i)
+        if (shortText == QLatin1String(symbolPropertyRows[i].shortText))
+            return classes[i].get();
+    return nullptr;
+}
+
+} // namespace
+
 void SymbolsWindow::properties()
 {
     SymbolsListViewItem *item = currentSymbolItem();
     if (!item)
         return;
-    QString text;
+    std::vector<std::unique_ptr<SimplePropertyValue>> owned;
+    QList<PropertyValue *> values;
     for (const auto &row : propertyRows(item->symbol()))
-        text += row.first + QStringLiteral(": ") + row.second + QLatin1Char('\n');
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Symbol Properties [%1]").arg(item->symbol().name()), text,
-                    QMessageBox::Close, this);
-    box.exec();
+        if (PropertyClass *propertyClass = symbolPropertyClass(row.first)) {
+            owned.push_back(std::make_unique<SimplePropertyValue>(propertyClass, row.second));
+            values << owned.back().get();
+        }
+    QWidget *parent = dockHostOf(this)->mainWidget();
+    SimplePropertiesDialog dialog(QStringLiteral("Set symbol properties"), parent ? parent : this, values);
+    dialog.setObjectName(QStringLiteral("symbol-properties"));
+    dialog.setWindowTitle(QStringLiteral("Symbol Properties [%1]").arg(item->symbol().name()));
+    dialog.exec();
 }
 
 void SymbolsWindow::exportAsText()
@@ -580,13 +858,10 @@ void SymbolsWindow::exportAsText()
                             : nullptr;
     if (!editor)
         return;
+    measure();
     QStringList lines;
-    for (QTreeWidgetItemIterator it(list); *it; ++it) {
-        QStringList cells;
-        for (int column = 0; column < list->columnCount(); ++column)
-            cells << (*it)->text(column).trimmed();
-        lines << QString(QLatin1Char(' ')).repeated(2 * ((*it)->parent() ? 1 : 0)) + cells.join(QLatin1Char('\t'));
-    }
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        lines << itemLine(*it);
     editor->setLines(lines);
 }
 
@@ -597,10 +872,58 @@ void SymbolsWindow::contextMenuRequested(const QPoint &position)
         return;
     list->setCurrentItem(item);
     KestPopupMenu menu(this);
-    menu.addAction(definitionAction);
-    menu.addSeparator();
-    menu.addAction(disassemblyAction);
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Pr&operties"), this, &SymbolsWindow::properties);
+    fillContextMenu(&menu, item);
     menu.exec(list->viewport()->mapToGlobal(position));
+}
+
+void SymbolsWindow::fillContextMenu(QMenu *menu, SymbolsListViewItem *item)
+{
+    menu->addAction(definitionAction);
+    if (projectFindAction->isEnabled()) {
+        menu->addSeparator();
+        menu->addAction(projectFindAction);
+        menu->addAction(solutionFindAction);
+    }
+    menu->addSeparator();
+    // The command set sends these to the focused window's slot of the same name: the list has
+    // the focus, so they reach this window.
+    const auto command = [menu](const char *name) -> KestAction * {
+        KestAction *action = GUIBuilder::findCommand(QLatin1String(name));
+        if (action)
+            action->addTo(menu);
+        return action;
+    };
+    command("DebugAddToWatch");
+    command("DebugLocateMemory");
+    menu->addAction(disassemblyAction);
+    if (KestAction *breakpoint = command("SetExpressionBreakpoint"))
+        breakpoint->setTextArgument(QLatin1Char('"') + item->symbol().name() + QLatin1Char('"'));
+    menu->addSeparator();
+    menu->addAction(propertiesAction);
+}
+
+QStringList SymbolsWindow::contextMenuTexts(SymbolsListViewItem *item)
+{
+    KestPopupMenu menu(this);
+    fillContextMenu(&menu, item);
+    QStringList texts;
+    for (QAction *action : menu.actions())
+        texts << (action->isSeparator() ? QString() : action->text());
+    return texts;
+}
+
+QString SymbolsWindow::symbolsText()
+{
+    // A symbol of a group carries the group's name before a "/".
+    measure();
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        rows << ((*it)->parent() ? (*it)->parent()->text(0) + QLatin1Char('/') : QString()) +
+                    itemLine(*it).simplified();
+    return rows.join(QLatin1Char(';'));
+}
+
+QString SymbolsWindow::groupingText() const
+{
+    return QString::fromLatin1(groupingChoices[currentGrouping]);
 }

@@ -4,6 +4,7 @@
 // optional value, range, size, section and type columns and a symbol's property rows.
 #pragma once
 
+#include "debugger/gui/ListViewPrinter.h"
 #include "ide/shell/DebugWindows.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/ShellContext.h"
@@ -17,8 +18,10 @@
 
 class KestComboBox;
 class ObjectFileInterface;
+class PropertyValue;
 class QAction;
 class QActionGroup;
+class QMenu;
 class QToolButton;
 class SearchBox;
 class SymbolInformation;
@@ -36,14 +39,21 @@ public:
     SymbolsListViewItem(QTreeWidgetItem *parent, SymbolInformation *symbol);
 
     const SymbolInformation &symbol() const { return *record; }
+    // The class's icon, global or local; none for classes without one.
+    static QPixmap classPixmap(int symbolClass, bool local);
     int compare(const QTreeWidgetItem *other, int column, bool ascending) const override;
 
 private:
     std::unique_ptr<SymbolInformation> record;
 };
 
-class SymbolsWindow : public KestDockWindow, public SymbolsWindowInterface {
+class SymbolsWindow : public KestDockWindow, public ListViewPrinter, public SymbolsWindowInterface {
     Q_OBJECT
+    // The rows as the export writes them (a symbol of a group after the group's name and a "/"),
+    // joined by ";", and the grouping's name:
+    // what a step file checks.
+    Q_PROPERTY(QString symbolsText READ symbolsText)
+    Q_PROPERTY(QString groupingText READ groupingText)
 public:
     enum Grouping { GroupBySection = 0, GroupBySourceFile = 1, GroupByType = 2, SortAlphabetically = 3 };
     enum Field { ValueField = 0, RangeField, SizeField, SectionField, TypeField, FieldCount };
@@ -58,12 +68,23 @@ public:
     KestComboBox *programBox() const { return programs; }
     SearchBox *searchBox() const { return search; }
     QAction *goToDefinitionAction() const { return definitionAction; }
+    QAction *findInProjectAction() const { return projectFindAction; }
+    QAction *findInSolutionAction() const { return solutionFindAction; }
     QAction *groupingAction(int grouping) const;
     QAction *columnAction(int field) const { return columnActions[field]; }
     int grouping() const { return currentGrouping; }
     bool isUpToDate() const { return upToDate; }
+    QString symbolsText();
+    QString groupingText() const;
     // The property rows of a symbol as (short name, value), in the order the dialog shows them.
     static QList<QPair<QString, QString>> propertyRows(const SymbolInformation &symbol);
+    // The grouping and the five display settings; kept by the environment settings when there
+    // are some, else by the window.
+    PropertyValue *groupingSetting() const { return groupingValue; }
+    PropertyValue *displaySetting(int field) const { return displayValues[field]; }
+
+    // The texts of the context menu's entries over a symbol row ("" for a separator).
+    QStringList contextMenuTexts(SymbolsListViewItem *item);
 
 public slots:
     void update();
@@ -83,6 +104,12 @@ public slots:
     void executableSelected(int index);
     void goToDefinition();
     void locateDisassembly();
+    void locateMemory();
+    void addToWatch();
+    void setExpressionBreakpoint();
+    void findInProject() { findReferences(false); }
+    void findInSolution() { findReferences(true); }
+    void settingChanged(const QString &key);
     void properties();
     void exportAsText();
     void contextMenuRequested(const QPoint &position);
@@ -93,6 +120,9 @@ protected:
 private:
     void setGrouping(int grouping);
     void setAllColumns(bool on);
+    void defineSettings();
+    void findReferences(bool wholeSolution);
+    void fillContextMenu(QMenu *menu, SymbolsListViewItem *item);
     void addSymbol(SymbolInformation *symbol, int grouping, const QString &searchText);
     QTreeWidgetItem *groupItem(const QString &text, int icon);
     SymbolsListViewItem *currentSymbolItem() const;
@@ -109,6 +139,11 @@ private:
     QAction *definitionAction = nullptr;
     QAction *disassemblyAction = nullptr;
     QAction *exportAction = nullptr;
+    QAction *projectFindAction = nullptr;
+    QAction *solutionFindAction = nullptr;
+    QAction *propertiesAction = nullptr;
+    PropertyValue *groupingValue = nullptr;
+    PropertyValue *displayValues[FieldCount] = {};
     QList<ObjectFileInterface *> programList;
     int currentGrouping = GroupBySection;
     bool shown[FieldCount] = {false, true, true, false, false};

@@ -19,6 +19,7 @@ class QWidget;
 class SymbolicDebuggerInterface;
 class ToolLog;
 struct Bookmark;
+struct FindParameters;
 
 class DockHost {
 public:
@@ -74,6 +75,10 @@ public:
     virtual ToolLog *showClearedBuildLog() { return nullptr; }
     // Opens the file in a code editor at the column and line (from 1); null when it cannot.
     virtual CodeEdit *locateTextEditor(const FilePath & /*path*/, int /*column*/, int /*line*/) { return nullptr; }
+    // Opens a source file of a program at the line (from 1), as the program names it: a name
+    // relative to the build is found as the debugger finds its sources (the solution, then the
+    // search paths). Here: the file as named.
+    virtual CodeEdit *openDebugSourceFile(const FilePath &file, int line) { return locateTextEditor(file, 0, line); }
     // The call-stack frame the user selected; -1 when none.
     virtual int selectedFrameIndex() const { return -1; }
     // Makes the frame the selected one; every debugger window reads the target again.
@@ -88,6 +93,9 @@ public:
     // without a debug session; one object kept by the host until it drops it (after a build, a
     // change of configuration, project or solution); null when there is none.
     virtual ObjectFileInterface *activeExecutableInterface() { return nullptr; }
+    // A find in files with the options (text, scope, flags, file filter), listed where the
+    // find window lists its matches; nothing while no window takes the search.
+    virtual void findInFiles(const FindParameters & /*options*/) {}
 };
 
 // The host of the object: the object itself or its nearest parent that is a host, else a default

@@ -119,6 +119,7 @@ class ReleaseUpdateIcon;
 class ScriptSystem;
 class SessionObject;
 class SimplePropertyValue;
+struct FindParameters;
 class SourceSearch;
 class SymbolicDebuggerInterface;
 class TextIconLabel;
@@ -251,6 +252,9 @@ public:
     // the flavour that made it is going (it releases the view before its own caches go).
     ObjectFileInterface *activeExecutableInterface() override;
     void dropActiveExecutableInterface(bool tell = true);
+    // Handed to the window that takes the find-in-files search (KestWindowExecutable.cpp).
+    void findInFiles(const FindParameters &options) override;
+    CodeEdit *openDebugSourceFile(const FilePath &file, int line) override;
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // The solution, the active project and the project explorer's current element.

@@ -5,7 +5,9 @@
 #include "ide/shell/KestWindow.h"
 
 #include "debugger/ObjectFileInterface.h"
+#include "ide/shell/BrowsingRoles.h"
 #include "ide/shell/DebugController.h"
+#include "project/tools/TagSearch.h"
 
 #include <QFileInfo>
 
@@ -35,4 +37,18 @@ void KestWindow::dropActiveExecutableInterface(bool tell)
     // Told even without a view: a window that found no executable may find one now.
     if (tell)
         emit activeExecutableDropped();
+}
+
+void KestWindow::findInFiles(const FindParameters &options)
+{
+    if (FindInFiles *engine = findBrowsingRole<FindInFiles>(this))
+        engine->findInFiles(options);
+}
+
+CodeEdit *KestWindow::openDebugSourceFile(const FilePath &file, int line)
+{
+    CodeEdit *editor = debugControl->showSourceLine(file, line, false);
+    if (editor)
+        focusEdit(editor);
+    return editor;
 }

@@ -35,11 +35,15 @@ EnvironmentPropertyOptionsWidget::EnvironmentPropertyOptionsWidget(QWidget *pare
     build(spacing, settings, macros);
 }
 
-// The rows go before the list of values the page may own.
+// The rows go before the list of values. Values handed in as a plain list stay their caller's,
+// who deletes them after the dialog: the page's copy of the list lets go of them first (a
+// dialog's own values are flagged, which the list would take as its to delete).
 EnvironmentPropertyOptionsWidget::~EnvironmentPropertyOptionsWidget()
 {
     if (m_list)
         m_list->clear();
+    if (m_ownValues)
+        m_ownValues->clear();
 }
 
 void EnvironmentPropertyOptionsWidget::build(int spacing, EnvironmentSettings *settings, MacroSystem *macros)

@@ -225,6 +225,22 @@ TEST(MeterListViewItem, SegmentOverTheWholeTotalFillsTheInnerWidth)
     EXPECT_GT(qRed(image.pixel(203, 15)), qBlue(image.pixel(203, 15)));
 }
 
+TEST(MeterListViewItem, BandsOfAnyColourShowInTheirColour)
+{
+    kitTestApp();
+    // The memory usage window's blue for what fits and red for what is past the size.
+    QImage image(220, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    MeterListViewItem::paintMeter(painter, 5, 5, 200, 20, 100,
+                                  {{0, 50, QColor(0x4C, 0x8E, 0xD9)}, {50, 50, QColor(0xD9, 0x3A, 0x2E)}});
+    painter.end();
+    const QRgb fits = image.pixel(50, 15);
+    const QRgb over = image.pixel(150, 15);
+    EXPECT_GT(qBlue(fits), qRed(fits) + 60) << std::hex << fits;
+    EXPECT_GT(qRed(over), qBlue(over) + 60) << std::hex << over;
+}
+
 TEST(MeterListViewItem, HeightFollowsTheLowerText)
 {
     kitTestApp();

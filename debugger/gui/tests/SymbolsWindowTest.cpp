@@ -3,16 +3,33 @@
 // property rows of each class, the program kept across rebuilds and the lazy rebuild.
 #include "debugger/ObjectFileInterface.h"
 #include "debugger/SymbolInformation.h"
+#include "debugger/gui/MemoryWindow.h"
 #include "debugger/gui/SymbolsWindow.h"
+#include "core/FilePath.h"
+#include "core/FindParameters.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/editor/core/CodeTextBuffer.h"
+#include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestLineEdit.h"
+#include "kit/PageDialog.h"
 #include "kit/SearchBox.h"
 #include "kit/tests/KitTestApp.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
+#include "properties/PropertyValueList.h"
 #include "testing/FakeDebugger.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -65,8 +82,62 @@ public:
     }
 };
 
-class SymbolsHost : public QWidget, public DockHost {
+class RecordingWatches : public WatchWindowInterface {
 public:
+    QString file, expression;
+    int line = 0;
+    bool shown = false;
+    void addWatch(const FilePath &path, int at, const QString &text, bool show) override
+    {
+        file = path.path();
+        line = at;
+        expression = text;
+        shown = show;
+    }
+    void removeWatch(const QString &) override {}
+    void quickWatch(QWidget *, const FilePath &, int, const QString &) override {}
+};
+
+class RecordingBreakpoints : public BreakpointWindowInterface {
+public:
+    QString file, expression;
+    int line = 0;
+    int breakpointState(const FilePath &, int, bool *) override { return -1; }
+    void setBreakpointState(const FilePath &, int, int) override {}
+    void addExpressionBreakpoint(const FilePath &path, int at, const QString &text) override
+    {
+        file = path.path();
+        line = at;
+        expression = text;
+    }
+    void editBreakpoint(const FilePath &, int) override {}
+};
+
+class SymbolsHost : public QWidget, public DockHost, public KestEditorWindowsHost {
+public:
+    RecordingWatches watches;
+    RecordingBreakpoints breakpoints;
+    MemoryWindowInterface *memory = nullptr;
+    QList<FindParameters> searches;
+    QStringList exported;
+    QString exportName;
+    KestEditorWindows editorWindows() const override
+    {
+        KestEditorWindows windows;
+        windows.watches = const_cast<RecordingWatches *>(&watches);
+        windows.breakpoints = const_cast<RecordingBreakpoints *>(&breakpoints);
+        windows.memory = memory;
+        return windows;
+    }
+    void findInFiles(const FindParameters &options) override { searches << options; }
+    QWidget *mainWidget() const override { return const_cast<SymbolsHost *>(this); }
+    std::unique_ptr<CodeEdit> editor;
+    CodeEdit *newTextEditor(const QString &pattern) override
+    {
+        exportName = pattern;
+        editor = std::make_unique<CodeEdit>(nullptr);
+        return editor.get();
+    }
     ObjectFileInterface *program = nullptr;
     SymbolicDebuggerInterface *debugger = nullptr;
     int ideState() const override { return debugger ? Stopped : Idle; }
@@ -75,7 +146,7 @@ public:
     int openedLine = 0;
     unsigned disassembly = 0;
     ObjectFileInterface *activeExecutableInterface() override { return program; }
-    CodeEdit *locateTextEditor(const FilePath &path, int, int line) override
+    CodeEdit *openDebugSourceFile(const FilePath &path, int line) override
     {
         opened = path.path();
         openedLine = line;
@@ -292,6 +363,202 @@ TEST_F(SymbolsWindowTest, AHiddenWindowRebuildsWhenShown)
     window->show();
     EXPECT_TRUE(window->isUpToDate());
     EXPECT_TRUE(childTexts(top(".text")).contains("late"));
+}
+
+} // namespace
+
+namespace {
+
+QString menuText(const char *name)
+{
+    KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
+    return command ? command->menuText() : QString::fromLatin1(name);
+}
+
+class SymbolsCommandsTest : public SymbolsWindowTest {
+protected:
+    SymbolsCommandsTest()
+    {
+        GUIBuilder::clearDictionary();
+        builder = std::make_unique<GUIBuilder>();
+        builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"));
+        commands = std::make_unique<Actions>(host.get());
+        window->groupByNone();
+    }
+    ~SymbolsCommandsTest() override
+    {
+        delete window;
+        commands.reset();
+        GUIBuilder::clearDictionary();
+    }
+    SymbolsListViewItem *select(const QString &name)
+    {
+        for (int i = 0; i < window->listView()->topLevelItemCount(); ++i)
+            if (window->listView()->topLevelItem(i)->text(0) == name) {
+                window->listView()->setCurrentItem(window->listView()->topLevelItem(i));
+                return dynamic_cast<SymbolsListViewItem *>(window->listView()->topLevelItem(i));
+            }
+        return nullptr;
+    }
+    std::unique_ptr<GUIBuilder> builder;
+    std::unique_ptr<Actions> commands;
+};
+
+TEST_F(SymbolsCommandsTest, TheContextMenuOffersTheSearchesWatchMemoryDisassemblyBreakpointAndProperties)
+{
+    SymbolsListViewItem *item = select(QStringLiteral("counter"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(window->findInProjectAction()->isEnabled());
+    EXPECT_EQ(window->contextMenuTexts(item),
+              (QStringList{"Go To &Definition", "", "Find in &Project", "Find in &Solution", "",
+                           menuText("DebugAddToWatch"), menuText("DebugLocateMemory"), "Go To Disassembly",
+                           menuText("SetExpressionBreakpoint"), "", "Pr&operties"}));
+    EXPECT_EQ(GUIBuilder::findCommand(QStringLiteral("SetExpressionBreakpoint"))->textArgument(),
+              QStringLiteral("\"counter\""));
+
+    // A group row is no symbol: the searches go off.
+    window->groupBySection();
+    window->listView()->setCurrentItem(window->listView()->topLevelItem(0));
+    EXPECT_FALSE(window->findInProjectAction()->isEnabled());
+    EXPECT_FALSE(window->findInSolutionAction()->isEnabled());
+}
+
+TEST_F(SymbolsCommandsTest, WatchBreakpointAndSearchesGetTheSymbolsNameAndItsSource)
+{
+    select(QStringLiteral("counter"));
+    window->addToWatch();
+    EXPECT_EQ(host->watches.expression, QStringLiteral("counter"));
+    EXPECT_EQ(host->watches.file, QStringLiteral("/src/main.c"));
+    EXPECT_EQ(host->watches.line, 4);
+    EXPECT_FALSE(host->watches.shown) << "without a session the watch window stays as it is";
+    window->setExpressionBreakpoint();
+    EXPECT_EQ(host->breakpoints.expression, QStringLiteral("counter"));
+    EXPECT_TRUE(host->breakpoints.file.isEmpty());
+    EXPECT_EQ(host->breakpoints.line, -1);
+
+    window->findInProjectAction()->trigger();
+    window->findInSolutionAction()->trigger();
+    ASSERT_EQ(host->searches.size(), 2);
+    EXPECT_EQ(host->searches[0].findText, QStringLiteral("counter"));
+    EXPECT_EQ(host->searches[0].flags, quint32(FindParameters::WholeWord | FindParameters::MatchCase));
+    EXPECT_EQ(host->searches[0].fileTypes, QStringLiteral("*.*"));
+    EXPECT_EQ(host->searches[0].context, int(FindParameters::CurrentProject));
+    EXPECT_EQ(host->searches[1].context, int(FindParameters::EntireSolution));
+}
+
+TEST_F(SymbolsCommandsTest, LocateMemoryShowsTheSymbolsRangeInTheCurrentMemoryWindow)
+{
+    MemoryWindowGroup group;
+    auto *memory = new MemoryWindow(QStringLiteral("Memory &1"), QPixmap(), QStringLiteral("Memory1Window"), host.get(),
+                                    QStringLiteral("$ide_memory_window"));
+    group.addWindow(memory);
+    host->memory = &group;
+    select(QStringLiteral("counter"));
+    window->locateMemory();
+    EXPECT_EQ(memory->addressText().toLower(), QStringLiteral("0x200"));
+    EXPECT_EQ(memory->sizeText(), QStringLiteral("10"));
+}
+
+TEST_F(SymbolsCommandsTest, PropertiesOpenTheSymbolsRowsReadOnlyInThePropertiesDialog)
+{
+    select(QStringLiteral("main"));
+    QString title;
+    QStringList rows;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<SimplePropertiesDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    window->properties();
+    EXPECT_EQ(title, QStringLiteral("Symbol Properties [main]"));
+    for (const auto &row : SymbolsWindow::propertyRows(select(QStringLiteral("main"))->symbol()))
+        rows << row.first;
+    EXPECT_EQ(rows, (QStringList{"(Name)", "Section", "Code Range", "File Name", "Code Size", "Type"}));
+}
+
+TEST_F(SymbolsCommandsTest, ClassesHaveTheirIconsGlobalAndLocalApartAndExportLinesUpTheColumns)
+{
+    for (int kind : {S::Variable, S::Label, S::Equate, S::Function, S::Section})
+        EXPECT_FALSE(SymbolsListViewItem::classPixmap(kind, false).isNull()) << kind;
+    EXPECT_TRUE(SymbolsListViewItem::classPixmap(S::SourceFile, false).isNull());
+    EXPECT_NE(SymbolsListViewItem::classPixmap(S::Function, false).toImage(),
+              SymbolsListViewItem::classPixmap(S::Function, true).toImage());
+    EXPECT_FALSE(select(QStringLiteral("main"))->pixmap(0).isNull());
+
+    window->exportAsText();
+    ASSERT_NE(host->editor, nullptr);
+    EXPECT_TRUE(host->exportName.endsWith(QStringLiteral(".txt")));
+    const CodeTextBuffer &text = host->editor->buffer();
+    const QStringList printed = window->lines();
+    ASSERT_EQ(text.lineCount(), int(printed.size()));
+    ASSERT_EQ(text.lineCount(), window->listView()->topLevelItemCount());
+    // The printer pads every column to its widest text, so the flat list's lines are equally long.
+    for (int i = 0; i < text.lineCount(); ++i) {
+        EXPECT_EQ(text.lineText(i), printed[i]);
+        EXPECT_EQ(text.lineText(i).size(), printed[0].size()) << text.lineText(i).toStdString();
+        EXPECT_TRUE(text.lineText(i).startsWith(window->listView()->topLevelItem(i)->text(0)));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SymbolsWindowSettings, GroupingAndColumnsAreKeptForTheNextRunAndFollowTheOptionsDialog)
+{
+    kitTestApp();
+    QTemporaryDir home;
+    setRootUserDirectory(home.path());
+    SymbolProgram program;
+    program.symbols = {{"main", 0x4400, 0x40, S::Function, ".text", "/src/main.c", 12}};
+    SymbolsHost host;
+    host.program = &program;
+    const auto makeWindow = [&host](EnvironmentSettings *settings) {
+        ShellContext context;
+        context.settings = [settings] { return settings; };
+        return new SymbolsWindow(QStringLiteral("S&ymbol Browser"), QPixmap(), QStringLiteral("SymbolBrowserWindow"),
+                                 &host, QStringLiteral("$ide_symbols_window"), std::move(context));
+    };
+    {
+        auto settings = std::make_unique<EnvironmentSettings>();
+        SymbolsWindow *window = makeWindow(settings.get());
+        const PropertyValueList *page = settings->page(QStringLiteral("Windows"));
+        ASSERT_NE(page, nullptr);
+        QStringList shortTexts;
+        for (int i = 0; i < page->count(); ++i)
+            if (page->at(i)->propertyClass()->group() == QLatin1String("Symbol Browser"))
+                shortTexts << page->at(i)->propertyClass()->shortText();
+        EXPECT_EQ(shortTexts, (QStringList{"Sort Criteria", "Value Field", "Range Field", "Size Field",
+                                           "Section Field", "Data Type Field"}));
+        EXPECT_EQ(window->displaySetting(SymbolsWindow::RangeField)->value(), QStringLiteral("Show"));
+        EXPECT_EQ(window->displaySetting(SymbolsWindow::ValueField)->value(), QStringLiteral("Hide"));
+        window->groupByType();
+        window->noColumns();
+        window->columnAction(SymbolsWindow::SectionField)->setChecked(true);
+        EXPECT_EQ(window->groupingSetting()->value(), QStringLiteral("Group By Type"));
+        ASSERT_TRUE(settings->saveSettings());
+        delete window;
+    }
+    auto settings = std::make_unique<EnvironmentSettings>();
+    SymbolsWindow *window = makeWindow(settings.get());
+    window->show();
+    EXPECT_EQ(window->grouping(), int(SymbolsWindow::GroupByType));
+    EXPECT_TRUE(window->groupingAction(SymbolsWindow::GroupByType)->isChecked());
+    EXPECT_EQ(window->listView()->columnCount(), 2);
+    EXPECT_EQ(window->listView()->headerItem()->text(1), QStringLiteral("Section"));
+
+    // What the options dialog changes, the window follows.
+    settings->findSetting(QStringLiteral("Environment/Symbol Browser/Display Value"))->setValue(QStringLiteral("Show"));
+    EXPECT_EQ(window->listView()->headerItem()->text(1), QStringLiteral("Value"));
+    EXPECT_TRUE(window->columnAction(SymbolsWindow::ValueField)->isChecked());
+    settings->findSetting(QStringLiteral("Environment/Symbol Browser/Grouping"))
+        ->setValue(QStringLiteral("Group By Source File"));
+    EXPECT_EQ(window->grouping(), int(SymbolsWindow::GroupBySourceFile));
+    delete window;
+    settings.reset();
+    setRootUserDirectory(QString());
 }
 
 } // namespace

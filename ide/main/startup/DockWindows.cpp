@@ -56,7 +56,7 @@ namespace {
 
 // clang-format off
 const QList<DockWindowRow> rows = {
-    {"M&emory Usage", "MemoryUsageWindow", "$ide_memory_usage_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr, "locate-memory"},
+    {"M&emory Usage", "MemoryUsageWindow", "$ide_memory_usage_window", "", "DockRightTop", '*', ' ', ' ', nullptr, "locate-memory"},
     {"&Downloads", "DownloadsWindow", "$ide_downloads_window", "", "DockBottom", ' ', ' ', ' ', nullptr, "download"},
     {"Latest &News", "LatestNewsWindow", "$ide_latest_news_window", "", "DockRightTop", ' ', ' ', '*', nullptr, "web-browser"},
     {"Recent Files", "FileHistoryWindow", "$ide_file_history_window", "", "DockLeftTop", ' ', ' ', ' ', "No history", "open-file"},
@@ -99,7 +99,7 @@ const QList<DockWindowRow> rows = {
     {"Memory &3", "Memory3Window", "$ide_memory_window", "Memory3", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
     {"Memory &4", "Memory4Window", "$ide_memory_window", "Memory4", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
     {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockLeftTop", ' ', '*', ' ', nullptr, "tool-disassembler"},
-    {"Fra&me Buffer", "FrameBufferWindow", "$ide_frame_buffer_window", "FrameBufferWindow", "DockRightMiddle", ' ', ' ', ' ', nullptr, "preview-view"},
+    {"Fra&me Buffer", "FrameBufferWindow", "$ide_frame_buffer_window", "FrameBufferWindow", "DockLeftBottom", ' ', ' ', ' ', nullptr, "preview-view"},
     {"Execution &Trace", "ExecutionTraceWindow", "$ide_trace_window", "TraceWindow", "DockBottom", ' ', ' ', ' ', nullptr, "auto-step"},
     {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", ' ', ' ', '^', nullptr, "toggle-docks"},
     {"E&xecution Profile", "ExecutionProfileWindow", "$ide_execution_count_window", "ExecutionProfileWindow", "DockBottom", ' ', ' ', ' ', nullptr, "sort-descending"},

@@ -237,3 +237,23 @@ TEST_F(OptionsDialog, CheckSliderSwitchesAndStoresItsSetting)
 }
 
 } // namespace
+
+namespace {
+
+// A properties dialog's page made from the caller's values: the rows show them and the page
+// leaves them to the caller, who deletes them once the dialog has gone.
+TEST_F(OptionsDialog, APageOfHandedValuesLeavesThemToTheirCaller)
+{
+    PropertyClass name(QStringLiteral("symbol name"), PropertyClass::String, QString(), QStringLiteral("Symbol"),
+                       QStringLiteral("(Name)"), QStringLiteral("The name of the symbol."), QString());
+    auto value = std::make_unique<SimplePropertyValue>(&name, QStringLiteral("_main"));
+    ASSERT_TRUE(value->auxiliaryFlag()) << "the flag that a list takes as its own to delete";
+    auto *page = new EnvironmentPropertyOptionsWidget(nullptr, QString(), QList<PropertyValue *>{value.get()}, 5,
+                                                      settings.get(), nullptr);
+    EXPECT_EQ(rowNames(page), QStringList{"(Name)"});
+    delete page;
+    EXPECT_EQ(value->value(), QStringLiteral("_main"));
+    value.reset();
+}
+
+} // namespace

@@ -24,7 +24,7 @@ public:
     QString opened;
     int openedLine = 0;
     ObjectFileInterface *activeExecutableInterface() override { return program; }
-    CodeEdit *locateTextEditor(const FilePath &path, int, int line) override
+    CodeEdit *openDebugSourceFile(const FilePath &path, int line) override
     {
         opened = path.path();
         openedLine = line;
@@ -89,6 +89,14 @@ TEST(SymbolBrowserSession, TheDemoSymbolsSitUnderTheirSectionsAtTheMapsAddresses
     }
     EXPECT_GE(matched, entries.size() / 2) << "most of the map's placed symbols are listed";
     ASSERT_NE(findSymbol(group(QStringLiteral("CODE")), QStringLiteral("_main")), nullptr);
+    // A module's scope names the publics it defines or uses again: each symbol is listed once.
+    QStringList codeNames;
+    for (int i = 0; i < group(QStringLiteral("CODE"))->childCount(); ++i)
+        codeNames << group(QStringLiteral("CODE"))->child(i)->text(0);
+    EXPECT_EQ(codeNames.count(QStringLiteral("_main")), 1);
+    EXPECT_EQ(codeNames.count(QStringLiteral("___dbgio_request")), 1);
+    EXPECT_EQ(findSymbol(group(QStringLiteral("CODE")), QStringLiteral("_main"))->symbol().symbolClass(),
+              int(SymbolInformation::Function));
     ASSERT_NE(findSymbol(group(QStringLiteral("IDATA0")), QStringLiteral("_global_int")), nullptr);
 
     QTest::keyClicks(window->searchBox()->lineEdit(), QStringLiteral("GLOBAL_IN"));

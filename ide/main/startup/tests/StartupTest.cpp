@@ -156,6 +156,22 @@ TEST_F(StartupWindowTest, TheTableMakesFortyNineToolWindowsUnderTheirNames)
     EXPECT_EQ(docks.first()->title(), QStringLiteral("Memory Usage"));
     EXPECT_EQ(docks.at(44)->title(), QStringLiteral("Execution Trace"));
     EXPECT_EQ(docks.at(44)->commandId(), QStringLiteral("ExecutionTraceWindow"));
+    // The memory usage, frame buffer and symbol browser windows stand where their rows say
+    // (the symbol browser also shows in the Browse perspective, which the rows have no mark for).
+    for (int i = 0; i < docks.size(); ++i) {
+        const DockWindowRow &row = table.at(i);
+        if (!QByteArray(row.key).contains("MemoryUsage") && !QByteArray(row.key).contains("FrameBuffer") &&
+            !QByteArray(row.key).contains("SymbolBrowser"))
+            continue;
+        for (const char *perspective : {"Standard", "Debug", "Welcome"}) {
+            const char mark = qstrcmp(perspective, "Standard") == 0 ? row.standard
+                              : qstrcmp(perspective, "Debug") == 0  ? row.debug
+                                                                    : row.welcome;
+            const QString site = (mark == ' ' ? QString() : QString(QLatin1Char(mark))) + QString::fromLatin1(row.site);
+            EXPECT_EQ(docks.at(i)->defaultDockSite(QLatin1String(perspective)), site)
+                << row.key << " in " << perspective;
+        }
+    }
     // Each window brings its four commands.
     EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("ToggleWatch3Window")));
     EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("FocusTargetsWindow")));
