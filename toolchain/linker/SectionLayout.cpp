@@ -343,6 +343,17 @@ void SectionLayout::transferFragments()
 {
     MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
     for (VobjName name : m_context.options.placementOrder) {
+        // The output fragment takes every reached item of the name and at most two items
+        // more for each fragment: its list is made once at that size instead of growing
+        // through every smaller one, which a link of many modules would leave behind unused.
+        size_t expected = 0;
+        for (VobjModule *module : m_inputs.modules)
+            for (VobjSection *section : module->sections)
+                if (section->name() == name)
+                    for (VobjFragment *fragment : section->fragments)
+                        if (fragment->marked)
+                            expected += fragment->items.size() + 2;
+        bool reserved = false;
         for (VobjModule *module : m_inputs.modules) {
             for (VobjSection *section : module->sections) {
                 if (section->name() != name)
@@ -367,6 +378,11 @@ void SectionLayout::transferFragments()
                         output->appendInsn(new VobjResetLocusInsn);
                     if (!output->currentFragment)
                         output->newFragment();
+                    if (!reserved) {
+                        VobjList<VobjInsn *> &items = output->currentFragment->items;
+                        items.reserve(items.size() + expected);
+                        reserved = true;
+                    }
                     // Contributions are laid end to end; one that ends on an odd byte must
                     // not push the next one's words to odd addresses.
                     if (needsWordStart(fragment))
@@ -441,7 +457,12 @@ void SectionLayout::checkOverlappingSections()
                                              << " through 0x" << hi << std::dec << std::endl;
                     continue;
                 }
-                intervals.insert(it, {lo, hi});
+                // Items mostly follow each other without a gap: one that starts where the
+                // interval before it ends lengthens it, so the list holds runs, not items.
+                if (it != intervals.begin() && std::prev(it)->second + 1 == lo)
+                    std::prev(it)->second = hi;
+                else
+                    intervals.insert(it, {lo, hi});
             }
         }
     }
