@@ -147,7 +147,9 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
         for (const auto &group : m_context.options.groups) {
             group->reset();
             uint32_t start = group->currentAddress;
-            for (VobjName name : group->sectionNames) {
+            const std::vector<VobjName> &names = group->sectionNames;
+            for (size_t k = 0; k < names.size(); ++k) {
+                const VobjName name = names[k];
                 VobjSection *section = m_context.outputModule->findSectionInfo(name);
                 if (!section)
                     continue;
@@ -160,7 +162,14 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
                 if (info.beginSymbol)
                     info.beginSymbol->value = new VobjConstExpr(int64_t(int32_t(start)));
                 // One walk for both ends: the contents' own (signed, for the end symbol) and
-                // the placed one that the next section follows.
+                // the placed one that the next section follows. The group's last section
+                // needs it only for an end symbol that the link refers to: nothing reads the
+                // value of a symbol that marking did not reach.
+                bool followed = false;
+                for (size_t later = k + 1; later < names.size() && !followed; ++later)
+                    followed = m_context.outputModule->findSectionInfo(names[later]) != nullptr;
+                if (!followed && !(info.endSymbol && info.endSymbol->marked))
+                    continue;
                 bool any = false;
                 int32_t contentEnd = 0;
                 uint32_t end = start;
