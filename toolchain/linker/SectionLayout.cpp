@@ -66,17 +66,10 @@ void AddressRangeGroup::seek(uint32_t address)
     }
 }
 
-bool AddressRangeGroup::allocate(uint32_t size)
+bool AddressRangeGroup::allocateBeyond(uint32_t size)
 {
-    if (size == 0)
-        return true;
     if (currentRange >= ranges.size()) {
         currentAddress += size;
-        return true;
-    }
-    const uint64_t end = uint64_t(currentAddress) + size;
-    if (end <= uint64_t(ranges[currentRange].high) + 1) {
-        currentAddress = uint32_t(end);
         return true;
     }
     if (currentRange + 1 < ranges.size()) {
