@@ -266,17 +266,31 @@ void VobjWriter::writeScope(VobjScope *scope)
         for (const auto &[name, member] : scope->names)
             writeMember(member);
     } else {
-        // The shared symbols take their places among the scope's own names, by handle.
+        // The shared symbols take their places among the scope's own names, by handle; those
+        // with no own name between them go out together.
         auto own = scope->names.begin();
         const auto ownEnd = scope->names.end();
-        for (VobjSymbol *shared : *module->sharedSymbols) {
-            const VobjName name = shared->storedName();
-            for (; own != ownEnd && std::less<VobjName>()(own->first, name); ++own)
-                writeMember(own->second);
-            if (own != ownEnd && own->first == name)
+        const VobjSharedSymbols &shared = *module->sharedSymbols;
+        size_t pending = 0;
+        size_t count = 0;
+        for (size_t i = 0; i < shared.size(); ++i) {
+            const VobjName name = shared[i]->storedName();
+            if (own != ownEnd && std::less<VobjName>()(own->first, name)) {
+                writeSharedSymbols(shared.data() + pending, count);
+                for (; own != ownEnd && std::less<VobjName>()(own->first, name); ++own)
+                    writeMember(own->second);
+                pending = i;
+                count = 0;
+            }
+            if (own != ownEnd && own->first == name) {
+                writeSharedSymbols(shared.data() + pending, count);
+                pending = i + 1;
+                count = 0;
                 continue;
-            writeSharedSymbol(shared);
+            }
+            ++count;
         }
+        writeSharedSymbols(shared.data() + pending, count);
         for (; own != ownEnd; ++own)
             writeMember(own->second);
     }
@@ -472,6 +486,71 @@ void VobjWriter::writePendingScopes()
         writeScope(m_pendingScopes[i]);
     m_pendingScopes.clear();
     m_writingPendingScopes = false;
+}
+
+void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
+{
+    size_t i = 0;
+    while (i < count) {
+        // Scopes that wait for a symbol to complete go out after the first one written; once
+        // none waits, none will until something else is written.
+        if (m_symbolNesting == 0 && !m_writingPendingScopes && !m_pendingScopes.empty()) {
+            writeSharedSymbol(symbols[i++]);
+            continue;
+        }
+        // The longest stretch of symbols with a name and a register value whose names the pool
+        // has room for goes out in one piece, byte for byte as writeSharedSymbol puts each.
+        size_t end = i;
+        size_t poolBytes = 0;
+        while (end < count) {
+            const VobjName name = symbols[end]->storedName();
+            if (!name || !vobjCast<VobjRegisterExpr>(symbols[end]->value)
+                || m_pool.size() + poolBytes + size_t(name->length) > VobjMaxPoolLength)
+                break;
+            poolBytes += size_t(name->length);
+            ++end;
+        }
+        if (end == i) {
+            writeSharedSymbol(symbols[i++]);
+            continue;
+        }
+        // Five numbers of ten bytes at most and eight codes each.
+        uint8_t *const start = m_body->room((end - i) * (5 * 10 + 8));
+        uint8_t *at = start;
+        uint8_t *const text = m_pool.room(poolBytes + 1);
+        size_t offset = m_pool.size();
+        size_t copied = 0;
+        for (; i < end; ++i) {
+            const VobjName name = symbols[i]->storedName();
+            const auto length = uint32_t(name->length);
+            const int32_t n = m_nextObject++;
+            at = encodeNumber(at, offset);
+            at = encodeNumber(at, length);
+            *at++ = VobjMkString;
+            *at++ = VobjMkSymbol;
+            *at++ = VobjDup;
+            at = encodeNumber(at, uint64_t(int64_t(n)));
+            *at++ = VobjMkAlias;
+            at = encodeNumber(at, uint64_t(int64_t(static_cast<VobjRegisterExpr *>(symbols[i]->value)->registerNumber)));
+            *at++ = VobjRegister;
+            *at++ = VobjSymbolDef;
+            at = encodeNumber(at, uint64_t(int64_t(n)));
+            *at++ = VobjAlias;
+            *at++ = VobjSetScope;
+            std::memcpy(text + copied, name->text, length);
+            copied += length;
+            offset += length;
+            if (size_t(n) >= m_defined.size())
+                m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
+            m_defined[size_t(n)] = true;
+        }
+        m_body->advance(size_t(at - start));
+        m_pool.advance(copied);
+        // Each symbol takes the reader's stack three deeper than where it starts and leaves
+        // it there again.
+        trackStack(3);
+        trackStack(-3);
+    }
 }
 
 // What writeSymbol and the scope's walk write for a module's own copy of the symbol (which

@@ -131,6 +131,9 @@ private:
     // A register symbol that a module shares (VobjModule::sharedSymbols), entered in the
     // scope being written as the module's own copy would be.
     void writeSharedSymbol(VobjSymbol *symbol);
+    // Shared symbols that follow one another in a scope's names, as writeSharedSymbol writes
+    // them one by one: a module of a link begins its scope with dozens of them.
+    void writeSharedSymbols(VobjSymbol *const *symbols, size_t count);
 
     bool m_writeBreaks;
     bool m_finished = false;
