@@ -520,6 +520,7 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
         uint8_t *const text = m_pool.room(poolBytes + 1);
         size_t offset = m_pool.size();
         size_t copied = 0;
+        const int32_t firstNumber = m_nextObject;
         for (; i < end; ++i) {
             const VobjName name = symbols[i]->storedName();
             const auto length = uint32_t(name->length);
@@ -537,13 +538,16 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
             at = encodeNumber(at, uint64_t(int64_t(n)));
             *at++ = VobjAlias;
             *at++ = VobjSetScope;
-            std::memcpy(text + copied, name->text, length);
+            // Register names are a few bytes: a call to copy them would cost more than they.
+            for (uint32_t k = 0; k < length; ++k)
+                text[copied + k] = uint8_t(name->text[k]);
             copied += length;
             offset += length;
-            if (size_t(n) >= m_defined.size())
-                m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
-            m_defined[size_t(n)] = true;
         }
+        const auto last = size_t(m_nextObject - 1);
+        if (last >= m_defined.size())
+            m_defined.resize(std::max(last + 1, m_defined.size() + m_defined.size() / 2), false);
+        std::fill(m_defined.begin() + std::ptrdiff_t(firstNumber), m_defined.begin() + std::ptrdiff_t(last + 1), true);
         m_body->advance(size_t(at - start));
         m_pool.advance(copied);
         // Each symbol takes the reader's stack three deeper than where it starts and leaves
