@@ -71,8 +71,8 @@
 // evaluation result at each step; the last section of an address-range group is walked for
 // its end only when its end symbol is referred to; the output fragment's list is made once
 // at its size; the overlap check keeps adjoining items as one interval. Instructions an
-// object (callgrind, 8,000 objects) went from 70,700 to 52,100: reading 33,400 -> 22,200,
-// writing 15,700 -> 14,300, address resolution 8,900 -> 4,300. What stands in the way of
+// object (callgrind, 8,000 objects) went from 70,700 to 51,000: reading 33,400 -> 22,100,
+// writing 15,700 -> 13,300, address resolution 8,900 -> 4,300. What stands in the way of
 // ld.lld's figures is the size of what is made: the executable is 1.4 KB an object (16 times
 // ld.lld's output), and writing it (page cache and fsync) alone costs about a quarter of
 // ld.lld's time at 32,000 objects; the model holds about 3.4 KB an object in some 15
