@@ -110,6 +110,47 @@ VobjWriter::VobjWriter(bool writeBreaks)
 {
 }
 
+VobjWriter::~VobjWriter()
+{
+    if (m_spillFd >= 0)
+        ::close(m_spillFd);
+}
+
+void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk)
+{
+    if (m_spillFd >= 0 || m_finished)
+        return;
+    // Into a device or a pipe the file is written in place; its directory is no place for
+    // the body.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return;
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    m_spillFd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    m_spillChunk = chunk;
+}
+
+void VobjWriter::spill()
+{
+    const uint8_t *data = m_body->start();
+    size_t size = m_body->size();
+    while (size > 0 && !m_spillError) {
+        const ssize_t n = ::write(m_spillFd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_spillError = n < 0 ? errno : EIO;
+            break;
+        }
+        data += n;
+        size -= size_t(n);
+        m_spilled += size_t(n);
+    }
+    // After a failed write the rest is dropped: writeFile reports the failure.
+    m_body->clear();
+}
+
 void VobjWriter::writeText(const void *bytes, uint32_t length)
 {
     const size_t offset = m_pool.size();
@@ -226,6 +267,7 @@ void VobjWriter::writeScope(VobjScope *scope)
     if (!scope || scope->written)
         return;
     scope->written = true;
+    spillIfFull();
     VobjScope *parent = scope->parent();
     if (parent) {
         writeScope(parent);
@@ -660,6 +702,7 @@ void VobjWriter::writeSection(VobjSection *section)
                 continue;
             }
             item->write(*this);
+            spillIfFull();
         }
     }
 }
@@ -1069,11 +1112,24 @@ const HByteStream &VobjWriter::finish()
     if (m_finished)
         return *m_body;
     checkComplete();
+    if (m_spillError)
+        failWrite(std::string("cannot write object file: ") + std::strerror(m_spillError));
     std::unique_ptr<HByteStream> body = std::move(m_body);
     m_body = std::make_unique<HByteStream>(1024);
     writeNumber(int64_t(m_pool.size()));
     m_body->putByte(VobjStringPool);
     m_body->putBytes(m_pool.start(), m_pool.size());
+    // What went on to the unnamed file comes back before the rest of the body.
+    for (size_t done = 0; done < m_spilled;) {
+        uint8_t *room = m_body->room(std::min<size_t>(m_spilled - done, (size_t(1) << 20)));
+        const ssize_t n = ::pread(m_spillFd, room, std::min<size_t>(m_spilled - done, (size_t(1) << 20)), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failWrite(std::string("cannot write object file: ") + std::strerror(n < 0 ? errno : EIO));
+        m_body->advance(size_t(n));
+        done += size_t(n);
+    }
     m_body->putBytes(body->start(), body->size());
     m_finished = true;
     return *m_body;
@@ -1102,8 +1158,12 @@ void VobjWriter::writeFile(const std::string &path)
                 header[headerSize++] = uint8_t(length >> (8 * i));
         }
         header[headerSize++] = VobjStringPool;
-        error = writeOutputFile(path, {{header, headerSize}, {m_pool.start(), m_pool.size()},
-                                       {m_body->start(), m_body->size()}});
+        error = m_spillError;
+        if (!error)
+            error = writeOutputFile(path, {{header, headerSize},
+                                           {m_pool.start(), m_pool.size()},
+                                           {nullptr, m_spilled, m_spilled > 0 ? m_spillFd : -1},
+                                           {m_body->start(), m_body->size()}});
     }
     if (error)
         failWrite("cannot write object file " + path + ": " + std::strerror(error));
