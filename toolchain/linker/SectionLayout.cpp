@@ -404,19 +404,33 @@ void SectionLayout::breakApartFragments()
         VobjList<VobjFragment *> taken = section->fragments;
         section->fragments.clear();
         section->currentFragment = nullptr;
-        section->newFragment();
-        if (section->sectionKind() == VobjSectionKindCode && !taken.empty() && !taken.front()->items.empty()
-            && taken.front()->items.front()->objectClass() != VobjClass::AlignInsn)
+        const bool aligned = section->sectionKind() == VobjSectionKindCode && !taken.empty()
+            && !taken.front()->items.empty() && taken.front()->items.front()->objectClass() != VobjClass::AlignInsn;
+        const auto endsFragment = [this](VobjInsn *item) {
+            if (item->objectClass() == VobjClass::BreakInsn)
+                return true;
+            auto *insn = vobjCast<VobjProcessorInsn>(item);
+            return insn && (insn->extraWord & 0xFFFF) == 0 && !m_context.target->fallsThrough(insn);
+        };
+        // Each new fragment's list is made at its final size: grown item by item, tens of
+        // thousands of them would leave most of their storage behind.
+        std::vector<uint32_t> sizes(1, aligned ? 1 : 0);
+        for (VobjFragment *fragment : taken)
+            for (VobjInsn *item : fragment->items) {
+                ++sizes.back();
+                if (endsFragment(item))
+                    sizes.push_back(0);
+            }
+        section->fragments.reserve(sizes.size());
+        size_t next = 0;
+        section->newFragment()->items.reserve(sizes[next++]);
+        if (aligned)
             section->appendInsn(new VobjAlignInsn(2));
         for (VobjFragment *fragment : taken) {
             for (VobjInsn *item : fragment->items) {
                 section->appendInsn(item);
-                if (item->objectClass() == VobjClass::BreakInsn) {
-                    section->newFragment();
-                } else if (auto *insn = vobjCast<VobjProcessorInsn>(item);
-                           insn && (insn->extraWord & 0xFFFF) == 0 && !m_context.target->fallsThrough(insn)) {
-                    section->newFragment();
-                }
+                if (endsFragment(item))
+                    section->newFragment()->items.reserve(sizes[next++]);
             }
         }
         // A cut after the last item leaves an empty fragment behind; it places nothing.
