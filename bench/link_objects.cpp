@@ -77,6 +77,24 @@
 // ld.lld's output), and writing it (page cache and fsync) alone costs about a quarter of
 // ld.lld's time at 32,000 objects; the model holds about 3.4 KB an object in some 15
 // objects, whose fresh pages the kernel clears (a fifth of the time at 32,000 objects).
+//
+// Then peak memory (load average 10-20, every processor busy), taskset -c 13, the build
+// before, the build after and ld.lld alternated in one run, medians of 7 to 9 rounds,
+// ranges over two to five runs; seconds, the highest peak KiB, ld.lld's time over ours:
+//   objects   mclink before          mclink after          ld.lld (--threads=1)   speed before / after
+//       500   0.015-0.017 s  15,008  0.014-0.017 s  15,008 0.027-0.032 s  59,516  1.87-1.90x / 1.90-1.92x
+//     2,001   0.035-0.067 s  24,248  0.035-0.069 s  21,248 0.035-0.062 s  62,784  0.91-1.01x / 0.88-1.00x
+//    32,000   0.78-1.54 s   188,220  0.66-1.13 s   141,176 0.28-0.51 s   128,592  0.33-0.36x / 0.42-0.56x
+// Where the peak came from at 32,000 objects (resident memory at the phase boundaries, and
+// the arena's own blocks): 110 MB once the files are read (90 MB of it the modules' arena,
+// 2.8 KB an object; the read buffers are reused from file to file), 142 MB when the layout
+// is done, and 188 MB while the executable was written, the writer holding its 44 MB body
+// whole. What changed: the writer hands its body on to an unnamed file beside the target a
+// megabyte at a time and the kernel copies it in after the string pool (-46 MB); the
+// fragments that the layout cuts from an output section get their item lists at their final
+// size instead of growing item by item (-7.5 MB). What remains above ld.lld's figure is the
+// model itself: the modules' 90 MB, 15 MB more that the layout adds (one output item list,
+// resolved references, the cut fragments), and the writer's tables and pool (6 MB).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
