@@ -56,6 +56,45 @@
 // optimiser's own walks 2,500. Small pages instead of huge ones for the arena were tried:
 // more faults at 2,001 objects, nothing clear at 32,000. The wall times vary by half from
 // one run to the next on this machine; the ratios hold within a run.
+//
+// Later (load average 12-26, every processor busy), taskset -c 12, before and after and
+// ld.lld alternated in one run, medians of 7 to 11 rounds, ranges over two runs (2,001 and
+// 32,000: three); seconds, the highest peak KiB, ld.lld's time over ours (after):
+//   objects   mclink before          mclink after          ld.lld (--threads=1)   speed
+//       500   0.028-0.051 s  15,376  0.026-0.043 s  15,376 0.047-0.065 s  59,520  1.51-1.81x
+//     2,001   0.060-0.094 s  24,344  0.057-0.087 s  24,312 0.059-0.079 s  62,820  0.83-1.05x
+//     8,000   0.314-0.412 s  54,940  0.286-0.361 s  53,924 0.146-0.199 s  75,756  0.51-0.55x
+//    32,000   1.43-1.64 s   195,468  0.96-1.41 s   188,176 0.47-0.50 s   128,588  0.35-0.49x
+// What changed: a restarted reader keeps the run of register symbols a module's scope
+// begins with and takes the next module's identical run at once; the writer puts out such
+// a run in one piece; a jump's target is read down its chain of symbols without building an
+// evaluation result at each step; the last section of an address-range group is walked for
+// its end only when its end symbol is referred to; the output fragment's list is made once
+// at its size; the overlap check keeps adjoining items as one interval. Instructions an
+// object (callgrind, 8,000 objects) went from 70,700 to 51,000: reading 33,400 -> 22,100,
+// writing 15,700 -> 13,300, address resolution 8,900 -> 4,300. What stands in the way of
+// ld.lld's figures is the size of what is made: the executable is 1.4 KB an object (16 times
+// ld.lld's output), and writing it (page cache and fsync) alone costs about a quarter of
+// ld.lld's time at 32,000 objects; the model holds about 3.4 KB an object in some 15
+// objects, whose fresh pages the kernel clears (a fifth of the time at 32,000 objects).
+//
+// Then peak memory (load average 10-20, every processor busy), taskset -c 13, the build
+// before, the build after and ld.lld alternated in one run, medians of 7 to 9 rounds,
+// ranges over two to five runs; seconds, the highest peak KiB, ld.lld's time over ours:
+//   objects   mclink before          mclink after          ld.lld (--threads=1)   speed before / after
+//       500   0.015-0.017 s  15,008  0.014-0.017 s  15,008 0.027-0.032 s  59,516  1.87-1.90x / 1.90-1.92x
+//     2,001   0.035-0.067 s  24,248  0.035-0.069 s  21,248 0.035-0.062 s  62,784  0.91-1.01x / 0.88-1.00x
+//    32,000   0.78-1.54 s   188,220  0.66-1.13 s   141,176 0.28-0.51 s   128,592  0.33-0.36x / 0.42-0.56x
+// Where the peak came from at 32,000 objects (resident memory at the phase boundaries, and
+// the arena's own blocks): 110 MB once the files are read (90 MB of it the modules' arena,
+// 2.8 KB an object; the read buffers are reused from file to file), 142 MB when the layout
+// is done, and 188 MB while the executable was written, the writer holding its 44 MB body
+// whole. What changed: the writer hands its body on to an unnamed file beside the target a
+// megabyte at a time and the kernel copies it in after the string pool (-46 MB); the
+// fragments that the layout cuts from an output section get their item lists at their final
+// size instead of growing item by item (-7.5 MB). What remains above ld.lld's figure is the
+// model itself: the modules' 90 MB, 15 MB more that the layout adds (one output item list,
+// resolved references, the cut fragments), and the writer's tables and pool (6 MB).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

@@ -32,6 +32,9 @@ public:
         return m_end;
     }
     void advance(size_t count) { m_end += count; }
+    // Drops the data and keeps the storage, so a writer that hands its bytes on in pieces
+    // fills the same pages again.
+    void clear() { m_end = m_read = m_start; }
 
     // The readable data runs from start() to end(); the next byte to consume is at
     // readPosition(). Growing moves the buffer, so these pointers are only good until the

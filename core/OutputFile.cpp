@@ -5,11 +5,13 @@
 #include "core/OutputTemporary.h"
 #include "core/RemoveOnInterrupt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,11 +29,50 @@ int writeAllBytes(int fd, const unsigned char *data, std::size_t size)
     return 0;
 }
 
+// The kernel copies between files where it can; into a pipe or a device, or where the
+// file systems refuse, the bytes go through a buffer.
+int copyFromFile(int fd, int from, std::size_t size)
+{
+    off_t offset = 0;
+    bool direct = true;
+    std::vector<unsigned char> buffer;
+    while (size > 0) {
+        if (direct) {
+            const ssize_t n = ::copy_file_range(from, &offset, fd, nullptr, size, 0);
+            if (n > 0) {
+                size -= std::size_t(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0 || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP
+                           && errno != EBADF && errno != EPERM))
+                return n == 0 ? EIO : errno;
+            direct = false;
+            buffer.resize(std::size_t(1) << 20);
+        }
+        const ssize_t n = ::pread(from, buffer.data(), std::min(size, buffer.size()), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        if (const int error = writeAllBytes(fd, buffer.data(), std::size_t(n)))
+            return error;
+        offset += n;
+        size -= std::size_t(n);
+    }
+    return 0;
+}
+
 int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces)
 {
-    for (const OutputPiece &piece : pieces)
-        if (const int error = writeAllBytes(fd, static_cast<const unsigned char *>(piece.data), piece.size))
+    for (const OutputPiece &piece : pieces) {
+        const int error = piece.fd >= 0
+            ? copyFromFile(fd, piece.fd, piece.size)
+            : writeAllBytes(fd, static_cast<const unsigned char *>(piece.data), piece.size);
+        if (error)
             return error;
+    }
     return 0;
 }
 

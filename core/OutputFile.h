@@ -17,9 +17,11 @@ int writeOutputFile(const std::string &path, const void *data, std::size_t size,
 
 // The same for content held in pieces, written one after the other, so that a large file need
 // not be copied into one buffer first.
+// A piece with `fd` set is the first `size` bytes of that open file instead of `data`.
 struct OutputPiece {
     const void *data;
     std::size_t size;
+    int fd = -1;
 };
 int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pieces, bool *opened = nullptr);
 

@@ -264,6 +264,36 @@ VobjValue VobjMarkerExpr::evaluate()
     return result;
 }
 
+int64_t vobjValueOf(VobjExpr *expr)
+{
+    // Short chains only: a longer one, a cycle or a symbol being evaluated takes the full
+    // evaluation, which reports them.
+    constexpr int MaxSteps = 16;
+    VobjExpr *at = expr;
+    for (int step = 0; step < MaxSteps; ++step) {
+        switch (at->objectClass()) {
+        case VobjClass::MarkerExpr: {
+            const VobjMarker *marker = static_cast<VobjMarkerExpr *>(at)->marker;
+            return marker && marker->address != -1 ? marker->address : 0;
+        }
+        case VobjClass::ConstExpr:
+            return static_cast<VobjConstExpr *>(at)->value;
+        case VobjClass::SymbolExpr: {
+            auto *symbolExpr = static_cast<VobjSymbolExpr *>(at);
+            if (symbolExpr->busy)
+                return expr->evaluate().value;
+            if (!symbolExpr->symbol || !symbolExpr->symbol->value)
+                return 0;
+            at = symbolExpr->symbol->value;
+            break;
+        }
+        default:
+            return expr->evaluate().value;
+        }
+    }
+    return expr->evaluate().value;
+}
+
 std::string VobjMarkerExpr::text()
 {
     return marker ? marker->text() : std::string();

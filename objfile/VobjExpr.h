@@ -59,6 +59,11 @@ public:
     virtual std::string text() = 0;
 };
 
+// The value field of what expr->evaluate() answers (0 when the result is undefined). Layout
+// asks it of every jump on every pass: a chain of symbols that ends at a label or a constant
+// is followed without building a result at each step, anything else is evaluated.
+int64_t vobjValueOf(VobjExpr *expr);
+
 // An expression's text in listings and instruction texts, "???" where there is none.
 inline std::string exprText(VobjExpr *expr)
 {

@@ -122,7 +122,7 @@ int32_t VobjMSP430Insn::size()
 
 int64_t VobjMSP430Insn::jumpOffset()
 {
-    const int64_t target = int32_t(operands[0]->evaluate().value);
+    const int64_t target = int32_t(vobjValueOf(operands[0]));
     return (target - address - 2) >> 1;
 }
 
@@ -183,7 +183,7 @@ bool VobjMSP430Insn::relax(VobjList<VobjInsn *> &items, size_t &position, VobjPr
 
 int32_t VobjMSP430Insn::operandValue(VobjExpr *operand)
 {
-    return operand ? int32_t(operand->evaluate().value) : 0;
+    return operand ? int32_t(vobjValueOf(operand)) : 0;
 }
 
 void VobjMSP430Insn::encode()

@@ -64,6 +64,8 @@ void VobjReader::restart(const uint8_t *begin, const uint8_t *end)
     m_sharedAlias.clear();
     m_ownCopies = 0;
     m_sharedHighest = nullptr;
+    m_recording = false;
+    m_recordSymbols.clear();
 }
 
 // ---- bytes and the stack
@@ -353,6 +355,9 @@ bool VobjReader::shareRegisterSymbol()
     const Entry &below = m_stack[m_depth - 2];
     if (nameEntry.tag != Entry::String || below.tag != Entry::Object || below.object != m_module)
         return false;
+    if (m_shared.empty() && !m_runSymbols.empty() && takeRegisterRun(nameEntry))
+        return true;
+    const uint8_t *const entry = m_cursor;
     const uint8_t *p = m_cursor;
     const auto code = [&](uint8_t expected) {
         if (p < m_end && *p == expected) {
@@ -385,6 +390,7 @@ bool VobjReader::shareRegisterSymbol()
     } else {
         m_sharedHighest = name;
     }
+    recordRegisterRun(entry, p, nameEntry, symbol, n);
     --m_depth;
     m_cursor = p;
     if (size_t(n) >= m_aliases.size())
@@ -394,6 +400,76 @@ bool VobjReader::shareRegisterSymbol()
         m_sharedAlias.resize(m_aliases.size(), 0);
     m_sharedAlias[size_t(n)] = uint32_t(m_shared.size() + 1);
     m_shared.push_back({symbol, uint32_t(m_module->symbols.size() - m_ownCopies), n});
+    return true;
+}
+
+void VobjReader::recordRegisterRun(const uint8_t *entry, const uint8_t *p, const Entry &nameEntry,
+                                   VobjSymbol *symbol, int32_t alias)
+{
+    // Called before the symbol joins m_shared. A run starts with the module's first shared
+    // symbol, in a scope with no names yet and with room on the stack for the next name.
+    const auto nameOffset = uint32_t(nameEntry.bytes - m_pool);
+    if (m_shared.empty()) {
+        m_recording = m_module->names.empty() && m_depth < StackSize;
+        m_recordStart = entry;
+        m_recordSymbols.clear();
+    } else if (m_recording) {
+        // It goes on only when nothing but this symbol's name came between: [offset]
+        // [length] MKSTRING MKSYMBOL.
+        const uint8_t *q = m_recordEnd;
+        int64_t offset = 0;
+        int64_t length = 0;
+        m_recording = m_recordSymbols.size() == m_shared.size() && lookNumber(q, &offset) && lookNumber(q, &length)
+            && q + 2 == entry && q[0] == VobjMkString && q[1] == VobjMkSymbol && uint64_t(offset) == nameOffset
+            && uint64_t(length) == nameEntry.length;
+    }
+    if (!m_recording)
+        return;
+    m_recordSymbols.push_back({symbol, alias, nameOffset});
+    m_recordEnd = p;
+    // Taken after this symbol's name was weighed against those shared before it.
+    m_recordHighest = m_sharedHighest;
+}
+
+bool VobjReader::takeRegisterRun(const Entry &nameEntry)
+{
+    // The first name is on the stack already; the others must lie where the kept run's lay,
+    // with the same bytes, since the codes that name them are the same.
+    const size_t length = m_runBytes.size();
+    const VobjName firstName = m_runSymbols.front().symbol->storedName();
+    if (!m_module->names.empty() || m_depth >= StackSize || size_t(m_end - m_cursor) < length
+        || nameEntry.length != uint32_t(firstName->length)
+        || std::memcmp(nameEntry.bytes, firstName->text, nameEntry.length) != 0
+        || std::memcmp(m_cursor, m_runBytes.data(), length) != 0)
+        return false;
+    for (size_t i = 0; i < m_runSymbols.size(); ++i) {
+        const RunSymbol &r = m_runSymbols[i];
+        if (r.alias >= m_tableLimit || (size_t(r.alias) < m_aliases.size() && m_aliases[size_t(r.alias)]))
+            return false;
+        if (i == 0)
+            continue;
+        const VobjName name = r.symbol->storedName();
+        const auto nameLength = uint32_t(name->length);
+        if (uint64_t(r.nameOffset) + nameLength > m_poolLength
+            || std::memcmp(m_pool + r.nameOffset, name->text, nameLength) != 0)
+            return false;
+    }
+    // What the codes would have done, symbol by symbol.
+    --m_depth;
+    m_cursor += length;
+    const auto ownBefore = uint32_t(m_module->symbols.size() - m_ownCopies);
+    for (const RunSymbol &r : m_runSymbols) {
+        const auto n = size_t(r.alias);
+        if (n >= m_aliases.size())
+            growAliases(n);
+        m_aliases[n] = r.symbol;
+        if (n >= m_sharedAlias.size())
+            m_sharedAlias.resize(m_aliases.size(), 0);
+        m_sharedAlias[n] = uint32_t(m_shared.size() + 1);
+        m_shared.push_back({r.symbol, ownBefore, r.alias});
+    }
+    m_sharedHighest = m_runHighest;
+    m_recording = false;
     return true;
 }
 
@@ -485,6 +561,13 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
         if (m_depth != 0)
             failRead("bad object file: stack not empty at EOF");
         finish();
+        // A run of a few symbols is not worth keeping in place of the one kept.
+        if (m_recording && m_recordSymbols.size() >= 4) {
+            m_runBytes.assign(m_recordStart, m_recordEnd);
+            m_runSymbols = m_recordSymbols;
+            m_runHighest = m_recordHighest;
+        }
+        m_recording = false;
         if (m_module && !m_shared.empty()) {
             VobjSharedSymbols shared;
             shared.reserve(m_shared.size());

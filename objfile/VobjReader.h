@@ -35,7 +35,13 @@ public:
     void setTraceStream(std::ostream *stream) { m_traceStream = stream; }
     // A register symbol's value, defined as soon as it is read, comes from these when set
     // (they must outlive the module) instead of an expression of the module's own.
-    void setRegisterValues(VobjRegisterValues *values) { m_registerValues = values; }
+    void setRegisterValues(VobjRegisterValues *values)
+    {
+        m_registerValues = values;
+        // A kept run holds the symbols of the values it was read with.
+        m_runBytes.clear();
+        m_runSymbols.clear();
+    }
     // The module read lives in this arena, with the modules read before it, instead of an
     // arena of its own: a program that reads many modules and keeps them all (the linker)
     // fills one arena's blocks to the end, and storage one module's containers gave up
@@ -198,5 +204,31 @@ private:
     std::vector<SharedRegister> m_shared;
     std::vector<uint32_t> m_sharedAlias; // alias number -> index in m_shared + 1, or 0
     uint32_t m_ownCopies = 0;
+
+    // The modules of a link mostly begin their scope with the same run of register symbols,
+    // byte for byte: the first module that shares a run from its start keeps it (the codes
+    // after its first MKSYMBOL up to its last SETSCOPE, the symbols, their aliases and where
+    // their names lie in the pool), and a later module whose codes and names are the same
+    // takes the whole run at once, with exactly the checks and effects of the codes.
+    struct RunSymbol {
+        VobjSymbol *symbol;
+        int32_t alias;
+        uint32_t nameOffset;
+    };
+    // Takes the kept run when the module's codes from here are the same; false leaves them.
+    bool takeRegisterRun(const Entry &nameEntry);
+    // Goes on with the run being recorded after a register symbol shared at entry; p is
+    // where its codes end.
+    void recordRegisterRun(const uint8_t *entry, const uint8_t *p, const Entry &nameEntry, VobjSymbol *symbol,
+                           int32_t alias);
+    std::vector<uint8_t> m_runBytes;
+    std::vector<RunSymbol> m_runSymbols;
+    VobjName m_runHighest = nullptr;
+    // The run of this module so far, while it may become the kept one.
+    bool m_recording = false;
+    const uint8_t *m_recordStart = nullptr;
+    const uint8_t *m_recordEnd = nullptr;
+    std::vector<RunSymbol> m_recordSymbols;
+    VobjName m_recordHighest = nullptr;
     VobjName m_sharedHighest = nullptr;
 };

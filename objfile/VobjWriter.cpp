@@ -110,6 +110,47 @@ VobjWriter::VobjWriter(bool writeBreaks)
 {
 }
 
+VobjWriter::~VobjWriter()
+{
+    if (m_spillFd >= 0)
+        ::close(m_spillFd);
+}
+
+void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk)
+{
+    if (m_spillFd >= 0 || m_finished)
+        return;
+    // Into a device or a pipe the file is written in place; its directory is no place for
+    // the body.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return;
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    m_spillFd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    m_spillChunk = chunk;
+}
+
+void VobjWriter::spill()
+{
+    const uint8_t *data = m_body->start();
+    size_t size = m_body->size();
+    while (size > 0 && !m_spillError) {
+        const ssize_t n = ::write(m_spillFd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_spillError = n < 0 ? errno : EIO;
+            break;
+        }
+        data += n;
+        size -= size_t(n);
+        m_spilled += size_t(n);
+    }
+    // After a failed write the rest is dropped: writeFile reports the failure.
+    m_body->clear();
+}
+
 void VobjWriter::writeText(const void *bytes, uint32_t length)
 {
     const size_t offset = m_pool.size();
@@ -226,6 +267,7 @@ void VobjWriter::writeScope(VobjScope *scope)
     if (!scope || scope->written)
         return;
     scope->written = true;
+    spillIfFull();
     VobjScope *parent = scope->parent();
     if (parent) {
         writeScope(parent);
@@ -266,17 +308,31 @@ void VobjWriter::writeScope(VobjScope *scope)
         for (const auto &[name, member] : scope->names)
             writeMember(member);
     } else {
-        // The shared symbols take their places among the scope's own names, by handle.
+        // The shared symbols take their places among the scope's own names, by handle; those
+        // with no own name between them go out together.
         auto own = scope->names.begin();
         const auto ownEnd = scope->names.end();
-        for (VobjSymbol *shared : *module->sharedSymbols) {
-            const VobjName name = shared->storedName();
-            for (; own != ownEnd && std::less<VobjName>()(own->first, name); ++own)
-                writeMember(own->second);
-            if (own != ownEnd && own->first == name)
+        const VobjSharedSymbols &shared = *module->sharedSymbols;
+        size_t pending = 0;
+        size_t count = 0;
+        for (size_t i = 0; i < shared.size(); ++i) {
+            const VobjName name = shared[i]->storedName();
+            if (own != ownEnd && std::less<VobjName>()(own->first, name)) {
+                writeSharedSymbols(shared.data() + pending, count);
+                for (; own != ownEnd && std::less<VobjName>()(own->first, name); ++own)
+                    writeMember(own->second);
+                pending = i;
+                count = 0;
+            }
+            if (own != ownEnd && own->first == name) {
+                writeSharedSymbols(shared.data() + pending, count);
+                pending = i + 1;
+                count = 0;
                 continue;
-            writeSharedSymbol(shared);
+            }
+            ++count;
         }
+        writeSharedSymbols(shared.data() + pending, count);
         for (; own != ownEnd; ++own)
             writeMember(own->second);
     }
@@ -474,6 +530,75 @@ void VobjWriter::writePendingScopes()
     m_writingPendingScopes = false;
 }
 
+void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
+{
+    size_t i = 0;
+    while (i < count) {
+        // Scopes that wait for a symbol to complete go out after the first one written; once
+        // none waits, none will until something else is written.
+        if (m_symbolNesting == 0 && !m_writingPendingScopes && !m_pendingScopes.empty()) {
+            writeSharedSymbol(symbols[i++]);
+            continue;
+        }
+        // The longest stretch of symbols with a name and a register value whose names the pool
+        // has room for goes out in one piece, byte for byte as writeSharedSymbol puts each.
+        size_t end = i;
+        size_t poolBytes = 0;
+        while (end < count) {
+            const VobjName name = symbols[end]->storedName();
+            if (!name || !vobjCast<VobjRegisterExpr>(symbols[end]->value)
+                || m_pool.size() + poolBytes + size_t(name->length) > VobjMaxPoolLength)
+                break;
+            poolBytes += size_t(name->length);
+            ++end;
+        }
+        if (end == i) {
+            writeSharedSymbol(symbols[i++]);
+            continue;
+        }
+        // Five numbers of ten bytes at most and eight codes each.
+        uint8_t *const start = m_body->room((end - i) * (5 * 10 + 8));
+        uint8_t *at = start;
+        uint8_t *const text = m_pool.room(poolBytes + 1);
+        size_t offset = m_pool.size();
+        size_t copied = 0;
+        const int32_t firstNumber = m_nextObject;
+        for (; i < end; ++i) {
+            const VobjName name = symbols[i]->storedName();
+            const auto length = uint32_t(name->length);
+            const int32_t n = m_nextObject++;
+            at = encodeNumber(at, offset);
+            at = encodeNumber(at, length);
+            *at++ = VobjMkString;
+            *at++ = VobjMkSymbol;
+            *at++ = VobjDup;
+            at = encodeNumber(at, uint64_t(int64_t(n)));
+            *at++ = VobjMkAlias;
+            at = encodeNumber(at, uint64_t(int64_t(static_cast<VobjRegisterExpr *>(symbols[i]->value)->registerNumber)));
+            *at++ = VobjRegister;
+            *at++ = VobjSymbolDef;
+            at = encodeNumber(at, uint64_t(int64_t(n)));
+            *at++ = VobjAlias;
+            *at++ = VobjSetScope;
+            // Register names are a few bytes: a call to copy them would cost more than they.
+            for (uint32_t k = 0; k < length; ++k)
+                text[copied + k] = uint8_t(name->text[k]);
+            copied += length;
+            offset += length;
+        }
+        const auto last = size_t(m_nextObject - 1);
+        if (last >= m_defined.size())
+            m_defined.resize(std::max(last + 1, m_defined.size() + m_defined.size() / 2), false);
+        std::fill(m_defined.begin() + std::ptrdiff_t(firstNumber), m_defined.begin() + std::ptrdiff_t(last + 1), true);
+        m_body->advance(size_t(at - start));
+        m_pool.advance(copied);
+        // Each symbol takes the reader's stack three deeper than where it starts and leaves
+        // it there again.
+        trackStack(3);
+        trackStack(-3);
+    }
+}
+
 // What writeSymbol and the scope's walk write for a module's own copy of the symbol (which
 // its scope is all that refers to), under an alias number of its own: the copy is written
 // once, so the number is never asked for again.
@@ -577,6 +702,7 @@ void VobjWriter::writeSection(VobjSection *section)
                 continue;
             }
             item->write(*this);
+            spillIfFull();
         }
     }
 }
@@ -986,11 +1112,24 @@ const HByteStream &VobjWriter::finish()
     if (m_finished)
         return *m_body;
     checkComplete();
+    if (m_spillError)
+        failWrite(std::string("cannot write object file: ") + std::strerror(m_spillError));
     std::unique_ptr<HByteStream> body = std::move(m_body);
     m_body = std::make_unique<HByteStream>(1024);
     writeNumber(int64_t(m_pool.size()));
     m_body->putByte(VobjStringPool);
     m_body->putBytes(m_pool.start(), m_pool.size());
+    // What went on to the unnamed file comes back before the rest of the body.
+    for (size_t done = 0; done < m_spilled;) {
+        uint8_t *room = m_body->room(std::min<size_t>(m_spilled - done, (size_t(1) << 20)));
+        const ssize_t n = ::pread(m_spillFd, room, std::min<size_t>(m_spilled - done, (size_t(1) << 20)), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failWrite(std::string("cannot write object file: ") + std::strerror(n < 0 ? errno : EIO));
+        m_body->advance(size_t(n));
+        done += size_t(n);
+    }
     m_body->putBytes(body->start(), body->size());
     m_finished = true;
     return *m_body;
@@ -1019,8 +1158,12 @@ void VobjWriter::writeFile(const std::string &path)
                 header[headerSize++] = uint8_t(length >> (8 * i));
         }
         header[headerSize++] = VobjStringPool;
-        error = writeOutputFile(path, {{header, headerSize}, {m_pool.start(), m_pool.size()},
-                                       {m_body->start(), m_body->size()}});
+        error = m_spillError;
+        if (!error)
+            error = writeOutputFile(path, {{header, headerSize},
+                                           {m_pool.start(), m_pool.size()},
+                                           {nullptr, m_spilled, m_spilled > 0 ? m_spillFd : -1},
+                                           {m_body->start(), m_body->size()}});
     }
     if (error)
         failWrite("cannot write object file " + path + ": " + std::strerror(error));

@@ -83,8 +83,21 @@ public:
     // Finishes and writes the file through a temporary in the same directory that replaces
     // the target only when complete; throws HException on failure, leaving no partial file.
     void writeFile(const std::string &path);
+    // For a file that writeFile will write to `path`: the body goes on into an unnamed file
+    // in the target's directory about `chunk` bytes at a time instead of being held whole (a
+    // linked program's is tens of megabytes). Where no such file can be made the body stays
+    // in memory. bytes() then holds only the part not handed on yet.
+    void spillBodyBeside(const std::string &path, size_t chunk = size_t(1) << 20);
+    ~VobjWriter();
 
 private:
+    void spillIfFull()
+    {
+        if (m_spillFd >= 0 && m_body->size() >= m_spillChunk)
+            spill();
+    }
+    void spill();
+
     // Throws HException when the pool or the reader's stack would overflow.
     void checkComplete() const;
     void trackStack(int effect)
@@ -131,11 +144,18 @@ private:
     // A register symbol that a module shares (VobjModule::sharedSymbols), entered in the
     // scope being written as the module's own copy would be.
     void writeSharedSymbol(VobjSymbol *symbol);
+    // Shared symbols that follow one another in a scope's names, as writeSharedSymbol writes
+    // them one by one: a module of a link begins its scope with dozens of them.
+    void writeSharedSymbols(VobjSymbol *const *symbols, size_t count);
 
     bool m_writeBreaks;
     bool m_finished = false;
     std::unique_ptr<HByteStream> m_body;
     HByteStream m_pool;
+    int m_spillFd = -1;
+    size_t m_spillChunk = 0;
+    size_t m_spilled = 0;
+    int m_spillError = 0;
     int32_t m_nextObject = 0;
     int32_t m_nextMarker = 0;
     int32_t m_stackOffset = 0;

@@ -195,6 +195,47 @@ TEST_F(VobjExpression, SharedSubexpressionsCannotExplode)
     EXPECT_EQ(eval(VobjOpAdd, ref(x), k(1)).value, 0x201);
 }
 
+TEST_F(VobjExpression, ValueOfAgreesWithEvaluation)
+{
+    auto *ext = new VobjSymbol(vobjIntern("ext"));
+    auto *loop = new VobjSymbol(vobjIntern("loop"));
+    loop->value = ref(loop);
+    auto *a = new VobjSymbol(vobjIntern("a"));
+    auto *b = new VobjSymbol(vobjIntern("b"));
+    a->value = ref(b);
+    b->value = ref(a);
+    auto *constant = new VobjSymbol(vobjIntern("c"));
+    constant->value = k(-5);
+    auto *sum = new VobjSymbol(vobjIntern("sum"));
+    sum->value = new VobjBinaryExpr(VobjOpAdd, ref(x), k(4));
+    // A chain of symbols, one bound to the next as the linker binds an external reference.
+    const auto chain = [&](int length, VobjExpr *end) {
+        VobjExpr *e = end;
+        for (int i = 0; i < length; ++i) {
+            auto *s = new VobjSymbol(vobjIntern("s" + std::to_string(i)));
+            s->value = e;
+            e = ref(s);
+        }
+        return e;
+    };
+    auto *unplaced = new VobjMarker();
+    const std::vector<VobjExpr *> cases = {
+        k(7), k(-1), new VobjMarkerExpr(label), new VobjMarkerExpr(unplaced), new VobjMarkerExpr(nullptr),
+        ref(x), ref(ext), new VobjSymbolExpr(nullptr), ref(loop), ref(a), ref(constant), ref(sum),
+        new VobjRegisterExpr(4), new VobjBinaryExpr(VobjOpSub, ref(y), ref(x)), chain(3, new VobjMarkerExpr(label)),
+        chain(15, ref(y)), chain(16, ref(y)), chain(40, new VobjMarkerExpr(label)), chain(40, ref(ext)),
+        chain(3000, k(9))};
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(vobjValueOf(cases[i]), cases[i]->evaluate().value) << "case " << i;
+
+    // Asked while the symbol is being evaluated, as an INIT or a space size may be, the
+    // answer is the cycle's.
+    auto *inner = new VobjSymbolExpr(x);
+    inner->busy = true;
+    EXPECT_EQ(vobjValueOf(inner), inner->evaluate().value);
+    EXPECT_EQ(vobjValueOf(inner), 0);
+}
+
 TEST_F(VobjExpression, PrintedForms)
 {
     EXPECT_EQ(k(15)->text(), "15");

@@ -212,3 +212,114 @@ TEST(VobjSharedRegistersList, RestartedReaderReadsEachInputAsAFreshOne)
     reader.restart(nullptr, nullptr);
     EXPECT_EQ(reader.read(), nullptr);
 }
+
+namespace {
+
+struct RegisterRunEntry {
+    const char *name;
+    int alias;
+    int r;
+};
+
+// The scope, what comes before the run of register symbols, the run, then the rest of the
+// module as in moduleFile.
+std::vector<uint8_t> runFile(const std::function<void(VobjTestBytes &)> &before,
+                             const std::vector<RegisterRunEntry> &run)
+{
+    VobjTestBytes b;
+    b.codes(VobjNull, VobjNull, VobjNull, VobjScopeModuleCode, VobjDup).num(0).code(VobjMkAlias);
+    before(b);
+    for (const RegisterRunEntry &e : run)
+        registerSymbol(b, e.name, e.alias, e.r);
+    b.num(2).code(VobjAlias).code(VobjDrop);
+    b.code(VobjDrop);
+    b.section("CODE", 20);
+    b.num(0x1234).num(2).code(VobjDefBytes);
+    return b.file();
+}
+
+// The module's own symbols, how many it shares and the bytes it is written to, or the
+// message it was refused with.
+std::vector<uint8_t> readOutcome(VobjReader &reader, const std::vector<uint8_t> &file)
+{
+    reader.restart(file.data(), file.data() + file.size());
+    try {
+        VobjModule *module = reader.read();
+        if (!module)
+            return {};
+        std::string text;
+        for (const std::string &name : symbolNames(module))
+            text += name + " ";
+        text += std::to_string(module->sharedSymbols ? module->sharedSymbols->size() : 0) + ":";
+        std::vector<uint8_t> outcome(text.begin(), text.end());
+        const std::vector<uint8_t> bytes = writtenBytes(module);
+        outcome.insert(outcome.end(), bytes.begin(), bytes.end());
+        return outcome;
+    } catch (const HException &e) {
+        const std::string message = "refused: " + e.message();
+        return std::vector<uint8_t>(message.begin(), message.end());
+    }
+}
+
+} // namespace
+
+// A restarted reader keeps the run of register symbols a module began with and takes the
+// next module's run at once when its codes and names are the same: each module below, read
+// right after one with the kept run, reads as a fresh reader reads it, whether it repeats
+// the run or differs from it in one place.
+TEST(VobjSharedRegistersList, KeptRegisterRunIsTakenOnlyWhenTheModuleRepeatsIt)
+{
+    const std::vector<RegisterRunEntry> kept = {{"R4", 1, 4}, {"r4", 2, 4}, {"SP", 3, 1}, {"R12", 4, 12}, {"R13", 5, 13}};
+    const auto with = [&](size_t i, RegisterRunEntry e) {
+        std::vector<RegisterRunEntry> run = kept;
+        run[i] = e;
+        return run;
+    };
+    const auto nothing = [](VobjTestBytes &) {};
+    const std::vector<uint8_t> first = runFile(nothing, kept);
+    std::vector<uint8_t> truncated = runFile(nothing, kept);
+    truncated.resize(truncated.size() / 2);
+    std::vector<RegisterRunEntry> longer = kept;
+    longer.push_back({"R14", 6, 14});
+    const std::vector<RegisterRunEntry> shorter(kept.begin(), kept.end() - 1);
+    // Where the module differs before the run, the module before has the same strings in
+    // its pool, so that the run's codes are the same and only the tables differ.
+    const auto dropped = [](const char *text) { return [text](VobjTestBytes &b) { b.str(text).code(VobjDrop); }; };
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> before;
+        std::vector<uint8_t> file;
+    };
+    const std::vector<Case> cases = {
+        {"the same run", first, runFile(nothing, kept)},
+        {"a name of the same length", first, runFile(nothing, with(1, {"r5", 2, 4}))},
+        {"a name twice", first, runFile(nothing, with(3, {"R4", 4, 12}))},
+        {"another register", first, runFile(nothing, with(2, {"SP", 3, 2}))},
+        {"another alias", first, runFile(nothing, with(3, {"R12", 7, 12}))},
+        {"a longer run", first, runFile(nothing, longer)},
+        {"a shorter run", first, runFile(nothing, shorter)},
+        {"a string before the run", first, runFile(dropped("abc"), kept)},
+        {"an alias of the run taken before it", runFile(dropped("x"), kept),
+         runFile([](VobjTestBytes &b) { b.str("x").code(VobjMkSymbol).num(3).code(VobjMkAlias); }, kept)},
+        {"a name of the run in the scope before it", runFile(dropped("R13"), kept), runFile([](VobjTestBytes &b) {
+             b.str("R13").code(VobjMkSymbol).code(VobjDup).num(9).code(VobjMkAlias).num(0x55);
+             b.code(VobjSymbolDef).num(9).code(VobjAlias).code(VobjSetScope);
+         }, kept)},
+        {"a file that ends within the run", first, truncated},
+    };
+    VobjRegisterValues reusedValues;
+    VobjRegisterValues freshValues;
+    MemoryArena arena;
+    VobjReader reader(nullptr, nullptr, true);
+    reader.setRegisterValues(&reusedValues);
+    reader.setModuleArena(&arena);
+    for (const auto &[what, before, file] : cases) {
+        readOutcome(reader, before);
+        VobjReader fresh(nullptr, nullptr, true);
+        fresh.setRegisterValues(&freshValues);
+        const std::vector<uint8_t> expected = readOutcome(fresh, file);
+        EXPECT_EQ(readOutcome(reader, file), expected) << what;
+        // Taken twice running, the run a module kept serves the next one too.
+        EXPECT_EQ(readOutcome(reader, file), expected) << what;
+    }
+}

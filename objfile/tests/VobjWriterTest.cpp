@@ -241,6 +241,72 @@ TEST_F(VobjWriterFile, WritesWhatFinishMakesForEveryPoolLengthForm)
     }
 }
 
+// A body handed on to an unnamed file in small pieces (nested module scopes and section
+// items both pass them on) gives the same file as one held whole, and finish() takes the
+// pieces back; into a device the body stays in memory.
+TEST_F(VobjWriterFile, ABodyHandedOnInPiecesWritesTheSameBytes)
+{
+    auto build = [](VobjModule *outer) {
+        for (int m = 0; m < 40; ++m) {
+            auto *inner = new VobjModule(outer);
+            inner->setParent(outer);
+            auto *symbol = new VobjSymbol(vobjIntern("sym" + std::to_string(m)));
+            symbol->value = newConstExpr(m * 1000);
+            symbol->setScope(inner);
+            inner->addSymbol(symbol);
+            outer->addPublic(symbol);
+        }
+        VobjSection *code = outer->newSection(vobjIntern("CODE"));
+        for (int i = 0; i < 300; ++i) {
+            auto *item = new VobjDefBytesInsn(newConstExpr(0x1234 + i), 2);
+            item->address = 0x4000 + 2 * i;
+            item->encode();
+            code->appendInsn(item);
+        }
+    };
+    auto fileBytes = [](const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string path = dir + "/out.kxo";
+    Bytes whole;
+    {
+        ModuleBuilder b;
+        build(b.module);
+        VobjWriter writer(true);
+        b.module->write(writer);
+        whole = bytesOf(writer.finish());
+    }
+    ASSERT_GT(whole.size(), 2000u);
+    for (const size_t chunk : {size_t(1), size_t(64), size_t(1000), size_t(1) << 20}) {
+        ModuleBuilder b;
+        build(b.module);
+        VobjWriter writer(true);
+        writer.spillBodyBeside(path, chunk);
+        b.module->write(writer);
+        writer.writeFile(path);
+        EXPECT_EQ(fileBytes(path), whole) << "pieces of " << chunk;
+    }
+    {
+        ModuleBuilder b;
+        build(b.module);
+        VobjWriter writer(true);
+        writer.spillBodyBeside(path, 64);
+        b.module->write(writer);
+        EXPECT_LT(writer.bytes().size(), whole.size() / 2);
+        EXPECT_EQ(bytesOf(writer.finish()), whole);
+    }
+    {
+        ModuleBuilder b;
+        build(b.module);
+        VobjWriter writer(true);
+        writer.spillBodyBeside("/dev/null", 64);
+        b.module->write(writer);
+        writer.writeFile("/dev/null");
+        EXPECT_GT(writer.bytes().size(), whole.size() / 2);
+    }
+}
+
 TEST_F(VobjWriterFile, AnUnwritableDirectoryIsReported)
 {
     ModuleBuilder b;

@@ -35,14 +35,31 @@ public:
     void reset();
     void seek(uint32_t address);
     // False when the item did not fit and the next range became current: the caller places
-    // the fragment again from there.
-    bool allocate(uint32_t size);
+    // the fragment again from there. Asked for every item on every layout pass, so the item
+    // that fits its range is taken here.
+    bool allocate(uint32_t size)
+    {
+        if (size == 0)
+            return true;
+        if (currentRange < ranges.size()) {
+            const uint64_t end = uint64_t(currentAddress) + size;
+            if (end <= uint64_t(ranges[currentRange].high) + 1) {
+                currentAddress = uint32_t(end);
+                return true;
+            }
+        }
+        return allocateBeyond(size);
+    }
 
     std::vector<linker::AddressRange> ranges;
     std::vector<VobjName> sectionNames;
     uint32_t highestBound = 0;
     size_t currentRange = 0;
     uint32_t currentAddress = 0;
+
+private:
+    // An item past the last range or one that does not fit the current one.
+    bool allocateBeyond(uint32_t size);
 };
 
 enum class ChecksumMethod { Sum = 0, Xor = 1, Crc16 = 2, Crc32 = 3 };

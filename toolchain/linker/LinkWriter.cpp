@@ -119,6 +119,7 @@ void LinkWriter::writeExecutable(const std::string &path)
 #ifdef TARVEX_HAVE_VOBJ_WRITER
     try {
         VobjWriter writer(false);
+        writer.spillBodyBeside(path);
         m_context.outputModule->write(writer);
         // Written through a temporary beside the target, which it replaces only when complete.
         writer.writeFile(path);

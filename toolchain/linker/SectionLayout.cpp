@@ -66,17 +66,10 @@ void AddressRangeGroup::seek(uint32_t address)
     }
 }
 
-bool AddressRangeGroup::allocate(uint32_t size)
+bool AddressRangeGroup::allocateBeyond(uint32_t size)
 {
-    if (size == 0)
-        return true;
     if (currentRange >= ranges.size()) {
         currentAddress += size;
-        return true;
-    }
-    const uint64_t end = uint64_t(currentAddress) + size;
-    if (end <= uint64_t(ranges[currentRange].high) + 1) {
-        currentAddress = uint32_t(end);
         return true;
     }
     if (currentRange + 1 < ranges.size()) {
@@ -147,7 +140,9 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
         for (const auto &group : m_context.options.groups) {
             group->reset();
             uint32_t start = group->currentAddress;
-            for (VobjName name : group->sectionNames) {
+            const std::vector<VobjName> &names = group->sectionNames;
+            for (size_t k = 0; k < names.size(); ++k) {
+                const VobjName name = names[k];
                 VobjSection *section = m_context.outputModule->findSectionInfo(name);
                 if (!section)
                     continue;
@@ -160,7 +155,14 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
                 if (info.beginSymbol)
                     info.beginSymbol->value = new VobjConstExpr(int64_t(int32_t(start)));
                 // One walk for both ends: the contents' own (signed, for the end symbol) and
-                // the placed one that the next section follows.
+                // the placed one that the next section follows. The group's last section
+                // needs it only for an end symbol that the link refers to: nothing reads the
+                // value of a symbol that marking did not reach.
+                bool followed = false;
+                for (size_t later = k + 1; later < names.size() && !followed; ++later)
+                    followed = m_context.outputModule->findSectionInfo(names[later]) != nullptr;
+                if (!followed && !(info.endSymbol && info.endSymbol->marked))
+                    continue;
                 bool any = false;
                 int32_t contentEnd = 0;
                 uint32_t end = start;
@@ -343,6 +345,17 @@ void SectionLayout::transferFragments()
 {
     MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
     for (VobjName name : m_context.options.placementOrder) {
+        // The output fragment takes every reached item of the name and at most two items
+        // more for each fragment: its list is made once at that size instead of growing
+        // through every smaller one, which a link of many modules would leave behind unused.
+        size_t expected = 0;
+        for (VobjModule *module : m_inputs.modules)
+            for (VobjSection *section : module->sections)
+                if (section->name() == name)
+                    for (VobjFragment *fragment : section->fragments)
+                        if (fragment->marked)
+                            expected += fragment->items.size() + 2;
+        bool reserved = false;
         for (VobjModule *module : m_inputs.modules) {
             for (VobjSection *section : module->sections) {
                 if (section->name() != name)
@@ -367,6 +380,11 @@ void SectionLayout::transferFragments()
                         output->appendInsn(new VobjResetLocusInsn);
                     if (!output->currentFragment)
                         output->newFragment();
+                    if (!reserved) {
+                        VobjList<VobjInsn *> &items = output->currentFragment->items;
+                        items.reserve(items.size() + expected);
+                        reserved = true;
+                    }
                     // Contributions are laid end to end; one that ends on an odd byte must
                     // not push the next one's words to odd addresses.
                     if (needsWordStart(fragment))
@@ -386,19 +404,33 @@ void SectionLayout::breakApartFragments()
         VobjList<VobjFragment *> taken = section->fragments;
         section->fragments.clear();
         section->currentFragment = nullptr;
-        section->newFragment();
-        if (section->sectionKind() == VobjSectionKindCode && !taken.empty() && !taken.front()->items.empty()
-            && taken.front()->items.front()->objectClass() != VobjClass::AlignInsn)
+        const bool aligned = section->sectionKind() == VobjSectionKindCode && !taken.empty()
+            && !taken.front()->items.empty() && taken.front()->items.front()->objectClass() != VobjClass::AlignInsn;
+        const auto endsFragment = [this](VobjInsn *item) {
+            if (item->objectClass() == VobjClass::BreakInsn)
+                return true;
+            auto *insn = vobjCast<VobjProcessorInsn>(item);
+            return insn && (insn->extraWord & 0xFFFF) == 0 && !m_context.target->fallsThrough(insn);
+        };
+        // Each new fragment's list is made at its final size: grown item by item, tens of
+        // thousands of them would leave most of their storage behind.
+        std::vector<uint32_t> sizes(1, aligned ? 1 : 0);
+        for (VobjFragment *fragment : taken)
+            for (VobjInsn *item : fragment->items) {
+                ++sizes.back();
+                if (endsFragment(item))
+                    sizes.push_back(0);
+            }
+        section->fragments.reserve(sizes.size());
+        size_t next = 0;
+        section->newFragment()->items.reserve(sizes[next++]);
+        if (aligned)
             section->appendInsn(new VobjAlignInsn(2));
         for (VobjFragment *fragment : taken) {
             for (VobjInsn *item : fragment->items) {
                 section->appendInsn(item);
-                if (item->objectClass() == VobjClass::BreakInsn) {
-                    section->newFragment();
-                } else if (auto *insn = vobjCast<VobjProcessorInsn>(item);
-                           insn && (insn->extraWord & 0xFFFF) == 0 && !m_context.target->fallsThrough(insn)) {
-                    section->newFragment();
-                }
+                if (endsFragment(item))
+                    section->newFragment()->items.reserve(sizes[next++]);
             }
         }
         // A cut after the last item leaves an empty fragment behind; it places nothing.
@@ -441,7 +473,12 @@ void SectionLayout::checkOverlappingSections()
                                              << " through 0x" << hi << std::dec << std::endl;
                     continue;
                 }
-                intervals.insert(it, {lo, hi});
+                // Items mostly follow each other without a gap: one that starts where the
+                // interval before it ends lengthens it, so the list holds runs, not items.
+                if (it != intervals.begin() && std::prev(it)->second + 1 == lo)
+                    std::prev(it)->second = hi;
+                else
+                    intervals.insert(it, {lo, hi});
             }
         }
     }

@@ -517,6 +517,33 @@ TEST(Link, EntryPrefersStartAndBindsSectionSymbols)
     EXPECT_EQ(f.linker.sectionInfo().at(vobjIntern("BSS")).placedAddress, 0x206);
 }
 
+TEST(Link, EndSymbolsOfTheLastSectionOfAGroupHoldItsEnd)
+{
+    LinkFixture f;
+    ModuleBuilder a;
+    a.section("CODE");
+    a.label("start");
+    a.insn(msp::movImmToReg(15), a.ref("___end_CODE"));
+    a.insn(msp::movImmToReg(14), a.ref("___end_BSS"));
+    a.insn(msp::movImmToReg(13), a.ref("___begin_BSS"));
+    a.section("DATA", VobjSectionKindData | VobjSectionKeep);
+    a.space(6);
+    a.section("BSS", VobjSectionKindZeroData | VobjSectionKeep);
+    a.space(4);
+    f.linker.injected = {a.module};
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff", "-TDATA,BSS=200-2ff", "-M"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    const QByteArray image = f.read("p.bin");
+    ASSERT_EQ(image.size(), 0x10C);
+    const auto at = [&](int a) { return uint8_t(image[a]) | uint8_t(image[a + 1]) << 8; };
+    EXPECT_EQ(at(0x102), 0x10C); // ___end_CODE
+    EXPECT_EQ(at(0x106), 0x20A); // ___end_BSS
+    EXPECT_EQ(at(0x10A), 0x206); // ___begin_BSS
+    EXPECT_TRUE(contains(r.output, "     10c            ___end_CODE")) << r.output;
+    EXPECT_TRUE(contains(r.output, "     20a            ___end_BSS")) << r.output;
+    EXPECT_FALSE(contains(r.output, "___end_DATA"));
+}
+
 TEST(Link, LinkOrderPrioritiesSortObjectFiles)
 {
     LinkFixture f;
