@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -123,6 +124,12 @@ void sendKeys(QWidget *main, const QKeySequence &keys)
         QPointer<QWidget> receiver = target;
         if (receiver)
             QApplication::sendEvent(receiver, &press);
+        // A Menu key nobody took asks for the context menu, as the toolkit's own delivery does.
+        if (receiver && k.key() == Qt::Key_Menu && !press.isAccepted()) {
+            const QPoint at = receiver->rect().center();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, receiver->mapToGlobal(at), mods);
+            QApplication::sendEvent(receiver, &menu);
+        }
         if (receiver)
             QApplication::sendEvent(receiver, &release);
     }

@@ -877,6 +877,8 @@ void MemoryWindow::loadFrom(const QByteArray &extension)
             reader->setLoadAddress(unsigned(startAt));
         for (const auto &section : reader->sections().program)
             session->writeMemory(addressSpace(), section->address(), unsigned(section->size()), section->data(false));
+        // The window shows what the target holds now, not the bytes from before the load.
+        readDisplay();
     } catch (const HException &error) {
         dockHostOf(this)->showError(QString::fromStdString(error.message()));
     } catch (const MemoryAccessException &) {

@@ -291,6 +291,8 @@ TEST_F(MemoryRangeFilesTest, RawBinaryLoadsAtTheStartAddressAndAddressedImagesAt
     memoryWindow->loadFromBinary();
     EXPECT_EQ(memoryWindow->asked, QStringList{"load bin"});
     EXPECT_EQ(target(0x280, 3), QByteArray("\x11\x22\x33", 3));
+    // The window reads the loaded bytes back at once.
+    EXPECT_TRUE(view->cellsText().startsWith(QStringLiteral("0280: 11* 22* 33* "))) << view->cellsText().toStdString();
 
     // An Intel hex record for 0x0300, whatever the window shows.
     const QString hex = dir.filePath(QStringLiteral("patch.hex"));
