@@ -1,5 +1,15 @@
 // Code size of the compiler's test programs: mccomp linked plain and through the link-time
 // optimiser at its highest level, beside clang's MSP430 compiler at -Os and -Oz on the same sources.
+//
+// What each side counts: ours, the items of the program's object in the linked CODE section (the
+// optimised image's CODE shrinks by exactly what this column saves: mixed_width_u64_narrow 23,036
+// -> 10,636 bytes in all, the library's 2,052 unchanged, and the simulator prints the same in both
+// links); clang's, the .text of its object, which links to the same bytes with --gc-sections
+// (695,054 against 694,514 over all programs), so neither side counts code the other leaves out.
+// Helper routines are outside both columns. The -O -Oxx total fell from 76.8 % of clang -Os to
+// 43.2 % once factoring acted in links with the run-time library: these test programs repeat long
+// runs of like statements, which factoring turns into shared subroutines and clang -Os keeps
+// (541,522 bytes plain, 300,496 at -O -Oxx, against 695,054 at clang -Os and 677,116 at -Oz).
 #include "BenchLink.h"
 
 #include <QDir>
@@ -59,6 +69,8 @@ int main()
 {
     const QString programs = QString::fromStdString(sourceRoot() + "/toolchain/compiler/tests/data/programs");
     const QString mccomp = QString::fromStdString(benchBuildRoot() + "/bin/mccomp");
+    // The run-time's own headers (stdarg.h), as the driver passes them; clang has its own built in.
+    const QString runtimeInclude = QString::fromStdString("-I" + sourceRoot() + "/toolchain/runtime/include");
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -76,13 +88,13 @@ int main()
         const QString source = programs + "/" + file;
         const std::string object = dir.filePath(name + ".kxo").toStdString();
         std::string errors;
-        if (!benchRunTool(mccomp, {"-w", "-I" + programs, source, "-o", QString::fromStdString(object)}, &errors)) {
+        if (!benchRunTool(mccomp, {"-w", "-I" + programs, runtimeInclude, source, "-o", QString::fromStdString(object)}, &errors)) {
             std::printf("%-22s mccomp failed: %s\n", qPrintable(name), errors.c_str());
             continue;
         }
         // The same source through the compiler's optimiser, linked plain: -O alone must never cost bytes.
         const std::string optimisedObject = dir.filePath(name + ".O.kxo").toStdString();
-        if (!benchRunTool(mccomp, {"-w", "-O", "-I" + programs, source, "-o", QString::fromStdString(optimisedObject)},
+        if (!benchRunTool(mccomp, {"-w", "-O", "-I" + programs, runtimeInclude, source, "-o", QString::fromStdString(optimisedObject)},
                      &errors)) {
             std::printf("%-22s mccomp -O failed: %s\n", qPrintable(name), errors.c_str());
             continue;
