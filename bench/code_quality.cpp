@@ -15,8 +15,10 @@
 // binsearch 0.99 / 1.29, lcdnum 1.78 / 1.33, ns 0.95 / 2.45; geometric means 1.14 size, 0.85
 // cycles. With a switch whose cases only return constants read from a table of its results:
 // lcdnum 0.95 / 1.24; geometric means 1.06 size, 0.84 cycles. ns still recomputes its whole
-// four-dimensional index in the innermost loop, where clang keeps the outer loops' part of it;
-// cover's size counts its jump tables, which clang's .text leaves out.
+// four-dimensional index in the innermost loop, where clang keeps the outer loops' part of it.
+// With cases of the same statement and break sharing one copy: cover 3.07 / 1.21; geometric
+// means 1.00 size, 0.83 cycles. cover's size counts its jump tables (360 bytes), which clang's
+// .text leaves out (its .rodata holds 340).
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "BenchLink.h"
