@@ -15,9 +15,9 @@
 // The multiplier columns: mccomp -O -mmpy linked with -O -Oxx and the 16-bit multiplier's
 // run-time, against clang -Os -mhwmult=16bit (its two routines in hwmul16.s), both run with the
 // 16-bit multiplier at 0x0130. With products in line and small constant factors shifted and
-// added, cycles against clang: kernels 0.87, nested 0.46, ns 2.82 (ns: clang walks the index
+// added, cycles against clang: kernels 0.87, nested 0.46, ns 2.50 (ns: clang walks the index
 // with the loops, mccomp still multiplies it out in the innermost loop), the programs without
-// products as in the software columns; geometric mean 1.01 cycles, 1.17 size.
+// products as in the software columns; geometric mean 1.00 cycles, 1.17 size.
 #include "target/simulator/MSP430HardwareMultiplier.h"
 #include "target/simulator/MSP430InstructionSetSimulator.h"
 #include "BenchHex.h"

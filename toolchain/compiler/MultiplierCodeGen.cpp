@@ -68,7 +68,8 @@ int topBit(std::uint32_t v)
 }
 
 // Cycles of a word product by c done with shifts and adds (or a swap of bytes for the eight
-// low zeros of a shift by eight or more), against about 18 for the multiplier's sequence.
+// low zeros of a shift by eight or more), against about 19 for the multiplier's sequence; the
+// limit leaves room for the register the shifts hold and the bytes they take.
 int shiftAndAddCycles(std::uint32_t c, bool registerSource)
 {
     const int top = topBit(c);
@@ -77,7 +78,7 @@ int shiftAndAddCycles(std::uint32_t c, bool registerSource)
     return shifts + adds;
 }
 
-constexpr int kShiftAndAddLimit = 10;
+constexpr int kShiftAndAddLimit = 12;
 
 // x times a constant word with shifts and adds, from its highest set bit down: the result
 // starts as x and for each lower bit is doubled, with x added where the bit is set. A power of
@@ -165,7 +166,9 @@ void genMultiply(Compilation &comp, ExprTree *node)
         allocateRegisters(comp, node, 16, true);
     const int result = cg(node).reg;
 
+    // The pushed status word counts in the stack depth the debugger unwinds by.
     emitSingleOperand(comp, Msp::PUSH, registerOperand(2), kFixed);
+    comp.codeGen.stackDisplacement -= 2;
     emitTwoOperandFromRecords(comp, Msp::BIC, immediateOperand(std::int64_t(8)), registerDestination(2));
     fixLast(comp);
     emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(std::int64_t(0)), registerDestination(3));
@@ -184,4 +187,5 @@ void genMultiply(Compilation &comp, ExprTree *node)
     emitTwoOperandFromRecords(comp, Msp::MOV, Operand{int(msp430SourceFields(MSP430ModeIncrement, MSP430SP)), nullptr, nullptr, 0, FormSource},
                               registerDestination(2));
     fixLast(comp);
+    comp.codeGen.stackDisplacement += 2;
 }

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Multipliers, InterruptedProducts, ::testing::Values("_h
 
 namespace {
 
-std::string listing(const std::string &source, const QStringList &options)
+std::string multiplierListing(const std::string &source, const QStringList &options)
 {
     QTemporaryDir dir;
     QFile file(dir.filePath("t.c"));
@@ -164,10 +164,10 @@ TEST(HardwareMultiplier, WordProductsAreInLineAndTheOthersCalls)
         {"unsigned long f(int a) { return a * 40000UL; }", "CALL    #___int32_mul", "MPY_Address"},
     };
     for (const Case &c : cases) {
-        const std::string text = listing(c.source, {"-mmpy"});
+        const std::string text = multiplierListing(c.source, {"-mmpy"});
         EXPECT_NE(text.find(c.wanted), std::string::npos) << c.source << "\n" << text;
         EXPECT_EQ(text.find(c.unwanted), std::string::npos) << c.source << "\n" << text;
-        EXPECT_EQ(listing(c.source, {}).find("MPY_Address"), std::string::npos) << c.source;
+        EXPECT_EQ(multiplierListing(c.source, {}).find("MPY_Address"), std::string::npos) << c.source;
     }
 }
 
