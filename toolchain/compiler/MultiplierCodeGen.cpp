@@ -40,14 +40,13 @@ bool isWidened(const ExprTree *t)
     return (g == CVI || g == CVU) && t->kids[0] && typeSize(t->kids[0]) == 2;
 }
 
-// An operand that addresses through the stack pointer would be off by the pushed status word.
-Operand &operandOffTheStack(Compilation &comp, ExprTree *node)
+// An operand in the frame, used after the status word is pushed, lies two bytes further up.
+Operand pastPushedWord(Operand op)
 {
-    Operand &op = sourceOperand(comp, node, false);
-    if (op.mode == SrcStack || op.mode == SrcTopOfStack || operandRegister(op) == 1) {
-        loadToScratch(comp, node);
-        return sourceOperand(comp, node, false);
-    }
+    if (op.mode == SrcTopOfStack)
+        return Operand{SrcStack, newConstExpr(2), nullptr, 0, FormSource};
+    if (op.mode == SrcStack)
+        op.expr = addExpr(op.expr, 2);
     return op;
 }
 
@@ -150,8 +149,8 @@ void genMultiply(Compilation &comp, ExprTree *node)
         sourceOperand(comp, r, false);
         sourceOperand(comp, l, false);
     }
-    const Operand a = operandOffTheStack(comp, l);
-    const Operand b = operandOffTheStack(comp, r);
+    const Operand a = pastPushedWord(sourceOperand(comp, l, false));
+    const Operand b = pastPushedWord(sourceOperand(comp, r, false));
     // The result may take the operands' registers: both are written to the multiplier first.
     // A word product goes back where an operand was, which spares a move after it.
     int reuse = 0;

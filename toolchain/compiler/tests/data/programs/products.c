@@ -40,6 +40,23 @@ static i16 stacked(i16 a, i16 b, i16 c, i16 d, i16 e, i16 f)
     return (i16)(e * f + a * d - b * c);
 }
 
+/* Operands in the frame, read while the status word is pushed. */
+static i16 framed(i16 x, i16 y)
+{
+    volatile i16 a[2];
+    a[0] = x;
+    a[1] = y;
+    return (i16)(a[0] * a[1]);
+}
+
+static i32 framed_wide(i16 x, i16 y)
+{
+    volatile i16 a[2];
+    a[0] = x;
+    a[1] = y;
+    return (i32)a[0] * a[1];
+}
+
 static i16 global_word = 7;
 static i32 global_long = 11;
 static i16 table[5][7];
@@ -75,6 +92,8 @@ int main(void)
             h = mixIn(h, (u16)live_values((i16)a, (i16)b));
             h = mixIn(h, (u32)count_when_product((i16)a, (i16)b));
             h = mixIn(h, (u16)add3((i16)(a * 3), (i16)(a * b), (i16)(b * 5)));
+            h = mixIn(h, (u16)framed((i16)a, (i16)b));
+            h = mixIn(h, (u32)framed_wide((i16)a, (i16)b));
         }
     putstr("words ");
     puthex(h, 8);
