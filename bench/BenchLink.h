@@ -66,16 +66,18 @@ struct BenchCodeSize {
     long library = 0;  // start-up and run-time code linked in
 };
 
-// Links object with the start-up and the software-multiplier run-time for a device with 8 KiB
-// of RAM at 0x1100 and code from 0x8000; optimise adds -O -Oxx; extra options (an output
-// format, a map) go last.
+// Links object with the start-up and the run-time (software multiplication unless variant
+// says otherwise) for a device with 8 KiB of RAM at 0x1100 and code from 0x8000; optimise adds
+// -O -Oxx; extra options (an output format, a map) go last. variant names the run-time's
+// libraries ("_hw16_double": those of the 16-bit hardware multiplier).
 inline BenchCodeSize benchLinkedCode(const std::string &object, const std::string &output, bool optimise,
-                                     std::string *errors, const std::vector<std::string> &extra = {})
+                                     std::string *errors, const std::vector<std::string> &extra = {},
+                                     const std::string &variant = "_soft_double")
 {
     const std::string lib = benchBuildRoot() + "/lib/";
     std::vector<std::string> args = {"mclink", "-l-", lib + "crt0.kxo", object};
     for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
-        args.push_back(lib + part + "_soft_double.kxa");
+        args.push_back(lib + part + variant + ".kxa");
     for (const char *option : {"-TCODE=0x8000-0xDFFF", "-TCONST,ISR=0xE000-0xFFBF",
                                "-TIDATA0,UDATA0=0x1100-0x28FF", "-TINTVEC=0xFFE0-0xFFFF", "-D___RAM_Address=4352",
                                "-D___RAM_Size=8192"})

@@ -15,9 +15,19 @@
 // binsearch 0.99 / 1.29, lcdnum 1.78 / 1.33, ns 0.95 / 2.45; geometric means 1.14 size, 0.85
 // cycles. With a switch whose cases only return constants read from a table of its results:
 // lcdnum 0.95 / 1.24; geometric means 1.06 size, 0.84 cycles. ns still recomputes its whole
-// four-dimensional index in the innermost loop, where clang keeps the outer loops' part of it;
-// cover's size counts its jump tables, which clang's .text leaves out.
-#include "BenchCore.h"
+// four-dimensional index in the innermost loop, where clang keeps the outer loops' part of it.
+// With cases of the same statement and break sharing one copy: cover 3.07 / 1.21; geometric
+// means 1.00 size, 0.83 cycles. cover's size counts its jump tables (360 bytes), which clang's
+// .text leaves out (its .rodata holds 340).
+//
+// The multiplier columns: mccomp -O -mmpy linked with -O -Oxx and the 16-bit multiplier's
+// run-time, against clang -Os -mhwmult=16bit (its two routines in hwmul16.s), both run with the
+// 16-bit multiplier at 0x0130. With products in line and small constant factors shifted and
+// added, cycles against clang: kernels 0.87, nested 0.46, ns 2.50 (ns: clang walks the index
+// with the loops, mccomp still multiplies it out in the innermost loop), the programs without
+// products as in the software columns; geometric mean 1.00 cycles, 1.17 size.
+#include "target/simulator/MSP430HardwareMultiplier.h"
+#include "target/simulator/MSP430InstructionSetSimulator.h"
 #include "BenchHex.h"
 #include "BenchLink.h"
 
@@ -58,13 +68,64 @@ struct Run {
 
 constexpr long long kStepLimit = 200000000;
 
+// The core over a flat 1 MiB, with the 16-bit hardware multiplier at 0x0130 for the builds
+// that use it (every build sees the same memory otherwise).
+class CodeCore final : public MSP430InstructionSetSimulator {
+public:
+    explicit CodeCore(bool multiplier) : memory(0x100000), m_hasMultiplier(multiplier) { setExtendedCpu(false); }
+    uint32_t readRegister(int n) override { return registers[n]; }
+    void writeRegister(int n, uint32_t v) override { registers[n] = v & 0xFFFFF; }
+    uint32_t readByte(uint32_t a) override
+    {
+        a &= 0xFFFFF;
+        return inMultiplier(a) ? (a & 1 ? 0 : m_multiplier.read(a - kMultiplierBase) & 0xFF) : memory[a];
+    }
+    void writeByte(uint32_t a, uint32_t v) override
+    {
+        a &= 0xFFFFF;
+        if (inMultiplier(a)) {
+            if (!(a & 1))
+                m_multiplier.write(a - kMultiplierBase, v & 0xFF);
+            return;
+        }
+        memory[a] = uint8_t(v);
+    }
+    uint32_t readWord(uint32_t a) override
+    {
+        a &= 0xFFFFE;
+        if (inMultiplier(a))
+            return m_multiplier.read(a - kMultiplierBase) & 0xFFFF;
+        return memory[a] | memory[a + 1] << 8;
+    }
+    void writeWord(uint32_t a, uint32_t v) override
+    {
+        a &= 0xFFFFE;
+        if (inMultiplier(a)) {
+            m_multiplier.write(a - kMultiplierBase, v & 0xFFFF);
+            return;
+        }
+        memory[a] = uint8_t(v);
+        memory[a + 1] = uint8_t(v >> 8);
+    }
+    uint32_t registers[16] = {};
+    std::vector<uint8_t> memory;
+
+private:
+    static constexpr uint32_t kMultiplierBase = 0x130;
+    bool inMultiplier(uint32_t a) const
+    {
+        return m_hasMultiplier && a >= kMultiplierBase && a < kMultiplierBase + m_multiplier.blockSize();
+    }
+    MSP430HardwareMultiplier m_multiplier{false};
+    bool m_hasMultiplier;
+};
+
 // Runs the image from its start until main returns to its caller; cycles are counted only while
 // main runs, so that the start-ups (which differ in what they copy and clear) stay out.
-Run simulate(const Image &image)
+Run simulate(const Image &image, bool multiplier)
 {
     Run run;
-    BenchCore core;
-    core.setExtendedCpu(false);
+    CodeCore core(multiplier);
     if (!readBenchHex(image.hex, core.memory)) {
         run.problem = "cannot read " + image.hex.toStdString();
         return run;
@@ -135,20 +196,24 @@ QString findTool(std::initializer_list<const char *> names)
 }
 
 // The suite's build: compiled with or without -O, linked with or without -O -Oxx.
-Build suiteBuild(const QString &source, const QDir &dir, const QString &tag, bool compileOptimised, bool linkOptimised)
+Build suiteBuild(const QString &source, const QDir &dir, const QString &tag, bool compileOptimised, bool linkOptimised,
+                 bool multiplier = false)
 {
     Build build;
     const QString object = dir.filePath(tag + ".kxo"), hex = dir.filePath(tag + ".hex"), map = dir.filePath(tag + ".map");
     QStringList args = {"-w", source, "-o", object};
     if (compileOptimised)
         args.prepend("-O");
+    if (multiplier)
+        args.prepend("-mmpy");
     std::string errors;
     if (!benchRunTool(QString::fromStdString(benchBuildRoot() + "/bin/mccomp"), args, &errors)) {
         build.run.problem = "mccomp: " + errors;
         return build;
     }
     const BenchCodeSize size = benchLinkedCode(object.toStdString(), hex.toStdString(), linkOptimised, &errors,
-                                               {"-Fhex", "-M" + map.toStdString()});
+                                               {"-Fhex", "-M" + map.toStdString()},
+                                               multiplier ? "_hw16_double" : "_soft_double");
     if (size.program < 0) {
         build.run.problem = "mclink: " + errors;
         return build;
@@ -161,7 +226,7 @@ Build suiteBuild(const QString &source, const QDir &dir, const QString &tag, boo
         build.run.problem = "no start or _main in the map";
         return build;
     }
-    build.run = simulate(image);
+    build.run = simulate(image, multiplier);
     return build;
 }
 
@@ -170,7 +235,7 @@ QStringList clangSupport(const Tools &tools, const QDir &dir, std::string *probl
 {
     const QString support = QString::fromStdString(sourceRoot() + "/toolchain/compiler/tests/data/clang");
     QStringList objects;
-    for (const char *name : {"start.s", "clangrt.c", "helpers64.s"}) {
+    for (const char *name : {"start.s", "clangrt.c", "helpers64.s", "hwmul16.s"}) {
         const QString source = support + "/" + QLatin1String(name);
         const QString object = dir.filePath(QLatin1String(name) + QStringLiteral(".o"));
         QStringList flags = {"--target=msp430"};
@@ -184,20 +249,24 @@ QStringList clangSupport(const Tools &tools, const QDir &dir, std::string *probl
 }
 
 Build clangBuild(const Tools &tools, const QStringList &support, const QString &source, const QDir &dir,
-                 const char *level)
+                 const char *level, bool multiplier = false)
 {
     Build build;
-    const QString tag = QString::fromLatin1(level).mid(1);
+    const QString tag = QString::fromLatin1(level).mid(1) + (multiplier ? "_hw" : "");
     const QString object = dir.filePath(tag + ".o"), elf = dir.filePath(tag + ".elf"), hex = dir.filePath(tag + ".hex");
     std::string errors;
-    if (!benchRunTool(tools.clang, {"--target=msp430", QLatin1String(level), "-funsigned-char", "-ffreestanding", "-w",
-                                    "-c", source, "-o", object},
-                      &errors)) {
+    QStringList flags = {"--target=msp430", QLatin1String(level), "-funsigned-char", "-ffreestanding", "-w"};
+    if (multiplier)
+        flags << "-mhwmult=16bit";
+    if (!benchRunTool(tools.clang, flags + QStringList{"-c", source, "-o", object}, &errors)) {
         build.run.problem = "clang: " + errors;
         return build;
     }
     const QString script = QString::fromStdString(sourceRoot() + "/toolchain/compiler/tests/data/clang/link.ld");
-    if (!benchRunTool(tools.lld, QStringList{"-T", script, support[0], object, support[1], support[2], "-o", elf}, &errors)
+    QStringList linkArgs = {"-T", script, support[0], object, support[1], support[2]};
+    if (multiplier)
+        linkArgs << support[3];
+    if (!benchRunTool(tools.lld, linkArgs + QStringList{"-o", elf}, &errors)
         || !benchRunTool(tools.objcopy, {"-O", "ihex", elf, hex}, &errors)) {
         build.run.problem = "link: " + errors;
         return build;
@@ -231,7 +300,7 @@ Build clangBuild(const Tools &tools, const QStringList &support, const QString &
         build.run.problem = "no _start or main in clang's image";
         return build;
     }
-    build.run = simulate(image);
+    build.run = simulate(image, multiplier);
     return build;
 }
 
@@ -279,31 +348,39 @@ int main(int argc, char **argv)
     }
 
     std::printf("Program code in bytes (the program's own items in the linked CODE section; clang: .text of\n"
-                "its object, jump tables outside) and cycles of main on the suite's simulator (MSP430 core,\n"
-                "software multiplication). plain: mccomp, linked plain; -O: mccomp -O; -Oxx: mccomp -O linked\n"
-                "with -O -Oxx; ratio: -Oxx against clang -Os.\n\n");
-    std::printf("%-10s %6s %6s %6s %6s %6s %6s   %9s %9s %9s %9s %9s %6s  %s\n", "program", "plain", "-O", "-Oxx",
-                "Os", "Oz", "ratio", "plain", "-O", "-Oxx", "Os", "Oz", "ratio", "checksum");
-    const char *kinds[5] = {"plain", "-O", "-O -Oxx", "clang -Os", "clang -Oz"};
-    double logSize = 0, logCycles = 0;
-    int measured = 0;
+                "its object, jump tables outside) and cycles of main on the suite's simulator (MSP430 core).\n"
+                "plain: mccomp, linked plain; -O: mccomp -O; -Oxx: mccomp -O linked with -O -Oxx; ratio: -Oxx\n"
+                "against clang -Os; all with software multiplication. mpy: mccomp -O -mmpy linked with -O -Oxx\n"
+                "and the 16-bit multiplier's run-time; Os-hw: clang -Os -mhwmult=16bit; hw: mpy against Os-hw.\n"
+                "The multiplier builds run with the 16-bit hardware multiplier at 0x0130.\n\n");
+    std::printf("%-10s %6s %6s %6s %6s %6s %6s %6s %6s %5s   %9s %9s %9s %9s %9s %6s %9s %9s %5s  %s\n", "program",
+                "plain", "-O", "-Oxx", "Os", "Oz", "ratio", "mpy", "Os-hw", "hw", "plain", "-O", "-Oxx", "Os", "Oz",
+                "ratio", "mpy", "Os-hw", "hw", "checksum");
+    constexpr int kBuilds = 7;
+    const char *kinds[kBuilds] = {"plain", "-O", "-O -Oxx", "clang -Os", "clang -Oz", "-O -mmpy -Oxx",
+                                  "clang -Os -mhwmult=16bit"};
+    const bool isClang[kBuilds] = {false, false, false, true, true, false, true};
+    double logSize = 0, logCycles = 0, logHwSize = 0, logHwCycles = 0;
+    int measured = 0, measuredHw = 0;
     bool allAgree = true;
     for (const QString &file : files) {
         const QString source = programs + "/" + file;
         const QString name = file.chopped(2);
         QDir work(dir.filePath(name));
         dir.mkpath(name);
-        Build builds[5] = {suiteBuild(source, work, "plain", false, false), suiteBuild(source, work, "O", true, false),
-                           suiteBuild(source, work, "Oxx", true, true)};
+        Build builds[kBuilds] = {suiteBuild(source, work, "plain", false, false), suiteBuild(source, work, "O", true, false),
+                                 suiteBuild(source, work, "Oxx", true, true)};
+        builds[5] = suiteBuild(source, work, "Oxx_mpy", true, true, true);
         if (!support.isEmpty()) {
             builds[3] = clangBuild(tools, support, source, work, "-Os");
             builds[4] = clangBuild(tools, support, source, work, "-Oz");
+            builds[6] = clangBuild(tools, support, source, work, "-Os", true);
         }
         std::string agreement = "same";
         int reference = -1;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < kBuilds; ++i) {
             if (!builds[i].run.ok) {
-                if (i < 3 || !support.isEmpty()) {
+                if (!isClang[i] || !support.isEmpty()) {
                     agreement = std::string(kinds[i]) + ": " + builds[i].run.problem;
                     allAgree = false;
                 }
@@ -324,16 +401,24 @@ int main(int argc, char **argv)
         if (agreement == "same" && reference >= 0)
             agreement = QStringLiteral("0x%1").arg(builds[reference].run.result, 4, 16, QLatin1Char('0')).toStdString();
         auto cycles = [&](int i) { return builds[i].run.ok ? builds[i].run.cycles : -1LL; };
-        std::printf("%-10s %6s %6s %6s %6s %6s %6s   %9s %9s %9s %9s %9s %6s  %s\n", qPrintable(name),
-                    cell(builds[0].size).c_str(), cell(builds[1].size).c_str(), cell(builds[2].size).c_str(),
-                    cell(builds[3].size).c_str(), cell(builds[4].size).c_str(),
-                    ratio(double(builds[2].size), double(builds[3].size)).c_str(), cell(cycles(0)).c_str(),
-                    cell(cycles(1)).c_str(), cell(cycles(2)).c_str(), cell(cycles(3)).c_str(), cell(cycles(4)).c_str(),
-                    ratio(double(cycles(2)), double(cycles(3))).c_str(), agreement.c_str());
+        auto size = [&](int i) { return double(builds[i].size); };
+        std::printf("%-10s %6s %6s %6s %6s %6s %6s %6s %6s %5s   %9s %9s %9s %9s %9s %6s %9s %9s %5s  %s\n",
+                    qPrintable(name), cell(builds[0].size).c_str(), cell(builds[1].size).c_str(),
+                    cell(builds[2].size).c_str(), cell(builds[3].size).c_str(), cell(builds[4].size).c_str(),
+                    ratio(size(2), size(3)).c_str(), cell(builds[5].size).c_str(), cell(builds[6].size).c_str(),
+                    ratio(size(5), size(6)).c_str(), cell(cycles(0)).c_str(), cell(cycles(1)).c_str(),
+                    cell(cycles(2)).c_str(), cell(cycles(3)).c_str(), cell(cycles(4)).c_str(),
+                    ratio(double(cycles(2)), double(cycles(3))).c_str(), cell(cycles(5)).c_str(),
+                    cell(cycles(6)).c_str(), ratio(double(cycles(5)), double(cycles(6))).c_str(), agreement.c_str());
         if (builds[2].size > 0 && builds[3].size > 0 && cycles(2) > 0 && cycles(3) > 0) {
-            logSize += std::log(double(builds[2].size) / double(builds[3].size));
+            logSize += std::log(size(2) / size(3));
             logCycles += std::log(double(cycles(2)) / double(cycles(3)));
             ++measured;
+        }
+        if (builds[5].size > 0 && builds[6].size > 0 && cycles(5) > 0 && cycles(6) > 0) {
+            logHwSize += std::log(size(5) / size(6));
+            logHwCycles += std::log(double(cycles(5)) / double(cycles(6)));
+            ++measuredHw;
         }
         if (builds[1].size > builds[0].size)
             std::printf("%-10s -O is bigger than plain\n", "");
@@ -341,5 +426,9 @@ int main(int argc, char **argv)
     if (measured > 0)
         std::printf("\nGeometric means of -Oxx against clang -Os over %d programs: size %.2f, cycles %.2f\n", measured,
                     std::exp(logSize / measured), std::exp(logCycles / measured));
+    if (measuredHw > 0)
+        std::printf("With the 16-bit multiplier, mpy against clang -Os -mhwmult=16bit over %d programs: size %.2f, "
+                    "cycles %.2f\n",
+                    measuredHw, std::exp(logHwSize / measuredHw), std::exp(logHwCycles / measuredHw));
     return allAgree ? 0 : 2;
 }

@@ -55,6 +55,8 @@ void genComplement(Compilation &comp, ExprTree *node);
 void genNegate(Compilation &comp, ExprTree *node);
 void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue);
 void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue);
+// A product the hardware multiplier computes in line (the others are calls by now).
+void genMultiply(Compilation &comp, ExprTree *node);
 
 // Comparisons: relation is a generic operator EQ..NE.
 void genCompare(Compilation &comp, ExprTree *node, int relation, int label);

@@ -272,9 +272,11 @@ void genExpr(Compilation &comp, ExprTree *node, bool keepValue, int trueLabel, i
     case FIELD:
         genBitFieldRead(comp, node);
         break;
+    case MUL:
+        genMultiply(comp, node);
+        break;
     case MOD:
     case DIV:
-    case MUL:
         return;
     default:
         internalError(comp, node, "operator without a generator");
@@ -885,7 +887,8 @@ bool isCompoundAssignment(ExprTree *asgn, ExprTree *&op)
     if (!op)
         return false;
     const int g = generic(op->op);
-    if (!((g >= ADD && g <= DIV) || g == MUL) || g == BCOM)
+    // A product is never done on x's location: it comes from the multiplier into registers.
+    if (!(g >= ADD && g <= DIV) || g == BCOM || g == MUL)
         return false;
     const ExprTree *left = lookThroughSameSize(op->kids[0]);
     return left && generic(left->op) == INDIR && sameTree(left->kids[0], asgn->kids[0]);

@@ -102,6 +102,56 @@ bool constantFits(const ExprTree *t, int half)
                      : t->value.i >= -2147483648LL && t->value.i <= 2147483647LL;
 }
 
+// A constant in a product of halves is taken as a half of the product's kind: beside a word
+// widened with its sign it must be a signed half (40000 is none), beside one widened with zeros
+// an unsigned half (-3 is none).
+bool constantIsHalf(const ExprTree *t, int half, bool asSigned)
+{
+    const bool negative = !isUnsignedType(t->type) && t->value.i < 0;
+    const std::uint64_t magnitude = negative ? 0 - t->value.u : t->value.u;
+    const std::uint64_t top = half == 2 ? 0xFFFF : 0xFFFFFFFFULL;
+    if (!asSigned)
+        return !negative && t->value.u <= top;
+    return negative ? magnitude <= top / 2 + 1 : magnitude <= top / 2;
+}
+
+// Whether a product of size bytes is one of two operands of half the size, widened (or
+// constants that fit); *isSigned: the halves are signed.
+bool isProductOfHalves(const ExprTree *tree, int *isSigned)
+{
+    const int size = tree->type ? tree->type->size : 0;
+    if (size != 8 && size != 4)
+        return false;
+    const ExprTree *l = tree->kids[0], *r = tree->kids[1];
+    const int half = size / 2;
+    const bool lOk = isWidening(l, half) || constantFits(l, half);
+    const bool rOk = isWidening(r, half) || constantFits(r, half);
+    const bool anyConstant = generic(l->op) == CNST || generic(r->op) == CNST;
+    const bool sameKind = generic(l->op) == generic(r->op);
+    if (!(lOk && rOk && (sameKind || anyConstant)))
+        return false;
+    const bool signedProduct = generic(l->op) == CVI || generic(r->op) == CVI;
+    if ((generic(l->op) == CNST && !constantIsHalf(l, half, signedProduct)) ||
+        (generic(r->op) == CNST && !constantIsHalf(r, half, signedProduct)))
+        return false;
+    *isSigned = signedProduct;
+    return true;
+}
+
+// With the hardware multiplier, products of 16-bit words (and 32-bit products of two widened
+// words) are computed in line on it; the others stay calls.
+bool multipliesInLine(const BackEndSettings &settings, const ExprTree *tree)
+{
+    if (!settings.hardwareMultiplier || !tree || generic(tree->op) != MUL || !tree->type || !tree->kids[0] ||
+        !tree->kids[1])
+        return false;
+    const int suffix = opSuffix(tree->op);
+    if (suffix != SuffixI && suffix != SuffixU)
+        return false;
+    int isSigned = 0;
+    return tree->type->size == 2 || (tree->type->size == 4 && isProductOfHalves(tree, &isSigned));
+}
+
 // The operand of a widened product at half the size: the widening removed, or the constant
 // made narrow with its own signedness.
 ExprTree *narrowedOperand(Compilation &comp, ExprTree *t, int half)
@@ -226,20 +276,14 @@ ExprTree *rewriteMultiply(Compilation &comp, ExprTree *tree)
             if (ExprTree *shifts = multiplyByShifts(comp, tree, x, constant->value.u))
                 return shifts;
     }
-    if (size == 8 || size == 4) {
+    int isSigned = 0;
+    if (isProductOfHalves(tree, &isSigned)) {
         const int half = size / 2;
-        const bool lOk = isWidening(l, half) || constantFits(l, half);
-        const bool rOk = isWidening(r, half) || constantFits(r, half);
-        const bool anyConstant = generic(l->op) == CNST || generic(r->op) == CNST;
-        const bool sameKind = generic(l->op) == generic(r->op);
-        if (lOk && rOk && (sameKind || anyConstant)) {
-            const bool isSigned = generic(l->op) == CVI || generic(r->op) == CVI;
-            const std::string name = format(isSigned ? (half == 2 ? "__int%d_mul_16x16" : "__int%d_mul_32x32")
-                                                     : (half == 2 ? "__uint%d_mul_16x16" : "__uint%d_mul_32x32"),
-                                            size * 8);
-            return callHelperForOperator(comp, tree, narrowedOperand(comp, l, half), narrowedOperand(comp, r, half),
-                                         name.c_str(), false);
-        }
+        const std::string name = format(isSigned ? (half == 2 ? "__int%d_mul_16x16" : "__int%d_mul_32x32")
+                                                 : (half == 2 ? "__uint%d_mul_16x16" : "__uint%d_mul_32x32"),
+                                        size * 8);
+        return callHelperForOperator(comp, tree, narrowedOperand(comp, l, half), narrowedOperand(comp, r, half),
+                                     name.c_str(), false);
     }
     return callHelperForTree(comp, tree, format("__int%d_mul", size * 8).c_str(), false);
 }
@@ -362,8 +406,11 @@ bool MSP430Interface::needsHelper(ExprTree *tree)
         case LSH:
         case RSH:
             return !leaf;
-        case MOD:
         case MUL:
+            if (multipliesInLine(m_settings, op))
+                return false;
+            [[fallthrough]];
+        case MOD:
             return !floating && tree->kids[0] && generic(tree->kids[0]->op) == ADDRG;
         default:
             return false;
@@ -374,7 +421,7 @@ bool MSP430Interface::needsHelper(ExprTree *tree)
         return (suffix == SuffixI || suffix == SuffixU) && tree->kids[0] && tree->kids[0]->type &&
                tree->kids[0]->type->size == 8;
     case MUL:
-        return fiu;
+        return fiu && !multipliesInLine(m_settings, tree);
     case CVF:
         return fiu;
     case CVI:

@@ -15,6 +15,8 @@
 #include "toolchain/compiler/RegisterAllocation.h"
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -282,12 +284,83 @@ bool constantReturns(const SwitchStmt *s, std::map<int, std::int64_t> &values, i
     return true;
 }
 
+// Trees that make the same code: the same operators, types, constants, symbols and fields all
+// the way down (assignments and calls included, unlike sameTree's values).
+bool sameCode(const ExprTree *a, const ExprTree *b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->op != b->op || a->symbol != b->symbol || a->field != b->field || a->value.u != b->value.u ||
+        (a->type != b->type && (!a->type || !b->type || typeSize(a) != typeSize(b) || isStructOrUnion(a->type) ||
+                                isStructOrUnion(b->type))))
+        return false;
+    return sameCode(a->kids[0], b->kids[0]) && sameCode(a->kids[1], b->kids[1]);
+}
+
+// Cases of a switch whose code is the same single statement and a break: every later copy is
+// left out and its labels lead to the first. Only cases control cannot fall into are merged,
+// and only where each label of the copy is a case's or the default's.
+void mergeSameCases(const SwitchStmt *s, std::map<int, int> &alias, std::vector<bool> &dropped)
+{
+    const auto *body = dynamic_cast<const CompoundStmt *>(s->body);
+    if (!body || !body->locals.empty() || !body->statics.empty())
+        return;
+    std::set<int> caseLabels;
+    for (const auto &[value, label] : s->cases)
+        caseLabels.insert(label);
+    if (s->defaultLabel)
+        caseLabels.insert(s->defaultLabel);
+    const std::vector<Stmt *> &list = body->statements;
+    dropped.assign(list.size(), false);
+    struct Kept {
+        const ExprStmt *statement;
+        int label;
+    };
+    std::vector<Kept> kept;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+        std::vector<int> labels;
+        const Stmt *statement = list[i];
+        while (auto *labelled = dynamic_cast<const LabeledStmt *>(statement)) {
+            labels.push_back(labelled->label);
+            statement = labelled->statement;
+        }
+        const auto *expression = dynamic_cast<const ExprStmt *>(statement);
+        const auto *exit = dynamic_cast<const GotoStmt *>(list[i + 1]);
+        if (labels.empty() || !expression || !expression->expression || !exit || exit->label != s->labelBase)
+            continue;
+        bool onlyCases = true;
+        for (int label : labels)
+            onlyCases = onlyCases && caseLabels.count(label);
+        const bool noFallIn = i == 0 || dynamic_cast<const GotoStmt *>(list[i - 1]) ||
+                              dynamic_cast<const ReturnStmt *>(list[i - 1]);
+        const Kept *same = nullptr;
+        for (const Kept &k : kept)
+            if (sameCode(k.statement->expression, expression->expression))
+                same = &k;
+        if (same && onlyCases && noFallIn) {
+            for (int label : labels)
+                alias[label] = same->label;
+            dropped[i] = dropped[i + 1] = true;
+            ++i;
+        } else if (!same) {
+            kept.push_back({expression, labels.front()});
+        }
+    }
+}
+
 void genSwitch(Compilation &comp, SwitchStmt *s)
 {
     mark(comp, s);
     emitLineInfo(comp, s->position);
     const int exitLabel = s->labelBase;
-    const int fallback = s->defaultLabel ? s->defaultLabel : exitLabel;
+    std::map<int, int> alias;
+    std::vector<bool> dropped;
+    mergeSameCases(s, alias, dropped);
+    auto target = [&alias](int label) {
+        const auto found = alias.find(label);
+        return found != alias.end() ? found->second : label;
+    };
+    const int fallback = target(s->defaultLabel ? s->defaultLabel : exitLabel);
     ExprTree *e = s->expression;
     const bool wide = typeSize(e) > 2;
     const std::int64_t n = std::int64_t(s->cases.size());
@@ -308,14 +381,14 @@ void genSwitch(Compilation &comp, SwitchStmt *s)
         for (const auto &[value, label] : s->cases) {
             if (!wide) {
                 loadConstant(comp, Msp::CMP, value & 0xFFFF, r);
-                emitJump(comp, Msp::JEQ, label);
+                emitJump(comp, Msp::JEQ, target(label));
             } else {
                 // Both words take part: a case of 0x10001 must not match 1.
                 const int skip = newLabel(comp, 1);
                 loadConstant(comp, Msp::CMP, value & 0xFFFF, r);
                 emitJump(comp, Msp::JNE, skip);
                 loadConstant(comp, Msp::CMP, (std::int64_t(value) >> 16) & 0xFFFF, r + 1);
-                emitJump(comp, Msp::JEQ, label);
+                emitJump(comp, Msp::JEQ, target(label));
                 emitLabel(comp, skip);
             }
         }
@@ -396,11 +469,24 @@ void genSwitch(Compilation &comp, SwitchStmt *s)
         const int entrySize = comp.codeGen.code20 ? 4 : 2;
         for (std::int64_t v = lo; v <= hi; ++v) {
             const auto found = s->cases.find(std::int32_t(v));
-            const int label = found != s->cases.end() ? found->second : fallback;
+            const int label = found != s->cases.end() ? target(found->second) : fallback;
             emitData(comp, entrySize, new VobjMarkerExpr(labelMarker(comp, label)));
         }
     }
-    genStatement(comp, s->body);
+    auto *body = dynamic_cast<CompoundStmt *>(s->body);
+    if (body && !alias.empty()) {
+        // The function may be generated twice (two register hand-outs): the tree stays whole.
+        const std::vector<Stmt *> all = body->statements;
+        std::vector<Stmt *> left;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (!dropped[i])
+                left.push_back(all[i]);
+        body->statements = left;
+        genStatement(comp, s->body);
+        body->statements = all;
+    } else {
+        genStatement(comp, s->body);
+    }
     emitLabel(comp, exitLabel);
 }
 

@@ -151,6 +151,13 @@ std::vector<ProgramCase> allCases()
         // "-O" alone is the highest level and "-Oxx" turns every pass on. The MSP430X build
         // is left out: the optimiser does nothing there.
         cases.push_back({name + "_optimised", name, RuntimeVariant{}, {}, {"-O", "-Oxx"}, {}});
+        // With the hardware multiplier (products in line, on the 16-bit and on the 32-bit
+        // multiplier's run-time), also through the link-time optimiser.
+        RuntimeVariant hw16, hw32;
+        hw16.extension = "_hw16_double";
+        hw32.extension = "_hw32_double";
+        cases.push_back({name + "_multiplier", name, hw16, {"-mmpy"}, {"-O", "-Oxx"}, {}});
+        cases.push_back({name + "_multiplier32", name, hw32, {"-O", "-mmpy"}, {}, {}});
         if (knowsSingleDouble(name)) {
             RuntimeVariant single;
             single.extension = "_soft_single";

@@ -1,7 +1,7 @@
 ; Integer multiplication helpers: 8, 16, 32 and 64-bit products, the widening 16x16 and 32x32
 ; forms and the compound assignments. Hardware-multiplier variants use it for 16x16 products
-; (and 32x32: four 16-bit products, or one on the 32-bit multiplier); 64-bit products are
-; built in software.
+; and for 32-bit ones (three 16-bit products, or one on the 32-bit multiplier), and for the
+; widening 32x32 form (four 16-bit products, or one); 64-bit products are built in software.
 #include "runtime.inc"
         .PUBLIC ___int8_mul, ___int16_mul, ___int32_mul, ___int64_mul
         .PUBLIC ___uint8_mul, ___uint16_mul, ___uint32_mul, ___uint64_mul
@@ -67,9 +67,20 @@ ___int8_mul:
 ___uint8_mul:
 ___int16_mul:
 ___uint16_mul:
+#if defined(__RT_MULTIPLIER_BITS) && __RT_MULTIPLIER_BITS != 0
+        PUSH.W  SR
+        DINT
+        NOP
+        MOV.W   R15, &MPY
+        MOV.W   R14, &OP2
+        MOV.W   &RESLO, R15
+        POP.W   SR
+        RTRET
+#else
         RTCALL  #___uint32_mul_16x16
         MOV.W   R14, R15
         RTRET
+#endif
 
 ; Unsigned 32 x 32 -> 64: a in R14 (low) and R15, b in R12 (low) and R13 -> R12 (lowest) to R15.
 ___uint64_mul_32x32:
@@ -174,10 +185,42 @@ smul32_b_positive:
 ; 32-bit product: a in R14 (low) and R15, b in R12 (low) and R13 -> R14 (low) and R15.
 ___int32_mul:
 ___uint32_mul:
+#if defined(__RT_MULTIPLIER_BITS) && __RT_MULTIPLIER_BITS == 32
+        PUSH.W  SR
+        DINT
+        NOP
+        MOV.W   R14, &MPY32L
+        MOV.W   R15, &MPY32H
+        MOV.W   R12, &OP2L
+        MOV.W   R13, &OP2H
+        MOV.W   &RES0, R14
+        MOV.W   &RES1, R15
+        POP.W   SR
+        RTRET
+#elif defined(__RT_MULTIPLIER_BITS) && __RT_MULTIPLIER_BITS == 16
+        ; Three products: the two cross products summed on the multiplier (only their low
+        ; words reach the result), then the low product whole, whose high word takes the sum.
+        PUSH.W  SR
+        DINT
+        NOP
+        MOV.W   R14, &MPY               ; a.low x b.high
+        MOV.W   R13, &OP2
+        MOV.W   R15, &MAC               ; + a.high x b.low
+        MOV.W   R12, &OP2
+        MOV.W   &RESLO, R13
+        MOV.W   R14, &MPY               ; a.low x b.low
+        MOV.W   R12, &OP2
+        MOV.W   &RESLO, R14
+        ADD.W   &RESHI, R13
+        POP.W   SR
+        MOV.W   R13, R15
+        RTRET
+#else
         RTCALL  #___uint64_mul_32x32
         MOV.W   R12, R14
         MOV.W   R13, R15
         RTRET
+#endif
 
 ; 64-bit product: a in R12 (lowest) to R15, b on the stack -> R12 to R15. Shift-and-add from
 ; the low end with a as the multiplier; b is added from where it lies.
