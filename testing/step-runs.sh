@@ -52,3 +52,22 @@ onto() {
   downs "$1"
   echo "key Home"
 }
+
+# The steps that connect the Targets window's first target (the simulator in the fixtures).
+connect_steps() {
+  cat <<'STEPS'
+call $ide_targets_window setFocus
+key Home
+key Down
+key Up
+call $ide_targets_window connectSelectedTargetInterface
+wait 300
+STEPS
+}
+# The steps that wait for the solution titled $1 to open and its window to draw, then connect.
+open_and_connect() {
+  echo "until 30000 @main windowTitle $1"
+  echo "until 60000 @main updatesEnabled true"
+  echo "wait 300"
+  connect_steps
+}

@@ -14,15 +14,7 @@ build_fixture framedemo demo "frame demo"
 drawn=$(grep -n "frame drawn" "$work/demo/main.c" | cut -d: -f1)
 
 cat >"$work/session.steps" <<STEPS
-until 30000 @main windowTitle FrameDemo
-until 60000 @main updatesEnabled true
-wait 300
-call \$ide_targets_window setFocus
-key Home
-key Down
-key Up
-call \$ide_targets_window connectSelectedTargetInterface
-wait 300
+$(open_and_connect FrameDemo)
 # Under a display without a window manager nothing activates the window but a step.
 focus @main
 key F5

@@ -13,15 +13,7 @@ build_fixture dbgdemo
 leaf=$(grep -n "leaf: first line" "$work/demo/main.c" | cut -d: -f1)
 
 cat >"$work/session.steps" <<STEPS
-until 30000 @main windowTitle DbgDemo
-until 60000 @main updatesEnabled true
-wait 300
-call \$ide_targets_window setFocus
-key Home
-key Down
-key Up
-call \$ide_targets_window connectSelectedTargetInterface
-wait 300
+$(open_and_connect DbgDemo)
 # Under a display without a window manager nothing activates the window but a step.
 focus @main
 key F5

@@ -28,12 +28,7 @@ wait 300
 ${shots:+shot search-paths @modal}
 call @modal accept
 wait 300
-call \$ide_targets_window setFocus
-key Home
-key Down
-key Up
-call \$ide_targets_window connectSelectedTargetInterface
-wait 300
+$(connect_steps)
 focus @main
 key F5
 until 30000 @main debugState 3

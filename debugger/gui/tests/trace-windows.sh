@@ -24,15 +24,7 @@ build_copy dbgdemo
 after=$(grep -n 'printf("total %d\\n", total);' "$work/demo/main.c" | cut -d: -f1)
 
 cat >"$work/run.steps" <<STEPS
-until 30000 @main windowTitle DbgDemo
-until 60000 @main updatesEnabled true
-wait 300
-call \$ide_targets_window setFocus
-key Home
-key Down
-key Up
-call \$ide_targets_window connectSelectedTargetInterface
-wait 300
+$(open_and_connect DbgDemo)
 key F5
 until 30000 @main debugState 3
 focus \$ide_execution_count_window

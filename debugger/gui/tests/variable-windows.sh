@@ -36,15 +36,7 @@ run() {
 
 watch='watch-list-1'
 run session <<STEPS
-until 30000 @main windowTitle DbgDemo
-until 60000 @main updatesEnabled true
-wait 300
-call \$ide_targets_window setFocus
-key Home
-key Down
-key Up
-call \$ide_targets_window connectSelectedTargetInterface
-wait 300
+$(open_and_connect DbgDemo)
 key F5
 until 30000 @main debugState 3
 key Ctrl+Home

@@ -96,12 +96,7 @@ wait 200
 print $console transcript
 wait 300
 ${shots:+shot script-console $console}
-call \$ide_targets_window setFocus
-key Home
-key Down
-key Up
-call \$ide_targets_window connectSelectedTargetInterface
-wait 300
+$(connect_steps)
 key F5
 until 30000 @main debugState 3
 wait 300

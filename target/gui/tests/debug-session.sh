@@ -14,15 +14,7 @@ build_fixture dbgdemo
 line=$(grep -n "leaf: first line" "$work/demo/main.c" | cut -d: -f1)
 
 cat >"$work/session.steps" <<STEPS
-until 30000 @main windowTitle DbgDemo
-until 60000 @main updatesEnabled true
-wait 300
-call \$ide_targets_window setFocus
-key Home
-key Down
-key Up
-call \$ide_targets_window connectSelectedTargetInterface
-wait 300
+$(open_and_connect DbgDemo)
 print @main autoConnectTarget
 ${shots:+shot targets-connected \$ide_targets_window}
 key F5

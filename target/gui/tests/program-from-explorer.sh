@@ -19,15 +19,7 @@ memory='memory-view-1'
 # The menu of the project row: the title "Flash" (which the arrow keys stop at too), then
 # Program, Erase, Verify, Lock and Unlock.
 cat >"$work/program.steps" <<STEPS
-until 30000 @main windowTitle DbgDemo
-until 60000 @main updatesEnabled true
-wait 300
-call \$ide_targets_window setFocus
-key Home
-key Down
-key Up
-call \$ide_targets_window connectSelectedTargetInterface
-wait 300
+$(open_and_connect DbgDemo)
 print @main autoConnectTarget
 select ProjectListView Project ‘DbgDemo’
 focus ProjectListView
