@@ -16,6 +16,7 @@
 //   all 87                    305606     305666   100.0%  540366, 176.8%; 78 above 102 %
 // Every program between 99.4 % and 100.3 % (before: 100.0 % to 377.1 %); library code and
 // the simulator's output and exit status the same in every link.
+#include "BenchLink.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/VobjModule.h"
 #include "toolchain/linker/HMSP430Linker.h"
@@ -73,27 +74,6 @@ ToolRun runTool(const QString &program, const QStringList &arguments)
     return run;
 }
 
-// A link in this process, so that the program's items can be told from the library's.
-class SizeLinker : public HMSP430Linker {
-public:
-    void afterMarking() override
-    {
-        HMSP430Linker::afterMarking();
-        for (const std::vector<VobjModule *> *list : {&modules, &archiveModules})
-            for (VobjModule *module : *list) {
-                if (module->fileName && vobjNameText(module->fileName) == programPath)
-                    continue;
-                for (VobjSection *section : module->sections)
-                    for (VobjFragment *fragment : section->fragments)
-                        for (VobjInsn *item : fragment->items)
-                            library.insert(item);
-            }
-    }
-
-    std::string programPath;
-    std::set<VobjInsn *> library;
-};
-
 struct Link {
     bool ok = false;
     long program = 0; // bytes of the program's own code, with what the optimiser made of it
@@ -111,7 +91,7 @@ Link linkProgram(const std::string &object, std::vector<std::string> args, const
         argv.push_back(a.data());
     std::ostringstream sink;
     ToolDiagnostics diagnostics("mclink", sink);
-    SizeLinker linker;
+    BenchSizeLinker linker;
     linker.setOutputStream(&sink);
     linker.programPath = object;
     Link link;
