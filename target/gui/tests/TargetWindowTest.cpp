@@ -28,11 +28,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -707,21 +711,105 @@ TEST(ProgrammingDialogs, BrowseFillsTheFieldWithTheChosenFile)
     file.close();
     const QString upload = dir.filePath(QStringLiteral("out dir/flash.s19"));
 
+    // The poll answers each file dialog as a user would: it waits until the dialog lists the
+    // chosen file's folder, types the name into the dialog's own file name field and presses its
+    // accept button, and presses again if the dialog is still open. selectFile() is no substitute:
+    // it leaves the field alone whenever the field has focus, which depends on when the window
+    // manager activates the dialog. Anything else that turns modal, or a dialog still open after
+    // a generous bound, fails the test and is closed, so a browse can never wait forever.
     QString choose; // empty: cancel
     QStringList modes;
+    QPointer<QWidget> answering;
+    QElapsedTimer openFor;
+    int presses = 0;
+    bool failed = false;
+    bool listed = true;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
             return;
-        modes << (dialog->acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("save") : QStringLiteral("open"))
-                     + (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? QStringLiteral(" no-confirm") : QString());
-        if (choose.isEmpty()) {
+        if (failed) {
+            QMetaObject::invokeMethod(modal, "reject");
+            return;
+        }
+        if (modal != answering) {
+            answering = modal;
+            openFor.start();
+            presses = 0;
+            listed = true;
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+                modes << (dialog->acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("save") : QStringLiteral("open"))
+                             + (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? QStringLiteral(" no-confirm") : QString());
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *field = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+        if (!dialog || !field || !buttons) {
+            ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className() << " \""
+                          << modal->windowTitle().toStdString() << "\" while browsing";
+            failed = true;
+            QMetaObject::invokeMethod(modal, "reject");
+            return;
+        }
+        if (openFor.elapsed() > 30000) {
+            ADD_FAILURE() << "file dialog still open after " << presses << " presses; folder \""
+                          << dialog->directory().path().toStdString() << "\", field \"" << field->text().toStdString()
+                          << "\", choosing \"" << choose.toStdString() << '"';
+            failed = true;
             dialog->reject();
             return;
         }
-        dialog->selectFile(choose);
-        QMetaObject::invokeMethod(dialog, "accept");
+        if (choose.isEmpty()) {
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            return;
+        }
+        // A dialog that opens elsewhere is moved to the chosen file's folder, and typing waits until
+        // it has listed that folder, so a late listing cannot change the field under the press.
+        const QFileInfo chosen(choose);
+        if (QDir(dialog->directory()).canonicalPath() != QDir(chosen.path()).canonicalPath()) {
+            auto *model = dialog->findChild<QFileSystemModel *>();
+            if (!model) {
+                ADD_FAILURE() << "file dialog without a file system model";
+                failed = true;
+                dialog->reject();
+                return;
+            }
+            listed = false;
+            QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog, [&listed, chosen](const QString &path) {
+                if (QDir(path).canonicalPath() == QDir(chosen.path()).canonicalPath())
+                    listed = true;
+            });
+            dialog->setDirectory(chosen.path());
+            return;
+        }
+        if (!listed)
+            return;
+        // As a user would, pick the file type that lists the file: the open button stays disabled
+        // for a name the current filter hides.
+        auto lists = [&](const QString &nameFilter) {
+            const QString patterns = nameFilter.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+            return QDir::match(patterns.isEmpty() ? nameFilter : patterns.simplified().replace(QLatin1Char(' '), QLatin1Char(';')),
+                               chosen.fileName());
+        };
+        if (!dialog->nameFilters().isEmpty() && !lists(dialog->selectedNameFilter()))
+            for (const QString &nameFilter : dialog->nameFilters())
+                if (lists(nameFilter)) {
+                    dialog->selectNameFilter(nameFilter);
+                    break;
+                }
+        QPushButton *accept = buttons->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                                              : QDialogButtonBox::Open);
+        if (field->text() != chosen.fileName())
+            field->setText(chosen.fileName());
+        if (!accept || !accept->isEnabled()) {
+            // The dialog judges the name only as it is typed: type it again on the next tick, when
+            // a changed filter or a late listing has settled.
+            field->clear();
+            return;
+        }
+        ++presses;
+        QTest::mouseClick(accept, Qt::LeftButton);
     });
     poll.start(20);
     auto browse = [](QWidget *dialog) {
