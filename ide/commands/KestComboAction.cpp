@@ -138,8 +138,16 @@ void KestComboAction::setDescription(const QString &text)
 void KestComboAction::setVisible(bool visible)
 {
     QAction::setVisible(visible);
-    for (KestComboBox *box : combos())
+    for (KestComboBox *box : combos()) {
+        // In a toolbar the holding action decides: a box hidden on its own comes back with the
+        // toolbar's next layout.
+        if (auto *toolbar = qobject_cast<QToolBar *>(box->parentWidget())) {
+            for (QAction *holder : toolbar->actions())
+                if (toolbar->widgetForAction(holder) == box)
+                    holder->setVisible(visible);
+        }
         box->setVisible(visible && box != m_master);
+    }
 }
 
 void KestComboAction::comboDestroyed()
