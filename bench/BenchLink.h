@@ -66,6 +66,49 @@ struct BenchCodeSize {
     long library = 0;  // start-up and run-time code linked in
 };
 
+// Links in this process with args (the program's name first) and counts, in the output, the
+// code of object's modules apart from the rest: in the section named CODE, or with
+// everyCodeSection in every section of code. program stays -1 when the link fails.
+inline BenchCodeSize benchSizeLink(const std::string &object, std::vector<std::string> args, std::string *errors,
+                                   bool everyCodeSection = false)
+{
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    std::ostringstream sink;
+    ToolDiagnostics diagnostics("mclink", sink);
+    BenchSizeLinker linker;
+    linker.setOutputStream(&sink);
+    linker.programPath = object;
+    BenchCodeSize size;
+    if (linker.run(int(argv.size()), argv.data()) != 0) {
+        *errors = sink.str();
+        return size;
+    }
+    std::vector<VobjSection *> counted;
+    if (!everyCodeSection) {
+        if (VobjSection *code = linker.outputModule()->findSectionInfo(vobjIntern("CODE")))
+            counted.push_back(code);
+    } else {
+        for (VobjSection *section : linker.outputModule()->sections)
+            if (section->sectionKind() == VobjSectionKindCode)
+                counted.push_back(section);
+    }
+    if (!everyCodeSection && counted.empty())
+        return size; // no CODE section: nothing to count
+    size.program = 0;
+    for (VobjSection *section : counted) {
+        for (VobjFragment *fragment : section->fragments)
+            for (VobjInsn *item : fragment->items) {
+                const int32_t n = item->size();
+                if (n <= 0)
+                    continue;
+                (linker.library.count(item) ? size.library : size.program) += n;
+            }
+    }
+    return size;
+}
+
 // Links object with the start-up and the run-time (software multiplication unless variant
 // says otherwise) for a device with 8 KiB of RAM at 0x1100 and code from 0x8000; optimise adds
 // -O -Oxx; extra options (an output format, a map) go last. variant names the run-time's
@@ -89,33 +132,5 @@ inline BenchCodeSize benchLinkedCode(const std::string &object, const std::strin
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back("-o");
     args.push_back(output);
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-
-    std::ostringstream sink;
-    ToolDiagnostics diagnostics("mclink", sink);
-    BenchSizeLinker linker;
-    linker.setOutputStream(&sink);
-    linker.programPath = object;
-    BenchCodeSize size;
-    if (linker.run(int(argv.size()), argv.data()) != 0) {
-        *errors = sink.str();
-        return size;
-    }
-    VobjSection *code = linker.outputModule()->findSectionInfo(vobjIntern("CODE"));
-    if (!code)
-        return size;
-    size.program = 0;
-    for (VobjFragment *fragment : code->fragments)
-        for (VobjInsn *item : fragment->items) {
-            const int32_t n = item->size();
-            if (n <= 0)
-                continue;
-            if (linker.library.count(item))
-                size.library += n;
-            else
-                size.program += n;
-        }
-    return size;
+    return benchSizeLink(object, std::move(args), errors);
 }

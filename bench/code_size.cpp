@@ -70,7 +70,10 @@ int main()
     const QString programs = QString::fromStdString(sourceRoot() + "/toolchain/compiler/tests/data/programs");
     const QString mccomp = QString::fromStdString(benchBuildRoot() + "/bin/mccomp");
     // The run-time's own headers (stdarg.h), as the driver passes them; clang has its own built in.
-    const QString runtimeInclude = QString::fromStdString("-I" + sourceRoot() + "/toolchain/runtime/include");
+    // Absolute: the compiler reads a relative directory from the source file's own place, and a
+    // cached build can leave this file's own name relative.
+    const QString runtimeInclude =
+        "-I" + QDir(QString::fromStdString(sourceRoot() + "/toolchain/runtime/include")).absolutePath();
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;

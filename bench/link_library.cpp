@@ -86,30 +86,12 @@ Link linkProgram(const std::string &object, std::vector<std::string> args, const
     args.insert(args.begin(), "mclink");
     args.push_back("-o");
     args.push_back(output);
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    std::ostringstream sink;
-    ToolDiagnostics diagnostics("mclink", sink);
-    BenchSizeLinker linker;
-    linker.setOutputStream(&sink);
-    linker.programPath = object;
     Link link;
-    if (linker.run(int(argv.size()), argv.data()) != 0) {
-        link.errors = sink.str();
-        return link;
-    }
-    link.ok = true;
-    for (VobjSection *section : linker.outputModule()->sections) {
-        if (section->sectionKind() != VobjSectionKindCode)
-            continue;
-        for (VobjFragment *fragment : section->fragments)
-            for (VobjInsn *item : fragment->items) {
-                const int32_t n = item->size();
-                if (n <= 0)
-                    continue;
-                (linker.library.count(item) ? link.library : link.program) += n;
-            }
+    const BenchCodeSize size = benchSizeLink(object, std::move(args), &link.errors, true);
+    link.ok = size.program >= 0;
+    if (link.ok) {
+        link.program = size.program;
+        link.library = size.library;
     }
     return link;
 }
