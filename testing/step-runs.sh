@@ -71,3 +71,13 @@ open_and_connect() {
   echo "wait 300"
   connect_steps
 }
+# The steps that set a breakpoint on line $1 of the editor, run to it and wait for the stop.
+run_to_line() {
+  echo "key Ctrl+Home"
+  downs "$1"
+  echo "key F9"
+  echo "wait 200"
+  echo "key F8"
+  echo "wait 300"
+  echo "until 30000 @main debugState 3"
+}

@@ -19,13 +19,7 @@ $(open_and_connect FrameDemo)
 focus @main
 key F5
 until 30000 @main debugState 3
-key Ctrl+Home
-$(downs "$drawn")
-key F9
-wait 200
-key F8
-wait 300
-until 30000 @main debugState 3
+$(run_to_line "$drawn")
 print @main stopLocation
 focus \$ide_frame_buffer_window
 set \$ide_frame_buffer_window addressText &frame

@@ -22,13 +22,7 @@ cat >"$work/session.steps" <<STEPS
 $(open_and_connect DbgDemo)
 key F5
 until 30000 @main debugState 3
-key Ctrl+Home
-$(downs "$leaf")
-key F9
-wait 200
-key F8
-wait 300
-until 30000 @main debugState 3
+$(run_to_line "$leaf")
 print @main stopLocation
 $(onto $((leaf + 2)))
 call \$code-edit locateMemory

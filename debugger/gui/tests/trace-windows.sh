@@ -32,13 +32,7 @@ focus \$ide_trace_window
 wait 200
 print \$ide_trace_window rowCount
 focus \$code-edit
-key Ctrl+Home
-$(downs "$after")
-key F9
-wait 200
-key F8
-wait 300
-until 30000 @main debugState 3
+$(run_to_line "$after")
 print @main stopLocation
 focus \$ide_execution_count_window
 wait 300

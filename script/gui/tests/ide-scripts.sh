@@ -101,13 +101,7 @@ key F5
 until 30000 @main debugState 3
 wait 300
 focus \$code-edit
-key Ctrl+Home
-$(downs "$made")
-key F9
-wait 200
-key F8
-wait 300
-until 30000 @main debugState 3
+$(run_to_line "$made")
 print @main stopLocation
 focus $console
 type Debug.evaluate('task_count') + ' tasks, the first ' + Debug.evaluate('tasks[0]').id
