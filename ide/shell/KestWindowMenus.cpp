@@ -58,10 +58,8 @@ void KestWindow::buildUserInterface()
         builder->build(toolbar, name);
         // Tool bars dock only at the top.
         toolbar->setAllowedAreas(Qt::TopToolBarArea);
-        // The debug commands start a second row: beside the standard and build bars (with the
-        // project and configuration boxes) they would not fit a 1280-pixel screen, and the call
-        // stack box at their end would vanish into the overflow.
-        if (name == QLatin1String("DebugToolbar"))
+        // A bar whose definition says row="new" starts a row of its own.
+        if (builder->findDefinition(name).attribute(QStringLiteral("row")) == QLatin1String("new"))
             addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, toolbar);
     }
