@@ -271,6 +271,48 @@ TEST_F(PathField, DirectoryModeNeverListsFilesAndEscapeCloses)
     EXPECT_FALSE(list->isVisible());
 }
 
+// The typed text keeps its case and names compare case-sensitively, as the file system does;
+// the completions come in name order, and the list is wide enough for the longest of them.
+TEST_F(PathField, CompletionKeepsTheTypedCaseAndListsInNameOrder)
+{
+    for (const char *name : {"Cased/beta.c", "Cased/Alpha.c", "Cased/alpha2.c", "Cased/ALPHA3.c",
+                             "Cased/a_name_long_enough_to_be_wider_than_the_field_that_completes_it.c"})
+        touch(work.filePath(QLatin1String(name)));
+    QWidget host;
+    FileSelectorComboBox field(false, &host);
+    field.resize(200, field.sizeHint().height());
+    host.show();
+    KestListBox *list = field.completionList();
+    const auto listed = [list] {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << dynamic_cast<MatchListBoxItem *>(list->item(i))->match().detail;
+        return names;
+    };
+    const QString folder = work.filePath(QStringLiteral("Cased/"));
+    QTest::keyClicks(field.lineEdit(), folder + QStringLiteral("A"));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Alpha.c"), QStringLiteral("ALPHA3.c")}));
+    EXPECT_EQ(dynamic_cast<MatchListBoxItem *>(list->item(0))->match().text, folder + QStringLiteral("Alpha.c"));
+    field.lineEdit()->clear();
+    QTest::keyClicks(field.lineEdit(), folder + QStringLiteral("a"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(listed().at(1), QStringLiteral("alpha2.c"));
+    EXPECT_GT(list->width(), list->fontMetrics().horizontalAdvance(dynamic_cast<MatchListBoxItem *>(list->item(0))->match().text));
+    EXPECT_GE(list->width(), field.width());
+    // A folder typed in another case is another folder.
+    field.lineEdit()->clear();
+    QTest::keyClicks(field.lineEdit(), work.filePath(QStringLiteral("cased/")));
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(list->isVisible());
+    field.lineEdit()->clear();
+    QTest::keyClicks(field.lineEdit(), folder);
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("a_name_long_enough_to_be_wider_than_the_field_that_completes_it.c"),
+                                     QStringLiteral("Alpha.c"), QStringLiteral("alpha2.c"), QStringLiteral("ALPHA3.c"),
+                                     QStringLiteral("beta.c")}));
+    EXPECT_EQ(field.path(), folder);
+    EXPECT_TRUE(field.isEdited());
+}
+
 // A browsed or initial path below a listed macro's directory is shown as a reference to it.
 TEST_F(PathField, LocationSelectorShowsMacroReferencesAndExpandsThem)
 {
