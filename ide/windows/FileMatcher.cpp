@@ -49,7 +49,6 @@ QList<MatchData> FileMatcher::matches(const QString &text)
         match.start = -1;
         match.detail = name;
         match.text = folder + name;
-        match.badge = match.text;
         found.append(std::move(match));
     }
     return found;

@@ -359,6 +359,11 @@ TEST_F(PathField, LocationEditorStoresTheTextAsShownAndReturnAccepts)
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Property Editor"));
     EXPECT_EQ(editor.value(), QStringLiteral("$(ProjectDir)/src/a.c"));
     EXPECT_FALSE(editor.selector()->directoryMode());
+    // The field has the focus when the dialog opens, not its default button.
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    EXPECT_EQ(QApplication::focusWidget(), editor.selector()->lineEdit());
+    editor.hide();
     QTimer::singleShot(0, &editor, [&] {
         QTest::keyClicks(editor.selector()->lineEdit(), QStringLiteral("x"));
         editor.selector()->lineEdit()->setText(work.filePath(QStringLiteral("src/")));
