@@ -349,6 +349,83 @@ TEST_F(PathField, LocationSelectorShowsMacroReferencesAndExpandsThem)
     EXPECT_EQ(field.shownPath(), work.filePath(QStringLiteral("src/a.c")));
 }
 
+// The toolkit's file dialog answered as a user would, remembering where it was started.
+class AnsweredLocationSelector : public FileSystemLocationSelectorComboBox {
+public:
+    using FileSystemLocationSelectorComboBox::FileSystemLocationSelectorComboBox;
+    QString answer;
+    QString startedAt;
+
+protected:
+    QString askForPath(const QString &start) override
+    {
+        startedAt = start;
+        return answer;
+    }
+};
+
+// Browsing starts at the expanded path and shows what was chosen in macro form; a cancelled
+// dialog changes nothing. A directory property browses and completes directories only.
+TEST_F(PathField, BrowsingStartsAtTheExpandedPathAndShowsTheChoiceAsAReference)
+{
+    PropertyClass fileClass(QStringLiteral("some_file"), PropertyClass::FileName, QString(), QString(),
+                            QStringLiteral("Some File"), QString());
+    ProjectPropertyValue value(&fileClass, QStringLiteral("Debug"), project);
+    MacroSystem macros;
+    AnsweredLocationSelector field(&value, nullptr, &macros);
+    EXPECT_FALSE(field.directoryMode());
+    field.setPath(QStringLiteral("$(ProjectDir)/src"));
+    field.browse();
+    EXPECT_EQ(QDir::cleanPath(field.startedAt), QDir::cleanPath(project->baseDirectory()) + QStringLiteral("/src"));
+    EXPECT_EQ(field.shownPath(), QStringLiteral("$(ProjectDir)/src"));
+    EXPECT_FALSE(field.isEdited());
+    field.answer = work.filePath(QStringLiteral("src/deep/b.c"));
+    field.browse();
+    EXPECT_EQ(field.shownPath(), QStringLiteral("$(ProjectDir)/src/deep/b.c"));
+    EXPECT_TRUE(field.isEdited());
+    EXPECT_FALSE(field.completionList()->isVisible());
+
+    PropertyClass dirClass(QStringLiteral("some_dir"), PropertyClass::DirPath, QString(), QString(),
+                           QStringLiteral("Some Dir"), QString());
+    ProjectPropertyValue dirValue(&dirClass, QStringLiteral("Debug"), project);
+    AnsweredLocationSelector dir(&dirValue, nullptr, &macros);
+    EXPECT_TRUE(dir.directoryMode());
+    QWidget host;
+    dir.setParent(&host);
+    host.show();
+    QTest::keyClicks(dir.lineEdit(), work.filePath(QStringLiteral("src/")));
+    ASSERT_EQ(dir.completionList()->count(), 1);
+    EXPECT_EQ(dynamic_cast<MatchListBoxItem *>(dir.completionList()->item(0))->match().detail, QStringLiteral("deep"));
+    dir.setParent(nullptr);
+}
+
+// A click on a completion takes it and closes the list; Escape closes the list and the dialog.
+TEST_F(PathField, AClickTakesACompletionAndEscapeReachesTheDialog)
+{
+    PropertyClass fileClass(QStringLiteral("some_file"), PropertyClass::ProjFileName, QString(), QString(),
+                            QStringLiteral("Some File"), QString());
+    ProjectPropertyValue value(&fileClass, QStringLiteral("Debug"), project);
+    FileSystemLocationEditor editor(&value, nullptr);
+    KestListBox *list = editor.selector()->completionList();
+    QString clicked;
+    bool listClosed = false;
+    QTimer::singleShot(0, &editor, [&] {
+        QTest::keyClicks(editor.selector()->lineEdit(), work.filePath(QStringLiteral("src/")));
+        if (list->count() < 2)
+            return editor.reject();
+        const QRect row = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        clicked = editor.selector()->shownPath();
+        listClosed = !list->isVisible();
+        QTest::keyClicks(editor.selector()->lineEdit(), QStringLiteral("/"));
+        QTest::keyClick(editor.selector()->lineEdit(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(editor.exec(), int(QDialog::Rejected));
+    EXPECT_EQ(clicked, work.filePath(QStringLiteral("src/deep")));
+    EXPECT_TRUE(listClosed);
+    EXPECT_FALSE(list->isVisible());
+}
+
 TEST_F(PathField, LocationEditorStoresTheTextAsShownAndReturnAccepts)
 {
     PropertyClass fileClass(QStringLiteral("some_file"), PropertyClass::ProjFileName, QString(), QString(),
