@@ -255,6 +255,31 @@ TEST_F(PathField, CompletionShowsAtMostTwentyRowsAndWrapsWithTab)
     EXPECT_TRUE(field.path().startsWith(work.filePath(QStringLiteral("many/"))));
 }
 
+// The arrow and page keys move through the completions and stop at both ends.
+TEST_F(PathField, ArrowAndPageKeysMoveThroughTheCompletionsAndStopAtTheEnds)
+{
+    QWidget host;
+    FileSelectorComboBox field(false, &host);
+    host.show();
+    QTest::keyClicks(field.lineEdit(), work.filePath(QStringLiteral("many/")));
+    KestListBox *list = field.completionList();
+    ASSERT_EQ(list->count(), 26);
+    const int page = list->viewport()->height() / list->sizeHintForRow(0);
+    ASSERT_EQ(page, FileSelectorComboBox::visibleCompletions);
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {{Qt::Key_Down, 0},     {Qt::Key_Up, 0},           {Qt::Key_Down, 1},
+                 {Qt::Key_PageDown, 1 + page}, {Qt::Key_PageDown, 25}, {Qt::Key_Down, 25},
+                 {Qt::Key_PageUp, 25 - page},  {Qt::Key_PageUp, 0}};
+    for (const auto &step : steps) {
+        QTest::keyClick(field.lineEdit(), step.key);
+        EXPECT_EQ(list->currentRow(), step.row) << QKeySequence(step.key).toString().toStdString();
+        EXPECT_EQ(field.path(), dynamic_cast<MatchListBoxItem *>(list->item(step.row))->match().text);
+    }
+    EXPECT_TRUE(list->isVisible());
+}
+
 TEST_F(PathField, DirectoryModeNeverListsFilesAndEscapeCloses)
 {
     QWidget host;
