@@ -305,6 +305,7 @@ private:
     // Empties the records and the clipboard and deletes the rows taken out with their elements.
     void resetEdits();
     void silentClean(ProjectElement *element, unsigned mode);
+    void projectsChanged(ProjectElement *element);
     ProjectEditHistory<ProjectItem> history;
     ProjectElementClipboard clipboardElement;
     QString clipboardFileName;

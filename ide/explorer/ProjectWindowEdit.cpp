@@ -62,6 +62,13 @@ bool ProjectWindow::isSelfOrDescendant(QTreeWidgetItem *item, QTreeWidgetItem *o
     return false;
 }
 
+void ProjectWindow::projectsChanged(ProjectElement *element)
+{
+    // The main window lists the projects by name and builds the active one by its name.
+    if (element && (element->isKind(ProjectElement::Project) || element->isKind(ProjectElement::Solution)))
+        emit activeProjectChanged(activeProject());
+}
+
 void ProjectWindow::installEditing()
 {
     // The text typed in place arrives when the editor closes; Escape reverts it.
@@ -157,6 +164,7 @@ void ProjectWindow::takeOut(ProjectItem *parent, ProjectItem *item)
     parent->updateText();
     if (std::find(removedItems.begin(), removedItems.end(), item) == removedItems.end())
         removedItems.push_back(item);
+    projectsChanged(item->element());
 }
 
 void ProjectWindow::putBack(ProjectItem *parent, ProjectItem *item)
@@ -172,6 +180,7 @@ void ProjectWindow::putBack(ProjectItem *parent, ProjectItem *item)
     attachRows(item);
     parent->updateText();
     removedItems.erase(std::remove(removedItems.begin(), removedItems.end(), item), removedItems.end());
+    projectsChanged(item->element());
 }
 
 void ProjectWindow::renameRecorded(ProjectEditRecord<ProjectItem> &record)
@@ -185,6 +194,7 @@ void ProjectWindow::renameRecorded(ProjectEditRecord<ProjectItem> &record)
     element->setModified(true);
     item->updateText();
     record.text = current;
+    projectsChanged(element);
 }
 
 void ProjectWindow::resetEdits()
@@ -289,6 +299,7 @@ void ProjectWindow::paste()
     element->setModified(true);
     if (system->isProject(element) || system->isSolution(element))
         system->mapProjectInformation(nullptr);
+    projectsChanged(element);
     target->updateText();
     if (element->isKind(ProjectElement::File) || element->isKind(ProjectElement::Folder)) {
         silentClean(element, BuildFlags::CleanFirst | BuildFlags::ForceRebuild | BuildFlags::CleanOnly);
@@ -339,6 +350,8 @@ void ProjectWindow::itemRenamed(QTreeWidgetItem *renamed, int)
         history.append({item, nullptr, element->displayName(), ProjectEditKind::Renamed});
         system->renameElement(element, text);
         element->setModified(true);
+        item->updateText();
+        projectsChanged(element);
     }
     item->updateText();
     refresh(false);

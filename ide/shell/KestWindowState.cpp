@@ -32,6 +32,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 void enable(const QString &name, bool on)
@@ -176,6 +178,15 @@ bool slotRule(QWidget *focus, const char *slot, const char *property)
     return true;
 }
 
+// The window up the focus chain that tells its own edit state (the project explorer), or null.
+QObject *editStateOwner(QWidget *focus)
+{
+    for (QWidget *w = focus; w; w = w->parentWidget())
+        if (w->metaObject()->indexOfProperty("canUndo") >= 0)
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 void KestWindow::refreshProperties(ProjectItem *, PropertyValueList *) {}
@@ -309,6 +320,13 @@ void KestWindow::updateGUI(QWidget *w)
         else
             c->setEnabled(slotRule(focus, row.slot, row.property));
     }
+    // A focused window with an edit state of its own takes these commands (they are forwarded
+    // to it before any editor), so its state, not the open editor's, enables them.
+    if (QObject *owner = editStateOwner(focus))
+        for (const auto &[command, property] : {std::pair{"EditCut", "canCut"}, std::pair{"EditCopy", "canCopy"},
+                                                std::pair{"EditPaste", "canPaste"}, std::pair{"EditUndo", "canUndo"},
+                                                std::pair{"EditRedo", "canRedo"}})
+            enable(QLatin1String(command), owner->property(property).toBool());
 
     enable(QStringLiteral("EditInsertFile"), code && code->isEditable());
     if (KestAction *selectAll = GUIBuilder::findCommand(QStringLiteral("EditSelectAll")))
