@@ -178,12 +178,16 @@ bool slotRule(QWidget *focus, const char *slot, const char *property)
     return true;
 }
 
-// The window up the focus chain that tells its own edit state (the project explorer), or null.
+// The window up the focus chain that tells its own edit state (the project explorer), or null;
+// an editor answers through its command codes instead.
 QObject *editStateOwner(QWidget *focus)
 {
-    for (QWidget *w = focus; w; w = w->parentWidget())
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        if (dynamic_cast<Edit *>(w))
+            return nullptr;
         if (w->metaObject()->indexOfProperty("canUndo") >= 0)
             return w;
+    }
     return nullptr;
 }
 
