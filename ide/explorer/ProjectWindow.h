@@ -38,6 +38,8 @@ public:
     // A drag always starts from the current row.
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
     QStringList mimeTypes() const override;
+    // Whether a row is being edited in place.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 private:
     ProjectWindow *m_window;

@@ -320,13 +320,20 @@ void ProjectWindow::paste()
 void ProjectWindow::rename()
 {
     ProjectItem *item = currentProjectItem();
-    if (!item || !canRename())
+    // One rename at a time: the ending of one in progress arrives later and names its own row.
+    if (!item || !canRename() || (renamingItem && list->isEditing()))
         return;
     item->startRename();
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     renamingItem = item;
     list->setFocus();
     list->editItem(item, 0);
+    if (!list->isEditing()) {
+        // No editor opened (the row is out of sight): the row shows its text again.
+        renamingItem = nullptr;
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        item->cancelRename();
+    }
 }
 
 void ProjectWindow::itemRenamed(QTreeWidgetItem *renamed, int)

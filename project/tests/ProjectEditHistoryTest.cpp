@@ -6,17 +6,17 @@
 
 namespace {
 
-struct Row {
+struct HistoryRow {
     int id;
 };
 
 TEST(ProjectEditHistoryTest, ANewEditDropsTheUndoneOnesAndUndoRedoMoveRecordsBetweenTheLists)
 {
-    Row parent{0}, a{1}, b{2};
-    ProjectEditHistory<Row> history;
+    HistoryRow parent{0}, a{1}, b{2};
+    ProjectEditHistory<HistoryRow> history;
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.canRedo());
-    ProjectEditRecord<Row> record;
+    ProjectEditRecord<HistoryRow> record;
     EXPECT_FALSE(history.takeUndo(record));
     EXPECT_FALSE(history.takeRedo(record));
 
