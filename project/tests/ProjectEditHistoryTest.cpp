@@ -97,4 +97,20 @@ TEST_F(ProjectFixture, ARenamedOrRemovedProjectIsFoundByItsNameNoLonger)
     EXPECT_EQ(system->findProject(solution, QStringLiteral("Q")), project);
 }
 
+TEST_F(ProjectFixture, AnUnlinkedNodeBelongsToNoTreeUntilItIsAddedAgain)
+{
+    system->removeElement(folder, false);
+    EXPECT_EQ(folder->parentElement(), nullptr);
+    EXPECT_EQ(system->projectOf(file), nullptr) << "its files no longer find the project";
+    // Deleting it later must not reach into the tree it left.
+    ProjectElement *spare = system->copyElementTree(folder);
+    system->appendElement(project, spare);
+    system->removeElement(spare, false);
+    system->removeElement(spare, true);
+    EXPECT_EQ(system->countFiles(project), 0);
+    system->appendElement(project, folder);
+    EXPECT_EQ(folder->parentElement(), project);
+    EXPECT_EQ(system->countFiles(project), 1);
+}
+
 } // namespace
