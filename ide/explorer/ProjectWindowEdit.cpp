@@ -71,6 +71,10 @@ void ProjectWindow::projectsChanged(ProjectElement *element)
 
 void ProjectWindow::installEditing()
 {
+    // The explorer's Delete acts on its own current row wherever the focus is; it is never
+    // forwarded, so it cannot reach an editor's delete.
+    if (KestAction *command = GUIBuilder::findCommand(QStringLiteral("ProjectExplorerDelete")))
+        connect(command, &KestAction::activated, this, &ProjectWindow::del);
     // The text typed in place arrives when the editor closes; Escape reverts it.
     connect(list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
@@ -111,6 +115,7 @@ void ProjectWindow::updateEditActions()
         if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
             command->setEnabled(on);
     };
+    enable("ProjectExplorerDelete", canDelete());
     QWidget *focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus))
         return;

@@ -56,9 +56,8 @@ const char *const unbuiltCommands[] = {
     "ViewPackages",                                                      // the package manager
     "NewFileComparison",                                                 // file comparison
     "WindowReverseLayout", "WindowCloseWindowsLeft", "WindowCloseWindowsRight", "WindowSortAlphabetically",
-    // The explorer's structural edits. Delete is kept off every forwarding chain, so it never
-    // reaches an editor's own delete.
-    "ProjectNewFolder", "ProjectExplorerDelete",
+    // The explorer's structural edits.
+    "ProjectNewFolder",
 };
 
 void disableUnbuiltCommands()
@@ -358,6 +357,11 @@ void KestWindow::updateGUI(QWidget *w)
     ProjectElement *current = solution ? eventState.selectedProjectItem : nullptr;
     enableAll({"ProjectAddNewFileToSelection", "ProjectAddExistingFileToSelection"}, current != nullptr);
     enable(QStringLiteral("ProjectAddNewFile"), solution && !activeProject().isEmpty());
+
+    // The explorer's own Delete is kept off every forwarding chain, so it never reaches an
+    // editor's delete: the explorer takes it, and its state enables it wherever the focus is.
+    auto *explorer = dynamic_cast<QObject *>(sessionControl->projectExplorer());
+    enable(QStringLiteral("ProjectExplorerDelete"), explorer && explorer->property("canDelete").toBool());
 
     if (undoButton)
         undoButton->setEnabled(activeCode && activeCode->commandEnabled(41));

@@ -70,6 +70,8 @@ protected:
         solution.write(text.toUtf8());
         solution.close();
 
+        // The explorer's own Delete, which the main window's command set makes before the explorer.
+        explorerDelete = std::make_unique<KestAction>(nullptr, QStringLiteral("ProjectExplorerDelete"));
         ShellContext context;
         EnvironmentSettings *settings = env->settings.get();
         ProjectSystem *projects = &system;
@@ -85,6 +87,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        explorerDelete.reset();
         system.closeSolution();
         env.reset();
         builder.reset();
@@ -184,6 +187,7 @@ protected:
     }
 
     std::unique_ptr<GUIBuilder> builder;
+    std::unique_ptr<KestAction> explorerDelete;
     std::unique_ptr<KitSettings> env;
     QTemporaryDir work;
     ProjectSystem system;
@@ -505,6 +509,15 @@ TEST_F(ProjectWindowEditTest, TheEditCommandsFollowTheCurrentRowWhileTheExplorer
     select({"BlinkLib", "Blink", "main.s"});
     EXPECT_FALSE(on("EditRename")) << "a file is not renamed in the explorer";
     EXPECT_FALSE(on("EditPaste"));
+
+    // The explorer's own Delete follows its row wherever the focus is, and removes that row.
+    window->clearFocus();
+    select({"BlinkLib"});
+    EXPECT_FALSE(on("ProjectExplorerDelete")) << "the top solution is never removed";
+    select({"BlinkLib", "Blink", "main.s"});
+    ASSERT_TRUE(on("ProjectExplorerDelete"));
+    explorerDelete->activate();
+    EXPECT_EQ(item({"BlinkLib", "Blink", "main.s"}), nullptr);
 }
 
 TEST_F(ProjectWindowEditTest, ClosingTheSolutionEmptiesTheListsTheClipboardAndTheRemovedRows)
