@@ -233,6 +233,25 @@ TEST_F(ProjectWindowEditTest, APastedFolderIsNamedPastItsCopiesAndUndoAndRedoTak
     EXPECT_FALSE(window->canPaste());
 }
 
+TEST_F(ProjectWindowEditTest, APastedProjectJoinsTheSolutionUnderANewNameAndIsFoundByIt)
+{
+    select({"BlinkLib", "Delay"});
+    window->copy();
+    select({"BlinkLib", "Blink"});
+    EXPECT_FALSE(window->canPaste()) << "a project goes into a solution only";
+    select({"BlinkLib"});
+    ASSERT_TRUE(window->canPaste());
+    window->paste();
+    ProjectItem *copy = item({"BlinkLib", "Copy of Delay"});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(0), QStringLiteral("Project ") + quoted(QStringLiteral("Copy of Delay")));
+    EXPECT_EQ(childTexts(copy), QStringList({"delay.s"}));
+    EXPECT_EQ(system.findProject(system.root(), QStringLiteral("Copy of Delay")), copy->element());
+    window->undo();
+    EXPECT_EQ(system.findProject(system.root(), QStringLiteral("Copy of Delay")), nullptr);
+    EXPECT_NE(system.findProject(system.root(), QStringLiteral("Delay")), nullptr);
+}
+
 TEST_F(ProjectWindowEditTest, AFileIsNeverRenamedOnPasteAndADeclinedDuplicateLeavesNothing)
 {
     select({"BlinkLib", "Blink", "main.s"});

@@ -185,6 +185,8 @@ for i in (0, 1, 2, 5):
     if i < len(builds) and 'Build complete' not in builds[i]:
         print('build %d did not build: %s' % (i + 1, builds[i][:300]))
         ok = False
+if ok:
+    print('builds: ' + '; '.join(b.split('\n', 1)[0].split('=', 1)[1] + ': ' + ('complete' if 'Build complete' in b else 'up to date') for b in builds))
 sys.exit(0 if ok else 1)
 PY
 
