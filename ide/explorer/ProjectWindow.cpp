@@ -136,6 +136,7 @@ ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QStrin
     setFocusProxy(list);
     connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { currentChanged(item); });
     installContextMenu();
+    installEditing();
 
     if (EnvironmentSettings *settings = shell.environment())
         connect(settings, &EnvironmentSettings::settingChanged, this, &ProjectWindow::settingChanged);
@@ -235,6 +236,7 @@ ProjectWindow::~ProjectWindow()
 {
     // The rows go while the window still answers them.
     activeItem = nullptr;
+    resetEdits();
     list->QTreeWidget::clear();
 }
 
@@ -572,6 +574,7 @@ void ProjectWindow::closeSolutionView()
     backgroundQueue.clear();
     refreshPending = false;
     work.stop();
+    resetEdits();
     list->clear();
     suppressCurrent = false;
     elementItems.clear();
@@ -678,6 +681,7 @@ void ProjectWindow::updateActions()
             command->setEnabled(on);
     };
     const bool active = activeItem != nullptr;
+    updateEditActions();
     enable("ProjectAddExistingItem", active);
     enable("ProjectAddNewFile", active);
     // While a build runs every build command stays as the build left it.

@@ -10,6 +10,7 @@
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/ShellContext.h"
 #include "kit/KestListView.h"
+#include "project/model/ProjectEditHistory.h"
 #include "project/solution/SessionObject.h"
 
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 class DropdownAction;
 class KestAction;
@@ -36,6 +38,8 @@ public:
     // A drag always starts from the current row.
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
     QStringList mimeTypes() const override;
+    // Whether a row is being edited in place.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 private:
     ProjectWindow *m_window;
@@ -166,13 +170,21 @@ public:
 
     bool canCut() const;
     bool canCopy() const;
-    bool canPaste() const { return false; }
+    bool canPaste() const;
     bool canRename() const;
     bool canDelete() const;
-    bool canUndo() const { return false; }
-    bool canRedo() const { return false; }
+    bool canUndo() const { return history.canUndo(); }
+    bool canRedo() const { return history.canRedo(); }
     bool canAddFolder() const;
     QString rowsText() const;
+    // The structural edits' records, the copied element and the rows an edit took out.
+    const ProjectEditHistory<ProjectItem> &editHistory() const { return history; }
+    const ProjectElementClipboard &clipboard() const { return clipboardElement; }
+    const std::vector<ProjectItem *> &removedRows() const { return removedItems; }
+    // Clears a property row's value on its node and drops the row and the headings it empties.
+    void removePropertyItem(ProjectItem *item);
+    // Whether `other` is `item` or lies below it.
+    static bool isSelfOrDescendant(QTreeWidgetItem *item, QTreeWidgetItem *other);
 
     // SessionObject.
     void saveSessionState(QDomDocument &document, QDomElement &element, const QString &directory) override;
@@ -222,6 +234,18 @@ public slots:
     // The menu of a row (a right click, the menu key or Shift+F10 on the current row); shown
     // only when it has entries.
     virtual void contextMenuRequested(QTreeWidgetItem *item, const QPoint &point, int column);
+    // The structural edits: the copied element is kept for pasting, a rename happens in
+    // place, removal asks where the loss is more than one row, and each edit can be undone.
+    void copy();
+    void cut();
+    void paste();
+    void rename();
+    void itemRenamed(QTreeWidgetItem *item, int column);
+    void del();
+    void remove();
+    void removeSelectedItem();
+    void undo();
+    void redo();
 
 public:
     // Completes the menu of a row with the active configuration; a flavour's explorer adds its
@@ -271,4 +295,22 @@ private:
     ProjectElement *currentSolution() const;
     QString configuration;
     bool suppressCurrent = false;
+
+    // The structural edits (ProjectWindowEdit.cpp).
+    void installEditing();
+    void updateEditActions();
+    void detachRows(ProjectItem *item);
+    void attachRows(ProjectItem *item);
+    void takeOut(ProjectItem *parent, ProjectItem *item);
+    void putBack(ProjectItem *parent, ProjectItem *item);
+    void renameRecorded(ProjectEditRecord<ProjectItem> &record);
+    // Empties the records and the clipboard and deletes the rows taken out with their elements.
+    void resetEdits();
+    void silentClean(ProjectElement *element, unsigned mode);
+    void projectsChanged(ProjectElement *element);
+    ProjectEditHistory<ProjectItem> history;
+    ProjectElementClipboard clipboardElement;
+    QString clipboardFileName;
+    std::vector<ProjectItem *> removedItems;
+    ProjectItem *renamingItem = nullptr;
 };

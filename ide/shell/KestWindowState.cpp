@@ -32,6 +32,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 void enable(const QString &name, bool on)
@@ -54,9 +56,8 @@ const char *const unbuiltCommands[] = {
     "ViewPackages",                                                      // the package manager
     "NewFileComparison",                                                 // file comparison
     "WindowReverseLayout", "WindowCloseWindowsLeft", "WindowCloseWindowsRight", "WindowSortAlphabetically",
-    // The explorer's structural edits. Delete is kept off every forwarding chain, so it never
-    // reaches an editor's own delete.
-    "ProjectNewFolder", "ProjectExplorerDelete",
+    // The explorer's structural edits.
+    "ProjectNewFolder",
 };
 
 void disableUnbuiltCommands()
@@ -174,6 +175,19 @@ bool slotRule(QWidget *focus, const char *slot, const char *property)
             return value.toBool();
     }
     return true;
+}
+
+// The window up the focus chain that tells its own edit state (the project explorer), or null;
+// an editor answers through its command codes instead.
+QObject *editStateOwner(QWidget *focus)
+{
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        if (dynamic_cast<Edit *>(w))
+            return nullptr;
+        if (w->metaObject()->indexOfProperty("canUndo") >= 0)
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -309,6 +323,13 @@ void KestWindow::updateGUI(QWidget *w)
         else
             c->setEnabled(slotRule(focus, row.slot, row.property));
     }
+    // A focused window with an edit state of its own takes these commands (they are forwarded
+    // to it before any editor), so its state, not the open editor's, enables them.
+    if (QObject *owner = editStateOwner(focus))
+        for (const auto &[command, property] : {std::pair{"EditCut", "canCut"}, std::pair{"EditCopy", "canCopy"},
+                                                std::pair{"EditPaste", "canPaste"}, std::pair{"EditUndo", "canUndo"},
+                                                std::pair{"EditRedo", "canRedo"}})
+            enable(QLatin1String(command), owner->property(property).toBool());
 
     enable(QStringLiteral("EditInsertFile"), code && code->isEditable());
     if (KestAction *selectAll = GUIBuilder::findCommand(QStringLiteral("EditSelectAll")))
@@ -336,6 +357,11 @@ void KestWindow::updateGUI(QWidget *w)
     ProjectElement *current = solution ? eventState.selectedProjectItem : nullptr;
     enableAll({"ProjectAddNewFileToSelection", "ProjectAddExistingFileToSelection"}, current != nullptr);
     enable(QStringLiteral("ProjectAddNewFile"), solution && !activeProject().isEmpty());
+
+    // The explorer's own Delete is kept off every forwarding chain, so it never reaches an
+    // editor's delete: the explorer takes it, and its state enables it wherever the focus is.
+    auto *explorer = dynamic_cast<QObject *>(sessionControl->projectExplorer());
+    enable(QStringLiteral("ProjectExplorerDelete"), explorer && explorer->property("canDelete").toBool());
 
     if (undoButton)
         undoButton->setEnabled(activeCode && activeCode->commandEnabled(41));

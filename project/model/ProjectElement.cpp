@@ -99,7 +99,9 @@ QString ProjectElement::kindLabel() const
 
 ProjectElement *ProjectElement::parentElement() const
 {
-    return dynamic_cast<ProjectElement *>(parent());
+    // An unlinked node still holds its old parent's address; it belongs to no tree until it is
+    // added again.
+    return m_detached ? nullptr : dynamic_cast<ProjectElement *>(parent());
 }
 
 ProjectElement *ProjectElement::firstChildElement() const
@@ -118,6 +120,7 @@ void ProjectElement::addChild(ProjectElement *node)
         return;
     clearNextSibling(node);
     appendChild(node);
+    node->m_detached = false;
     if (node->isKind(Configuration))
         m_configurations.insert(node->displayName(), node);
     m_modified = true;
@@ -129,6 +132,7 @@ void ProjectElement::removeChild(ProjectElement *node)
         return;
     XMLNode::removeChild(node);
     clearNextSibling(node);
+    node->m_detached = true;
     if (node->isKind(Configuration)) {
         for (auto it = m_configurations.begin(); it != m_configurations.end(); ++it) {
             if (it.value() == node) {

@@ -144,6 +144,7 @@ private:
     QDateTime m_fileTime;
     void *m_item = nullptr;
     ProjectSystem *m_system = nullptr;
+    bool m_detached = false;
 };
 
 // The system of the node's tree; null for no node.

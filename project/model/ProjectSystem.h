@@ -172,7 +172,14 @@ public:
     // ---- Tree structure.
     void appendElement(ProjectElement *parent, ProjectElement *node) { m_model.appendElement(parent, node); }
     void removeChildElement(ProjectElement *parent, ProjectElement *node) { m_model.removeChildElement(parent, node); }
-    void removeElement(ProjectElement *node, bool deleteIt) { m_model.removeElement(node, deleteIt); }
+    // A project or solution that leaves the tree leaves the project-name index with it.
+    void removeElement(ProjectElement *node, bool deleteIt)
+    {
+        const bool named = isProject(node) || isSolution(node);
+        m_model.removeElement(node, deleteIt);
+        if (named)
+            mapProjectInformation(nullptr);
+    }
     void removeConfigurationElements(ProjectElement *node, const QString &name)
     {
         m_model.removeConfigurationElements(node, name);
@@ -186,7 +193,13 @@ public:
     {
         return m_model.ensureFolder(node, name, filter);
     }
-    void renameElement(ProjectElement *node, const QString &name) { m_model.renameElement(node, name); }
+    // A renamed project or solution is found by its new name.
+    void renameElement(ProjectElement *node, const QString &name)
+    {
+        m_model.renameElement(node, name);
+        if (isProject(node) || isSolution(node))
+            mapProjectInformation(nullptr);
+    }
     void setItemOfElement(ProjectElement *node, void *item) { m_model.setItemOfElement(node, item); }
     void *itemOfElement(ProjectElement *node) const { return m_model.itemOfElement(node); }
     QString elementAttribute(ProjectElement *node, const QString &name) const

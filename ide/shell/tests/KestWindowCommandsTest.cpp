@@ -408,4 +408,72 @@ TEST_F(WiringFixture, TheHelpPagesMessagesShowOnTheStatusBar)
     EXPECT_EQ(window->furniture().statusBarWidget->currentMessage(), QStringLiteral("Page not found: intro.html"));
 }
 
+namespace {
+
+// A tool window that tells its own edit state, as the project explorer does.
+class EditStateWindow : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool canCut MEMBER canCut)
+    Q_PROPERTY(bool canCopy MEMBER canCopy)
+    Q_PROPERTY(bool canPaste MEMBER canPaste)
+    Q_PROPERTY(bool canUndo MEMBER canUndo)
+    Q_PROPERTY(bool canRedo MEMBER canRedo)
+public:
+    using QWidget::QWidget;
+    bool canCut = false;
+    bool canCopy = true;
+    bool canPaste = false;
+    bool canUndo = true;
+    bool canRedo = false;
+    QStringList calls;
+public slots:
+    void cut() { calls << QStringLiteral("cut"); }
+    void copy() { calls << QStringLiteral("copy"); }
+    void paste() { calls << QStringLiteral("paste"); }
+    void undo() { calls << QStringLiteral("undo"); }
+    void redo() { calls << QStringLiteral("redo"); }
+};
+
+} // namespace
+
+TEST_F(WiringFixture, AFocusedWindowWithItsOwnEditStateEnablesTheEditCommandsItTakes)
+{
+    // An editor with text to cut and an undo of its own: its state must not decide for the window.
+    auto *editor = new CodeEdit(nullptr);
+    editor->setText(QStringLiteral("cut me"));
+    editor->selectAll();
+    window->furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::Active);
+    window->editorController().editorList().append(editor);
+    auto *tool = new EditStateWindow(window->furniture().sites.bottomGroup);
+    tool->setFocusPolicy(Qt::StrongFocus);
+    window->furniture().sites.bottomGroup->addWidget(tool, WindowGroup::Active);
+    window->connectActions();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    tool->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), tool);
+    window->setDisplayEnabled(true);
+    window->updateGUI();
+    EXPECT_FALSE(command("EditCut")->isEnabled());
+    EXPECT_TRUE(command("EditCopy")->isEnabled());
+    EXPECT_FALSE(command("EditPaste")->isEnabled());
+    EXPECT_TRUE(command("EditUndo")->isEnabled());
+    EXPECT_FALSE(command("EditRedo")->isEnabled());
+    command("EditUndo")->activate();
+    EXPECT_EQ(tool->calls, QStringList{QStringLiteral("undo")}) << "the window takes what it enables";
+    tool->canRedo = true;
+    tool->canUndo = false;
+    window->updateGUI();
+    EXPECT_FALSE(command("EditUndo")->isEnabled());
+    EXPECT_TRUE(command("EditRedo")->isEnabled());
+
+    // Back in the editor, the editor's own state decides again, whatever the window says.
+    tool->canCut = !editor->commandEnabled(11);
+    tool->canUndo = !editor->commandEnabled(41);
+    editor->setFocus();
+    window->updateGUI();
+    EXPECT_EQ(command("EditCut")->isEnabled(), editor->commandEnabled(11));
+    EXPECT_EQ(command("EditUndo")->isEnabled(), editor->commandEnabled(41));
+}
+
 #include "KestWindowCommandsTest.moc"
