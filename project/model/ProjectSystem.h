@@ -172,7 +172,14 @@ public:
     // ---- Tree structure.
     void appendElement(ProjectElement *parent, ProjectElement *node) { m_model.appendElement(parent, node); }
     void removeChildElement(ProjectElement *parent, ProjectElement *node) { m_model.removeChildElement(parent, node); }
-    void removeElement(ProjectElement *node, bool deleteIt) { m_model.removeElement(node, deleteIt); }
+    void removeElement(ProjectElement *node, bool deleteIt)
+    {
+        const bool named = isProject(node) || isSolution(node);
+        m_model.removeElement(node, deleteIt);
+        // The name index must not keep a project that has left the tree.
+        if (named)
+            m_solution.mapProjectInformation(nullptr);
+    }
     void removeConfigurationElements(ProjectElement *node, const QString &name)
     {
         m_model.removeConfigurationElements(node, name);

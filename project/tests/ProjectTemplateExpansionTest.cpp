@@ -239,3 +239,13 @@ TEST(PathInsideDirectoryTest, ComparesCleanAbsolutePaths)
                           Case{"/a/b/x/./y.c", "/a/b/", true}, Case{"/A/b/c.c", "/a/b", false}})
         EXPECT_EQ(pathIsInsideDirectory(QLatin1String(c.path), QLatin1String(c.directory)), c.inside) << c.path;
 }
+
+TEST_F(ProjectTemplateExpansionTest, ARemovedProjectLeavesTheNameIndex)
+{
+    // The wizard's Back removes the project it made; the name must be free again at once.
+    ProjectElement *project = create("<t><project template_name=\"T\" type=\"Executable\"/></t>");
+    ASSERT_EQ(system->findProject(solution, QStringLiteral("P")), project);
+    system->removeElement(project, true);
+    EXPECT_EQ(system->findProject(solution, QStringLiteral("P")), nullptr);
+    EXPECT_FALSE(system->projectNames().contains(QStringLiteral("P")));
+}
