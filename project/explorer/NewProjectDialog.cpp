@@ -324,6 +324,11 @@ NewProjectDialog::NewProjectDialog(QWidget *parent, ProjectElement *parentNode, 
     m_list->setHeaderLabels({QStringLiteral("Description"), QStringLiteral("Manufacturer"), QStringLiteral("Board")});
     m_list->setSorting(0, true);
     m_list->header()->setSectionsClickable(true);
+    // The description says what a template is: it gets most of the width.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->setColumnWidth(1, 160);
+    m_list->setColumnWidth(2, 200);
     pageLayout->addWidget(m_list, 100);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &NewProjectDialog::projectHeaderClicked);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &NewProjectDialog::projectCurrentChanged);
