@@ -127,4 +127,57 @@ PY
     echo "$description: $(cat "$work/run$count.out")"
   fi
 done <"$work/templates.txt"
+
+# Project > Add New Project puts a library into the first solution made, beside its program;
+# the two build together in the IDE and with projmake.
+library=$(awk -F '\t' '$3 == "Library" { print; exit }' "$work/templates.txt")
+if [ -n "$library" ]; then
+  description=$(printf '%s' "$library" | cut -f1)
+  name=$(printf '%s' "$library" | cut -f2)
+  pages=$(printf '%s' "$library" | cut -f4)
+  first=$(head -n 1 "$work/templates.txt" | cut -f2)
+  solution="$work/solutions1/$first/$first.kxp"
+  {
+    echo "until 60000 #Build_Log treeText ready to use"
+    echo "until 60000 @main updatesEnabled true"
+    echo "wait 300"
+    echo "later call @main addNewProjectToSolution"
+    echo "until 10000 @modal windowTitle New Project"
+    echo "select new-project-listview $description"
+    echo "wait 300"
+    echo "print new-project-name:flat text"
+    i=0
+    while [ "$i" -lt "$pages" ]; do
+      echo "click wizard-next"
+      echo "wait 200"
+      i=$((i + 1))
+    done
+    [ "$pages" -eq 0 ] || echo "click wizard-finish"
+    [ "$pages" -eq 0 ] && echo "click wizard-next"
+    echo "until 60000 KestStatusBar currentMessage opened"
+    echo "wait 300"
+    echo "print \$ide_project_explorer rowsText"
+    echo "focus \$ide_project_explorer"
+    echo "key Alt+F7"
+    echo "until 120000 #Build_Log treeText Build"
+    echo "print #Build_Log treeText"
+    echo "close"
+  } >"$work/steps-add.txt"
+  TARVEX_GUI_STEPS="$work/steps-add.txt" TARVEX_ROOT_USER_DIR="$work/home-add" timeout 300 "$bin/kestrum" \
+    -disable-launcher -templatesfile "$templates;$boards" -set-setting "Environment/Build/Building Threads=1" \
+    -set-setting "Environment/Build/Find Error After Build=No" "$solution" \
+    >"$work/ide-add.out" 2>"$work/ide-add.err" || fail "kestrum ended with $? adding a $description"
+  grep -qxF "new-project-name:flat.text=$name" "$work/ide-add.out" || fail "the wizard did not propose $name"
+  grep -q "^Build complete" "$work/ide-add.out" || fail "the IDE did not build the solution with $name added"
+  python3 - "$solution" "$first" "$name" >"$work/add.err" <<'PY' || fail "the solution with $name added: $(cat "$work/add.err")"
+import sys
+import xml.etree.ElementTree as ET
+path, first, added = sys.argv[1:]
+names = [p.get('Name') for p in ET.parse(path).getroot().iter('project')]
+if names != [first, added]:
+    sys.exit('projects %s' % names)
+PY
+  (cd "$(dirname "$solution")" && TARVEX_ROOT_USER_DIR="$work/home-cli" "$bin/projmake" -config Debug -threadnum 1 \
+    -rebuild "$first.kxp" >"$work/projmake-add.out" 2>"$work/projmake-add.err") || fail "projmake could not build $first with $name"
+fi
 echo ok

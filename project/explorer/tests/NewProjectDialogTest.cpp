@@ -430,3 +430,22 @@ TEST_F(NewProjectDialogTest, AskingModeClosesTheSolutionForANewOneOrEndsWhenRefu
     EXPECT_FALSE(system->hasSolution());
     EXPECT_EQ(again.parentNode(), nullptr);
 }
+
+TEST_F(NewProjectDialogTest, AFileNameOutsideTheProjectIsRefusedAndNamed)
+{
+    const QString victim = write(QStringLiteral("solutions/victim.c"), "keep\n");
+    templatesPath = write(QStringLiteral("templates.xml"),
+                          "<t><project template_name=\"Bad\" caption=\"Bad\" type=\"Executable\" description=\"Escapes\">"
+                          "<file name=\"../victim.c\"><![CDATA[overwritten]]></file>"
+                          "<file name=\"good.c\"><![CDATA[good]]></file></project></t>");
+    NewProjectDialog &wizard = open(nullptr, NewProjectDialog::NewSolution);
+    choose("Escapes");
+    clickNext();
+    BoxSeen seen;
+    answerWizardBox(seen);
+    QTest::mouseClick(wizard.finishButton(), Qt::LeftButton);
+    EXPECT_EQ(seen.caption, QStringLiteral("Kestrum"));
+    EXPECT_TRUE(seen.text.contains(QLatin1String("'../victim.c'"))) << seen.text.toStdString();
+    EXPECT_EQ(read(victim), QByteArray("keep\n"));
+    EXPECT_EQ(read(solutionsDir + QStringLiteral("/Executable_1/good.c")), QByteArray("good"));
+}
