@@ -1,5 +1,11 @@
 // The path field completing a typed path in a folder of 10,000 entries (goal 200 ms or less per
-// keystroke): the folder listed and the completion list filled and sized, offscreen.
+// keystroke): the folder listed, sorted by name, and the completion list filled and sized,
+// offscreen.
+// Recorded on the shared 15-core machine with other builds running (load average 7-12), release
+// build, pinned with taskset -c 3, three runs of ten keystrokes each: the whole folder (10,000
+// listed) 54-56 ms mean, 57-63 ms worst; a partial name (100 listed) 9-13 ms; folders only
+// (1,000 listed) 9-13 ms. Sizing the list measures the longest entries only: measuring all
+// 10,000 took the whole-folder case to 115-150 ms.
 #include "ide/windows/FileSelectorComboBox.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestListBox.h"

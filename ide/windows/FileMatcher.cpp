@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 QList<MatchData> FileMatcher::matches(const QString &text)
 {
     QList<MatchData> found;
@@ -29,15 +31,24 @@ QList<MatchData> FileMatcher::matches(const QString &text)
     QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::CaseSensitive;
     if (mode_ != FoldersOnly)
         filters |= QDir::Files;
-    // In the order the file system gives them, without sorting the folder first.
+    QStringList names;
     QDirIterator entries(folder, {pattern}, filters);
     while (entries.hasNext()) {
         entries.next();
+        names.append(entries.fileName());
+    }
+    // In name order, as a folder lists on the file systems where names compare without regard
+    // to case; the directory's own order here is its hash order, which a user cannot scan.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    found.reserve(names.size());
+    for (const QString &name : std::as_const(names)) {
         MatchData match;
         match.start = -1;
-        match.detail = entries.fileName();
-        match.text = folder + match.detail;
-        match.badge = match.text;
+        match.detail = name;
+        match.text = folder + name;
         found.append(std::move(match));
     }
     return found;

@@ -15,9 +15,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 FileSelectorComboBox::FileSelectorComboBox(bool directoryMode, QWidget *parent, const QString &name,
                                            Qt::WindowFlags flags)
@@ -95,8 +100,28 @@ void FileSelectorComboBox::refreshMatches()
         return;
     }
     const int rows = qMin(m_list->count(), visibleCompletions);
-    // As wide as the field: measuring every entry of a large folder costs more than the listing.
-    m_list->resize(width(), rows * m_list->sizeHintForRow(0) + 2 * m_list->frameWidth());
+    // At least as wide as the field, and as the longest completion, so that no path is cut.
+    // Measuring every entry of a large folder costs more than listing it: the widest is found
+    // among the entries with the most characters.
+    std::vector<std::pair<qsizetype, int>> lengths;
+    lengths.reserve(size_t(m_list->count()));
+    for (int i = 0; i < m_list->count(); ++i)
+        lengths.emplace_back(static_cast<MatchListBoxItem *>(m_list->item(i))->match().text.size(), i);
+    const size_t measured = std::min(lengths.size(), size_t(64));
+    std::partial_sort(lengths.begin(), lengths.begin() + qsizetype(measured), lengths.end(),
+                      [](const auto &a, const auto &b) { return a.first > b.first; });
+    const QFontMetrics metrics = m_list->fontMetrics();
+    int widest = 0;
+    for (size_t i = 0; i < measured; ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(
+                                  static_cast<MatchListBoxItem *>(m_list->item(lengths[i].second))->match().text));
+    const int scrollBar = m_list->count() > visibleCompletions ? m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    // 24 pixels before the text (the entry's icon column) and a few after it.
+    const int wanted = widest + 24 + 6 + scrollBar + 2 * m_list->frameWidth();
+    int shown = qMax(width(), wanted);
+    if (const QScreen *at = screen())
+        shown = qMin(shown, qMax(width(), at->availableGeometry().width()));
+    m_list->resize(shown, rows * m_list->sizeHintForRow(0) + 2 * m_list->frameWidth());
     m_list->move(mapToGlobal(rect().bottomLeft()));
     m_list->show();
     lineEdit()->setFocus();

@@ -31,7 +31,8 @@ public:
 
     bool directoryMode() const { return m_directoryMode; }
     // Set once the user typed or browsed; never cleared.
-    bool edited() const { return m_edited; }
+    bool isEdited() const { return m_edited; }
+    bool edited() const { return isEdited(); }
     SearchBox *searchBox() const { return m_search; }
     KestLineEdit *lineEdit() const;
     KestListBox *completionList() const { return m_list; }

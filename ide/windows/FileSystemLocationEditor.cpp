@@ -12,6 +12,10 @@ FileSystemLocationEditor::FileSystemLocationEditor(PropertyValue *value, QWidget
     : PropertyEditor(value, parent, QString(), macros), m_replaceMacros(replaceMacros)
 {
     rebuild(true);
+    // The buttons come after the body and the default one takes the focus as it is made: the
+    // field is where the user types.
+    if (m_selector)
+        m_selector->setFocus();
 }
 
 void FileSystemLocationEditor::buildEditor(QGridLayout *grid, int row)

@@ -255,6 +255,31 @@ TEST_F(PathField, CompletionShowsAtMostTwentyRowsAndWrapsWithTab)
     EXPECT_TRUE(field.path().startsWith(work.filePath(QStringLiteral("many/"))));
 }
 
+// The arrow and page keys move through the completions and stop at both ends.
+TEST_F(PathField, ArrowAndPageKeysMoveThroughTheCompletionsAndStopAtTheEnds)
+{
+    QWidget host;
+    FileSelectorComboBox field(false, &host);
+    host.show();
+    QTest::keyClicks(field.lineEdit(), work.filePath(QStringLiteral("many/")));
+    KestListBox *list = field.completionList();
+    ASSERT_EQ(list->count(), 26);
+    const int page = list->viewport()->height() / list->sizeHintForRow(0);
+    ASSERT_EQ(page, FileSelectorComboBox::visibleCompletions);
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {{Qt::Key_Down, 0},     {Qt::Key_Up, 0},           {Qt::Key_Down, 1},
+                 {Qt::Key_PageDown, 1 + page}, {Qt::Key_PageDown, 25}, {Qt::Key_Down, 25},
+                 {Qt::Key_PageUp, 25 - page},  {Qt::Key_PageUp, 0}};
+    for (const auto &step : steps) {
+        QTest::keyClick(field.lineEdit(), step.key);
+        EXPECT_EQ(list->currentRow(), step.row) << QKeySequence(step.key).toString().toStdString();
+        EXPECT_EQ(field.path(), dynamic_cast<MatchListBoxItem *>(list->item(step.row))->match().text);
+    }
+    EXPECT_TRUE(list->isVisible());
+}
+
 TEST_F(PathField, DirectoryModeNeverListsFilesAndEscapeCloses)
 {
     QWidget host;
@@ -269,6 +294,48 @@ TEST_F(PathField, DirectoryModeNeverListsFilesAndEscapeCloses)
     // A name that matches nothing hides the list.
     QTest::keyClicks(field.lineEdit(), QStringLiteral("zzz"));
     EXPECT_FALSE(list->isVisible());
+}
+
+// The typed text keeps its case and names compare case-sensitively, as the file system does;
+// the completions come in name order, and the list is wide enough for the longest of them.
+TEST_F(PathField, CompletionKeepsTheTypedCaseAndListsInNameOrder)
+{
+    for (const char *name : {"Cased/beta.c", "Cased/Alpha.c", "Cased/alpha2.c", "Cased/ALPHA3.c",
+                             "Cased/a_name_long_enough_to_be_wider_than_the_field_that_completes_it.c"})
+        touch(work.filePath(QLatin1String(name)));
+    QWidget host;
+    FileSelectorComboBox field(false, &host);
+    field.resize(200, field.sizeHint().height());
+    host.show();
+    KestListBox *list = field.completionList();
+    const auto listed = [list] {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << dynamic_cast<MatchListBoxItem *>(list->item(i))->match().detail;
+        return names;
+    };
+    const QString folder = work.filePath(QStringLiteral("Cased/"));
+    QTest::keyClicks(field.lineEdit(), folder + QStringLiteral("A"));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Alpha.c"), QStringLiteral("ALPHA3.c")}));
+    EXPECT_EQ(dynamic_cast<MatchListBoxItem *>(list->item(0))->match().text, folder + QStringLiteral("Alpha.c"));
+    field.lineEdit()->clear();
+    QTest::keyClicks(field.lineEdit(), folder + QStringLiteral("a"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(listed().at(1), QStringLiteral("alpha2.c"));
+    EXPECT_GT(list->width(), list->fontMetrics().horizontalAdvance(dynamic_cast<MatchListBoxItem *>(list->item(0))->match().text));
+    EXPECT_GE(list->width(), field.width());
+    // A folder typed in another case is another folder.
+    field.lineEdit()->clear();
+    QTest::keyClicks(field.lineEdit(), work.filePath(QStringLiteral("cased/")));
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(list->isVisible());
+    field.lineEdit()->clear();
+    QTest::keyClicks(field.lineEdit(), folder);
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("a_name_long_enough_to_be_wider_than_the_field_that_completes_it.c"),
+                                     QStringLiteral("Alpha.c"), QStringLiteral("alpha2.c"), QStringLiteral("ALPHA3.c"),
+                                     QStringLiteral("beta.c")}));
+    EXPECT_EQ(field.path(), folder);
+    EXPECT_TRUE(field.isEdited());
 }
 
 // A browsed or initial path below a listed macro's directory is shown as a reference to it.
@@ -307,6 +374,83 @@ TEST_F(PathField, LocationSelectorShowsMacroReferencesAndExpandsThem)
     EXPECT_EQ(field.shownPath(), work.filePath(QStringLiteral("src/a.c")));
 }
 
+// The toolkit's file dialog answered as a user would, remembering where it was started.
+class AnsweredLocationSelector : public FileSystemLocationSelectorComboBox {
+public:
+    using FileSystemLocationSelectorComboBox::FileSystemLocationSelectorComboBox;
+    QString answer;
+    QString startedAt;
+
+protected:
+    QString askForPath(const QString &start) override
+    {
+        startedAt = start;
+        return answer;
+    }
+};
+
+// Browsing starts at the expanded path and shows what was chosen in macro form; a cancelled
+// dialog changes nothing. A directory property browses and completes directories only.
+TEST_F(PathField, BrowsingStartsAtTheExpandedPathAndShowsTheChoiceAsAReference)
+{
+    PropertyClass fileClass(QStringLiteral("some_file"), PropertyClass::FileName, QString(), QString(),
+                            QStringLiteral("Some File"), QString());
+    ProjectPropertyValue value(&fileClass, QStringLiteral("Debug"), project);
+    MacroSystem macros;
+    AnsweredLocationSelector field(&value, nullptr, &macros);
+    EXPECT_FALSE(field.directoryMode());
+    field.setPath(QStringLiteral("$(ProjectDir)/src"));
+    field.browse();
+    EXPECT_EQ(QDir::cleanPath(field.startedAt), QDir::cleanPath(project->baseDirectory()) + QStringLiteral("/src"));
+    EXPECT_EQ(field.shownPath(), QStringLiteral("$(ProjectDir)/src"));
+    EXPECT_FALSE(field.isEdited());
+    field.answer = work.filePath(QStringLiteral("src/deep/b.c"));
+    field.browse();
+    EXPECT_EQ(field.shownPath(), QStringLiteral("$(ProjectDir)/src/deep/b.c"));
+    EXPECT_TRUE(field.isEdited());
+    EXPECT_FALSE(field.completionList()->isVisible());
+
+    PropertyClass dirClass(QStringLiteral("some_dir"), PropertyClass::DirPath, QString(), QString(),
+                           QStringLiteral("Some Dir"), QString());
+    ProjectPropertyValue dirValue(&dirClass, QStringLiteral("Debug"), project);
+    AnsweredLocationSelector dir(&dirValue, nullptr, &macros);
+    EXPECT_TRUE(dir.directoryMode());
+    QWidget host;
+    dir.setParent(&host);
+    host.show();
+    QTest::keyClicks(dir.lineEdit(), work.filePath(QStringLiteral("src/")));
+    ASSERT_EQ(dir.completionList()->count(), 1);
+    EXPECT_EQ(dynamic_cast<MatchListBoxItem *>(dir.completionList()->item(0))->match().detail, QStringLiteral("deep"));
+    dir.setParent(nullptr);
+}
+
+// A click on a completion takes it and closes the list; Escape closes the list and the dialog.
+TEST_F(PathField, AClickTakesACompletionAndEscapeReachesTheDialog)
+{
+    PropertyClass fileClass(QStringLiteral("some_file"), PropertyClass::ProjFileName, QString(), QString(),
+                            QStringLiteral("Some File"), QString());
+    ProjectPropertyValue value(&fileClass, QStringLiteral("Debug"), project);
+    FileSystemLocationEditor editor(&value, nullptr);
+    KestListBox *list = editor.selector()->completionList();
+    QString clicked;
+    bool listClosed = false;
+    QTimer::singleShot(0, &editor, [&] {
+        QTest::keyClicks(editor.selector()->lineEdit(), work.filePath(QStringLiteral("src/")));
+        if (list->count() < 2)
+            return editor.reject();
+        const QRect row = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        clicked = editor.selector()->shownPath();
+        listClosed = !list->isVisible();
+        QTest::keyClicks(editor.selector()->lineEdit(), QStringLiteral("/"));
+        QTest::keyClick(editor.selector()->lineEdit(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(editor.exec(), int(QDialog::Rejected));
+    EXPECT_EQ(clicked, work.filePath(QStringLiteral("src/deep")));
+    EXPECT_TRUE(listClosed);
+    EXPECT_FALSE(list->isVisible());
+}
+
 TEST_F(PathField, LocationEditorStoresTheTextAsShownAndReturnAccepts)
 {
     PropertyClass fileClass(QStringLiteral("some_file"), PropertyClass::ProjFileName, QString(), QString(),
@@ -317,6 +461,11 @@ TEST_F(PathField, LocationEditorStoresTheTextAsShownAndReturnAccepts)
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Property Editor"));
     EXPECT_EQ(editor.value(), QStringLiteral("$(ProjectDir)/src/a.c"));
     EXPECT_FALSE(editor.selector()->directoryMode());
+    // The field has the focus when the dialog opens, not its default button.
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    EXPECT_EQ(QApplication::focusWidget(), editor.selector()->lineEdit());
+    editor.hide();
     QTimer::singleShot(0, &editor, [&] {
         QTest::keyClicks(editor.selector()->lineEdit(), QStringLiteral("x"));
         editor.selector()->lineEdit()->setText(work.filePath(QStringLiteral("src/")));
