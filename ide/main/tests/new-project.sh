@@ -20,7 +20,9 @@ boards="$source/testing/fixtures/new-project/board_templates.xml"
 
 # One line per listed template: description, proposed name, project type, the number of pages
 # it adds after the template page, and whether a program of it prints through the debug channel.
-python3 - "$templates" >"$work/templates.txt" <<'PY'
+# The list as the IDE reads it: through the XML preprocessor, which puts shared fragments in place.
+"$bin/tagcopy" "$templates" "$work/templates-read.xml" >"$work/tagcopy.out" 2>&1 || fail "tagcopy could not read $templates"
+python3 - "$work/templates-read.xml" >"$work/templates.txt" <<'PY'
 import sys
 import xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
@@ -54,6 +56,13 @@ while IFS='	' read -r description name kind pages; do
     echo "wait 300"
     echo "later call @main newProject"
     echo "until 10000 @modal windowTitle New Project"
+    # The first run narrows the list to the device of its template, which a board of another
+    # group uses as well, before the shot.
+    if [ "$count" -eq 1 ]; then
+      echo "set new-project-search-box-field text ${description##*MSP430}"
+      echo "wait 200"
+      echo "rows new-project-listview"
+    fi
     echo "select new-project-listview $description"
     echo "wait 300"
     echo "print new-project-name:flat text"
