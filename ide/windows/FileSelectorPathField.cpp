@@ -22,7 +22,7 @@ void FileSelectorPathField::setPath(const QString &text)
         edit->blockSignals(blocked);
 }
 
-bool FileSelectorPathField::isEdited() const { return m_selector->edited(); }
+bool FileSelectorPathField::isEdited() const { return m_selector->isEdited(); }
 
 void FileSelectorPathField::setHintText(const QString &text)
 {

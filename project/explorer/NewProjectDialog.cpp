@@ -94,7 +94,7 @@ NewDomProjectTemplate::NewDomProjectTemplate(NewProjectDialog *dialog, XMLElemen
                                              const QString &manufacturer, const QString &board,
                                              const QString &boardManufacturer, const QString &type,
                                              const QString &description)
-    : NewProjectTemplate(name, manufacturer, board, boardManufacturer, type, description, dialog), m_dialog(dialog),
+    : NewProjectTemplate(name, manufacturer, board, boardManufacturer, type, description), m_dialog(dialog),
       m_element(element), m_package(package),
       m_expansion(std::make_unique<ProjectTemplateExpansion>(dialog->services().projects, dialog->templateSet(),
                                                              element, dialog->services().macros))
@@ -112,7 +112,6 @@ ProjectElement *NewDomProjectTemplate::createProject(ProjectSystem *, ProjectEle
 {
     m_fileItems.clear();
     m_configurationItems.clear();
-    m_settings.reset();
     return m_expansion->createProject(parent, name, location);
 }
 
@@ -127,23 +126,25 @@ void NewDomProjectTemplate::addPages(NewProjectDialog *dialog)
     auto &configurations = m_expansion->configurationEntries();
 
     if (!m_expansion->chosenProperties().isEmpty() || !m_expansion->chosenGroups().isEmpty()) {
-        m_settings = std::make_unique<PropertyValueList>(true);
+        // The values belong to the page, which the wizard deletes when it drops the page.
+        auto *settings = new PropertyValueList(true);
         for (const QString &name : m_expansion->chosenProperties()) {
             if (PropertyClass *propertyClass = system->findPropertyClass(name)) {
                 auto *value = new ProjectPropertyValue(propertyClass, common, project);
                 value->setAuxiliaryFlag(true);
-                m_settings->append(value);
+                settings->append(value);
             }
         }
         for (const QString &name : m_expansion->chosenGroups()) {
             if (PropertyValueGroupClass *group = system->propertyGroupEntry(project, common, name)) {
                 auto *value = new PropertyValueGroupValue(group, project, common);
                 value->setAuxiliaryFlag(true);
-                m_settings->append(value);
+                settings->append(value);
             }
         }
-        auto *page = new PropertiesChooserDialog(dialog, m_settings.get(), dialog->services().settings,
+        auto *page = new PropertiesChooserDialog(dialog, settings, dialog->services().settings,
                                                  dialog->services().macros);
+        connect(page, &QObject::destroyed, [settings] { delete settings; });
         page->setObjectName(QStringLiteral("new-project-settings-page"));
         page->setMinimumSize(500, 300);
         dialog->addPage(page, QStringLiteral("Choose common project settings"));

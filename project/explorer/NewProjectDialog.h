@@ -127,7 +127,6 @@ private:
     XMLElement *m_element;
     PackageSystemPackageInfo *m_package;
     std::unique_ptr<ProjectTemplateExpansion> m_expansion;
-    std::unique_ptr<PropertyValueList> m_settings;
     QPointer<QWidget> m_settingsPage, m_filesPage, m_configurationsPage;
     QPointer<KestListView> m_filesList, m_configurationsList;
     QPointer<QCheckBox> m_importAll;
