@@ -249,3 +249,17 @@ TEST_F(ProjectTemplateExpansionTest, ARemovedProjectLeavesTheNameIndex)
     EXPECT_EQ(system->findProject(solution, QStringLiteral("P")), nullptr);
     EXPECT_FALSE(system->projectNames().contains(QStringLiteral("P")));
 }
+
+TEST_F(ProjectTemplateExpansionTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
+{
+    // Without a GUI the replace question takes its default answer, No: the file keeps what the
+    // user wrote, and the project names it all the same.
+    const QString mine = write(QStringLiteral("S/P/main.c"), "mine\n");
+    ProjectElement *project = create("<t><project template_name=\"T\" type=\"Executable\">"
+                                     "<file name=\"main.c\"><![CDATA[template]]></file></project></t>");
+    ASSERT_NE(project, nullptr);
+    expansion->finish(solution, project);
+    EXPECT_EQ(read(mine), QByteArray("mine\n"));
+    EXPECT_EQ(children(project), QStringList{"main.c"});
+    EXPECT_TRUE(expansion->writtenFiles().isEmpty());
+}
