@@ -145,6 +145,11 @@ if [ -n "$library" ]; then
   name=$(printf '%s' "$library" | cut -f2)
   pages=$(printf '%s' "$library" | cut -f4)
   first=$(head -n 1 "$work/templates.txt" | cut -f2)
+  second=$(sed -n 2p "$work/templates.txt" | cut -f1)
+  secondPages=$(sed -n 2p "$work/templates.txt" | cut -f4)
+  # The first template's name, taken, gives way to the next number.
+  secondName=$(sed -n 2p "$work/templates.txt" | cut -f2 | sed 's/_1$/_2/')
+  [ "$(sed -n 2p "$work/templates.txt" | cut -f2)" = "$first" ] || secondName=$(sed -n 2p "$work/templates.txt" | cut -f2)
   solution="$work/solutions1/$first/$first.kxp"
   {
     echo "until 60000 #Build_Log treeText ready to use"
@@ -170,6 +175,26 @@ if [ -n "$library" ]; then
     echo "key Alt+F7"
     echo "until 120000 #Build_Log treeText Build"
     echo "print #Build_Log treeText"
+    # File > New Project with a solution open asks where the project goes; added to this
+    # solution, the second template's project takes the next free name.
+    echo "later call @main newProject"
+    echo "until 10000 @modal windowTitle New Project"
+    echo "print wizard-title-label text"
+    echo "click new-project-add-to-solution"
+    echo "wait 300"
+    echo "print wizard-title-label text"
+    echo "select new-project-listview $second"
+    echo "wait 300"
+    echo "print new-project-name:flat text"
+    i=0
+    while [ "$i" -lt "$secondPages" ]; do
+      echo "click wizard-next"
+      echo "wait 200"
+      i=$((i + 1))
+    done
+    [ "$secondPages" -eq 0 ] || echo "click wizard-finish"
+    [ "$secondPages" -eq 0 ] && echo "click wizard-next"
+    echo "until 60000 \$ide_project_explorer rowsText $secondName"
     echo "close"
   } >"$work/steps-add.txt"
   TARVEX_GUI_STEPS="$work/steps-add.txt" TARVEX_ROOT_USER_DIR="$work/home-add" timeout 300 "$bin/kestrum" \
@@ -178,12 +203,14 @@ if [ -n "$library" ]; then
     >"$work/ide-add.out" 2>"$work/ide-add.err" || fail "kestrum ended with $? adding a $description"
   grep -qxF "new-project-name:flat.text=$name" "$work/ide-add.out" || fail "the wizard did not propose $name"
   grep -q "^Build complete" "$work/ide-add.out" || fail "the IDE did not build the solution with $name added"
-  python3 - "$solution" "$first" "$name" >"$work/add.err" <<'PY' || fail "the solution with $name added: $(cat "$work/add.err")"
+  grep -qxF "wizard-title-label.text=Create new project" "$work/ide-add.out" || fail "File > New Project did not ask where"
+  grep -qxF "new-project-name:flat.text=$secondName" "$work/ide-add.out" || fail "the wizard did not propose $secondName"
+  python3 - "$solution" "$first" "$name" "$secondName" >"$work/add.err" <<'PY' || fail "the solution with $name added: $(cat "$work/add.err")"
 import sys
 import xml.etree.ElementTree as ET
-path, first, added = sys.argv[1:]
+path, first, *added = sys.argv[1:]
 names = [p.get('Name') for p in ET.parse(path).getroot().iter('project')]
-if names != [first, added]:
+if names != [first] + added:
     sys.exit('projects %s' % names)
 PY
   (cd "$(dirname "$solution")" && TARVEX_ROOT_USER_DIR="$work/home-cli" "$bin/projmake" -config Debug -threadnum 1 \
