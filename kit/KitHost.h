@@ -11,8 +11,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class FindInterface;
+class PathField;
 class PropertyValue;
 class QDialog;
 class QWidget;
@@ -49,6 +51,11 @@ public:
     // The dialog that edits a value of a plain type (integers, strings, lists, enumerations,
     // scripts, serial ports); the editors live above the kit. Null for a type it has none for.
     using PropertyEditorFactory = std::function<QDialog *(PropertyValue *value, QWidget *parent)>;
+    // The path entry field of a dialog below the tool windows (directory mode, parent, object
+    // name); unset, such a dialog has a plain line edit (makePathField, PathField.h).
+    using PathFieldFactory = std::function<std::unique_ptr<PathField>(bool, QWidget *, const QString &)>;
+    const PathFieldFactory &pathFieldFactory() const { return m_pathFieldFactory; }
+    void setPathFieldFactory(PathFieldFactory factory) { m_pathFieldFactory = std::move(factory); }
     const TargetChoiceFactory &targetChoiceFactory() const { return m_targetChoiceFactory; }
     void setTargetChoiceFactory(TargetChoiceFactory factory) { m_targetChoiceFactory = std::move(factory); }
     const PropertiesPageFactory &propertiesPageFactory() const { return m_propertiesPageFactory; }
@@ -64,6 +71,7 @@ private:
     PropertiesPageFactory m_propertiesPageFactory;
     FindDialogFactory m_findDialogFactory;
     PropertyEditorFactory m_propertyEditorFactory;
+    PathFieldFactory m_pathFieldFactory;
 };
 
 class QObject;

@@ -101,6 +101,10 @@ public:
     void closeSolution() override;
     // Without an active project the first project becomes active (the tree stays as it is).
     void ensureActiveProject() override;
+    // What the new-project wizard asks (ProjectWindowNewProject.cpp).
+    void showNewProject(ProjectElement *project, bool newSolution) override;
+    void revealProjects() override;
+    void importAllFiles(ProjectElement *node, bool outsideProject) override;
 
     // Builds the rows of the open solution (none without one) and restores nothing.
     void showSolution();

@@ -186,6 +186,11 @@ public:
     virtual void newFileTemplates(ProjectElement *item);
     virtual void addExistingItems(ProjectElement *element);
     virtual void newProjectDialog();
+    // The new-project wizard (KestWindowNewProject.cpp): into a new solution without a node,
+    // else into the node's solution, or, with `ask`, where the user says.
+    virtual void newProjectDialog(ProjectElement *node, bool ask);
+    // A flavour's veto over a template the wizard would list; none by default.
+    virtual bool hideProjectTemplate(const QString &name, const QString &type, const QString &templateName) const;
     virtual void clearPendingSettings();
     virtual void applyPendingSettings();
     // Writes the support report: installation check, options, packages, dumps, solution.

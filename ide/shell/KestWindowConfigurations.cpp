@@ -304,8 +304,8 @@ void KestWindow::addExistingFileToActiveProject()
 
 void KestWindow::addNewProjectToSolution()
 {
-    if (solutionElement())
-        newProjectDialog();
+    if (ProjectElement *solution = solutionElement())
+        newProjectDialog(solution, false);
 }
 
 void KestWindow::newProject()

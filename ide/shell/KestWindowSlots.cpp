@@ -51,7 +51,7 @@ void KestWindow::customizeNewProjectDialog(QWidget *) {}
 
 void KestWindow::flavourHook2(void *) {}
 
-void KestWindow::newProjectDialog() {}
+void KestWindow::newProjectDialog() { newProjectDialog(solutionElement(), true); }
 
 QString KestWindow::executableFileFilter() const { return {}; }
 

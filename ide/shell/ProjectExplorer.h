@@ -46,6 +46,14 @@ public:
     virtual void refresh() {}
     // The IDE state changed: the explorer's own commands follow it and the current row.
     virtual void updateActions() {}
+    // A project the new-project wizard made: shown (with the new solution it made, or under its
+    // solution) and made the active project.
+    virtual void showNewProject(ProjectElement * /*project*/, bool /*newSolution*/) {}
+    // The rows above every project are opened.
+    virtual void revealProjects() {}
+    // The package and installation files the node names are copied into its project's
+    // directory (with `outsideProject`, every file not in that directory).
+    virtual void importAllFiles(ProjectElement * /*node*/, bool /*outsideProject*/) {}
 };
 
 class StandardProjectExplorer : public ProjectExplorer {

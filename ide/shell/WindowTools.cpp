@@ -12,6 +12,7 @@
 #include "ide/shell/KestToolHost.h"
 #include "ide/shell/KestWindow.h"
 #include "kit/KestPopupMenu.h"
+#include "properties/EnvironmentSettings.h"
 
 #include <memory>
 #include <vector>

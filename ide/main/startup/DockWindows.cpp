@@ -22,6 +22,7 @@
 #include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/windows/EnvironmentPropertyOptionsWidget.h"
+#include "ide/windows/FileSelectorPathField.h"
 #include "ide/windows/OutputWindow.h"
 #include "ide/windows/PropertiesWindow.h"
 #include "ide/windows/PropertyValueEditors.h"
@@ -375,6 +376,9 @@ void installPropertyEditorMakers(KestWindow *window)
             if (PropertyValue *names = settings->findSetting(QStringLiteral("Environment/Project Explorer/Filename Replace Macros")))
                 services.replaceMacros = names->toStringList();
         return makePropertyValueEditor(value, parent, services);
+    });
+    window->setPathFieldFactory([](bool directoryMode, QWidget *parent, const QString &name) -> std::unique_ptr<PathField> {
+        return std::make_unique<FileSelectorPathField>(directoryMode, parent, name);
     });
     window->setTargetChoiceFactory([](const QStringList &choices, const QStringList &categories, QWidget *parent) {
         return new TargetSelectionWidget(true, true, true, choices, categories, parent, QString(), Qt::Popup);
