@@ -56,7 +56,7 @@ const char *const unbuiltCommands[] = {
     "WindowReverseLayout", "WindowCloseWindowsLeft", "WindowCloseWindowsRight", "WindowSortAlphabetically",
     // The explorer's structural edits. Delete is kept off every forwarding chain, so it never
     // reaches an editor's own delete.
-    "ProjectNewFolder", "ProjectExplorerDelete",
+    "ProjectExplorerDelete",
 };
 
 void disableUnbuiltCommands()
