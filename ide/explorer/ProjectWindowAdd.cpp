@@ -407,6 +407,8 @@ void ProjectWindow::importSolution()
     // The same file linked again is the link already there: it is only shown.
     ProjectItem *row = itemOfElement(linked);
     if (!row) {
+        // The link is the solution's own change: it is written with the solution.
+        solution->setModified(true);
         ProjectItem *parent = itemOfElement(solution);
         if (!parent)
             return;

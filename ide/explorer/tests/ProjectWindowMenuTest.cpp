@@ -594,6 +594,7 @@ TEST_F(ProjectWindowMenuTest, LinkingASolutionShowsItAndAFaultyOneOpensAtItsLine
     ASSERT_NE(hello, nullptr) << window->rowsText().toStdString();
     EXPECT_EQ(hello->kind(), ProjectItemKind::Solution);
     EXPECT_TRUE(hello->element()->isImported());
+    EXPECT_TRUE(system.root()->isModified()) << "the link is saved with the solution";
     EXPECT_TRUE(menuOf(hello).contains(QStringLiteral("EditRemove"))) << "a linked solution can be removed";
     const int rows = item({"BlinkLib"})->childCount();
     window->listView()->setCurrentItem(item({"BlinkLib"}));
