@@ -18,6 +18,7 @@
 #include "kit/tests/KitTestApp.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectFileNames.h"
+#include "project/model/ProjectPropertyValue.h"
 #include "project/model/ProjectSystem.h"
 #include "project/model/StandardProjectSystem.h"
 #include "properties/MacroSystem.h"
@@ -576,6 +577,55 @@ TEST_F(ProjectWindowMenuTest, ImportingPackageFilesAsksFirst)
     }
     EXPECT_EQ(header->element()->fileNameAttribute(), QStringLiteral("io.h"));
     EXPECT_EQ(fileText(path("blinklib/blink/io.h")), QStringLiteral("#define IO 1\n"));
+}
+
+TEST_F(ProjectWindowMenuTest, APathPropertyBelowThePackagesIsImportedIntoTheProject)
+{
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    PropertyClass *map = system.findPropertyClass(QStringLiteral("linker_memory_map_file"));
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->type() == PropertyClass::FileName || map->type() == PropertyClass::ProjFileName);
+    {
+        QFile file(path("targets/msp430/board.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<Root/>\n");
+    }
+    system.storePropertyValue(blink->element(), map->name(), QStringLiteral("Common"),
+                              QStringLiteral("$(TargetsDir)/msp430/board.xml"));
+    // The property's row offers to open and to import the file.
+    auto *row = new ProjectItem(blink, nullptr, blink->element(),
+                                new ProjectPropertyValue(map, QStringLiteral("Common"), blink->element()));
+    const QStringList rows = menuOf(row);
+    expectTidy(rows, "path property");
+    EXPECT_TRUE(rows.contains(QStringLiteral("&Import")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Make &Favorite")));
+    window->listView()->setCurrentItem(row);
+    window->importFileFromProperty();
+    EXPECT_EQ(system.propertyValue(blink->element(), map, QStringLiteral("Common")),
+              QStringLiteral("$(ProjectDir)/board.xml"));
+    EXPECT_EQ(fileText(path("blinklib/blink/board.xml")), QStringLiteral("<Root/>\n"));
+}
+
+TEST_F(ProjectWindowMenuTest, ImportingADynamicFolderMakesItRegularWithItsFilesLocal)
+{
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    ASSERT_TRUE(QDir().mkpath(path("shared")));
+    {
+        QFile file(path("shared/util.s"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; util\n");
+    }
+    window->createFolder(blink, QStringLiteral("Shared"), path("shared"), QStringLiteral("*.s"), false, QString());
+    ProjectItem *shared = item({"BlinkLib", "Blink", "Shared"});
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->element()->attribute(QStringLiteral("path")), QStringLiteral("../../shared"));
+    window->listView()->setCurrentItem(shared);
+    window->importDynamicFolder();
+    EXPECT_FALSE(system.isDynamicFolder(shared->element()));
+    const QList<ProjectElement *> files = system.collectFiles(shared->element());
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.at(0)->fileNameAttribute(), QStringLiteral("util.s"));
+    EXPECT_EQ(fileText(path("blinklib/blink/util.s")), QStringLiteral("; util\n"));
 }
 
 TEST_F(ProjectWindowMenuTest, LinkingASolutionShowsItAndAFaultyOneOpensAtItsLine)
