@@ -3,15 +3,17 @@
 # the project row makes "Src" through its dialog, Add Existing Items on that folder takes a C file
 # of the project's directory through the file dialog, the saved solution (read with Python's
 # xml.etree) holds the folder with the file named relative to the project, and the project then
-# builds with it: "Build complete" and the file's object on disk. With a screenshot directory the
-# menu of a file row is taken as explorer-menu.png.
+# builds with it: "Build complete" and the file's object on disk. Then the solution's link
+# command ("Insert Link To Existing Solution") links a copy of examples/hello, which shows under
+# the solution and is saved as its import. With a screenshot directory the menu of a file row is
+# taken as explorer-menu.png.
 # Usage: explorer-adding.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 shots=${3:-}
 . "$source/testing/step-runs.sh"
-cp -r "$source/examples/helloc" "$work/"
+cp -r "$source/examples/helloc" "$source/examples/hello" "$work/"
 cat >"$work/helloc/extra.c" <<'C'
 int extra_value(int x)
 {
@@ -53,6 +55,17 @@ click ToolButton-ProjectExplorerBuildAction
 until 120000 #Build_Log treeText Build complete
 wait 300
 print $tree rowsText
+select ProjectListView Solution ‘HelloC’
+focus ProjectListView
+later call $tree importSolution
+until 10000 @modal windowTitle Insert Link To Existing Solution
+wait 300
+type $work/hello/hello.kxp
+key Return
+wait 500
+print $tree rowsText
+call $tree editProjectFileAsText
+wait 300
 close
 STEPS
 TARVEX_GUI_STEPS="$work/adding.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
@@ -83,11 +96,18 @@ project = [p for p in root.iter('project') if p.get('Name') == 'HelloC'][0]
 folders = [f for f in project.findall('folder') if f.get('Name') == 'Src']
 files = [f.get('file_name') for f in folders[0].findall('file')] if folders else []
 top = [f.get('file_name') for f in project.findall('file')]
-print(len(folders), ','.join(files), 'extra.c' in top)
+links = [s.get('file_name') for s in root.findall('import')]
+print(len(folders), ','.join(files), 'extra.c' in top, ','.join(links))
 PY
 )
-[ "$saved" = "1 extra.c False" ] || fail "the saved solution holds \"$saved\", not the folder Src with extra.c"
+[ "$saved" = "1 extra.c False ../hello/hello.kxp" ] ||
+  fail "the saved solution holds \"$saved\", not the folder Src with extra.c and the link to hello"
 
+rows=$(value "$tree.rowsText" 4)
+case $rows in
+  *"Solution ‘Hello’"*) ;;
+  *) fail "the linked solution is not shown: $rows" ;;
+esac
 objects=$(find "$work/helloc" -name 'extra.*' ! -name extra.c | wc -l)
 [ "$objects" -ge 1 ] || fail "the build wrote no object of extra.c"
 echo ok
