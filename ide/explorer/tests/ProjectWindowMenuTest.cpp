@@ -332,7 +332,7 @@ TEST_F(ProjectWindowMenuTest, AFavouritePropertyEntryIsCutAfterFortyTwoCharacter
         ASSERT_GE(rows.size(), 3) << c.length;
         const QString expected = c.whole ? label + value : (label + value).left(40) + QStringLiteral("...");
         EXPECT_EQ(rows.at(2), expected) << c.length;
-        EXPECT_EQ(tips.at(2), c.whole ? value : value) << "the tip holds the whole value";
+        EXPECT_EQ(tips.at(2), value) << "the tip holds the whole value";
     }
     // A favourite that is not stored says so.
     system.removeStoredPropertyValue(solution->element(), options->name(), QStringLiteral("Common"));
