@@ -5,7 +5,8 @@
 # xml.etree) holds the folder with the file named relative to the project, and the project then
 # builds with it: "Build complete" and the file's object on disk. Then the solution's link
 # command ("Insert Link To Existing Solution") links a copy of examples/hello, which shows under
-# the solution and is saved as its import. With a screenshot directory the menu of a file row is
+# the solution and is saved as its import, and a faulty solution file is refused with a box and
+# opened at its faulty line. With a screenshot directory the menu of a file row is
 # taken as explorer-menu.png.
 # Usage: explorer-adding.sh <bin directory> <source directory> [screenshot directory]
 set -eu
@@ -20,6 +21,9 @@ int extra_value(int x)
     return x * 3 + 1;
 }
 C
+
+printf '<!DOCTYPE Kestrum_Project_File>\n<solution Name="Broken">\n  <project Name="A">\n  </projekt>\n</solution>\n' \
+  >"$work/broken.kxp"
 
 tree='$ide_project_explorer'
 cat >"$work/adding.steps" <<STEPS
@@ -63,6 +67,19 @@ wait 300
 type $work/hello/hello.kxp
 key Return
 wait 500
+print $tree rowsText
+select ProjectListView Solution ‘HelloC’
+focus ProjectListView
+later call $tree importSolution
+until 10000 @modal windowTitle Insert Link To Existing Solution
+wait 300
+type $work/broken.kxp
+key Return
+until 10000 @modal>message-box-text text invalid
+print @modal>message-box-text text
+click @modal>button1
+wait 300
+print \$code-edit statusText
 print $tree rowsText
 call $tree editProjectFileAsText
 wait 300
@@ -108,6 +125,11 @@ case $rows in
   *"Solution ‘Hello’"*) ;;
   *) fail "the linked solution is not shown: $rows" ;;
 esac
+# A faulty solution is not linked: the box names it and the file opens at the faulty line.
+grep -q "^@modal>message-box-text.text=The project file '$work/broken.kxp' is invalid." "$work/adding.out" ||
+  fail "no box naming the faulty solution"
+grep -qF '$code-edit.statusText=Ln 4 ' "$work/adding.out" || fail "the faulty solution is not open at its line"
+[ "$(value "$tree.rowsText" 5)" = "$(value "$tree.rowsText" 4)" ] || fail "the faulty link changed the tree"
 objects=$(find "$work/helloc" -name 'extra.*' ! -name extra.c | wc -l)
 [ "$objects" -ge 1 ] || fail "the build wrote no object of extra.c"
 echo ok
