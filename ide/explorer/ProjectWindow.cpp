@@ -18,7 +18,6 @@
 #include "ide/packages/ProjectPackaging.h"
 #include "ide/scc/SourceControlLog.h"
 #include "kit/KestLineEdit.h"
-#include "project/explorer/NewFileDialog.h"
 #include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
 #include "project/explorer/ProjectWindowProjectFileSaveErrorHandler.h"
 #include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
@@ -191,15 +190,13 @@ void ProjectWindow::createCommands()
     };
     const auto commandIcon = [](const char *name) { return commandIconSet(QLatin1String(name)); };
     const Command commands[] = {
-        // These come with the explorer's importing commands; until then they stay disabled.
-        {"CopyFileToProject", QIcon(), nullptr},
-        {"ImportPackageFiles", QIcon(), nullptr},
-        {"ImportDynamicFolder", QIcon(), nullptr},
+        {"CopyFileToProject", QIcon(), &ProjectWindow::copyFileLocally},
+        {"ImportPackageFiles", QIcon(), &ProjectWindow::importPackageFiles},
+        {"ImportDynamicFolder", QIcon(), &ProjectWindow::importDynamicFolder},
         {"EditSolutionAsText", commandIcon("tool-code-editor"), &ProjectWindow::editProjectFileAsText},
         {"SaveSolutionAs", QIcon(), &ProjectWindow::saveProjectFileAs},
         {"PackageSolution", QIcon(), &ProjectWindow::packageSolution},
-        // The project properties dialog is not there yet.
-        {"EditProjectExplorerProperties", commandIcon("properties"), nullptr},
+        {"EditProjectExplorerProperties", commandIcon("properties"), &ProjectWindow::focusProperties},
         {"ProjectExplorerNextProperty", commandIcon("forward"), &ProjectWindow::nextProperty},
         {"ProjectExplorerPreviousProperty", commandIcon("back"), &ProjectWindow::previousProperty},
         {"ProjectExplorerCollapseSolutions", commandIcon("open-solution"), &ProjectWindow::collapseToSolutions},
@@ -214,6 +211,7 @@ void ProjectWindow::createCommands()
         else
             command->setEnabled(false);
     }
+    createCommandsForAdding();
     auto *collapseAll = new KestAction(QIcon(kitIcon(KitIconId::Minus)), this, QStringLiteral("ProjectExplorerCollapseAll"));
     connect(collapseAll, &KestAction::activated, this, [this] { list->collapseAll(); });
     auto *expandAll = new KestAction(QIcon(kitIcon(KitIconId::Plus)), this, QStringLiteral("ProjectExplorerExpandAll"));
@@ -684,6 +682,9 @@ void ProjectWindow::updateActions()
     updateEditActions();
     enable("ProjectAddExistingItem", active);
     enable("ProjectAddNewFile", active);
+    enable("ProjectNewFolder", canAddFolder());
+    if (folderAction)
+        folderAction->setEnabled(canAddFolder());
     // While a build runs every build command stays as the build left it.
     KestAction *compile = GUIBuilder::findCommand(QStringLiteral("BuildCompile"));
     if (!compile || dockHostOf(this)->ideState() == DockHost::Building)
@@ -772,19 +773,6 @@ void ProjectWindow::selectElement(ProjectElement *element)
         if (shell.settingOn(explorerKey + QStringLiteral("Sync Editor"), false))
             list->scrollToItem(item);
     }
-}
-
-ProjectElement *ProjectWindow::addFileToProject(ProjectElement *project, const QString &path)
-{
-    ProjectItem *projectItem = itemOfElement(project);
-    if (!projectItem || projectItem->kind() != ProjectItemKind::Project || path.isEmpty())
-        return nullptr;
-    ProjectElement *file = addProjectFile(project, path, project->baseDirectory());
-    if (!file)
-        return nullptr;
-    new ProjectItem(projectItem, nullptr, file);
-    projectItem->sortChildren(0, Qt::AscendingOrder);
-    return file;
 }
 
 void ProjectWindow::makeCurrent(ProjectElement *element, bool scroll)

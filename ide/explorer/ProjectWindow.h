@@ -24,6 +24,7 @@ class DropdownAction;
 class KestAction;
 class KestPopupMenu;
 class ProjectElement;
+class PropertyClass;
 class SearchBox;
 class SourceControlLog;
 class SolutionLoadError;
@@ -256,6 +257,61 @@ public:
     // own entries. Returns the menu.
     virtual KestPopupMenu *extendContextMenu(KestPopupMenu *menu, ProjectItem *item, const QString &configuration);
 
+    // ---- The context menu's parts (ProjectWindowMenu.cpp).
+    // The current row, property rows and configuration headings included.
+    ProjectItem *currentPropertyOrItem() const;
+    // The favourite properties of the node in the configurations the active one inherits; the
+    // number of entries added (a configuration's submenu counts once).
+    int addPropertyMenuEntries(KestPopupMenu *menu, ProjectElement *element);
+    int addConfigurationPropertyEntries(KestPopupMenu *menu, ProjectElement *element, const QString &configuration);
+    void addBatchBuildMenu(KestPopupMenu *menu, ProjectItem *item);
+    bool hasBatchBuildConfigurations(ProjectItem *item) const;
+    // The source-control entries of the row, into a "Source Control" submenu or inline.
+    void addSourceControlMenu(ProjectItem *item, KestPopupMenu *menu, bool submenu);
+    // Made on the first menu request that is not for the source-control column.
+    KestAction *excludeFromBuildToggle() const { return excludeAction; }
+    // The menu the last request showed is handed here just before it opens (tests read it);
+    // without a watcher it runs modally.
+    void setMenuWatcher(std::function<void(KestPopupMenu *)> watcher) { menuWatcher = std::move(watcher); }
+
+    // ---- Adding, importing and linking (ProjectWindowAdd.cpp).
+    // The one road for adding a file below the row: the stored name (a replace macro, else
+    // relative to the project, else absolute), the question about a file already in the project
+    // (a quiet call adds nothing then), the new row made current. The new row, or null.
+    ProjectItem *addFileToProject(ProjectItem *item, const QString &path, bool quiet);
+    // ProjectExplorer: the same by node; without a row for the node the file is still added.
+    ProjectElement *addFileToProject(ProjectElement *node, const QString &path, bool quiet) override;
+    // "Environment/Project Explorer/Filename Replace Macros", in order.
+    QStringList filenameReplaceMacros() const;
+    // Copies the file into its project's directory (through a temporary file, checked, never
+    // onto itself) and makes the element name the copy.
+    void copyFileIntoProjectDirectory(ProjectElement *file);
+    // Copies the file a path property names into the node's directory and points the property
+    // at the copy; false when nothing was imported.
+    bool importPropertyFile(ProjectElement *element, PropertyClass *propertyClass, const QString &configuration);
+    void createFolder(ProjectItem *item, const QString &name, const QString &sourceDirectory, const QString &filter,
+                      bool recurse, const QString &exclude);
+    ProjectItem *addFolderItem(ProjectItem *item, const QString &name, const QString &filter);
+    void setupDynamicFolder(ProjectItem *item, const QString &directory, const QString &filter, bool recurse,
+                            const QString &exclude);
+    // The file-open dialog of the link command (the toolkit's by default): caption, start, filter.
+    void setOpenFileChooser(SaveFileChooser chooser) { chooseOpenFile = std::move(chooser); }
+
+signals:
+    // A row was added by an edit the user may undo (a file or a folder).
+    void itemAdded(QTreeWidgetItem *parent, ProjectItem *item);
+
+public slots:
+    void newFolderClicked();
+    void copyFileLocally();
+    void importFileFromProperty();
+    void importPackageFiles();
+    void importDynamicFolder();
+    // Links another solution file into the solution ("Insert Link To Existing Solution").
+    void importSolution();
+    // The Properties window shows the current row's node.
+    void focusProperties();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -317,4 +373,14 @@ private:
     QString clipboardFileName;
     std::vector<ProjectItem *> removedItems;
     ProjectItem *renamingItem = nullptr;
+    KestAction *excludeAction = nullptr;
+    std::function<void(KestPopupMenu *)> menuWatcher;
+    SaveFileChooser chooseOpenFile;
+    void fillContextMenu(KestPopupMenu *menu, ProjectItem *item);
+    void addPropertiesSection(KestPopupMenu *menu, ProjectItem *item, const QString &title, bool entries);
+    void showContextMenu(KestPopupMenu *menu, const QPoint &point);
+    // True when the copy stands (or the source already is the destination); false after a
+    // refusal or a failure the user was told about.
+    bool copyIntoProject(const QString &source, const QString &destination);
+    void createCommandsForAdding();
 };

@@ -12,8 +12,10 @@
 class CodeEdit;
 class Edit;
 class FilePath;
+class FileType;
 class ObjectFileInterface;
 class ProjectElement;
+class QMenu;
 class QObject;
 class QWidget;
 class SymbolicDebuggerInterface;
@@ -96,6 +98,10 @@ public:
     // A find in files with the options (text, scope, flags, file filter), listed where the
     // find window lists its matches; nothing while no window takes the search.
     virtual void findInFiles(const FindParameters & /*options*/) {}
+    // The kind of a file by its name (the main window's file-type table); null when unknown.
+    virtual FileType *fileTypeFor(const QString & /*path*/) { return nullptr; }
+    // The shared "Open With" menu the explorer's rows offer; null while there is none.
+    virtual QMenu *openWithPopup() { return nullptr; }
 };
 
 // The host of the object: the object itself or its nearest parent that is a host, else a default

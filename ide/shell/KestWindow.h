@@ -260,6 +260,7 @@ public:
     // Handed to the window that takes the find-in-files search (KestWindowExecutable.cpp).
     void findInFiles(const FindParameters &options) override;
     CodeEdit *openDebugSourceFile(const FilePath &file, int line) override;
+    FileType *fileTypeFor(const QString &path) override { return fileTypes.find(path); }
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // The solution, the active project and the project explorer's current element.

@@ -7,6 +7,8 @@
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/SuggestionItem.h"
+#include "ide/shell/ProjectExplorer.h"
+#include "ide/shell/SessionController.h"
 #include "project/explorer/NewFileDialog.h"
 #include "project/explorer/NewFileTemplate.h"
 #include "project/model/ProjectElement.h"
@@ -53,6 +55,10 @@ void KestWindow::newFileTemplates(ProjectElement *item)
     NewFileDialog dialog(this, item);
     if (ProjectSystem *system = projectSystem(); system && item)
         dialog.setDirectory(projectDirectoryOf(system, item, buildConfiguration()));
+    if (ProjectExplorer *explorer = sessionController().projectExplorer())
+        dialog.setFileAdder([explorer](ProjectElement *node, const QString &path) {
+            return explorer->addFileToProject(node, path, false);
+        });
     editorControl->addFileTemplates(&dialog);
     for (const BuiltinTemplate &entry : builtinTemplates) {
         const QString extension = entry.extension ? QLatin1String(entry.extension)
@@ -73,8 +79,11 @@ void KestWindow::addExistingItems(ProjectElement *item)
         return;
     const QString directory = projectDirectoryOf(system, item, buildConfiguration());
     const QStringList files = editorControl->openFiles(directory, QString(), QStringLiteral("Add Existing Items"), QStringLiteral("Add"));
+    // The explorer adds them as it adds every file: asking about one already in the project.
+    ProjectExplorer *explorer = sessionController().projectExplorer();
     for (const QString &file : files)
-        addProjectFile(item, file, directory);
+        if (explorer)
+            explorer->addFileToProject(item, file, false);
 }
 
 void KestWindow::newFile()

@@ -55,8 +55,6 @@ const char *const unbuiltCommands[] = {
     "ViewPackages",                                                      // the package manager
     "NewFileComparison",                                                 // file comparison
     "WindowReverseLayout", "WindowCloseWindowsLeft", "WindowCloseWindowsRight", "WindowSortAlphabetically",
-    // The explorer's structural edits.
-    "ProjectNewFolder",
 };
 
 void disableUnbuiltCommands()

@@ -5,7 +5,9 @@
 #include "kit/KestMessageBox.h"
 #include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
 #include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
+#include "project/model/ProjectFileNames.h"
 #include "project/model/ProjectSystem.h"
+#include "core/FilePath.h"
 #include "project/solution/SolutionFile.h"
 
 ProjectSystem *StandardProjectExplorer::system() const
@@ -74,4 +76,15 @@ void StandardProjectExplorer::ensureActiveProject()
             m_activeProject = node;
             return;
         }
+}
+
+ProjectElement *StandardProjectExplorer::addFileToProject(ProjectElement *node, const QString &path, bool)
+{
+    ProjectSystem *system = this->system();
+    ProjectElement *project = system ? system->projectOf(node) : nullptr;
+    if (!system || !node || path.isEmpty()
+        || (project && system->containsFile(project, commonConfigurationName(), FilePath(path))))
+        return nullptr;
+    // No settings and macros here: the name is relative to the project, else absolute.
+    return addProjectFile(*system, node, path, {}, nullptr);
 }

@@ -54,6 +54,14 @@ public:
     // The package and installation files the node names are copied into its project's
     // directory (with `outsideProject`, every file not in that directory).
     virtual void importAllFiles(ProjectElement * /*node*/, bool /*outsideProject*/) {}
+    // Adds the file below the node (a project, folder or solution) as the user adds one: the one
+    // naming rule, the question about a file already in the project (none when quiet; a
+    // duplicate is then not added) and the new row. The new element, or null (also where
+    // nothing can add files).
+    virtual ProjectElement *addFileToProject(ProjectElement * /*node*/, const QString & /*path*/, bool /*quiet*/)
+    {
+        return nullptr;
+    }
 };
 
 class StandardProjectExplorer : public ProjectExplorer {
@@ -69,6 +77,8 @@ public:
     void closeSolution() override;
     ProjectElement *activeProject() const override { return m_activeProject; }
     void ensureActiveProject() override;
+    // Without a tree to show there is nobody to ask: a file already in the project is skipped.
+    ProjectElement *addFileToProject(ProjectElement *node, const QString &path, bool quiet) override;
 
 private:
     ProjectSystem *system() const;

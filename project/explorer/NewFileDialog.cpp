@@ -2,6 +2,8 @@
 
 #include "project/explorer/NewFileTemplate.h"
 #include "project/model/ProjectElement.h"
+#include "project/model/ProjectFileNames.h"
+#include "project/model/ProjectSystem.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -11,23 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-ProjectElement *addProjectFile(ProjectElement *item, const QString &path, const QString &directory)
-{
-    if (!item)
-        return nullptr;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    QString name = absolute;
-    if (!directory.isEmpty()) {
-        const QString relative = QDir(directory).relativeFilePath(absolute);
-        if (!relative.startsWith(QLatin1String("../")) && relative != QLatin1String(".."))
-            name = relative;
-    }
-    auto *file = new ProjectElement(QStringLiteral("file"));
-    item->addChild(file);
-    file->setFileName(name, true);
-    return file;
-}
 
 NewFileDialog::NewFileDialog(QWidget *parent, ProjectElement *item) : QDialog(parent), m_item(item)
 {
@@ -128,7 +113,10 @@ void NewFileDialog::accept()
         const QString path = QDir(m_directory).filePath(fileTemplate->fileNameFor(name));
         if (fileTemplate->createFile(path, error)) {
             m_created = path;
-            addProjectFile(m_item, path, m_directory);
+            if (m_add)
+                m_add(m_item, path);
+            else if (ProjectSystem *system = m_item ? m_item->system() : nullptr)
+                addProjectFile(*system, m_item, path, {}, nullptr);
             QDialog::accept();
             return;
         }

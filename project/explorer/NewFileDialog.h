@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class NewFileTemplate;
 class ProjectElement;
 class ProjectSystem;
@@ -14,10 +16,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-// Adds a file element for `path` under `item`: its name relative to `directory` when the file
-// lies below it, else the full path. The element is marked modified, so the solution asks to be
-// saved. Null without an item.
-ProjectElement *addProjectFile(ProjectElement *item, const QString &path, const QString &directory);
 
 class NewFileDialog : public QDialog {
     Q_OBJECT
@@ -30,6 +28,10 @@ public:
     // Where the new file is made (the project's directory).
     void setDirectory(const QString &directory);
     QString directory() const { return m_directory; }
+    // How the made file joins the project (the explorer's add, which asks about a duplicate and
+    // shows the row); without one the project system adds it by the stored-name rule alone.
+    using FileAdder = std::function<ProjectElement *(ProjectElement *item, const QString &path)>;
+    void setFileAdder(FileAdder adder) { m_add = std::move(adder); }
 
     // Lists the templates ("C File (.c)" chosen, else the first) and runs the dialog modally.
     int run();
@@ -47,6 +49,7 @@ private:
     void showDescription();
 
     ProjectElement *m_item;
+    FileAdder m_add;
     QList<NewFileTemplate *> m_templates;
     QString m_directory;
     QString m_created;

@@ -243,6 +243,17 @@ public:
     bool isFile(ProjectElement *node) const { return node && node->isKind(ProjectElement::File); }
     bool isDynamicFolder(ProjectElement *node) const { return m_model.isDynamicFolder(node); }
     bool hasConfigurations(ProjectElement *node) const { return m_model.hasConfigurations(node); }
+    // A new file element named `name` (as stored): into the first direct child folder whose
+    // filter lists the file's extension when `parent` is no folder, else into `parent`
+    // (ProjectFileNames.cpp); marked modified.
+    ProjectElement *addFile(ProjectElement *parent, const QString &name);
+    // Every file element below the node, depth first.
+    QList<ProjectElement *> collectFiles(ProjectElement *node);
+    // A file whose directory is its project's (or, outside projects, the solution's).
+    bool isLocalFile(ProjectElement *file, const QString &configuration)
+    {
+        return isInBaseDirectory(file, configuration);
+    }
 
     // ---- Searches.
     ProjectElement *findElement(ProjectElement *node, const FilePath &path, const QString &configuration)

@@ -178,13 +178,8 @@ bool KestrumProjectWindow::importMemoryLayoutFile(ProjectElement *project, const
         folderItem = new ProjectItem(projectItem, nullptr, folder);
         projectItem->sortChildren(0, Qt::AscendingOrder);
     }
-    if (!listed) {
-        ProjectElement *file = addProjectFile(folder, destination, directory);
-        if (folderItem && file) {
-            new ProjectItem(folderItem, nullptr, file);
-            folderItem->sortChildren(0, Qt::AscendingOrder);
-        }
-    }
+    if (!listed)
+        addFileToProject(folder, destination, true);
     refreshElementTree(project, true);
     return true;
 }

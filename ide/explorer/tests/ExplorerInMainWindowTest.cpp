@@ -4,6 +4,7 @@
 #include "ide/explorer/ProjectWindow.h"
 
 #include "ide/shell/SessionController.h"
+#include "project/explorer/NewFileDialog.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ide/shell/tests/ShellTestSupport.h"
 #include "project/build/BuildRequest.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -134,6 +136,36 @@ TEST_F(ExplorerInMainWindow, AFailedSaveBeforeABuildAsksAndOnlyIgnoreLetsTheBuil
     EXPECT_EQ(builds, 1);
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_FALSE(system.isSolutionModified());
+}
+
+TEST_F(ExplorerInMainWindow, TheMainWindowsNewFileJoinsTheProjectThroughTheExplorer)
+{
+    ProjectElement *project = explorer->activeProject();
+    ASSERT_NE(project, nullptr);
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<NewFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->nameEdit()->setText(QStringLiteral("fresh"));
+        dialog->accept();
+    });
+    window->newFileTemplates(project);
+    ProjectElement *file = nullptr;
+    for (ProjectElement *child : system.collectFiles(project))
+        if (child->fileNameAttribute() == QLatin1String("fresh.c"))
+            file = child;
+    ASSERT_NE(file, nullptr) << "named from the project's directory";
+    ProjectItem *row = explorer->itemOfElement(file);
+    ASSERT_NE(row, nullptr) << "the explorer shows the new file";
+    EXPECT_EQ(explorer->listView()->currentItem(), row);
+
+    // The same file again through the main window's road: the explorer asks about a duplicate.
+    boxes.clear();
+    answer("&No");
+    EXPECT_EQ(window->sessionController().projectExplorer()->addFileToProject(project, file->absoluteFilePath(QStringLiteral("Debug")), false),
+              nullptr);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.at(0).contains(QStringLiteral("File already in project")));
 }
 
 } // namespace

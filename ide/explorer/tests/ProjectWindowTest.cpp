@@ -660,7 +660,7 @@ TEST_F(ProjectWindowTest, EditorsAddFilesAndMakeTheirRowsCurrent)
     EXPECT_EQ(added->fileNameAttribute(), QStringLiteral("led.c")) << "named from the project's directory";
     ProjectElement *outside = editors->addFileToProject(blink->element(), work.filePath(QStringLiteral("shared.c")));
     ASSERT_NE(outside, nullptr);
-    EXPECT_EQ(outside->fileNameAttribute(), QDir::cleanPath(work.filePath(QStringLiteral("shared.c"))));
+    EXPECT_EQ(outside->fileNameAttribute(), QStringLiteral("../../shared.c")) << "outside it, relative to it";
     EXPECT_EQ(childTexts(blink), QStringList({"led.c", "main.s", "shared.c"}));
     editors->makeCurrent(added, true);
     EXPECT_EQ(editors->currentElement(), added);
@@ -1332,10 +1332,10 @@ TEST_F(ProjectWindowTest, TheExplorersCommandsTakeTheirTextsByNameAndReachTheirO
         const char *name;
         bool enabled;
     } commands[] = {
-        {"CopyFileToProject", false},          {"ImportPackageFiles", false},
-        {"ImportDynamicFolder", false},        {"EditSolutionAsText", true},
+        {"CopyFileToProject", true},           {"ImportPackageFiles", true},
+        {"ImportDynamicFolder", true},         {"EditSolutionAsText", true},
         {"SaveSolutionAs", true},              {"PackageSolution", true},
-        {"EditProjectExplorerProperties", false}, {"ProjectExplorerNextProperty", true},
+        {"EditProjectExplorerProperties", true}, {"ProjectExplorerNextProperty", true},
         {"ProjectExplorerPreviousProperty", true}, {"ProjectExplorerCollapseSolutions", true},
         {"ProjectExplorerCollapseProjects", true}, {"ProjectExplorerCollapseFolders", true},
         {"ProjectExplorerCollapseFiles", true},   {"ProjectExplorerCollapseAll", true},
@@ -1345,7 +1345,7 @@ TEST_F(ProjectWindowTest, TheExplorersCommandsTakeTheirTextsByNameAndReachTheirO
         KestAction *command = GUIBuilder::findCommand(QLatin1String(c.name));
         ASSERT_NE(command, nullptr) << c.name;
         EXPECT_FALSE(command->text().isEmpty()) << c.name;
-        EXPECT_EQ(command->isEnabled(), c.enabled) << c.name << ": what is not built yet stays disabled";
+        EXPECT_EQ(command->isEnabled(), c.enabled) << c.name;
     }
     KestAction *pending = GUIBuilder::findCommand(QStringLiteral("ToggleProjectSourceControlFilter"));
     ASSERT_EQ(pending, window->sourceControlFilterToggle());

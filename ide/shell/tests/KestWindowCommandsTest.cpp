@@ -189,9 +189,13 @@ TEST_F(WiringFixture, TheExplorersDeleteAndNewFolderStayOffAndLeaveAFocusedEdito
     window->setDisplayEnabled(true);
 
     for (const char *name : {"ProjectExplorerDelete", "ProjectNewFolder"}) {
+        // New Folder is the explorer's (which enables it for a row that takes folders); without
+        // an explorer it reaches nothing either.
+        const bool unbuilt = qstrcmp(name, "ProjectExplorerDelete") == 0;
         KestAction *c = command(name);
         ASSERT_NE(c, nullptr);
-        EXPECT_FALSE(c->isEnabled()) << name;
+        if (unbuilt)
+            EXPECT_FALSE(c->isEnabled()) << name;
         window->triggerCommand(QLatin1String(name));
         // Enabled behind the state's back, the command still has nothing to reach.
         c->setEnabled(true);
@@ -199,7 +203,8 @@ TEST_F(WiringFixture, TheExplorersDeleteAndNewFolderStayOffAndLeaveAFocusedEdito
         c->trigger();
         EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("keep me")) << name;
         window->updateGUI();
-        EXPECT_FALSE(c->isEnabled()) << name << " after a refresh";
+        if (unbuilt)
+            EXPECT_FALSE(c->isEnabled()) << name << " after a refresh";
     }
     // The editor's own Delete still deletes the selection, so the check above is not vacuous.
     command("EditDelete")->activate();

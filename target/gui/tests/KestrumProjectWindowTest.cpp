@@ -150,7 +150,23 @@ protected:
         window->listView()->setFocus();
         window->listView()->setCurrentItem(project);
         QTest::keyClick(window->listView(), Qt::Key_F10, Qt::ShiftModifier);
-        return texts;
+        return flavourPart(texts);
+    }
+    // What the flavour adds: the entries after the explorer's own sections and before its
+    // properties section.
+    static QStringList flavourPart(const QStringList &texts)
+    {
+        const QStringList own = {QStringLiteral("[Build]"), QStringLiteral("[Project]"),
+                                 QStringLiteral("[Source Control]"), QStringLiteral("[Item]")};
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            if (own.contains(texts.at(i)))
+                for (start = i + 1; start < texts.size() && !texts.at(start).startsWith(u'['); ++start) {
+                }
+        qsizetype end = texts.indexOf(QStringLiteral("[Project Properties]"), start);
+        if (end < 0)
+            end = texts.size();
+        return texts.mid(start, end - start);
     }
 
     std::unique_ptr<KitSettings> env;

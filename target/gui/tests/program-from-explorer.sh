@@ -16,8 +16,9 @@ shots=${3:-}
 build_fixture dbgdemo
 memory='memory-view-1'
 
-# The menu of the project row: the title "Flash" (which the arrow keys stop at too), then
-# Program, Erase, Verify, Lock and Unlock.
+# The menu of the project row, read upwards from its end (Up first takes the last entry): the
+# properties command and its title, the memory-layout entries and their title, then Unlock, Lock,
+# Verify, Erase and Program of the region "Flash" (the arrow keys stop at titles too).
 cat >"$work/program.steps" <<STEPS
 $(open_and_connect DbgDemo)
 print @main autoConnectTarget
@@ -25,7 +26,8 @@ select ProjectListView Project ‘DbgDemo’
 focus ProjectListView
 modal Shift+F10
 wait 300
-key Down, Down, Down, Down
+key Up, Up, Up, Up
+key Up, Up, Up, Up
 modal Return
 until 30000 @modal windowTitle Target System
 print @modal>message-box-text text
@@ -40,14 +42,17 @@ select ProjectListView Project ‘DbgDemo’
 focus ProjectListView
 modal Shift+F10
 wait 300
-key Down, Down
+key Up, Up, Up, Up
+key Up, Up, Up, Up
+key Up, Up
 key Return
 wait 500
 select ProjectListView Project ‘DbgDemo’
 focus ProjectListView
 modal Shift+F10
 wait 300
-key Down, Down, Down, Down
+key Up, Up, Up, Up
+key Up, Up, Up, Up
 modal Return
 until 30000 @modal windowTitle Target System
 print @modal>message-box-text text
