@@ -2,6 +2,8 @@
 // Backslashes are read as separators too, because project files written on Windows carry them.
 #include "core/FilePath.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -257,6 +259,11 @@ QString cleanNativePath(const QString &text)
     QString native = text;
     cleanPath(native, QLatin1Char('/'));
     return native;
+}
+
+QString cleanAbsolutePath(const QString &text)
+{
+    return QDir::cleanPath(QFileInfo(text).absoluteFilePath());
 }
 
 bool relativePath(const QString &fromDirectory, const QString &target, QString &result)

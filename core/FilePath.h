@@ -83,6 +83,8 @@ FilePath appendPath(const FilePath &path, const QString &tail);
 void cleanPath(QString &text, QChar preferred = QLatin1Char('/'));
 QString pathKey(const QString &text);
 QString cleanNativePath(const QString &text);
+// The path made absolute against the working directory, with "." and ".." resolved.
+QString cleanAbsolutePath(const QString &text);
 int findPathSeparator(const QString &text, int from);
 bool relativePath(const QString &fromDirectory, const QString &target, QString &result);
 bool relativeFilePath(const QString &directory, const QString &file, QString &result);

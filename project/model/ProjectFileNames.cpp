@@ -24,16 +24,11 @@ bool belowMacro(const MacroSystem *macros, const QString &macro, const QString &
     return relative != QLatin1String("..") && !relative.startsWith(QLatin1String("../"));
 }
 
-QString cleanAbsolute(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 } // namespace
 
 bool macroRelativeFileName(const MacroSystem *macros, const QString &macro, const QString &file, QString &result)
 {
-    const QFileInfo info(cleanAbsolute(file));
+    const QFileInfo info(cleanAbsolutePath(file));
     QString relative;
     if (!belowMacro(macros, macro, info.path(), relative))
         return false;
@@ -46,7 +41,7 @@ bool macroRelativeDirectory(const MacroSystem *macros, const QString &macro, con
                             QString &result)
 {
     QString relative;
-    if (!belowMacro(macros, macro, cleanAbsolute(directory), relative))
+    if (!belowMacro(macros, macro, cleanAbsolutePath(directory), relative))
         return false;
     result = QStringLiteral("$(") + macro + u')' + (relative.isEmpty() ? QString() : u'/' + relative);
     return true;
@@ -61,7 +56,7 @@ QString storedFileName(const QString &path, const QString &baseDirectory, const 
     for (const QString &macro : replaceMacros)
         if (macroRelativeFileName(macros, macro.trimmed(), path, name))
             return name;
-    const QString absolute = cleanAbsolute(path);
+    const QString absolute = cleanAbsolutePath(path);
     if (!baseDirectory.isEmpty() && relativeFilePath(baseDirectory, absolute, name))
         return name;
     return absolute;
@@ -76,7 +71,7 @@ QString storedDirectoryName(const QString &directory, const QString &baseDirecto
     for (const QString &macro : replaceMacros)
         if (macroRelativeDirectory(macros, macro.trimmed(), directory, name))
             return name;
-    const QString absolute = cleanAbsolute(directory);
+    const QString absolute = cleanAbsolutePath(directory);
     if (!baseDirectory.isEmpty() && relativePath(baseDirectory, absolute, name))
         return name.isEmpty() ? QStringLiteral(".") : name;
     return absolute;

@@ -47,10 +47,6 @@ const XMLNode *inlineContent(const XMLElement *element)
     return child && child->kind() == XMLNodeKind::CDATASection ? child : nullptr;
 }
 
-QString cleanAbsolute(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
 
 // Writes through a temporary file beside the destination, renamed over it once complete.
 bool writeWhole(const QString &path, const QByteArray &bytes)
@@ -69,8 +65,8 @@ bool pathIsInsideDirectory(const QString &path, const QString &directory)
 {
     if (path.isEmpty() || directory.isEmpty())
         return false;
-    const QString base = cleanAbsolute(directory);
-    const QString target = cleanAbsolute(path);
+    const QString base = cleanAbsolutePath(directory);
+    const QString target = cleanAbsolutePath(path);
     const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
     return target.startsWith(prefix) && target.size() > prefix.size();
 }
@@ -330,7 +326,7 @@ bool ProjectTemplateExpansion::produceFile(ProjectElement *file, XMLElement *ele
                              .arg(file->fileNameAttribute(), QDir::cleanPath(directory)));
         return false;
     }
-    const QString destination = cleanAbsolute(path);
+    const QString destination = cleanAbsolutePath(path);
     if (element->hasAttribute("source")) {
         QString source = m_system->templateSourcePath(attributeText(element, "source"));
         if (m_macros)
