@@ -7,19 +7,19 @@
 #include "core/ApplicationPaths.h"
 #include "core/Banner.h"
 #include "core/ToolDiagnostics.h"
+#include "core/XMLNode.h"
 #include "project/memory/DeviceNames.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 #include "project/solution/ProjectTemplates.h"
-#include "core/XMLNode.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 
 #include <QDir>
 
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -392,8 +392,8 @@ void CompdrvArgParse::applyTemplate(const char *name)
     collectTemplateTexts(found);
 }
 
-// The template's files that carry their text inline, found in the project as the expansion
-// named them.
+// The template's files that carry their text inline, by the paths the expansion gives them:
+// their names, macros expanded unless the template says not to, under the project's directory.
 void CompdrvArgParse::collectTemplateTexts(const XMLElement *element)
 {
     for (XMLNode *child = element->firstChild(); child; child = child->nextSibling()) {
