@@ -75,7 +75,7 @@ ProjectElement *NewProjectTemplate::createProject(ProjectSystem *system, Project
         return nullptr;
     if (m_type == QLatin1String("Executable") || m_type == QLatin1String("Library")) {
         bool made = false;
-        for (const QString configuration : {QStringLiteral("Debug"), QStringLiteral("Release")}) {
+        for (const QString &configuration : {QStringLiteral("Debug"), QStringLiteral("Release")}) {
             if (!system->findConfiguration(parent, configuration)) {
                 system->newConfigurationElement(parent, configuration);
                 made = true;
