@@ -34,6 +34,22 @@
 
 namespace {
 
+// A template page's labelled list of entries the user ticks, filling the page below the label.
+KestListView *addTickList(QWidget *page, QVBoxLayout *layout, const QString &label, const QString &name,
+                          const QStringList &headers)
+{
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(4);
+    auto *title = new QLabel(label, page);
+    layout->addWidget(title);
+    auto *list = new KestListView(page, name);
+    list->setColumnCount(int(headers.size()));
+    list->setHeaderLabels(headers);
+    title->setBuddy(list);
+    layout->addWidget(list, 100);
+    return list;
+}
+
 const QString wizardCaption = QStringLiteral("Kestrum");
 
 // The group a template is listed under in a grouping mode.
@@ -75,7 +91,7 @@ ProjectElement *NewProjectTemplate::createProject(ProjectSystem *system, Project
         return nullptr;
     if (m_type == QLatin1String("Executable") || m_type == QLatin1String("Library")) {
         bool made = false;
-        for (const QString configuration : {QStringLiteral("Debug"), QStringLiteral("Release")}) {
+        for (const QString &configuration : {QStringLiteral("Debug"), QStringLiteral("Release")}) {
             if (!system->findConfiguration(parent, configuration)) {
                 system->newConfigurationElement(parent, configuration);
                 made = true;
@@ -156,15 +172,8 @@ void NewDomProjectTemplate::addPages(NewProjectDialog *dialog)
         auto *page = new QWidget(dialog);
         page->setObjectName(QStringLiteral("new-project-files-page"));
         auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(20, 20, 20, 20);
-        layout->setSpacing(4);
-        auto *label = new QLabel(QStringLiteral("&Files:"), page);
-        layout->addWidget(label);
-        auto *list = new KestListView(page, QStringLiteral("new-project-files-listview"));
-        list->setColumnCount(2);
-        list->setHeaderLabels({QStringLiteral("File name"), QStringLiteral("Path")});
-        label->setBuddy(list);
-        layout->addWidget(list, 100);
+        auto *list = addTickList(page, layout, QStringLiteral("&Files:"), QStringLiteral("new-project-files-listview"),
+                                 {QStringLiteral("File name"), QStringLiteral("Path")});
         static const char *const groupTitles[] = {"Project files", "Links to system files", "Dynamic folders"};
         KestListViewItem *groups[3] = {nullptr, nullptr, nullptr};
         for (const TemplateFileEntry &entry : files) {
@@ -199,16 +208,10 @@ void NewDomProjectTemplate::addPages(NewProjectDialog *dialog)
         auto *page = new QWidget(dialog);
         page->setObjectName(QStringLiteral("new-project-configurations-page"));
         auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(20, 20, 20, 20);
-        layout->setSpacing(4);
-        auto *label = new QLabel(QStringLiteral("&Configurations:"), page);
-        layout->addWidget(label);
-        auto *list = new KestListView(page, QStringLiteral("new-project-configurations-listview"));
-        list->setColumnCount(1);
-        list->setHeaderLabels({QStringLiteral("Configuration Name")});
+        auto *list = addTickList(page, layout, QStringLiteral("&Configurations:"),
+                                 QStringLiteral("new-project-configurations-listview"),
+                                 {QStringLiteral("Configuration Name")});
         list->header()->hide();
-        label->setBuddy(list);
-        layout->addWidget(list, 100);
         for (const TemplateConfigurationEntry &entry : configurations) {
             auto *item = new KestListViewItem(list, list->topLevelItemCount() > 0
                                                         ? list->topLevelItem(list->topLevelItemCount() - 1)

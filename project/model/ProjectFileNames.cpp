@@ -83,7 +83,8 @@ bool folderFilterTakes(const QString &filter, const QString &fileName)
     if (dot < 0 || filter.isEmpty())
         return false;
     const QString extension = fileName.mid(dot + 1).toLower();
-    const QStringList parts = filter.split(QRegularExpression(QStringLiteral("[,;]")));
+    // A stray separator ("c;h;") makes an empty part, which would take every name ending in a dot.
+    const QStringList parts = filter.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts);
     return parts.contains(extension);
 }
 

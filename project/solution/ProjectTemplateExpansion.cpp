@@ -14,31 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
 
 namespace {
-
-XMLElement *firstTemplateChild(const XMLElement *element)
-{
-    XMLNode *child = element ? element->firstChild() : nullptr;
-    while (child && !child->isElement())
-        child = child->nextSibling();
-    return static_cast<XMLElement *>(child);
-}
-
-XMLElement *nextTemplateSibling(const XMLElement *element)
-{
-    XMLNode *next = element->nextSibling();
-    return next && next->isElement() ? static_cast<XMLElement *>(next) : nullptr;
-}
-
-bool templateAttributeIs(const XMLElement *element, const char *name, const char *value)
-{
-    return attributeText(element, name).compare(QLatin1String(value), Qt::CaseInsensitive) == 0;
-}
 
 // The inline text of a "file" element: a CDATA section as its first child.
 const XMLNode *inlineContent(const XMLElement *element)
@@ -201,36 +181,6 @@ bool ProjectTemplateExpansion::applyConfiguration(ProjectElement *solution, Proj
     return m_templates && m_templates->applyConfiguration(solution, project, name);
 }
 
-ProjectElement *ProjectTemplateExpansion::addFile(ProjectElement *parent, const QString &name)
-{
-    // Outside a folder a file goes into the first child folder whose filter lists its extension.
-    ProjectElement *into = parent;
-    if (!m_system->isFolder(parent)) {
-        const int dot = name.lastIndexOf(QLatin1Char('.'));
-        const int slash = name.lastIndexOf(QLatin1Char('/'));
-        const QString extension = dot > slash ? name.mid(dot + 1).toLower() : QString();
-        const QString filterName = m_system->folderFilterClass()->name();
-        for (ProjectElement *child = parent->firstChildElement(); child && !extension.isEmpty();
-             child = child->nextElement()) {
-            if (!m_system->isFolder(child))
-                continue;
-            QString filter = child->attribute(QStringLiteral("filter"));
-            if (filter.isEmpty())
-                if (ProjectElement *common = child->findConfiguration(commonConfigurationName()))
-                    filter = common->attribute(filterName);
-            const QStringList parts = filter.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts);
-            if (parts.contains(extension)) {
-                into = child;
-                break;
-            }
-        }
-    }
-    auto *file = new ProjectElement(QStringLiteral("file"));
-    file->setFileName(name, true);
-    m_system->appendElement(into, file);
-    return file;
-}
-
 void ProjectTemplateExpansion::markUsed(ProjectElement *node, std::vector<ProjectElement *> &used) const
 {
     for (; node; node = node->parentElement())
@@ -275,7 +225,7 @@ void ProjectTemplateExpansion::finish(ProjectElement *solution, ProjectElement *
             markUsed(entry.parent, used);
             continue;
         }
-        ProjectElement *file = addFile(entry.parent, entry.name);
+        ProjectElement *file = m_system->addFile(entry.parent, entry.name);
         if (entry.kind == TemplateFileEntry::ProjectFile && !produceFile(file, entry.element)) {
             // Refused: the node goes again, so the project names no file that was never written.
             m_system->removeElement(file, true);

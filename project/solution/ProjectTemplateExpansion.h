@@ -71,7 +71,6 @@ public:
 
 private:
     void addFileEntry(ProjectElement *parent, XMLElement *element, const QString &name, int kind);
-    ProjectElement *addFile(ProjectElement *parent, const QString &name);
     bool produceFile(ProjectElement *file, XMLElement *element);
     void markUsed(ProjectElement *node, std::vector<ProjectElement *> &used) const;
 

@@ -26,27 +26,6 @@ QStringList matchingFiles(const QString &pattern)
     return result;
 }
 
-// The walk over a template element's children ends at the first child that is not an element
-// (inline file text, a CDATA section).
-XMLElement *firstChildElement(const XMLElement *element)
-{
-    XMLNode *child = element ? element->firstChild() : nullptr;
-    while (child && !child->isElement())
-        child = child->nextSibling();
-    return static_cast<XMLElement *>(child);
-}
-
-XMLElement *nextElement(const XMLElement *element)
-{
-    XMLNode *next = element->nextSibling();
-    return next && next->isElement() ? static_cast<XMLElement *>(next) : nullptr;
-}
-
-bool attributeIs(const XMLElement *element, const char *name, const char *value)
-{
-    return attributeText(element, name).compare(QLatin1String(value), Qt::CaseInsensitive) == 0;
-}
-
 bool hasStoredValue(const ProjectElement *node, const QString &property, const QString &configuration)
 {
     const ProjectElement *element = node ? node->findConfiguration(configuration) : nullptr;
@@ -66,6 +45,26 @@ QString forPass(const QString &text, const QStringList &configurations, int i, b
 }
 
 }  // namespace
+
+// The walk ends at the first child that is not an element (inline file text, a CDATA section).
+XMLElement *firstTemplateChild(const XMLElement *element)
+{
+    XMLNode *child = element ? element->firstChild() : nullptr;
+    while (child && !child->isElement())
+        child = child->nextSibling();
+    return static_cast<XMLElement *>(child);
+}
+
+XMLElement *nextTemplateSibling(const XMLElement *element)
+{
+    XMLNode *next = element->nextSibling();
+    return next && next->isElement() ? static_cast<XMLElement *>(next) : nullptr;
+}
+
+bool templateAttributeIs(const XMLElement *element, const char *name, const char *value)
+{
+    return attributeText(element, name).compare(QLatin1String(value), Qt::CaseInsensitive) == 0;
+}
 
 QString defaultProjectTemplateFiles()
 {
@@ -165,7 +164,7 @@ bool ProjectTemplates::applyConfiguration(ProjectElement *solution, ProjectEleme
     ProjectElement *configuration = system->findConfiguration(solution, name);
     if (!configuration)
         configuration = system->newConfigurationElement(solution, name);
-    for (XMLElement *setting = firstChildElement(found); setting; setting = nextElement(setting)) {
+    for (XMLElement *setting = firstTemplateChild(found); setting; setting = nextTemplateSibling(setting)) {
         const QString key = attributeText(setting, "name");
         const QString value = attributeText(setting, "value");
         if (key.isEmpty() || value.isEmpty())
@@ -194,7 +193,7 @@ void ProjectTemplates::expandProject(ProjectElement *solution, ProjectElement *p
     if (system && templateElement) {
         system->storePropertyValue(project, system->projectTypeClass()->name(), commonConfigurationName(),
                                    attributeText(templateElement, "type"));
-        expandElements(project, firstChildElement(templateElement), configurations);
+        expandElements(project, firstTemplateChild(templateElement), configurations);
     }
     m_solution = nullptr;
     m_project = nullptr;
@@ -207,7 +206,7 @@ void ProjectTemplates::expandElements(ProjectElement *target, XMLElement *first,
         return;
     const QString &common = commonConfigurationName();
     const int passes = std::max<int>(1, int(configurations.size()));
-    for (XMLElement *element = first; element; element = nextElement(element)) {
+    for (XMLElement *element = first; element; element = nextTemplateSibling(element)) {
         const QByteArray tag = element->value();
         if (tag == "folder") {
             const QString name = attributeText(element, "name");
@@ -229,12 +228,12 @@ void ProjectTemplates::expandElements(ProjectElement *target, XMLElement *first,
                 folder->setAttribute(system->dynamicExcludeClass()->name(), attributeText(element, "exclude"));
             }
             if (folder)
-                expandElements(folder, firstChildElement(element), QStringList());
+                expandElements(folder, firstTemplateChild(element), QStringList());
         } else if (tag == "file") {
             if (element->hasAttribute("source"))
                 continue;
             QString name = attributeText(element, "name");
-            if (!attributeIs(element, "expand", "no"))
+            if (!templateAttributeIs(element, "expand", "no"))
                 name = system->expandMacros(target, name, common);
             ProjectElement *file = system->findFileChild(target, name);
             if (!file) {
@@ -242,7 +241,7 @@ void ProjectTemplates::expandElements(ProjectElement *target, XMLElement *first,
                 file->setFileName(name);
                 system->appendElement(target, file);
             }
-            expandElements(file, firstChildElement(element), QStringList());
+            expandElements(file, firstTemplateChild(element), QStringList());
         } else if (tag == "property" || tag == "solutionproperty") {
             if (!element->hasAttribute("name") || !element->hasAttribute("value"))
                 continue;
@@ -258,7 +257,7 @@ void ProjectTemplates::expandElements(ProjectElement *target, XMLElement *first,
                 if (hasStoredValue(node, name, configuration))
                     continue;
                 QString value = attributeText(element, "value");
-                if (attributeIs(element, "expand", "yes"))
+                if (templateAttributeIs(element, "expand", "yes"))
                     value = system->expandMacros(node, value, common);
                 system->storePropertyValue(node, name, configuration, value);
             }

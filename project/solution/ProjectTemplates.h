@@ -14,6 +14,13 @@
 class ProjectElement;
 class XMLElement;
 
+// The walk over a template element's children that the loader and the new-project expansion
+// share: the first child element, the next sibling element (none past inline file text), and
+// whether an attribute's text is `value`, case aside.
+XMLElement *firstTemplateChild(const XMLElement *element);
+XMLElement *nextTemplateSibling(const XMLElement *element);
+bool templateAttributeIs(const XMLElement *element, const char *name, const char *value);
+
 // The list every program reads when it is given none; PROJECT_TEMPLATE_FILE names the
 // flavour's own file in the installation.
 QString defaultProjectTemplateFiles();

@@ -151,7 +151,7 @@ TEST_F(ProjectTemplateExpansionTest, FinishWritesCopiesLinksAndPrunes)
 {
     const QString source = write(QStringLiteral("pkg/startup.s"), "; start-up\n");
     const QByteArray xml = "<t><project template_name=\"T\" type=\"Executable\">"
-                           "<folder name=\"Source Files\" filter=\"c;h\">"
+                           "<folder name=\"Source Files\" filter=\"c;h;\">"
                            "<file name=\"main.c\" action=\"open\"><![CDATA[int main(void)\n{\n    return 0;\n}\n]]></file>"
                            "<folder name=\"Deep\"><file name=\"deep.c\"><![CDATA[x]]></file></folder></folder>"
                            "<folder name=\"System Files\"><file name=\"startup.s\" source=\"" + source.toUtf8()
@@ -160,6 +160,7 @@ TEST_F(ProjectTemplateExpansionTest, FinishWritesCopiesLinksAndPrunes)
                            "<folder name=\"Holder\"><folder name=\"Lib\" path=\"lib\" choose=\"\"/></folder>"
                            "<folder name=\"Unticked\"><file name=\"gone.c\"><![CDATA[y]]></file></folder>"
                            "<file name=\"notes.h\"><![CDATA[// notes\n]]></file>"
+                           "<file name=\"TODO.\"><![CDATA[later\n]]></file>"
                            "<file name=\"/usr/include/stdio.h\"/>"
                            "<property name=\"heap_size\" value=\"64\" configuration=\"Release\"/>"
                            "<configuration name=\"Debug\"/><configuration name=\"Release\"/></project>"
@@ -181,7 +182,8 @@ TEST_F(ProjectTemplateExpansionTest, FinishWritesCopiesLinksAndPrunes)
     EXPECT_EQ(opened, QStringList{projectDir + QStringLiteral("/main.c")});
     // A file below the project goes into the folder whose filter takes its extension; a folder
     // that received a chosen dynamic folder stays, the others with nothing ticked go.
-    EXPECT_EQ(children(project), (QStringList{"Source Files/", "System Files/", "Holder/"}));
+    // A name ending in a dot has no extension, which no filter takes.
+    EXPECT_EQ(children(project), (QStringList{"Source Files/", "System Files/", "Holder/", "TODO."}));
     EXPECT_EQ(children(system->findFolderChild(project, QStringLiteral("Source Files"))),
               (QStringList{"main.c", "notes.h", "/usr/include/stdio.h"}));
     ProjectElement *lib = system->findFolderChild(system->findFolderChild(project, QStringLiteral("Holder")),

@@ -66,13 +66,6 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    ProjectElement *addFile(ProjectElement *parent, const QString &name)
-    {
-        auto *file = new ProjectElement(QStringLiteral("file"));
-        file->setFileName(name, true);
-        system->appendElement(parent, file);
-        return file;
-    }
 
     std::unique_ptr<GUIBuilder> builder;
     std::unique_ptr<KitSettings> env;
@@ -119,9 +112,9 @@ TEST_F(ProjectWindowNewProjectTest, ImportingAllFilesCopiesPackageFilesIntoThePr
     ProjectElement *project = system->newProject(solution, QStringLiteral("P"), work.filePath(QStringLiteral("s/p")),
                                                  QStringLiteral("Executable"));
     ProjectElement *folder = system->ensureFolder(project, QStringLiteral("System Files"), QString());
-    ProjectElement *startup = addFile(folder, QStringLiteral("$(TargetsDir)/dev/startup.s"));
-    ProjectElement *helper = addFile(project, QStringLiteral("../../outside/helper.c"));
-    ProjectElement *mainFile = addFile(project, QStringLiteral("main.c"));
+    ProjectElement *startup = system->addFile(folder, QStringLiteral("$(TargetsDir)/dev/startup.s"));
+    ProjectElement *helper = system->addFile(project, QStringLiteral("../../outside/helper.c"));
+    ProjectElement *mainFile = system->addFile(project, QStringLiteral("main.c"));
     system->storePropertyValue(project, QStringLiteral("linker_memory_map_file"), QStringLiteral("Common"),
                                QStringLiteral("$(TargetsDir)/dev/map.xml"));
     system->storePropertyValue(project, QStringLiteral("c_user_include_directories"), QStringLiteral("Common"),
