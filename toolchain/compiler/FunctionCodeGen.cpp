@@ -17,6 +17,7 @@
 #include "toolchain/compiler/ExpressionCodeGen.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/InstructionEmission.h"
+#include "toolchain/compiler/RedundantCode.h"
 #include "toolchain/compiler/RegisterAllocation.h"
 #include "toolchain/compiler/TargetInterface.h"
 
@@ -602,6 +603,8 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
             continue;
         }
         returnSequence(comp);
+        if (comp.settings.optimisationLevel > 0)
+            removeRedundantCode(comp);
         if (ranking.again()) {
             pass = -1;
             continue;

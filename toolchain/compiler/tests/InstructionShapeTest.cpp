@@ -90,6 +90,15 @@ const ShapeCase kShapes[] = {
      {"MOV.B &_x, R15", "SWPB R15"}, {}, {}},
     {"RegisterRunsPushAsOneWithCpux", "int g(int); int f(int a, int b) { return g(a) + g(b) + a + b; }",
      {"PUSHM.W R11-R9"}, {"PUSH.W R11"}, {"-mcpux"}},
+    // With -O an index still in its register is not built again, on the branch's either side.
+    {"IndexStillHeldIsNotBuiltAgain",
+     "struct p { int k, v; }; extern const struct p t[8]; int f(int i, int key) { if (t[i].k == key) return t[i].v; return t[i].k - key; }",
+     {"CMP.W _t(R13), R14", "JNZ @0", "MOV.W _t + 2(R13), R15", "JMP @1", "@0", "MOV.W _t(R13), R13"}, {}, {"-O"}},
+    {"ValueBuiltInTheRegisterItIsCopiedTo",
+     "int f(int l, int u, int k) { while (l <= u) { int m = (l + u) >> 1; if (m == k) return m; u = m - 1; } return -1; }",
+     {"MOV.W R12, R14", "SUB.W #1, R14", "@0"}, {}, {"-O"}},
+    {"MoveThenByteMoveIsOneByteMove", "unsigned char f(int a, int b) { return (unsigned char)a + (unsigned char)b; }",
+     {"MOV.B R14, R12", "ADD.B R12, R15"}, {"MOV.B R12, R12"}, {"-O"}},
 };
 
 } // namespace
