@@ -10,12 +10,17 @@
 #include "objfile/MSP430InstructionSet.h"
 #include "objfile/VobjMSP430Insn.h"
 #include "objfile/VobjModule.h"
+#include "toolchain/compiler/BackEndModule.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/Compilation.h"
+#include "toolchain/compiler/FunctionCodeGen.h"
 #include "toolchain/compiler/InstructionEmission.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
+#include <string>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -33,6 +38,7 @@ enum class RcKind { Transparent, Label, Instruction, Barrier };
 
 // What one item of the function does, as far as this pass needs to know.
 struct RcItem {
+    const VobjSymbol *callee = nullptr; // a direct call's
     VobjInsn *item = nullptr;
     VobjMSP430Insn *insn = nullptr;
     VobjFragment *fragment = nullptr;
@@ -103,7 +109,15 @@ void makeBarrier(RcItem &d)
     d.pure = false;
 }
 
-void decodeInstruction(RcItem &d)
+// What decoding needs to know of the unit: its run-time routines, whose calls read every
+// register, and the argument registers its static functions read.
+struct RcCallees {
+    std::set<VobjSymbol *> runtime;
+    const std::map<const VobjSymbol *, unsigned> *arguments = nullptr;
+};
+
+// callees null: every call reads every register.
+void decodeInstruction(RcItem &d, const RcCallees *callees = nullptr)
 {
     VobjMSP430Insn *m = d.insn;
     const uint32_t word = m->opcodeWord();
@@ -237,8 +251,27 @@ void decodeInstruction(RcItem &d)
             d.writesMemory = true;
             return;
         }
-        default: // calls (the callee may read any register), RETI and the rest
+        default: // calls (a run-time routine may read any register), RETI and the rest
             makeBarrier(d);
+            if (op.kind == MSP430SingleKind::Call && callees && mode == MSP430ModeIncrement && reg == MSP430PC
+                && (m->extraWord == FlagCallNoStackArgs || m->extraWord == FlagCallWithStackArgs)) {
+                // A C function's call (not a run-time routine's, which may take its operands
+                // anywhere): the arguments in R12-R15 (those a static function of the unit
+                // reads, when it is known) and on the stack, R12-R15 and the flags changed,
+                // R4-R11 kept.
+                auto *callee = vobjCast<VobjSymbolExpr>(m->operand1());
+                if (callee && !callees->runtime.count(callee->symbol)) {
+                    d.callee = callee->symbol;
+                    unsigned arguments = 0xF000u;
+                    if (callees->arguments) {
+                        const auto known = callees->arguments->find(callee->symbol);
+                        if (known != callees->arguments->end())
+                            arguments = known->second;
+                    }
+                    d.uses = arguments | 1u << MSP430SP;
+                    d.defs = 0xF000u | kFlagsBit;
+                }
+            }
             if (op.kind == MSP430SingleKind::Reti || op.kind == MSP430SingleKind::None) {
                 d.fallsThrough = op.kind != MSP430SingleKind::Reti;
                 d.unknownTransfer = true;
@@ -266,9 +299,9 @@ void collectMarkers(VobjExpr *expr, std::vector<VobjMarker *> &out)
 // Value numbers: equal numbers are equal values. Only register operations are numbered.
 class RcValues {
 public:
-    int fresh()
+    int fresh(bool byte = false)
     {
-        m_byte.push_back(false);
+        m_byte.push_back(byte);
         return int(m_byte.size()) - 1;
     }
     int constant(int64_t v)
@@ -320,11 +353,74 @@ private:
     std::vector<bool> m_byte;
 };
 
-using RcState = std::array<int, 16>;
+// Registers R0-R15, then what the flags hold: the number of a comparison's operands.
+constexpr size_t kFlagsSlot = 16;
+using RcState = std::array<int, 17>;
+
+bool containsVolatile(CType *t, int depth = 0)
+{
+    if (!t || depth > 16 || hasQualifier(t, KindVolatile))
+        return true;
+    CType *u = unqualified(t);
+    if (u->kind == KindArray)
+        return containsVolatile(u->base, depth + 1);
+    if (u->kind == KindStruct || u->kind == KindUnion) {
+        if (!u->tag)
+            return true;
+        for (Field *f = u->tag->fields; f; f = f->next)
+            if (containsVolatile(f->type, depth + 1))
+                return true;
+    }
+    return false;
+}
+
+// Whether every byte of an object of the type is const (its elements', for an array) and none
+// volatile.
+bool constantObjectType(CType *t)
+{
+    CType *element = t;
+    for (int depth = 0; element && depth < 16 && !hasQualifier(element, KindConst); ++depth) {
+        CType *u = unqualified(element);
+        if (u->kind != KindArray)
+            return false;
+        element = u->base;
+    }
+    return element && hasQualifier(element, KindConst) && !containsVolatile(t);
+}
+
+// Whether an address is in memory nothing writes: the code, or one of the static constant
+// objects.
+bool readOnlyAddress(VobjExpr *expr, const std::set<const VobjSymbol *> &constants)
+{
+    if (auto *b = vobjCast<VobjBinaryExpr>(expr)) {
+        int64_t k = 0;
+        if (b->code == VobjOpAdd)
+            return (pureConstant(b->right, &k) && readOnlyAddress(b->left, constants))
+                || (pureConstant(b->left, &k) && readOnlyAddress(b->right, constants));
+        return b->code == VobjOpSub && pureConstant(b->right, &k) && readOnlyAddress(b->left, constants);
+    }
+    if (auto *symbol = vobjCast<VobjSymbolExpr>(expr))
+        return symbol->symbol && constants.count(symbol->symbol);
+    if (auto *m = vobjCast<VobjMarkerExpr>(expr)) {
+        const VobjSection *section = m->marker && m->marker->fragment ? m->marker->fragment->section : nullptr;
+        return section && (section->sectionKind() == VobjSectionKindCode || section->sectionKind() == VobjSectionKindConst);
+    }
+    return false;
+}
 
 class RedundantCodePass {
 public:
-    explicit RedundantCodePass(Compilation &comp) : m_comp(comp) {}
+    explicit RedundantCodePass(Compilation &comp) : m_comp(comp)
+    {
+        for (const auto &[key, symbol] : comp.codeGen.runtimeSymbols)
+            m_callees.runtime.insert(symbol);
+        m_callees.arguments = &comp.codeGen.argumentRegisters;
+        // The static constant objects the function reads: their memory never changes.
+        for (const auto &[global, count] : comp.function.globalCounts)
+            if (global->storageClass == StorageStatic && constantObjectType(global->type))
+                if (const VobjSymbol *symbol = objectSymbolOf(global))
+                    m_constants.insert(symbol);
+    }
 
     void run()
     {
@@ -358,6 +454,20 @@ public:
                 break;
             changed = true;
         }
+        // What a later call of this function reads: the argument registers live at its entry
+        // (after a change the last liveness may hold more, never less). Only for a static
+        // function: another unit's definition of a public one could read more.
+        if (c.function && c.function->storageClass == StorageStatic && !m_liveIn.empty())
+            if (const VobjSymbol *self = objectSymbolOf(c.function)) {
+                c.argumentRegisters[self] = m_liveIn[0] & 0xF000u;
+                bool returns = false;
+                for (const RcItem &d : m_items)
+                    returns = returns || (!d.deleted && d.plainReturn);
+                if (returns && m_byteResult && (m_returnLive & 0xF000u) == 0x8000u)
+                    c.byteResults.insert(self);
+                else
+                    c.byteResults.erase(self);
+            }
         if (!changed)
             return;
         for (VobjFragment *fragment : c.fragments)
@@ -387,7 +497,7 @@ private:
             } else if (item->isMarker() || vobjCast<VobjAlignInsn>(item) || vobjCast<VobjResetLocusInsn>(item)) {
                 d.kind = RcKind::Transparent;
             } else if ((d.insn = vobjMSP430Insn(item))) {
-                decodeInstruction(d);
+                decodeInstruction(d, &m_callees);
             } else {
                 makeBarrier(d);
             }
@@ -429,7 +539,8 @@ private:
     void computeLiveness()
     {
         const size_t n = m_items.size();
-        std::vector<unsigned> liveIn(n, 0);
+        std::vector<unsigned> &liveIn = m_liveIn;
+        liveIn.assign(n, 0);
         for (bool changed = true; changed;) {
             changed = false;
             unsigned next = kEverything; // past the end
@@ -471,7 +582,7 @@ private:
     {
         for (size_t r = 0; r < into.size(); ++r)
             if (into[r] != from[r])
-                into[r] = m_values.fresh();
+                into[r] = m_values.fresh(m_values.isByte(into[r]) && m_values.isByte(from[r]));
     }
 
     // The value a pure operation leaves in its register.
@@ -518,19 +629,74 @@ private:
         return m_values.operation(int(op >> 12) | (byte ? 0x10 : 0), left, right, byte);
     }
 
+    // The number of an operand a comparison reads: a register's value, a constant, or a word
+    // of memory nothing writes at an address numbered alike; -1 for anything else.
+    int operandNumber(unsigned mode, unsigned reg, VobjExpr *expr, bool byte, const RcState &s)
+    {
+        const RcSource src = readSource(mode, reg, expr, byte);
+        if (src.isConstant)
+            return m_values.constant(src.value);
+        if (src.isRegister)
+            return isWorkRegister(src.reg) ? s[size_t(src.reg)] : -1;
+        if (!src.memory || src.increments || mode != MSP430ModeIndexed || !readOnlyAddress(expr, m_constants))
+            return -1;
+        const auto known = m_addresses.emplace(expr->text(), int(m_addresses.size()));
+        const int base = src.reg >= 0 ? (isWorkRegister(src.reg) ? s[size_t(src.reg)] : -1) : 0;
+        return base < 0 ? -1 : m_values.operation(0x500 | (byte ? 1 : 0), known.first->second, base, false);
+    }
+
+    // What the flags hold after CMP or BIT: equal numbers, equal flags.
+    int comparisonNumber(const RcItem &d, const RcState &s)
+    {
+        if (!d.insn || d.fixed || !d.insn->isDoubleOperand())
+            return -1;
+        const uint32_t w = d.insn->opcodeWord(), op = w & 0xF000;
+        if (op != Msp::CMP && op != Msp::BIT)
+            return -1;
+        const bool byte = msp430IsByte(w);
+        const int a = operandNumber(msp430SourceMode(w), msp430SourceRegister(w), d.insn->operand1(), byte, s);
+        const unsigned dm = msp430DestinationMode(w), dr = msp430DestinationRegister(w);
+        const int b = dm == MSP430ModeRegister ? operandNumber(MSP430ModeRegister, dr, nullptr, byte, s)
+                                               : operandNumber(MSP430ModeIndexed, dr, d.insn->operand2(), byte, s);
+        if (a < 0 || b < 0)
+            return -1;
+        return m_values.operation(0x600 | int(op >> 12) << 1 | (byte ? 1 : 0), a, b, false);
+    }
+
     void step(const RcItem &d, RcState &s)
     {
-        if (d.pure) {
-            s[size_t(d.dest)] = valueOf(d, s);
-            return;
-        }
         if (d.kind == RcKind::Barrier) {
             s = freshState();
+            // A static function of the unit that returns a byte leaves R15's high byte clear.
+            if (d.callee && m_comp.codeGen.byteResults.count(d.callee))
+                s[15] = m_values.fresh(true);
             return;
         }
-        for (int r = 0; r < 16; ++r)
-            if (d.defs & (1u << r))
-                s[size_t(r)] = m_values.fresh();
+        const int comparison = comparisonNumber(d, s);
+        // A byte operation into a register clears the register's high byte.
+        const uint32_t w = d.insn ? d.insn->opcodeWord() : 0;
+        const bool byteIntoRegister = d.insn && msp430IsByte(w)
+            && ((d.insn->isDoubleOperand() && msp430DestinationMode(w) == MSP430ModeRegister)
+                || (d.insn->isSingleOperand() && ((w >> 4) & 3) == MSP430ModeRegister));
+        if (d.pure)
+            s[size_t(d.dest)] = valueOf(d, s);
+        else
+            for (int r = 0; r < 16; ++r)
+                if (d.defs & (1u << r))
+                    s[size_t(r)] = m_values.fresh(byteIntoRegister && d.insn->isDoubleOperand()
+                                                  && int(msp430DestinationRegister(w)) == r);
+        if (d.defs & kFlagsBit)
+            s[kFlagsSlot] = comparison >= 0 ? comparison : m_values.fresh();
+    }
+
+    // CMP or BIT of what the flags already hold the comparison of.
+    bool dropComparison(size_t i, const RcState &s)
+    {
+        const int comparison = comparisonNumber(m_items[i], s);
+        if (comparison < 0 || comparison != s[kFlagsSlot])
+            return false;
+        m_items[i].deleted = true;
+        return true;
     }
 
     size_t nextLive(size_t k) const
@@ -724,9 +890,82 @@ private:
         return false;
     }
 
+    // A pure operation whose register and flags nobody reads.
+    bool dropDeadDefinition(size_t i)
+    {
+        RcItem &d = m_items[i];
+        if (!d.pure || d.fixed || (d.liveOut & (1u << d.dest)) || ((d.defs & kFlagsBit) && (d.liveOut & kFlagsBit)))
+            return false;
+        d.deleted = true;
+        return true;
+    }
+
+    // MOV Rs,Rt: the reads of Rt that follow, while Rs still holds the value, read Rs instead,
+    // when Rt is dead after the last of them.
+    bool propagateCopy(size_t i)
+    {
+        RcItem &copy = m_items[i];
+        // MOV.B Rs,Rt: only byte operations that read Rt as their source can read Rs instead.
+        const bool byteCopy = isRegisterMove(copy, true);
+        if (!byteCopy && !isRegisterMove(copy, false))
+            return false;
+        const int rs = int(msp430SourceRegister(copy.insn->opcodeWord())), rt = copy.dest;
+        if (rs == rt)
+            return false;
+        const unsigned sBit = 1u << rs, tBit = 1u << rt;
+        std::vector<size_t> readers;
+        bool done = !(copy.liveOut & tBit);
+        size_t j = i;
+        for (int count = 0; !done && count < kWindow; ++count) {
+            j = nextLive(j + 1);
+            if (j >= m_items.size())
+                return false;
+            const RcItem &d = m_items[j];
+            if (d.kind != RcKind::Instruction || d.fixed || d.unknownTransfer)
+                return false;
+            if (d.uses & tBit) {
+                if (d.defs & tBit)
+                    return false; // reads and writes Rt: its operand cannot change alone
+                if (byteCopy) {
+                    const uint32_t w = d.insn->opcodeWord();
+                    if (!d.insn->isDoubleOperand() || !msp430IsByte(w) || msp430SourceMode(w) != MSP430ModeRegister
+                        || int(msp430SourceRegister(w)) != rt || int(msp430DestinationRegister(w)) == rt)
+                        return false;
+                }
+                readers.push_back(j);
+            }
+            if (d.defs & tBit) {
+                done = true; // a new value: the copy's ends here
+                break;
+            }
+            if (d.target >= 0 && (m_liveIn[size_t(d.target)] & tBit))
+                return false;
+            if (!(d.liveOut & tBit)) {
+                done = true;
+                break;
+            }
+            if (d.defs & sBit)
+                return false; // Rs changes while Rt is still wanted
+        }
+        if (!done)
+            return false; // Rt is still wanted past the runs this pass looks at
+        for (size_t q : readers) {
+            RcItem &r = m_items[q];
+            r.insn->setOpcodeWord(renamed(r.insn->opcodeWord(), r.insn->isSingleOperand(), unsigned(rt), unsigned(rs)));
+            decodeInstruction(r);
+        }
+        copy.deleted = true;
+        // Rs is now read up to the last reader: the liveness there is out of date this round.
+        if (!readers.empty())
+            m_staleUntil = std::max(m_staleUntil, readers.back());
+        return true;
+    }
+
     bool scan()
     {
         bool changed = false;
+        m_staleUntil = 0;
+        m_byteResult = true;
         const size_t n = m_items.size();
         std::vector<RcState> joins(n);
         std::vector<bool> joined(n, false);
@@ -750,20 +989,36 @@ private:
                 reachable = true;
                 continue;
             }
+            // Only what needs no liveness, where a copy's propagation has made it out of date.
+            const bool liveKnown = !(m_staleUntil > 0 && i <= m_staleUntil);
+            if (dropComparison(i, s)) {
+                changed = true;
+                continue;
+            }
+            if (liveKnown && d.pure && dropDeadDefinition(i)) {
+                changed = true;
+                continue;
+            }
             if (d.pure && narrowMove(i))
                 changed = true;
-            if (d.pure && dropRecomputation(i, s)) {
+            if (liveKnown && d.pure && dropRecomputation(i, s)) {
                 changed = true;
                 continue; // the run is gone (or one move); the state is what it left
             }
-            if (d.pure && coalesceCopy(i, s)) {
+            if (liveKnown && d.pure && coalesceCopy(i, s)) {
                 changed = true;
                 continue;
             }
-            if (d.pure && swapIntoCopy(i, s)) {
+            if (liveKnown && d.pure && swapIntoCopy(i, s)) {
                 changed = true;
                 continue;
             }
+            if (liveKnown && d.pure && propagateCopy(i)) {
+                changed = true;
+                continue;
+            }
+            if (d.plainReturn)
+                m_byteResult = m_byteResult && m_values.isByte(s[15]);
             step(d, s);
             if (d.target >= 0 && m_knownJoin[size_t(d.target)] && size_t(d.target) > i) {
                 const size_t t = size_t(d.target);
@@ -780,6 +1035,12 @@ private:
     Compilation &m_comp;
     unsigned m_returnLive = kEverything & ~kFlagsBit;
     std::vector<RcItem> m_items;
+    std::vector<unsigned> m_liveIn;
+    RcCallees m_callees;
+    std::map<std::string, int> m_addresses;
+    std::set<const VobjSymbol *> m_constants;
+    size_t m_staleUntil = 0; // items up to here have liveness that changes made out of date
+    bool m_byteResult = true; // every return of the last scan had a byte in R15
     std::vector<bool> m_knownJoin;
     RcValues m_values;
 };

@@ -97,8 +97,15 @@ const ShapeCase kShapes[] = {
     {"ValueBuiltInTheRegisterItIsCopiedTo",
      "int f(int l, int u, int k) { while (l <= u) { int m = (l + u) >> 1; if (m == k) return m; u = m - 1; } return -1; }",
      {"MOV.W R12, R14", "SUB.W #1, R14", "@0"}, {}, {"-O"}},
-    {"MoveThenByteMoveIsOneByteMove", "unsigned char f(int a, int b) { return (unsigned char)a + (unsigned char)b; }",
-     {"MOV.B R14, R12", "ADD.B R12, R15"}, {"MOV.B R12, R12"}, {"-O"}},
+    {"ByteOperandIsReadWhereItIs", "unsigned char f(int a, int b) { return (unsigned char)a + (unsigned char)b; }",
+     {"MOV.B R15, R15", "ADD.B R14, R15"}, {"MOV.B R14, R12"}, {"-O"}},
+    // A comparison with a static constant object that the flags still hold is not made again.
+    {"ComparisonTheFlagsHoldIsNotMadeAgain",
+     "static const int t[8] = {1}; int f(int i, int k) { if (t[i] == k) return 0; if (t[i] > k) return 1; return 2; }",
+     {"CMP.W _t(R13), R14", "JNZ @0", "MOV.W #0, R15", "JMP @1", "@0", "JGE @2"}, {}, {"-O"}},
+    {"ComparisonWithAVolatileObjectIsMadeAgain",
+     "static const volatile int t[8] = {1}; int f(int i, int k) { if (t[i] == k) return 0; if (t[i] > k) return 1; return 2; }",
+     {"@0", "CMP.W _t(R13), R14"}, {}, {"-O"}},
 };
 
 } // namespace
