@@ -468,6 +468,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     f.controlInterrupt = d.attributes.controlInterrupt;
     f.topLevel = d.attributes.topLevel;
     f.leaf = !d.body->containsCall(comp.target);
+    f.body = d.body;
 
     c.cpux = settings.cpux;
     c.code20 = settings.uses20BitCodeAddresses();

@@ -103,6 +103,11 @@ const ShapeCase kShapes[] = {
     {"ComparisonTheFlagsHoldIsNotMadeAgain",
      "static const int t[8] = {1}; int f(int i, int k) { if (t[i] == k) return 0; if (t[i] > k) return 1; return 2; }",
      {"CMP.W _t(R13), R14", "JNZ @0", "MOV.W #0, R15", "JMP @1", "@0", "JGE @2"}, {}, {"-O"}},
+    // A switch on the counter of a loop around it whose table covers the loop's range.
+    {"SwitchOnTheLoopCounterNeedsNoRangeCheck",
+     "unsigned f(unsigned c) { int i; for (i = 0; i < 6; i++) switch (i) { case 0: c += 1; break; case 1: c ^= 3; break;"
+     " case 2: c -= 2; break; case 3: c += 7; break; case 4: c ^= 9; break; case 5: c -= 5; break; } return c; }",
+     {"@0", "MOV.W R14, R13", "ADD.W R13, R13", "BR @1(R13)"}, {"JC"}, {"-O"}},
     {"ComparisonWithAVolatileObjectIsMadeAgain",
      "static const volatile int t[8] = {1}; int f(int i, int k) { if (t[i] == k) return 0; if (t[i] > k) return 1; return 2; }",
      {"@0", "CMP.W _t(R13), R14"}, {}, {"-O"}},
