@@ -22,8 +22,13 @@
 // of its .rodata (jump tables, switch results), as ours takes in those in the code. With values a
 // register still holds not built again and temporaries built in the register they are copied to:
 // binsearch 0.85 / 1.13, cover 1.09 / 1.31, kernels 1.01 / 0.37, lcdnum 0.77 / 1.16, ns 0.93 /
-// 2.54; geometric means 0.82 size, 0.84 cycles. cover's cycles suffer from the link-time
-// factoring of its shift case into a subroutine called in the loop (-O alone: 13,258).
+// 2.54; geometric means 0.82 size, 0.84 cycles. With copies propagated, comparisons the flags
+// still hold not made again, calls of the unit's static functions reading only their argument
+// registers and returning bytes known as such: binsearch 0.82 / 1.05, lcdnum 0.72 / 1.09;
+// geometric means 0.80 size, 0.82 cycles. With a switch on a counting loop's counter dispatched
+// without its range check: cover 1.03 / 1.05 (-O alone 10,370 cycles against clang's 10,971: the
+// link-time factoring of its shift case into a subroutine called in the loop costs the rest);
+// geometric means 0.80 size, 0.80 cycles.
 //
 // The multiplier columns: mccomp -O -mmpy linked with -O -Oxx and the 16-bit multiplier's
 // run-time, against clang -Os -mhwmult=16bit (its two routines in hwmul16.s), both run with the
