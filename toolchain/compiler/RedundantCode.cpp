@@ -22,7 +22,6 @@
 #include <set>
 #include <string>
 #include <map>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -338,7 +337,7 @@ public:
 private:
     int lookup(int code, int a, int b)
     {
-        const auto key = std::make_tuple(code, a, b);
+        const Key key{code, a, b};
         const auto it = m_table.find(key);
         if (it != m_table.end())
             return it->second;
@@ -348,7 +347,18 @@ private:
             m_constants.emplace(n, a);
         return n;
     }
-    std::map<std::tuple<int, int, int>, int> m_table;
+    struct Key {
+        int code, a, b;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const
+        {
+            return (size_t(unsigned(k.code)) * 0x9E3779B97F4A7C15ull) ^ (size_t(unsigned(k.a)) * 0xC2B2AE3D27D4EB4Full)
+                ^ (size_t(unsigned(k.b)) * 0x165667B19E3779F9ull);
+        }
+    };
+    std::unordered_map<Key, int, KeyHash> m_table;
     std::unordered_map<int, int64_t> m_constants;
     std::vector<bool> m_byte;
 };
@@ -663,7 +673,8 @@ private:
         return m_values.operation(0x600 | int(op >> 12) << 1 | (byte ? 1 : 0), a, b, false);
     }
 
-    void step(const RcItem &d, RcState &s)
+    // comparison: comparisonNumber(d, s), which the caller has at hand.
+    void step(const RcItem &d, RcState &s, int comparison)
     {
         if (d.kind == RcKind::Barrier) {
             s = freshState();
@@ -672,7 +683,6 @@ private:
                 s[15] = m_values.fresh(true);
             return;
         }
-        const int comparison = comparisonNumber(d, s);
         // A byte operation into a register clears the register's high byte.
         const uint32_t w = d.insn ? d.insn->opcodeWord() : 0;
         const bool byteIntoRegister = d.insn && msp430IsByte(w)
@@ -690,9 +700,8 @@ private:
     }
 
     // CMP or BIT of what the flags already hold the comparison of.
-    bool dropComparison(size_t i, const RcState &s)
+    bool dropComparison(size_t i, int comparison, const RcState &s)
     {
-        const int comparison = comparisonNumber(m_items[i], s);
         if (comparison < 0 || comparison != s[kFlagsSlot])
             return false;
         m_items[i].deleted = true;
@@ -991,7 +1000,8 @@ private:
             }
             // Only what needs no liveness, where a copy's propagation has made it out of date.
             const bool liveKnown = !(m_staleUntil > 0 && i <= m_staleUntil);
-            if (dropComparison(i, s)) {
+            const int comparison = comparisonNumber(d, s);
+            if (dropComparison(i, comparison, s)) {
                 changed = true;
                 continue;
             }
@@ -1019,7 +1029,7 @@ private:
             }
             if (d.plainReturn)
                 m_byteResult = m_byteResult && m_values.isByte(s[15]);
-            step(d, s);
+            step(d, s, comparison);
             if (d.target >= 0 && m_knownJoin[size_t(d.target)] && size_t(d.target) > i) {
                 const size_t t = size_t(d.target);
                 if (joined[t])
