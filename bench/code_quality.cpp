@@ -18,7 +18,17 @@
 // four-dimensional index in the innermost loop, where clang keeps the outer loops' part of it.
 // With cases of the same statement and break sharing one copy: cover 3.07 / 1.21; geometric
 // means 1.00 size, 0.83 cycles. cover's size counts its jump tables (360 bytes), which clang's
-// .text leaves out (its .rodata holds 340).
+// .text leaves out (its .rodata holds 340). Since then clang's count takes in the unnamed tables
+// of its .rodata (jump tables, switch results), as ours takes in those in the code. With values a
+// register still holds not built again and temporaries built in the register they are copied to:
+// binsearch 0.85 / 1.13, cover 1.09 / 1.31, kernels 1.01 / 0.37, lcdnum 0.77 / 1.16, ns 0.93 /
+// 2.54; geometric means 0.82 size, 0.84 cycles. With copies propagated, comparisons the flags
+// still hold not made again, calls of the unit's static functions reading only their argument
+// registers and returning bytes known as such: binsearch 0.82 / 1.05, lcdnum 0.72 / 1.09;
+// geometric means 0.80 size, 0.82 cycles. With a switch on a counting loop's counter dispatched
+// without its range check: cover 1.03 / 1.05 (-O alone 10,370 cycles against clang's 10,971: the
+// link-time factoring of its shift case into a subroutine called in the loop costs the rest);
+// geometric means 0.80 size, 0.80 cycles.
 //
 // The multiplier columns: mccomp -O -mmpy linked with -O -Oxx and the 16-bit multiplier's
 // run-time, against clang -Os -mhwmult=16bit (its two routines in hwmul16.s), both run with the
@@ -37,6 +47,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -275,11 +286,27 @@ Build clangBuild(const Tools &tools, const QStringList &support, const QString &
     sizes.start(tools.size, {"-A", object});
     sizes.waitForFinished(60000);
     build.size = 0;
+    long rodata = 0;
     for (const QByteArray &line : sizes.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() >= 2 && fields[0].startsWith(".text"))
             build.size += fields[1].toLong();
+        else if (fields.size() >= 2 && fields[0].startsWith(".rodata"))
+            rodata += fields[1].toLong();
     }
+    // The tables clang makes for the code (jump tables, switch results) sit in .rodata with no
+    // symbol of their own, where mccomp puts its tables in the code: they count as code on both
+    // sides. The program's own constant objects (named) count on neither.
+    QProcess objects;
+    objects.start(tools.nm, {"-S", "--defined-only", object});
+    objects.waitForFinished(60000);
+    long named = 0;
+    for (const QByteArray &line : objects.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 4 && (fields[2] == "r" || fields[2] == "R"))
+            named += fields[1].toLong(nullptr, 16);
+    }
+    build.size += std::max(0L, rodata - named);
     QProcess nm;
     nm.start(tools.nm, {elf});
     nm.waitForFinished(60000);
@@ -347,8 +374,9 @@ int main(int argc, char **argv)
         files = chosen;
     }
 
-    std::printf("Program code in bytes (the program's own items in the linked CODE section; clang: .text of\n"
-                "its object, jump tables outside) and cycles of main on the suite's simulator (MSP430 core).\n"
+    std::printf("Program code in bytes (the program's own items in the linked CODE section, its tables with\n"
+                "it; clang: .text of its object and the unnamed tables in .rodata its code reads) and cycles\n"
+                "of main on the suite's simulator (MSP430 core).\n"
                 "plain: mccomp, linked plain; -O: mccomp -O; -Oxx: mccomp -O linked with -O -Oxx; ratio: -Oxx\n"
                 "against clang -Os; all with software multiplication. mpy: mccomp -O -mmpy linked with -O -Oxx\n"
                 "and the 16-bit multiplier's run-time; Os-hw: clang -Os -mhwmult=16bit; hw: mpy against Os-hw.\n"

@@ -223,4 +223,6 @@ void dropModule(Compilation &comp)
     c.module = nullptr;
     c.section = c.codeSection = nullptr;
     c.runtimeSymbols.clear();
+    c.argumentRegisters.clear();
+    c.byteResults.clear();
 }

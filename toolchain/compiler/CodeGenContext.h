@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 class Compilation;
@@ -155,6 +156,11 @@ struct CodeGenContext {
     ExprTree *pendingArguments = nullptr;
     // A run-time routine named by the helper rewriting, on first use.
     std::map<const void *, VobjSymbol *> runtimeSymbols;
+    // The argument registers (bits 12-15) each static function of the unit generated so far
+    // reads, by its symbol: a call of it leaves the others out of what it reads.
+    std::map<const VobjSymbol *, unsigned> argumentRegisters;
+    // Those of them whose every return leaves a byte in R15 (its high byte clear).
+    std::set<const VobjSymbol *> byteResults;
 };
 
 // Per-function reset of labels, registers and emission state (settings and module stay).

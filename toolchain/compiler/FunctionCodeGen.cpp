@@ -17,6 +17,7 @@
 #include "toolchain/compiler/ExpressionCodeGen.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/InstructionEmission.h"
+#include "toolchain/compiler/RedundantCode.h"
 #include "toolchain/compiler/RegisterAllocation.h"
 #include "toolchain/compiler/TargetInterface.h"
 
@@ -467,6 +468,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     f.controlInterrupt = d.attributes.controlInterrupt;
     f.topLevel = d.attributes.topLevel;
     f.leaf = !d.body->containsCall(comp.target);
+    f.body = d.body;
 
     c.cpux = settings.cpux;
     c.code20 = settings.uses20BitCodeAddresses();
@@ -602,6 +604,8 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
             continue;
         }
         returnSequence(comp);
+        if (comp.settings.optimisationLevel > 0)
+            removeRedundantCode(comp);
         if (ranking.again()) {
             pass = -1;
             continue;

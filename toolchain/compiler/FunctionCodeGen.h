@@ -18,6 +18,7 @@ struct SymbolEntry;
 
 // What the frame layout and the pass loop know of the function being generated.
 struct FunctionState {
+    Stmt *body = nullptr; // the function's, while it is generated
     bool leaf = false;
     bool monitor = false, interrupt = false, controlInterrupt = false, topLevel = false;
     std::vector<SymbolEntry *> callers;    // the caller's view of each parameter

@@ -13,6 +13,7 @@
 #include "toolchain/compiler/ExpressionCodeGen.h"
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/RegisterAllocation.h"
+#include "toolchain/compiler/SwitchRanges.h"
 
 #include <cstdio>
 #include <map>
@@ -371,6 +372,12 @@ void genSwitch(Compilation &comp, SwitchStmt *s)
     }
     const std::int64_t span = hi - lo + 1;
     int valueSize = 0;
+    // A table that covers every value a counting loop around the switch lets its variable
+    // take needs no range check.
+    std::int64_t least = 0, most = 0;
+    const bool covered = !wide && n > 0 && comp.settings.optimisationLevel > 0 && comp.function.body
+        && switchValueRange(comp, comp.function.body, s, &least, &most) && least >= 0 && most <= 0x7FFF
+        && lo <= least && most <= hi;
     if (n == 0) {
         genExpressionForEffect(comp, e);
         emitJump(comp, Msp::JMP, fallback);
@@ -404,8 +411,10 @@ void genSwitch(Compilation &comp, SwitchStmt *s)
             loadConstant(comp, Msp::ADD, (-lo) & 0xFFFF, r);
         else if (lo > 0)
             loadConstant(comp, Msp::SUB, lo & 0xFFFF, r);
-        loadConstant(comp, Msp::CMP, span & 0xFFFF, r);
-        emitJump(comp, Msp::JC, fallback);  // JHS
+        if (!covered) {
+            loadConstant(comp, Msp::CMP, span & 0xFFFF, r);
+            emitJump(comp, Msp::JC, fallback);  // JHS
+        }
         if (valueSize == 2)
             emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(r), registerDestination(r));
         CodeGenContext &c = comp.codeGen;
@@ -453,8 +462,10 @@ void genSwitch(Compilation &comp, SwitchStmt *s)
             loadConstant(comp, Msp::CMP, 0, r + 1);
             emitJump(comp, Msp::JNE, fallback);
         }
-        loadConstant(comp, Msp::CMP, span & 0xFFFF, r);
-        emitJump(comp, Msp::JC, fallback);  // JHS
+        if (!covered) {
+            loadConstant(comp, Msp::CMP, span & 0xFFFF, r);
+            emitJump(comp, Msp::JC, fallback);  // JHS
+        }
         emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(r), registerDestination(r));
         VobjExpr *tableAddress = new VobjMarkerExpr(labelMarker(comp, table));
         if (comp.codeGen.code20) {

@@ -90,6 +90,27 @@ const ShapeCase kShapes[] = {
      {"MOV.B &_x, R15", "SWPB R15"}, {}, {}},
     {"RegisterRunsPushAsOneWithCpux", "int g(int); int f(int a, int b) { return g(a) + g(b) + a + b; }",
      {"PUSHM.W R11-R9"}, {"PUSH.W R11"}, {"-mcpux"}},
+    // With -O an index still in its register is not built again, on the branch's either side.
+    {"IndexStillHeldIsNotBuiltAgain",
+     "struct p { int k, v; }; extern const struct p t[8]; int f(int i, int key) { if (t[i].k == key) return t[i].v; return t[i].k - key; }",
+     {"CMP.W _t(R13), R14", "JNZ @0", "MOV.W _t + 2(R13), R15", "JMP @1", "@0", "MOV.W _t(R13), R13"}, {}, {"-O"}},
+    {"ValueBuiltInTheRegisterItIsCopiedTo",
+     "int f(int l, int u, int k) { while (l <= u) { int m = (l + u) >> 1; if (m == k) return m; u = m - 1; } return -1; }",
+     {"MOV.W R12, R14", "SUB.W #1, R14", "@0"}, {}, {"-O"}},
+    {"ByteOperandIsReadWhereItIs", "unsigned char f(int a, int b) { return (unsigned char)a + (unsigned char)b; }",
+     {"MOV.B R15, R15", "ADD.B R14, R15"}, {"MOV.B R14, R12"}, {"-O"}},
+    // A comparison with a static constant object that the flags still hold is not made again.
+    {"ComparisonTheFlagsHoldIsNotMadeAgain",
+     "static const int t[8] = {1}; int f(int i, int k) { if (t[i] == k) return 0; if (t[i] > k) return 1; return 2; }",
+     {"CMP.W _t(R13), R14", "JNZ @0", "MOV.W #0, R15", "JMP @1", "@0", "JGE @2"}, {}, {"-O"}},
+    // A switch on the counter of a loop around it whose table covers the loop's range.
+    {"SwitchOnTheLoopCounterNeedsNoRangeCheck",
+     "unsigned f(unsigned c) { int i; for (i = 0; i < 6; i++) switch (i) { case 0: c += 1; break; case 1: c ^= 3; break;"
+     " case 2: c -= 2; break; case 3: c += 7; break; case 4: c ^= 9; break; case 5: c -= 5; break; } return c; }",
+     {"@0", "MOV.W R14, R13", "ADD.W R13, R13", "BR @1(R13)"}, {"JC"}, {"-O"}},
+    {"ComparisonWithAVolatileObjectIsMadeAgain",
+     "static const volatile int t[8] = {1}; int f(int i, int k) { if (t[i] == k) return 0; if (t[i] > k) return 1; return 2; }",
+     {"@0", "CMP.W _t(R13), R14"}, {}, {"-O"}},
 };
 
 } // namespace

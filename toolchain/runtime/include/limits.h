@@ -21,8 +21,11 @@
 #define LONG_MIN (-2147483647L - 1)
 #define LONG_MAX 2147483647L
 #define ULONG_MAX 4294967295UL
-#define LLONG_MIN (-9223372036854775807LL - 1)
-#define LLONG_MAX 9223372036854775807LL
-#define ULLONG_MAX 18446744073709551615ULL
+/* #if works in 32 bits, where a decimal 2^63-1 wraps to -1 and LLONG_MAX >= INT_MAX would
+   fail; in hexadecimal it stays a large unsigned value there, so such tests hold as they do
+   in the C code, where the value and the type are the same either way. */
+#define LLONG_MIN (-0x7FFFFFFFFFFFFFFFLL - 1)
+#define LLONG_MAX 0x7FFFFFFFFFFFFFFFLL
+#define ULLONG_MAX 0xFFFFFFFFFFFFFFFFULL
 
 #endif

@@ -45,9 +45,11 @@ typedef unsigned long long uintmax_t;
 #define INT32_MIN (-2147483647L - 1)
 #define INT32_MAX 2147483647L
 #define UINT32_MAX 4294967295UL
-#define INT64_MIN (-9223372036854775807LL - 1)
-#define INT64_MAX 9223372036854775807LL
-#define UINT64_MAX 18446744073709551615ULL
+/* In hexadecimal, as in limits.h: #if works in 32 bits, and a decimal 2^63-1 would wrap to -1
+   there, so that INT64_MAX >= INT_MAX failed and code guarded by it was left out. */
+#define INT64_MIN (-0x7FFFFFFFFFFFFFFFLL - 1)
+#define INT64_MAX 0x7FFFFFFFFFFFFFFFLL
+#define UINT64_MAX 0xFFFFFFFFFFFFFFFFULL
 
 #define INT_LEAST8_MIN INT8_MIN
 #define INT_LEAST8_MAX INT8_MAX

@@ -1,0 +1,1065 @@
+// The optimiser's last look at a generated function. The tree walker computes each
+// expression where it stands, so an index used by three statements is built three times and a
+// value is often built in a scratch register only to be moved to its variable's. Here the
+// function's instructions are read as register transfers: a value numbering along the code
+// (through labels whose every jump is seen before them) finds runs that rebuild a value a
+// register still holds, and a liveness over the whole function tells which temporaries and
+// flags nobody reads. Memory is never numbered: a load may be of a volatile location.
+#include "toolchain/compiler/RedundantCode.h"
+
+#include "objfile/MSP430InstructionSet.h"
+#include "objfile/VobjMSP430Insn.h"
+#include "objfile/VobjModule.h"
+#include "toolchain/compiler/BackEndModule.h"
+#include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
+#include "toolchain/compiler/FunctionCodeGen.h"
+#include "toolchain/compiler/InstructionEmission.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kFlagsBit = 1u << 16;
+constexpr unsigned kEverything = 0x1FFFFu;
+constexpr int kWindow = 12;
+
+bool isWorkRegister(int r) { return r >= 4 && r <= 15; }
+
+enum class RcKind { Transparent, Label, Instruction, Barrier };
+
+// What one item of the function does, as far as this pass needs to know.
+struct RcItem {
+    const VobjSymbol *callee = nullptr; // a direct call's
+    VobjInsn *item = nullptr;
+    VobjMSP430Insn *insn = nullptr;
+    VobjFragment *fragment = nullptr;
+    RcKind kind = RcKind::Barrier;
+    unsigned uses = 0, defs = 0;
+    bool fallsThrough = true;
+    bool unknownTransfer = false; // control may go where this pass cannot see
+    bool returns = false;         // RET or RETI: the caller reads no flag
+    bool plainReturn = false;     // RET or RETA: nor the argument registers but the result's
+    int target = -1;              // a direct jump's label
+    bool conditional = false;
+    bool readsMemory = false, writesMemory = false;
+    bool fixed = false;
+    // A register operation: its result is a function of registers and constants only.
+    bool pure = false;
+    int dest = -1;  // the register a pure operation writes
+    bool deleted = false;
+    unsigned liveOut = 0;
+};
+
+// A source operand (or the operand of a single-operand instruction) in its mode bits.
+struct RcSource {
+    bool isRegister = false, isConstant = false, memory = false, increments = false, strange = false;
+    int reg = -1;
+    int64_t value = 0;
+};
+
+RcSource readSource(unsigned mode, unsigned reg, VobjExpr *expr, bool byte)
+{
+    RcSource s;
+    int32_t cg = 0;
+    if (msp430ConstantValue(reg, mode, &cg)) {
+        s.isConstant = true;
+        s.value = byte ? (cg & 0xFF) : (cg & 0xFFFF);
+        return s;
+    }
+    if (reg == MSP430PC && mode == MSP430ModeIncrement) { // immediate
+        int64_t v = 0;
+        if (pureConstant(expr, &v)) {
+            s.isConstant = true;
+            s.value = byte ? (v & 0xFF) : (v & 0xFFFF);
+        }
+        return s; // a symbolic immediate: neither a register nor memory
+    }
+    if (mode == MSP430ModeIndexed && (reg == MSP430PC || reg == MSP430SR)) {
+        s.memory = true; // symbolic or absolute
+        return s;
+    }
+    if (reg == MSP430PC || reg == MSP430SR || reg == MSP430CG) {
+        s.strange = true;
+        return s;
+    }
+    s.reg = int(reg);
+    if (mode == MSP430ModeRegister) {
+        s.isRegister = true;
+        return s;
+    }
+    s.memory = true;
+    s.increments = mode == MSP430ModeIncrement;
+    return s;
+}
+
+void makeBarrier(RcItem &d)
+{
+    d.kind = RcKind::Barrier;
+    d.uses = d.returns ? kEverything & ~kFlagsBit : kEverything;
+    d.defs = 0;
+    d.pure = false;
+}
+
+// What decoding needs to know of the unit: its run-time routines, whose calls read every
+// register, and the argument registers its static functions read.
+struct RcCallees {
+    std::set<VobjSymbol *> runtime;
+    const std::map<const VobjSymbol *, unsigned> *arguments = nullptr;
+};
+
+// callees null: every call reads every register.
+void decodeInstruction(RcItem &d, const RcCallees *callees = nullptr)
+{
+    VobjMSP430Insn *m = d.insn;
+    const uint32_t word = m->opcodeWord();
+    d.kind = RcKind::Instruction;
+    d.uses = d.defs = 0;
+    d.fallsThrough = true;
+    d.unknownTransfer = d.conditional = d.readsMemory = d.writesMemory = d.pure = false;
+    d.dest = -1;
+    d.returns = word == MSP430Ret || word == MSP430Reti || word == 0x0110; // RET, RETI, RETA
+    d.plainReturn = word == MSP430Ret || word == 0x0110;
+    d.fixed = m->extraWord != 0;
+    if (m->isExtended() || word > 0xFFFF) {
+        makeBarrier(d);
+        d.fallsThrough = !msp430EndsControlFlow(word);
+        d.unknownTransfer = !d.fallsThrough;
+        return;
+    }
+    const bool byte = msp430IsByte(word);
+    if (m->isJump()) {
+        const bool always = msp430ConditionIndex(uint16_t(word)) == 7;
+        d.conditional = !always;
+        d.fallsThrough = !always;
+        if (!always)
+            d.uses |= kFlagsBit;
+        if (!vobjCast<VobjMarkerExpr>(m->operand1()))
+            d.unknownTransfer = true;
+        return;
+    }
+    if (m->isDoubleOperand()) {
+        const MSP430DoubleOperation *op = msp430DoubleOperation(uint16_t(word));
+        const RcSource s = readSource(msp430SourceMode(word), msp430SourceRegister(word), m->operand1(), byte);
+        if (s.strange) {
+            makeBarrier(d);
+            return;
+        }
+        if (s.reg >= 0)
+            d.uses |= 1u << s.reg;
+        if (s.increments)
+            d.defs |= 1u << s.reg;
+        d.readsMemory = s.memory;
+        const unsigned rd = msp430DestinationRegister(word);
+        const bool isMove = (word & 0xF000) == Msp::MOV;
+        if (msp430DestinationMode(word) == MSP430ModeRegister) {
+            if (rd == MSP430PC) {
+                makeBarrier(d);
+                d.fallsThrough = !msp430EndsControlFlow(word);
+                d.unknownTransfer = true;
+                return;
+            }
+            if (rd == MSP430SR || rd == MSP430CG) {
+                makeBarrier(d); // status bits (interrupts, low power) or a constant register
+                return;
+            }
+            if (op->writesResult)
+                d.defs |= 1u << rd;
+            if (!isMove)
+                d.uses |= 1u << rd;
+            if (op->writesResult && isWorkRegister(int(rd)) && !s.memory && !s.increments && !op->carryIn
+                && (s.isRegister || s.isConstant) && (!s.isRegister || isWorkRegister(s.reg))) {
+                d.pure = true;
+                d.dest = int(rd);
+            }
+        } else {
+            if (rd == MSP430CG) {
+                makeBarrier(d);
+                return;
+            }
+            if (rd != MSP430PC && rd != MSP430SR)
+                d.uses |= 1u << rd;
+            if (op->writesResult)
+                d.writesMemory = true;
+            if (!isMove)
+                d.readsMemory = true;
+        }
+        if (op->flags != MSP430Flags::None)
+            d.defs |= kFlagsBit;
+        if (op->carryIn)
+            d.uses |= kFlagsBit;
+        return;
+    }
+    if (m->isSingleOperand() && (word & 0xFFFF) < 0x1400) {
+        const MSP430SingleOperation &op = msp430SingleOperation(uint16_t(word));
+        const unsigned mode = (word >> 4) & 3, reg = word & 0xF;
+        switch (op.kind) {
+        case MSP430SingleKind::RotateCarry:
+        case MSP430SingleKind::Swap:
+        case MSP430SingleKind::RotateArithmetic:
+        case MSP430SingleKind::SignExtend: {
+            const RcSource s = readSource(mode, reg, m->operand1(), byte);
+            if (s.strange || s.isConstant || (mode == MSP430ModeIncrement && reg == MSP430PC)) {
+                makeBarrier(d);
+                return;
+            }
+            if (op.kind != MSP430SingleKind::Swap)
+                d.defs |= kFlagsBit;
+            if (op.kind == MSP430SingleKind::RotateCarry)
+                d.uses |= kFlagsBit;
+            if (s.isRegister) {
+                if (!isWorkRegister(s.reg)) {
+                    makeBarrier(d);
+                    return;
+                }
+                d.uses |= 1u << s.reg;
+                d.defs |= 1u << s.reg;
+                if (op.kind != MSP430SingleKind::RotateCarry) {
+                    d.pure = true;
+                    d.dest = s.reg;
+                }
+            } else {
+                if (s.reg >= 0)
+                    d.uses |= 1u << s.reg;
+                if (s.increments)
+                    d.defs |= 1u << s.reg;
+                d.readsMemory = d.writesMemory = true;
+            }
+            return;
+        }
+        case MSP430SingleKind::Push: {
+            const RcSource s = readSource(mode, reg, m->operand1(), byte);
+            if (s.strange) {
+                makeBarrier(d);
+                return;
+            }
+            if (s.reg >= 0)
+                d.uses |= 1u << s.reg;
+            if (s.increments)
+                d.defs |= 1u << s.reg;
+            d.uses |= 1u << MSP430SP;
+            d.defs |= 1u << MSP430SP;
+            d.readsMemory = s.memory;
+            d.writesMemory = true;
+            return;
+        }
+        default: // calls (a run-time routine may read any register), RETI and the rest
+            makeBarrier(d);
+            if (op.kind == MSP430SingleKind::Call && callees && mode == MSP430ModeIncrement && reg == MSP430PC
+                && (m->extraWord == FlagCallNoStackArgs || m->extraWord == FlagCallWithStackArgs)) {
+                // A C function's call (not a run-time routine's, which may take its operands
+                // anywhere): the arguments in R12-R15 (those a static function of the unit
+                // reads, when it is known) and on the stack, R12-R15 and the flags changed,
+                // R4-R11 kept.
+                auto *callee = vobjCast<VobjSymbolExpr>(m->operand1());
+                if (callee && !callees->runtime.count(callee->symbol)) {
+                    d.callee = callee->symbol;
+                    unsigned arguments = 0xF000u;
+                    if (callees->arguments) {
+                        const auto known = callees->arguments->find(callee->symbol);
+                        if (known != callees->arguments->end())
+                            arguments = known->second;
+                    }
+                    d.uses = arguments | 1u << MSP430SP;
+                    d.defs = 0xF000u | kFlagsBit;
+                }
+            }
+            if (op.kind == MSP430SingleKind::Reti || op.kind == MSP430SingleKind::None) {
+                d.fallsThrough = op.kind != MSP430SingleKind::Reti;
+                d.unknownTransfer = true;
+            }
+            return;
+        }
+    }
+    makeBarrier(d);
+    d.fallsThrough = !msp430EndsControlFlow(word);
+    d.unknownTransfer = !d.fallsThrough;
+}
+
+void collectMarkers(VobjExpr *expr, std::vector<VobjMarker *> &out)
+{
+    if (!expr)
+        return;
+    if (auto *m = vobjCast<VobjMarkerExpr>(expr))
+        out.push_back(m->marker);
+    else if (auto *b = vobjCast<VobjBinaryExpr>(expr)) {
+        collectMarkers(b->left, out);
+        collectMarkers(b->right, out);
+    }
+}
+
+// Value numbers: equal numbers are equal values. Only register operations are numbered.
+class RcValues {
+public:
+    int fresh(bool byte = false)
+    {
+        m_byte.push_back(byte);
+        return int(m_byte.size()) - 1;
+    }
+    int constant(int64_t v)
+    {
+        const int n = lookup(-1, int(v & 0xFFFF), 0);
+        if ((v & 0xFFFF) < 0x100)
+            m_byte[size_t(n)] = true;
+        return n;
+    }
+    int operation(int code, int a, int b, bool byteResult)
+    {
+        const int n = lookup(code, a, b);
+        if (byteResult)
+            m_byte[size_t(n)] = true;
+        return n;
+    }
+    int lowByte(int v)
+    {
+        if (isByte(v))
+            return v;
+        return operation(0x200, v, 0, true);
+    }
+    bool isByte(int v) const { return v >= 0 && m_byte[size_t(v)]; }
+    // The constant a number stands for, if it is one.
+    bool constantOf(int v, int64_t *value) const
+    {
+        const auto it = m_constants.find(v);
+        if (it == m_constants.end())
+            return false;
+        *value = it->second;
+        return true;
+    }
+
+private:
+    int lookup(int code, int a, int b)
+    {
+        const Key key{code, a, b};
+        const auto it = m_table.find(key);
+        if (it != m_table.end())
+            return it->second;
+        const int n = fresh();
+        m_table.emplace(key, n);
+        if (code == -1)
+            m_constants.emplace(n, a);
+        return n;
+    }
+    struct Key {
+        int code, a, b;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const
+        {
+            return (size_t(unsigned(k.code)) * 0x9E3779B97F4A7C15ull) ^ (size_t(unsigned(k.a)) * 0xC2B2AE3D27D4EB4Full)
+                ^ (size_t(unsigned(k.b)) * 0x165667B19E3779F9ull);
+        }
+    };
+    std::unordered_map<Key, int, KeyHash> m_table;
+    std::unordered_map<int, int64_t> m_constants;
+    std::vector<bool> m_byte;
+};
+
+// Registers R0-R15, then what the flags hold: the number of a comparison's operands.
+constexpr size_t kFlagsSlot = 16;
+using RcState = std::array<int, 17>;
+
+bool containsVolatile(CType *t, int depth = 0)
+{
+    if (!t || depth > 16 || hasQualifier(t, KindVolatile))
+        return true;
+    CType *u = unqualified(t);
+    if (u->kind == KindArray)
+        return containsVolatile(u->base, depth + 1);
+    if (u->kind == KindStruct || u->kind == KindUnion) {
+        if (!u->tag)
+            return true;
+        for (Field *f = u->tag->fields; f; f = f->next)
+            if (containsVolatile(f->type, depth + 1))
+                return true;
+    }
+    return false;
+}
+
+// Whether every byte of an object of the type is const (its elements', for an array) and none
+// volatile.
+bool constantObjectType(CType *t)
+{
+    CType *element = t;
+    for (int depth = 0; element && depth < 16 && !hasQualifier(element, KindConst); ++depth) {
+        CType *u = unqualified(element);
+        if (u->kind != KindArray)
+            return false;
+        element = u->base;
+    }
+    return element && hasQualifier(element, KindConst) && !containsVolatile(t);
+}
+
+// Whether an address is in memory nothing writes: the code, or one of the static constant
+// objects.
+bool readOnlyAddress(VobjExpr *expr, const std::set<const VobjSymbol *> &constants)
+{
+    if (auto *b = vobjCast<VobjBinaryExpr>(expr)) {
+        int64_t k = 0;
+        if (b->code == VobjOpAdd)
+            return (pureConstant(b->right, &k) && readOnlyAddress(b->left, constants))
+                || (pureConstant(b->left, &k) && readOnlyAddress(b->right, constants));
+        return b->code == VobjOpSub && pureConstant(b->right, &k) && readOnlyAddress(b->left, constants);
+    }
+    if (auto *symbol = vobjCast<VobjSymbolExpr>(expr))
+        return symbol->symbol && constants.count(symbol->symbol);
+    if (auto *m = vobjCast<VobjMarkerExpr>(expr)) {
+        const VobjSection *section = m->marker && m->marker->fragment ? m->marker->fragment->section : nullptr;
+        return section && (section->sectionKind() == VobjSectionKindCode || section->sectionKind() == VobjSectionKindConst);
+    }
+    return false;
+}
+
+class RedundantCodePass {
+public:
+    explicit RedundantCodePass(Compilation &comp) : m_comp(comp)
+    {
+        for (const auto &[key, symbol] : comp.codeGen.runtimeSymbols)
+            m_callees.runtime.insert(symbol);
+        m_callees.arguments = &comp.codeGen.argumentRegisters;
+        // The static constant objects the function reads: their memory never changes.
+        for (const auto &[global, count] : comp.function.globalCounts)
+            if (global->storageClass == StorageStatic && constantObjectType(global->type))
+                if (const VobjSymbol *symbol = objectSymbolOf(global))
+                    m_constants.insert(symbol);
+    }
+
+    void run()
+    {
+        CodeGenContext &c = m_comp.codeGen;
+        for (VobjFragment *fragment : c.fragments)
+            for (VobjInsn *item : fragment->items) {
+                RcItem d;
+                d.item = item;
+                d.fragment = fragment;
+                m_items.push_back(d);
+            }
+        decode();
+        // After a return the caller reads the saved registers and the result's (R15, R14-R15
+        // or R12-R15 by its size), not the other argument registers.
+        CType *type = c.function && c.function->type ? unqualified(c.function->type) : nullptr;
+        if (type && type->kind == KindFunction && type->base) {
+            CType *result = unqualified(type->base);
+            const int kind = result->kind, bytes = result->size;
+            const bool scalar = kind == KindSigned || kind == KindUnsigned || kind == KindPointer || kind == KindEnum
+                || kind == KindFloat;
+            const unsigned results = kind == KindVoid ? 0u
+                : !scalar || bytes > 4                 ? 0xF000u
+                : bytes <= 2                           ? 0x8000u
+                                                       : 0xC000u;
+            m_returnLive = (kEverything & ~kFlagsBit & ~0xF000u) | results;
+        }
+        bool changed = false;
+        for (int round = 0; round < 4; ++round) {
+            computeLiveness();
+            if (!scan())
+                break;
+            changed = true;
+        }
+        // What a later call of this function reads: the argument registers live at its entry
+        // (after a change the last liveness may hold more, never less). Only for a static
+        // function: another unit's definition of a public one could read more.
+        if (c.function && c.function->storageClass == StorageStatic && !m_liveIn.empty())
+            if (const VobjSymbol *self = objectSymbolOf(c.function)) {
+                c.argumentRegisters[self] = m_liveIn[0] & 0xF000u;
+                bool returns = false;
+                for (const RcItem &d : m_items)
+                    returns = returns || (!d.deleted && d.plainReturn);
+                if (returns && m_byteResult && (m_returnLive & 0xF000u) == 0x8000u)
+                    c.byteResults.insert(self);
+                else
+                    c.byteResults.erase(self);
+            }
+        if (!changed)
+            return;
+        for (VobjFragment *fragment : c.fragments)
+            fragment->items.clear();
+        for (RcItem &d : m_items)
+            if (!d.deleted)
+                d.fragment->items.push_back(d.item);
+        c.lastInsn = nullptr;
+        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
+            if (!it->deleted && it->fragment == c.fragment) {
+                c.lastInsn = it->item;
+                break;
+            }
+    }
+
+private:
+    void decode()
+    {
+        std::unordered_map<VobjMarker *, int> labelIndex;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            RcItem &d = m_items[i];
+            VobjInsn *item = d.item;
+            if (item->objectClass() == VobjClass::Marker) {
+                d.kind = RcKind::Label;
+                d.uses = d.defs = 0;
+                labelIndex[static_cast<VobjMarker *>(item)] = int(i);
+            } else if (item->isMarker() || vobjCast<VobjAlignInsn>(item) || vobjCast<VobjResetLocusInsn>(item)) {
+                d.kind = RcKind::Transparent;
+            } else if ((d.insn = vobjMSP430Insn(item))) {
+                decodeInstruction(d, &m_callees);
+            } else {
+                makeBarrier(d);
+            }
+        }
+        // A label is a join this pass can follow when nothing but direct jumps seen before it
+        // leads there (besides the code falling into it).
+        m_knownJoin.assign(m_items.size(), false);
+        std::vector<bool> other(m_items.size(), false);
+        std::vector<int> jumps(m_items.size(), 0);
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            RcItem &d = m_items[i];
+            std::vector<VobjMarker *> markers;
+            for (VobjExpr *operand : d.item->operands)
+                collectMarkers(operand, markers);
+            for (VobjMarker *marker : markers) {
+                const auto it = labelIndex.find(marker);
+                if (it == labelIndex.end())
+                    continue;
+                const bool direct = d.insn && d.insn->isJump() && !d.unknownTransfer && d.insn->operand1()
+                    && vobjCast<VobjMarkerExpr>(d.insn->operand1())->marker == marker;
+                if (direct) {
+                    d.target = it->second;
+                    if (it->second > int(i))
+                        ++jumps[size_t(it->second)];
+                    else
+                        other[size_t(it->second)] = true;
+                } else {
+                    other[size_t(it->second)] = true;
+                }
+            }
+            if (d.insn && d.insn->isJump() && d.target < 0)
+                d.unknownTransfer = true;
+        }
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i].kind == RcKind::Label)
+                m_knownJoin[i] = !other[i] && jumps[i] > 0 && !static_cast<VobjMarker *>(m_items[i].item)->symbol;
+    }
+
+    void computeLiveness()
+    {
+        const size_t n = m_items.size();
+        std::vector<unsigned> &liveIn = m_liveIn;
+        liveIn.assign(n, 0);
+        for (bool changed = true; changed;) {
+            changed = false;
+            unsigned next = kEverything; // past the end
+            for (size_t k = n; k-- > 0;) {
+                RcItem &d = m_items[k];
+                if (d.deleted) {
+                    liveIn[k] = next;
+                    continue;
+                }
+                unsigned out = 0;
+                if (d.fallsThrough)
+                    out |= next;
+                if (d.target >= 0)
+                    out |= liveIn[size_t(d.target)];
+                if (d.unknownTransfer)
+                    out = d.plainReturn ? m_returnLive : d.returns ? kEverything & ~kFlagsBit : kEverything;
+                if (d.kind == RcKind::Barrier && !d.fallsThrough && !d.unknownTransfer)
+                    out = kEverything;
+                const unsigned in = (d.plainReturn ? m_returnLive : d.uses) | (out & ~d.defs);
+                if (in != liveIn[k] || out != d.liveOut) {
+                    liveIn[k] = in;
+                    d.liveOut = out;
+                    changed = true;
+                }
+                next = in;
+            }
+        }
+    }
+
+    RcState freshState()
+    {
+        RcState s;
+        for (int &v : s)
+            v = m_values.fresh();
+        return s;
+    }
+
+    void meet(RcState &into, const RcState &from)
+    {
+        for (size_t r = 0; r < into.size(); ++r)
+            if (into[r] != from[r])
+                into[r] = m_values.fresh(m_values.isByte(into[r]) && m_values.isByte(from[r]));
+    }
+
+    // The value a pure operation leaves in its register.
+    int valueOf(const RcItem &d, const RcState &s)
+    {
+        const uint32_t word = d.insn->opcodeWord();
+        const bool byte = msp430IsByte(word);
+        const int old = s[size_t(d.dest)];
+        if (d.insn->isSingleOperand()) {
+            const int code = 0x100 | int(msp430SingleOperation(uint16_t(word)).kind) << 1 | (byte ? 1 : 0);
+            return m_values.operation(code, old, 0, byte);
+        }
+        const RcSource src = readSource(msp430SourceMode(word), msp430SourceRegister(word), d.insn->operand1(), byte);
+        const int sv = src.isConstant ? m_values.constant(src.value) : s[size_t(src.reg)];
+        const uint32_t op = word & 0xF000;
+        if (op == Msp::MOV)
+            return byte ? m_values.lowByte(sv) : sv;
+        int64_t a = 0, b = 0;
+        if (m_values.constantOf(old, &a) && m_values.constantOf(sv, &b)) {
+            const int64_t mask = byte ? 0xFF : 0xFFFF;
+            int64_t r = 0;
+            bool folded = true;
+            if (op == Msp::ADD)
+                r = a + b;
+            else if (op == Msp::SUB)
+                r = a - b;
+            else if (op == Msp::AND)
+                r = a & b;
+            else if (op == Msp::XOR)
+                r = a ^ b;
+            else if (op == Msp::BIS)
+                r = a | b;
+            else if (op == Msp::BIC)
+                r = a & ~b;
+            else
+                folded = false;
+            if (folded)
+                return m_values.constant(r & mask);
+        }
+        int left = old, right = sv;
+        const bool commutes = op == Msp::ADD || op == Msp::AND || op == Msp::XOR || op == Msp::BIS;
+        if (commutes && right < left)
+            std::swap(left, right);
+        return m_values.operation(int(op >> 12) | (byte ? 0x10 : 0), left, right, byte);
+    }
+
+    // The number of an operand a comparison reads: a register's value, a constant, or a word
+    // of memory nothing writes at an address numbered alike; -1 for anything else.
+    int operandNumber(unsigned mode, unsigned reg, VobjExpr *expr, bool byte, const RcState &s)
+    {
+        const RcSource src = readSource(mode, reg, expr, byte);
+        if (src.isConstant)
+            return m_values.constant(src.value);
+        if (src.isRegister)
+            return isWorkRegister(src.reg) ? s[size_t(src.reg)] : -1;
+        if (!src.memory || src.increments || mode != MSP430ModeIndexed || !readOnlyAddress(expr, m_constants))
+            return -1;
+        const auto known = m_addresses.emplace(expr->text(), int(m_addresses.size()));
+        const int base = src.reg >= 0 ? (isWorkRegister(src.reg) ? s[size_t(src.reg)] : -1) : 0;
+        return base < 0 ? -1 : m_values.operation(0x500 | (byte ? 1 : 0), known.first->second, base, false);
+    }
+
+    // What the flags hold after CMP or BIT: equal numbers, equal flags.
+    int comparisonNumber(const RcItem &d, const RcState &s)
+    {
+        if (!d.insn || d.fixed || !d.insn->isDoubleOperand())
+            return -1;
+        const uint32_t w = d.insn->opcodeWord(), op = w & 0xF000;
+        if (op != Msp::CMP && op != Msp::BIT)
+            return -1;
+        const bool byte = msp430IsByte(w);
+        const int a = operandNumber(msp430SourceMode(w), msp430SourceRegister(w), d.insn->operand1(), byte, s);
+        const unsigned dm = msp430DestinationMode(w), dr = msp430DestinationRegister(w);
+        const int b = dm == MSP430ModeRegister ? operandNumber(MSP430ModeRegister, dr, nullptr, byte, s)
+                                               : operandNumber(MSP430ModeIndexed, dr, d.insn->operand2(), byte, s);
+        if (a < 0 || b < 0)
+            return -1;
+        return m_values.operation(0x600 | int(op >> 12) << 1 | (byte ? 1 : 0), a, b, false);
+    }
+
+    // comparison: comparisonNumber(d, s), which the caller has at hand.
+    void step(const RcItem &d, RcState &s, int comparison)
+    {
+        if (d.kind == RcKind::Barrier) {
+            s = freshState();
+            // A static function of the unit that returns a byte leaves R15's high byte clear.
+            if (d.callee && m_comp.codeGen.byteResults.count(d.callee))
+                s[15] = m_values.fresh(true);
+            return;
+        }
+        // A byte operation into a register clears the register's high byte.
+        const uint32_t w = d.insn ? d.insn->opcodeWord() : 0;
+        const bool byteIntoRegister = d.insn && msp430IsByte(w)
+            && ((d.insn->isDoubleOperand() && msp430DestinationMode(w) == MSP430ModeRegister)
+                || (d.insn->isSingleOperand() && ((w >> 4) & 3) == MSP430ModeRegister));
+        if (d.pure)
+            s[size_t(d.dest)] = valueOf(d, s);
+        else
+            for (int r = 0; r < 16; ++r)
+                if (d.defs & (1u << r))
+                    s[size_t(r)] = m_values.fresh(byteIntoRegister && d.insn->isDoubleOperand()
+                                                  && int(msp430DestinationRegister(w)) == r);
+        if (d.defs & kFlagsBit)
+            s[kFlagsSlot] = comparison >= 0 ? comparison : m_values.fresh();
+    }
+
+    // CMP or BIT of what the flags already hold the comparison of.
+    bool dropComparison(size_t i, int comparison, const RcState &s)
+    {
+        if (comparison < 0 || comparison != s[kFlagsSlot])
+            return false;
+        m_items[i].deleted = true;
+        return true;
+    }
+
+    size_t nextLive(size_t k) const
+    {
+        while (k < m_items.size() && (m_items[k].deleted || m_items[k].kind == RcKind::Transparent))
+            ++k;
+        return k;
+    }
+
+    // A run from i that writes only i's register, ending where the register holds what it
+    // held before (the run is dropped) or what another register holds (one move instead).
+    bool dropRecomputation(size_t i, RcState &s)
+    {
+        const RcItem &first = m_items[i];
+        if (first.fixed)
+            return false;
+        const int reg = first.dest;
+        RcState sim = s;
+        bool setsFlags = false;
+        int count = 0;
+        std::vector<size_t> run;
+        for (size_t j = i; j < m_items.size() && count < kWindow; j = nextLive(j + 1), ++count) {
+            const RcItem &d = m_items[j];
+            if (d.kind != RcKind::Instruction || !d.pure || d.fixed || d.dest != reg)
+                return false;
+            sim[size_t(reg)] = valueOf(d, sim);
+            setsFlags = setsFlags || (d.defs & kFlagsBit);
+            run.push_back(j);
+            if (setsFlags && (d.liveOut & kFlagsBit))
+                continue;
+            if (sim[size_t(reg)] == s[size_t(reg)]) {
+                for (size_t k : run)
+                    m_items[k].deleted = true;
+                return true;
+            }
+            if (run.size() < 2)
+                continue;
+            for (int x = 4; x < 16; ++x) {
+                if (x == reg || s[size_t(x)] != sim[size_t(reg)])
+                    continue;
+                const uint32_t word = Msp::MOV | msp430SourceFields(MSP430ModeRegister, unsigned(x)) | unsigned(reg);
+                auto *move = new VobjMSP430Insn(word, nullptr, nullptr, true,
+                                                m_comp.codeGen.cpux ? VobjProcessorMode::MSP430X : VobjProcessorMode::MSP430);
+                move->stackOffset = first.item->stackOffset;
+                move->locus = first.item->locus;
+                for (size_t k = 1; k < run.size(); ++k)
+                    m_items[run[k]].deleted = true;
+                RcItem &replaced = m_items[i];
+                replaced.item = move;
+                replaced.insn = move;
+                decodeInstruction(replaced);
+                s[size_t(reg)] = s[size_t(x)];
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static uint32_t renamed(uint32_t word, bool single, unsigned from, unsigned to)
+    {
+        if (single)
+            return (word & 0xF) == from ? (word & ~0xFu) | to : word;
+        if (msp430SourceRegister(word) == from)
+            word = (word & ~0xF00u) | to << 8;
+        if (msp430DestinationRegister(word) == from)
+            word = (word & ~0xFu) | to;
+        return word;
+    }
+
+    // MOV Rt,Rd with Rt dead after it: the run that built Rt's value builds it in Rd instead.
+    bool coalesceCopy(size_t k, RcState &s)
+    {
+        const RcItem &copy = m_items[k];
+        if (copy.fixed || !copy.insn || !copy.insn->isDoubleOperand() || (copy.insn->opcodeWord() & 0xF000) != Msp::MOV)
+            return false;
+        const uint32_t word = copy.insn->opcodeWord();
+        if (msp430SourceMode(word) != MSP430ModeRegister)
+            return false;
+        const int rt = int(msp430SourceRegister(word)), rd = copy.dest;
+        if (!isWorkRegister(rt) || rt == rd || (copy.liveOut & (1u << rt)))
+            return false;
+        if (msp430IsByte(word) && !m_values.isByte(s[size_t(rt)]))
+            return false;
+        const unsigned tBit = 1u << rt, dBit = 1u << rd;
+        std::vector<size_t> run;
+        for (size_t p = k; p-- > 0 && run.size() < size_t(kWindow);) {
+            const RcItem &d = m_items[p];
+            if (d.deleted || d.kind == RcKind::Transparent)
+                continue;
+            // The run's first instruction may read Rd: it does so before Rd takes the value.
+            const bool starts = (d.defs & tBit) && !(d.uses & tBit);
+            if (d.kind != RcKind::Instruction || d.fixed || d.writesMemory || d.unknownTransfer || d.target >= 0
+                || d.conditional || !d.fallsThrough || (d.defs & dBit) || (!starts && (d.uses & dBit)))
+                return false;
+            if ((d.uses | d.defs) & tBit)
+                run.push_back(p);
+            if (starts) {
+                for (size_t q : run) {
+                    RcItem &r = m_items[q];
+                    r.insn->setOpcodeWord(renamed(r.insn->opcodeWord(), r.insn->isSingleOperand(), unsigned(rt), unsigned(rd)));
+                    decodeInstruction(r);
+                }
+                m_items[k].deleted = true;
+                s[size_t(rd)] = s[size_t(rt)];
+                s[size_t(rt)] = m_values.fresh();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The live item before k in the same straight run, or none at a label or the start.
+    int previousInstruction(size_t k) const
+    {
+        for (size_t p = k; p-- > 0;) {
+            const RcItem &d = m_items[p];
+            if (d.deleted || d.kind == RcKind::Transparent)
+                continue;
+            return d.kind == RcKind::Instruction ? int(p) : -1;
+        }
+        return -1;
+    }
+
+    static bool isRegisterMove(const RcItem &d, bool byte)
+    {
+        if (!d.pure || d.fixed || !d.insn->isDoubleOperand())
+            return false;
+        const uint32_t w = d.insn->opcodeWord();
+        return (w & 0xF000) == Msp::MOV && msp430IsByte(w) == byte && msp430SourceMode(w) == MSP430ModeRegister
+            && isWorkRegister(int(msp430SourceRegister(w)));
+    }
+
+    // MOV Rs,Rt then MOV.B Rt,Rt: one MOV.B Rs,Rt.
+    bool narrowMove(size_t i)
+    {
+        RcItem &d = m_items[i];
+        if (!isRegisterMove(d, false))
+            return false;
+        const size_t j = nextLive(i + 1);
+        if (j >= m_items.size())
+            return false;
+        RcItem &next = m_items[j];
+        if (!isRegisterMove(next, true) || next.dest != d.dest || int(msp430SourceRegister(next.insn->opcodeWord())) != d.dest)
+            return false;
+        d.insn->setOpcodeWord(d.insn->opcodeWord() | MSP430ByteBit);
+        decodeInstruction(d);
+        next.deleted = true;
+        return true;
+    }
+
+    // OP Ra,Rb; MOV Rb,Rc with a commutative OP and Ra dead after it: OP Rb,Ra; MOV Ra,Rc, so
+    // that the run building Ra can build Rc instead.
+    bool swapIntoCopy(size_t k, RcState &s)
+    {
+        RcItem &copy = m_items[k];
+        if (!isRegisterMove(copy, false))
+            return false;
+        const int p = previousInstruction(k);
+        if (p < 0)
+            return false;
+        RcItem &op = m_items[size_t(p)];
+        if (!op.pure || op.fixed || !op.insn->isDoubleOperand())
+            return false;
+        const uint32_t w = op.insn->opcodeWord(), kind = w & 0xF000;
+        if (msp430IsByte(w) || msp430SourceMode(w) != MSP430ModeRegister
+            || !(kind == Msp::ADD || kind == Msp::XOR || kind == Msp::AND || kind == Msp::BIS))
+            return false;
+        const int ra = int(msp430SourceRegister(w)), rb = op.dest;
+        const uint32_t cw = copy.insn->opcodeWord();
+        if (!isWorkRegister(ra) || ra == rb || int(msp430SourceRegister(cw)) != rb || (op.liveOut & (1u << ra))
+            || (copy.liveOut & (1u << rb)))
+            return false;
+        op.insn->setOpcodeWord((w & ~0xF0Fu) | unsigned(rb) << 8 | unsigned(ra));
+        decodeInstruction(op);
+        copy.insn->setOpcodeWord((cw & ~0xF00u) | unsigned(ra) << 8);
+        decodeInstruction(copy);
+        const RcState before = s;
+        s[size_t(ra)] = s[size_t(rb)];
+        s[size_t(rb)] = m_values.fresh();
+        if (copy.dest == ra) {
+            copy.deleted = true; // the operation now leaves its result where the copy took it
+            return true;
+        }
+        if (coalesceCopy(k, s))
+            return true;
+        op.insn->setOpcodeWord(w);
+        decodeInstruction(op);
+        copy.insn->setOpcodeWord(cw);
+        decodeInstruction(copy);
+        s = before;
+        return false;
+    }
+
+    // A pure operation whose register and flags nobody reads.
+    bool dropDeadDefinition(size_t i)
+    {
+        RcItem &d = m_items[i];
+        if (!d.pure || d.fixed || (d.liveOut & (1u << d.dest)) || ((d.defs & kFlagsBit) && (d.liveOut & kFlagsBit)))
+            return false;
+        d.deleted = true;
+        return true;
+    }
+
+    // MOV Rs,Rt: the reads of Rt that follow, while Rs still holds the value, read Rs instead,
+    // when Rt is dead after the last of them.
+    bool propagateCopy(size_t i)
+    {
+        RcItem &copy = m_items[i];
+        // MOV.B Rs,Rt: only byte operations that read Rt as their source can read Rs instead.
+        const bool byteCopy = isRegisterMove(copy, true);
+        if (!byteCopy && !isRegisterMove(copy, false))
+            return false;
+        const int rs = int(msp430SourceRegister(copy.insn->opcodeWord())), rt = copy.dest;
+        if (rs == rt)
+            return false;
+        const unsigned sBit = 1u << rs, tBit = 1u << rt;
+        std::vector<size_t> readers;
+        bool done = !(copy.liveOut & tBit);
+        size_t j = i;
+        for (int count = 0; !done && count < kWindow; ++count) {
+            j = nextLive(j + 1);
+            if (j >= m_items.size())
+                return false;
+            const RcItem &d = m_items[j];
+            if (d.kind != RcKind::Instruction || d.fixed || d.unknownTransfer)
+                return false;
+            if (d.uses & tBit) {
+                if (d.defs & tBit)
+                    return false; // reads and writes Rt: its operand cannot change alone
+                if (byteCopy) {
+                    const uint32_t w = d.insn->opcodeWord();
+                    if (!d.insn->isDoubleOperand() || !msp430IsByte(w) || msp430SourceMode(w) != MSP430ModeRegister
+                        || int(msp430SourceRegister(w)) != rt || int(msp430DestinationRegister(w)) == rt)
+                        return false;
+                }
+                readers.push_back(j);
+            }
+            if (d.defs & tBit) {
+                done = true; // a new value: the copy's ends here
+                break;
+            }
+            if (d.target >= 0 && (m_liveIn[size_t(d.target)] & tBit))
+                return false;
+            if (!(d.liveOut & tBit)) {
+                done = true;
+                break;
+            }
+            if (d.defs & sBit)
+                return false; // Rs changes while Rt is still wanted
+        }
+        if (!done)
+            return false; // Rt is still wanted past the runs this pass looks at
+        for (size_t q : readers) {
+            RcItem &r = m_items[q];
+            r.insn->setOpcodeWord(renamed(r.insn->opcodeWord(), r.insn->isSingleOperand(), unsigned(rt), unsigned(rs)));
+            decodeInstruction(r);
+        }
+        copy.deleted = true;
+        // Rs is now read up to the last reader: the liveness there is out of date this round.
+        if (!readers.empty())
+            m_staleUntil = std::max(m_staleUntil, readers.back());
+        return true;
+    }
+
+    bool scan()
+    {
+        bool changed = false;
+        m_staleUntil = 0;
+        m_byteResult = true;
+        const size_t n = m_items.size();
+        std::vector<RcState> joins(n);
+        std::vector<bool> joined(n, false);
+        RcState s = freshState();
+        bool reachable = true;
+        for (size_t i = 0; i < n; ++i) {
+            RcItem &d = m_items[i];
+            if (d.deleted || d.kind == RcKind::Transparent)
+                continue;
+            if (d.kind == RcKind::Label) {
+                if (!m_knownJoin[i]) {
+                    s = freshState();
+                } else if (joined[i]) {
+                    if (reachable)
+                        meet(s, joins[i]);
+                    else
+                        s = joins[i];
+                } else if (!reachable) {
+                    s = freshState();
+                }
+                reachable = true;
+                continue;
+            }
+            // Only what needs no liveness, where a copy's propagation has made it out of date.
+            const bool liveKnown = !(m_staleUntil > 0 && i <= m_staleUntil);
+            const int comparison = comparisonNumber(d, s);
+            if (dropComparison(i, comparison, s)) {
+                changed = true;
+                continue;
+            }
+            if (liveKnown && d.pure && dropDeadDefinition(i)) {
+                changed = true;
+                continue;
+            }
+            if (d.pure && narrowMove(i))
+                changed = true;
+            if (liveKnown && d.pure && dropRecomputation(i, s)) {
+                changed = true;
+                continue; // the run is gone (or one move); the state is what it left
+            }
+            if (liveKnown && d.pure && coalesceCopy(i, s)) {
+                changed = true;
+                continue;
+            }
+            if (liveKnown && d.pure && swapIntoCopy(i, s)) {
+                changed = true;
+                continue;
+            }
+            if (liveKnown && d.pure && propagateCopy(i)) {
+                changed = true;
+                continue;
+            }
+            if (d.plainReturn)
+                m_byteResult = m_byteResult && m_values.isByte(s[15]);
+            step(d, s, comparison);
+            if (d.target >= 0 && m_knownJoin[size_t(d.target)] && size_t(d.target) > i) {
+                const size_t t = size_t(d.target);
+                if (joined[t])
+                    meet(joins[t], s);
+                else
+                    joins[t] = s, joined[t] = true;
+            }
+            reachable = d.fallsThrough;
+        }
+        return changed;
+    }
+
+    Compilation &m_comp;
+    unsigned m_returnLive = kEverything & ~kFlagsBit;
+    std::vector<RcItem> m_items;
+    std::vector<unsigned> m_liveIn;
+    RcCallees m_callees;
+    std::map<std::string, int> m_addresses;
+    std::set<const VobjSymbol *> m_constants;
+    size_t m_staleUntil = 0; // items up to here have liveness that changes made out of date
+    bool m_byteResult = true; // every return of the last scan had a byte in R15
+    std::vector<bool> m_knownJoin;
+    RcValues m_values;
+};
+
+} // namespace
+
+void removeRedundantCode(Compilation &comp)
+{
+    if (comp.codeGen.fragments.empty())
+        return;
+    RedundantCodePass(comp).run();
+}
