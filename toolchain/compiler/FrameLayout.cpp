@@ -93,79 +93,94 @@ SymbolEntry *initialiserImage(const ExprTree *store)
     return nullptr;
 }
 
-// The locals a function stores to and never reads: what is stored is never seen again, so
-// such a local needs no room, and the statements that only store to it no code. A store
-// counts as such only as a whole expression statement whose value, address arithmetic and
-// stored value have no effect of their own; any other use of the local's address keeps it.
-class UnreadLocals : public Visitor {
+// The locals whose stored values are never seen: a local is dead when nothing reads it but
+// the values stored to dead locals, whose address goes nowhere but into such values, and
+// which is not volatile. Its stores go (their other effects stay, and a store whose value
+// is used leaves the value), and it takes no room. What a store is fed decides that: a read
+// of a local, or its address, that reaches a stored value only through arithmetic keeps it
+// only as long as that store's local is live; any other use (a call's argument, a condition,
+// a store elsewhere, an address handed on) keeps it live for good.
+class DeadLocals {
 public:
-    UnreadLocals(const FunctionState &f, const std::vector<OffsetAddress> &offsets) : m_function(f)
+    DeadLocals(Compilation &comp, const FunctionState &f) : m_comp(comp), m_function(f)
     {
-        for (const OffsetAddress &a : offsets)
+        for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
             m_bases[a.symbol] = a.base;
     }
 
     void collect(Stmt *statement)
     {
-        if (!statement)
-            return;
-        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
-            if (s->expression && generic(s->expression->op) == ASGN && !m_statements.emplace(s->expression, s).second)
-                m_statements[s->expression] = nullptr;
-        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
-            for (Stmt *inner : s->statements)
-                collect(inner);
-        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
-            collect(s->thenPart);
-            collect(s->elsePart);
-        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
-            collect(s->body);
-        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
-            collect(s->body);
-        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
-            collect(s->statement);
-        }
+        forEachRoot(statement, [this](ExprTree *&tree, bool discarded) { walk(tree, discarded ? Discard : Value); });
     }
 
-    void visit(ExprTree *tree) override
-    {
-        // A tree that two statements share, or that stands anywhere else too, is not dropped.
-        const auto statement = m_statements.find(tree);
-        if (statement == m_statements.end() || !statement->second || ++m_visits[tree] > 1) {
-            walk(tree, false);
-            return;
-        }
-        walk(tree->kids[0], true);
-        walk(tree->kids[1], false);
-        SymbolEntry *target = objectOf(storedLocal(tree->kids[0]));
-        if (!target)
-            return;
-        if (pure(tree->kids[1]) && pureAddress(tree->kids[0]))
-            m_stores[target].push_back(statement->second);
-        else
-            m_read.insert(target);
-    }
-
-    // Drops the stores of the locals that are never read; they take no room from then on.
-    // The images of the initialisers dropped with them.
-    std::vector<SymbolEntry *> apply()
+    // Rewrites every expression that holds a dead store; returns the images of the
+    // initialisers that went with them.
+    std::vector<SymbolEntry *> apply(Stmt *body)
     {
         std::vector<SymbolEntry *> images;
-        for (auto &[symbol, statements] : m_stores) {
-            if (m_read.count(symbol) || !m_function.blockOf.count(symbol) || holdsVolatile(symbol->type) ||
-                statements.size() != m_storeCounts[symbol])
+        settle();
+        if (m_dead.empty())
+            return images;
+        for (ExprTree *store : m_stores)
+            if (m_dead.count(storeTarget(store)))
+                m_dropped.insert(store);
+        if (m_dropped.empty())
+            return images;
+        forEachRoot(body, [this](ExprTree *&tree, bool discarded) {
+            if (tree && holdsDrop(tree))
+                tree = discarded ? effects(tree) : rewritten(tree);
+        });
+        // Whatever still names a dead local (a shape the rewrite does not know) gives it its
+        // room back; its stores that went were dead all the same.
+        std::set<SymbolEntry *> named;
+        forEachRoot(body, [&](ExprTree *&tree, bool) { names(tree, named); });
+        for (const ExprTree *store : m_dropped) {
+            SymbolEntry *target = storeTarget(store);
+            if (named.count(target))
                 continue;
-            for (ExprStmt *s : statements) {
-                if (SymbolEntry *image = initialiserImage(s->expression))
-                    images.push_back(image);
-                s->expression = nullptr;
-            }
-            symbol->references = symbol->plainReferences = 0.0f;
+            if (SymbolEntry *image = initialiserImage(store))
+                images.push_back(image);
         }
+        for (SymbolEntry *symbol : m_dead)
+            if (!named.count(symbol))
+                symbol->references = symbol->plainReferences = 0.0f;
         return images;
     }
 
 private:
+    enum Mode { Discard, Value, Feed };
+
+    template <class Function>
+    void forEachRoot(Stmt *statement, const Function &function)
+    {
+        if (!statement)
+            return;
+        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+            function(s->expression, true);
+        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+            for (Stmt *inner : s->statements)
+                forEachRoot(inner, function);
+        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+            function(s->condition, false);
+            forEachRoot(s->thenPart, function);
+            forEachRoot(s->elsePart, function);
+        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
+            if (auto *loop = dynamic_cast<ForStmt *>(s)) {
+                function(loop->init, true);
+                function(loop->increment, true);
+            }
+            function(s->condition, false);
+            forEachRoot(s->body, function);
+        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+            function(s->expression, false);
+            forEachRoot(s->body, function);
+        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+            forEachRoot(s->statement, function);
+        } else if (auto *s = dynamic_cast<ReturnStmt *>(statement)) {
+            function(s->value, false);
+        }
+    }
+
     // A constant offset into an object has a symbol of its own: the object is the one it names.
     SymbolEntry *objectOf(SymbolEntry *symbol) const
     {
@@ -178,20 +193,24 @@ private:
         return symbol;
     }
 
-    // The local whose room an assignment's address lies in, or none.
-    SymbolEntry *storedLocal(const ExprTree *address) const
+    // The local an address lies in (its own address, a field's, an element's), or none.
+    static SymbolEntry *addressedLocal(const ExprTree *address, bool *throughField = nullptr)
     {
         while (address) {
             const int g = generic(address->op);
             if (g == ADDRL)
                 return address->symbol;
             if (g == FIELD) {
+                if (throughField)
+                    *throughField = true;
                 address = address->kids[0];
             } else if (g == ADD || g == SUB) {
                 const ExprTree *next = nullptr;
                 for (const ExprTree *kid : address->kids)
                     if (kid && isPointer(kid->type))
-                        next = kid;
+                        next = next ? nullptr : kid;
+                if (!next)
+                    return nullptr;
                 address = next;
             } else {
                 return nullptr;
@@ -200,83 +219,299 @@ private:
         return nullptr;
     }
 
-    void walk(const ExprTree *tree, bool storeAddress)
+    SymbolEntry *candidate(SymbolEntry *symbol) const
     {
-        if (!tree || !m_seen.insert({tree, storeAddress}).second)
-            return;
-        const int g = generic(tree->op);
-        if (g == ADDRL || g == ADDRF) {
-            if (SymbolEntry *symbol = objectOf(tree->symbol)) {
-                if (storeAddress)
-                    ++m_storeCounts[symbol];
-                else
-                    m_read.insert(symbol);
-            }
-            return;
-        }
-        if (storeAddress && (g == ADD || g == SUB || g == FIELD)) {
-            for (const ExprTree *kid : tree->kids)
-                walk(kid, kid && (g == FIELD || isPointer(kid->type)));
-            return;
-        }
-        walk(tree->kids[0], false);
-        walk(tree->kids[1], false);
+        symbol = objectOf(symbol);
+        if (!symbol || !m_function.blockOf.count(symbol) || holdsVolatile(symbol->type) ||
+            (symbol->storageClass != StorageAuto && symbol->storageClass != StorageRegister))
+            return nullptr;
+        return symbol;
     }
 
-    bool pureAddress(const ExprTree *address)
+    SymbolEntry *storeTarget(const ExprTree *store) const
     {
-        const int g = address ? generic(address->op) : 0;
+        return candidate(addressedLocal(store->kids[0]));
+    }
+
+    void live(SymbolEntry *symbol)
+    {
+        if (SymbolEntry *object = objectOf(symbol))
+            m_live.insert(object);
+    }
+
+    // The index arithmetic of an address into a local: its values are used as any other.
+    void walkAddress(ExprTree *address)
+    {
+        if (!address)
+            return;
+        const int g = generic(address->op);
         if (g == ADDRL)
-            return true;
-        if (g == FIELD)
-            return pureAddress(address->kids[0]);
-        if (g == ADD || g == SUB) {
-            bool result = true;
-            for (const ExprTree *kid : address->kids)
-                if (kid)
-                    result = result && (isPointer(kid->type) ? pureAddress(kid) : pure(kid));
-            return result;
+            return;
+        if (g == FIELD) {
+            walkAddress(address->kids[0]);
+            walk(address->kids[1], Value);
+            return;
         }
-        return false;
+        for (ExprTree *kid : address->kids)
+            if (kid && isPointer(kid->type))
+                walkAddress(kid);
+            else
+                walk(kid, Value);
+    }
+
+    static bool volatileRead(const ExprTree *tree)
+    {
+        const ExprTree *address = tree->kids[0];
+        return hasQualifier(tree->type, KindVolatile) ||
+               (address && isPointer(address->type) && hasQualifier(unqualified(address->type)->base, KindVolatile));
+    }
+
+    void walk(ExprTree *tree, Mode mode, SymbolEntry *fed = nullptr)
+    {
+        if (!tree || !m_seen.insert({tree, {mode, fed}}).second)
+            return;
+        const int g = generic(tree->op);
+        switch (g) {
+        case ADDRL:
+        case ADDRF:
+            if (mode == Feed)
+                m_feeds[objectOf(tree->symbol)].insert(fed);
+            else
+                live(tree->symbol);
+            return;
+        case INDIR:
+            if (SymbolEntry *read = addressedLocal(tree->kids[0])) {
+                if (mode == Feed && volatileRead(tree))
+                    m_live.insert(fed);
+                if (mode == Feed)
+                    m_feeds[objectOf(read)].insert(fed);
+                else
+                    live(read);
+                walkAddress(tree->kids[0]);
+                return;
+            }
+            if (mode == Feed && volatileRead(tree))
+                m_live.insert(fed);
+            walk(tree->kids[0], Value);
+            return;
+        case ASGN: {
+            bool throughField = false;
+            SymbolEntry *target = candidate(addressedLocal(tree->kids[0], &throughField));
+            if (!target) {
+                walk(tree->kids[0], Value);
+                walk(tree->kids[1], Value);
+                return;
+            }
+            m_stores.insert(tree);
+            walkAddress(tree->kids[0]);
+            if (mode == Discard) {
+                walk(tree->kids[1], Feed, target);
+                return;
+            }
+            // A store whose value is used leaves that value in its place: not for a structure
+            // (read back from its target) or a bit-field (its value is narrowed).
+            if (throughField || !tree->kids[1] || tree->kids[1]->type != tree->type || isStructOrUnion(tree->type))
+                m_live.insert(target);
+            walk(tree->kids[1], Value);
+            return;
+        }
+        case RIGHT:
+            walk(tree->kids[0], Discard);
+            walk(tree->kids[1], mode, fed);
+            return;
+        case COND:
+            walk(tree->kids[0], Value);
+            if (ExprTree *alternatives = tree->kids[1]) {
+                walk(alternatives->kids[0], mode == Discard ? Discard : Value);
+                walk(alternatives->kids[1], mode == Discard ? Discard : Value);
+            }
+            return;
+        default:
+            break;
+        }
+        if (g == CALL || g == ARG || g == RET || g == AND || g == OR || g == CVZ || !(isArithmeticNode(g))) {
+            walk(tree->kids[0], Value);
+            walk(tree->kids[1], Value);
+            return;
+        }
+        walk(tree->kids[0], mode, fed);
+        walk(tree->kids[1], mode, fed);
+    }
+
+    // Nodes whose value is their operands' and that do nothing else.
+    static bool isArithmeticNode(int g)
+    {
+        return g == CNST || g == ADDRG || g == CVF || g == CVI || g == CVP || g == CVU || g == NEG || g == BCOM ||
+               g == NOT || g == FIELD || (g >= ADD && g <= NE) || g == MAX || g == MIN;
+    }
+
+    // A local is live if anything but dead stores uses it.
+    void settle()
+    {
+        std::vector<SymbolEntry *> pending(m_live.begin(), m_live.end());
+        std::map<SymbolEntry *, std::vector<SymbolEntry *>> feeders;
+        for (const auto &[read, targets] : m_feeds)
+            for (SymbolEntry *target : targets)
+                feeders[target].push_back(read);
+        while (!pending.empty()) {
+            SymbolEntry *symbol = pending.back();
+            pending.pop_back();
+            for (SymbolEntry *read : feeders[symbol])
+                if (m_live.insert(read).second)
+                    pending.push_back(read);
+        }
+        for (ExprTree *store : m_stores)
+            if (SymbolEntry *target = storeTarget(store); target && !m_live.count(target))
+                m_dead.insert(target);
+    }
+
+    bool holdsDrop(const ExprTree *tree)
+    {
+        if (!tree)
+            return false;
+        const auto known = m_holdsDrop.find(tree);
+        if (known != m_holdsDrop.end())
+            return known->second;
+        const bool result = m_dropped.count(tree) || holdsDrop(tree->kids[0]) || holdsDrop(tree->kids[1]);
+        m_holdsDrop[tree] = result;
+        return result;
     }
 
     bool pure(const ExprTree *tree)
     {
-        if (!tree || m_pure.count(tree))
+        if (!tree)
             return true;
         if (tree->hasCall)
             return false;
-        switch (generic(tree->op)) {
-        case ASGN:
-        case CALL:
-        case ARG:
-        case RET:
+        const int g = generic(tree->op);
+        if (g == ASGN || g == CALL || g == ARG || g == RET || g == CVZ || (g == INDIR && volatileRead(tree)))
             return false;
-        case INDIR: {
-            const ExprTree *address = tree->kids[0];
-            if (hasQualifier(tree->type, KindVolatile) ||
-                (address && isPointer(address->type) && hasQualifier(unqualified(address->type)->base, KindVolatile)))
-                return false;
-            break;
-        }
-        default:
-            break;
-        }
-        if (!pure(tree->kids[0]) || !pure(tree->kids[1]))
-            return false;
-        m_pure.insert(tree);
-        return true;
+        return pure(tree->kids[0]) && pure(tree->kids[1]);
     }
 
+    ExprTree *copyOf(const ExprTree *tree, ExprTree *left, ExprTree *right)
+    {
+        ExprTree *copy = newTree(tree->op, tree->type, left, right);
+        copy->symbol = tree->symbol;
+        copy->field = tree->field;
+        copy->value = tree->value;
+        copy->hasCall = tree->hasCall;
+        return copy;
+    }
+
+    ExprTree *sequence(ExprTree *first, ExprTree *second)
+    {
+        if (!first)
+            return second;
+        if (!second)
+            return first;
+        ExprTree *pair = newTree(makeOp(m_comp, RIGHT, second->type), second->type, first, second);
+        pair->hasCall = hasCall(first) || hasCall(second);
+        return pair;
+    }
+
+    // What of a tree whose value nobody uses must still happen; none when nothing.
+    ExprTree *effects(ExprTree *tree)
+    {
+        if (!tree)
+            return nullptr;
+        if (!holdsDrop(tree))
+            return pure(tree) ? nullptr : tree;
+        const int g = generic(tree->op);
+        switch (g) {
+        case ASGN:
+            if (m_dropped.count(tree))
+                return sequence(effects(tree->kids[0]), effects(tree->kids[1]));
+            return rewritten(tree);
+        case INDIR:
+            if (volatileRead(tree))
+                return rewritten(tree);
+            return effects(tree->kids[0]);
+        case RIGHT:
+            return sequence(effects(tree->kids[0]), effects(tree->kids[1]));
+        case AND:
+        case OR: {
+            ExprTree *right = effects(tree->kids[1]);
+            if (!right)
+                return effects(tree->kids[0]);
+            ExprTree *copy = copyOf(tree, rewritten(tree->kids[0]), right);
+            copy->hasCall = hasCall(copy->kids[0]) || hasCall(right);
+            return copy;
+        }
+        case COND: {
+            ExprTree *alternatives = tree->kids[1];
+            ExprTree *a = alternatives ? effects(alternatives->kids[0]) : nullptr;
+            ExprTree *b = alternatives ? effects(alternatives->kids[1]) : nullptr;
+            if (!a && !b)
+                return effects(tree->kids[0]);
+            ExprTree *branches = newTree(alternatives->op, alternatives->type, a, b);
+            branches->hasCall = hasCall(a) || hasCall(b);
+            ExprTree *copy = copyOf(tree, rewritten(tree->kids[0]), branches);
+            copy->hasCall = hasCall(copy->kids[0]) || branches->hasCall;
+            return copy;
+        }
+        default:
+            if (isArithmeticNode(g))
+                return sequence(effects(tree->kids[0]), effects(tree->kids[1]));
+            return rewritten(tree);
+        }
+    }
+
+    // The same value without the dead stores in it.
+    ExprTree *rewritten(ExprTree *tree)
+    {
+        if (!tree || !holdsDrop(tree))
+            return tree;
+        const auto done = m_rewritten.find(tree);
+        if (done != m_rewritten.end())
+            return done->second;
+        ExprTree *result;
+        const int g = generic(tree->op);
+        if (g == ASGN && m_dropped.count(tree)) {
+            result = sequence(effects(tree->kids[0]), rewritten(tree->kids[1]));
+        } else if (g == RIGHT) {
+            ExprTree *first = effects(tree->kids[0]);
+            ExprTree *second = rewritten(tree->kids[1]);
+            result = first || !second ? copyOf(tree, first, second) : second;
+            if (first && second)
+                result->hasCall = hasCall(first) || hasCall(second);
+        } else if (g == COND && tree->kids[1]) {
+            ExprTree *alternatives = tree->kids[1];
+            ExprTree *branches = copyOf(alternatives, rewritten(alternatives->kids[0]), rewritten(alternatives->kids[1]));
+            result = copyOf(tree, rewritten(tree->kids[0]), branches);
+        } else {
+            result = copyOf(tree, rewritten(tree->kids[0]), rewritten(tree->kids[1]));
+        }
+        m_rewritten[tree] = result;
+        return result;
+    }
+
+    void names(const ExprTree *tree, std::set<SymbolEntry *> &named)
+    {
+        if (!tree || !m_named.insert(tree).second)
+            return;
+        const int g = generic(tree->op);
+        if (g == ADDRL || g == ADDRF) {
+            if (SymbolEntry *object = objectOf(tree->symbol); m_dead.count(object))
+                named.insert(object);
+            return;
+        }
+        names(tree->kids[0], named);
+        names(tree->kids[1], named);
+    }
+
+    Compilation &m_comp;
     const FunctionState &m_function;
     std::map<SymbolEntry *, SymbolEntry *> m_bases;
-    std::map<const ExprTree *, ExprStmt *> m_statements;
-    std::set<std::pair<const ExprTree *, bool>> m_seen;
-    std::set<const ExprTree *> m_pure;
-    std::map<const ExprTree *, int> m_visits;
-    std::set<SymbolEntry *> m_read;
-    std::map<SymbolEntry *, size_t> m_storeCounts;
-    std::map<SymbolEntry *, std::vector<ExprStmt *>> m_stores;
+    std::set<std::pair<const ExprTree *, std::pair<Mode, SymbolEntry *>>> m_seen;
+    std::set<SymbolEntry *> m_live;
+    std::map<SymbolEntry *, std::set<SymbolEntry *>> m_feeds;  // read -> the targets it feeds
+    std::set<ExprTree *> m_stores;
+    std::set<SymbolEntry *> m_dead;
+    std::set<const ExprTree *> m_dropped;
+    std::map<const ExprTree *, bool> m_holdsDrop;
+    std::map<const ExprTree *, ExprTree *> m_rewritten;
+    std::set<const ExprTree *> m_named;
 };
 
 // The bytes of an image no statement copies any more: the label stays (it may be named in the
@@ -461,10 +696,9 @@ private:
 
 void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
 {
-    UnreadLocals locals(f, comp.frontEnd.functionAddresses);
+    DeadLocals locals(comp, f);
     locals.collect(body);
-    body->visitExpressions(locals);
-    for (SymbolEntry *image : locals.apply())
+    for (SymbolEntry *image : locals.apply(body))
         dropImageData(comp, image);
     ConstantLocals constants(comp, f);
     constants.collect(body);

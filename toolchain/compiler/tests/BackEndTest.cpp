@@ -308,15 +308,46 @@ TEST_F(BackEnd, FramesHoldOnlyTheLocalsThatCanLiveAtOnce)
     const std::string unread = listing("int f(int k) { int d[8]; int i; for (i = 0; i < 8; i++) d[i] = k; d[3] = 1;"
                                        " return k; }");
     EXPECT_EQ(unread.find("SP"), std::string::npos) << unread;
-    // A stored value with an effect of its own keeps the store and its room.
+    // A stored value with an effect of its own keeps the effect, not the store or its room.
     const std::string call = listing("int g(int); int f(int k) { int d[4]; d[1] = g(k); return k; }");
     EXPECT_NE(call.find("CALL    #_g"), std::string::npos) << call;
-    EXPECT_NE(call.find("SUB.W   #8, SP"), std::string::npos) << call;
+    EXPECT_EQ(call.find("SP"), std::string::npos) << call;
     // Volatile locals, and every local under full debug information without -O, stay.
     const std::string watched = listing("void f(int k) { volatile int w[2]; w[1] = k; }");
     EXPECT_NE(watched.find("SP"), std::string::npos) << watched;
     const std::string debugged = listing("void f(int k) { int d[2]; d[0] = k; }", {"-g"});
     EXPECT_NE(debugged.find("SUB.W   #4, SP"), std::string::npos) << debugged;
+}
+
+TEST_F(BackEnd, LocalsReadOnlyByTheirOwnStoresTakeNoRoom)
+{
+    // Updated from themselves and each other, copied, pointed at by a dead pointer, stored to
+    // inside a used value: nothing of theirs is ever seen, so none has room or a store.
+    for (const char *body : {
+             "int c[4]; int i; for (i = 0; i < k; i++) c[i & 3] += c[(i + 1) & 3] ^ i; return k;",
+             "int a = k, b = 1; a = b + k; b = a * 2; a ^= b; return k;",
+             "int x[3]; int *p = &x[1]; x[0] = k; p = 0; return k;",
+             "int d[5]; return g(d[2] = k) + (d[3] = 4);",
+             "long w[2] = {1, 2}; w[k & 1] += w[0] << 3; return k;"}) {
+        const std::string dead = listing(std::string("int g(int); int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_EQ(dead.find("SP"), std::string::npos) << body << "\n" << dead;
+    }
+    // A dead store's effects stay: the call, the store elsewhere, the volatile read.
+    const std::string effects =
+        listing("int g(int); int h; volatile int v; int f(int k) { int d[4]; d[1] ^= g(k) + (h = 2); d[2] = v;"
+                " return k; }");
+    EXPECT_NE(effects.find("CALL    #_g"), std::string::npos) << effects;
+    EXPECT_NE(effects.find("&_h"), std::string::npos) << effects;
+    EXPECT_NE(effects.find("&_v"), std::string::npos) << effects;
+    // Read by a call, a condition, a store elsewhere or through a pointer that is used: kept.
+    for (const char *body : {"int d[2]; d[k & 1] = k; return g(d[0]);",
+                             "int d[2]; d[k & 1] = k; if (d[1]) return 1; return 0;",
+                             "int d[2]; d[k & 1] = k; h = d[1]; return 0;",
+                             "int d[2]; int *p = d; d[k & 1] = k; return *p;",
+                             "int d[2]; int e[2]; d[k & 1] = k; e[1] = d[0] + 1; return e[1];"}) {
+        const std::string kept = listing(std::string("int g(int); int h; int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_NE(kept.find(", SP"), std::string::npos) << body << "\n" << kept;
+    }
 }
 
 TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
