@@ -93,6 +93,113 @@ SymbolEntry *initialiserImage(const ExprTree *store)
     return nullptr;
 }
 
+// Scalar locals that hold one constant all their life: the initialiser stores a constant (a
+// number or the address of a static object), nothing else stores to them and their address
+// goes nowhere. Their reads read the constant, after which the local is unread and goes.
+// Only a jump into the block past its declarations could see anything else, and what it
+// would see then is indeterminate.
+class ConstantScalars {
+public:
+    explicit ConstantScalars(const FunctionState &f) : m_function(f) {}
+
+    void collect(Stmt *statement)
+    {
+        if (!statement)
+            return;
+        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+            root(s->expression);
+        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+            for (Stmt *inner : s->statements)
+                if (auto *e = dynamic_cast<ExprStmt *>(inner); e && e->expression &&
+                    generic(e->expression->op) == ASGN && e->expression->kids[0] &&
+                    generic(e->expression->kids[0]->op) == ADDRL &&
+                    std::find(s->locals.begin(), s->locals.end(), e->expression->kids[0]->symbol) != s->locals.end())
+                    m_initialisers[e->expression->kids[0]->symbol].push_back(e->expression);
+            for (Stmt *inner : s->statements)
+                collect(inner);
+        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+            root(s->condition);
+            collect(s->thenPart);
+            collect(s->elsePart);
+        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
+            if (auto *loop = dynamic_cast<ForStmt *>(s)) {
+                root(loop->init);
+                root(loop->increment);
+            }
+            root(s->condition);
+            collect(s->body);
+        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+            root(s->expression);
+            collect(s->body);
+        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+            collect(s->statement);
+        } else if (auto *s = dynamic_cast<ReturnStmt *>(statement)) {
+            root(s->value);
+        }
+    }
+
+    void apply()
+    {
+        for (const auto &[symbol, initialisers] : m_initialisers) {
+            const CType *t = unqualifiedConst(symbol->type);
+            if (initialisers.size() != 1 || m_escaped.count(symbol) || m_stores[symbol] != 1 ||
+                !m_function.blockOf.count(symbol) || !(isScalar(t) || isEnum(t)) || isFloating(t) ||
+                holdsVolatile(symbol->type) || symbol->addressed)
+                continue;
+            const ExprTree *value = initialisers.front()->kids[1];
+            const int g = value ? generic(value->op) : 0;
+            if (g != CNST && g != ADDRG)
+                continue;
+            bool fits = true;
+            for (const ExprTree *read : m_reads[symbol])
+                fits = fits && opSuffix(read->op) == opSuffix(value->op) &&
+                       unqualifiedConst(read->type)->size == unqualifiedConst(value->type)->size;
+            if (!fits)
+                continue;
+            for (ExprTree *read : m_reads[symbol]) {
+                CType *type = read->type;
+                *read = *value;
+                read->type = type;
+                read->kids[0] = read->kids[1] = nullptr;
+                read->targetNode = nullptr;
+                read->cachedNeed = 0;
+            }
+        }
+    }
+
+private:
+    void root(ExprTree *tree)
+    {
+        walk(tree, false);
+    }
+
+    void walk(ExprTree *tree, bool access)
+    {
+        if (!tree || !m_seen.insert({tree, access}).second)
+            return;
+        const int g = generic(tree->op);
+        if (g == ADDRL) {
+            if (!access)
+                m_escaped.insert(tree->symbol);
+            return;
+        }
+        if (g == ASGN && tree->kids[0] && generic(tree->kids[0]->op) == ADDRL)
+            ++m_stores[tree->kids[0]->symbol];
+        else if (g == INDIR && tree->kids[0] && generic(tree->kids[0]->op) == ADDRL && m_readSeen.insert(tree).second)
+            m_reads[tree->kids[0]->symbol].push_back(tree);
+        walk(tree->kids[0], g == ASGN || g == INDIR);
+        walk(tree->kids[1], false);
+    }
+
+    const FunctionState &m_function;
+    std::map<SymbolEntry *, std::vector<ExprTree *>> m_initialisers;
+    std::map<SymbolEntry *, int> m_stores;
+    std::map<SymbolEntry *, std::vector<ExprTree *>> m_reads;
+    std::set<SymbolEntry *> m_escaped;
+    std::set<std::pair<const ExprTree *, bool>> m_seen;
+    std::set<const ExprTree *> m_readSeen;
+};
+
 // The locals whose stored values are never seen: a local is dead when nothing reads it but
 // the values stored to dead locals, whose address goes nowhere but into such values, and
 // which is not volatile. Its stores go (their other effects stay, and a store whose value
@@ -124,6 +231,9 @@ public:
         for (ExprTree *store : m_stores)
             if (m_dead.count(storeTarget(store)))
                 m_dropped.insert(store);
+        for (const auto &[read, object] : m_unusedReads)
+            if (m_dead.count(object))
+                m_dropped.insert(read);
         if (m_dropped.empty())
             return images;
         forEachRoot(body, [this](ExprTree *&tree, bool discarded) {
@@ -135,6 +245,8 @@ public:
         std::set<SymbolEntry *> named;
         forEachRoot(body, [&](ExprTree *&tree, bool) { names(tree, named); });
         for (const ExprTree *store : m_dropped) {
+            if (generic(store->op) != ASGN)
+                continue;
             SymbolEntry *target = storeTarget(store);
             if (named.count(target))
                 continue;
@@ -274,6 +386,8 @@ private:
         switch (g) {
         case ADDRL:
         case ADDRF:
+            if (mode == Discard)
+                return;
             if (mode == Feed)
                 m_feeds[objectOf(tree->symbol)].insert(fed);
             else
@@ -281,6 +395,15 @@ private:
             return;
         case INDIR:
             if (SymbolEntry *read = addressedLocal(tree->kids[0])) {
+                // A read whose value nobody uses is no use of the local.
+                if (mode == Discard && !volatileRead(tree)) {
+                    if (SymbolEntry *object = candidate(read))
+                        m_unusedReads.emplace(tree, object);
+                    else
+                        live(read);
+                    walkAddress(tree->kids[0]);
+                    return;
+                }
                 if (mode == Feed && volatileRead(tree))
                     m_live.insert(fed);
                 if (mode == Feed)
@@ -363,6 +486,9 @@ private:
         for (ExprTree *store : m_stores)
             if (SymbolEntry *target = storeTarget(store); target && !m_live.count(target))
                 m_dead.insert(target);
+        for (const auto &[read, object] : m_unusedReads)
+            if (!m_live.count(object))
+                m_dead.insert(object);
     }
 
     bool holdsDrop(const ExprTree *tree)
@@ -507,6 +633,7 @@ private:
     std::set<SymbolEntry *> m_live;
     std::map<SymbolEntry *, std::set<SymbolEntry *>> m_feeds;  // read -> the targets it feeds
     std::set<ExprTree *> m_stores;
+    std::map<const ExprTree *, SymbolEntry *> m_unusedReads;
     std::set<SymbolEntry *> m_dead;
     std::set<const ExprTree *> m_dropped;
     std::map<const ExprTree *, bool> m_holdsDrop;
@@ -692,10 +819,172 @@ private:
     std::set<ExprTree *> m_addresses;
 };
 
+// Where in the body each local's value may be needed: the statements from its first mention
+// to its last, widened over every loop (or backward jump) inside its block that it is mentioned
+// in, as its value may go round. A local whose address is used otherwise than to reach it is needed for as long as
+// its block runs. Statements are numbered in the order of the source.
+class Lifetimes {
+public:
+    Lifetimes(Compilation &comp, FunctionState &f) : m_function(f)
+    {
+        for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
+            m_bases[a.symbol] = a.base;
+    }
+
+    void measure(Stmt *body)
+    {
+        statement(body);
+        for (const auto &[at, label] : m_gotos) {
+            const auto target = m_labels.find(label);
+            if (target != m_labels.end() && target->second <= at)
+                m_cycles.emplace_back(target->second, at);
+        }
+        for (SymbolEntry *symbol : m_escaped) {
+            const auto extent = m_extents.find(symbol);
+            auto &span = m_spans[symbol];
+            if (extent == m_extents.end())
+                span = {0, m_position + 1};
+            else
+                span = {std::min(span.first, extent->second.first), std::max(span.second, extent->second.second)};
+        }
+        for (auto &[symbol, span] : m_spans) {
+            // A block entered afresh on every round starts its locals afresh: a loop inside
+            // the local's block carries its value round, one around the block does not.
+            const auto extent = m_extents.find(symbol);
+            for (bool widened = true; widened;) {
+                widened = false;
+                for (const auto &[first, last] : m_cycles)
+                    if (first <= span.second && span.first <= last && (first < span.first || last > span.second) &&
+                        (extent == m_extents.end() || extent->second.first < first || extent->second.second > last)) {
+                        span = {std::min(span.first, first), std::max(span.second, last)};
+                        widened = true;
+                    }
+            }
+        }
+        m_function.lifetimes = m_spans;
+        m_function.lifetimes[nullptr] = {0, m_position + 1};
+    }
+
+private:
+    SymbolEntry *local(SymbolEntry *symbol) const
+    {
+        for (int hops = 0; symbol && hops < 64; ++hops) {
+            const auto base = m_bases.find(symbol);
+            if (base == m_bases.end())
+                break;
+            symbol = base->second;
+        }
+        return symbol && m_function.blockOf.count(symbol) ? symbol : nullptr;
+    }
+
+    void statement(Stmt *s)
+    {
+        if (!s)
+            return;
+        if (auto *e = dynamic_cast<ExprStmt *>(s)) {
+            expression(e->expression);
+        } else if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+            const int first = ++m_position;
+            for (Stmt *inner : b->statements)
+                statement(inner);
+            const int last = ++m_position;
+            for (SymbolEntry *l : b->locals)
+                m_extents[l] = {first, last};
+        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+            expression(i->condition);
+            statement(i->thenPart);
+            statement(i->elsePart);
+        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
+            auto *loop = dynamic_cast<ForStmt *>(l);
+            if (loop)
+                expression(loop->init);
+            const int first = ++m_position;
+            expression(l->condition);
+            statement(l->body);
+            if (loop)
+                expression(loop->increment);
+            m_cycles.emplace_back(first, ++m_position);
+        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+            expression(w->expression);
+            statement(w->body);
+        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            m_labels[l->label] = ++m_position;
+            statement(l->statement);
+        } else if (auto *g = dynamic_cast<GotoStmt *>(s)) {
+            m_gotos.emplace_back(++m_position, g->label);
+        } else if (auto *r = dynamic_cast<ReturnStmt *>(s)) {
+            expression(r->value);
+        }
+    }
+
+    void expression(ExprTree *tree)
+    {
+        if (!tree)
+            return;
+        ++m_position;
+        m_visited.clear();
+        mention(tree);
+    }
+
+    // onChain: the tree is (part of) the address an access goes through, which reaches its
+    // local without handing the address on.
+    void mention(const ExprTree *tree, bool onChain = false)
+    {
+        if (!tree || !m_visited.insert({tree, onChain}).second)
+            return;
+        const int g = generic(tree->op);
+        if (SymbolEntry *symbol = local(tree->symbol)) {
+            auto span = m_spans.emplace(symbol, std::pair{m_position, m_position}).first;
+            span->second.first = std::min(span->second.first, m_position);
+            span->second.second = std::max(span->second.second, m_position);
+            if (g == ADDRL && !onChain)
+                m_escaped.insert(symbol);
+        }
+        if (g == INDIR || g == ASGN) {
+            mention(tree->kids[0], true);
+            mention(tree->kids[1]);
+            return;
+        }
+        if (onChain && g == FIELD) {
+            mention(tree->kids[0], true);
+            mention(tree->kids[1]);
+            return;
+        }
+        if (onChain && (g == ADD || g == SUB)) {
+            const bool one = !(tree->kids[0] && tree->kids[1] && isPointer(tree->kids[0]->type) &&
+                               isPointer(tree->kids[1]->type));
+            for (const ExprTree *kid : tree->kids)
+                mention(kid, one && kid && isPointer(kid->type));
+            return;
+        }
+        mention(tree->kids[0]);
+        mention(tree->kids[1]);
+    }
+
+    FunctionState &m_function;
+    std::map<SymbolEntry *, SymbolEntry *> m_bases;
+    int m_position = 0;
+    std::map<SymbolEntry *, std::pair<int, int>> m_spans;
+    std::map<SymbolEntry *, std::pair<int, int>> m_extents;
+    std::set<SymbolEntry *> m_escaped;
+    std::vector<std::pair<int, int>> m_cycles;
+    std::map<int, int> m_labels;
+    std::vector<std::pair<int, int>> m_gotos;
+    std::set<std::pair<const ExprTree *, bool>> m_visited;
+};
+
 } // namespace
+
+void measureLifetimes(Compilation &comp, FunctionState &f, Stmt *body)
+{
+    Lifetimes(comp, f).measure(body);
+}
 
 void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
 {
+    ConstantScalars scalars(f);
+    scalars.collect(body);
+    scalars.apply();
     DeadLocals locals(comp, f);
     locals.collect(body);
     for (SymbolEntry *image : locals.apply(body))
@@ -749,26 +1038,20 @@ void assignParameters(FunctionState &f)
     f.namedStackBytes = stackOffset;
 }
 
-void layoutFrame(Compilation &comp, FunctionState &f)
+namespace {
+
+// Each block's locals sit above those of the blocks it nests in; blocks side by side start at
+// the same place, as only one of them is ever running. Returns the bytes the locals take.
+int placeByBlocks(FunctionState &f, const std::vector<SymbolEntry *> &placed)
 {
-    CodeGenContext &c = comp.codeGen;
-    // Each block's locals sit above those of the blocks it nests in; blocks side by side start
-    // at the same place, as only one of them is ever running.
     std::vector<int> blockBytes(f.blockParents.size(), 0);
-    std::vector<SymbolEntry *> placed;
-    for (SymbolEntry *symbol : f.candidates) {
-        if (symbol->reg != 0 || symbol->references == 0.0f)
-            continue;
-        const int index = parameterIndex(f, symbol);
-        if (index >= 0 && usedInPlace(f, symbol, index))
-            continue;
+    for (SymbolEntry *symbol : placed) {
         const auto block = f.blockOf.find(symbol);
-        const size_t b = block == f.blockOf.end() ? 0 : size_t(block->second);
-        symbol->frameOffset = blockBytes[b];
-        blockBytes[b] += evenSize(symbol->type);
-        placed.push_back(symbol);
+        if (block == f.blockOf.end())
+            continue;
+        symbol->frameOffset = blockBytes[size_t(block->second)];
+        blockBytes[size_t(block->second)] += evenSize(symbol->type);
     }
-    // The parameters kept in the frame go above every block, where the locals end.
     std::vector<int> blockBase(f.blockParents.size(), 0);
     int frameSize = 0;
     for (size_t b = 1; b < f.blockParents.size(); ++b) {
@@ -777,14 +1060,88 @@ void layoutFrame(Compilation &comp, FunctionState &f)
             blockBase[b] = blockBase[size_t(parent)] + blockBytes[size_t(parent)];
         frameSize = std::max(frameSize, blockBase[b] + blockBytes[b]);
     }
-    if (!blockBase.empty()) {
-        blockBase[0] = frameSize;
-        frameSize += blockBytes[0];
-    }
     for (SymbolEntry *symbol : placed) {
         const auto block = f.blockOf.find(symbol);
-        symbol->frameOffset += blockBase[block == f.blockOf.end() ? 0 : size_t(block->second)];
+        if (block != f.blockOf.end())
+            symbol->frameOffset += blockBase[size_t(block->second)];
     }
+    return frameSize;
+}
+
+bool nests(const FunctionState &f, int inner, int outer)
+{
+    for (int b = inner; b > 0; b = f.blockParents[size_t(b)])
+        if (b == outer)
+            return true;
+    return false;
+}
+
+// Two locals may share room when their blocks never run at once (blocks side by side) or
+// when their values are never needed at once. Each local goes to the lowest place free of
+// the rooms of the locals it may not share with, the largest first.
+int placeByLifetimes(FunctionState &f, const std::vector<SymbolEntry *> &placed)
+{
+    std::vector<SymbolEntry *> locals;
+    for (SymbolEntry *symbol : placed)
+        if (f.blockOf.count(symbol))
+            locals.push_back(symbol);
+    std::stable_sort(locals.begin(), locals.end(), [](const SymbolEntry *a, const SymbolEntry *b) {
+        return evenSize(a->type) > evenSize(b->type);
+    });
+    const auto whole = f.lifetimes.at(nullptr);
+    auto spanOf = [&](SymbolEntry *symbol) {
+        const auto span = f.lifetimes.find(symbol);
+        return span == f.lifetimes.end() ? whole : span->second;
+    };
+    int frameSize = 0;
+    std::vector<SymbolEntry *> done;
+    for (SymbolEntry *symbol : locals) {
+        const int block = f.blockOf.at(symbol);
+        const auto span = spanOf(symbol);
+        std::vector<std::pair<int, int>> taken;
+        for (SymbolEntry *other : done) {
+            const int otherBlock = f.blockOf.at(other);
+            const auto otherSpan = spanOf(other);
+            if ((nests(f, block, otherBlock) || nests(f, otherBlock, block)) && span.first <= otherSpan.second &&
+                otherSpan.first <= span.second)
+                taken.emplace_back(other->frameOffset, other->frameOffset + evenSize(other->type));
+        }
+        std::sort(taken.begin(), taken.end());
+        const int size = evenSize(symbol->type);
+        int offset = 0;
+        for (const auto &[first, end] : taken) {
+            if (offset + size <= first)
+                break;
+            offset = std::max(offset, end);
+        }
+        symbol->frameOffset = offset;
+        frameSize = std::max(frameSize, offset + size);
+        done.push_back(symbol);
+    }
+    return frameSize;
+}
+
+} // namespace
+
+void layoutFrame(Compilation &comp, FunctionState &f)
+{
+    CodeGenContext &c = comp.codeGen;
+    std::vector<SymbolEntry *> placed;
+    for (SymbolEntry *symbol : f.candidates) {
+        if (symbol->reg != 0 || symbol->references == 0.0f)
+            continue;
+        const int index = parameterIndex(f, symbol);
+        if (index >= 0 && usedInPlace(f, symbol, index))
+            continue;
+        placed.push_back(symbol);
+    }
+    int frameSize = f.lifetimes.empty() ? placeByBlocks(f, placed) : placeByLifetimes(f, placed);
+    // The parameters kept in the frame go above the locals.
+    for (SymbolEntry *symbol : placed)
+        if (!f.blockOf.count(symbol)) {
+            symbol->frameOffset = frameSize;
+            frameSize += evenSize(symbol->type);
+        }
     c.spillReserved = std::max(c.spillReserved, c.spillNeeded);
     c.spillBase = frameSize;
     frameSize += c.spillReserved;

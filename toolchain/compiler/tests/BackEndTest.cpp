@@ -350,6 +350,45 @@ TEST_F(BackEnd, LocalsReadOnlyByTheirOwnStoresTakeNoRoom)
     }
 }
 
+TEST_F(BackEnd, LocalsNeededAtDifferentTimesShareRoom)
+{
+    // The first array is done with before the second is filled: 20 bytes serve both.
+    const std::string inTurn = listing("int g(int); int f(int k) { int a[10], b[10], i;"
+                                       " for (i = 0; i < 10; i++) a[i] = k + i; k = g(a[k]);"
+                                       " for (i = 0; i < 10; i++) b[i] = i; return g(b[k]); }",
+                                       {"-O"});
+    EXPECT_NE(inTurn.find("SUB.W   #0x14, SP"), std::string::npos) << inTurn;
+    // An address handed on, or a value carried round a loop, keeps its room apart.
+    for (const char *body : {"int a[10], b[10]; h(a); b[k] = k; return b[1];",
+                             "int a[10], b[10], i, s = 0; a[k & 7] = k; for (i = 0; i < k; i++) { s += a[i & 7];"
+                             " b[i & 7] = s; s += b[k & 7]; } return s;",
+                             "int a[10], b[10], i = 0, s = 0; a[k & 7] = k; again: s += a[i & 7]; b[i & 7] = s;"
+                             " s += b[k & 7]; if (++i < k) goto again; return s;"}) {
+        const std::string apart = listing(std::string("int h(int *); int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_NE(apart.find("SUB.W   #0x28, SP"), std::string::npos) << body << "\n" << apart;
+    }
+    // Full debug information without -O keeps every local in a room of its own.
+    const std::string debugged = listing("int g(int); int f(int k) { int a[10], b[10];"
+                                         " a[k] = k; k = g(a[1]); b[k] = k; return g(b[1]); }",
+                                         {"-g"});
+    EXPECT_NE(debugged.find("SUB.W   #0x28, SP"), std::string::npos) << debugged;
+}
+
+TEST_F(BackEnd, ScalarsThatHoldOneConstantReadIt)
+{
+    // A pointer to a static object and a number, each stored once at its declaration.
+    const std::string fixed = listing("int t[3]; int f(int k) { int *p = &t[1]; const int c = 7; int n = 2;"
+                                      " *p = k; return *p + c + n; }",
+                                      {"-O"});
+    EXPECT_EQ(fixed.find("SP"), std::string::npos) << fixed;
+    EXPECT_NE(fixed.find("&_t + 2"), std::string::npos) << fixed;
+    // Stored again, or its address taken: a variable as before.
+    const std::string moved = listing("int t[3]; int f(int k) { int *p = &t[1]; p += k; return *p; }", {"-O"});
+    EXPECT_EQ(moved.find("&_t + 2"), std::string::npos) << moved;
+    const std::string pointed = listing("int f(int k) { int n = 2; int *q = &n; *q = k; return n; }", {"-O"});
+    EXPECT_NE(pointed.find(", SP"), std::string::npos) << pointed;
+}
+
 TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
 {
     // Read at a constant and at a variable index: no copy, no room, the image read in place.
