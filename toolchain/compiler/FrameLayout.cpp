@@ -93,84 +93,142 @@ SymbolEntry *initialiserImage(const ExprTree *store)
     return nullptr;
 }
 
-// Scalar locals that hold one constant all their life: the initialiser stores a constant (a
-// number or the address of a static object), nothing else stores to them and their address
-// goes nowhere. Their reads read the constant, after which the local is unread and goes.
-// Only a jump into the block past its declarations could see anything else, and what it
-// would see then is indeterminate.
-class ConstantScalars {
+// Calls a function with every expression of a statement and those inside it.
+template <class Function>
+void forEachExpression(Stmt *statement, const Function &function)
+{
+    struct Each : Visitor {
+        explicit Each(const Function &f) : function(f) {}
+        void visit(ExprTree *tree) override { function(tree); }
+        const Function &function;
+    } each(function);
+    if (statement)
+        statement->visitExpressions(each);
+}
+
+// Locals to which only one constant is ever stored (a number or the address of a static
+// object; anywhere in the local, for an array of scalars): every read that has a value reads
+// that constant, the others would read an indeterminate value. Their reads read the constant,
+// after which the local is unread and goes. Another value stored at a known place keeps the
+// constant for the reads that are known to lie elsewhere; anything else keeps the local as is.
+class ConstantObjects {
 public:
-    explicit ConstantScalars(const FunctionState &f) : m_function(f) {}
+    ConstantObjects(Compilation &comp, const FunctionState &f) : m_function(f)
+    {
+        for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
+            m_offsets[a.symbol] = {a.base, a.offset};
+    }
 
     void collect(Stmt *statement)
     {
-        if (!statement)
-            return;
-        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
-            root(s->expression);
-        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
-            for (Stmt *inner : s->statements)
-                if (auto *e = dynamic_cast<ExprStmt *>(inner); e && e->expression &&
-                    generic(e->expression->op) == ASGN && e->expression->kids[0] &&
-                    generic(e->expression->kids[0]->op) == ADDRL &&
-                    std::find(s->locals.begin(), s->locals.end(), e->expression->kids[0]->symbol) != s->locals.end())
-                    m_initialisers[e->expression->kids[0]->symbol].push_back(e->expression);
-            for (Stmt *inner : s->statements)
-                collect(inner);
-        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
-            root(s->condition);
-            collect(s->thenPart);
-            collect(s->elsePart);
-        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
-            if (auto *loop = dynamic_cast<ForStmt *>(s)) {
-                root(loop->init);
-                root(loop->increment);
-            }
-            root(s->condition);
-            collect(s->body);
-        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
-            root(s->expression);
-            collect(s->body);
-        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
-            collect(s->statement);
-        } else if (auto *s = dynamic_cast<ReturnStmt *>(statement)) {
-            root(s->value);
-        }
+        forEachExpression(statement, [this](ExprTree *tree) { walk(tree, false); });
     }
 
     void apply()
     {
-        for (const auto &[symbol, initialisers] : m_initialisers) {
-            const CType *t = unqualifiedConst(symbol->type);
-            if (initialisers.size() != 1 || m_escaped.count(symbol) || m_stores[symbol] != 1 ||
-                !m_function.blockOf.count(symbol) || !(isScalar(t) || isEnum(t)) || isFloating(t) ||
-                holdsVolatile(symbol->type) || symbol->addressed)
+        for (auto &[symbol, uses] : m_uses) {
+            if (m_escaped.count(symbol) || !m_function.blockOf.count(symbol) || holdsVolatile(symbol->type))
                 continue;
-            const ExprTree *value = initialisers.front()->kids[1];
-            const int g = value ? generic(value->op) : 0;
-            if (g != CNST && g != ADDRG)
+            const CType *element = unqualifiedConst(symbol->type);
+            while (isArray(element))
+                element = unqualifiedConst(element->base);
+            if (!(isScalar(element) || isEnum(element)) || isFloating(element))
                 continue;
+            const ExprTree *constant = nullptr;
             bool fits = true;
-            for (const ExprTree *read : m_reads[symbol])
-                fits = fits && opSuffix(read->op) == opSuffix(value->op) &&
-                       unqualifiedConst(read->type)->size == unqualifiedConst(value->type)->size;
+            std::vector<std::pair<long, long>> others;
+            for (const Use &store : uses.stores) {
+                const ExprTree *value = store.tree->kids[1];
+                if (store.size != element->size) {
+                    fits = false;
+                } else if (isConstantLeaf(value) && (!constant || sameLeaf(constant, value))) {
+                    constant = value;
+                } else if (store.known) {
+                    others.emplace_back(store.offset, store.offset + store.size);
+                } else {
+                    fits = false;
+                }
+            }
+            if (!fits || !constant)
+                continue;
+            for (const Use &read : uses.reads) {
+                fits = fits && read.size == element->size && opSuffix(read.tree->op) == opSuffix(constant->op);
+                for (const auto &[first, end] : others)
+                    fits = fits && read.known && (read.offset + read.size <= first || end <= read.offset);
+            }
             if (!fits)
                 continue;
-            for (ExprTree *read : m_reads[symbol]) {
-                CType *type = read->type;
-                *read = *value;
-                read->type = type;
-                read->kids[0] = read->kids[1] = nullptr;
-                read->targetNode = nullptr;
-                read->cachedNeed = 0;
+            for (const Use &read : uses.reads) {
+                ExprTree *tree = read.tree;
+                CType *type = tree->type;
+                *tree = *constant;
+                tree->type = type;
+                tree->kids[0] = tree->kids[1] = nullptr;
+                tree->targetNode = nullptr;
+                tree->cachedNeed = 0;
             }
         }
     }
 
 private:
-    void root(ExprTree *tree)
+    struct Use {
+        ExprTree *tree;
+        bool known;
+        long offset;
+        long size;
+    };
+    struct Uses {
+        std::vector<Use> stores, reads;
+    };
+
+    static bool isConstantLeaf(const ExprTree *tree)
     {
-        walk(tree, false);
+        const int g = tree ? generic(tree->op) : 0;
+        return (g == CNST && opSuffix(tree->op) != SuffixF) || (g == ADDRG && tree->symbol);
+    }
+
+    static bool sameLeaf(const ExprTree *a, const ExprTree *b)
+    {
+        if (a->op != b->op || unqualifiedConst(a->type)->size != unqualifiedConst(b->type)->size)
+            return false;
+        return generic(a->op) == ADDRG ? a->symbol == b->symbol : a->value.u == b->value.u;
+    }
+
+    // The local an access reaches and the place in it, when the place is known.
+    SymbolEntry *place(const ExprTree *address, bool &known, long &offset) const
+    {
+        known = true;
+        offset = 0;
+        while (address) {
+            const int g = generic(address->op);
+            if (g == ADDRL) {
+                SymbolEntry *symbol = address->symbol;
+                for (int hops = 0; symbol && hops < 64; ++hops) {
+                    const auto base = m_offsets.find(symbol);
+                    if (base == m_offsets.end())
+                        break;
+                    offset += base->second.second;
+                    symbol = base->second.first;
+                }
+                return symbol;
+            }
+            if (g != ADD && g != SUB)
+                return nullptr;
+            const ExprTree *next = nullptr, *index = nullptr;
+            for (const ExprTree *kid : address->kids)
+                if (kid && isPointer(kid->type))
+                    next = next ? nullptr : kid;
+                else
+                    index = kid;
+            if (!next)
+                return nullptr;
+            if (index && isConstantNode(index))
+                offset += g == ADD ? long(index->value.i) : -long(index->value.i);
+            else
+                known = false;
+            address = next;
+        }
+        return nullptr;
     }
 
     void walk(ExprTree *tree, bool access)
@@ -180,21 +238,54 @@ private:
         const int g = generic(tree->op);
         if (g == ADDRL) {
             if (!access)
-                m_escaped.insert(tree->symbol);
+                m_escaped.insert(objectOf(tree->symbol));
             return;
         }
-        if (g == ASGN && tree->kids[0] && generic(tree->kids[0]->op) == ADDRL)
-            ++m_stores[tree->kids[0]->symbol];
-        else if (g == INDIR && tree->kids[0] && generic(tree->kids[0]->op) == ADDRL && m_readSeen.insert(tree).second)
-            m_reads[tree->kids[0]->symbol].push_back(tree);
-        walk(tree->kids[0], g == ASGN || g == INDIR);
+        if ((g == ASGN || g == INDIR) && tree->kids[0]) {
+            bool known;
+            long offset;
+            if (SymbolEntry *symbol = place(tree->kids[0], known, offset)) {
+                auto &uses = m_uses[symbol];
+                const Use use{tree, known, offset, long(unqualifiedConst(tree->type)->size)};
+                if (g == ASGN)
+                    uses.stores.push_back(use);
+                else if (m_readSeen.insert(tree).second)
+                    uses.reads.push_back(use);
+                walkAccess(tree->kids[0]);
+                walk(tree->kids[1], false);
+                return;
+            }
+        }
+        walk(tree->kids[0], false);
         walk(tree->kids[1], false);
     }
 
+    // The index arithmetic of an access into a local.
+    void walkAccess(ExprTree *address)
+    {
+        if (!address || generic(address->op) == ADDRL)
+            return;
+        for (ExprTree *kid : address->kids)
+            if (kid && isPointer(kid->type))
+                walkAccess(kid);
+            else
+                walk(kid, false);
+    }
+
+    SymbolEntry *objectOf(SymbolEntry *symbol) const
+    {
+        for (int hops = 0; symbol && hops < 64; ++hops) {
+            const auto base = m_offsets.find(symbol);
+            if (base == m_offsets.end())
+                return symbol;
+            symbol = base->second.first;
+        }
+        return symbol;
+    }
+
     const FunctionState &m_function;
-    std::map<SymbolEntry *, std::vector<ExprTree *>> m_initialisers;
-    std::map<SymbolEntry *, int> m_stores;
-    std::map<SymbolEntry *, std::vector<ExprTree *>> m_reads;
+    std::map<SymbolEntry *, std::pair<SymbolEntry *, long>> m_offsets;
+    std::map<SymbolEntry *, Uses> m_uses;
     std::set<SymbolEntry *> m_escaped;
     std::set<std::pair<const ExprTree *, bool>> m_seen;
     std::set<const ExprTree *> m_readSeen;
@@ -982,17 +1073,17 @@ void measureLifetimes(Compilation &comp, FunctionState &f, Stmt *body)
 
 void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
 {
-    ConstantScalars scalars(f);
-    scalars.collect(body);
-    scalars.apply();
+    ConstantObjects constants(comp, f);
+    constants.collect(body);
+    constants.apply();
     DeadLocals locals(comp, f);
     locals.collect(body);
     for (SymbolEntry *image : locals.apply(body))
         dropImageData(comp, image);
-    ConstantLocals constants(comp, f);
-    constants.collect(body);
-    body->visitExpressions(constants);
-    constants.apply();
+    ConstantLocals images(comp, f);
+    images.collect(body);
+    body->visitExpressions(images);
+    images.apply();
 }
 
 bool isRegisterCapable(const SymbolEntry *symbol)

@@ -374,7 +374,7 @@ TEST_F(BackEnd, LocalsNeededAtDifferentTimesShareRoom)
     EXPECT_NE(debugged.find("SUB.W   #0x28, SP"), std::string::npos) << debugged;
 }
 
-TEST_F(BackEnd, ScalarsThatHoldOneConstantReadIt)
+TEST_F(BackEnd, LocalsThatHoldOneConstantReadIt)
 {
     // A pointer to a static object and a number, each stored once at its declaration.
     const std::string fixed = listing("int t[3]; int f(int k) { int *p = &t[1]; const int c = 7; int n = 2;"
@@ -383,6 +383,20 @@ TEST_F(BackEnd, ScalarsThatHoldOneConstantReadIt)
     EXPECT_EQ(fixed.find("SP"), std::string::npos) << fixed;
     EXPECT_NE(fixed.find("&_t + 2"), std::string::npos) << fixed;
     // Stored again, or its address taken: a variable as before.
+    // An array filled with one constant reads it wherever it is read; another value stored at a
+    // known place leaves the constant to the reads known to lie elsewhere.
+    for (const char *body : {"int a[3][4], i, j; for (i = 0; i < 3; i++) for (j = 0; j < 4; j++) a[i][j] = 9;"
+                             " return a[k & 1][2] + a[2][3];",
+                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k * 5; a[k & 1] = 9; return a[1];"}) {
+        const std::string filled = listing(std::string("int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_EQ(filled.find("SP"), std::string::npos) << body << "\n" << filled;
+    }
+    for (const char *body : {"int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[k & 3] = k; return a[1];",
+                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[1] = 8; return a[k & 3];",
+                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k; return a[3];"}) {
+        const std::string kept = listing(std::string("int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_NE(kept.find(", SP"), std::string::npos) << body << "\n" << kept;
+    }
     const std::string moved = listing("int t[3]; int f(int k) { int *p = &t[1]; p += k; return *p; }", {"-O"});
     EXPECT_EQ(moved.find("&_t + 2"), std::string::npos) << moved;
     const std::string pointed = listing("int f(int k) { int n = 2; int *q = &n; *q = k; return n; }", {"-O"});

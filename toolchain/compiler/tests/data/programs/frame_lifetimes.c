@@ -121,6 +121,22 @@ static long constants(int k)
     return s;
 }
 
+/* Arrays filled with one constant, one of them with another value at a known place. */
+static long filled(int k)
+{
+    int same[3][4];
+    long wide[5];
+    int i, j;
+    for (i = 0; i < 3; i++)
+        for (j = 0; j < 4; j++)
+            same[i][j] = -7;
+    for (i = 0; i < 5; i++)
+        wide[i] = 70000L;
+    wide[4] = k * 3L;
+    same[k % 3][1] = -7;
+    return same[k % 3][k & 3] + same[2][3] + wide[k & 3] + wide[4];
+}
+
 int main(void)
 {
     int k;
@@ -131,6 +147,7 @@ int main(void)
         print_line("handed", handed(k));
         print_line("fresh", fresh(k + 3));
         print_line("constants", constants(k));
+        print_line("filled", filled(k));
     }
     print_line("table2", table[2]);
     return 0;
