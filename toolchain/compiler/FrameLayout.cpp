@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -106,6 +107,34 @@ void forEachExpression(Stmt *statement, const Function &function)
         statement->visitExpressions(each);
 }
 
+// The one value every element of an initialiser's image holds, when there is one: the image
+// of an aggregate whose elements are numbers of the given size, all alike.
+bool uniformImage(Compilation &comp, SymbolEntry *image, long elementSize, long objectSize, std::int64_t &value)
+{
+    VobjSymbol *symbol = objectSymbolOf(image);
+    auto *where = symbol ? vobjCast<VobjMarkerExpr>(symbol->value) : nullptr;
+    if (!where || !comp.module.module || elementSize <= 0)
+        return false;
+    for (VobjSection *section : comp.module.module->sections)
+        for (VobjFragment *fragment : section->fragments) {
+            auto &items = fragment->items;
+            const auto marker = std::find(items.begin(), items.end(), static_cast<VobjInsn *>(where->marker));
+            if (marker == items.end())
+                continue;
+            long bytes = 0;
+            for (auto i = marker + 1; i != items.end() && bytes < objectSize; ++i) {
+                auto *data = vobjCast<VobjDefBytesInsn>(*i);
+                auto *number = data ? vobjCast<VobjConstExpr>(data->value()) : nullptr;
+                if (!number || data->width != elementSize || (bytes > 0 && number->value != value))
+                    return false;
+                value = number->value;
+                bytes += data->width;
+            }
+            return bytes == objectSize;
+        }
+    return false;
+}
+
 // Locals to which only one constant is ever stored (a number or the address of a static
 // object; anywhere in the local, for an array of scalars): every read that has a value reads
 // that constant, the others would read an indeterminate value. Their reads read the constant,
@@ -113,7 +142,7 @@ void forEachExpression(Stmt *statement, const Function &function)
 // constant for the reads that are known to lie elsewhere; anything else keeps the local as is.
 class ConstantObjects {
 public:
-    ConstantObjects(Compilation &comp, const FunctionState &f) : m_function(f)
+    ConstantObjects(Compilation &comp, const FunctionState &f) : m_comp(comp), m_function(f)
     {
         for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
             m_offsets[a.symbol] = {a.base, a.offset};
@@ -129,9 +158,10 @@ public:
         for (auto &[symbol, uses] : m_uses) {
             if (m_escaped.count(symbol) || !m_function.blockOf.count(symbol) || holdsVolatile(symbol->type))
                 continue;
-            const CType *element = unqualifiedConst(symbol->type);
-            while (isArray(element))
-                element = unqualifiedConst(element->base);
+            CType *elementType = symbol->type;
+            while (isArray(unqualifiedConst(elementType)))
+                elementType = unqualified(elementType)->base;
+            const CType *element = unqualifiedConst(elementType);
             if (!(isScalar(element) || isEnum(element)) || isFloating(element))
                 continue;
             const ExprTree *constant = nullptr;
@@ -139,7 +169,16 @@ public:
             std::vector<std::pair<long, long>> others;
             for (const Use &store : uses.stores) {
                 const ExprTree *value = store.tree->kids[1];
-                if (store.size != element->size) {
+                const long objectSize = unqualifiedConst(symbol->type)->size;
+                std::int64_t repeated = 0;
+                SymbolEntry *image = store.size == objectSize && store.known && store.offset == 0 && !isPointer(element)
+                                         ? initialiserImage(store.tree)
+                                         : nullptr;
+                if (image && uniformImage(m_comp, image, element->size, objectSize, repeated))
+                    value = integerConstant(m_comp, unqualified(elementType), repeated);
+                if (!image && store.size != element->size) {
+                    fits = false;
+                } else if (image && generic(value->op) != CNST) {
                     fits = false;
                 } else if (isConstantLeaf(value) && (!constant || sameLeaf(constant, value))) {
                     constant = value;
@@ -283,6 +322,7 @@ private:
         return symbol;
     }
 
+    Compilation &m_comp;
     const FunctionState &m_function;
     std::map<SymbolEntry *, std::pair<SymbolEntry *, long>> m_offsets;
     std::map<SymbolEntry *, Uses> m_uses;
@@ -594,12 +634,40 @@ private:
         return result;
     }
 
+    // A product, quotient, remainder or shift computed by the run-time's integer routine: a
+    // value, as the operator it stands for.
+    static bool integerRoutine(const ExprTree *tree)
+    {
+        if (generic(tree->op) != RIGHT || !tree->kids[1] || generic(tree->kids[1]->op) != CALL)
+            return false;
+        const ExprTree *callee = tree->kids[1]->kids[0];
+        if (!callee || generic(callee->op) != ADDRG || !callee->symbol || !callee->symbol->name)
+            return false;
+        const std::string name(callee->symbol->name->text, size_t(callee->symbol->name->length));
+        const size_t digits = name.rfind("__uint", 0) == 0 ? 6 : name.rfind("__int", 0) == 0 ? 5 : 0;
+        if (!digits)
+            return false;
+        const size_t end = name.find('_', digits);
+        if (end == digits || end == std::string::npos ||
+            name.find_first_not_of("0123456789", digits) != end)
+            return false;
+        const std::string operation = name.substr(end);
+        return operation == "_mul" || operation == "_div" || operation == "_mod" || operation == "_lsl" ||
+               operation == "_lsr" || operation == "_asr";
+    }
+
+    // Nothing but values: no call (but of the run-time's integer arithmetic), store or volatile
+    // access anywhere in it.
     bool pure(const ExprTree *tree)
     {
         if (!tree)
             return true;
-        if (tree->hasCall)
-            return false;
+        if (integerRoutine(tree)) {
+            for (const ExprTree *argument = tree->kids[0]; argument; argument = argument->kids[1])
+                if (generic(argument->op) != ARG || !pure(argument->kids[0]))
+                    return false;
+            return true;
+        }
         const int g = generic(tree->op);
         if (g == ASGN || g == CALL || g == ARG || g == RET || g == CVZ || (g == INDIR && volatileRead(tree)))
             return false;

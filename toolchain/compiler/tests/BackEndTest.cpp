@@ -387,11 +387,13 @@ TEST_F(BackEnd, LocalsThatHoldOneConstantReadIt)
     // known place leaves the constant to the reads known to lie elsewhere.
     for (const char *body : {"int a[3][4], i, j; for (i = 0; i < 3; i++) for (j = 0; j < 4; j++) a[i][j] = 9;"
                              " return a[k & 1][2] + a[2][3];",
-                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k * 5; a[k & 1] = 9; return a[1];"}) {
+                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k * 5; a[k & 1] = 9; return a[1];",
+                             "long a[2][3] = {{-7, -7, -7}, {-7, -7, -7}}; a[k & 1][1] = -7; return a[1][k & 1];"}) {
         const std::string filled = listing(std::string("int f(int k) { ") + body + " }", {"-O"});
         EXPECT_EQ(filled.find("SP"), std::string::npos) << body << "\n" << filled;
     }
     for (const char *body : {"int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[k & 3] = k; return a[1];",
+                             "int a[4] = {9, 9, 8, 9}; a[k & 3] = 9; return a[k & 1];",
                              "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[1] = 8; return a[k & 3];",
                              "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k; return a[3];"}) {
         const std::string kept = listing(std::string("int f(int k) { ") + body + " }", {"-O"});

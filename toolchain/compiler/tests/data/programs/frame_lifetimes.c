@@ -126,6 +126,9 @@ static long filled(int k)
 {
     int same[3][4];
     long wide[5];
+    long alike[2][3] = {{-70000L, -70000L, -70000L}, {-70000L, -70000L, -70000L}};
+    unsigned char bytes[4] = {200, 200, 200, 200};
+    unsigned char mixed[4] = {200, 200, 201, 200};
     int i, j;
     for (i = 0; i < 3; i++)
         for (j = 0; j < 4; j++)
@@ -134,7 +137,10 @@ static long filled(int k)
         wide[i] = 70000L;
     wide[4] = k * 3L;
     same[k % 3][1] = -7;
-    return same[k % 3][k & 3] + same[2][3] + wide[k & 3] + wide[4];
+    alike[k & 1][k % 3] = -70000L;
+    mixed[k & 3] = 200;
+    return same[k % 3][k & 3] + same[2][3] + wide[k & 3] + wide[4] + alike[1][k % 3] + bytes[k & 3] +
+           mixed[(k + 2) & 3];
 }
 
 int main(void)
