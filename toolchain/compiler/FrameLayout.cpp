@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -93,79 +94,336 @@ SymbolEntry *initialiserImage(const ExprTree *store)
     return nullptr;
 }
 
-// The locals a function stores to and never reads: what is stored is never seen again, so
-// such a local needs no room, and the statements that only store to it no code. A store
-// counts as such only as a whole expression statement whose value, address arithmetic and
-// stored value have no effect of their own; any other use of the local's address keeps it.
-class UnreadLocals : public Visitor {
+// Calls a function with every expression of a statement and those inside it.
+template <class Function>
+void forEachExpression(Stmt *statement, const Function &function)
+{
+    struct Each : Visitor {
+        explicit Each(const Function &f) : function(f) {}
+        void visit(ExprTree *tree) override { function(tree); }
+        const Function &function;
+    } each(function);
+    if (statement)
+        statement->visitExpressions(each);
+}
+
+// The one value every element of an initialiser's image holds, when there is one: the image
+// of an aggregate whose elements are numbers of the given size, all alike.
+bool uniformImage(Compilation &comp, SymbolEntry *image, long elementSize, long objectSize, std::int64_t &value)
+{
+    VobjSymbol *symbol = objectSymbolOf(image);
+    auto *where = symbol ? vobjCast<VobjMarkerExpr>(symbol->value) : nullptr;
+    if (!where || !comp.module.module || elementSize <= 0)
+        return false;
+    for (VobjSection *section : comp.module.module->sections)
+        for (VobjFragment *fragment : section->fragments) {
+            auto &items = fragment->items;
+            const auto marker = std::find(items.begin(), items.end(), static_cast<VobjInsn *>(where->marker));
+            if (marker == items.end())
+                continue;
+            long bytes = 0;
+            for (auto i = marker + 1; i != items.end() && bytes < objectSize; ++i) {
+                auto *data = vobjCast<VobjDefBytesInsn>(*i);
+                auto *number = data ? vobjCast<VobjConstExpr>(data->value()) : nullptr;
+                if (!number || data->width != elementSize || (bytes > 0 && number->value != value))
+                    return false;
+                value = number->value;
+                bytes += data->width;
+            }
+            return bytes == objectSize;
+        }
+    return false;
+}
+
+// Locals to which only one constant is ever stored (a number or the address of a static
+// object; anywhere in the local, for an array of scalars): every read that has a value reads
+// that constant, the others would read an indeterminate value. Their reads read the constant,
+// after which the local is unread and goes. Another value stored at a known place keeps the
+// constant for the reads that are known to lie elsewhere; anything else keeps the local as is.
+class ConstantObjects {
 public:
-    UnreadLocals(const FunctionState &f, const std::vector<OffsetAddress> &offsets) : m_function(f)
+    ConstantObjects(Compilation &comp, const FunctionState &f) : m_comp(comp), m_function(f)
     {
-        for (const OffsetAddress &a : offsets)
+        for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
+            m_offsets[a.symbol] = {a.base, a.offset};
+    }
+
+    void collect(Stmt *statement)
+    {
+        forEachExpression(statement, [this](ExprTree *tree) { walk(tree, false); });
+    }
+
+    void apply()
+    {
+        for (auto &[symbol, uses] : m_uses) {
+            if (m_escaped.count(symbol) || !m_function.blockOf.count(symbol) || holdsVolatile(symbol->type))
+                continue;
+            CType *elementType = symbol->type;
+            while (isArray(unqualifiedConst(elementType)))
+                elementType = unqualified(elementType)->base;
+            const CType *element = unqualifiedConst(elementType);
+            if (!(isScalar(element) || isEnum(element)) || isFloating(element))
+                continue;
+            const ExprTree *constant = nullptr;
+            bool fits = true;
+            std::vector<std::pair<long, long>> others;
+            for (const Use &store : uses.stores) {
+                const ExprTree *value = store.tree->kids[1];
+                const long objectSize = unqualifiedConst(symbol->type)->size;
+                std::int64_t repeated = 0;
+                SymbolEntry *image = store.size == objectSize && store.known && store.offset == 0 && !isPointer(element)
+                                         ? initialiserImage(store.tree)
+                                         : nullptr;
+                if (image && uniformImage(m_comp, image, element->size, objectSize, repeated))
+                    value = integerConstant(m_comp, unqualified(elementType), repeated);
+                if (!image && store.size != element->size) {
+                    fits = false;
+                } else if (image && generic(value->op) != CNST) {
+                    fits = false;
+                } else if (isConstantLeaf(value) && (!constant || sameLeaf(constant, value))) {
+                    constant = value;
+                } else if (store.known) {
+                    others.emplace_back(store.offset, store.offset + store.size);
+                } else {
+                    fits = false;
+                }
+            }
+            if (!fits || !constant)
+                continue;
+            for (const Use &read : uses.reads) {
+                fits = fits && read.size == element->size && opSuffix(read.tree->op) == opSuffix(constant->op);
+                for (const auto &[first, end] : others)
+                    fits = fits && read.known && (read.offset + read.size <= first || end <= read.offset);
+            }
+            if (!fits)
+                continue;
+            for (const Use &read : uses.reads) {
+                ExprTree *tree = read.tree;
+                CType *type = tree->type;
+                *tree = *constant;
+                tree->type = type;
+                tree->kids[0] = tree->kids[1] = nullptr;
+                tree->targetNode = nullptr;
+                tree->cachedNeed = 0;
+            }
+        }
+    }
+
+private:
+    struct Use {
+        ExprTree *tree;
+        bool known;
+        long offset;
+        long size;
+    };
+    struct Uses {
+        std::vector<Use> stores, reads;
+    };
+
+    static bool isConstantLeaf(const ExprTree *tree)
+    {
+        const int g = tree ? generic(tree->op) : 0;
+        return (g == CNST && opSuffix(tree->op) != SuffixF) || (g == ADDRG && tree->symbol);
+    }
+
+    static bool sameLeaf(const ExprTree *a, const ExprTree *b)
+    {
+        if (a->op != b->op || unqualifiedConst(a->type)->size != unqualifiedConst(b->type)->size)
+            return false;
+        return generic(a->op) == ADDRG ? a->symbol == b->symbol : a->value.u == b->value.u;
+    }
+
+    // The local an access reaches and the place in it, when the place is known.
+    SymbolEntry *place(const ExprTree *address, bool &known, long &offset) const
+    {
+        known = true;
+        offset = 0;
+        while (address) {
+            const int g = generic(address->op);
+            if (g == ADDRL) {
+                SymbolEntry *symbol = address->symbol;
+                for (int hops = 0; symbol && hops < 64; ++hops) {
+                    const auto base = m_offsets.find(symbol);
+                    if (base == m_offsets.end())
+                        break;
+                    offset += base->second.second;
+                    symbol = base->second.first;
+                }
+                return symbol;
+            }
+            if (g != ADD && g != SUB)
+                return nullptr;
+            const ExprTree *next = nullptr, *index = nullptr;
+            for (const ExprTree *kid : address->kids)
+                if (kid && isPointer(kid->type))
+                    next = next ? nullptr : kid;
+                else
+                    index = kid;
+            if (!next)
+                return nullptr;
+            if (index && isConstantNode(index))
+                offset += g == ADD ? long(index->value.i) : -long(index->value.i);
+            else
+                known = false;
+            address = next;
+        }
+        return nullptr;
+    }
+
+    void walk(ExprTree *tree, bool access)
+    {
+        if (!tree || !m_seen.insert({tree, access}).second)
+            return;
+        const int g = generic(tree->op);
+        if (g == ADDRL) {
+            if (!access)
+                m_escaped.insert(objectOf(tree->symbol));
+            return;
+        }
+        if ((g == ASGN || g == INDIR) && tree->kids[0]) {
+            bool known;
+            long offset;
+            if (SymbolEntry *symbol = place(tree->kids[0], known, offset)) {
+                auto &uses = m_uses[symbol];
+                const Use use{tree, known, offset, long(unqualifiedConst(tree->type)->size)};
+                if (g == ASGN)
+                    uses.stores.push_back(use);
+                else if (m_readSeen.insert(tree).second)
+                    uses.reads.push_back(use);
+                walkAccess(tree->kids[0]);
+                walk(tree->kids[1], false);
+                return;
+            }
+        }
+        walk(tree->kids[0], false);
+        walk(tree->kids[1], false);
+    }
+
+    // The index arithmetic of an access into a local.
+    void walkAccess(ExprTree *address)
+    {
+        if (!address || generic(address->op) == ADDRL)
+            return;
+        for (ExprTree *kid : address->kids)
+            if (kid && isPointer(kid->type))
+                walkAccess(kid);
+            else
+                walk(kid, false);
+    }
+
+    SymbolEntry *objectOf(SymbolEntry *symbol) const
+    {
+        for (int hops = 0; symbol && hops < 64; ++hops) {
+            const auto base = m_offsets.find(symbol);
+            if (base == m_offsets.end())
+                return symbol;
+            symbol = base->second.first;
+        }
+        return symbol;
+    }
+
+    Compilation &m_comp;
+    const FunctionState &m_function;
+    std::map<SymbolEntry *, std::pair<SymbolEntry *, long>> m_offsets;
+    std::map<SymbolEntry *, Uses> m_uses;
+    std::set<SymbolEntry *> m_escaped;
+    std::set<std::pair<const ExprTree *, bool>> m_seen;
+    std::set<const ExprTree *> m_readSeen;
+};
+
+// The locals whose stored values are never seen: a local is dead when nothing reads it but
+// the values stored to dead locals, whose address goes nowhere but into such values, and
+// which is not volatile. Its stores go (their other effects stay, and a store whose value
+// is used leaves the value), and it takes no room. What a store is fed decides that: a read
+// of a local, or its address, that reaches a stored value only through arithmetic keeps it
+// only as long as that store's local is live; any other use (a call's argument, a condition,
+// a store elsewhere, an address handed on) keeps it live for good.
+class DeadLocals {
+public:
+    DeadLocals(Compilation &comp, const FunctionState &f) : m_comp(comp), m_function(f)
+    {
+        for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
             m_bases[a.symbol] = a.base;
     }
 
     void collect(Stmt *statement)
     {
-        if (!statement)
-            return;
-        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
-            if (s->expression && generic(s->expression->op) == ASGN && !m_statements.emplace(s->expression, s).second)
-                m_statements[s->expression] = nullptr;
-        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
-            for (Stmt *inner : s->statements)
-                collect(inner);
-        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
-            collect(s->thenPart);
-            collect(s->elsePart);
-        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
-            collect(s->body);
-        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
-            collect(s->body);
-        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
-            collect(s->statement);
-        }
+        forEachRoot(statement, [this](ExprTree *&tree, bool discarded) { walk(tree, discarded ? Discard : Value); });
     }
 
-    void visit(ExprTree *tree) override
-    {
-        // A tree that two statements share, or that stands anywhere else too, is not dropped.
-        const auto statement = m_statements.find(tree);
-        if (statement == m_statements.end() || !statement->second || ++m_visits[tree] > 1) {
-            walk(tree, false);
-            return;
-        }
-        walk(tree->kids[0], true);
-        walk(tree->kids[1], false);
-        SymbolEntry *target = objectOf(storedLocal(tree->kids[0]));
-        if (!target)
-            return;
-        if (pure(tree->kids[1]) && pureAddress(tree->kids[0]))
-            m_stores[target].push_back(statement->second);
-        else
-            m_read.insert(target);
-    }
-
-    // Drops the stores of the locals that are never read; they take no room from then on.
-    // The images of the initialisers dropped with them.
-    std::vector<SymbolEntry *> apply()
+    // Rewrites every expression that holds a dead store; returns the images of the
+    // initialisers that went with them.
+    std::vector<SymbolEntry *> apply(Stmt *body)
     {
         std::vector<SymbolEntry *> images;
-        for (auto &[symbol, statements] : m_stores) {
-            if (m_read.count(symbol) || !m_function.blockOf.count(symbol) || holdsVolatile(symbol->type) ||
-                statements.size() != m_storeCounts[symbol])
+        settle();
+        if (m_dead.empty())
+            return images;
+        for (ExprTree *store : m_stores)
+            if (m_dead.count(storeTarget(store)))
+                m_dropped.insert(store);
+        for (const auto &[read, object] : m_unusedReads)
+            if (m_dead.count(object))
+                m_dropped.insert(read);
+        if (m_dropped.empty())
+            return images;
+        forEachRoot(body, [this](ExprTree *&tree, bool discarded) {
+            if (tree && holdsDrop(tree))
+                tree = discarded ? effects(tree) : rewritten(tree);
+        });
+        // Whatever still names a dead local (a shape the rewrite does not know) gives it its
+        // room back; its stores that went were dead all the same.
+        std::set<SymbolEntry *> named;
+        forEachRoot(body, [&](ExprTree *&tree, bool) { names(tree, named); });
+        for (const ExprTree *store : m_dropped) {
+            if (generic(store->op) != ASGN)
                 continue;
-            for (ExprStmt *s : statements) {
-                if (SymbolEntry *image = initialiserImage(s->expression))
-                    images.push_back(image);
-                s->expression = nullptr;
-            }
-            symbol->references = symbol->plainReferences = 0.0f;
+            SymbolEntry *target = storeTarget(store);
+            if (named.count(target))
+                continue;
+            if (SymbolEntry *image = initialiserImage(store))
+                images.push_back(image);
         }
+        for (SymbolEntry *symbol : m_dead)
+            if (!named.count(symbol))
+                symbol->references = symbol->plainReferences = 0.0f;
         return images;
     }
 
 private:
+    enum Mode { Discard, Value, Feed };
+
+    template <class Function>
+    void forEachRoot(Stmt *statement, const Function &function)
+    {
+        if (!statement)
+            return;
+        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+            function(s->expression, true);
+        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+            for (Stmt *inner : s->statements)
+                forEachRoot(inner, function);
+        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+            function(s->condition, false);
+            forEachRoot(s->thenPart, function);
+            forEachRoot(s->elsePart, function);
+        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
+            if (auto *loop = dynamic_cast<ForStmt *>(s)) {
+                function(loop->init, true);
+                function(loop->increment, true);
+            }
+            function(s->condition, false);
+            forEachRoot(s->body, function);
+        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+            function(s->expression, false);
+            forEachRoot(s->body, function);
+        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+            forEachRoot(s->statement, function);
+        } else if (auto *s = dynamic_cast<ReturnStmt *>(statement)) {
+            function(s->value, false);
+        }
+    }
+
     // A constant offset into an object has a symbol of its own: the object is the one it names.
     SymbolEntry *objectOf(SymbolEntry *symbol) const
     {
@@ -178,20 +436,24 @@ private:
         return symbol;
     }
 
-    // The local whose room an assignment's address lies in, or none.
-    SymbolEntry *storedLocal(const ExprTree *address) const
+    // The local an address lies in (its own address, a field's, an element's), or none.
+    static SymbolEntry *addressedLocal(const ExprTree *address, bool *throughField = nullptr)
     {
         while (address) {
             const int g = generic(address->op);
             if (g == ADDRL)
                 return address->symbol;
             if (g == FIELD) {
+                if (throughField)
+                    *throughField = true;
                 address = address->kids[0];
             } else if (g == ADD || g == SUB) {
                 const ExprTree *next = nullptr;
                 for (const ExprTree *kid : address->kids)
                     if (kid && isPointer(kid->type))
-                        next = kid;
+                        next = next ? nullptr : kid;
+                if (!next)
+                    return nullptr;
                 address = next;
             } else {
                 return nullptr;
@@ -200,83 +462,342 @@ private:
         return nullptr;
     }
 
-    void walk(const ExprTree *tree, bool storeAddress)
+    SymbolEntry *candidate(SymbolEntry *symbol) const
     {
-        if (!tree || !m_seen.insert({tree, storeAddress}).second)
+        symbol = objectOf(symbol);
+        if (!symbol || !m_function.blockOf.count(symbol) || holdsVolatile(symbol->type) ||
+            (symbol->storageClass != StorageAuto && symbol->storageClass != StorageRegister))
+            return nullptr;
+        return symbol;
+    }
+
+    SymbolEntry *storeTarget(const ExprTree *store) const
+    {
+        return candidate(addressedLocal(store->kids[0]));
+    }
+
+    void live(SymbolEntry *symbol)
+    {
+        if (SymbolEntry *object = objectOf(symbol))
+            m_live.insert(object);
+    }
+
+    // The index arithmetic of an address into a local: its values are used as any other.
+    void walkAddress(ExprTree *address)
+    {
+        if (!address)
+            return;
+        const int g = generic(address->op);
+        if (g == ADDRL)
+            return;
+        if (g == FIELD) {
+            walkAddress(address->kids[0]);
+            walk(address->kids[1], Value);
+            return;
+        }
+        for (ExprTree *kid : address->kids)
+            if (kid && isPointer(kid->type))
+                walkAddress(kid);
+            else
+                walk(kid, Value);
+    }
+
+    static bool volatileRead(const ExprTree *tree)
+    {
+        const ExprTree *address = tree->kids[0];
+        return hasQualifier(tree->type, KindVolatile) ||
+               (address && isPointer(address->type) && hasQualifier(unqualified(address->type)->base, KindVolatile));
+    }
+
+    void walk(ExprTree *tree, Mode mode, SymbolEntry *fed = nullptr)
+    {
+        if (!tree || !m_seen.insert({tree, {mode, fed}}).second)
             return;
         const int g = generic(tree->op);
-        if (g == ADDRL || g == ADDRF) {
-            if (SymbolEntry *symbol = objectOf(tree->symbol)) {
-                if (storeAddress)
-                    ++m_storeCounts[symbol];
+        switch (g) {
+        case ADDRL:
+        case ADDRF:
+            if (mode == Discard)
+                return;
+            if (mode == Feed)
+                m_feeds[objectOf(tree->symbol)].insert(fed);
+            else
+                live(tree->symbol);
+            return;
+        case INDIR:
+            if (SymbolEntry *read = addressedLocal(tree->kids[0])) {
+                // A read whose value nobody uses is no use of the local.
+                if (mode == Discard && !volatileRead(tree)) {
+                    if (SymbolEntry *object = candidate(read))
+                        m_unusedReads.emplace(tree, object);
+                    else
+                        live(read);
+                    walkAddress(tree->kids[0]);
+                    return;
+                }
+                if (mode == Feed && volatileRead(tree))
+                    m_live.insert(fed);
+                if (mode == Feed)
+                    m_feeds[objectOf(read)].insert(fed);
                 else
-                    m_read.insert(symbol);
+                    live(read);
+                walkAddress(tree->kids[0]);
+                return;
+            }
+            if (mode == Feed && volatileRead(tree))
+                m_live.insert(fed);
+            walk(tree->kids[0], Value);
+            return;
+        case ASGN: {
+            bool throughField = false;
+            SymbolEntry *target = candidate(addressedLocal(tree->kids[0], &throughField));
+            if (!target) {
+                walk(tree->kids[0], Value);
+                walk(tree->kids[1], Value);
+                return;
+            }
+            m_stores.insert(tree);
+            walkAddress(tree->kids[0]);
+            if (mode == Discard) {
+                walk(tree->kids[1], Feed, target);
+                return;
+            }
+            // A store whose value is used leaves that value in its place: not for a structure
+            // (read back from its target) or a bit-field (its value is narrowed).
+            if (throughField || !tree->kids[1] || tree->kids[1]->type != tree->type || isStructOrUnion(tree->type))
+                m_live.insert(target);
+            walk(tree->kids[1], Value);
+            return;
+        }
+        case RIGHT:
+            walk(tree->kids[0], Discard);
+            walk(tree->kids[1], mode, fed);
+            return;
+        case COND:
+            walk(tree->kids[0], Value);
+            if (ExprTree *alternatives = tree->kids[1]) {
+                walk(alternatives->kids[0], mode == Discard ? Discard : Value);
+                walk(alternatives->kids[1], mode == Discard ? Discard : Value);
             }
             return;
-        }
-        if (storeAddress && (g == ADD || g == SUB || g == FIELD)) {
-            for (const ExprTree *kid : tree->kids)
-                walk(kid, kid && (g == FIELD || isPointer(kid->type)));
-            return;
-        }
-        walk(tree->kids[0], false);
-        walk(tree->kids[1], false);
-    }
-
-    bool pureAddress(const ExprTree *address)
-    {
-        const int g = address ? generic(address->op) : 0;
-        if (g == ADDRL)
-            return true;
-        if (g == FIELD)
-            return pureAddress(address->kids[0]);
-        if (g == ADD || g == SUB) {
-            bool result = true;
-            for (const ExprTree *kid : address->kids)
-                if (kid)
-                    result = result && (isPointer(kid->type) ? pureAddress(kid) : pure(kid));
-            return result;
-        }
-        return false;
-    }
-
-    bool pure(const ExprTree *tree)
-    {
-        if (!tree || m_pure.count(tree))
-            return true;
-        if (tree->hasCall)
-            return false;
-        switch (generic(tree->op)) {
-        case ASGN:
-        case CALL:
-        case ARG:
-        case RET:
-            return false;
-        case INDIR: {
-            const ExprTree *address = tree->kids[0];
-            if (hasQualifier(tree->type, KindVolatile) ||
-                (address && isPointer(address->type) && hasQualifier(unqualified(address->type)->base, KindVolatile)))
-                return false;
-            break;
-        }
         default:
             break;
         }
-        if (!pure(tree->kids[0]) || !pure(tree->kids[1]))
-            return false;
-        m_pure.insert(tree);
-        return true;
+        if (g == CALL || g == ARG || g == RET || g == AND || g == OR || g == CVZ || !(isArithmeticNode(g))) {
+            walk(tree->kids[0], Value);
+            walk(tree->kids[1], Value);
+            return;
+        }
+        walk(tree->kids[0], mode, fed);
+        walk(tree->kids[1], mode, fed);
     }
 
+    // Nodes whose value is their operands' and that do nothing else.
+    static bool isArithmeticNode(int g)
+    {
+        return g == CNST || g == ADDRG || g == CVF || g == CVI || g == CVP || g == CVU || g == NEG || g == BCOM ||
+               g == NOT || g == FIELD || (g >= ADD && g <= NE) || g == MAX || g == MIN;
+    }
+
+    // A local is live if anything but dead stores uses it.
+    void settle()
+    {
+        std::vector<SymbolEntry *> pending(m_live.begin(), m_live.end());
+        std::map<SymbolEntry *, std::vector<SymbolEntry *>> feeders;
+        for (const auto &[read, targets] : m_feeds)
+            for (SymbolEntry *target : targets)
+                feeders[target].push_back(read);
+        while (!pending.empty()) {
+            SymbolEntry *symbol = pending.back();
+            pending.pop_back();
+            for (SymbolEntry *read : feeders[symbol])
+                if (m_live.insert(read).second)
+                    pending.push_back(read);
+        }
+        for (ExprTree *store : m_stores)
+            if (SymbolEntry *target = storeTarget(store); target && !m_live.count(target))
+                m_dead.insert(target);
+        for (const auto &[read, object] : m_unusedReads)
+            if (!m_live.count(object))
+                m_dead.insert(object);
+    }
+
+    bool holdsDrop(const ExprTree *tree)
+    {
+        if (!tree)
+            return false;
+        const auto known = m_holdsDrop.find(tree);
+        if (known != m_holdsDrop.end())
+            return known->second;
+        const bool result = m_dropped.count(tree) || holdsDrop(tree->kids[0]) || holdsDrop(tree->kids[1]);
+        m_holdsDrop[tree] = result;
+        return result;
+    }
+
+    // A product, quotient, remainder or shift computed by the run-time's integer routine: a
+    // value, as the operator it stands for.
+    static bool integerRoutine(const ExprTree *tree)
+    {
+        if (generic(tree->op) != RIGHT || !tree->kids[1] || generic(tree->kids[1]->op) != CALL)
+            return false;
+        const ExprTree *callee = tree->kids[1]->kids[0];
+        if (!callee || generic(callee->op) != ADDRG || !callee->symbol || !callee->symbol->name)
+            return false;
+        const std::string name(callee->symbol->name->text, size_t(callee->symbol->name->length));
+        const size_t digits = name.rfind("__uint", 0) == 0 ? 6 : name.rfind("__int", 0) == 0 ? 5 : 0;
+        if (!digits)
+            return false;
+        const size_t end = name.find('_', digits);
+        if (end == digits || end == std::string::npos ||
+            name.find_first_not_of("0123456789", digits) != end)
+            return false;
+        const std::string operation = name.substr(end);
+        return operation == "_mul" || operation == "_div" || operation == "_mod" || operation == "_lsl" ||
+               operation == "_lsr" || operation == "_asr";
+    }
+
+    // Nothing but values: no call (but of the run-time's integer arithmetic), store or volatile
+    // access anywhere in it.
+    bool pure(const ExprTree *tree)
+    {
+        if (!tree)
+            return true;
+        if (integerRoutine(tree)) {
+            for (const ExprTree *argument = tree->kids[0]; argument; argument = argument->kids[1])
+                if (generic(argument->op) != ARG || !pure(argument->kids[0]))
+                    return false;
+            return true;
+        }
+        const int g = generic(tree->op);
+        if (g == ASGN || g == CALL || g == ARG || g == RET || g == CVZ || (g == INDIR && volatileRead(tree)))
+            return false;
+        return pure(tree->kids[0]) && pure(tree->kids[1]);
+    }
+
+    ExprTree *copyOf(const ExprTree *tree, ExprTree *left, ExprTree *right)
+    {
+        ExprTree *copy = newTree(tree->op, tree->type, left, right);
+        copy->symbol = tree->symbol;
+        copy->field = tree->field;
+        copy->value = tree->value;
+        copy->hasCall = tree->hasCall;
+        return copy;
+    }
+
+    ExprTree *sequence(ExprTree *first, ExprTree *second)
+    {
+        if (!first)
+            return second;
+        if (!second)
+            return first;
+        ExprTree *pair = newTree(makeOp(m_comp, RIGHT, second->type), second->type, first, second);
+        pair->hasCall = hasCall(first) || hasCall(second);
+        return pair;
+    }
+
+    // What of a tree whose value nobody uses must still happen; none when nothing.
+    ExprTree *effects(ExprTree *tree)
+    {
+        if (!tree)
+            return nullptr;
+        if (!holdsDrop(tree))
+            return pure(tree) ? nullptr : tree;
+        const int g = generic(tree->op);
+        switch (g) {
+        case ASGN:
+            if (m_dropped.count(tree))
+                return sequence(effects(tree->kids[0]), effects(tree->kids[1]));
+            return rewritten(tree);
+        case INDIR:
+            if (volatileRead(tree))
+                return rewritten(tree);
+            return effects(tree->kids[0]);
+        case RIGHT:
+            return sequence(effects(tree->kids[0]), effects(tree->kids[1]));
+        case AND:
+        case OR: {
+            ExprTree *right = effects(tree->kids[1]);
+            if (!right)
+                return effects(tree->kids[0]);
+            ExprTree *copy = copyOf(tree, rewritten(tree->kids[0]), right);
+            copy->hasCall = hasCall(copy->kids[0]) || hasCall(right);
+            return copy;
+        }
+        case COND: {
+            ExprTree *alternatives = tree->kids[1];
+            ExprTree *a = alternatives ? effects(alternatives->kids[0]) : nullptr;
+            ExprTree *b = alternatives ? effects(alternatives->kids[1]) : nullptr;
+            if (!a && !b)
+                return effects(tree->kids[0]);
+            ExprTree *branches = newTree(alternatives->op, alternatives->type, a, b);
+            branches->hasCall = hasCall(a) || hasCall(b);
+            ExprTree *copy = copyOf(tree, rewritten(tree->kids[0]), branches);
+            copy->hasCall = hasCall(copy->kids[0]) || branches->hasCall;
+            return copy;
+        }
+        default:
+            if (isArithmeticNode(g))
+                return sequence(effects(tree->kids[0]), effects(tree->kids[1]));
+            return rewritten(tree);
+        }
+    }
+
+    // The same value without the dead stores in it.
+    ExprTree *rewritten(ExprTree *tree)
+    {
+        if (!tree || !holdsDrop(tree))
+            return tree;
+        const auto done = m_rewritten.find(tree);
+        if (done != m_rewritten.end())
+            return done->second;
+        ExprTree *result;
+        const int g = generic(tree->op);
+        if (g == ASGN && m_dropped.count(tree)) {
+            result = sequence(effects(tree->kids[0]), rewritten(tree->kids[1]));
+        } else if (g == RIGHT) {
+            ExprTree *first = effects(tree->kids[0]);
+            ExprTree *second = rewritten(tree->kids[1]);
+            result = first || !second ? copyOf(tree, first, second) : second;
+            if (first && second)
+                result->hasCall = hasCall(first) || hasCall(second);
+        } else if (g == COND && tree->kids[1]) {
+            ExprTree *alternatives = tree->kids[1];
+            ExprTree *branches = copyOf(alternatives, rewritten(alternatives->kids[0]), rewritten(alternatives->kids[1]));
+            result = copyOf(tree, rewritten(tree->kids[0]), branches);
+        } else {
+            result = copyOf(tree, rewritten(tree->kids[0]), rewritten(tree->kids[1]));
+        }
+        m_rewritten[tree] = result;
+        return result;
+    }
+
+    void names(const ExprTree *tree, std::set<SymbolEntry *> &named)
+    {
+        if (!tree || !m_named.insert(tree).second)
+            return;
+        const int g = generic(tree->op);
+        if (g == ADDRL || g == ADDRF) {
+            if (SymbolEntry *object = objectOf(tree->symbol); m_dead.count(object))
+                named.insert(object);
+            return;
+        }
+        names(tree->kids[0], named);
+        names(tree->kids[1], named);
+    }
+
+    Compilation &m_comp;
     const FunctionState &m_function;
     std::map<SymbolEntry *, SymbolEntry *> m_bases;
-    std::map<const ExprTree *, ExprStmt *> m_statements;
-    std::set<std::pair<const ExprTree *, bool>> m_seen;
-    std::set<const ExprTree *> m_pure;
-    std::map<const ExprTree *, int> m_visits;
-    std::set<SymbolEntry *> m_read;
-    std::map<SymbolEntry *, size_t> m_storeCounts;
-    std::map<SymbolEntry *, std::vector<ExprStmt *>> m_stores;
+    std::set<std::pair<const ExprTree *, std::pair<Mode, SymbolEntry *>>> m_seen;
+    std::set<SymbolEntry *> m_live;
+    std::map<SymbolEntry *, std::set<SymbolEntry *>> m_feeds;  // read -> the targets it feeds
+    std::set<ExprTree *> m_stores;
+    std::map<const ExprTree *, SymbolEntry *> m_unusedReads;
+    std::set<SymbolEntry *> m_dead;
+    std::set<const ExprTree *> m_dropped;
+    std::map<const ExprTree *, bool> m_holdsDrop;
+    std::map<const ExprTree *, ExprTree *> m_rewritten;
+    std::set<const ExprTree *> m_named;
 };
 
 // The bytes of an image no statement copies any more: the label stays (it may be named in the
@@ -457,19 +978,180 @@ private:
     std::set<ExprTree *> m_addresses;
 };
 
+// Where in the body each local's value may be needed: the statements from its first mention
+// to its last, widened over every loop (or backward jump) inside its block that it is mentioned
+// in, as its value may go round. A local whose address is used otherwise than to reach it is needed for as long as
+// its block runs. Statements are numbered in the order of the source.
+class Lifetimes {
+public:
+    Lifetimes(Compilation &comp, FunctionState &f) : m_function(f)
+    {
+        for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
+            m_bases[a.symbol] = a.base;
+    }
+
+    void measure(Stmt *body)
+    {
+        statement(body);
+        for (const auto &[at, label] : m_gotos) {
+            const auto target = m_labels.find(label);
+            if (target != m_labels.end() && target->second <= at)
+                m_cycles.emplace_back(target->second, at);
+        }
+        for (SymbolEntry *symbol : m_escaped) {
+            const auto extent = m_extents.find(symbol);
+            auto &span = m_spans[symbol];
+            if (extent == m_extents.end())
+                span = {0, m_position + 1};
+            else
+                span = {std::min(span.first, extent->second.first), std::max(span.second, extent->second.second)};
+        }
+        for (auto &[symbol, span] : m_spans) {
+            // A block entered afresh on every round starts its locals afresh: a loop inside
+            // the local's block carries its value round, one around the block does not.
+            const auto extent = m_extents.find(symbol);
+            for (bool widened = true; widened;) {
+                widened = false;
+                for (const auto &[first, last] : m_cycles)
+                    if (first <= span.second && span.first <= last && (first < span.first || last > span.second) &&
+                        (extent == m_extents.end() || extent->second.first < first || extent->second.second > last)) {
+                        span = {std::min(span.first, first), std::max(span.second, last)};
+                        widened = true;
+                    }
+            }
+        }
+        m_function.lifetimes = m_spans;
+        m_function.lifetimes[nullptr] = {0, m_position + 1};
+    }
+
+private:
+    SymbolEntry *local(SymbolEntry *symbol) const
+    {
+        for (int hops = 0; symbol && hops < 64; ++hops) {
+            const auto base = m_bases.find(symbol);
+            if (base == m_bases.end())
+                break;
+            symbol = base->second;
+        }
+        return symbol && m_function.blockOf.count(symbol) ? symbol : nullptr;
+    }
+
+    void statement(Stmt *s)
+    {
+        if (!s)
+            return;
+        if (auto *e = dynamic_cast<ExprStmt *>(s)) {
+            expression(e->expression);
+        } else if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+            const int first = ++m_position;
+            for (Stmt *inner : b->statements)
+                statement(inner);
+            const int last = ++m_position;
+            for (SymbolEntry *l : b->locals)
+                m_extents[l] = {first, last};
+        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+            expression(i->condition);
+            statement(i->thenPart);
+            statement(i->elsePart);
+        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
+            auto *loop = dynamic_cast<ForStmt *>(l);
+            if (loop)
+                expression(loop->init);
+            const int first = ++m_position;
+            expression(l->condition);
+            statement(l->body);
+            if (loop)
+                expression(loop->increment);
+            m_cycles.emplace_back(first, ++m_position);
+        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+            expression(w->expression);
+            statement(w->body);
+        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            m_labels[l->label] = ++m_position;
+            statement(l->statement);
+        } else if (auto *g = dynamic_cast<GotoStmt *>(s)) {
+            m_gotos.emplace_back(++m_position, g->label);
+        } else if (auto *r = dynamic_cast<ReturnStmt *>(s)) {
+            expression(r->value);
+        }
+    }
+
+    void expression(ExprTree *tree)
+    {
+        if (!tree)
+            return;
+        ++m_position;
+        m_visited.clear();
+        mention(tree);
+    }
+
+    // onChain: the tree is (part of) the address an access goes through, which reaches its
+    // local without handing the address on.
+    void mention(const ExprTree *tree, bool onChain = false)
+    {
+        if (!tree || !m_visited.insert({tree, onChain}).second)
+            return;
+        const int g = generic(tree->op);
+        if (SymbolEntry *symbol = local(tree->symbol)) {
+            auto span = m_spans.emplace(symbol, std::pair{m_position, m_position}).first;
+            span->second.first = std::min(span->second.first, m_position);
+            span->second.second = std::max(span->second.second, m_position);
+            if (g == ADDRL && !onChain)
+                m_escaped.insert(symbol);
+        }
+        if (g == INDIR || g == ASGN) {
+            mention(tree->kids[0], true);
+            mention(tree->kids[1]);
+            return;
+        }
+        if (onChain && g == FIELD) {
+            mention(tree->kids[0], true);
+            mention(tree->kids[1]);
+            return;
+        }
+        if (onChain && (g == ADD || g == SUB)) {
+            const bool one = !(tree->kids[0] && tree->kids[1] && isPointer(tree->kids[0]->type) &&
+                               isPointer(tree->kids[1]->type));
+            for (const ExprTree *kid : tree->kids)
+                mention(kid, one && kid && isPointer(kid->type));
+            return;
+        }
+        mention(tree->kids[0]);
+        mention(tree->kids[1]);
+    }
+
+    FunctionState &m_function;
+    std::map<SymbolEntry *, SymbolEntry *> m_bases;
+    int m_position = 0;
+    std::map<SymbolEntry *, std::pair<int, int>> m_spans;
+    std::map<SymbolEntry *, std::pair<int, int>> m_extents;
+    std::set<SymbolEntry *> m_escaped;
+    std::vector<std::pair<int, int>> m_cycles;
+    std::map<int, int> m_labels;
+    std::vector<std::pair<int, int>> m_gotos;
+    std::set<std::pair<const ExprTree *, bool>> m_visited;
+};
+
 } // namespace
+
+void measureLifetimes(Compilation &comp, FunctionState &f, Stmt *body)
+{
+    Lifetimes(comp, f).measure(body);
+}
 
 void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
 {
-    UnreadLocals locals(f, comp.frontEnd.functionAddresses);
-    locals.collect(body);
-    body->visitExpressions(locals);
-    for (SymbolEntry *image : locals.apply())
-        dropImageData(comp, image);
-    ConstantLocals constants(comp, f);
+    ConstantObjects constants(comp, f);
     constants.collect(body);
-    body->visitExpressions(constants);
     constants.apply();
+    DeadLocals locals(comp, f);
+    locals.collect(body);
+    for (SymbolEntry *image : locals.apply(body))
+        dropImageData(comp, image);
+    ConstantLocals images(comp, f);
+    images.collect(body);
+    body->visitExpressions(images);
+    images.apply();
 }
 
 bool isRegisterCapable(const SymbolEntry *symbol)
@@ -515,26 +1197,20 @@ void assignParameters(FunctionState &f)
     f.namedStackBytes = stackOffset;
 }
 
-void layoutFrame(Compilation &comp, FunctionState &f)
+namespace {
+
+// Each block's locals sit above those of the blocks it nests in; blocks side by side start at
+// the same place, as only one of them is ever running. Returns the bytes the locals take.
+int placeByBlocks(FunctionState &f, const std::vector<SymbolEntry *> &placed)
 {
-    CodeGenContext &c = comp.codeGen;
-    // Each block's locals sit above those of the blocks it nests in; blocks side by side start
-    // at the same place, as only one of them is ever running.
     std::vector<int> blockBytes(f.blockParents.size(), 0);
-    std::vector<SymbolEntry *> placed;
-    for (SymbolEntry *symbol : f.candidates) {
-        if (symbol->reg != 0 || symbol->references == 0.0f)
-            continue;
-        const int index = parameterIndex(f, symbol);
-        if (index >= 0 && usedInPlace(f, symbol, index))
-            continue;
+    for (SymbolEntry *symbol : placed) {
         const auto block = f.blockOf.find(symbol);
-        const size_t b = block == f.blockOf.end() ? 0 : size_t(block->second);
-        symbol->frameOffset = blockBytes[b];
-        blockBytes[b] += evenSize(symbol->type);
-        placed.push_back(symbol);
+        if (block == f.blockOf.end())
+            continue;
+        symbol->frameOffset = blockBytes[size_t(block->second)];
+        blockBytes[size_t(block->second)] += evenSize(symbol->type);
     }
-    // The parameters kept in the frame go above every block, where the locals end.
     std::vector<int> blockBase(f.blockParents.size(), 0);
     int frameSize = 0;
     for (size_t b = 1; b < f.blockParents.size(); ++b) {
@@ -543,14 +1219,88 @@ void layoutFrame(Compilation &comp, FunctionState &f)
             blockBase[b] = blockBase[size_t(parent)] + blockBytes[size_t(parent)];
         frameSize = std::max(frameSize, blockBase[b] + blockBytes[b]);
     }
-    if (!blockBase.empty()) {
-        blockBase[0] = frameSize;
-        frameSize += blockBytes[0];
-    }
     for (SymbolEntry *symbol : placed) {
         const auto block = f.blockOf.find(symbol);
-        symbol->frameOffset += blockBase[block == f.blockOf.end() ? 0 : size_t(block->second)];
+        if (block != f.blockOf.end())
+            symbol->frameOffset += blockBase[size_t(block->second)];
     }
+    return frameSize;
+}
+
+bool nests(const FunctionState &f, int inner, int outer)
+{
+    for (int b = inner; b > 0; b = f.blockParents[size_t(b)])
+        if (b == outer)
+            return true;
+    return false;
+}
+
+// Two locals may share room when their blocks never run at once (blocks side by side) or
+// when their values are never needed at once. Each local goes to the lowest place free of
+// the rooms of the locals it may not share with, the largest first.
+int placeByLifetimes(FunctionState &f, const std::vector<SymbolEntry *> &placed)
+{
+    std::vector<SymbolEntry *> locals;
+    for (SymbolEntry *symbol : placed)
+        if (f.blockOf.count(symbol))
+            locals.push_back(symbol);
+    std::stable_sort(locals.begin(), locals.end(), [](const SymbolEntry *a, const SymbolEntry *b) {
+        return evenSize(a->type) > evenSize(b->type);
+    });
+    const auto whole = f.lifetimes.at(nullptr);
+    auto spanOf = [&](SymbolEntry *symbol) {
+        const auto span = f.lifetimes.find(symbol);
+        return span == f.lifetimes.end() ? whole : span->second;
+    };
+    int frameSize = 0;
+    std::vector<SymbolEntry *> done;
+    for (SymbolEntry *symbol : locals) {
+        const int block = f.blockOf.at(symbol);
+        const auto span = spanOf(symbol);
+        std::vector<std::pair<int, int>> taken;
+        for (SymbolEntry *other : done) {
+            const int otherBlock = f.blockOf.at(other);
+            const auto otherSpan = spanOf(other);
+            if ((nests(f, block, otherBlock) || nests(f, otherBlock, block)) && span.first <= otherSpan.second &&
+                otherSpan.first <= span.second)
+                taken.emplace_back(other->frameOffset, other->frameOffset + evenSize(other->type));
+        }
+        std::sort(taken.begin(), taken.end());
+        const int size = evenSize(symbol->type);
+        int offset = 0;
+        for (const auto &[first, end] : taken) {
+            if (offset + size <= first)
+                break;
+            offset = std::max(offset, end);
+        }
+        symbol->frameOffset = offset;
+        frameSize = std::max(frameSize, offset + size);
+        done.push_back(symbol);
+    }
+    return frameSize;
+}
+
+} // namespace
+
+void layoutFrame(Compilation &comp, FunctionState &f)
+{
+    CodeGenContext &c = comp.codeGen;
+    std::vector<SymbolEntry *> placed;
+    for (SymbolEntry *symbol : f.candidates) {
+        if (symbol->reg != 0 || symbol->references == 0.0f)
+            continue;
+        const int index = parameterIndex(f, symbol);
+        if (index >= 0 && usedInPlace(f, symbol, index))
+            continue;
+        placed.push_back(symbol);
+    }
+    int frameSize = f.lifetimes.empty() ? placeByBlocks(f, placed) : placeByLifetimes(f, placed);
+    // The parameters kept in the frame go above the locals.
+    for (SymbolEntry *symbol : placed)
+        if (!f.blockOf.count(symbol)) {
+            symbol->frameOffset = frameSize;
+            frameSize += evenSize(symbol->type);
+        }
     c.spillReserved = std::max(c.spillReserved, c.spillNeeded);
     c.spillBase = frameSize;
     frameSize += c.spillReserved;

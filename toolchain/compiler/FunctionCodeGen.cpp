@@ -505,8 +505,10 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     f.blockParents.push_back(-1);
     collectLocals(f, d.body, 0, registers, others);
     // Full debug information without the optimiser keeps every local for the debugger to show.
-    if (comp.settings.optimisationLevel > 0 || c.debugLevel < 2)
+    if (comp.settings.optimisationLevel > 0 || c.debugLevel < 2) {
         dropUnreadLocals(comp, f, d.body);
+        measureLifetimes(comp, f, d.body);
+    }
     std::reverse(registers.begin(), registers.end());
     f.candidates = registers;
     f.candidates.insert(f.candidates.end(), others.begin(), others.end());

@@ -31,6 +31,9 @@ struct FunctionState {
     // time share their room in the frame.
     std::vector<int> blockParents;
     std::map<SymbolEntry *, int> blockOf;
+    // The statements (numbered in source order) over which each local's value may be needed,
+    // the whole body under the null key; empty when every local keeps room of its own.
+    std::map<SymbolEntry *, std::pair<int, int>> lifetimes;
     std::map<SymbolEntry *, int> globalCounts;
     unsigned savedMask = 0;
     int saveDepth = 0;
@@ -47,6 +50,8 @@ void setOutputSections(Compilation &comp, const OutputSections *sections);
 // Calling convention and frame (recomputed every pass) of the function being generated.
 void assignParameters(FunctionState &function);
 void layoutFrame(Compilation &comp, FunctionState &function);
+// Where each local's value may be needed, for locals that never live at once to share room.
+void measureLifetimes(Compilation &comp, FunctionState &function, Stmt *body);
 // Locals that are stored to and never read lose their stores and their room in the frame.
 void dropUnreadLocals(Compilation &comp, FunctionState &function, Stmt *body);
 void allocateRegisterVariables(Compilation &comp, FunctionState &function, int pass);

@@ -308,15 +308,101 @@ TEST_F(BackEnd, FramesHoldOnlyTheLocalsThatCanLiveAtOnce)
     const std::string unread = listing("int f(int k) { int d[8]; int i; for (i = 0; i < 8; i++) d[i] = k; d[3] = 1;"
                                        " return k; }");
     EXPECT_EQ(unread.find("SP"), std::string::npos) << unread;
-    // A stored value with an effect of its own keeps the store and its room.
+    // A stored value with an effect of its own keeps the effect, not the store or its room.
     const std::string call = listing("int g(int); int f(int k) { int d[4]; d[1] = g(k); return k; }");
     EXPECT_NE(call.find("CALL    #_g"), std::string::npos) << call;
-    EXPECT_NE(call.find("SUB.W   #8, SP"), std::string::npos) << call;
+    EXPECT_EQ(call.find("SP"), std::string::npos) << call;
     // Volatile locals, and every local under full debug information without -O, stay.
     const std::string watched = listing("void f(int k) { volatile int w[2]; w[1] = k; }");
     EXPECT_NE(watched.find("SP"), std::string::npos) << watched;
     const std::string debugged = listing("void f(int k) { int d[2]; d[0] = k; }", {"-g"});
     EXPECT_NE(debugged.find("SUB.W   #4, SP"), std::string::npos) << debugged;
+}
+
+TEST_F(BackEnd, LocalsReadOnlyByTheirOwnStoresTakeNoRoom)
+{
+    // Updated from themselves and each other, copied, pointed at by a dead pointer, stored to
+    // inside a used value: nothing of theirs is ever seen, so none has room or a store.
+    for (const char *body : {
+             "int c[4]; int i; for (i = 0; i < k; i++) c[i & 3] += c[(i + 1) & 3] ^ i; return k;",
+             "int a = k, b = 1; a = b + k; b = a * 2; a ^= b; return k;",
+             "int x[3]; int *p = &x[1]; x[0] = k; p = 0; return k;",
+             "int d[5]; return g(d[2] = k) + (d[3] = 4);",
+             "long w[2] = {1, 2}; w[k & 1] += w[0] << 3; return k;"}) {
+        const std::string dead = listing(std::string("int g(int); int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_EQ(dead.find("SP"), std::string::npos) << body << "\n" << dead;
+    }
+    // A dead store's effects stay: the call, the store elsewhere, the volatile read.
+    const std::string effects =
+        listing("int g(int); int h; volatile int v; int f(int k) { int d[4]; d[1] ^= g(k) + (h = 2); d[2] = v;"
+                " return k; }");
+    EXPECT_NE(effects.find("CALL    #_g"), std::string::npos) << effects;
+    EXPECT_NE(effects.find("&_h"), std::string::npos) << effects;
+    EXPECT_NE(effects.find("&_v"), std::string::npos) << effects;
+    // Read by a call, a condition, a store elsewhere or through a pointer that is used: kept.
+    for (const char *body : {"int d[2]; d[k & 1] = k; return g(d[0]);",
+                             "int d[2]; d[k & 1] = k; if (d[1]) return 1; return 0;",
+                             "int d[2]; d[k & 1] = k; h = d[1]; return 0;",
+                             "int d[2]; int *p = d; d[k & 1] = k; return *p;",
+                             "int d[2]; int e[2]; d[k & 1] = k; e[1] = d[0] + 1; return e[1];"}) {
+        const std::string kept = listing(std::string("int g(int); int h; int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_NE(kept.find(", SP"), std::string::npos) << body << "\n" << kept;
+    }
+}
+
+TEST_F(BackEnd, LocalsNeededAtDifferentTimesShareRoom)
+{
+    // The first array is done with before the second is filled: 20 bytes serve both.
+    const std::string inTurn = listing("int g(int); int f(int k) { int a[10], b[10], i;"
+                                       " for (i = 0; i < 10; i++) a[i] = k + i; k = g(a[k]);"
+                                       " for (i = 0; i < 10; i++) b[i] = i; return g(b[k]); }",
+                                       {"-O"});
+    EXPECT_NE(inTurn.find("SUB.W   #0x14, SP"), std::string::npos) << inTurn;
+    // An address handed on, or a value carried round a loop, keeps its room apart.
+    for (const char *body : {"int a[10], b[10]; h(a); b[k] = k; return b[1];",
+                             "int a[10], b[10], i, s = 0; a[k & 7] = k; for (i = 0; i < k; i++) { s += a[i & 7];"
+                             " b[i & 7] = s; s += b[k & 7]; } return s;",
+                             "int a[10], b[10], i = 0, s = 0; a[k & 7] = k; again: s += a[i & 7]; b[i & 7] = s;"
+                             " s += b[k & 7]; if (++i < k) goto again; return s;"}) {
+        const std::string apart = listing(std::string("int h(int *); int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_NE(apart.find("SUB.W   #0x28, SP"), std::string::npos) << body << "\n" << apart;
+    }
+    // Full debug information without -O keeps every local in a room of its own.
+    const std::string debugged = listing("int g(int); int f(int k) { int a[10], b[10];"
+                                         " a[k] = k; k = g(a[1]); b[k] = k; return g(b[1]); }",
+                                         {"-g"});
+    EXPECT_NE(debugged.find("SUB.W   #0x28, SP"), std::string::npos) << debugged;
+}
+
+TEST_F(BackEnd, LocalsThatHoldOneConstantReadIt)
+{
+    // A pointer to a static object and a number, each stored once at its declaration.
+    const std::string fixed = listing("int t[3]; int f(int k) { int *p = &t[1]; const int c = 7; int n = 2;"
+                                      " *p = k; return *p + c + n; }",
+                                      {"-O"});
+    EXPECT_EQ(fixed.find("SP"), std::string::npos) << fixed;
+    EXPECT_NE(fixed.find("&_t + 2"), std::string::npos) << fixed;
+    // Stored again, or its address taken: a variable as before.
+    // An array filled with one constant reads it wherever it is read; another value stored at a
+    // known place leaves the constant to the reads known to lie elsewhere.
+    for (const char *body : {"int a[3][4], i, j; for (i = 0; i < 3; i++) for (j = 0; j < 4; j++) a[i][j] = 9;"
+                             " return a[k & 1][2] + a[2][3];",
+                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k * 5; a[k & 1] = 9; return a[1];",
+                             "long a[2][3] = {{-7, -7, -7}, {-7, -7, -7}}; a[k & 1][1] = -7; return a[1][k & 1];"}) {
+        const std::string filled = listing(std::string("int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_EQ(filled.find("SP"), std::string::npos) << body << "\n" << filled;
+    }
+    for (const char *body : {"int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[k & 3] = k; return a[1];",
+                             "int a[4] = {9, 9, 8, 9}; a[k & 3] = 9; return a[k & 1];",
+                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[1] = 8; return a[k & 3];",
+                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k; return a[3];"}) {
+        const std::string kept = listing(std::string("int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_NE(kept.find(", SP"), std::string::npos) << body << "\n" << kept;
+    }
+    const std::string moved = listing("int t[3]; int f(int k) { int *p = &t[1]; p += k; return *p; }", {"-O"});
+    EXPECT_EQ(moved.find("&_t + 2"), std::string::npos) << moved;
+    const std::string pointed = listing("int f(int k) { int n = 2; int *q = &n; *q = k; return n; }", {"-O"});
+    EXPECT_NE(pointed.find(", SP"), std::string::npos) << pointed;
 }
 
 TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
