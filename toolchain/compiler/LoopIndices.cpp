@@ -106,7 +106,7 @@ SymbolEntry *localRead(const ExprTree *t)
     return s;
 }
 
-// The locals a tree assigns; false where it assigns one the way no loop here steps.
+// The variables a tree assigns.
 void assignedSymbols(const ExprTree *t, std::set<SymbolEntry *> &out, std::set<const ExprTree *> &seen)
 {
     if (!t || !seen.insert(t).second)
@@ -411,11 +411,15 @@ private:
                countMentions(t->kids[1], s);
     }
 
+    // -1 where a tree is too large to count through (a shared subtree counts at every use).
     int mentionsInFunction(const SymbolEntry *s)
     {
         int count = 0;
         for (Stmt *statement : m_body->statements)
-            eachTree(statement, 0, [&](ExprTree *&tree, int) { count += countMentions(tree, s); });
+            eachTree(statement, 0, [&](ExprTree *&tree, int) {
+                if (count >= 0)
+                    count = tree->size > 4000 ? -1 : count + countMentions(tree, s);
+            });
         return count;
     }
 
@@ -720,9 +724,9 @@ LoopIndexPointers::LoopIndexPointers(Compilation &comp, CompoundStmt *body)
 
 LoopIndexPointers::~LoopIndexPointers() { undo(); }
 
-// Statement slots live in statements the changes may have made, so the changes are taken
-// back newest first and made again oldest first; a tree slot is never in a made statement
-// but an ExprStmt's, which stays owned here.
+// A slot may be changed more than once (an inner loop's statement, then the loop around it):
+// changes are taken back newest first and made again oldest first. The statements the rewrite
+// made stay owned here, so their slots stay valid either way.
 void LoopIndexPointers::undo()
 {
     if (!m_applied)
