@@ -209,6 +209,19 @@ INSTANTIATE_TEST_SUITE_P(
         LoopIndexCase{"for (i = 0; i < 19; i++) { sum += s[i + r].b; r = sum & 1; }", false},
         LoopIndexCase{"if (r) goto in; for (i = 0; i < 20; i++) { in: sum += s[i].b; }", false}));
 
+TEST_F(BackEnd, StoresThroughARegisterAndAnOffsetUseTheIndexedDestination)
+{
+    // A member store is one instruction, with or without -O, as the member load is.
+    const char *source = "struct n { struct n *next; int key; int value; };\n"
+                         "void f(struct n *q, int x) { q->key = x; q->value = q->key + 1; }\n";
+    for (const QStringList &options : {QStringList{}, QStringList{"-O"}}) {
+        const std::string text = listing(source, options);
+        EXPECT_NE(text.find("MOV.W   R14, 2(R15)"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ADD.W   #2, R"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ADD.W   #4, R"), std::string::npos) << text;
+    }
+}
+
 TEST_F(BackEnd, NestedLoopIndicesStepWithTheirLoops)
 {
     // Each dimension's part of the address is stepped by its own loop: no product is worked
