@@ -126,8 +126,21 @@ bool mentions(const ExprTree *t, const SymbolEntry *v, std::set<const ExprTree *
     return mentions(t->kids[0], v, seen) || mentions(t->kids[1], v, seen);
 }
 
+bool mentionsDirectly(const ExprTree *t, const SymbolEntry *v)
+{
+    if (!t)
+        return false;
+    if (isAddressOp(t->op) && t->symbol == v)
+        return true;
+    return mentionsDirectly(t->kids[0], v) || mentionsDirectly(t->kids[1], v);
+}
+
+// A small tree is walked as it stands; a large one (a shared subtree counts at every use)
+// visits each node once.
 bool mentions(const ExprTree *t, const SymbolEntry *v)
 {
+    if (!t || t->size <= 400)
+        return mentionsDirectly(t, v);
     std::set<const ExprTree *> seen;
     return mentions(t, v, seen);
 }
@@ -514,7 +527,8 @@ private:
         // The loop is entered only at its top: no label inside is reached from outside.
         std::set<int> defined, targets;
         collectLabels(f->body, nullptr, &defined, nullptr);
-        collectLabels(m_body, f, nullptr, &targets);
+        if (!defined.empty())
+            collectLabels(m_body, f, nullptr, &targets);
         for (int label : defined)
             if (targets.count(label))
                 return;
