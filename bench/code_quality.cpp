@@ -19,6 +19,11 @@
 // With cases of the same statement and break sharing one copy: cover 3.07 / 1.21; geometric
 // means 1.00 size, 0.83 cycles. cover's size counts its jump tables (360 bytes), which clang's
 // .text leaves out (its .rodata holds 340).
+// With factoring kept out of loops shorter than 256 bytes (a call and return on every pass),
+// -O -Oxx cycles against -O: binsearch 1.81 -> 1.00, cover 1.09 -> 1.00, modulo 1.05 -> 0.99,
+// kernels 1.02 -> 1.01, the rest unchanged (lcdnum 0.95, nested 0.94); -O -Oxx against clang
+// -Os: binsearch 0.99 / 1.29, cover 3.07 / 1.21, ns 0.82 / 0.92; geometric means 0.97 size,
+// 0.73 cycles.
 //
 // The multiplier columns: mccomp -O -mmpy linked with -O -Oxx and the 16-bit multiplier's
 // run-time, against clang -Os -mhwmult=16bit (its two routines in hwmul16.s), both run with the
