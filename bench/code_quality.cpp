@@ -29,6 +29,12 @@
 // without its range check: cover 1.03 / 1.05 (-O alone 10,370 cycles against clang's 10,971: the
 // link-time factoring of its shift case into a subroutine called in the loop costs the rest);
 // geometric means 0.80 size, 0.80 cycles.
+// .text leaves out (its .rodata holds 340).
+// With factoring kept out of loops shorter than 256 bytes (a call and return on every pass),
+// -O -Oxx cycles against -O: binsearch 1.81 -> 1.00, cover 1.09 -> 1.00, modulo 1.05 -> 0.99,
+// kernels 1.02 -> 1.01, the rest unchanged (lcdnum 0.95, nested 0.94); -O -Oxx against clang
+// -Os: binsearch 0.99 / 1.29, cover 3.07 / 1.21, ns 0.82 / 0.92; geometric means 0.97 size,
+// 0.73 cycles.
 //
 // The multiplier columns: mccomp -O -mmpy linked with -O -Oxx and the 16-bit multiplier's
 // run-time, against clang -Os -mhwmult=16bit (its two routines in hwmul16.s), both run with the

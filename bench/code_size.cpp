@@ -10,6 +10,10 @@
 // 43.2 % once factoring acted in links with the run-time library: these test programs repeat long
 // runs of like statements, which factoring turns into shared subroutines and clang -Os keeps
 // (541,522 bytes plain, 300,496 at -O -Oxx, against 695,054 at clang -Os and 677,116 at -Oz).
+// Keeping factoring out of loops shorter than 256 bytes, where the call and return would run on
+// every pass, takes the -O -Oxx total from 310,190 to 314,062 bytes (43.6 % -> 44.1 % of clang
+// -Os); leaving every loop alone would take it over 500,000, since most of these programs run
+// their statements inside one long loop.
 #include "BenchLink.h"
 
 #include <QDir>

@@ -457,7 +457,9 @@ Operand &addressOperand(Compilation &comp, ExprTree *address)
         }
         return n.operand;
     }
-    if (g == ADD && !address->targetNode) {
+    // The code records of a node outlive a pass, so an address worked out in an earlier pass
+    // still takes the indexed form; only one already in registers is used as it is.
+    if (g == ADD && !valueInRegisters(address)) {
         ExprTree *l = address->kids[0], *r = address->kids[1];
         ExprTree *index = nullptr, *base = nullptr;
         if (generic(r->op) == CNST || (generic(r->op) == ADDRG && !globalAddressRegister(r))) {

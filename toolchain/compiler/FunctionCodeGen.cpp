@@ -17,11 +17,13 @@
 #include "toolchain/compiler/ExpressionCodeGen.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/InstructionEmission.h"
+#include "toolchain/compiler/LoopIndices.h"
 #include "toolchain/compiler/RedundantCode.h"
 #include "toolchain/compiler/RegisterAllocation.h"
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <algorithm>
+#include <optional>
 
 void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *arguments, bool keepValue);
 
@@ -301,6 +303,15 @@ void forgetGlobalRegisters(Compilation &comp)
     }
 }
 
+long codeBytes(const Compilation &comp)
+{
+    long bytes = 0;
+    for (VobjFragment *fragment : comp.codeGen.fragments)
+        for (VobjInsn *item : fragment->items)
+            bytes += std::max(item->size(), 0);
+    return bytes;
+}
+
 // -O ranks the register candidates by uses weighted by the loops around them. Where that
 // ranks them otherwise than plain uses do, the function is generated both ways and the
 // smaller kept (the weighted one when they tie), so the optimiser never costs bytes.
@@ -324,7 +335,7 @@ public:
     // the state it started from.
     bool again()
     {
-        const long size = codeBytes();
+        const long size = codeBytes(m_comp);
         if (m_stage == Plain) {
             m_plainSize = size;
             m_stage = Weighted;
@@ -396,15 +407,6 @@ private:
         }
     }
 
-    long codeBytes() const
-    {
-        long bytes = 0;
-        for (VobjFragment *fragment : m_comp.codeGen.fragments)
-            for (VobjInsn *item : fragment->items)
-                bytes += std::max(item->size(), 0);
-        return bytes;
-    }
-
     Compilation &m_comp;
     FunctionState &m_function;
     Stage m_stage = Single;
@@ -412,6 +414,81 @@ private:
     FunctionState m_state;
     std::vector<Saved> m_symbols;
     long m_plainSize = 0;
+};
+
+// -O steps loop indices in pointers of their own only where the function comes out no bigger
+// for it: it is generated without them first, then with them, and without again where that
+// was smaller. Each way ranks its registers afresh.
+class IndexPointerTrial {
+public:
+    enum Stage { Single, Without, With, WithoutAgain };
+
+    IndexPointerTrial(Compilation &comp, FunctionState &f, LoopIndexPointers &pointers)
+        : m_comp(comp), m_function(f), m_pointers(pointers)
+    {
+        if (!pointers.applied())
+            return;
+        m_context = comp.codeGen;
+        m_state = f;
+        for (SymbolEntry *s : f.candidates)
+            m_symbols.push_back({s, s->reg, s->backEndExpression, s->frameOffset, s->references});
+        for (const auto &[global, count] : f.globalCounts)
+            m_symbols.push_back({global, global->reg, global->backEndExpression, global->frameOffset, global->references});
+        m_stage = Without;
+        pointers.undo();
+    }
+
+    bool again()
+    {
+        if (m_stage == Without) {
+            m_withoutSize = codeBytes(m_comp);
+            m_stage = With;
+            restore();
+            m_pointers.redo();
+            return true;
+        }
+        if (m_stage == With && codeBytes(m_comp) > m_withoutSize) {
+            m_stage = WithoutAgain;
+            restore();
+            m_pointers.undo();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct Saved {
+        SymbolEntry *symbol;
+        int reg;
+        void *expression;
+        int frameOffset;
+        float references;
+    };
+
+    // The runtime routines the passes have imported stay imported.
+    void restore()
+    {
+        CodeGenContext &c = m_comp.codeGen;
+        auto runtime = std::move(c.runtimeSymbols);
+        c = m_context;
+        c.runtimeSymbols = std::move(runtime);
+        m_function = m_state;
+        for (const Saved &saved : m_symbols) {
+            saved.symbol->reg = saved.reg;
+            saved.symbol->backEndExpression = saved.expression;
+            saved.symbol->frameOffset = saved.frameOffset;
+            saved.symbol->references = saved.references;
+        }
+    }
+
+    Compilation &m_comp;
+    FunctionState &m_function;
+    LoopIndexPointers &m_pointers;
+    Stage m_stage = Single;
+    CodeGenContext m_context;
+    FunctionState m_state;
+    std::vector<Saved> m_symbols;
+    long m_withoutSize = 0;
 };
 
 } // namespace
@@ -512,6 +589,14 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     std::reverse(registers.begin(), registers.end());
     f.candidates = registers;
     f.candidates.insert(f.candidates.end(), others.begin(), others.end());
+    std::optional<LoopIndexPointers> indexPointers;
+    if (comp.settings.optimisationLevel > 0) {
+        indexPointers.emplace(comp, d.body);
+        for (SymbolEntry *p : indexPointers->pointers()) {
+            f.candidates.push_back(p);
+            f.blockOf[p] = 1;  // the body's outermost block
+        }
+    }
     for (SymbolEntry *p : f.callees) {
         p->reg = 0;
         f.candidates.push_back(p);
@@ -562,7 +647,11 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     c.lastStatement = c.currentStatement;
 
     ToolDiagnostics &diagnostics = comp.diagnostics;
-    RankingTrial ranking(comp, f);
+    std::optional<IndexPointerTrial> indexTrial;
+    if (indexPointers)
+        indexTrial.emplace(comp, f, *indexPointers);
+    std::optional<RankingTrial> ranking;
+    ranking.emplace(comp, f);
     for (int pass = 0;; ++pass) {
         if (pass == 10) {
             reportErrorAt(comp, function->position, 8009);
@@ -608,7 +697,12 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         returnSequence(comp);
         if (comp.settings.optimisationLevel > 0)
             removeRedundantCode(comp);
-        if (ranking.again()) {
+        if (ranking->again()) {
+            pass = -1;
+            continue;
+        }
+        if (indexTrial && indexTrial->again()) {
+            ranking.emplace(comp, f);
             pass = -1;
             continue;
         }

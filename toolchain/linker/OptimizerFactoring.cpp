@@ -3,10 +3,17 @@
 #include "toolchain/linker/HOptimizer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 
 namespace {
+
+// A call and its return take 8 cycles on every pass of a loop around the copy they replace. Half
+// a loop's length in bytes stands for its cycles per pass (an instruction takes a cycle or more
+// for every two of its bytes, and branches skip some), so in a loop of this length or more the
+// call and return add about a sixteenth to a pass; in a shorter one the copy stays in line.
+constexpr int64_t kFactorLoopBytes = 256;
 
 struct FactorCandidate {
     size_t p;
@@ -14,6 +21,138 @@ struct FactorCandidate {
     size_t q;
     int64_t length;
 };
+
+// The strongly connected parts of the flow between the item list's blocks (cut at labels and
+// after transfers): comp[b] for block b. Jumps through tables and calls add no edges.
+std::vector<size_t> flowComponents(const std::vector<std::vector<size_t>> &edges)
+{
+    const size_t n = edges.size();
+    const size_t none = SIZE_MAX;
+    std::vector<size_t> index(n, none), low(n, 0), comp(n, none), stack;
+    std::vector<bool> onStack(n, false);
+    size_t counter = 0, components = 0;
+    struct Frame {
+        size_t block, edge;
+    };
+    std::vector<Frame> frames;
+    for (size_t root = 0; root < n; ++root) {
+        if (index[root] != none)
+            continue;
+        frames.push_back({root, 0});
+        index[root] = low[root] = counter++;
+        stack.push_back(root);
+        onStack[root] = true;
+        while (!frames.empty()) {
+            Frame &f = frames.back();
+            if (f.edge < edges[f.block].size()) {
+                const size_t to = edges[f.block][f.edge++];
+                if (index[to] == none) {
+                    index[to] = low[to] = counter++;
+                    stack.push_back(to);
+                    onStack[to] = true;
+                    frames.push_back({to, 0});
+                } else if (onStack[to]) {
+                    low[f.block] = std::min(low[f.block], index[to]);
+                }
+                continue;
+            }
+            const size_t b = f.block;
+            frames.pop_back();
+            if (!frames.empty())
+                low[frames.back().block] = std::min(low[frames.back().block], low[b]);
+            if (low[b] == index[b]) {
+                size_t w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[w] = false;
+                    comp[w] = components;
+                } while (w != b);
+                ++components;
+            }
+        }
+    }
+    return comp;
+}
+
+// For each item, the length in bytes of the shortest loop that holds it, 0 outside loops. A loop
+// is the code from a label up to a jump or branch back to it that the label's code can reach
+// (a jump back to shared code is none): without a profile this is what the pass can see of
+// where the time is spent, and a loop's length stands for a pass's cycles.
+std::vector<int64_t> loopLengths(const HOptimizer::Items &items, HOptimizer &optimizer)
+{
+    std::unordered_map<const VobjMarker *, size_t> labelAt;
+    std::vector<size_t> blockOf(items.size(), 0);
+    size_t blocks = 0;
+    bool cut = true;
+    for (size_t i = 0; i < items.size(); ++i) {
+        VobjInsn *item = items[i];
+        if (item->objectClass() == VobjClass::Marker) {
+            labelAt[static_cast<const VobjMarker *>(item)] = i;
+            cut = true;
+        }
+        if (cut) {
+            ++blocks;
+            cut = false;
+        }
+        blockOf[i] = blocks - 1;
+        if (item->objectClass() == VobjClass::ProcessorInsn && (optimizer.isBranch(item) || optimizer.neverFallsThrough(item)))
+            cut = true;
+    }
+    const auto targetOf = [&](VobjInsn *item) -> size_t {
+        if (item->objectClass() != VobjClass::ProcessorInsn || !item->operands[0] || !optimizer.isBranch(item))
+            return SIZE_MAX;
+        const auto it = labelAt.find(optimizer.jumpTargetLabel(item->operands[0]));
+        return it == labelAt.end() ? SIZE_MAX : it->second;
+    };
+    std::vector<std::vector<size_t>> edges(blocks);
+    for (size_t i = 0; i < items.size(); ++i) {
+        VobjInsn *item = items[i];
+        if (const size_t t = targetOf(item); t != SIZE_MAX)
+            edges[blockOf[i]].push_back(blockOf[t]);
+        const bool last = i + 1 == items.size() || blockOf[i + 1] != blockOf[i];
+        if (last && i + 1 < items.size()
+            && !(item->objectClass() == VobjClass::ProcessorInsn && optimizer.neverFallsThrough(item)))
+            edges[blockOf[i]].push_back(blockOf[i + 1]);
+    }
+    const std::vector<size_t> comp = flowComponents(edges);
+    struct Loop {
+        size_t from, to;
+        int64_t length;
+    };
+    std::vector<Loop> loops;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const size_t t = targetOf(items[i]);
+        if (t == SIZE_MAX || t > i || comp[blockOf[t]] != comp[blockOf[i]])
+            continue;
+        VobjInsn *item = items[i];
+        loops.push_back({t, i, int64_t(item->address) + item->size() - int64_t(items[t]->address)});
+    }
+    std::stable_sort(loops.begin(), loops.end(), [](const Loop &x, const Loop &y) { return x.length < y.length; });
+    // Shortest loops first; each item takes the first loop that reaches it, and next skips the
+    // items already taken, so that every item is visited once.
+    std::vector<int64_t> length(items.size(), 0);
+    std::vector<size_t> next(items.size() + 1);
+    for (size_t i = 0; i < next.size(); ++i)
+        next[i] = i;
+    const auto find = [&](size_t i) {
+        size_t root = i;
+        while (next[root] != root)
+            root = next[root];
+        while (next[i] != root) {
+            const size_t up = next[i];
+            next[i] = root;
+            i = up;
+        }
+        return root;
+    };
+    for (const Loop &loop : loops)
+        for (size_t i = find(loop.from); i <= loop.to; i = find(i)) {
+            length[i] = std::max<int64_t>(loop.length, 1);
+            next[i] = i + 1;
+        }
+    return length;
+}
 
 } // namespace
 
@@ -31,18 +170,35 @@ int HOptimizer::codeFactoring(Items &items)
     // I: the instructions, with an empty entry for every stretch of other items and one at
     // the end, so that no sequence crosses a label or data.
     std::vector<VobjInsn *> seq;
+    // The length of the shortest loop around each entry of I, 0 outside loops.
+    std::vector<int64_t> loop;
+    const std::vector<int64_t> itemLoop = loopLengths(items, *this);
     bool gap = false;
-    for (VobjInsn *item : items) {
+    for (size_t n = 0; n < items.size(); ++n) {
+        VobjInsn *item = items[n];
         if (isInsn(item)) {
-            if (gap && !seq.empty() && seq.back())
+            if (gap && !seq.empty() && seq.back()) {
                 seq.push_back(nullptr);
+                loop.push_back(0);
+            }
             gap = false;
             seq.push_back(item);
+            loop.push_back(itemLoop[n]);
         } else {
             gap = true;
         }
     }
     seq.push_back(nullptr);
+    loop.push_back(0);
+    // A copy inside a loop pays a call and a return on every pass: it is replaced only when the
+    // loop is long enough for that to be small beside a pass.
+    const auto worthReplacing = [&](size_t start, size_t count) {
+        int64_t shortest = 0;
+        for (size_t k = start; k < start + count; ++k)
+            if (loop[k] && (!shortest || loop[k] < shortest))
+                shortest = loop[k];
+        return shortest == 0 || shortest >= kFactorLoopBytes;
+    };
 
     std::map<uint32_t, std::vector<size_t>> byOpcode;
     for (size_t i = 0; i < seq.size(); ++i)
@@ -127,12 +283,27 @@ int HOptimizer::codeFactoring(Items &items)
         }
         if (occurrences.empty())
             continue;
+        // The copies that become calls; the first of them gives the subroutine its body.
+        std::vector<size_t> sites;
+        for (size_t u : occurrences)
+            if (u < c.p && worthReplacing(u, count))
+                sites.push_back(u);
+        if (worthReplacing(c.p, count))
+            sites.push_back(c.p);
+        for (size_t u : occurrences)
+            if (u > c.p && worthReplacing(u, count))
+                sites.push_back(u);
+        if (sites.size() < 2)
+            continue;
+        size_t source = c.p;
+        if (std::find(sites.begin(), sites.end(), c.p) == sites.end())
+            source = sites.front();
 
-        // The subroutine: a label, the first copy's instructions, a return.
+        // The subroutine: a label, one copy's instructions, a return.
         VobjMarker *label = newLabel();
         std::vector<VobjInsn *> body;
         int32_t callFlags = OptimizerCallMayJump;
-        for (size_t i = c.p; i <= c.e; ++i) {
+        for (size_t i = source; i < source + count; ++i) {
             adjustStackOperands(seq[i], callFlags);
             body.push_back(seq[i]);
         }
@@ -148,11 +319,12 @@ int HOptimizer::codeFactoring(Items &items)
             for (size_t k = 0; k < count; ++k)
                 seq[start + k] = nullptr;
         };
-        replace(c.p);
-        for (size_t u : occurrences) {
-            replace(u);
-            ++changes;
-        }
+        replace(source);
+        for (size_t u : sites)
+            if (u != source) {
+                replace(u);
+                ++changes;
+            }
         items.push_back(label);
         for (VobjInsn *insn : body) {
             insn->fragment = m_currentFragment;

@@ -178,6 +178,67 @@ INSTANTIATE_TEST_SUITE_P(
                       ConstantProductCase{"int f(int a) { return a * 0x5555; }", true},
                       ConstantProductCase{"int f(int *p) { return *p * 10; }", true}));
 
+struct LoopIndexCase {
+    const char *body;
+    bool stepped;
+};
+
+class LoopIndices : public BackEnd, public ::testing::WithParamInterface<LoopIndexCase> {};
+
+// With -O, a table element indexed by a loop's variable is reached through a pointer stepped
+// with the loop (here by the six bytes of an element), unless the loop can change the index or
+// the rest of the address some other way, or is entered other than at its top.
+TEST_P(LoopIndices, StepAPointerWhereOnlyTheLoopMovesTheIndex)
+{
+    const std::string source = std::string("struct t { int a, b, c; } s[20];\n"
+                                           "int f(int r) { int i, sum = 0; ") +
+                               GetParam().body + " return sum; }\n";
+    const std::string optimised = listing(source, {"-O"});
+    EXPECT_EQ(optimised.find("ADD.W   #6, R") != std::string::npos, GetParam().stepped) << optimised;
+    const std::string plain = listing(source);
+    EXPECT_EQ(plain.find("ADD.W   #6, R"), std::string::npos) << plain;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoopIndices,
+    ::testing::Values(
+        LoopIndexCase{"for (i = 0; i < 20; i++) sum += s[i].b;", true},
+        LoopIndexCase{"for (i = r; i < 20; i++) sum += s[i].b + s[i].c;", true},
+        LoopIndexCase{"for (i = 0; i < 20; i++) { s[i].a += 7; s[i].c = s[i].a - s[i].b; }", true},
+        LoopIndexCase{"for (i = 0; i < 20; i++) { sum += s[i].b; if (sum & 1) i++; }", false},
+        LoopIndexCase{"for (i = 0; i < 19; i++) { sum += s[i + r].b; r = sum & 1; }", false},
+        LoopIndexCase{"if (r) goto in; for (i = 0; i < 20; i++) { in: sum += s[i].b; }", false}));
+
+TEST_F(BackEnd, StoresThroughARegisterAndAnOffsetUseTheIndexedDestination)
+{
+    // A member store is one instruction, with or without -O, as the member load is.
+    const char *source = "struct n { struct n *next; int key; int value; };\n"
+                         "void f(struct n *q, int x) { q->key = x; q->value = q->key + 1; }\n";
+    for (const QStringList &options : {QStringList{}, QStringList{"-O"}}) {
+        const std::string text = listing(source, options);
+        EXPECT_NE(text.find("MOV.W   R14, 2(R15)"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ADD.W   #2, R"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ADD.W   #4, R"), std::string::npos) << text;
+    }
+}
+
+TEST_F(BackEnd, NestedLoopIndicesStepWithTheirLoops)
+{
+    // Each dimension's part of the address is stepped by its own loop: no product is worked
+    // out inside the loops.
+    const std::string text = listing("int keys[5][5][5][5];\n"
+                                     "int find(int key) { int i, j, k, l;\n"
+                                     "  for (i = 0; i < 5; i++) for (j = 0; j < 5; j++)\n"
+                                     "    for (k = 0; k < 5; k++) for (l = 0; l < 5; l++)\n"
+                                     "      if (keys[i][j][k][l] == key) return i + j + k + l;\n"
+                                     "  return -1; }\n",
+                                     {"-O"});
+    for (const char *step : {"#0xfa, R", "#0x32, R", "#10, R", "#2, R"})
+        EXPECT_NE(text.find(std::string("ADD.W   ") + step), std::string::npos) << step << "\n" << text;
+    EXPECT_NE(text.find("CMP.W   @R"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SUB.W   R"), std::string::npos) << text;
+}
+
 TEST_F(BackEnd, FloatComparisonsSwapOperandsForGreaterThan)
 {
     // f > g is g < f: g goes first, in R14:R15.

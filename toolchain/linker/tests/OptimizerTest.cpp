@@ -402,6 +402,57 @@ TEST_F(OptimizerPasses, StackSequencesAreFactoredWithAdjustedOffsets)
     EXPECT_EQ(call->extraWord & 1, 0);
 }
 
+// A copy inside a loop would pay a call and a return on every pass: in a short loop the copies
+// stay in line and only those outside are factored, the subroutine taking its body from one of
+// them; in a long loop, where a call is small beside a pass, every copy is factored.
+TEST(OptimizerLoops, CopiesInAShortLoopStayInLineAndALongLoopsAreFactored)
+{
+    const std::vector<uint32_t> sequence{0x421D, 0x521D, 0x4D0E}; // MOV &0x200,R13; ADD &0x202,R13; MOV R13,R14
+    struct Case {
+        int padding; // MOV #n,R10 words between the loop's two copies, 4 bytes each
+        const char *changes;
+        size_t callsInLoop;
+    };
+    for (const Case c : {Case{0, "1 change", 0}, Case{70, "3 changes", 2}}) {
+        SCOPED_TRACE(c.padding);
+        LinkFixture fixture;
+        ModuleBuilder b;
+        b.section("CODE");
+        b.label("start");
+        const auto copy = [&] {
+            b.insn(0x421D, b.num(0x200));
+            b.insn(0x521D, b.num(0x202));
+            b.insn(0x4D0E);
+        };
+        b.label("top", false);
+        copy();
+        for (int n = 0; n <= c.padding; ++n)
+            b.insn(0x403A, b.num(0x100 + n)); // MOV #n,R10 keeps the copies apart
+        copy();
+        b.insn(0x2000, b.ref("top")); // JNE top
+        copy();
+        b.insn(0x403B, b.num(1)); // MOV #1,R11
+        copy();
+        b.insn(msp::ret);
+        fixture.linker.injected.push_back(b.module);
+        const LinkResult r = fixture.link({"-l-", "-TCODE=0xF800-0xFFFF", "-Fhex", "-o", fixture.path("out.hex"), "-Oxc", "-v"});
+        ASSERT_EQ(r.status, 0) << r.diagnostics;
+        EXPECT_NE(r.output.find(std::string("code factoring in section CODE - ") + c.changes), std::string::npos)
+            << r.output;
+        const std::vector<uint32_t> words = codeWords(fixture.linker);
+        // The loop runs up to its JNE; the subroutine, the sequence and a return, ends the code.
+        const auto jne = std::find(words.begin(), words.end(), 0x2000u);
+        ASSERT_NE(jne, words.end());
+        EXPECT_EQ(size_t(std::count(words.begin(), jne, 0x12B0u)), c.callsInLoop);
+        if (!c.callsInLoop)
+            EXPECT_TRUE(std::equal(sequence.begin(), sequence.end(), words.begin()));
+        EXPECT_EQ(std::count(jne, words.end(), 0x12B0u), 2);
+        ASSERT_GE(words.size(), 4u);
+        EXPECT_EQ((std::vector<uint32_t>(words.end() - 4, words.end())),
+                  (std::vector<uint32_t>{0x421D, 0x521D, 0x4D0E, 0x4130}));
+    }
+}
+
 TEST_F(OptimizerPasses, NothingChangesForTheMSP430XCore)
 {
     ModuleBuilder &b = builder;
