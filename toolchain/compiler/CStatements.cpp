@@ -216,3 +216,34 @@ std::string dumpStatement(Compilation &comp, const Stmt *s, int indent)
         return p + "return " + expr(comp, r->value) + "\n";
     return p + "?\n";
 }
+
+void collectStatementLabels(const Stmt *s, const Stmt *skip, std::set<int> *defined, std::set<int> *cases,
+                            std::set<int> *gotos)
+{
+    if (!s || s == skip)
+        return;
+    if (auto *c = dynamic_cast<const CompoundStmt *>(s)) {
+        for (const Stmt *inner : c->statements)
+            collectStatementLabels(inner, skip, defined, cases, gotos);
+    } else if (auto *i = dynamic_cast<const IfStmt *>(s)) {
+        collectStatementLabels(i->thenPart, skip, defined, cases, gotos);
+        collectStatementLabels(i->elsePart, skip, defined, cases, gotos);
+    } else if (auto *w = dynamic_cast<const SwitchStmt *>(s)) {
+        if (cases) {
+            for (const auto &[value, label] : w->cases)
+                cases->insert(label);
+            if (w->defaultLabel)
+                cases->insert(w->defaultLabel);
+        }
+        collectStatementLabels(w->body, skip, defined, cases, gotos);
+    } else if (auto *l = dynamic_cast<const LabeledStmt *>(s)) {
+        if (defined)
+            defined->insert(l->label);
+        collectStatementLabels(l->statement, skip, defined, cases, gotos);
+    } else if (auto *g = dynamic_cast<const GotoStmt *>(s)) {
+        if (gotos)
+            gotos->insert(g->label);
+    } else if (auto *o = dynamic_cast<const LoopStmt *>(s)) {
+        collectStatementLabels(o->body, skip, defined, cases, gotos);
+    }
+}

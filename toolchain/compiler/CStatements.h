@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,5 +166,9 @@ public:
 
 // Whether a tree performs a call of anything but an intrinsic.
 bool treeContainsCall(const MSP430Interface &target, const ExprTree *tree);
+// The labels a statement tree defines, the case labels of its switches and the labels its gotos
+// name, each into its set where one is given; the subtree `skip` is left out.
+void collectStatementLabels(const Stmt *s, const Stmt *skip, std::set<int> *defined, std::set<int> *cases,
+                            std::set<int> *gotos);
 // An indented text of a statement tree, for tests and debugging.
 std::string dumpStatement(Compilation &comp, const Stmt *stmt, int indent = 0);

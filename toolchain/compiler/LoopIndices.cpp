@@ -59,37 +59,6 @@ void eachTree(Stmt *s, int loops, const TreeSlot &f)
     }
 }
 
-// The labels a statement defines, and those it leads to (gotos, cases) outside `skip`.
-void collectLabels(const Stmt *s, const Stmt *skip, std::set<int> *defined, std::set<int> *targets)
-{
-    if (!s || s == skip)
-        return;
-    if (auto *c = dynamic_cast<const CompoundStmt *>(s)) {
-        for (const Stmt *inner : c->statements)
-            collectLabels(inner, skip, defined, targets);
-    } else if (auto *i = dynamic_cast<const IfStmt *>(s)) {
-        collectLabels(i->thenPart, skip, defined, targets);
-        collectLabels(i->elsePart, skip, defined, targets);
-    } else if (auto *w = dynamic_cast<const SwitchStmt *>(s)) {
-        if (targets) {
-            for (const auto &[value, label] : w->cases)
-                targets->insert(label);
-            if (w->defaultLabel)
-                targets->insert(w->defaultLabel);
-        }
-        collectLabels(w->body, skip, defined, targets);
-    } else if (auto *l = dynamic_cast<const LabeledStmt *>(s)) {
-        if (defined)
-            defined->insert(l->label);
-        collectLabels(l->statement, skip, defined, targets);
-    } else if (auto *g = dynamic_cast<const GotoStmt *>(s)) {
-        if (targets)
-            targets->insert(g->label);
-    } else if (auto *o = dynamic_cast<const LoopStmt *>(s)) {
-        collectLabels(o->body, skip, defined, targets);
-    }
-}
-
 // A read of a 16-bit scalar local or parameter that only its own assignments change.
 SymbolEntry *localRead(const ExprTree *t)
 {
@@ -526,9 +495,9 @@ private:
             return;
         // The loop is entered only at its top: no label inside is reached from outside.
         std::set<int> defined, targets;
-        collectLabels(f->body, nullptr, &defined, nullptr);
+        collectStatementLabels(f->body, nullptr, &defined, nullptr, nullptr);
         if (!defined.empty())
-            collectLabels(m_body, f, nullptr, &targets);
+            collectStatementLabels(m_body, f, nullptr, &targets, &targets);
         for (int label : defined)
             if (targets.count(label))
                 return;

@@ -53,31 +53,6 @@ private:
     std::set<std::pair<const ExprTree *, bool>> m_seen;
 };
 
-// The labels of a body, and the case labels of the switches inside it.
-void collectLabels(Stmt *s, std::set<int> &labels, std::set<int> &caseLabels)
-{
-    if (!s)
-        return;
-    if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
-        for (Stmt *t : c->statements)
-            collectLabels(t, labels, caseLabels);
-    } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
-        collectLabels(i->thenPart, labels, caseLabels);
-        collectLabels(i->elsePart, labels, caseLabels);
-    } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
-        for (const auto &[value, label] : w->cases)
-            caseLabels.insert(label);
-        if (w->defaultLabel)
-            caseLabels.insert(w->defaultLabel);
-        collectLabels(w->body, labels, caseLabels);
-    } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
-        labels.insert(l->label);
-        collectLabels(l->statement, labels, caseLabels);
-    } else if (auto *loop = dynamic_cast<LoopStmt *>(s)) {
-        collectLabels(loop->body, labels, caseLabels);
-    }
-}
-
 // The for loops from body down to target, outermost first; false when target is not there.
 bool loopsAround(Stmt *s, const SwitchStmt *target, std::vector<ForStmt *> &loops)
 {
@@ -137,7 +112,7 @@ bool countingRange(ForStmt *f, const SymbolEntry *v, std::int64_t *lo, std::int6
     if (changes.found)
         return false;
     std::set<int> labels, caseLabels;
-    collectLabels(f->body, labels, caseLabels);
+    collectStatementLabels(f->body, nullptr, &labels, &caseLabels, nullptr);
     for (int label : labels)
         if (!caseLabels.count(label))
             return false; // a goto's label, or a case of a switch outside the loop
