@@ -590,22 +590,31 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
         uint8_t *const text = m_pool.room(poolBytes + 1);
         size_t offset = poolSize();
         size_t copied = 0;
+        // Locals, since every byte stored could otherwise be one of the writer's own fields.
         const int32_t firstNumber = m_nextObject;
-        for (; i < end; ++i) {
-            const VobjName name = symbols[i]->storedName();
+        int32_t n = firstNumber;
+        for (; i < end; ++i, ++n) {
+            const VobjSymbol *const symbol = symbols[i];
+            const VobjName name = symbol->storedName();
             const auto length = uint32_t(name->length);
-            const int32_t n = m_nextObject++;
+            const auto registerNumber =
+                uint64_t(int64_t(static_cast<VobjRegisterExpr *>(symbol->value)->registerNumber));
+            // The alias number goes out twice: its bytes are made once.
+            uint8_t alias[10] = {};
+            const auto aliasLength = size_t(encodeNumber(alias, uint64_t(int64_t(n))) - alias);
             at = encodeNumber(at, offset);
             at = encodeNumber(at, length);
             *at++ = VobjMkString;
             *at++ = VobjMkSymbol;
             *at++ = VobjDup;
-            at = encodeNumber(at, uint64_t(int64_t(n)));
+            std::memcpy(at, alias, sizeof alias);
+            at += aliasLength;
             *at++ = VobjMkAlias;
-            at = encodeNumber(at, uint64_t(int64_t(static_cast<VobjRegisterExpr *>(symbols[i]->value)->registerNumber)));
+            at = encodeNumber(at, registerNumber);
             *at++ = VobjRegister;
             *at++ = VobjSymbolDef;
-            at = encodeNumber(at, uint64_t(int64_t(n)));
+            std::memcpy(at, alias, sizeof alias);
+            at += aliasLength;
             *at++ = VobjAlias;
             *at++ = VobjSetScope;
             // Register names are a few bytes: a call to copy them would cost more than they.
@@ -614,6 +623,7 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
             copied += length;
             offset += length;
         }
+        m_nextObject = n;
         const auto last = size_t(m_nextObject - 1);
         if (last >= m_defined.size())
             m_defined.resize(std::max(last + 1, m_defined.size() + m_defined.size() / 2), false);
