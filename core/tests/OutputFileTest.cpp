@@ -77,8 +77,8 @@ TEST(OutputFile, FailuresAreReportedAndLeaveNothingBehind)
 }
 
 // A run broken off while it writes an output leaves neither its temporary nor a damaged output:
-// a child writes the same output over and over, so a temporary exists nearly all the time,
-// until the break ends it.
+// a child writes the same output over and over, so it is writing one nearly all the time, until
+// the break ends it (once it has replaced the output, whose file number then changes).
 TEST(OutputFile, ABreakWhileWritingLeavesNoTemporary)
 {
     for (const int signalNumber : {SIGINT, SIGTERM}) {
@@ -87,6 +87,8 @@ TEST(OutputFile, ABreakWhileWritingLeavesNoTemporary)
         const std::string path = dir.filePath("out.kxo").toStdString();
         const std::string content(std::size_t(4) << 20, 'x');
         ASSERT_EQ(writeOutputFile(path, content.data(), content.size()), 0);
+        struct stat first;
+        ASSERT_EQ(::stat(path.c_str(), &first), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -95,7 +97,8 @@ TEST(OutputFile, ABreakWhileWritingLeavesNoTemporary)
         }
         bool seen = false;
         for (int wait = 0; wait < 100000 && !seen; ++wait) {
-            seen = hasTemporary(dir);
+            struct stat now;
+            seen = hasTemporary(dir) || (::stat(path.c_str(), &now) == 0 && now.st_ino != first.st_ino);
             if (!seen)
                 ::usleep(100);
         }
