@@ -118,6 +118,19 @@
 // (opening and mapping the files: 0.21-0.26 s), and ours (opening and reading them, the
 // fresh pages, the output file) is 0.29-0.33 s; at 2,001 objects ld.lld's user time is
 // 12-22 ms against our 16-32 ms, with system times of 30-35 ms against our 22-24 ms.
+//
+// Then the output written without a named temporary (load average 16-26, every processor
+// busy), taskset -c 13, the build before and the build after alternated, medians of 9 rounds
+// (2,001: 11), three runs at 32,000, two at 8,000, one at 2,001; seconds, wall and system time:
+//   objects   wall before      wall after       system before    system after
+//     2,001   0.064            0.062            0.033            0.024
+//     8,000   0.235-0.338      0.279-0.304      0.093-0.098      0.075-0.089
+//    32,000   1.22-1.36        1.09-1.29        0.376-0.441      0.279-0.369
+// What changed: the executable is written to an unnamed file beside it and named only for the
+// rename into place, so a killed link leaves nothing to clean up and the directory (128,000
+// names at 32,000 objects, some 50 ms of the kernel's time to read) is no longer read for
+// stale temporaries on every link. The wall times move within the machine's noise; the
+// system time falls by 0.07-0.10 s at 32,000 objects. Peak memory is unchanged.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
