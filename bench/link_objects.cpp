@@ -95,6 +95,42 @@
 // size instead of growing item by item (-7.5 MB). What remains above ld.lld's figure is the
 // model itself: the modules' 90 MB, 15 MB more that the layout adds (one output item list,
 // resolved references, the cut fragments), and the writer's tables and pool (6 MB).
+//
+// Then peak memory below ld.lld's (load average 27-43 on 15 processors, every one busy),
+// taskset -c 13, the build before, the build after and ld.lld alternated in one run, medians
+// of 7 to 11 rounds, ranges over two or three runs; ld.lld's time over ours, the highest
+// peak KiB:
+//   objects   speed before   speed after    peak before / after / ld.lld
+//       500   1.25-1.36x     1.29-1.44x     17,104 / 17,508 / 59,544
+//     2,001   0.79-0.88x     0.87-1.02x     21,240 / 19,208 / 62,812
+//     8,000   0.39-0.48x     0.46-0.57x     44,392 / 41,680 / 75,776
+//    32,000   0.36-0.42x     0.40-0.44x    141,236 / 127,664 / 128,616
+// What changed: the scope kind is a field of scopes, not of every model object, so objects
+// are 40 bytes and items, labels, expressions, sections and fragments 8 bytes smaller; an
+// output section with nothing to cut keeps its one item list instead of copying it (2.3 MB
+// of list, 4 MB of pages, at 32,000 objects); the string pool goes on to an unnamed file
+// beside the target as the body does (4 MB); without optimisations the optimiser's second
+// search for unreferenced labels, which could find none, is left out; a module that repeats
+// the kept run of register symbols passes its checks in one comparison. Instructions an
+// object (callgrind, 8,000 objects) went from 51,300 to 48,900 (reading 22,200 -> 20,900,
+// the optimiser 3,860 -> 3,030). What stands in the way of twice ld.lld's speed at 32,000
+// objects: half of ld.lld's wall time (0.17-0.22 s) is less than its own system time
+// (opening and mapping the files: 0.21-0.26 s), and ours (opening and reading them, the
+// fresh pages, the output file) is 0.29-0.33 s; at 2,001 objects ld.lld's user time is
+// 12-22 ms against our 16-32 ms, with system times of 30-35 ms against our 22-24 ms.
+//
+// Then the output written without a named temporary (load average 16-26, every processor
+// busy), taskset -c 13, the build before and the build after alternated, medians of 9 rounds
+// (2,001: 11), three runs at 32,000, two at 8,000, one at 2,001; seconds, wall and system time:
+//   objects   wall before      wall after       system before    system after
+//     2,001   0.064            0.062            0.033            0.024
+//     8,000   0.235-0.338      0.279-0.304      0.093-0.098      0.075-0.089
+//    32,000   1.22-1.36        1.09-1.29        0.376-0.441      0.279-0.369
+// What changed: the executable is written to an unnamed file beside it and named only for the
+// rename into place, so a killed link leaves nothing to clean up and the directory (128,000
+// names at 32,000 objects, some 50 ms of the kernel's time to read) is no longer read for
+// stale temporaries on every link. The wall times move within the machine's noise; the
+// system time falls by 0.07-0.10 s at 32,000 objects. Peak memory is unchanged.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

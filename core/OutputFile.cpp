@@ -6,9 +6,12 @@
 #include "core/RemoveOnInterrupt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -76,6 +79,67 @@ int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces)
     return 0;
 }
 
+// The output is written to a file without a name in the target's directory and is given the
+// temporary's name only for the rename into place, so a run killed while it writes (SIGKILL, a
+// power cut) leaves nothing for a later run to find, and the directory is not read for the
+// stale temporaries of the named form (in a directory of 100,000 files that read alone takes
+// some 50 ms of the kernel's time). The break signals are held back from the link to the
+// rename, so a break cannot leave the name either. ENOTSUP, before anything is written, where the file system
+// or /proc cannot do this; the caller then writes a named temporary.
+int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiece> &pieces, mode_t mode, bool *opened)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return ENOTSUP;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::faccessat(AT_FDCWD, self.c_str(), F_OK, 0) != 0) {
+        ::close(fd);
+        return ENOTSUP;
+    }
+    if (opened)
+        *opened = true;
+    int error = writeAllPieces(fd, pieces);
+    if (!error && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    std::string temp = outputTemporaryPattern(path);
+    bool linked = false;
+    sigset_t breaks;
+    sigset_t previous;
+    sigemptyset(&breaks);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaddset(&breaks, signal);
+    ::pthread_sigmask(SIG_BLOCK, &breaks, &previous);
+    if (!error) {
+        // The X's of the pattern become the descriptor's number and a count: names no other
+        // writer of this process holds at the same moment, since the descriptor is open.
+        static std::atomic<unsigned> counter = 0;
+        const std::size_t xs = temp.size() - 6;
+        char suffix[7];
+        for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
+            std::snprintf(suffix, sizeof suffix, "%03d%03u", fd % 1000, (counter++) % 1000);
+            temp.replace(xs, 6, suffix);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                linked = true;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (!linked)
+            error = errno;
+    }
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && std::rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error && linked)
+        ::unlink(temp.c_str());
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return error;
+}
+
 } // namespace
 
 int writeOutputFile(const std::string &path, const void *data, std::size_t size, bool *opened)
@@ -110,6 +174,8 @@ int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pie
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    if (const int error = writeUnnamedThenRename(path, pieces, mode, opened); error != ENOTSUP)
+        return error;
     removeStaleOutputTemporaries(path);
     std::string temp = outputTemporaryPattern(path);
     int fd = -1;

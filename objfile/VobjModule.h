@@ -33,6 +33,8 @@ public:
     VobjMarkerExpr *start = nullptr;
     VobjMarkerExpr *end = nullptr;
     VobjSymbol *functionSymbol = nullptr;
+    // One of the scope kinds (VobjScopeModule and the others).
+    int32_t kind = VobjScopeBlock;
 
 protected:
     VobjScope(VobjClass c, int32_t scopeKind, MemoryArena *arena);

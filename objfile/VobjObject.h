@@ -154,14 +154,13 @@ protected:
 public:
     // Writer bookkeeping (alias numbers and written flags belong to one writer run).
     int32_t number = 0;
-    // Scope kind for scopes; every other object holds 76.
-    int32_t kind = VobjScopeBlock;
     bool numbered = false;
     bool written = false;
     bool marked = false;
 
 private:
-    // Last, so that it shares a word with the flags above.
+    // Last, so that it shares a word with the flags above: with the alias number they fill
+    // the object's last word, and a link holds dozens of objects for every module.
     VobjClass m_class;
 };
 
@@ -191,12 +190,12 @@ public:
     void markReached(bool value, VobjMarkWalk &walk) override;
     VobjValue evaluate() override;
 
-    // First, where it fills the padding at the end of the object's fields: a link holds
-    // dozens of symbols for every module, so a symbol takes 72 bytes, not 80.
+    // The two numbers side by side, before the pointers: a link holds dozens of symbols for
+    // every module, so a symbol takes 72 bytes, not 80.
     int32_t codeletNumber = -1;
+    int32_t patchNumber = -1;
     VobjExpr *value = nullptr; // null while undefined
     VobjLocus *locus = nullptr; // kind 101
-    int32_t patchNumber = -1;
     // A walk over the whole program (the linker's search for unreferenced labels) stamps the
     // symbols it has been through instead of keeping a set of them; stamps have 30 bits.
     uint32_t walkStamp : 30 = 0;

@@ -442,17 +442,25 @@ bool VobjReader::takeRegisterRun(const Entry &nameEntry)
         || std::memcmp(nameEntry.bytes, firstName->text, nameEntry.length) != 0
         || std::memcmp(m_cursor, m_runBytes.data(), length) != 0)
         return false;
-    for (size_t i = 0; i < m_runSymbols.size(); ++i) {
-        const RunSymbol &r = m_runSymbols[i];
-        if (r.alias >= m_tableLimit || (size_t(r.alias) < m_aliases.size() && m_aliases[size_t(r.alias)]))
+    // No alias of the run may be taken or out of range.
+    if (m_runAliasHigh >= m_tableLimit || size_t(m_runAliasLow) < m_aliases.size())
+        for (const RunSymbol &r : m_runSymbols)
+            if (r.alias >= m_tableLimit || (size_t(r.alias) < m_aliases.size() && m_aliases[size_t(r.alias)]))
+                return false;
+    if (m_runNamesJoined) {
+        // The names' bytes are one stretch of the pool.
+        if (uint64_t(m_runNamesStart) + m_runNames.size() > m_poolLength
+            || std::memcmp(m_pool + m_runNamesStart, m_runNames.data(), m_runNames.size()) != 0)
             return false;
-        if (i == 0)
-            continue;
-        const VobjName name = r.symbol->storedName();
-        const auto nameLength = uint32_t(name->length);
-        if (uint64_t(r.nameOffset) + nameLength > m_poolLength
-            || std::memcmp(m_pool + r.nameOffset, name->text, nameLength) != 0)
-            return false;
+    } else {
+        for (size_t i = 1; i < m_runSymbols.size(); ++i) {
+            const RunSymbol &r = m_runSymbols[i];
+            const VobjName name = r.symbol->storedName();
+            const auto nameLength = uint32_t(name->length);
+            if (uint64_t(r.nameOffset) + nameLength > m_poolLength
+                || std::memcmp(m_pool + r.nameOffset, name->text, nameLength) != 0)
+                return false;
+        }
     }
     // What the codes would have done, symbol by symbol.
     --m_depth;
@@ -471,6 +479,25 @@ bool VobjReader::takeRegisterRun(const Entry &nameEntry)
     m_sharedHighest = m_runHighest;
     m_recording = false;
     return true;
+}
+
+void VobjReader::summariseRegisterRun()
+{
+    m_runNames.clear();
+    m_runAliasLow = m_runAliasHigh = m_runSymbols.front().alias;
+    m_runNamesJoined = true;
+    m_runNamesStart = m_runSymbols.size() > 1 ? m_runSymbols[1].nameOffset : 0;
+    for (size_t i = 0; i < m_runSymbols.size(); ++i) {
+        const RunSymbol &r = m_runSymbols[i];
+        m_runAliasLow = std::min(m_runAliasLow, r.alias);
+        m_runAliasHigh = std::max(m_runAliasHigh, r.alias);
+        if (i == 0)
+            continue;
+        const VobjName name = r.symbol->storedName();
+        if (uint64_t(m_runNamesStart) + m_runNames.size() != r.nameOffset)
+            m_runNamesJoined = false;
+        m_runNames.insert(m_runNames.end(), name->text, name->text + name->length);
+    }
 }
 
 VobjSymbol *VobjReader::ownCopy(uint32_t i)
@@ -566,6 +593,7 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
             m_runBytes.assign(m_recordStart, m_recordEnd);
             m_runSymbols = m_recordSymbols;
             m_runHighest = m_recordHighest;
+            summariseRegisterRun();
         }
         m_recording = false;
         if (m_module && !m_shared.empty()) {

@@ -224,6 +224,16 @@ private:
     std::vector<uint8_t> m_runBytes;
     std::vector<RunSymbol> m_runSymbols;
     VobjName m_runHighest = nullptr;
+    // What the kept run's checks come to: its lowest and highest alias numbers, and, when its
+    // names after the first lay end to end in the pool (as a writer puts them), their bytes
+    // from m_runNamesStart, which a module's pool then matches in one comparison.
+    bool m_runNamesJoined = false;
+    uint32_t m_runNamesStart = 0;
+    std::vector<uint8_t> m_runNames;
+    int32_t m_runAliasLow = 0;
+    int32_t m_runAliasHigh = 0;
+    // Sets the fields above for the run just kept.
+    void summariseRegisterRun();
     // The run of this module so far, while it may become the kept one.
     bool m_recording = false;
     const uint8_t *m_recordStart = nullptr;

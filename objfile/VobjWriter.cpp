@@ -114,6 +114,8 @@ VobjWriter::~VobjWriter()
 {
     if (m_spillFd >= 0)
         ::close(m_spillFd);
+    if (m_poolSpillFd >= 0)
+        ::close(m_poolSpillFd);
 }
 
 void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk)
@@ -128,15 +130,15 @@ void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk)
     const size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     m_spillFd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_spillFd >= 0)
+        m_poolSpillFd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     m_spillChunk = chunk;
 }
 
-void VobjWriter::spill()
+void VobjWriter::spillBytes(int fd, const uint8_t *data, size_t size, size_t &spilled)
 {
-    const uint8_t *data = m_body->start();
-    size_t size = m_body->size();
     while (size > 0 && !m_spillError) {
-        const ssize_t n = ::write(m_spillFd, data, size);
+        const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -145,15 +147,41 @@ void VobjWriter::spill()
         }
         data += n;
         size -= size_t(n);
-        m_spilled += size_t(n);
+        spilled += size_t(n);
     }
+}
+
+void VobjWriter::spill()
+{
+    spillBytes(m_spillFd, m_body->start(), m_body->size(), m_spilled);
     // After a failed write the rest is dropped: writeFile reports the failure.
     m_body->clear();
 }
 
+void VobjWriter::spillPool()
+{
+    // Offsets into the pool count what went on to the file: poolSize() is the pool's length.
+    spillBytes(m_poolSpillFd, m_pool.start(), m_pool.size(), m_poolSpilled);
+    m_pool.clear();
+}
+
+void VobjWriter::readBack(int fd, size_t spilled)
+{
+    for (size_t done = 0; done < spilled;) {
+        uint8_t *room = m_body->room(std::min<size_t>(spilled - done, (size_t(1) << 20)));
+        const ssize_t n = ::pread(fd, room, std::min<size_t>(spilled - done, (size_t(1) << 20)), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failWrite(std::string("cannot write object file: ") + std::strerror(n < 0 ? errno : EIO));
+        m_body->advance(size_t(n));
+        done += size_t(n);
+    }
+}
+
 void VobjWriter::writeText(const void *bytes, uint32_t length)
 {
-    const size_t offset = m_pool.size();
+    const size_t offset = poolSize();
     if (offset + length > VobjMaxPoolLength)
         failWrite("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
     writeNumber(int64_t(offset));
@@ -547,7 +575,7 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
         while (end < count) {
             const VobjName name = symbols[end]->storedName();
             if (!name || !vobjCast<VobjRegisterExpr>(symbols[end]->value)
-                || m_pool.size() + poolBytes + size_t(name->length) > VobjMaxPoolLength)
+                || poolSize() + poolBytes + size_t(name->length) > VobjMaxPoolLength)
                 break;
             poolBytes += size_t(name->length);
             ++end;
@@ -560,24 +588,33 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
         uint8_t *const start = m_body->room((end - i) * (5 * 10 + 8));
         uint8_t *at = start;
         uint8_t *const text = m_pool.room(poolBytes + 1);
-        size_t offset = m_pool.size();
+        size_t offset = poolSize();
         size_t copied = 0;
+        // Locals, since every byte stored could otherwise be one of the writer's own fields.
         const int32_t firstNumber = m_nextObject;
-        for (; i < end; ++i) {
-            const VobjName name = symbols[i]->storedName();
+        int32_t n = firstNumber;
+        for (; i < end; ++i, ++n) {
+            const VobjSymbol *const symbol = symbols[i];
+            const VobjName name = symbol->storedName();
             const auto length = uint32_t(name->length);
-            const int32_t n = m_nextObject++;
+            const auto registerNumber =
+                uint64_t(int64_t(static_cast<VobjRegisterExpr *>(symbol->value)->registerNumber));
+            // The alias number goes out twice: its bytes are made once.
+            uint8_t alias[10] = {};
+            const auto aliasLength = size_t(encodeNumber(alias, uint64_t(int64_t(n))) - alias);
             at = encodeNumber(at, offset);
             at = encodeNumber(at, length);
             *at++ = VobjMkString;
             *at++ = VobjMkSymbol;
             *at++ = VobjDup;
-            at = encodeNumber(at, uint64_t(int64_t(n)));
+            std::memcpy(at, alias, sizeof alias);
+            at += aliasLength;
             *at++ = VobjMkAlias;
-            at = encodeNumber(at, uint64_t(int64_t(static_cast<VobjRegisterExpr *>(symbols[i]->value)->registerNumber)));
+            at = encodeNumber(at, registerNumber);
             *at++ = VobjRegister;
             *at++ = VobjSymbolDef;
-            at = encodeNumber(at, uint64_t(int64_t(n)));
+            std::memcpy(at, alias, sizeof alias);
+            at += aliasLength;
             *at++ = VobjAlias;
             *at++ = VobjSetScope;
             // Register names are a few bytes: a call to copy them would cost more than they.
@@ -586,6 +623,7 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
             copied += length;
             offset += length;
         }
+        m_nextObject = n;
         const auto last = size_t(m_nextObject - 1);
         if (last >= m_defined.size())
             m_defined.resize(std::max(last + 1, m_defined.size() + m_defined.size() / 2), false);
@@ -614,7 +652,7 @@ void VobjWriter::writeSharedSymbol(VobjSymbol *symbol)
         // A linked program holds dozens of these for every module: the name, the symbol, its
         // alias and its value go out in one run of bytes, as writeText, writeCode and
         // writeNumber would put them, with the reader's stack followed code by code.
-        const size_t offset = m_pool.size();
+        const size_t offset = poolSize();
         const uint32_t length = uint32_t(name->length);
         if (offset + length > VobjMaxPoolLength)
             failWrite("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
@@ -1099,7 +1137,7 @@ void VobjWriter::writeField(VobjField *field)
 
 void VobjWriter::checkComplete() const
 {
-    if (m_pool.size() > VobjMaxPoolLength)
+    if (poolSize() > VobjMaxPoolLength)
         failWrite("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
     if (m_maxDepth > VobjReaderStackSize)
         failWrite("object file writer: the reader's operand stack would overflow (nesting too deep)");
@@ -1116,20 +1154,12 @@ const HByteStream &VobjWriter::finish()
         failWrite(std::string("cannot write object file: ") + std::strerror(m_spillError));
     std::unique_ptr<HByteStream> body = std::move(m_body);
     m_body = std::make_unique<HByteStream>(1024);
-    writeNumber(int64_t(m_pool.size()));
+    writeNumber(int64_t(poolSize()));
     m_body->putByte(VobjStringPool);
+    // What went on to the unnamed files comes back before the rest of the pool and the body.
+    readBack(m_poolSpillFd, m_poolSpilled);
     m_body->putBytes(m_pool.start(), m_pool.size());
-    // What went on to the unnamed file comes back before the rest of the body.
-    for (size_t done = 0; done < m_spilled;) {
-        uint8_t *room = m_body->room(std::min<size_t>(m_spilled - done, (size_t(1) << 20)));
-        const ssize_t n = ::pread(m_spillFd, room, std::min<size_t>(m_spilled - done, (size_t(1) << 20)), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            failWrite(std::string("cannot write object file: ") + std::strerror(n < 0 ? errno : EIO));
-        m_body->advance(size_t(n));
-        done += size_t(n);
-    }
+    readBack(m_spillFd, m_spilled);
     m_body->putBytes(body->start(), body->size());
     m_finished = true;
     return *m_body;
@@ -1145,7 +1175,7 @@ void VobjWriter::writeFile(const std::string &path)
         // are: a linked program's are megabytes, which finish would copy once more.
         checkComplete();
         // The pool's length as writeNumber puts it, then STRINGPOOL.
-        const uint64_t length = m_pool.size();
+        const uint64_t length = poolSize();
         uint8_t header[11];
         size_t headerSize = 0;
         if (length <= 7) {
@@ -1161,6 +1191,7 @@ void VobjWriter::writeFile(const std::string &path)
         error = m_spillError;
         if (!error)
             error = writeOutputFile(path, {{header, headerSize},
+                                           {nullptr, m_poolSpilled, m_poolSpilled > 0 ? m_poolSpillFd : -1},
                                            {m_pool.start(), m_pool.size()},
                                            {nullptr, m_spilled, m_spilled > 0 ? m_spillFd : -1},
                                            {m_body->start(), m_body->size()}});

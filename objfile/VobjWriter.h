@@ -78,15 +78,17 @@ public:
     const HByteStream &finish();
     // The final bytes after finish (before it, the body so far).
     const HByteStream &bytes() const { return *m_body; }
-    size_t poolSize() const { return m_pool.size(); }
+    // The string pool's length so far, with what went on to an unnamed file.
+    size_t poolSize() const { return m_poolSpilled + m_pool.size(); }
 
     // Finishes and writes the file through a temporary in the same directory that replaces
     // the target only when complete; throws HException on failure, leaving no partial file.
     void writeFile(const std::string &path);
     // For a file that writeFile will write to `path`: the body goes on into an unnamed file
     // in the target's directory about `chunk` bytes at a time instead of being held whole (a
-    // linked program's is tens of megabytes). Where no such file can be made the body stays
-    // in memory. bytes() then holds only the part not handed on yet.
+    // linked program's is tens of megabytes), and so does the string pool, into a second one
+    // (a linked program's is megabytes too). Where no such file can be made the body or the
+    // pool stays in memory. bytes() then holds only the part not handed on yet.
     void spillBodyBeside(const std::string &path, size_t chunk = size_t(1) << 20);
     ~VobjWriter();
 
@@ -95,8 +97,16 @@ private:
     {
         if (m_spillFd >= 0 && m_body->size() >= m_spillChunk)
             spill();
+        if (m_poolSpillFd >= 0 && m_pool.size() >= m_spillChunk)
+            spillPool();
     }
     void spill();
+    void spillPool();
+    // Writes the bytes to the unnamed file fd; the count written is added to spilled. A
+    // failure is kept in m_spillError, and writeFile or finish reports it.
+    void spillBytes(int fd, const uint8_t *data, size_t size, size_t &spilled);
+    // What the unnamed file fd holds, read back to the end of the body being finished.
+    void readBack(int fd, size_t spilled);
 
     // Throws HException when the pool or the reader's stack would overflow.
     void checkComplete() const;
@@ -155,6 +165,8 @@ private:
     int m_spillFd = -1;
     size_t m_spillChunk = 0;
     size_t m_spilled = 0;
+    int m_poolSpillFd = -1;
+    size_t m_poolSpilled = 0;
     int m_spillError = 0;
     int32_t m_nextObject = 0;
     int32_t m_nextMarker = 0;

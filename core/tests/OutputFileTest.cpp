@@ -77,8 +77,8 @@ TEST(OutputFile, FailuresAreReportedAndLeaveNothingBehind)
 }
 
 // A run broken off while it writes an output leaves neither its temporary nor a damaged output:
-// a child writes the same output over and over, so a temporary exists nearly all the time,
-// until the break ends it.
+// a child writes the same output over and over, so it is writing one nearly all the time, until
+// the break ends it (once it has replaced the output, whose file number then changes).
 TEST(OutputFile, ABreakWhileWritingLeavesNoTemporary)
 {
     for (const int signalNumber : {SIGINT, SIGTERM}) {
@@ -87,6 +87,8 @@ TEST(OutputFile, ABreakWhileWritingLeavesNoTemporary)
         const std::string path = dir.filePath("out.kxo").toStdString();
         const std::string content(std::size_t(4) << 20, 'x');
         ASSERT_EQ(writeOutputFile(path, content.data(), content.size()), 0);
+        struct stat first;
+        ASSERT_EQ(::stat(path.c_str(), &first), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -95,7 +97,8 @@ TEST(OutputFile, ABreakWhileWritingLeavesNoTemporary)
         }
         bool seen = false;
         for (int wait = 0; wait < 100000 && !seen; ++wait) {
-            seen = hasTemporary(dir);
+            struct stat now;
+            seen = hasTemporary(dir) || (::stat(path.c_str(), &now) == 0 && now.st_ino != first.st_ino);
             if (!seen)
                 ::usleep(100);
         }
@@ -107,4 +110,52 @@ TEST(OutputFile, ABreakWhileWritingLeavesNoTemporary)
         EXPECT_FALSE(hasTemporary(dir));
         EXPECT_EQ(readAll(path).size(), content.size());
     }
+}
+
+// A run killed outright (no handler runs on SIGKILL) while it writes leaves nothing beside the
+// output for a later run to clean up: the child is stopped, and killed only while its
+// descriptor table holds a file of the directory that has no name yet.
+TEST(OutputFile, AKillWhileWritingLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("out.kxo").toStdString();
+    const std::string content(std::size_t(4) << 20, 'x');
+    ASSERT_EQ(writeOutputFile(path, content.data(), content.size()), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (;;)
+            writeOutputFile(path, content.data(), content.size());
+    }
+    const std::string unnamedPrefix = dir.path().toStdString() + "/#";
+    const auto writingUnnamed = [&] {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(child);
+        for (const QString &fd : QDir(fds).entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files)) {
+            char target[4096];
+            const std::string link = (fds + QLatin1Char('/') + fd).toStdString();
+            const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+            if (n > 0 && std::string(target, std::size_t(n)).rfind(unnamedPrefix, 0) == 0)
+                return true;
+        }
+        return false;
+    };
+    bool caught = false;
+    for (int attempt = 0; attempt < 20000 && !caught; ++attempt) {
+        ::kill(child, SIGSTOP);
+        int status = 0;
+        ::waitpid(child, &status, WUNTRACED);
+        caught = writingUnnamed();
+        if (!caught) {
+            ::kill(child, SIGCONT);
+            ::usleep(200);
+        }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(caught) << "never stopped the child while it wrote";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("out.kxo")});
+    EXPECT_EQ(readAll(path).size(), content.size());
 }

@@ -222,15 +222,19 @@ struct RegisterRunEntry {
 };
 
 // The scope, what comes before the run of register symbols, the run, then the rest of the
-// module as in moduleFile.
+// module as in moduleFile; with `apart`, a pool byte nothing names lies before that entry's
+// name, so that the run's names are not all end to end.
 std::vector<uint8_t> runFile(const std::function<void(VobjTestBytes &)> &before,
-                             const std::vector<RegisterRunEntry> &run)
+                             const std::vector<RegisterRunEntry> &run, size_t apart = SIZE_MAX)
 {
     VobjTestBytes b;
     b.codes(VobjNull, VobjNull, VobjNull, VobjScopeModuleCode, VobjDup).num(0).code(VobjMkAlias);
     before(b);
-    for (const RegisterRunEntry &e : run)
-        registerSymbol(b, e.name, e.alias, e.r);
+    for (size_t i = 0; i < run.size(); ++i) {
+        if (i == apart)
+            b.pool.push_back('z');
+        registerSymbol(b, run[i].name, run[i].alias, run[i].r);
+    }
     b.num(2).code(VobjAlias).code(VobjDrop);
     b.code(VobjDrop);
     b.section("CODE", 20);
@@ -306,6 +310,9 @@ TEST(VobjSharedRegistersList, KeptRegisterRunIsTakenOnlyWhenTheModuleRepeatsIt)
              b.code(VobjSymbolDef).num(9).code(VobjAlias).code(VobjSetScope);
          }, kept)},
         {"a file that ends within the run", first, truncated},
+        {"names apart in the pool", runFile(nothing, kept, 2), runFile(nothing, kept, 2)},
+        {"names apart, one of them another", runFile(nothing, kept, 2), runFile(nothing, with(3, {"R21", 4, 12}), 2)},
+        {"names apart in the kept run only", runFile(nothing, kept, 2), runFile(nothing, kept)},
     };
     VobjRegisterValues reusedValues;
     VobjRegisterValues freshValues;

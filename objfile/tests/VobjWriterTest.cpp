@@ -278,6 +278,7 @@ TEST_F(VobjWriterFile, ABodyHandedOnInPiecesWritesTheSameBytes)
         whole = bytesOf(writer.finish());
     }
     ASSERT_GT(whole.size(), 2000u);
+    // The string pool (some 200 bytes of names) goes on in pieces too, in those of 1 and 64.
     for (const size_t chunk : {size_t(1), size_t(64), size_t(1000), size_t(1) << 20}) {
         ModuleBuilder b;
         build(b.module);

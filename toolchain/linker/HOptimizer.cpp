@@ -176,8 +176,10 @@ void HOptimizer::run(VobjModule *module)
     MemoryArena *previous = setCurrentArena(module->arena());
     const int unbounded = 999999;
     removeUnreferencedLabels(module);
-    performPass(module, &HOptimizer::preProcessInstructions, "pre-process instructions", 1);
-    performPass(module, &HOptimizer::relaxAlignConstraints, "relax align constraints", unbounded);
+    int changesSinceLabelsRemoved =
+        performPass(module, &HOptimizer::preProcessInstructions, "pre-process instructions", 1);
+    changesSinceLabelsRemoved +=
+        performPass(module, &HOptimizer::relaxAlignConstraints, "relax align constraints", unbounded);
     for (VobjSection *section : module->sections)
         for (VobjFragment *fragment : section->fragments)
             for (VobjInsn *item : fragment->items)
@@ -209,8 +211,15 @@ void HOptimizer::run(VobjModule *module)
     if (codeFactoringOn)
         performPass(module, &HOptimizer::codeFactoring, "code factoring", factorPassLimit);
 
+    // While no pass has touched the code since the labels nothing refers to were taken out,
+    // a second search would find none: without optimisations that search is a walk over the
+    // whole program for nothing.
+    bool labelsSettled = changesSinceLabelsRemoved == 0
+        && !(copyPropagationOn || jumpThreadingOn || deadCodeEliminationOn || crossJumpingOn || tailMergingOn
+             || codeMotionOn || codeFactoringOn);
     for (;;) {
-        bool changed = removeUnreferencedLabels(module);
+        bool changed = !labelsSettled && removeUnreferencedLabels(module);
+        labelsSettled = false;
         changed |= performPass(module, &HOptimizer::relaxAlignConstraints, "relax align constraints", unbounded) != 0;
         if (tailMergingOn) {
             returnOpcode = firstReturnOpcode;

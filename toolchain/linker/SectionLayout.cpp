@@ -422,6 +422,22 @@ void SectionLayout::breakApartFragments()
                     sizes.push_back(0);
             }
         section->fragments.reserve(sizes.size());
+        // Nothing to cut in one fragment: its list becomes the new fragment's as it stands
+        // instead of being copied into a second list of the same size, which would leave the
+        // first behind unused (a link of many modules puts millions of bytes in it).
+        if (sizes.size() == 1 && taken.size() == 1) {
+            VobjFragment *fragment = section->newFragment();
+            fragment->items = std::move(taken.front()->items);
+            taken.front()->items.clear();
+            for (VobjInsn *item : fragment->items)
+                item->fragment = fragment;
+            if (aligned) {
+                auto *align = new VobjAlignInsn(2);
+                align->fragment = fragment;
+                fragment->items.insert(fragment->items.begin(), align);
+            }
+            continue;
+        }
         size_t next = 0;
         section->newFragment()->items.reserve(sizes[next++]);
         if (aligned)

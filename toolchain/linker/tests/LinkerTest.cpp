@@ -340,6 +340,43 @@ TEST(Link, UnreachedFragmentsStayBehind)
     EXPECT_FALSE(contains(r.output, "dead"));
 }
 
+// Code in which nothing ends a fragment stays one fragment when the layout cuts the output
+// section: its items in their order, each knowing its fragment, behind an alignment when the
+// section does not begin with one, so that an odd start moves to the next word.
+TEST(Link, UncutCodeStaysOneFragmentOfItsItems)
+{
+    LinkFixture f;
+    ModuleBuilder a("a.kxo");
+    a.section("CODE");
+    a.label("table");
+    a.byte(0x12);
+    ModuleBuilder b("b.kxo");
+    b.section("CODE");
+    b.label("start");
+    b.insn(msp::nop);
+    b.insn(msp::movImmToReg(12), b.ref("table"));
+    f.linker.injected = {a.module, b.module};
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=101-1ff", "-estart"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    VobjSection *code = f.linker.outputModule()->findSectionInfo(vobjIntern("CODE"));
+    ASSERT_NE(code, nullptr);
+    ASSERT_EQ(code->fragments.size(), 1u);
+    VobjFragment *fragment = code->fragments.front();
+    std::vector<VobjClass> classes;
+    std::vector<int32_t> addresses;
+    for (VobjInsn *item : fragment->items) {
+        EXPECT_EQ(item->fragment, fragment);
+        classes.push_back(item->objectClass());
+        addresses.push_back(item->address);
+    }
+    const std::vector<VobjClass> expected = {VobjClass::AlignInsn, VobjClass::Marker,        VobjClass::DefBytesInsn,
+                                             VobjClass::AlignInsn, VobjClass::Marker,        VobjClass::ProcessorInsn,
+                                             VobjClass::ProcessorInsn};
+    EXPECT_EQ(classes, expected);
+    EXPECT_EQ(addresses, (std::vector<int32_t>{0x101, 0x102, 0x102, 0x103, 0x104, 0x104, 0x106}));
+    EXPECT_EQ(f.read("p.bin").right(4), QByteArray::fromHex("3c400201"));
+}
+
 TEST(Link, SymbolErrors)
 {
     {   // one message per undefined name
