@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <memory>
 
@@ -62,15 +63,41 @@ bool copyToStdout(const QString &path)
 }
 
 // An executable starts in the run-time's start-up code, through the reset vector: both go
-// first, in the code model of the project, as a project names them itself.
-void addStartupFiles(ProjectElement *project)
+// first, in the code model of the project, as a project names them itself. A template that
+// lists them already brings them once.
+void addStartupFiles(ProjectSystem &system, ProjectElement *project, CompdrvArgParse &options)
 {
     for (const char *name : {"reset", "crt0"}) {
         auto *node = new ProjectElement(QStringLiteral("file"));
         project->prependChild(node);
         node->setFileName(QStringLiteral("$(KestDir)/lib/") + QLatin1String(name) + QStringLiteral("$(CpuExt).kxo"),
                           true);
+        if (options.sameFile(node))
+            system.removeElement(node, true);
     }
+}
+
+// The files a template carries as text are the new project's own sources: written where the
+// project has none of that name, never over a file that exists.
+bool writeTemplateTexts(const CompdrvArgParse &options, ToolDiagnostics &diagnostics)
+{
+    for (const CompdrvArgParse::TemplateText &file : options.templateTexts) {
+        if (QFileInfo::exists(file.path))
+            continue;
+        QDir().mkpath(QFileInfo(file.path).absolutePath());
+        QFile out(file.path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(file.text) != file.text.size()
+            || !out.flush()) {
+            diagnostics.error() << "can't write " << file.path.toLocal8Bit().constData() << " of the template "
+                                << options.templateName.toLocal8Bit().constData() << ": "
+                                << out.errorString().toLocal8Bit().constData() << '\n';
+            return false;
+        }
+        std::printf("%s: written from the template %s\n", QDir::current().relativeFilePath(file.path).toLocal8Bit().constData(),
+                    options.templateName.toLocal8Bit().constData());
+    }
+    std::fflush(stdout);
+    return true;
 }
 
 // The multiplier libraries address the device's multiplier block: one the device lacks, or
@@ -133,7 +160,7 @@ int runCompdrv(int argc, char **argv, ToolDiagnostics &diagnostics)
         setText(system->projectTypeClass(), QStringLiteral("Executable"));
         output = system->executableFileNameClass();
         if (!options.noStartup)
-            addStartupFiles(project);
+            addStartupFiles(*system, project, options);
     }
     if (!options.outputFile.empty())
         setText(output, QString::fromLocal8Bit(options.outputFile.c_str()));
@@ -161,6 +188,9 @@ int runCompdrv(int argc, char **argv, ToolDiagnostics &diagnostics)
         if (!multiplierFits(*system, project, diagnostics))
             return 1;
     }
+
+    if (!options.showOnly && !writeTemplateTexts(options, diagnostics))
+        return 1;
 
     // Always rebuild and no build information, unless -make asks for build avoidance.
     unsigned flags = BuildFlags::ForceRebuild | BuildFlags::Quiet;

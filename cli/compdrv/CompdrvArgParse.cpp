@@ -7,6 +7,7 @@
 #include "core/ApplicationPaths.h"
 #include "core/Banner.h"
 #include "core/ToolDiagnostics.h"
+#include "core/XMLNode.h"
 #include "project/memory/DeviceNames.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
@@ -14,8 +15,11 @@
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 
+#include <QDir>
+
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -249,11 +253,41 @@ void CompdrvArgParse::parseCommandLine(int argc, const char *const *argv)
     }
 }
 
+// A file the project holds already (the template's main.c named again on the command line, or
+// one word given twice) is the same file: built and linked once.
+ProjectElement *CompdrvArgParse::sameFile(ProjectElement *node)
+{
+    const QString &common = commonConfigurationName();
+    const QString path = QDir::cleanPath(m_system->elementAbsFilePath(node, common));
+    ProjectElement *found = nullptr;
+    std::function<void(ProjectElement *)> walk = [&](ProjectElement *parent) {
+        for (ProjectElement *child = parent->firstChildElement(); child && !found; child = child->nextElement()) {
+            if (child == node)
+                continue;
+            if (m_system->isFile(child)) {
+                // Properties set since the file came in may change what its name expands to.
+                child->invalidateLocation();
+                if (QDir::cleanPath(m_system->elementAbsFilePath(child, common)) == path)
+                    found = child;
+            } else if (child->isKind(ProjectElement::Folder)) {
+                walk(child);
+            }
+        }
+    };
+    if (!path.isEmpty())
+        walk(m_project);
+    return found;
+}
+
 void CompdrvArgParse::addInputFile(const char *word)
 {
     auto *node = new ProjectElement(QStringLiteral("file"));
     m_system->appendElement(m_project, node);
     node->setFileName(fromLocal(word), true);
+    if (ProjectElement *existing = sameFile(node)) {
+        m_system->removeElement(node, true);
+        node = existing;
+    }
     if (!fileType.isEmpty())
         m_system->setPropertyValue(node, m_system->findPropertyClass(QStringLiteral("file_type")), commonConfigurationName(), fileType);
     lastInputFile = node;
@@ -353,6 +387,38 @@ void CompdrvArgParse::applyTemplate(const char *name)
         return;
     }
     m_templates->expandProject(m_solution, m_project, found, QStringList());
+    templateName = fromLocal(name);
+    templateTexts.clear();
+    collectTemplateTexts(found);
+}
+
+// The template's files that carry their text inline, by the paths the expansion gives them:
+// their names, macros expanded unless the template says not to, under the project's directory.
+void CompdrvArgParse::collectTemplateTexts(const XMLElement *element)
+{
+    for (XMLNode *child = element->firstChild(); child; child = child->nextSibling()) {
+        if (!child->isElement())
+            continue;
+        auto *inner = static_cast<const XMLElement *>(child);
+        const QByteArray tag = inner->value();
+        if (tag == "folder") {
+            collectTemplateTexts(inner);
+            continue;
+        }
+        if (tag != "file" || inner->hasAttribute("source"))
+            continue;
+        QByteArray text;
+        for (XMLNode *part = inner->firstChild(); part; part = part->nextSibling())
+            if (!part->isElement() && part->value())
+                text += part->value();
+        if (text.trimmed().isEmpty())
+            continue;
+        QString name = attributeText(inner, "name");
+        if (attributeText(inner, "expand").compare(QLatin1String("no"), Qt::CaseInsensitive) != 0)
+            name = m_system->expandMacros(m_project, name, commonConfigurationName());
+        const QString path = QDir(m_system->elementBaseDirectory(m_project)).absoluteFilePath(name);
+        templateTexts.push_back({QDir::cleanPath(path), text});
+    }
 }
 
 void CompdrvArgParse::setNamedProperty(const char *assignment)

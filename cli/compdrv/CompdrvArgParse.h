@@ -4,16 +4,19 @@
 
 #include "core/ArgParse.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ProjectElement;
 class ProjectSystem;
 class ProjectTemplates;
 class PropertyClass;
+class XMLElement;
 
 class CompdrvArgParse : public ArgParse {
 public:
@@ -34,6 +37,8 @@ public:
 
     void plainArgument(const char *word) override { addInputFile(word); }
     void addInputFile(const char *word);
+    // Another file element of the project naming the same file as `node`, or null.
+    ProjectElement *sameFile(ProjectElement *node);
 
     void setTextProperty(const char *property, const QString &text);
     void setBooleanProperty(const char *property, bool flag);
@@ -49,6 +54,14 @@ public:
     bool showOnly = false, noStderr = false, archive = false, make = false, preprocess = false;
     bool noStartup = false;  // -s-: the program brings its own start and reset vector
     ProjectElement *lastInputFile = nullptr;
+    // The files the template of -y writes from its own text, by absolute path, for the main flow
+    // to put in place where none exists yet.
+    struct TemplateText {
+        QString path;
+        QByteArray text;
+    };
+    std::vector<TemplateText> templateTexts;
+    QString templateName;
     QString device;  // from -mmcu=, empty for the default device or a map of -mmap=
 
 private:
@@ -56,6 +69,7 @@ private:
     void setEnumerationValue(const PropertyClass *propertyClass, const QString &text);
     const PropertyClass *propertyClass(const char *name);
     void applyTemplate(const char *name);
+    void collectTemplateTexts(const XMLElement *element);
     void setNamedProperty(const char *assignment);
     void printfOption(const char *value);
     void scanfOption(const char *value);

@@ -349,3 +349,98 @@ TEST_F(CompdrvProgram, WordsAfterOddSizedBytesStayEven)
 }
 
 }  // namespace
+
+// The installation's templates from the command line: the template's files come once whatever
+// else names them (main.c given again, the start-up objects compdrv adds), the sources it writes
+// inline appear where the directory has none, and the programs run on the simulator.
+TEST_F(CompdrvProgram, ShippedTemplatesBuildAndRunOnTheSimulator)
+{
+    const QString device = QStringLiteral("MSP430G2553");
+    auto run = [&](const QString &directory, const QStringList &arguments) {
+        return runInstalledTool("tgtrun", directory, QStringList{QStringLiteral("-quiet"), QStringLiteral("-target"),
+                                                                  QStringLiteral("sim")} << arguments << QStringLiteral("-serve"));
+    };
+    const QByteArray own = "#include <stdio.h>\nint main(void) { puts(\"my own main\"); return 3; }\n";
+    QFile source(path("main.c"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(own);
+    source.close();
+    // The user's main.c by any name of it is the template's main.c.
+    for (const QString &name : {QStringLiteral("main.c"), QStringLiteral("./main.c"), path("main.c")}) {
+        SCOPED_TRACE(name.toStdString());
+        const ToolRun built = compdrv({QStringLiteral("-y") + device + QStringLiteral("_C_Executable"), QStringLiteral("-v"),
+                                       QStringLiteral("-o"), QStringLiteral("app.kxx"), name});
+        ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+        EXPECT_FALSE(built.out.contains(QStringLiteral("written from the template"))) << built.out.toStdString();
+        const QStringList links = built.out.split(u'\n').filter(QStringLiteral("/bin/mclink "));
+        ASSERT_EQ(links.size(), 1) << built.out.toStdString();
+        EXPECT_EQ(links.first().count(QStringLiteral("main.kxo")), 1) << links.first().toStdString();
+        EXPECT_EQ(links.first().count(QStringLiteral("/crt0.kxo")), 1) << links.first().toStdString();
+        EXPECT_EQ(links.first().count(QStringLiteral("/reset.kxo")), 1) << links.first().toStdString();
+        EXPECT_EQ(contents(path("main.c")), own);
+        const ToolRun ran = run(dir.path(), {QStringLiteral("app.kxx")});
+        EXPECT_EQ(ran.status, 3) << ran.err.toStdString();
+        EXPECT_EQ(ran.out, QStringLiteral("my own main\n")) << ran.err.toStdString();
+    }
+
+    // Without sources of the user's, the templates' own: shown only, nothing is written.
+    struct Case {
+        const char *kind;
+        QStringList options;
+        QStringList written;
+        QString printed;  // on the simulator; empty for the library
+    };
+    const Case cases[] = {
+        {"C_Executable", {QStringLiteral("-o"), QStringLiteral("app.kxx")}, {QStringLiteral("main.c")},
+         QStringLiteral("Hello from the MSP430\n1 squared is 1\n2 squared is 4\n3 squared is 9\n")},
+        {"Assembly_Executable", {QStringLiteral("-o"), QStringLiteral("app.kxx")}, {QStringLiteral("main.s")},
+         QStringLiteral("Hello from the MSP430\n")},
+        {"Library", {QStringLiteral("-ar"), QStringLiteral("-o"), QStringLiteral("lib.kxa")},
+         {QStringLiteral("library.h"), QStringLiteral("library.c")}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString kind = dir.filePath(QLatin1String(c.kind));
+        ASSERT_TRUE(QDir().mkpath(kind));
+        const QStringList arguments = QStringList{QStringLiteral("-y") + device + u'_' + QLatin1String(c.kind)} << c.options;
+        const ToolRun shown = runInstalledTool("compdrv", kind, QStringList(arguments) << QStringLiteral("-n"));
+        ASSERT_EQ(shown.status, 0) << shown.out.toStdString() << shown.err.toStdString();
+        EXPECT_TRUE(QDir(kind).entryList(QDir::Files).isEmpty()) << QDir(kind).entryList(QDir::Files).join(u' ').toStdString();
+
+        const ToolRun built = runInstalledTool("compdrv", kind, arguments);
+        ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+        for (const QString &name : c.written) {
+            EXPECT_TRUE(QFile::exists(kind + u'/' + name)) << name.toStdString();
+            EXPECT_TRUE(built.out.contains(name + QStringLiteral(": written from the template ") + device))
+                << built.out.toStdString();
+        }
+        EXPECT_TRUE(QFile::exists(kind + u'/' + c.options.last()));
+        if (!c.printed.isEmpty()) {
+            const ToolRun ran = run(kind, {QStringLiteral("app.kxx")});
+            EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
+            EXPECT_EQ(ran.out, c.printed) << ran.err.toStdString();
+        }
+        // Written once: a second build keeps the user's edits.
+        QFile edited(kind + u'/' + c.written.last());
+        ASSERT_TRUE(edited.open(QIODevice::Append));
+        edited.write("\n/* edited */\n");
+        edited.close();
+        const QByteArray text = contents(kind + u'/' + c.written.last());
+        EXPECT_EQ(runInstalledTool("compdrv", kind, arguments).status, 0);
+        EXPECT_EQ(contents(kind + u'/' + c.written.last()), text);
+    }
+
+    // The library the template made links into the executable template's program, whose main.c
+    // is the user's own.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Use"))));
+    QFile user(dir.filePath(QStringLiteral("Use/main.c")));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("#include \"library.h\"\nint main(void) { return library_add(2, 5); }\n");
+    user.close();
+    const ToolRun linked = runInstalledTool("compdrv", dir.filePath(QStringLiteral("Use")),
+                                            {QStringLiteral("-y") + device + QStringLiteral("_C_Executable"),
+                                             QStringLiteral("-I../Library"), QStringLiteral("-o"), QStringLiteral("use.kxx"),
+                                             QStringLiteral("main.c"), QStringLiteral("../Library/lib.kxa")});
+    ASSERT_EQ(linked.status, 0) << linked.out.toStdString() << linked.err.toStdString();
+    EXPECT_EQ(run(dir.filePath(QStringLiteral("Use")), {QStringLiteral("use.kxx")}).status, 7);
+}

@@ -463,6 +463,29 @@ void WindowGroup::removeWidget(QWidget *window)
     updateButtonMode();
 }
 
+// What removeWidget does for a window in its destructor, by its address alone: nothing of it may
+// be called any more, and the next window shown must not be a freed one.
+void WindowGroup::forgetDeletedWidget(QObject *object)
+{
+    QWidget *window = nullptr;
+    for (QWidget *member : std::as_const(m_members))
+        if (static_cast<QObject *>(member) == object)
+            window = member;
+    if (!window)
+        return;
+    m_members.removeAll(window);
+    m_documents.removeAll(window);
+    m_open.removeAll(window);
+    m_history.removeAll(window);
+    deleteButton(window);
+    if (m_contextMenuWindow == object)
+        m_contextMenuWindow = nullptr;
+    if (!m_history.isEmpty())
+        changeWidgetState(m_history.first(), Active);
+    updateVisibility();
+    updateButtonMode();
+}
+
 void WindowGroup::updateButtonMode()
 {
     if (m_buttonsMode == 1) {
@@ -825,8 +848,11 @@ bool WindowGroup::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_stack) {
         if (event->type() == QEvent::ChildRemoved) {
             auto *child = static_cast<QChildEvent *>(event)->child();
+            // A window being deleted no longer counts as a widget when it leaves the stack.
             if (child->isWidgetType())
                 removeWidget(static_cast<QWidget *>(child));
+            else
+                forgetDeletedWidget(child);
         }
         return false;
     }

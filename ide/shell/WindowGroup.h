@@ -126,6 +126,7 @@ private:
     WindowGroupButton *makeWindowButton(QWidget *window);
     WindowGroupButton *makeDocumentButton(QWidget *window);
     void deleteButton(QWidget *window);
+    void forgetDeletedWidget(QObject *window);
     void recordState(QWidget *window, int mode);
 
     QWidgetList m_members;

@@ -160,6 +160,48 @@ TEST_F(GroupFixture, HidingFallsBackToTheMostRecentWindowAndTheLastHidesTheGroup
     EXPECT_TRUE(g->findChildren<WindowGroupButton *>().isEmpty());
 }
 
+// A window deleted while it is in the group (an editor the debugger closes as the session ends,
+// a tool window freed by its owner) leaves no trace: the group falls back as for a hidden one,
+// and the next change of state never reaches the freed window.
+TEST_F(GroupFixture, ADeletedWindowIsForgottenAndTheNextOneShown)
+{
+    WindowGroup *g = group(QStringLiteral("DockEditLeft"));
+    host.show();
+    auto *first = new TestEditor(QStringLiteral("main.c"));
+    auto *second = new TestEditor(QStringLiteral("leaf.c"));
+    TestDockWindow *tool = dock(QStringLiteral("Output"));
+    g->addWidget(first, WindowGroup::Active);
+    g->addWidget(tool, WindowGroup::Show);
+    g->addWidget(second, WindowGroup::Active);
+    ASSERT_EQ(g->currentWidget(), second);
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "deleteLater" : "delete");
+        QWidget *gone = g->currentWidget();
+        ASSERT_NE(gone, nullptr);
+        const QWidgetList others = [&] {
+            QWidgetList list = g->openWindows();
+            list.removeAll(gone);
+            return list;
+        }();
+        if (later) {
+            gone->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            delete gone;
+        }
+        EXPECT_FALSE(g->openWindows().contains(gone));
+        EXPECT_FALSE(g->history().contains(gone));
+        EXPECT_EQ(g->buttonFor(gone), nullptr);
+        EXPECT_EQ(g->openWindows(), others);
+        ASSERT_FALSE(g->history().isEmpty());
+        EXPECT_EQ(g->currentWidget(), g->history().first()) << "the most recent window comes back";
+    }
+    // What is left still changes state: the last window hidden empties the group.
+    g->hideWidget(tool);
+    EXPECT_TRUE(g->isHidden());
+    EXPECT_TRUE(g->history().isEmpty());
+}
+
 TEST_F(GroupFixture, BackForwardAndTheWheelWrapAroundTheOpenWindows)
 {
     WindowGroup *g = group(QStringLiteral("DockLeftTop"));
