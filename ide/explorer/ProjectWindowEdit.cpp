@@ -75,6 +75,14 @@ void ProjectWindow::installEditing()
     // forwarded, so it cannot reach an editor's delete.
     if (KestAction *command = GUIBuilder::findCommand(QStringLiteral("ProjectExplorerDelete")))
         connect(command, &KestAction::activated, this, &ProjectWindow::del);
+    // A file or folder the user adds is one edit like a paste: Undo takes the row out again
+    // and Redo puts it back. Recording it through the history drops any undone edits, which
+    // could not be replayed over the tree the addition changed.
+    connect(this, &ProjectWindow::itemAdded, this, [this](QTreeWidgetItem *parent, ProjectItem *row) {
+        if (auto *parentRow = dynamic_cast<ProjectItem *>(parent); parentRow && row && row->element())
+            history.append({parentRow, row, QString(), ProjectEditKind::Added});
+        updateActions();
+    });
     // The text typed in place arrives when the editor closes; Escape reverts it.
     connect(list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {

@@ -148,6 +148,12 @@ void ProjectWindow::contextMenuRequested(QTreeWidgetItem *clicked, const QPoint 
     if (!clicked)
         return;
     list->setCurrentItem(clicked);
+    // The edit entries are the main window's commands: they act on the focused window and the
+    // main window sets their states only a while after the focus moves, so the tree takes the
+    // focus (as a click gives it) and the states follow this row before the menu shows.
+    if (!list->hasFocus())
+        list->setFocus(Qt::OtherFocusReason);
+    updateEditActions();
     auto *item = dynamic_cast<ProjectItem *>(list->currentItem());
     if (column == 3) {
         if (!item)

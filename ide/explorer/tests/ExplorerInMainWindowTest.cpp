@@ -1,6 +1,8 @@
 // The explorer inside the test main window, where the main window's build reaches it: before a
 // build a modified solution is saved through the explorer, whose "Cannot save solution" box
-// decides whether the build starts, and a build's end refreshes the explorer.
+// decides whether the build starts, and a build's end refreshes the explorer. A row's context
+// menu, opened by a right click or Shift+F10, shows the main window's edit commands as that row
+// allows them and sends them to the explorer.
 #include "ide/explorer/ProjectWindow.h"
 
 #include "ide/shell/SessionController.h"
@@ -11,6 +13,8 @@
 #include "project/model/ProjectElement.h"
 #include "project/model/StandardProjectSystem.h"
 #include "properties/PropertyValue.h"
+#include "ide/commands/KestAction.h"
+#include "kit/KestPopupMenu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +22,9 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QContextMenuEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -166,6 +172,79 @@ TEST_F(ExplorerInMainWindow, TheMainWindowsNewFileJoinsTheProjectThroughTheExplo
               nullptr);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.at(0).contains(QStringLiteral("File already in project")));
+}
+
+TEST_F(ExplorerInMainWindow, AFileRowsMenuOffersItsEditEntriesWhereverTheFocusWasAndItsCutTakesTheRow)
+{
+    ProjectItem *file = explorer->findItemByNamePath({QStringLiteral("BlinkLib"), QStringLiteral("Blink"), QStringLiteral("main.s")});
+    ASSERT_NE(file, nullptr);
+    window->connectActions();
+    window->resize(900, 700);
+    explorer->setGeometry(0, 0, 400, 600);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    explorer->listView()->expandAll();
+    explorer->listView()->setCurrentItem(file);
+
+    // The focus sits on a button of the main window, which can do none of the edit commands,
+    // and the commands have taken its state; the row is already the current one, so opening
+    // its menu changes nothing in the tree.
+    auto *button = new QPushButton(QStringLiteral("Elsewhere"), window.get());
+    button->setGeometry(500, 10, 100, 30);
+    button->show();
+    const auto focusElsewhere = [&] {
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        window->updateGUI();
+        for (const char *name : {"EditCut", "EditCopy", "EditRemove"})
+            ASSERT_FALSE(GUIBuilder::findCommand(QLatin1String(name))->isEnabled()) << name;
+    };
+
+    QStringList enabled;
+    QAction *cut = nullptr;
+    bool cutNow = false;
+    explorer->setMenuWatcher([&](KestPopupMenu *menu) {
+        enabled.clear();
+        for (QAction *entry : menu->actions()) {
+            const QString text = entry->text().remove(u'&');
+            if (entry->isEnabled())
+                enabled << text;
+            if (text == QLatin1String("Cut"))
+                cut = entry;
+        }
+        if (cutNow && cut && cut->isEnabled())
+            cut->trigger();
+    });
+
+    // The tree takes the focus and Shift+F10 opens the menu at once, before the main window
+    // notices the focus change.
+    focusElsewhere();
+    explorer->listView()->setFocus();
+    QTest::keyClick(explorer->listView(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(enabled.contains(QStringLiteral("Cut"))) << enabled.join(u',').toStdString();
+    EXPECT_TRUE(enabled.contains(QStringLiteral("Copy"))) << enabled.join(u',').toStdString();
+    EXPECT_TRUE(enabled.contains(QStringLiteral("Remove"))) << enabled.join(u',').toStdString();
+
+    focusElsewhere();
+    cutNow = true;
+    // A right click as the platform delivers it: the press, then the menu request.
+    QWidget *viewport = explorer->listView()->viewport();
+    const QPoint at = explorer->listView()->visualItemRect(file).center();
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+
+    EXPECT_TRUE(enabled.contains(QStringLiteral("Cut"))) << enabled.join(u',').toStdString();
+    EXPECT_TRUE(enabled.contains(QStringLiteral("Copy"))) << enabled.join(u',').toStdString();
+    EXPECT_TRUE(enabled.contains(QStringLiteral("Remove"))) << enabled.join(u',').toStdString();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(explorer->findItemByNamePath({QStringLiteral("BlinkLib"), QStringLiteral("Blink"), QStringLiteral("main.s")}),
+              nullptr)
+        << "Cut took the row out of the project";
+    explorer->listView()->setCurrentItem(explorer->findItemByNamePath({QStringLiteral("BlinkLib"), QStringLiteral("Blink")}));
+    EXPECT_TRUE(explorer->canPaste()) << "the cut file waits on the explorer's clipboard";
+    explorer->setMenuWatcher(nullptr);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -414,6 +415,47 @@ TEST_F(ProjectWindowEditTest, UndoThenANewEditThenRedoRedoesNothingStale)
     EXPECT_FALSE(window->canRedo());
     window->redo();
     EXPECT_EQ(childTexts(item({"BlinkLib", "Blink", "Src"})).size(), 2);
+}
+
+TEST_F(ProjectWindowEditTest, AnAddedFileOrFolderIsUndoneAndRedoneAndANewAdditionDropsTheUndoneEdits)
+{
+    const QString notes = work.filePath(QStringLiteral("blinklib/blink/notes.txt"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    ASSERT_NE(blink, nullptr);
+    ASSERT_NE(window->addFileToProject(blink, notes, false), nullptr);
+    window->createFolder(blink, QStringLiteral("Lib"), QString(), QString(), false, QString());
+    EXPECT_EQ(blinkElements(), QStringList({"Src", "Docs", "main.s", "notes.txt", "Lib"}));
+    ASSERT_EQ(window->editHistory().undoRecords().size(), 2u);
+    EXPECT_TRUE(window->canUndo());
+    // A folder that is there already is handed back, not added again.
+    EXPECT_EQ(window->addFolderItem(blink, QStringLiteral("Src"), QString()), item({"BlinkLib", "Blink", "Src"}));
+    EXPECT_EQ(window->editHistory().undoRecords().size(), 2u);
+
+    window->undo();
+    window->undo();
+    EXPECT_EQ(blinkElements(), QStringList({"Src", "Docs", "main.s"}));
+    EXPECT_EQ(item({"BlinkLib", "Blink", "notes.txt"}), nullptr);
+    EXPECT_EQ(item({"BlinkLib", "Blink", "Lib"}), nullptr);
+    EXPECT_EQ(window->removedRows().size(), 2u);
+    window->redo();
+    EXPECT_EQ(blinkElements(), QStringList({"Src", "Docs", "main.s", "notes.txt"}));
+    EXPECT_NE(item({"BlinkLib", "Blink", "notes.txt"}), nullptr);
+    ASSERT_TRUE(window->canRedo()) << "the folder waits for its redo";
+
+    // Another addition is a new edit: the undone folder cannot be redone over it.
+    window->createFolder(blink, QStringLiteral("Out"), QString(), QString(), false, QString());
+    EXPECT_FALSE(window->canRedo());
+    window->redo();
+    EXPECT_EQ(blinkElements(), QStringList({"Src", "Docs", "main.s", "notes.txt", "Out"}));
+    QStringList rows = blinkRows();
+    rows.sort();
+    QStringList elements = blinkElements();
+    elements.sort();
+    EXPECT_EQ(rows, elements);
+    EXPECT_TRUE(QFileInfo::exists(notes)) << "undoing an addition leaves the file on disk";
 }
 
 TEST_F(ProjectWindowEditTest, CutThenPasteMovesAFolderAndBothStepsUndo)

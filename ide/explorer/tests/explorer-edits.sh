@@ -1,6 +1,7 @@
 #!/bin/sh
-# The explorer's structural edits in kestrum, through the edit commands' keys with the explorer
+# The explorer's structural edits in kestrum, through the explorer's commands with the explorer
 # focused, on a copy of examples/helloc with a folder of headers (Src) and one of notes (Docs):
+# adding an existing C file through its file dialog and a new folder (Lib) through its dialog,
 # copy and paste of Src ("Copy of Src"), cut and paste of that copy into Docs, in-place rename
 # of a folder and of the project, removal of a file; each undone and redone. After every step
 # the solution is saved and its text kept; Python's xml.etree reads each one afterwards and
@@ -15,6 +16,12 @@ shots=${3:-}
 cp -r "$source/examples/helloc" "$work/"
 echo "#define LED_PORT 1" >"$work/helloc/config.h"
 echo "Says hello." >"$work/helloc/notes.txt"
+cat >"$work/helloc/extra.c" <<'C'
+int extra_value(int x)
+{
+    return x * 3 + 1;
+}
+C
 python3 - "$work/helloc/helloc.kxp" <<'PY'
 import sys
 path = sys.argv[1]
@@ -58,6 +65,28 @@ until 60000 @main updatesEnabled true
 wait 300
 focus $tree
 $(build)
+select ProjectListView Solution ‘HelloC’/Project ‘HelloC’
+focus $tree
+later click ToolButton-ProjectAddExistingFileToSelection
+until 10000 @modal objectName QFileDialog
+wait 300
+type $work/helloc/extra.c
+key Return
+wait 500
+focus $tree
+$(save)
+$(build)
+$(undo_redo)
+select ProjectListView Solution ‘HelloC’/Project ‘HelloC’
+focus $tree
+later click ToolButton-ProjectNewFolder
+until 10000 @modal windowTitle New Folder
+set @modal>NewFolderNameFilter:flat text Lib
+click @modal>button1
+wait 300
+focus $tree
+$(save)
+$(undo_redo)
 select ProjectListView Project ‘HelloC’/Src
 key Ctrl+C
 select ProjectListView Solution ‘HelloC’/Project ‘HelloC’
@@ -145,24 +174,31 @@ for chunk in chunks:
         builds.append(chunk)
 start = '$(KestDir)/lib/crt0.kxo,vectors.s,main.c'
 src, docs = 'Src{config.h}', 'Docs{notes.txt}'
+added = 'extra.c,Lib{}'
 expected = [
-    'HelloC:%s,%s,%s,Copy of Src{config.h}' % (start, src, docs),   # paste
+    'HelloC:%s,%s,%s,extra.c' % (start, src, docs),                  # add an existing file
     'HelloC:%s,%s,%s' % (start, src, docs),                          # undo
-    'HelloC:%s,%s,%s,Copy of Src{config.h}' % (start, src, docs),   # redo
-    'HelloC:%s,%s,%s' % (start, src, docs),                          # cut
-    'HelloC:%s,%s,Docs{notes.txt,Copy of Src{config.h}}' % (start, src),  # paste into Docs
-    'HelloC:%s,%s,%s' % (start, src, docs),                          # undo the paste
-    'HelloC:%s,%s,%s,Copy of Src{config.h}' % (start, src, docs),   # undo the cut: back last
-    'HelloC:%s,%s,Docs{notes.txt,Copy of Src{config.h}}' % (start, src),  # redo both
-    'HelloC:%s,Headers{config.h},Docs{notes.txt,Copy of Src{config.h}}' % start,  # rename folder
-    'HelloC:%s,Src{config.h},Docs{notes.txt,Copy of Src{config.h}}' % start,
-    'HelloC:%s,Headers{config.h},Docs{notes.txt,Copy of Src{config.h}}' % start,
-    'Hello2:%s,Headers{config.h},Docs{notes.txt,Copy of Src{config.h}}' % start,  # rename project
-    'HelloC:%s,Headers{config.h},Docs{notes.txt,Copy of Src{config.h}}' % start,
-    'Hello2:%s,Headers{config.h},Docs{notes.txt,Copy of Src{config.h}}' % start,
-    'Hello2:%s,Headers{config.h},Docs{Copy of Src{config.h}}' % start,  # remove a file
-    'Hello2:%s,Headers{config.h},Docs{Copy of Src{config.h},notes.txt}' % start,  # undo: last child
-    'Hello2:%s,Headers{config.h},Docs{Copy of Src{config.h}}' % start,
+    'HelloC:%s,%s,%s,extra.c' % (start, src, docs),                  # redo
+    'HelloC:%s,%s,%s,%s' % (start, src, docs, added),                # new folder
+    'HelloC:%s,%s,%s,extra.c' % (start, src, docs),                  # undo
+    'HelloC:%s,%s,%s,%s' % (start, src, docs, added),                # redo
+    'HelloC:%s,%s,%s,%s,Copy of Src{config.h}' % (start, src, docs, added),   # paste
+    'HelloC:%s,%s,%s,%s' % (start, src, docs, added),                          # undo
+    'HelloC:%s,%s,%s,%s,Copy of Src{config.h}' % (start, src, docs, added),   # redo
+    'HelloC:%s,%s,%s,%s' % (start, src, docs, added),                          # cut
+    'HelloC:%s,%s,Docs{notes.txt,Copy of Src{config.h}},%s' % (start, src, added),  # paste into Docs
+    'HelloC:%s,%s,%s,%s' % (start, src, docs, added),                          # undo the paste
+    'HelloC:%s,%s,%s,%s,Copy of Src{config.h}' % (start, src, docs, added),   # undo the cut: back last
+    'HelloC:%s,%s,Docs{notes.txt,Copy of Src{config.h}},%s' % (start, src, added),  # redo both
+    'HelloC:%s,Headers{config.h},Docs{notes.txt,Copy of Src{config.h}},%s' % (start, added),  # rename folder
+    'HelloC:%s,Src{config.h},Docs{notes.txt,Copy of Src{config.h}},%s' % (start, added),
+    'HelloC:%s,Headers{config.h},Docs{notes.txt,Copy of Src{config.h}},%s' % (start, added),
+    'Hello2:%s,Headers{config.h},Docs{notes.txt,Copy of Src{config.h}},%s' % (start, added),  # rename project
+    'HelloC:%s,Headers{config.h},Docs{notes.txt,Copy of Src{config.h}},%s' % (start, added),
+    'Hello2:%s,Headers{config.h},Docs{notes.txt,Copy of Src{config.h}},%s' % (start, added),
+    'Hello2:%s,Headers{config.h},Docs{Copy of Src{config.h}},%s' % (start, added),  # remove a file
+    'Hello2:%s,Headers{config.h},Docs{Copy of Src{config.h},notes.txt},%s' % (start, added),  # undo: last child
+    'Hello2:%s,Headers{config.h},Docs{Copy of Src{config.h}},%s' % (start, added),
 ]
 ok = True
 if len(states) != len(expected):
@@ -172,16 +208,16 @@ for i, (got, want) in enumerate(zip(states, expected)):
     if got != want:
         print('state %d: %s\n   not: %s' % (i + 1, got, want))
         ok = False
-# The first build makes everything; after a paste or a removal the project's output was
-# cleaned, so the build after them links again.
-if len(builds) != 6:
-    print('%d builds, not 6' % len(builds))
+# The first build makes everything and the one after the added C file compiles it; after a
+# paste or a removal the project's output was cleaned, so the build after them links again.
+if len(builds) != 7:
+    print('%d builds, not 7' % len(builds))
     ok = False
 for i, b in enumerate(builds):
     if 'Build complete' not in b and 'Build up to date' not in b:
         print('build %d: %s' % (i + 1, b[:300]))
         ok = False
-for i in (0, 1, 2, 5):
+for i in (0, 1, 2, 3, 6):
     if i < len(builds) and 'Build complete' not in builds[i]:
         print('build %d did not build: %s' % (i + 1, builds[i][:300]))
         ok = False
@@ -192,8 +228,10 @@ PY
 
 # Edits change the solution, never the files it names.
 (cd "$work/helloc" && ls -1 | sort) >"$work/files-after"
-for f in main.c vectors.s config.h notes.txt memory.xml; do
+for f in main.c vectors.s config.h notes.txt extra.c memory.xml; do
   grep -qx "$f" "$work/files-after" || fail "$f is gone from the disk"
 done
 grep -q "^\$ide_project_explorer.rowsText=.*Project ‘Hello2’" "$work/edits.out" || fail "the tree does not end with the renamed project"
+objects=$(find "$work/helloc" -name 'extra.*' ! -name extra.c | wc -l)
+[ "$objects" -ge 1 ] || fail "the build wrote no object of the added extra.c"
 echo "explorer-edits: ok"
