@@ -127,7 +127,7 @@ bool DebugDialogs::locate(QWidget *parent)
 }
 
 bool DebugDialogs::editSearchPaths(QWidget *parent, QStringList &globalPath, QStringList &sessionPath,
-                                   SourcePathMap &fileMap, bool &useMatchingRootDirectories)
+                                   PathMap &fileMap, bool &useMatchingRootDirectories)
 {
     DebugSearchPathDialog dialog(globalPath, sessionPath, fileMap, useMatchingRootDirectories, parent);
     if (dialog.exec() != QDialog::Accepted)

@@ -47,6 +47,6 @@ public:
     explicit DebugDialogs(QObject *parent = nullptr) : QObject(parent) {}
     // The debugger of the moment, asked when a dialog opens.
     bool locate(QWidget *parent) override;
-    bool editSearchPaths(QWidget *parent, QStringList &globalPath, QStringList &sessionPath, SourcePathMap &fileMap,
+    bool editSearchPaths(QWidget *parent, QStringList &globalPath, QStringList &sessionPath, PathMap &fileMap,
                          bool &useMatchingRootDirectories) override;
 };

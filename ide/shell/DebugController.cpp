@@ -375,7 +375,7 @@ void DebugController::editSearchPaths()
     PropertyValue *global = context.setting(QStringLiteral("Environment/Debugger/Source Path"));
     QStringList globalPath = global ? global->toStringList() : QStringList();
     QStringList sessionPath = session.paths;
-    SourcePathMap fileMap = session.files;
+    PathMap fileMap = session.files;
     bool matching = session.matchingRootDirectories;
     if (!windowSet.dialogs->editSearchPaths(host.dialogParent(), globalPath, sessionPath, fileMap, matching))
         return;

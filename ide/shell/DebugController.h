@@ -10,7 +10,7 @@
 #include "core/FilePath.h"
 #include "ide/shell/DebugWindows.h"
 #include "ide/shell/ShellContext.h"
-#include "ide/shell/SourcePathMap.h"
+#include "project/model/PathMap.h"
 
 #include <QList>
 #include <QString>
@@ -94,7 +94,7 @@ public:
     // The session's search values, read by the source search and the session file.
     struct SearchPaths {
         QStringList paths;
-        SourcePathMap files;
+        PathMap files;
         bool matchingRootDirectories = true;
     };
 

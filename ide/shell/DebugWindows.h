@@ -12,7 +12,7 @@
 class CodeEdit;
 class DebuggerBreakpoint;
 class QWidget;
-class SourcePathMap;
+class PathMap;
 class SymbolicDebuggerInterface;
 
 // The breakpoint window as the debug commands see it (the editor has its own view of it).
@@ -110,7 +110,7 @@ public:
     virtual bool locate(QWidget *parent) = 0;
     // Edits the four values in place.
     virtual bool editSearchPaths(QWidget *parent, QStringList &globalPath, QStringList &sessionPath,
-                                 SourcePathMap &fileMap, bool &useMatchingRootDirectories) = 0;
+                                 PathMap &fileMap, bool &useMatchingRootDirectories) = 0;
 };
 
 struct DebugWindows {

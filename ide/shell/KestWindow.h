@@ -35,7 +35,7 @@
 #include "ide/shell/SessionController.h"
 #include "ide/shell/ShellContext.h"
 #include "ide/shell/ShellDialogs.h"
-#include "ide/shell/SourcePathMap.h"
+#include "project/model/PathMap.h"
 #include "ide/shell/StatusController.h"
 #include "ide/shell/WindowEventState.h"
 #include "ide/shell/WindowFurniture.h"

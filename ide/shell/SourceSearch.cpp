@@ -58,7 +58,7 @@ FilePath SourceSearch::locate(const FilePath &path)
     if (system && system->hasSolution()) {
         ProjectElement *element = system->findElement(system->root(), path, configuration);
         if (!element)
-            element = SourcePathMap::findFileNode(system, system->root(), configuration, named);
+            element = PathMap::findFileNode(system, system->root(), configuration, named);
         if (element) {
             const QString file = system->elementAbsFilePath(element, configuration);
             if (fileExists(file))
@@ -71,7 +71,7 @@ FilePath SourceSearch::locate(const FilePath &path)
 
     QString mapped;
     // An empty value is the user's "do not search for this file again".
-    SourcePathMap &files = session.files;
+    PathMap &files = session.files;
     if (files.lookup(named, mapped) && (mapped.isEmpty() || fileExists(mapped)))
         return FilePath(mapped);
     if (session.matchingRootDirectories) {

@@ -29,9 +29,9 @@ QStringList rows(const PathMapEdit *edit)
     return result;
 }
 
-SourcePathMap sampleMap()
+PathMap sampleMap()
 {
-    SourcePathMap map;
+    PathMap map;
     // Teaches the prefix /build -> /home/me (the common tail src/a.c stripped).
     map.add(QStringLiteral("/build/src/a.c"), QStringLiteral("/home/me/src/a.c"), true);
     map.add(QStringLiteral("/build/gone.c"), QString(), false);
@@ -64,7 +64,7 @@ TEST(DebugSearchPathDialog, ShowsTheFourValuesAndTheMapNewestOnTop)
 TEST(DebugSearchPathDialog, MappingsAreDeletedOneByOneOrAllAndOnlyFromTheDialogsCopy)
 {
     kitTestApp();
-    const SourcePathMap original = sampleMap();
+    const PathMap original = sampleMap();
     PathMapEdit edit(original, nullptr);
     edit.show();
     // A file entry and the prefix share no text here: the prefix row goes alone.
@@ -98,7 +98,7 @@ TEST(DebugSearchPathDialog, OkHandsBackTheEditedValuesAndCancelKeepsAllFour)
     DebugDialogs dialogs;
     QStringList global{QStringLiteral("/opt/lib")};
     QStringList session;
-    SourcePathMap map = sampleMap();
+    PathMap map = sampleMap();
     bool matching = false;
     const auto answer = [](bool ok) {
         QTimer::singleShot(50, [ok] {

@@ -144,7 +144,7 @@ public:
     }
 
     bool locate(QWidget *) override { return false; }
-    bool editSearchPaths(QWidget *, QStringList &, QStringList &, SourcePathMap &, bool &) override { return false; }
+    bool editSearchPaths(QWidget *, QStringList &, QStringList &, PathMap &, bool &) override { return false; }
 
     DebugWindows set()
     {
@@ -852,7 +852,7 @@ TEST_F(SourceSearchFixture, TheSolutionIsSearchedBeforeTheSessionValues)
     window->setDebugSearchFileMap({main, write(QStringLiteral("stale/main.s"))});
     EXPECT_EQ(locate(main), main) << "an existing absolute path";
     EXPECT_EQ(locate(QStringLiteral("DELAY.S")), dir.filePath(QStringLiteral("delay/delay.s"))) << "a file element";
-    EXPECT_EQ(SourcePathMap::findFileNode(system.get(), system->root(), QStringLiteral("Debug"), QStringLiteral("Main.S")),
+    EXPECT_EQ(PathMap::findFileNode(system.get(), system->root(), QStringLiteral("Debug"), QStringLiteral("Main.S")),
               system->findFileChild(project("Blink"), QStringLiteral("main.s")));
     EXPECT_EQ(locate(QStringLiteral("memory.xml")), dir.filePath(QStringLiteral("memory.xml"))) << "the solution directory";
     EXPECT_TRUE(asked.isEmpty());

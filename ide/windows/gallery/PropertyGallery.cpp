@@ -1,15 +1,20 @@
 // propertygallery: "editor" shows the property editor of a String project option with its
 // macros panel open, "configurations" the Build Configurations dialog of a solution with a
 // private configuration, "font" the font dialog and "template-chooser" the template chooser a
-// solution load shows for a project that names no template, for property-editor.png,
-// configurations.png, font-dialog.png and template-chooser.png.
+// solution load shows for a project that names no template, "dynamic-folder" the editor of a
+// dynamic folder's settings filled from the folder, "path-map" the session's file map list in a
+// dialog of its own, for property-editor.png, configurations.png, font-dialog.png,
+// template-chooser.png, dynamic-folder.png and path-map.png.
 #include "core/PunctuationProvider.h"
 #include "ide/help/gui/FontDialog.h"
 #include "ide/shell/testing/GalleryApplication.h"
+#include "ide/windows/DynamicFolderEditor.h"
 #include "ide/windows/PropertyValueEditors.h"
+#include "kit/KestDialog.h"
 #include "kit/DisclosurePanel.h"
 #include "kit/KestListView.h"
 #include "project/explorer/ConfigurationEditors.h"
+#include "project/explorer/PathMapEdit.h"
 #include "project/explorer/ProjectTemplateChooserDialog.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectPropertyValue.h"
@@ -18,7 +23,10 @@
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QTreeWidget>
 
 #include <memory>
@@ -53,7 +61,44 @@ int main(int argc, char **argv)
                           QStringLiteral("Specifies one or more preprocessor definitions."));
     ProjectPropertyValue value(&defines, QStringLiteral("Debug"), project);
     std::unique_ptr<ProjectTemplates> templates;
-    if (mode == QLatin1String("template-chooser")) {
+    std::unique_ptr<DynamicFolderPropertyValue> folderValue;
+    if (mode == QLatin1String("dynamic-folder")) {
+        QDir(gallery.home.path()).mkpath(QStringLiteral("drivers/old"));
+        auto *folder = new ProjectElement(QStringLiteral("folder"));
+        folder->setName(QStringLiteral("Drivers"));
+        folder->setAttribute(QStringLiteral("path"), QStringLiteral("drivers"));
+        folder->setAttribute(QStringLiteral("filter"), QStringLiteral("*.c;*.h;*.s"));
+        folder->setAttribute(QStringLiteral("recurse"), QStringLiteral("Yes"));
+        folder->setAttribute(QStringLiteral("exclude"), QStringLiteral("old;*_test.c"));
+        project->addChild(folder);
+        folderValue = std::make_unique<DynamicFolderPropertyValue>(projects.dynamicPathClass(), folder);
+        auto *editor = new DynamicFolderEditor(folderValue.get(), nullptr, &macros);
+        editor->setObjectName(QStringLiteral("dynamic-folder"));
+        window.reset(editor);
+    } else if (mode == QLatin1String("path-map")) {
+        PathMap map;
+        map.add(QStringLiteral("/build/ci/blink/src/main.c"), QStringLiteral("/home/dev/blink/src/main.c"), true);
+        map.add(QStringLiteral("/build/vendor/lib/delay.c"), QStringLiteral("/home/dev/shared/lib/delay.c"), true);
+        map.add(QStringLiteral("/build/ci/blink/src/board.h"), QStringLiteral("/home/dev/blink/src/board.h"), false);
+        map.add(QStringLiteral("/build/ci/startup/crt0.s"), QString(), false);
+        auto *dialog = new KestDialog(nullptr, QStringLiteral("path-map"), true);
+        dialog->setCaption(QStringLiteral("Debug Search Paths"));
+        dialog->setTitle(QStringLiteral("Project Session File Map"));
+        auto *layout = new QVBoxLayout(dialog->mainFrame());
+        layout->setContentsMargins(20, 20, 20, 20);
+        auto *label = new QLabel(QStringLiteral("Project Session File &Map:"), dialog->mainFrame());
+        auto *edit = new PathMapEdit(map, dialog->mainFrame(), QStringLiteral("path-map-edit"));
+        label->setBuddy(edit);
+        layout->addWidget(label);
+        layout->addWidget(edit);
+        dialog->setButtons(int(KestDialog::Ok) | KestDialog::DefaultButton | KestDialog::AcceptButton,
+                           int(KestDialog::Cancel) | KestDialog::EscapeButton | KestDialog::RejectButton);
+        dialog->resize(640, 360);
+        for (int column = 0; column < 3; ++column)
+            edit->resizeColumnToContents(column);
+        edit->setCurrentItem(edit->topLevelItem(0));
+        window.reset(dialog);
+    } else if (mode == QLatin1String("template-chooser")) {
         QFile file(gallery.home.filePath(QStringLiteral("project_templates.xml")));
         if (!file.open(QIODevice::WriteOnly))
             return 1;

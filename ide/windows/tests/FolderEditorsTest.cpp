@@ -8,6 +8,7 @@
 #include "ide/windows/PropertyValueEditors.h"
 
 #include "ide/windows/tests/ToolWindowsTestApp.h"
+#include "kit/KestLabel.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestListBox.h"
 #include "kit/SearchBox.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,6 +210,29 @@ TEST_F(FolderEditors, DynamicFolderEditorOnAnotherValueIsEmptyAndChangesNothing)
     editor.accept();
     EXPECT_EQ(editor.result(), int(QDialog::Rejected));
     EXPECT_EQ(found->attribute(QStringLiteral("filter")), QStringLiteral("*.c"));
+}
+
+TEST_F(FolderEditors, DynamicFolderEditorLabelsItsFieldsAndCancelChangesNothing)
+{
+    DynamicFolderPropertyValue value(system.dynamicRecurseClass(), found);
+    DynamicFolderEditor editor(&value, nullptr);
+    ASSERT_NE(editor.titleLabel(), nullptr);
+    EXPECT_EQ(editor.titleLabel()->text(), QStringLiteral("Set Dynamic Folder Properties"));
+    QMap<QString, QWidget *> buddies;
+    for (QLabel *label : editor.findChildren<QLabel *>())
+        if (label->buddy())
+            buddies.insert(label->text(), label->buddy());
+    EXPECT_EQ(buddies.value(QStringLiteral("&Source folder:")), editor.directoryField());
+    EXPECT_EQ(buddies.value(QStringLiteral("&Filter specification:")), editor.filterField());
+    EXPECT_EQ(buddies.value(QStringLiteral("&Exclude specification:")), editor.excludeField());
+    EXPECT_EQ(editor.recurseBox()->text(), QStringLiteral("&Recurse into subdirectories"));
+    editor.filterField()->setText(QStringLiteral("*.h"));
+    editor.recurseBox()->setChecked(true);
+    QTimer::singleShot(0, &editor, [&editor] { editor.reject(); });
+    EXPECT_EQ(editor.exec(), int(QDialog::Rejected));
+    EXPECT_EQ(found->attribute(QStringLiteral("filter")), QStringLiteral("*.c"));
+    EXPECT_EQ(found->attribute(QStringLiteral("recurse")), QStringLiteral("yes"));
+    EXPECT_EQ(filesOf(found), QStringList{QStringLiteral("a.c")});
 }
 
 // The completion list of the path field, typed into as a user types.

@@ -1,4 +1,4 @@
-#include "ide/shell/SourcePathMap.h"
+#include "project/model/PathMap.h"
 
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
@@ -14,7 +14,7 @@ QStringList components(const QString &path)
 
 } // namespace
 
-void SourcePathMap::add(const QString &named, const QString &found, bool learnPrefix)
+void PathMap::add(const QString &named, const QString &found, bool learnPrefix)
 {
     exact.insert(named, found);
     if (!learnPrefix)
@@ -36,7 +36,7 @@ void SourcePathMap::add(const QString &named, const QString &found, bool learnPr
     learnt.append({from, to});
 }
 
-void SourcePathMap::remove(const QString &path)
+void PathMap::remove(const QString &path)
 {
     if (exact.remove(path) > 0)
         return;
@@ -45,7 +45,7 @@ void SourcePathMap::remove(const QString &path)
                  learnt.end());
 }
 
-bool SourcePathMap::lookup(const QString &named, QString &found) const
+bool PathMap::lookup(const QString &named, QString &found) const
 {
     auto it = exact.constFind(named);
     if (it == exact.constEnd())
@@ -54,7 +54,7 @@ bool SourcePathMap::lookup(const QString &named, QString &found) const
     return true;
 }
 
-QString SourcePathMap::map(const QString &named) const
+QString PathMap::map(const QString &named) const
 {
     const QStringList path = components(named);
     const Prefix *winner = nullptr;
@@ -73,14 +73,14 @@ QString SourcePathMap::map(const QString &named) const
     return (winner->to + path.mid(best)).join(QLatin1Char('/'));
 }
 
-void SourcePathMap::load(const QStringList &pairs)
+void PathMap::load(const QStringList &pairs)
 {
     clear();
     for (int i = 0; i + 1 < pairs.size(); i += 2)
         add(pairs.at(i), pairs.at(i + 1), true);
 }
 
-QStringList SourcePathMap::pairs() const
+QStringList PathMap::pairs() const
 {
     QStringList list;
     for (auto it = exact.cbegin(); it != exact.cend(); ++it)
@@ -88,13 +88,13 @@ QStringList SourcePathMap::pairs() const
     return list;
 }
 
-void SourcePathMap::clear()
+void PathMap::clear()
 {
     exact.clear();
     learnt.clear();
 }
 
-ProjectElement *SourcePathMap::findFileNode(ProjectSystem *system, ProjectElement *node, const QString &configuration,
+ProjectElement *PathMap::findFileNode(ProjectSystem *system, ProjectElement *node, const QString &configuration,
                                             const QString &path)
 {
     if (!system || !node)

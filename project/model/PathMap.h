@@ -12,7 +12,7 @@
 class ProjectElement;
 class ProjectSystem;
 
-class SourcePathMap {
+class PathMap {
 public:
     struct Prefix {
         QStringList from;
@@ -52,4 +52,4 @@ private:
 };
 
 // The session file map of the main window is the same map.
-using SessionFileMap = SourcePathMap;
+using SessionFileMap = PathMap;

@@ -1,15 +1,15 @@
 // The source path map: exact pairs, prefixes learnt from common trailing components, the
-// longest leading match (a count of 1 included), and the session's flat form.
+// longest leading match (a count of 1 included), the session's flat form and removal.
 
-#include "ide/shell/SourcePathMap.h"
+#include "project/model/PathMap.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(SourcePathMap, LearnsThePrefixOfAMovedTree)
+TEST(PathMap, LearnsThePrefixOfAMovedTree)
 {
-    SourcePathMap map;
+    PathMap map;
     map.add(QStringLiteral("C:/build/src/app/main.c"), QStringLiteral("D:/work/app/main.c"), true);
     QString found;
     ASSERT_TRUE(map.lookup(QStringLiteral("C:/build/src/app/main.c"), found));
@@ -25,9 +25,9 @@ struct MapCase {
     const char *expected;
 };
 
-TEST(SourcePathMap, TheLongestLeadingMatchWinsAndTheFirstOfEqualOnes)
+TEST(PathMap, TheLongestLeadingMatchWinsAndTheFirstOfEqualOnes)
 {
-    SourcePathMap map;
+    PathMap map;
     map.add(QStringLiteral("/build/src/app/main.c"), QStringLiteral("/home/me/app/main.c"), true);
     map.add(QStringLiteral("/build/lib/io/uart.c"), QStringLiteral("/opt/vendor/io/uart.c"), true);
     // A second place for the same tree does not move it.
@@ -46,9 +46,9 @@ TEST(SourcePathMap, TheLongestLeadingMatchWinsAndTheFirstOfEqualOnes)
     EXPECT_EQ(map.prefixes().size(), 2);
 }
 
-TEST(SourcePathMap, PairsThatDifferAtTheEndOrEverywhereLearnNoPrefix)
+TEST(PathMap, PairsThatDifferAtTheEndOrEverywhereLearnNoPrefix)
 {
-    SourcePathMap map;
+    PathMap map;
     map.add(QStringLiteral("/build/src/main.c"), QStringLiteral("/work/src/start.c"), true);
     map.add(QStringLiteral("/a/main.c"), QStringLiteral("main.c"), true);
     map.add(QStringLiteral("/b/x.c"), QStringLiteral("/c/y/x.c"), false);
@@ -61,9 +61,9 @@ TEST(SourcePathMap, PairsThatDifferAtTheEndOrEverywhereLearnNoPrefix)
     EXPECT_TRUE(found.isEmpty());
 }
 
-TEST(SourcePathMap, TheSessionFormRoundTripsAndLearnsPrefixes)
+TEST(PathMap, TheSessionFormRoundTripsAndLearnsPrefixes)
 {
-    SourcePathMap map;
+    PathMap map;
     map.load({QStringLiteral("/z/src/a.c"), QStringLiteral("/y/src/a.c"), QStringLiteral("/b.c"), QString(),
               QStringLiteral("/odd.c")});
     EXPECT_EQ(map.pairs(), (QStringList{QStringLiteral("/b.c"), QString(), QStringLiteral("/z/src/a.c"),
@@ -72,6 +72,25 @@ TEST(SourcePathMap, TheSessionFormRoundTripsAndLearnsPrefixes)
     map.load({});
     EXPECT_TRUE(map.isEmpty());
     EXPECT_TRUE(map.prefixes().isEmpty());
+}
+
+TEST(PathMap, RemoveTakesTheFileEntryFirstThenTheDirectoryAndComparesCase)
+{
+    PathMap map;
+    map.add(QStringLiteral("/build/src/a.c"), QStringLiteral("/home/me/src/a.c"), true);
+    map.add(QStringLiteral("/build"), QStringLiteral("/elsewhere"), false);
+    map.remove(QStringLiteral("/BUILD"));
+    EXPECT_TRUE(map.contains(QStringLiteral("/build")));
+    EXPECT_EQ(map.prefixes().size(), 1);
+    map.remove(QStringLiteral("/build"));
+    EXPECT_FALSE(map.contains(QStringLiteral("/build")));
+    EXPECT_EQ(map.prefixes().size(), 1);
+    map.remove(QStringLiteral("/build"));
+    EXPECT_TRUE(map.prefixes().isEmpty());
+    EXPECT_TRUE(map.contains(QStringLiteral("/build/src/a.c")));
+    // Nothing of that source left: nothing happens.
+    map.remove(QStringLiteral("/build"));
+    EXPECT_EQ(map.entries().size(), 1);
 }
 
 } // namespace
