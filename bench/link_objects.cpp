@@ -131,6 +131,28 @@
 // names at 32,000 objects, some 50 ms of the kernel's time to read) is no longer read for
 // stale temporaries on every link. The wall times move within the machine's noise; the
 // system time falls by 0.07-0.10 s at 32,000 objects. Peak memory is unchanged.
+//
+// Then where the 2,001-object time goes (load average 33-51 on 15 processors, every one busy),
+// taskset -c 13, medians of 7 to 9 alternated pairs, four runs; ld.lld's time over ours, the
+// highest peak KiB:
+//   objects   mclink           ld.lld           speed         peak mclink / ld.lld
+//       500   0.026-0.032 s    0.042-0.055 s    1.46-1.77x    13,980 / 59,544
+//     2,001   0.057-0.083 s    0.050-0.074 s    0.79-0.92x    19,240 / 62,844
+//    32,000   0.76-1.30 s      0.35-0.55 s      0.42-0.46x   127,708 / 128,624
+// At 2,001 objects a link takes 43 ms of processor time (user 22, system 21) inside a wall
+// time of about 65 ms. Of the processor time, per perf: opening, reading, describing and
+// closing the 2,001 inputs (four system calls each) nearly a fifth; clearing the arena's and
+// the name pool's fresh huge pages a tenth; writing the output a fifteenth; start-up
+// (loading the shared libraries) 4 ms, against ld.lld's 20 ms. Of the rest of the wall time, the fsync
+// of the output takes 4-10 ms and the rename that replaces the previous output 1.5-11 ms: it
+// frees that file's 2.8 MB of blocks on this disk (mounted with discard), which ld.lld's
+// output, 16 times smaller, barely costs. Tried and measured beside the build before, and
+// not kept: the name pool starting in ordinary pages instead of one huge page (80 more
+// faults, no time gained); the body kept in memory up to 4 MiB so that a 2,001-object
+// output is written once instead of into a second file and copied (the same processor
+// time, 3 MB more peak). What would still cut the time: fewer system calls an input (the
+// size from the read itself instead of fstat, which changes what a pipe or device as input
+// does), and a smaller executable.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
