@@ -63,6 +63,8 @@ void KestWindow::newFileTemplates(ProjectElement *item)
     for (const BuiltinTemplate &entry : builtinTemplates) {
         const QString extension = entry.extension ? QLatin1String(entry.extension)
                                                   : QLatin1String(assemblerFileExtension());
+        if (extension.isEmpty())
+            continue;  // a toolchain without an assembler extension of its own
         // Owned by the dialog: they live as long as it does.
         dialog.addTemplate(new NewFileTemplate(&dialog, QLatin1String(entry.category), QLatin1String(entry.name),
                                                QLatin1String(entry.description), extension,
