@@ -16,6 +16,7 @@
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/MacroSystem.h"
+#include "properties/PropertyValue.h"
 #include "target/MSP430ProjectSystem.h"
 #include "testing/QtPrinters.h"
 #include "ShellTestSupport.h"
@@ -276,6 +277,30 @@ TEST_F(NewFileFixture, TheTypedNameKeepsItsOwnExtensionAndOnlyAValidNameEnablesO
     ASSERT_TRUE(look.ran);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.c"))));
+}
+
+// Outside any project the file starts where new solutions go, and joins nothing.
+TEST_F(NewFileFixture, WithoutAProjectItemTheLocationIsTheSolutionDirectory)
+{
+    const QString solutions = dir.filePath(QStringLiteral("solutions"));
+    env->settings->findSetting(QStringLiteral("Environment/General/Solution Directory"))->setValue(solutions);
+    QString header;
+    QString location;
+    ModalStep<NewFileDialog> look([&](NewFileDialog *dialog) {
+        header = dialog->titleLabel()->text();
+        location = dialog->locationField()->path();
+        dialog->nameEdit()->setText(QStringLiteral("scratch"));
+        dialog->button(KestDialog::Ok)->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const QStringList before = fileNames(project());
+    window->newFileTemplates(nullptr);
+    ASSERT_TRUE(look.ran);
+    EXPECT_EQ(header, QStringLiteral("New File"));
+    EXPECT_EQ(location, solutions);
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("solutions/scratch.c"))).isFile());
+    EXPECT_EQ(fileNames(project()), before);
 }
 
 TEST_F(NewFileFixture, AddingExistingItemsAsksWithItsOwnCaptionAndButton)
