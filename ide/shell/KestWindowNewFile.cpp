@@ -13,6 +13,8 @@
 #include "project/explorer/NewFileTemplate.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ void KestWindow::newFileTemplates(ProjectElement *item)
     NewFileDialog dialog(this, item);
     if (ProjectSystem *system = projectSystem(); system && item)
         dialog.setDirectory(projectDirectoryOf(system, item, buildConfiguration()));
+    else if (EnvironmentSettings *settings = shellContext.environment())
+        // Outside a project a new file starts where new solutions go.
+        if (PropertyValue *directory = settings->findSetting(QStringLiteral("Environment/General/Solution Directory")))
+            dialog.setDirectory(directory->value());
     if (ProjectExplorer *explorer = sessionController().projectExplorer())
         dialog.setFileAdder([explorer](ProjectElement *node, const QString &path) {
             return explorer->addFileToProject(node, path, false);
@@ -63,6 +69,8 @@ void KestWindow::newFileTemplates(ProjectElement *item)
     for (const BuiltinTemplate &entry : builtinTemplates) {
         const QString extension = entry.extension ? QLatin1String(entry.extension)
                                                   : QLatin1String(assemblerFileExtension());
+        if (extension.isEmpty())
+            continue;  // a toolchain without an assembler extension of its own
         // Owned by the dialog: they live as long as it does.
         dialog.addTemplate(new NewFileTemplate(&dialog, QLatin1String(entry.category), QLatin1String(entry.name),
                                                QLatin1String(entry.description), extension,

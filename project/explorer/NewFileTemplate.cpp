@@ -18,18 +18,27 @@ QString NewFileTemplate::displayText() const
 
 QString NewFileTemplate::fileNameFor(const QString &baseName) const
 {
-    if (m_extension.isEmpty() || baseName.endsWith(u'.' + m_extension, Qt::CaseInsensitive))
+    // A name with an extension of its own keeps it, even another kind's ("x.h" under C File);
+    // a trailing dot leaves the extension part empty, so the template's is added after it.
+    const qsizetype dot = baseName.lastIndexOf(u'.');
+    if (m_extension.isEmpty() || (dot >= 0 && dot < baseName.size() - 1))
         return baseName;
     return baseName + u'.' + m_extension;
 }
 
 bool NewFileTemplate::createFile(const QString &path, QString &error) const
 {
-    if (QFileInfo::exists(path)) {
-        error = QStringLiteral("The file '%1' already exists.").arg(QDir::toNativeSeparators(path));
+    const QFileInfo existing(path);
+    if (existing.isFile())
+        return true;  // never replaced: the file keeps what it holds
+    if (existing.exists()) {
+        error = QStringLiteral("'%1' exists and is not a file.").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QDir().mkpath(existing.absolutePath())) {
+        error = QStringLiteral("Cannot create the folder '%1'.").arg(QDir::toNativeSeparators(existing.absolutePath()));
+        return false;
+    }
     QFile file(path);
     // NewOnly: a file made meanwhile by someone else is not replaced.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

@@ -20,11 +20,12 @@ public:
     const QIcon &icon() const { return m_icon; }
     // The list text: the name, then " (." extension ")" when there is an extension.
     QString displayText() const;
-    // The file name for a base name: the extension is added unless the name already has it.
+    // The file name for a typed name: used as typed when it has an extension (whichever), else
+    // given this template's; a name ending in a dot has none, so it gets the extension too.
     QString fileNameFor(const QString &baseName) const;
 
-    // Makes the new, empty file; never replaces one that exists. False with the reason in
-    // `error` when it cannot be made.
+    // Makes the new, empty file (and its folder); a file that exists is kept as it is, never
+    // replaced. False with the reason in `error` when it cannot be made.
     virtual bool createFile(const QString &path, QString &error) const;
 
 private:

@@ -6,7 +6,6 @@
 #include "ide/explorer/ProjectWindow.h"
 
 #include "ide/shell/SessionController.h"
-#include "project/explorer/NewFileDialog.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ide/shell/tests/ShellTestSupport.h"
 #include "project/build/BuildRequest.h"
@@ -14,10 +13,18 @@
 #include "project/model/StandardProjectSystem.h"
 #include "properties/PropertyValue.h"
 #include "ide/commands/KestAction.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/shell/EditorController.h"
+#include "kit/KestLabel.h"
+#include "kit/KestLineEdit.h"
 #include "kit/KestPopupMenu.h"
+#include "kit/PathField.h"
+#include "project/explorer/NewFileDialog.h"
+#include "core/FilePath.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLabel>
 #include <QProcess>
@@ -172,6 +179,55 @@ TEST_F(ExplorerInMainWindow, TheMainWindowsNewFileJoinsTheProjectThroughTheExplo
               nullptr);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.at(0).contains(QStringLiteral("File already in project")));
+}
+
+// The explorer's Add New File on a folder of a project: the dialog names the folder, starts in
+// the project's directory, and the file lands there on disk, under the folder in the project,
+// and in an editor; a name with an extension of its own keeps it.
+TEST_F(ExplorerInMainWindow, AddNewFileOnAProjectFolderMakesTheFileOnDiskInTheFolderAndOpensIt)
+{
+    ProjectItem *blink = explorer->findItemByNamePath({QStringLiteral("BlinkLib"), QStringLiteral("Blink")});
+    ASSERT_NE(blink, nullptr);
+    explorer->createFolder(blink, QStringLiteral("Sources"), QString(), QString(), false, QString());
+    ProjectItem *folder = explorer->findItemByNamePath({QStringLiteral("BlinkLib"), QStringLiteral("Blink"), QStringLiteral("Sources")});
+    ASSERT_NE(folder, nullptr);
+    const QString projectDirectory = blink->element()->baseDirectory();
+    window->connectActions();
+    KestAction *command = GUIBuilder::findCommand(QStringLiteral("ProjectAddNewFileToSelection"));
+    ASSERT_NE(command, nullptr);
+
+    for (const auto &[typed, made] : {std::pair{"x", "x.c"}, std::pair{"x.h", "x.h"}}) {
+        explorer->listView()->setCurrentItem(folder);
+        // What the flavour's explorer tells the window when its current row changes.
+        window->setSelectedProjectItem(folder->element());
+        window->updateGUI();
+        ASSERT_TRUE(command->isEnabled());
+        QString header;
+        QString location;
+        QTimer::singleShot(0, [&header, &location, typed = typed] {
+            auto *dialog = qobject_cast<NewFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            header = dialog->titleLabel()->text();
+            location = dialog->locationField()->path();
+            QTest::keyClicks(dialog->nameEdit(), QLatin1String(typed));
+            dialog->button(KestDialog::Ok)->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        command->activate();
+        EXPECT_EQ(header, QStringLiteral("New File in Sources"));
+        EXPECT_EQ(QDir(location).canonicalPath(), QDir(projectDirectory).canonicalPath());
+        const QString path = QDir(projectDirectory).filePath(QLatin1String(made));
+        EXPECT_TRUE(QFileInfo(path).isFile()) << made;
+        ProjectElement *file = nullptr;
+        for (ProjectElement *child = folder->element()->firstChildElement(); child; child = child->nextElement())
+            if (child->fileNameAttribute() == QLatin1String(made))
+                file = child;
+        EXPECT_NE(file, nullptr) << made << " joins the folder";
+        EXPECT_NE(window->editorController().findOpenEditor(FilePath(path)), nullptr) << made << " is opened";
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(projectDirectory).filePath(QStringLiteral("x.h.c"))));
 }
 
 TEST_F(ExplorerInMainWindow, AFileRowsMenuOffersItsEditEntriesWhereverTheFocusWasAndItsCutTakesTheRow)

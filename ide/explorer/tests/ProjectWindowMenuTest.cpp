@@ -9,13 +9,13 @@
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
-#include "ide/explorer/NewFolderDialog.h"
 #include "ide/shell/DockHost.h"
 #include "ide/windows/FileSelectorComboBox.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/tests/KitSettings.h"
 #include "kit/tests/KitTestApp.h"
+#include "project/explorer/NewFolderDialog.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectFileNames.h"
 #include "project/model/ProjectPropertyValue.h"
@@ -457,7 +457,8 @@ TEST_F(ProjectWindowMenuTest, TheNewFolderDialogStartsWithAPlainNewFolder)
     EXPECT_TRUE(dialog.filterSpecification().isEmpty());
     EXPECT_TRUE(dialog.excludeSpecification().isEmpty());
     EXPECT_FALSE(dialog.recurse());
-    EXPECT_TRUE(dialog.sourceField()->directoryMode());
+    EXPECT_EQ(dialog.sourceField()->widget()->objectName(), QStringLiteral("NewDynamicFolderDir:flat"));
+    EXPECT_TRUE(dialog.sourceField()->path().isEmpty());
     EXPECT_EQ(dialog.filterField()->description(), QStringLiteral("Example: *.c;*.cpp"));
 
     // Through the command, on the current project: a typed name, accepted.

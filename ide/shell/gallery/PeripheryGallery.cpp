@@ -1,7 +1,8 @@
 // peripherygallery: the main window's periphery for screenshots. "new-file" runs the new-file
 // dialog of the sample C project; "memory-summary" builds that project with the suite's own
 // tools and shows the build log with its memory-usage row; "support-report" opens the support
-// report of this installation in an editor.
+// report of this installation in an editor; "new-file-in-project" runs the new-file dialog on a
+// folder of that project, with the IDE's location field and a name typed in.
 #include "GallerySolution.h"
 #include "debugger/VobjObjectFileInterface.h"
 #include "debugger/VobjProgramCache.h"
@@ -10,9 +11,15 @@
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/GalleryApplication.h"
+#include "ide/windows/FileSelectorPathField.h"
+#include "kit/KestLineEdit.h"
 #include "kit/KestListView.h"
+#include "project/explorer/NewFileDialog.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/PropertyValue.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <memory>
@@ -55,6 +62,19 @@ int main(int argc, char **argv)
         window->helpSupportReportClicked();
         if (CodeEdit *editor = window->editorController().activeCodeEdit(true))
             editor->documentStart();
+    } else if (mode == QLatin1String("new-file-in-project")) {
+        window->setPathFieldFactory([](bool directoryMode, QWidget *parent, const QString &name) -> std::unique_ptr<PathField> {
+            return std::make_unique<FileSelectorPathField>(directoryMode, parent, name);
+        });
+        ProjectSystem *system = project->system();
+        ProjectElement *folder = system->ensureFolder(project, QStringLiteral("Drivers"), QString());
+        // Part of the sample as shown, not an edit to save when the gallery closes.
+        system->clearModified(system->root(), true);
+        QTimer::singleShot(0, window.get(), [&window, folder] { window->newFileTemplates(folder); });
+        QTimer::singleShot(200, window.get(), [] {
+            if (auto *dialog = qobject_cast<NewFileDialog *>(QApplication::activeModalWidget()))
+                dialog->nameEdit()->setText(QStringLiteral("uart"));
+        });
     } else {
         QTimer::singleShot(0, window.get(), [&window, project] { window->newFileTemplates(project); });
     }

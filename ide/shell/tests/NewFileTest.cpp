@@ -5,27 +5,34 @@
 #include "ide/commands/GUIBuilder.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/testing/TestKestWindow.h"
+#include "kit/KestDialog.h"
+#include "kit/KestLabel.h"
+#include "kit/KestLineEdit.h"
+#include "kit/KestListView.h"
 #include "kit/KestPopupMenu.h"
+#include "kit/PathField.h"
 #include "project/explorer/NewFileDialog.h"
 #include "project/explorer/NewFileTemplate.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/MacroSystem.h"
+#include "properties/PropertyValue.h"
 #include "target/MSP430ProjectSystem.h"
 #include "testing/QtPrinters.h"
 #include "ShellTestSupport.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -82,11 +89,11 @@ void chooseFileWhenReady(QFileDialog *dialog, const QString &path, int triesLeft
     });
 }
 
-QStringList listTexts(QListWidget *list)
+QStringList listTexts(KestListView *list)
 {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(0);
     return texts;
 }
 
@@ -156,7 +163,7 @@ TEST_F(NewFileFixture, TheDialogListsTheKindsInOrderWithTheCFileChosen)
     QString current;
     ModalStep<NewFileDialog> look([&](NewFileDialog *dialog) {
         texts = listTexts(dialog->list());
-        current = dialog->list()->currentItem() ? dialog->list()->currentItem()->text() : QString();
+        current = dialog->list()->currentItem() ? dialog->list()->currentItem()->text(0) : QString();
         dialog->reject();
     });
     window->newFileTemplates(project());
@@ -174,7 +181,7 @@ TEST_F(NewFileFixture, TheDialogListsTheKindsInOrderWithTheCFileChosen)
     window->ownTemplate = true;
     ModalStep<NewFileDialog> again([&](NewFileDialog *dialog) {
         texts = listTexts(dialog->list());
-        current = dialog->list()->currentItem()->text();
+        current = dialog->list()->currentItem()->text(0);
         dialog->reject();
     });
     window->newFileTemplates(project());
@@ -186,10 +193,14 @@ TEST_F(NewFileFixture, TheDialogListsTheKindsInOrderWithTheCFileChosen)
 TEST_F(NewFileFixture, AcceptingMakesTheFileAndAddsItToTheProject)
 {
     QString refusal;
-    ModalStep<NewFileDialog> accept([&refusal](NewFileDialog *dialog) {
-        dialog->list()->setCurrentRow(1);  // Header File
+    QString header;
+    QString location;
+    ModalStep<NewFileDialog> accept([&](NewFileDialog *dialog) {
+        header = dialog->titleLabel() ? dialog->titleLabel()->text() : QString();
+        location = dialog->locationField()->path();
+        dialog->list()->setCurrentItem(dialog->list()->topLevelItem(1));  // Header File
         dialog->nameEdit()->setText(QStringLiteral("board"));
-        dialog->accept();
+        dialog->button(KestDialog::Ok)->click();
         // A refused file keeps the dialog open: close it so the test ends and says why.
         if (dialog->isVisible()) {
             refusal = dialog->findChild<QLabel *>(QStringLiteral("error"))->text();
@@ -199,21 +210,97 @@ TEST_F(NewFileFixture, AcceptingMakesTheFileAndAddsItToTheProject)
     window->newFileTemplates(project());
     ASSERT_TRUE(accept.ran);
     EXPECT_EQ(refusal, QString());
+    EXPECT_TRUE(header.startsWith(QStringLiteral("New File in "))) << header.toStdString();
+    EXPECT_EQ(QDir(location).canonicalPath(), QDir(dir.path()).canonicalPath());
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("board.h"))).isFile());
     EXPECT_TRUE(fileNames(project()).contains(QStringLiteral("board.h"))) << fileNames(project()).join(u',').toStdString();
     EXPECT_TRUE(system->isSolutionModified());
 
-    // A file of that name is never replaced; the dialog stays open and says why.
-    QString error;
+    // A file of that name is never replaced: it keeps its content, and the dialog closes.
+    {
+        QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("keep me\n");
+    }
+    bool closed = false;
     ModalStep<NewFileDialog> again([&](NewFileDialog *dialog) {
-        dialog->list()->setCurrentRow(1);
-        dialog->nameEdit()->setText(QStringLiteral("board.h"));
+        dialog->nameEdit()->setText(QStringLiteral("notes.txt"));
         dialog->accept();
-        error = dialog->findChild<QLabel *>(QStringLiteral("error"))->text();
+        closed = !dialog->isVisible();
+        if (!closed)
+            dialog->reject();
+    });
+    window->newFileTemplates(project());
+    EXPECT_TRUE(closed);
+    QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), QByteArray("keep me\n"));
+    EXPECT_TRUE(fileNames(project()).contains(QStringLiteral("notes.txt")));
+}
+
+// The typed name against the chosen kind, as the file name it becomes; and which names let OK
+// be pressed.
+TEST_F(NewFileFixture, TheTypedNameKeepsItsOwnExtensionAndOnlyAValidNameEnablesOk)
+{
+    struct Case {
+        const char *typed;
+        const char *file;  // null: OK stays disabled
+    };
+    const Case cases[] = {
+        {"x", "x.c"},      {"x.h", "x.h"},  {"x.c", "x.c"},   {"x.", "x..c"},
+        {"a.b.s", "a.b.s"}, {"", nullptr},  {"   ", nullptr},
+    };
+    QStringList failures;
+    ModalStep<NewFileDialog> look([&](NewFileDialog *dialog) {
+        EXPECT_EQ(dialog->currentTemplate()->extension(), QStringLiteral("c"));
+        EXPECT_FALSE(dialog->button(KestDialog::Ok)->isEnabled()) << "no name yet";
+        for (const Case &c : cases) {
+            dialog->nameEdit()->setText(QLatin1String(c.typed));
+            const bool enabled = dialog->button(KestDialog::Ok)->isEnabled();
+            if (enabled != (c.file != nullptr) || (c.file && dialog->fileName() != QLatin1String(c.file)))
+                failures << QStringLiteral("%1 -> %2 (%3)").arg(QLatin1String(c.typed), dialog->fileName(),
+                                                                 enabled ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+        }
+        // A folder in the name cannot even be typed.
+        dialog->nameEdit()->clear();
+        QTest::keyClicks(dialog->nameEdit(), QStringLiteral("sub/x"));
+        if (dialog->nameEdit()->text().contains(u'/'))
+            failures << QStringLiteral("a slash was taken");
+        // Without a location there is nowhere to make it.
+        dialog->nameEdit()->setText(QStringLiteral("x"));
+        dialog->locationField()->lineEdit()->setText(QString());
+        if (dialog->button(KestDialog::Ok)->isEnabled())
+            failures << QStringLiteral("enabled without a location");
         dialog->reject();
     });
     window->newFileTemplates(project());
-    EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
+    ASSERT_TRUE(look.ran);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.c"))));
+}
+
+// Outside any project the file starts where new solutions go, and joins nothing.
+TEST_F(NewFileFixture, WithoutAProjectItemTheLocationIsTheSolutionDirectory)
+{
+    const QString solutions = dir.filePath(QStringLiteral("solutions"));
+    env->settings->findSetting(QStringLiteral("Environment/General/Solution Directory"))->setValue(solutions);
+    QString header;
+    QString location;
+    ModalStep<NewFileDialog> look([&](NewFileDialog *dialog) {
+        header = dialog->titleLabel()->text();
+        location = dialog->locationField()->path();
+        dialog->nameEdit()->setText(QStringLiteral("scratch"));
+        dialog->button(KestDialog::Ok)->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const QStringList before = fileNames(project());
+    window->newFileTemplates(nullptr);
+    ASSERT_TRUE(look.ran);
+    EXPECT_EQ(header, QStringLiteral("New File"));
+    EXPECT_EQ(location, solutions);
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("solutions/scratch.c"))).isFile());
+    EXPECT_EQ(fileNames(project()), before);
 }
 
 TEST_F(NewFileFixture, AddingExistingItemsAsksWithItsOwnCaptionAndButton)

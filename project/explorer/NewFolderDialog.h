@@ -5,14 +5,17 @@
 
 #include "kit/KestDialog.h"
 
-class FileSelectorComboBox;
+#include <memory>
+
 class KestLineEdit;
+class PathField;
 class QCheckBox;
 
 class NewFolderDialog : public KestDialog {
     Q_OBJECT
 public:
     explicit NewFolderDialog(QWidget *parent);
+    ~NewFolderDialog() override;
 
     QString folderName() const;
     // Empty for a plain folder.
@@ -22,14 +25,15 @@ public:
     bool recurse() const;
 
     KestLineEdit *nameField() const { return m_name; }
-    FileSelectorComboBox *sourceField() const { return m_source; }
+    // The IDE's directory field when the dialog has a host, else a plain line edit.
+    PathField *sourceField() const { return m_source.get(); }
     KestLineEdit *filterField() const { return m_filter; }
     KestLineEdit *excludeField() const { return m_exclude; }
     QCheckBox *recurseBox() const { return m_recurse; }
 
 private:
     KestLineEdit *m_name;
-    FileSelectorComboBox *m_source;
+    std::unique_ptr<PathField> m_source;
     KestLineEdit *m_filter;
     KestLineEdit *m_exclude;
     QCheckBox *m_recurse;

@@ -1,8 +1,8 @@
-#include "ide/explorer/NewFolderDialog.h"
+#include "project/explorer/NewFolderDialog.h"
 
-#include "ide/windows/FileSelectorComboBox.h"
 #include "kit/DisclosurePanel.h"
 #include "kit/KestLineEdit.h"
+#include "kit/PathField.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,9 +36,9 @@ NewFolderDialog::NewFolderDialog(QWidget *parent)
         options->addWidget(text);
         options->addWidget(widget);
     };
-    m_source = new FileSelectorComboBox(true, content, QStringLiteral("NewDynamicFolderDir:flat"));
-    m_source->lineEdit()->setDescription(QStringLiteral("Where to find the files"));
-    field(QStringLiteral("&Source folder:"), m_source);
+    m_source = makePathField(true, content, QStringLiteral("NewDynamicFolderDir:flat"));
+    m_source->setHintText(QStringLiteral("Where to find the files"));
+    field(QStringLiteral("&Source folder:"), m_source->widget());
     options->addSpacing(6);
     m_filter = new KestLineEdit(content, QStringLiteral("NewDynamicFolderFilter:flat"));
     m_filter->setDescription(QStringLiteral("Example: *.c;*.cpp"));
@@ -56,6 +56,8 @@ NewFolderDialog::NewFolderDialog(QWidget *parent)
     m_name->setFocus();
     m_name->selectAll();
 }
+
+NewFolderDialog::~NewFolderDialog() = default;
 
 QString NewFolderDialog::folderName() const
 {
