@@ -163,29 +163,33 @@ int main(int argc, char **argv)
     const std::string clang = QStandardPaths::findExecutable(QStringLiteral("clang-14")).toStdString();
     QTemporaryDir dir;
     std::printf("best of %d alternated runs, whole processes; peak resident size of one process\n\n", rounds);
-    std::printf("%7s  %9s %8s %9s  %9s %8s %9s  %7s\n", "lines", "mccomp s", "us/line", "peak KB", "clang s",
-                "us/line", "peak KB", "speed");
+    std::printf("%7s  %-7s %9s %8s %9s  %9s %8s %9s  %7s\n", "lines", "mccomp", "s", "us/line", "peak KB",
+                "clang s", "us/line", "peak KB", "speed");
     for (int wanted : sizes) {
         const std::string unit = unitOf(wanted);
         const int lines = countLines(unit);
         const std::string file = dir.filePath(QStringLiteral("unit%1.c").arg(lines)).toStdString();
         std::ofstream(file) << unit;
-        std::vector<ProcessTiming> ours, theirs;
+        // Each of mccomp's ways (plain, then the optimiser) beside the same clang runs.
+        std::vector<ProcessTiming> plain, optimised, theirs;
         for (int r = 0; r < rounds; ++r) {
-            ours.push_back(timedProcess(suiteProgramPath("mccomp"), {file, "-o", file + ".kxo"}));
+            plain.push_back(timedProcess(suiteProgramPath("mccomp"), {file, "-o", file + ".kxo"}));
+            optimised.push_back(timedProcess(suiteProgramPath("mccomp"), {"-O", file, "-o", file + ".kxo"}));
             if (!clang.empty())
                 theirs.push_back(timedProcess(clang, {"--target=msp430", "-Os", "-w", "-c", file, "-o", file + ".o"}));
         }
-        const ProcessTiming o = bestOf(ours);
-        std::printf("%7d  %9.3f %8.2f %9ld", lines, o.seconds, o.seconds * 1e6 / lines, o.peakKb);
-        if (!o.ok)
-            std::printf(" (mccomp FAILED)");
-        if (!theirs.empty()) {
-            const ProcessTiming t = bestOf(theirs);
-            std::printf("  %9.3f %8.2f %9ld  %6.1fx%s", t.seconds, t.seconds * 1e6 / lines, t.peakKb,
-                        t.seconds / o.seconds, t.ok ? "" : " (clang FAILED)");
+        for (const auto &[way, ours] : {std::pair{"plain", &plain}, std::pair{"-O", &optimised}}) {
+            const ProcessTiming o = bestOf(*ours);
+            std::printf("%7d  %-7s %9.3f %8.2f %9ld", lines, way, o.seconds, o.seconds * 1e6 / lines, o.peakKb);
+            if (!o.ok)
+                std::printf(" (mccomp FAILED)");
+            if (!theirs.empty()) {
+                const ProcessTiming t = bestOf(theirs);
+                std::printf("  %9.3f %8.2f %9ld  %6.1fx%s", t.seconds, t.seconds * 1e6 / lines, t.peakKb,
+                            t.seconds / o.seconds, t.ok ? "" : " (clang FAILED)");
+            }
+            std::printf("\n");
         }
-        std::printf("\n");
     }
     if (clang.empty())
         std::printf("clang-14 is not installed: no comparison\n");
