@@ -5,7 +5,8 @@
 // alternated, best of the rounds, with each process's peak resident size.
 //
 // "bench_mccomp_large_unit [rounds] [lines...]": 3 rounds and 10,000, 30,000 and 100,000
-// lines by default. Pin it to one core to pair the two fairly: taskset -c 3 bench_mccomp_large_unit.
+// lines by default; mccomp is timed plain and with -O, beside the same clang runs. Pin it
+// to one core to pair the two fairly: taskset -c 3 bench_mccomp_large_unit.
 //
 // Recorded on the shared 15-core machine under load (load average 30-35), pinned to one
 // core, best of 2, microseconds per line and peak KB:
@@ -16,6 +17,18 @@
 //                 (clang at 100,000 lines: 553 us per line, 230,572 KB)
 // The list alone made 100,000 lines 3.8 s; the rest came from longer symbol and type chains
 // and the object writer's walk over the earlier sibling scopes of every function.
+//
+// With -O, once functions with loops were generated more than once to keep the smaller
+// code (loop pointers or not, registers ranked by weighted or plain uses), each trial copied
+// the unit's table of what every static function so far reads. 100,000 lines, pinned to one
+// core, best of 3 (load average 47 for the first row, 14-18 for the second):
+//                 plain                 -O                    clang -Os              speed plain / -O
+//   copied        0.805 s  127,572 KB   1.063 s  175,556 KB   15.06 s  230,480 KB    18.7x / 14.2x
+//   not copied    0.588 s  127,592 KB   0.837 s  175,172 KB   12.50 s  230,432 KB    21.3x / 14.9x
+// The two builds alternated alone at 100,000 lines, pinned, five runs each, -O wall (user):
+//   load 45:  before 0.82-0.97 s (0.69-0.79 s)  after 0.62-1.21 s (0.57-0.70 s)
+//   load 11-14: before 1.11-1.69 s (0.88-1.27 s)  after 0.92-1.65 s (0.74-1.17 s)
+// and plain the same before and after (no trials without -O).
 #include "BenchProcess.h"
 
 #include <QStandardPaths>
