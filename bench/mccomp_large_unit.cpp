@@ -5,7 +5,8 @@
 // alternated, best of the rounds, with each process's peak resident size.
 //
 // "bench_mccomp_large_unit [rounds] [lines...]": 3 rounds and 10,000, 30,000 and 100,000
-// lines by default. Pin it to one core to pair the two fairly: taskset -c 3 bench_mccomp_large_unit.
+// lines by default; mccomp is timed plain and with -O, beside the same clang runs. Pin it
+// to one core to pair the two fairly: taskset -c 3 bench_mccomp_large_unit.
 //
 // Recorded on the shared 15-core machine under load (load average 30-35), pinned to one
 // core, best of 2, microseconds per line and peak KB:
@@ -16,6 +17,18 @@
 //                 (clang at 100,000 lines: 553 us per line, 230,572 KB)
 // The list alone made 100,000 lines 3.8 s; the rest came from longer symbol and type chains
 // and the object writer's walk over the earlier sibling scopes of every function.
+//
+// With -O, once functions with loops were generated more than once to keep the smaller
+// code (loop pointers or not, registers ranked by weighted or plain uses), each trial copied
+// the unit's table of what every static function so far reads. 100,000 lines, pinned to one
+// core, best of 3 (load average 47 for the first row, 14-18 for the second):
+//                 plain                 -O                    clang -Os              speed plain / -O
+//   copied        0.805 s  127,572 KB   1.063 s  175,556 KB   15.06 s  230,480 KB    18.7x / 14.2x
+//   not copied    0.588 s  127,592 KB   0.837 s  175,172 KB   12.50 s  230,432 KB    21.3x / 14.9x
+// The two builds alternated alone at 100,000 lines, pinned, five runs each, -O wall (user):
+//   load 45:  before 0.82-0.97 s (0.69-0.79 s)  after 0.62-1.21 s (0.57-0.70 s)
+//   load 11-14: before 1.11-1.69 s (0.88-1.27 s)  after 0.92-1.65 s (0.74-1.17 s)
+// and plain the same before and after (no trials without -O).
 #include "BenchProcess.h"
 
 #include <QStandardPaths>
@@ -163,29 +176,33 @@ int main(int argc, char **argv)
     const std::string clang = QStandardPaths::findExecutable(QStringLiteral("clang-14")).toStdString();
     QTemporaryDir dir;
     std::printf("best of %d alternated runs, whole processes; peak resident size of one process\n\n", rounds);
-    std::printf("%7s  %9s %8s %9s  %9s %8s %9s  %7s\n", "lines", "mccomp s", "us/line", "peak KB", "clang s",
-                "us/line", "peak KB", "speed");
+    std::printf("%7s  %-7s %9s %8s %9s  %9s %8s %9s  %7s\n", "lines", "mccomp", "s", "us/line", "peak KB",
+                "clang s", "us/line", "peak KB", "speed");
     for (int wanted : sizes) {
         const std::string unit = unitOf(wanted);
         const int lines = countLines(unit);
         const std::string file = dir.filePath(QStringLiteral("unit%1.c").arg(lines)).toStdString();
         std::ofstream(file) << unit;
-        std::vector<ProcessTiming> ours, theirs;
+        // Each of mccomp's ways (plain, then the optimiser) beside the same clang runs.
+        std::vector<ProcessTiming> plain, optimised, theirs;
         for (int r = 0; r < rounds; ++r) {
-            ours.push_back(timedProcess(suiteProgramPath("mccomp"), {file, "-o", file + ".kxo"}));
+            plain.push_back(timedProcess(suiteProgramPath("mccomp"), {file, "-o", file + ".kxo"}));
+            optimised.push_back(timedProcess(suiteProgramPath("mccomp"), {"-O", file, "-o", file + ".kxo"}));
             if (!clang.empty())
                 theirs.push_back(timedProcess(clang, {"--target=msp430", "-Os", "-w", "-c", file, "-o", file + ".o"}));
         }
-        const ProcessTiming o = bestOf(ours);
-        std::printf("%7d  %9.3f %8.2f %9ld", lines, o.seconds, o.seconds * 1e6 / lines, o.peakKb);
-        if (!o.ok)
-            std::printf(" (mccomp FAILED)");
-        if (!theirs.empty()) {
-            const ProcessTiming t = bestOf(theirs);
-            std::printf("  %9.3f %8.2f %9ld  %6.1fx%s", t.seconds, t.seconds * 1e6 / lines, t.peakKb,
-                        t.seconds / o.seconds, t.ok ? "" : " (clang FAILED)");
+        for (const auto &[way, ours] : {std::pair{"plain", &plain}, std::pair{"-O", &optimised}}) {
+            const ProcessTiming o = bestOf(*ours);
+            std::printf("%7d  %-7s %9.3f %8.2f %9ld", lines, way, o.seconds, o.seconds * 1e6 / lines, o.peakKb);
+            if (!o.ok)
+                std::printf(" (mccomp FAILED)");
+            if (!theirs.empty()) {
+                const ProcessTiming t = bestOf(theirs);
+                std::printf("  %9.3f %8.2f %9ld  %6.1fx%s", t.seconds, t.seconds * 1e6 / lines, t.peakKb,
+                            t.seconds / o.seconds, t.ok ? "" : " (clang FAILED)");
+            }
+            std::printf("\n");
         }
-        std::printf("\n");
     }
     if (clang.empty())
         std::printf("clang-14 is not installed: no comparison\n");

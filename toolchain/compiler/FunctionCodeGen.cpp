@@ -23,7 +23,9 @@
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 
 void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *arguments, bool keepValue);
 
@@ -312,6 +314,92 @@ long codeBytes(const Compilation &comp)
     return bytes;
 }
 
+// Where a trial generation of the function starts, to go back to for the next: the code
+// generator's state, the function's and its symbols' places. The tables the passes fill for
+// the whole unit are not copied, as they grow with every function generated: the run-time
+// routines imported stay imported, and of what the static functions read and return only
+// this function's own entry, the one a pass sets, is put back.
+class TrialStart {
+public:
+    TrialStart(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
+    {
+        CodeGenContext &c = comp.codeGen;
+        UnitTables tables = takeUnitTables(c);
+        m_context = c;
+        putUnitTables(c, std::move(tables));
+        m_state = f;
+        for (SymbolEntry *s : f.candidates)
+            m_symbols.push_back({s, s->reg, s->backEndExpression, s->frameOffset, s->references});
+        for (const auto &[global, count] : f.globalCounts)
+            m_symbols.push_back({global, global->reg, global->backEndExpression, global->frameOffset, global->references});
+        m_self = c.function ? objectSymbolOf(c.function) : nullptr;
+        if (m_self) {
+            const auto found = c.argumentRegisters.find(m_self);
+            m_selfArguments = found != c.argumentRegisters.end() ? std::optional<unsigned>(found->second) : std::nullopt;
+            m_selfByteResult = c.byteResults.count(m_self) != 0;
+        }
+    }
+
+    void restore()
+    {
+        CodeGenContext &c = m_comp.codeGen;
+        UnitTables tables = takeUnitTables(c);
+        c = m_context;
+        putUnitTables(c, std::move(tables));
+        if (m_self) {
+            if (m_selfArguments)
+                c.argumentRegisters[m_self] = *m_selfArguments;
+            else
+                c.argumentRegisters.erase(m_self);
+            if (m_selfByteResult)
+                c.byteResults.insert(m_self);
+            else
+                c.byteResults.erase(m_self);
+        }
+        m_function = m_state;
+        for (const Saved &saved : m_symbols) {
+            saved.symbol->reg = saved.reg;
+            saved.symbol->backEndExpression = saved.expression;
+            saved.symbol->frameOffset = saved.frameOffset;
+            saved.symbol->references = saved.references;
+        }
+    }
+
+private:
+    struct Saved {
+        SymbolEntry *symbol;
+        int reg;
+        void *expression;
+        int frameOffset;
+        float references;
+    };
+    struct UnitTables {
+        std::map<const void *, VobjSymbol *> runtimeSymbols;
+        std::map<const VobjSymbol *, unsigned> argumentRegisters;
+        std::set<const VobjSymbol *> byteResults;
+    };
+
+    static UnitTables takeUnitTables(CodeGenContext &c)
+    {
+        return {std::move(c.runtimeSymbols), std::move(c.argumentRegisters), std::move(c.byteResults)};
+    }
+    static void putUnitTables(CodeGenContext &c, UnitTables &&tables)
+    {
+        c.runtimeSymbols = std::move(tables.runtimeSymbols);
+        c.argumentRegisters = std::move(tables.argumentRegisters);
+        c.byteResults = std::move(tables.byteResults);
+    }
+
+    Compilation &m_comp;
+    FunctionState &m_function;
+    CodeGenContext m_context;
+    FunctionState m_state;
+    std::vector<Saved> m_symbols;
+    const VobjSymbol *m_self = nullptr;
+    std::optional<unsigned> m_selfArguments;
+    bool m_selfByteResult = false;
+};
+
 // -O ranks the register candidates by uses weighted by the loops around them. Where that
 // ranks them otherwise than plain uses do, the function is generated both ways and the
 // smaller kept (the weighted one when they tie), so the optimiser never costs bytes.
@@ -323,10 +411,7 @@ public:
     {
         if (comp.settings.optimisationLevel <= 0 || !ranksDiffer())
             return;
-        m_context = comp.codeGen;
-        m_state = f;
-        for (SymbolEntry *s : symbols())
-            m_symbols.push_back({s, s->reg, s->backEndExpression, s->frameOffset, s->references});
+        m_start.emplace(comp, f);
         m_stage = Plain;
         usePlainRanking();
     }
@@ -339,12 +424,12 @@ public:
         if (m_stage == Plain) {
             m_plainSize = size;
             m_stage = Weighted;
-            restore();
+            m_start->restore();
             return true;
         }
         if (m_stage == Weighted && size > m_plainSize) {
             m_stage = PlainAgain;
-            restore();
+            m_start->restore();
             usePlainRanking();
             return true;
         }
@@ -352,22 +437,6 @@ public:
     }
 
 private:
-    struct Saved {
-        SymbolEntry *symbol;
-        int reg;
-        void *expression;
-        int frameOffset;
-        float references;
-    };
-
-    std::vector<SymbolEntry *> symbols() const
-    {
-        std::vector<SymbolEntry *> list = m_function.candidates;
-        for (const auto &[global, count] : m_function.globalCounts)
-            list.push_back(global);
-        return list;
-    }
-
     bool ranksDiffer() const
     {
         std::vector<SymbolEntry *> weighted, plain;
@@ -391,28 +460,10 @@ private:
             s->references = s->plainReferences;
     }
 
-    // The runtime routines the passes have imported stay imported.
-    void restore()
-    {
-        CodeGenContext &c = m_comp.codeGen;
-        auto runtime = std::move(c.runtimeSymbols);
-        c = m_context;
-        c.runtimeSymbols = std::move(runtime);
-        m_function = m_state;
-        for (const Saved &saved : m_symbols) {
-            saved.symbol->reg = saved.reg;
-            saved.symbol->backEndExpression = saved.expression;
-            saved.symbol->frameOffset = saved.frameOffset;
-            saved.symbol->references = saved.references;
-        }
-    }
-
     Compilation &m_comp;
     FunctionState &m_function;
     Stage m_stage = Single;
-    CodeGenContext m_context;
-    FunctionState m_state;
-    std::vector<Saved> m_symbols;
+    std::optional<TrialStart> m_start;
     long m_plainSize = 0;
 };
 
@@ -424,16 +475,11 @@ public:
     enum Stage { Single, Without, With, WithoutAgain };
 
     IndexPointerTrial(Compilation &comp, FunctionState &f, LoopIndexPointers &pointers)
-        : m_comp(comp), m_function(f), m_pointers(pointers)
+        : m_comp(comp), m_pointers(pointers)
     {
         if (!pointers.applied())
             return;
-        m_context = comp.codeGen;
-        m_state = f;
-        for (SymbolEntry *s : f.candidates)
-            m_symbols.push_back({s, s->reg, s->backEndExpression, s->frameOffset, s->references});
-        for (const auto &[global, count] : f.globalCounts)
-            m_symbols.push_back({global, global->reg, global->backEndExpression, global->frameOffset, global->references});
+        m_start.emplace(comp, f);
         m_stage = Without;
         pointers.undo();
     }
@@ -443,13 +489,13 @@ public:
         if (m_stage == Without) {
             m_withoutSize = codeBytes(m_comp);
             m_stage = With;
-            restore();
+            m_start->restore();
             m_pointers.redo();
             return true;
         }
         if (m_stage == With && codeBytes(m_comp) > m_withoutSize) {
             m_stage = WithoutAgain;
-            restore();
+            m_start->restore();
             m_pointers.undo();
             return true;
         }
@@ -457,37 +503,10 @@ public:
     }
 
 private:
-    struct Saved {
-        SymbolEntry *symbol;
-        int reg;
-        void *expression;
-        int frameOffset;
-        float references;
-    };
-
-    // The runtime routines the passes have imported stay imported.
-    void restore()
-    {
-        CodeGenContext &c = m_comp.codeGen;
-        auto runtime = std::move(c.runtimeSymbols);
-        c = m_context;
-        c.runtimeSymbols = std::move(runtime);
-        m_function = m_state;
-        for (const Saved &saved : m_symbols) {
-            saved.symbol->reg = saved.reg;
-            saved.symbol->backEndExpression = saved.expression;
-            saved.symbol->frameOffset = saved.frameOffset;
-            saved.symbol->references = saved.references;
-        }
-    }
-
     Compilation &m_comp;
-    FunctionState &m_function;
     LoopIndexPointers &m_pointers;
     Stage m_stage = Single;
-    CodeGenContext m_context;
-    FunctionState m_state;
-    std::vector<Saved> m_symbols;
+    std::optional<TrialStart> m_start;
     long m_withoutSize = 0;
 };
 
