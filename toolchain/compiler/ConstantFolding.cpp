@@ -365,7 +365,7 @@ ExprTree *foldAddInteger(Compilation &comp, int op, CType *type, ExprTree *l, Ex
         std::swap(l, r);
     if (isIntConst(r) && r->value.u == 0)
         return l;
-    if (sameTree(l, r))
+    if (sameTree(l, r) && !readsVolatile(l))
         return foldTree(comp, makeOp(comp, LSH, type), type, l, integerConstant(comp, comp.types.intType, 1));
     if (isIntConst(r)) {
         ExprTree *address = stripSameSizeConversions(l);

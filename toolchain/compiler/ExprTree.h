@@ -135,6 +135,11 @@ ExprTree *callTree(Compilation &comp, ExprTree *function, CType *functionType, C
 // Tree utilities.
 ExprTree *removeNoEffect(Compilation &comp, ExprTree *tree);
 bool sameTree(const ExprTree *a, const ExprTree *b);
+// A read of a volatile object: it happens once and at the object's whole width, never as a
+// byte or word of it, which a hardware register may see as a different access.
+bool isVolatileAccess(const ExprTree *node);
+// A volatile object is read as often as the expression names it: v * v reads v twice.
+bool readsVolatile(const ExprTree *tree);
 ExprTree *stripSameSizeConversions(ExprTree *tree);
 ExprTree *addressOf(Compilation &comp, ExprTree *tree);
 ExprTree *assignToTemporary(Compilation &comp, SymbolEntry *temporary, ExprTree *value);

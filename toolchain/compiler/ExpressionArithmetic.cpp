@@ -73,9 +73,10 @@ int loadShifted(Compilation &comp, ExprTree *value, ExprTree *target)
     return cg(value).reg;
 }
 
+// A variable that may be read a byte at a time.
 bool isPlainVariableLoad(const ExprTree *t)
 {
-    if (!t || generic(t->op) != INDIR || !t->kids[0])
+    if (!t || generic(t->op) != INDIR || !t->kids[0] || isVolatileAccess(t))
         return false;
     const ExprTree *a = t->kids[0];
     const int g = generic(a->op);

@@ -269,7 +269,7 @@ void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
         const int vg = generic(value->op);
         if (!keepValue && (vg == CVI || vg == CVU) && value->kids[0] &&
             typeSize(value) < typeSize(value->kids[0]) && typeSize(value) >= size &&
-            opSuffix(value->kids[0]->op) != SuffixF)
+            opSuffix(value->kids[0]->op) != SuffixF && !isVolatileAccess(value->kids[0]))
             value = value->kids[0];
         if (!keepValue && size == 4 && generic(value->op) == CVU && value->kids[0] &&
             typeSize(value->kids[0]) == 2) {
@@ -398,7 +398,7 @@ void genConversion(Compilation &comp, ExprTree *node)
     const int n = typeSize(z), m = typeSize(node);
     CodeGenNode &r = cg(node);
     if (m < n) {
-        if (generic(z->op) != INDIR || m == 1) {
+        if (generic(z->op) != INDIR || m == 1 || isVolatileAccess(z)) {
             if (m == 1)
                 loadToScratch(comp, z);
             else

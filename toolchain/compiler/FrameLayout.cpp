@@ -1156,6 +1156,9 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
 
 bool isRegisterCapable(const SymbolEntry *symbol)
 {
+    // Every read and write of a volatile object must reach its memory.
+    if (holdsVolatile(symbol->type))
+        return false;
     const CType *t = unqualifiedConst(symbol->type);
     if (isScalar(t) || isEnum(t))
         return true;

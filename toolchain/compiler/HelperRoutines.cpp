@@ -164,24 +164,6 @@ ExprTree *narrowedOperand(Compilation &comp, ExprTree *t, int half)
     return integerConstant(comp, type, t->value.i);
 }
 
-// A volatile object is read as often as the expression names it: v * v reads v twice.
-bool readsVolatile(const ExprTree *t)
-{
-    if (!t)
-        return false;
-    if (generic(t->op) == INDIR) {
-        const ExprTree *address = t->kids[0];
-        if (t->type && hasQualifier(t->type, KindVolatile))
-            return true;
-        if (address && address->type && isPointer(address->type)) {
-            const CType *pointee = unqualifiedConst(address->type)->base;
-            if (pointee && hasQualifier(pointee, KindVolatile))
-                return true;
-        }
-    }
-    return readsVolatile(t->kids[0]) || readsVolatile(t->kids[1]);
-}
-
 // A variable read that can be repeated: the same value each time, no effect, one instruction.
 bool isRereadableVariable(const ExprTree *t)
 {

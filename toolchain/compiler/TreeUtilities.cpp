@@ -142,6 +142,30 @@ ExprTree *removeNoEffect(Compilation &comp, ExprTree *tree)
     }
 }
 
+bool isVolatileAccess(const ExprTree *node)
+{
+    if (!node || generic(node->op) != INDIR)
+        return false;
+    if (node->type && hasQualifier(node->type, KindVolatile))
+        return true;
+    const ExprTree *address = node->kids[0];
+    if (address && address->type && isPointer(address->type)) {
+        const CType *pointee = unqualifiedConst(address->type)->base;
+        if (pointee && hasQualifier(pointee, KindVolatile))
+            return true;
+    }
+    const int g = address ? generic(address->op) : 0;
+    return (g == ADDRG || g == ADDRF || g == ADDRL) && address->symbol && address->symbol->type &&
+           hasQualifier(address->symbol->type, KindVolatile);
+}
+
+bool readsVolatile(const ExprTree *tree)
+{
+    if (!tree)
+        return false;
+    return isVolatileAccess(tree) || readsVolatile(tree->kids[0]) || readsVolatile(tree->kids[1]);
+}
+
 bool sameTree(const ExprTree *a, const ExprTree *b)
 {
     if (!a || !b)

@@ -411,6 +411,53 @@ TEST_F(BackEnd, LocalsReadOnlyByTheirOwnStoresTakeNoRoom)
     }
 }
 
+// A volatile object is a hardware register as often as not: each read and each write the
+// program names reaches its memory once, at the object's whole width, with and without -O.
+TEST_F(BackEnd, VolatileObjectsAreAccessedWholeAndEveryTime)
+{
+    struct Case {
+        const char *source;
+        const char *access; // each access the listing must show
+        int times;          // how many of them
+        const char *never;  // a narrower access that must not be there
+    };
+    const Case cases[] = {
+        {"volatile int watched; int f(void) { return watched * 256; }", "MOV.W   &_watched, R", 1,
+         "MOV.B   &_watched"},
+        {"volatile unsigned watched; int f(void) { return watched >> 8; }", "MOV.W   &_watched, R", 1,
+         "&_watched + 1"},
+        {"volatile int watched; char c; void f(void) { c = watched; }", "MOV.W   &_watched, R", 1,
+         "MOV.B   &_watched"},
+        {"volatile int watched; int f(void) { char c = watched; return c; }", "MOV.W   &_watched, R", 1,
+         "MOV.B   &_watched"},
+        {"volatile long wide; int f(void) { return (int)wide; }", "&_wide + 2, R", 1, nullptr},
+        {"volatile long wide; int i; void f(void) { i = wide; }", "&_wide + 2, R", 1, nullptr},
+        {"volatile int watched; int f(void) { return watched + watched; }", "&_watched, R", 2, nullptr},
+        {"int f(volatile int *p) { return *p + *p; }", "@R15, R", 2, nullptr},
+        {"int f(volatile int *p) { return *p << 8; }", "MOV.W   @R15, R", 1, "MOV.B   @R15"},
+        // Locals and parameters live in the frame, where every store and read lands.
+        {"void f(int k) { volatile int w; w = k; w = k + 1; }", ", 0(SP)", 2, nullptr},
+        {"int f(int k) { volatile int w = k; return w + w; }", "@SP, R", 2, nullptr},
+        {"int f(volatile int p) { p = 3; p = 4; return p; }", "#4, 0(SP)", 1, nullptr},
+        {"int f(volatile int p) { p = 3; p = 4; return p; }", "#3, 0(SP)", 1, nullptr},
+        {"int f(volatile int p) { p = 3; p = 4; return p; }", "MOV.W   @SP, R15", 1, nullptr},
+        {"long f(long k) { volatile long w; w = k; w = 0; return k; }", ", 2(SP)", 2, nullptr},
+    };
+    for (const Case &c : cases) {
+        for (const QStringList &options : {QStringList{}, QStringList{"-O"}}) {
+            const std::string text = listing(c.source, options);
+            const std::string context = std::string(c.source) + " " + options.join(" ").toStdString() + "\n" + text;
+            int times = 0;
+            for (size_t at = text.find(c.access); at != std::string::npos; at = text.find(c.access, at + 1))
+                ++times;
+            EXPECT_EQ(times, c.times) << c.access << " in " << context;
+            if (c.never) {
+                EXPECT_EQ(text.find(c.never), std::string::npos) << context;
+            }
+        }
+    }
+}
+
 TEST_F(BackEnd, LocalsNeededAtDifferentTimesShareRoom)
 {
     // The first array is done with before the second is filled: 20 bytes serve both.
