@@ -1144,6 +1144,7 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
     ConstantObjects constants(comp, f);
     constants.collect(body);
     constants.apply();
+    dropDeadBranches(comp, body);
     DeadLocals locals(comp, f);
     locals.collect(body);
     for (SymbolEntry *image : locals.apply(body))

@@ -54,6 +54,9 @@ void layoutFrame(Compilation &comp, FunctionState &function);
 void measureLifetimes(Compilation &comp, FunctionState &function, Stmt *body);
 // Locals that are stored to and never read lose their stores and their room in the frame.
 void dropUnreadLocals(Compilation &comp, FunctionState &function, Stmt *body);
+// An if whose condition is a number keeps only the branch it takes, unless the other defines
+// labels; the locals declared in the branch that went take no room.
+void dropDeadBranches(Compilation &comp, Stmt *body);
 void allocateRegisterVariables(Compilation &comp, FunctionState &function, int pass);
 bool isRegisterCapable(const SymbolEntry *symbol);
 

@@ -67,6 +67,10 @@ void genIf(Compilation &comp, IfStmt *s)
 {
     mark(comp, s);
     emitLineInfo(comp, s->position);
+    if (!s->elsePart && isConstantNode(s->condition) && s->condition->value.u != 0) {
+        genStatement(comp, s->thenPart);
+        return;
+    }
     if (s->elsePart) {
         const int l = newLabel(comp, 2);
         genExpr(comp, s->condition, false, 0, l + 1);

@@ -513,6 +513,32 @@ TEST_F(BackEnd, LocalsThatHoldOneConstantReadIt)
     EXPECT_NE(pointed.find(", SP"), std::string::npos) << pointed;
 }
 
+TEST_F(BackEnd, BranchesATestNeverTakesGoWithTheirLocalsAndCalls)
+{
+    // The test reads constants only: the branch it never takes leaves no code, call or room.
+    for (const char *body : {"int on = 3; if (on > 2) return k; else { int a[20]; a[k] = k; return h(a); }",
+                             "int off = 0; if (!off) return k; else { int a[20]; a[k] = k; return h(a); }",
+                             "int off = 0; if (off && g(k)) { int a[20]; a[k] = k; return h(a); } return k;",
+                             "unsigned char c = 200; if ((signed char)c < 0 || g(k)) return k;"
+                             " else { int a[20]; a[k] = k; return h(a); }"}) {
+        const std::string decided = listing(std::string("int g(int); int h(int *); int f(int k) { ") + body + " }",
+                                            {"-O"});
+        EXPECT_EQ(decided.find("SP"), std::string::npos) << body << "\n" << decided;
+        EXPECT_EQ(decided.find("CALL"), std::string::npos) << body << "\n" << decided;
+        EXPECT_EQ(decided.find("CMP"), std::string::npos) << body << "\n" << decided;
+    }
+    // A left operand that never decides leaves the test to the right one.
+    const std::string partly = listing("int g(int); int f(int k) { int on = 1; if (on && g(k)) return 2; return 3; }",
+                                       {"-O"});
+    EXPECT_NE(partly.find("CALL    #_g"), std::string::npos) << partly;
+    // A branch that a jump or a case label can still reach keeps its code.
+    for (const char *body : {"int off = 0; if (k) goto in; if (off) { in: return h(&k); } return 1;",
+                             "int off = 0; switch (k) { case 0: if (off) { case 1: return h(&k); } } return 1;"}) {
+        const std::string kept = listing(std::string("int h(int *); int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_NE(kept.find("CALL    #_h"), std::string::npos) << body << "\n" << kept;
+    }
+}
+
 TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
 {
     // Read at a constant and at a variable index: no copy, no room, the image read in place.

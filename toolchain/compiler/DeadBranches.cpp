@@ -1,0 +1,270 @@
+// Branches of an if whose condition has become a number: once the locals that hold one
+// constant read it, many tests decide the same way every time, and the branch never taken
+// would still cost its code, its calls' stack and its locals' room.
+#include "toolchain/compiler/FunctionCodeGen.h"
+
+#include "toolchain/compiler/CStatements.h"
+#include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
+#include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/FrontEndState.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace {
+
+bool integerSuffix(int op)
+{
+    return opSuffix(op) == SuffixI || opSuffix(op) == SuffixU;
+}
+
+// The value of a tree made of numbers and the operators that cannot trap on them; false for
+// anything else. Values are held as their type holds them (reduceToType).
+bool knownValue(const ExprTree *t, std::int64_t &value, int depth = 0)
+{
+    if (!t || depth > 64)
+        return false;
+    const int g = generic(t->op);
+    if (g == CNST) {
+        if (!integerSuffix(t->op))
+            return false;
+        value = reduceToType(t->type, t->value.u);
+        return true;
+    }
+    std::int64_t a = 0, b = 0;
+    if (g == AND || g == OR) {
+        if (!knownValue(t->kids[0], a, depth + 1))
+            return false;
+        // The right operand is not evaluated when the left decides.
+        if ((g == AND) == (a == 0)) {
+            value = g == OR;
+            return true;
+        }
+        if (!knownValue(t->kids[1], b, depth + 1))
+            return false;
+        value = b != 0;
+        return true;
+    }
+    if (g == NOT) {
+        if (!knownValue(t->kids[0], a, depth + 1))
+            return false;
+        value = a == 0;
+        return true;
+    }
+    if (!integerSuffix(t->op))
+        return false;
+    const int size = unqualifiedConst(t->type)->size;
+    auto operand = [&](const ExprTree *kid, std::int64_t &v) {
+        return kid && integerSuffix(kid->op) && knownValue(kid, v, depth + 1);
+    };
+    auto sizeOf = [](const ExprTree *kid) { return unqualifiedConst(kid->type)->size; };
+    switch (g) {
+    case CVI:
+    case CVU:
+        // From a signed operand for CVI, an unsigned one for CVU: its value is already
+        // extended as its type extends it.
+        if (!operand(t->kids[0], a) || opSuffix(t->kids[0]->op) != (g == CVI ? SuffixI : SuffixU))
+            return false;
+        break;
+    case NEG:
+    case BCOM:
+        if (!operand(t->kids[0], a) || sizeOf(t->kids[0]) < size)
+            return false;
+        break;
+    case EQ:
+    case NE:
+    case LT:
+    case LE:
+    case GT:
+    case GE: {
+        // Compared at the operands' width, in the comparison's signedness.
+        if (!operand(t->kids[0], a) || !operand(t->kids[1], b) || sizeOf(t->kids[0]) != sizeOf(t->kids[1]))
+            return false;
+        const int bits = 8 * sizeOf(t->kids[0]);
+        if (bits <= 0 || bits > 64)
+            return false;
+        if (bits < 64) {
+            const std::uint64_t mask = (std::uint64_t(1) << bits) - 1;
+            const std::uint64_t sign = std::uint64_t(1) << (bits - 1);
+            const bool isSigned = opSuffix(t->op) == SuffixI;
+            auto widen = [&](std::int64_t v) {
+                std::uint64_t u = std::uint64_t(v) & mask;
+                if (isSigned && (u & sign))
+                    u |= ~mask;
+                return std::int64_t(u);
+            };
+            a = widen(a);
+            b = widen(b);
+        }
+        break;
+    }
+    case ADD:
+    case SUB:
+    case MUL:
+    case BAND:
+    case BOR:
+    case BXOR:
+        if (!operand(t->kids[0], a) || !operand(t->kids[1], b) || sizeOf(t->kids[0]) < size ||
+            sizeOf(t->kids[1]) < size)
+            return false;
+        break;
+    default:
+        return false;
+    }
+    const std::uint64_t ua = std::uint64_t(a), ub = std::uint64_t(b);
+    const bool isUnsigned = opSuffix(t->op) == SuffixU;
+    switch (g) {
+    case EQ: value = a == b; return true;
+    case NE: value = a != b; return true;
+    case LT: value = isUnsigned ? ua < ub : a < b; return true;
+    case LE: value = isUnsigned ? ua <= ub : a <= b; return true;
+    case GT: value = isUnsigned ? ua > ub : a > b; return true;
+    case GE: value = isUnsigned ? ua >= ub : a >= b; return true;
+    case CVI:
+    case CVU: value = reduceToType(t->type, ua); return true;
+    case NEG: value = reduceToType(t->type, 0 - ua); return true;
+    case BCOM: value = reduceToType(t->type, ~ua); return true;
+    case ADD: value = reduceToType(t->type, ua + ub); return true;
+    case SUB: value = reduceToType(t->type, ua - ub); return true;
+    case MUL: value = reduceToType(t->type, ua * ub); return true;
+    case BAND: value = reduceToType(t->type, ua & ub); return true;
+    case BOR: value = reduceToType(t->type, ua | ub); return true;
+    case BXOR: value = reduceToType(t->type, ua ^ ub); return true;
+    default: return false;
+    }
+}
+
+// A condition without the left operands of && and || that never decide it: what is left
+// decides it alone.
+ExprTree *undecidedPart(ExprTree *t)
+{
+    for (int hops = 0; t && hops < 64; ++hops) {
+        const int g = generic(t->op);
+        std::int64_t left = 0;
+        if ((g != AND && g != OR) || !knownValue(t->kids[0], left) || (g == AND) != (left != 0))
+            break;
+        t = t->kids[1];
+    }
+    return t;
+}
+
+class DeadBranchPruner {
+public:
+    explicit DeadBranchPruner(Compilation &comp) : m_comp(comp) {}
+
+    void prune(Stmt *s)
+    {
+        if (!s)
+            return;
+        if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
+            for (Stmt *inner : c->statements)
+                prune(inner);
+        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+            std::int64_t value = 0;
+            Stmt *dead = nullptr;
+            if (i->condition)
+                i->condition = undecidedPart(i->condition);
+            if (i->condition && knownValue(i->condition, value) && !definesLabels(value ? i->elsePart : i->thenPart)) {
+                dead = value ? i->elsePart : i->thenPart;
+                Stmt *live = value ? i->thenPart : i->elsePart;
+                // The if keeps the branch taken under a condition that is always true, which
+                // the code generator emits without a test.
+                i->thenPart = live ? live : new CompoundStmt(i->position);
+                i->elsePart = nullptr;
+                i->condition = integerConstant(m_comp, m_comp.types.intType, 1);
+                if (dead)
+                    m_dropped.push_back(dead);
+            }
+            prune(i->thenPart);
+            prune(i->elsePart);
+        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+            prune(w->body);
+        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            prune(l->statement);
+        } else if (auto *o = dynamic_cast<LoopStmt *>(s)) {
+            prune(o->body);
+        }
+    }
+
+    // The locals declared in the branches that went, which nothing left names.
+    void releaseLocals(Stmt *body)
+    {
+        if (m_dropped.empty())
+            return;
+        std::set<SymbolEntry *> gone;
+        for (Stmt *dead : m_dropped)
+            declared(dead, gone);
+        if (gone.empty())
+            return;
+        struct Names : Visitor {
+            void visit(ExprTree *tree) override { walk(tree); }
+            void walk(ExprTree *tree)
+            {
+                if (!tree || !seen.insert(tree).second)
+                    return;
+                if (tree->symbol)
+                    named.insert(tree->symbol);
+                walk(tree->kids[0]);
+                walk(tree->kids[1]);
+            }
+            std::set<const ExprTree *> seen;
+            std::set<SymbolEntry *> named;
+        } names;
+        body->visitExpressions(names);
+        // A place named by an offset symbol names the object the offset is into.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const OffsetAddress &a : m_comp.frontEnd.functionAddresses)
+                if (names.named.count(a.symbol) && names.named.insert(a.base).second)
+                    grew = true;
+        }
+        for (SymbolEntry *symbol : gone)
+            if (!names.named.count(symbol))
+                symbol->references = symbol->plainReferences = 0.0f;
+    }
+
+private:
+    static bool definesLabels(const Stmt *s)
+    {
+        std::set<int> defined;
+        collectStatementLabels(s, nullptr, &defined, nullptr, nullptr);
+        return !defined.empty();
+    }
+
+    static void declared(const Stmt *s, std::set<SymbolEntry *> &into)
+    {
+        if (!s)
+            return;
+        if (auto *c = dynamic_cast<const CompoundStmt *>(s)) {
+            for (SymbolEntry *l : c->locals)
+                if (l->storageClass == StorageAuto || l->storageClass == StorageRegister)
+                    into.insert(l);
+            for (const Stmt *inner : c->statements)
+                declared(inner, into);
+        } else if (auto *i = dynamic_cast<const IfStmt *>(s)) {
+            declared(i->thenPart, into);
+            declared(i->elsePart, into);
+        } else if (auto *w = dynamic_cast<const SwitchStmt *>(s)) {
+            declared(w->body, into);
+        } else if (auto *l = dynamic_cast<const LabeledStmt *>(s)) {
+            declared(l->statement, into);
+        } else if (auto *o = dynamic_cast<const LoopStmt *>(s)) {
+            declared(o->body, into);
+        }
+    }
+
+    Compilation &m_comp;
+    std::vector<Stmt *> m_dropped;
+};
+
+} // namespace
+
+void dropDeadBranches(Compilation &comp, Stmt *body)
+{
+    DeadBranchPruner pruner(comp);
+    pruner.prune(body);
+    pruner.releaseLocals(body);
+}

@@ -1,0 +1,141 @@
+/* Tests that decide the same way every time, once the locals that hold one constant read it:
+   the branch taken must still do all it did (calls, stores, its own locals), the one never
+   taken does nothing, and a branch that can still be reached by a jump or a case label keeps
+   its code. */
+#include "testio.h"
+
+static int calls;
+
+static int count(int v)
+{
+    calls++;
+    return v;
+}
+
+static int sum(int *p, int n)
+{
+    int i, s = 0;
+    for (i = 0; i < n; i++)
+        s = s * 5 + p[i];
+    return s;
+}
+
+/* Taken and not taken, with locals and calls on both sides. */
+static long chosen(int k)
+{
+    int on = 3, off = 0;
+    unsigned char small = 200;
+    long s = 0;
+    if (on > 2) {
+        int kept[4], i;
+        for (i = 0; i < 4; i++)
+            kept[i] = k + i;
+        s += sum(kept, 4);
+    } else {
+        int gone[8];
+        gone[k & 7] = count(k);
+        s += sum(gone, 8);
+    }
+    if (off)
+        s += count(100);
+    else
+        s += count(k * 2);
+    if (!off && (small + 100) > 255)
+        s += 7;
+    if ((signed char)small < 0 || count(1))
+        s += 11;
+    if (off && count(5))
+        s += 13;
+    return s;
+}
+
+/* A left operand that never decides leaves the right one to: its effects happen. */
+static int partly(int k)
+{
+    int yes = 1, no = 0;
+    int s = 0;
+    if (yes && count(k))
+        s += 2;
+    if (no || count(k - 1))
+        s += 4;
+    if (yes && k > 3)
+        s += 8;
+    return s;
+}
+
+/* A jump into the branch that the test never takes still reaches it. */
+static int reached(int k)
+{
+    int never = 0, s = 1;
+    if (k > 5)
+        goto inside;
+    if (never) {
+        int local[3];
+    inside:
+        local[k & 1] = k;
+        s += local[k & 1] * 3;
+    }
+    return s;
+}
+
+/* A case label in the branch never taken: the switch reaches it. */
+static int cased(int k)
+{
+    int never = 0, s = 0;
+    switch (k) {
+    case 0:
+        s = 1;
+        if (never) {
+        case 1:
+            s += 10;
+        }
+        break;
+    default:
+        s = 100;
+    }
+    return s;
+}
+
+/* Widths and signs: the test is worked out in the condition's own type. */
+static int widths(void)
+{
+    unsigned short u = 0xFFFF;
+    short minus = -1;
+    long wide = 70000L;
+    unsigned char c = 255;
+    int s = 0;
+    if (u > 0u)
+        s |= 1;
+    if ((unsigned short)minus == u)
+        s |= 2;
+    if (minus < 0)
+        s |= 4;
+    if ((int)(c + 1) == 256)
+        s |= 8;
+    if ((unsigned char)(c + 1) == 0)
+        s |= 16;
+    if (wide > 65535L)
+        s |= 32;
+    if ((short)wide == 4464)
+        s |= 64;
+    if ((minus ^ 1) == -2 && (unsigned short)~u == 0u && -wide < 0 && wide * 2 - 140000L == 0)
+        s |= 128;
+    return s;
+}
+
+int main(void)
+{
+    print_line("chosen", chosen(4));
+    print_line("chosen", chosen(-3));
+    print_line("calls", calls);
+    print_line("partly", partly(4));
+    print_line("partly", partly(1));
+    print_line("calls", calls);
+    print_line("reached", reached(7));
+    print_line("reached", reached(2));
+    print_line("cased", cased(0));
+    print_line("cased", cased(1));
+    print_line("cased", cased(2));
+    print_line("widths", widths());
+    return 0;
+}
