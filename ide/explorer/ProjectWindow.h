@@ -339,6 +339,8 @@ public slots:
     void run();
     // Shows the current row's file selected in the file manager.
     void openInExplorer();
+    // "Clear" takes the current file's flag away; any other text is the flag's colour.
+    void setFlag(const QString &text);
     // The Properties window shows the current row's node.
     void focusProperties();
 

@@ -191,6 +191,23 @@ void ProjectWindow::openInExplorer()
     showInExplorer(FilePath(item->path()));
 }
 
+void ProjectWindow::setFlag(const QString &text)
+{
+    ProjectSystem *system = shell.projectSystem();
+    ProjectItem *item = currentProjectItem();
+    ProjectElement *element = currentElement();
+    if (!system || !element)
+        return;
+    if (text == QLatin1String("Clear"))
+        system->removeStoredPropertyValue(element, QStringLiteral("file_flag"), commonConfigurationName());
+    else
+        system->storePropertyValue(element, QStringLiteral("file_flag"), commonConfigurationName(), text);
+    element->setModified(true);
+    if (item)
+        item->updateText();
+    refresh(false);
+}
+
 // ---- Build exclusion
 
 bool ProjectWindow::isBuildExcluded(ProjectElement *element) const

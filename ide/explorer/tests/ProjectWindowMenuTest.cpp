@@ -846,3 +846,20 @@ TEST_F(ProjectWindowMenuTest, DoubleClickAndReturnOpenFilesAndActivateProjectsWh
     QTRY_COMPARE_WITH_TIMEOUT(fileText(editor + QStringLiteral("-args")),
                               QStringLiteral("[-n]\n[") + spaced + QStringLiteral("]\n"), 5000);
 }
+
+TEST_F(ProjectWindowMenuTest, AFlagIsStoredInCommonAndClearTakesItAway)
+{
+    ProjectItem *file = item({"BlinkLib", "Blink", "main.s"});
+    ASSERT_NE(file, nullptr);
+    window->listView()->setCurrentItem(file);
+    const auto stored = [&] {
+        ProjectElement *common = file->element()->findConfiguration(QStringLiteral("Common"));
+        return common ? common->attribute(QStringLiteral("file_flag")) : QString();
+    };
+    window->setFlag(QStringLiteral("#ff0000"));
+    EXPECT_EQ(stored(), QStringLiteral("#ff0000"));
+    EXPECT_TRUE(file->element()->isModified());
+    window->setFlag(QStringLiteral("Clear"));
+    EXPECT_EQ(stored(), QString());
+    EXPECT_EQ(file->element()->findConfiguration(QStringLiteral("Common")), nullptr) << "the emptied configuration goes";
+}
