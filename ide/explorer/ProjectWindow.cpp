@@ -135,6 +135,7 @@ ProjectWindow::ProjectWindow(QWidget *parent, ShellContext context, const QStrin
     setFocusProxy(list);
     connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { currentChanged(item); });
     installContextMenu();
+    installActivation();
     installEditing();
 
     if (EnvironmentSettings *settings = shell.environment())

@@ -289,6 +289,17 @@ public:
     // Copies the file a path property names into the node's directory and points the property
     // at the copy; false when nothing was imported.
     bool importPropertyFile(ProjectElement *element, PropertyClass *propertyClass, const QString &configuration);
+    // Whether the node's "Exclude From Build" is on in the active configuration.
+    bool isBuildExcluded(ProjectElement *element) const;
+    // Opens the row's file; other rows and rows without a path do nothing.
+    void openItem(ProjectItem *item);
+    // The row and the rows after it, each followed by the rows below it.
+    void openItemTree(QTreeWidgetItem *first);
+    // The folder's settings are stored again, its files read from the directory and its rows rebuilt.
+    void repopulateDynamicFolder(ProjectItem *item, const QString &storedDirectory, const QString &filter, bool recurse,
+                                 const QString &exclude);
+    // Rows for the node's file and folder children, below the row.
+    void addChildItems(ProjectItem *item);
     void createFolder(ProjectItem *item, const QString &name, const QString &sourceDirectory, const QString &filter,
                       bool recurse, const QString &exclude);
     ProjectItem *addFolderItem(ProjectItem *item, const QString &name, const QString &filter);
@@ -309,6 +320,27 @@ public slots:
     void importDynamicFolder();
     // Links another solution file into the solution ("Insert Link To Existing Solution").
     void importSolution();
+
+    // ---- Activating rows, build exclusion and dynamic folders (ProjectWindowItems.cpp).
+    // The node leaves the build (or joins it again) in the active configuration; the outputs it
+    // makes stale are cleaned quietly.
+    void excludeFromBuild(bool on);
+    // The dynamic folder's rows follow its directory again; hand-added files below it go.
+    void reloadDynamicFolder();
+    // The dynamic folder becomes a regular one holding the files it shows now.
+    void removeDynamicFolder();
+    // A double click or Return on a row, with the keyboard modifiers held: Shift alone on a
+    // double click counts as Return; Shift+Return starts the external editor on a file.
+    void doubleClicked(QTreeWidgetItem *item, Qt::KeyboardModifiers state);
+    void returnPressed(QTreeWidgetItem *item, Qt::KeyboardModifiers state);
+    // Opens the current file row (as its element's open action says), or everything below the row.
+    void open();
+    void openAll();
+    void run();
+    // Shows the current row's file selected in the file manager.
+    void openInExplorer();
+    // "Clear" takes the current file's flag away; any other text is the flag's colour.
+    void setFlag(const QString &text);
     // The Properties window shows the current row's node.
     void focusProperties();
 
@@ -317,6 +349,7 @@ protected:
 
 private:
     void installContextMenu();
+    void installActivation();
     void currentChanged(QTreeWidgetItem *item);
     void createCommands();
     void buildItems(QTreeWidgetItem *parent, ProjectElement *element);

@@ -235,7 +235,7 @@ void ProjectWindow::fillContextMenu(KestPopupMenu *menu, ProjectItem *item)
             return;
         {
             const QSignalBlocker quiet(excludeAction);
-            excludeAction->setChecked(system->isExcludedFromBuild(element, configuration));
+            excludeAction->setChecked(isBuildExcluded(element));
         }
         excludeAction->addTo(menu);
     };

@@ -102,6 +102,9 @@ public:
     virtual FileType *fileTypeFor(const QString & /*path*/) { return nullptr; }
     // The shared "Open With" menu the explorer's rows offer; null while there is none.
     virtual QMenu *openWithPopup() { return nullptr; }
+    // Opens the file as the choice says ("Text Editor", "Binary Editor", "Web Browser", "Run File";
+    // any other text: by its kind); nothing without a main window.
+    virtual void openFileWithChoice(const QString & /*path*/, const QString & /*choice*/) {}
 };
 
 // The host of the object: the object itself or its nearest parent that is a host, else a default

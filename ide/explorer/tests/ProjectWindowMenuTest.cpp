@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidgetAction>
 
@@ -54,6 +55,10 @@ public:
         located.append({path.path(), column, line});
         return nullptr;
     }
+    QList<std::pair<QString, QString>> opened;
+    int state = Idle;
+    void openFileWithChoice(const QString &path, const QString &choice) override { opened.append({path, choice}); }
+    int ideState() const override { return state; }
 };
 
 // Answers the next modal box: records its caption and texts, then presses the button.
@@ -151,6 +156,16 @@ protected:
             tips.clear();
             for (QAction *action : menu->actions())
                 tips << menu->itemTip(action);
+            // The entry the test chose, as the user would pick it from the open menu.
+            if (!choose.isEmpty()) {
+                for (QAction *action : menu->actions())
+                    if (action->text() == choose || action->objectName() == choose) {
+                        chosenEnabled = action->isEnabled();
+                        if (chosenEnabled)
+                            action->trigger();
+                    }
+                choose.clear();
+            }
         });
         system.expandTemplatedProjects(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr, nullptr, nullptr);
         ASSERT_TRUE(system.hasSolution());
@@ -203,6 +218,38 @@ protected:
     QStringList shown;
     QStringList tips;
     QMap<QString, QStringList> submenus;
+    QString choose;
+    bool chosenEnabled = false;
+
+    // Picks the entry (by text or command name) from the row's menu; false when the menu has no
+    // such entry or it is disabled.
+    bool pick(QTreeWidgetItem *row, const QString &entry)
+    {
+        choose = entry;
+        chosenEnabled = false;
+        menuOf(row);
+        choose.clear();
+        return chosenEnabled;
+    }
+    bool excluded(ProjectElement *element, const char *configuration)
+    {
+        return system.propertyValue(element, system.findPropertyClass(QStringLiteral("build_exclude_from_build")),
+                                    QLatin1String(configuration)) == QLatin1String("Yes");
+    }
+    void writeFile(const QString &file, const QByteArray &text)
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    QStringList childNames(QTreeWidgetItem *row)
+    {
+        QStringList names;
+        for (int i = 0; i < row->childCount(); ++i)
+            names << row->child(i)->text(0);
+        names.sort();
+        return names;
+    }
 };
 
 // A title only where an entry follows, never two section marks in a row, none first or last.
@@ -670,3 +717,150 @@ TEST_F(ProjectWindowMenuTest, LinkingASolutionShowsItAndAFaultyOneOpensAtItsLine
 }
 
 } // namespace
+
+TEST_F(ProjectWindowMenuTest, ExcludingAFileTakesItOutOfTheActiveConfigurationAndIncludingBringsItBack)
+{
+    ProjectItem *file = item({"BlinkLib", "Blink", "main.s"});
+    ASSERT_NE(file, nullptr);
+    ProjectElement *element = file->element();
+    ASSERT_TRUE(pick(file, QStringLiteral("ProjectExcludeFromBuild")));
+    EXPECT_TRUE(excluded(element, "Debug"));
+    EXPECT_FALSE(excluded(element, "Release")) << "only the active configuration";
+    EXPECT_TRUE(element->isModified());
+    menuOf(file);
+    EXPECT_TRUE(window->excludeFromBuildToggle()->isChecked()) << "the next menu shows the file excluded";
+
+    ASSERT_TRUE(pick(file, QStringLiteral("ProjectExcludeFromBuild")));
+    EXPECT_FALSE(excluded(element, "Debug"));
+    menuOf(file);
+    EXPECT_FALSE(window->excludeFromBuildToggle()->isChecked());
+
+    // A folder takes its files with it.
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    ProjectItem *folder = window->addFolderItem(blink, QStringLiteral("Src"), QString());
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(pick(folder, QStringLiteral("ProjectExcludeFromBuild")));
+    EXPECT_TRUE(excluded(folder->element(), "Debug"));
+    EXPECT_TRUE(window->isBuildExcluded(folder->element()));
+}
+
+TEST_F(ProjectWindowMenuTest, SynchronizingADynamicFolderFollowsTheDiskAndConvertingKeepsItsFiles)
+{
+    ProjectItem *blink = item({"BlinkLib", "Blink"});
+    ASSERT_TRUE(QDir().mkpath(path("shared/sub")));
+    writeFile(path("shared/a.s"), "; a\n");
+    writeFile(path("shared/b.s"), "; b\n");
+    writeFile(path("shared/sub/c.s"), "; c\n");
+    writeFile(path("other.s"), "; other\n");
+    window->createFolder(blink, QStringLiteral("Shared"), path("shared"), QStringLiteral("*.s"), true, QString());
+    ProjectItem *shared = item({"BlinkLib", "Blink", "Shared"});
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(childNames(shared), (QStringList{"a.s", "b.s", "sub"}));
+    // A file added by hand below the folder, its configuration settings, and the disk changing.
+    ASSERT_NE(window->addFileToProject(shared, path("other.s"), true), nullptr);
+    system.storePropertyValue(shared->element(), QStringLiteral("build_exclude_from_build"), QStringLiteral("Debug"),
+                              QStringLiteral("Yes"));
+    ASSERT_TRUE(QFile::remove(path("shared/a.s")));
+    writeFile(path("shared/d.s"), "; d\n");
+    writeFile(path("shared/sub/e.s"), "; e\n");
+
+    ASSERT_TRUE(pick(shared, QStringLiteral("&Synchronize with Disk")));
+    shared = item({"BlinkLib", "Blink", "Shared"});
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(childNames(shared), (QStringList{"b.s", "d.s", "sub"})) << "the hand-added file is gone";
+    EXPECT_EQ(childNames(item({"BlinkLib", "Blink", "Shared", "sub"})), (QStringList{"c.s", "e.s"}));
+    EXPECT_TRUE(system.isDynamicFolder(shared->element()));
+    EXPECT_EQ(shared->element()->attribute(QStringLiteral("path")), QStringLiteral("../../shared"));
+    EXPECT_TRUE(excluded(shared->element(), "Debug")) << "its settings stay";
+    for (int i = 0; i < shared->childCount(); ++i)
+        EXPECT_FALSE(shared->child(i)->flags() & Qt::ItemIsDragEnabled) << shared->child(i)->text(0).toStdString();
+
+    ASSERT_TRUE(pick(shared, QStringLiteral("&Convert to Regular Folder")));
+    EXPECT_FALSE(system.isDynamicFolder(shared->element()));
+    EXPECT_FALSE(system.isDynamicFolder(item({"BlinkLib", "Blink", "Shared", "sub"})->element()))
+        << "the subdirectory's folder is regular too";
+    EXPECT_EQ(system.collectFiles(shared->element()).size(), 4);
+    EXPECT_EQ(childNames(shared), (QStringList{"b.s", "d.s", "sub"}));
+    // A regular folder has no synchronizing: the menu no longer offers it.
+    EXPECT_FALSE(pick(shared, QStringLiteral("&Synchronize with Disk")));
+}
+
+TEST_F(ProjectWindowMenuTest, DoubleClickAndReturnOpenFilesAndActivateProjectsWhenTheIdeIsIdle)
+{
+    host->resize(400, 600);
+    host->show();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    QTreeWidget *list = window->listView();
+    ProjectItem *file = item({"BlinkLib", "Blink", "main.s"});
+    ProjectItem *delay = item({"BlinkLib", "Delay"});
+    ASSERT_TRUE(file && delay);
+    item({"BlinkLib"})->setExpanded(true);
+    item({"BlinkLib", "Blink"})->setExpanded(true);
+    const auto doubleClick = [&](QTreeWidgetItem *row, Qt::KeyboardModifiers state) {
+        list->scrollToItem(row);
+        const QPoint at = list->visualItemRect(row).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, state, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, state, at);
+    };
+
+    doubleClick(file, Qt::NoModifier);
+    ASSERT_EQ(host->opened.size(), 1);
+    EXPECT_EQ(host->opened.at(0).first, path("blinklib/blink/main.s"));
+
+    // The element's open action decides how the file opens.
+    system.storePropertyValue(file->element(), QStringLiteral("file_open_with"), QStringLiteral("Common"),
+                              QStringLiteral("Binary Editor"));
+    list->setCurrentItem(file);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(host->opened.size(), 2);
+    EXPECT_EQ(host->opened.at(1).second, QStringLiteral("Binary Editor"));
+
+    // A project row becomes active, not while the IDE builds or debugs.
+    host->state = DockHost::Building;
+    doubleClick(delay, Qt::NoModifier);
+    EXPECT_EQ(window->activeProjectName(), QStringLiteral("Blink"));
+    list->setCurrentItem(delay);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(window->activeProjectName(), QStringLiteral("Blink"));
+    EXPECT_EQ(host->opened.size(), 2) << "Return on a project opens nothing";
+    host->state = DockHost::Idle;
+    doubleClick(delay, Qt::NoModifier);
+    EXPECT_EQ(window->activeProjectName(), QStringLiteral("Delay"));
+
+    // Shift alone is Return with Shift: the external editor, started with the path as one word
+    // and no shell between; Control with Shift is a plain double click.
+    const QString editor = path("editor.sh");
+    writeFile(editor, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"$0-args\"\n");
+    ASSERT_TRUE(QFile::setPermissions(editor, QFile::permissions(editor) | QFile::ExeOwner));
+    const QString spaced = path("my file;$(x).s");
+    writeFile(spaced, "; spaced\n");
+    ProjectItem *odd = window->addFileToProject(item({"BlinkLib", "Blink"}), spaced, true);
+    ASSERT_NE(odd, nullptr);
+    setting("Environment/Project Explorer/External Editor", QLatin1Char(' ') + editor + QStringLiteral(" -n "));
+    const qsizetype before = host->opened.size();
+    doubleClick(odd, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(host->opened.size(), before + 1);
+    doubleClick(odd, Qt::ShiftModifier);
+    EXPECT_EQ(host->opened.size(), before + 1) << "the external editor, not the IDE, opens it";
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor + QStringLiteral("-args")), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(fileText(editor + QStringLiteral("-args")),
+                              QStringLiteral("[-n]\n[") + spaced + QStringLiteral("]\n"), 5000);
+}
+
+TEST_F(ProjectWindowMenuTest, AFlagIsStoredInCommonAndClearTakesItAway)
+{
+    ProjectItem *file = item({"BlinkLib", "Blink", "main.s"});
+    ASSERT_NE(file, nullptr);
+    window->listView()->setCurrentItem(file);
+    const auto stored = [&] {
+        ProjectElement *common = file->element()->findConfiguration(QStringLiteral("Common"));
+        return common ? common->attribute(QStringLiteral("file_flag")) : QString();
+    };
+    window->setFlag(QStringLiteral("#ff0000"));
+    EXPECT_EQ(stored(), QStringLiteral("#ff0000"));
+    EXPECT_TRUE(file->element()->isModified());
+    window->setFlag(QStringLiteral("Clear"));
+    EXPECT_EQ(stored(), QString());
+    EXPECT_EQ(file->element()->findConfiguration(QStringLiteral("Common")), nullptr) << "the emptied configuration goes";
+}
