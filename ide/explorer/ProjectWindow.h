@@ -165,6 +165,7 @@ public:
     void countSourceControlRefreshItem() { ++refreshItems; }
     bool sourceControlRefreshPending() const { return refreshPending; }
     void refreshElementItem(ProjectElement *element) override;
+    void showProperties() override { focusProperties(); }
     void refreshElementTree(ProjectElement *element, bool deep);
     // When a build starts: the sizes before it, and outputs looked up again after it.
     void rememberStatistics() override;
@@ -309,8 +310,11 @@ public slots:
     void importDynamicFolder();
     // Links another solution file into the solution ("Insert Link To Existing Solution").
     void importSolution();
-    // The Properties window shows the current row's node.
+    // The project properties dialog on the current row's node; cancelled after edits, it offers
+    // to undo them.
     void focusProperties();
+    // The node's row reads its property details again (nothing when the node has no row).
+    void projectPropertiesChanged(ProjectElement *element);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
