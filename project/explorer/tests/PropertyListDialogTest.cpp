@@ -35,19 +35,19 @@
 namespace propertylistdialogtest {
 
 // Runs `answer` on the next modal box other than `skip`, once the event loop shows it.
-void answerNextModal(std::function<void(QWidget *)> answer, QWidget *skip = nullptr)
+void answerNextDialog(std::function<void(QWidget *)> answer, QWidget *skip = nullptr)
 {
     QTimer::singleShot(0, [answer, skip] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || modal == skip) {
-            answerNextModal(answer, skip);
+            answerNextDialog(answer, skip);
             return;
         }
         answer(modal);
     });
 }
 
-void clickButton(QWidget *dialog, const QString &text)
+void pressButton(QWidget *dialog, const QString &text)
 {
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
         if (button->text() == text) {
@@ -221,15 +221,15 @@ protected:
                 edit(dialog, title, QStringLiteral("Blink"));
                 edit(dialog, optimization, QStringLiteral("-O3"));
             }
-            answerNextModal([=](QWidget *modal) {
-                clickButton(modal, QStringLiteral("Cancel"));
+            answerNextDialog([=](QWidget *modal) {
+                pressButton(modal, QStringLiteral("Cancel"));
                 if (answer.isEmpty())
                     return;
-                answerNextModal(
+                answerNextDialog(
                     [=](QWidget *question) {
                         *asked = true;
                         *box = labelTexts(question);
-                        clickButton(question, answer);
+                        pressButton(question, answer);
                     },
                     modal);
             });
@@ -391,7 +391,7 @@ TEST_F(PropertyDialogFixture, OkKeepsTheEditsAndRedrawsTheNode)
 {
     PropertyListDialogRun ok = run([this](PropertyListDialog *dialog) {
         edit(dialog, title, QStringLiteral("Kept"));
-        answerNextModal([](QWidget *modal) { clickButton(modal, QStringLiteral("OK")); });
+        answerNextDialog([](QWidget *modal) { pressButton(modal, QStringLiteral("OK")); });
     });
     EXPECT_EQ(runPropertyListDialog(project, ok), int(QDialog::Accepted));
     EXPECT_EQ(stored(title), QStringLiteral("Kept"));
