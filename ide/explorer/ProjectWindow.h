@@ -165,6 +165,7 @@ public:
     void countSourceControlRefreshItem() { ++refreshItems; }
     bool sourceControlRefreshPending() const { return refreshPending; }
     void refreshElementItem(ProjectElement *element) override;
+    void showProperties() override { focusProperties(); }
     void refreshElementTree(ProjectElement *element, bool deep);
     // When a build starts: the sizes before it, and outputs looked up again after it.
     void rememberStatistics() override;
@@ -341,8 +342,11 @@ public slots:
     void openInExplorer();
     // "Clear" takes the current file's flag away; any other text is the flag's colour.
     void setFlag(const QString &text);
-    // The Properties window shows the current row's node.
+    // The project properties dialog on the current row's node; cancelled after edits, it offers
+    // to undo them.
     void focusProperties();
+    // The node's row reads its property details again (nothing when the node has no row).
+    void projectPropertiesChanged(ProjectElement *element);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -16,6 +16,7 @@
 #include "kit/KestPopupMenu.h"
 #include "project/explorer/NewFolderDialog.h"
 #include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
+#include "project/explorer/PropertyListDialog.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectFileNames.h"
 #include "project/model/ProjectPropertyValue.h"
@@ -489,13 +490,28 @@ void ProjectWindow::setupDynamicFolder(ProjectItem *item, const QString &directo
 
 void ProjectWindow::focusProperties()
 {
-    ProjectItem *item = currentProjectItem();
-    if (!item || !item->element())
+    refresh();
+    // A property row or a configuration heading stands for the node above it.
+    ProjectItem *item = currentPropertyOrItem();
+    while (item && !item->element())
+        item = dynamic_cast<ProjectItem *>(item->parent());
+    ProjectSystem *system = shell.projectSystem();
+    if (!item || !system)
         return;
-    for (KestDockWindow *dock : KestDockWindow::allDockWindows())
-        if (dock->inherits("PropertiesWindow")) {
-            dockHostOf(this)->showWindow(dock, true);
-            break;
-        }
-    emit propertiesRequested(item->element(), configuration, QString(), true);
+    PropertyListDialogRun run;
+    run.parent = window();
+    run.askParent = this;
+    run.projects = system;
+    run.active = configuration;
+    run.settings = shell.environment();
+    run.macros = shell.macroSystem();
+    run.confirmSetting = shell.setting(QStringLiteral("Project Explorer/Confirm Reject Property Changes"));
+    run.propertiesChanged = [this](ProjectElement *node) { projectPropertiesChanged(node); };
+    runPropertyListDialog(item->element(), run);
+}
+
+void ProjectWindow::projectPropertiesChanged(ProjectElement *element)
+{
+    if (ProjectItem *item = itemOfElement(element))
+        setItemStatus(item, ProjectItem::UpdateProperties);
 }

@@ -4,6 +4,9 @@
 
 #include "ide/shell/KestWindow.h"
 
+#include "ide/shell/ProjectExplorer.h"
+#include "ide/shell/SessionController.h"
+
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -77,7 +80,11 @@ void KestWindow::closeAllRight() {}
 
 void KestWindow::tabsSortAlphabetically() {}
 
-void KestWindow::viewProjectProperties() {}
+void KestWindow::viewProjectProperties()
+{
+    if (ProjectExplorer *explorer = sessionControl->projectExplorer())
+        explorer->showProperties();
+}
 
 void KestWindow::findInFiles() {}
 

@@ -44,6 +44,9 @@ public:
     virtual void refreshElementItem(ProjectElement * /*element*/) {}
     // The current row is shown again (a build ended): the Properties window, the commands.
     virtual void refresh() {}
+    // The properties of the current row's node, in the project properties dialog. Nothing to
+    // do without a tree.
+    virtual void showProperties() {}
     // The IDE state changed: the explorer's own commands follow it and the current row.
     virtual void updateActions() {}
     // A project the new-project wizard made: shown (with the new solution it made, or under its
