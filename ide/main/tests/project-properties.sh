@@ -35,8 +35,8 @@ wait 200
 print properties-dialog-description plainText
 select properties-dialog-list-view Linker/Generate Map File
 wait 200
-click edit-toolbutton:flat
-wait 200
+later click edit-toolbutton:flat
+wait 500
 key Down
 key Return
 wait 300
