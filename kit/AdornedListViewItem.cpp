@@ -192,7 +192,7 @@ void AdornedListViewItem::showChoiceList(const QStringList &choices, int current
         return;
     closePopups();
     m_entered = false;
-    auto *list = new KestListBox(view, QString(), Qt::Popup);
+    auto *list = new KestListBox(view, QStringLiteral("choice-list"), Qt::Popup);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);

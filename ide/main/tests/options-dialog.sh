@@ -25,6 +25,7 @@ focus environment-options-search
 type whether to status bar.
 wait 200
 click edit-toolbutton:flat
+until 30000 choice-list visible true
 wait 200
 key Up
 key Return

@@ -35,8 +35,9 @@ wait 200
 print properties-dialog-description plainText
 select properties-dialog-list-view Linker/Generate Map File
 wait 200
-later click edit-toolbutton:flat
-wait 500
+later click properties-dialog-list-view>edit-toolbutton:flat
+until 30000 choice-list visible true
+wait 200
 key Down
 key Return
 wait 300

@@ -23,6 +23,7 @@ call symbol-browser-filter:flat setFocus
 type optimization strategy
 wait 200
 click edit-toolbutton:flat
+until 30000 choice-list visible true
 wait 200
 key Down
 key Return
