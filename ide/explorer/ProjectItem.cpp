@@ -8,6 +8,7 @@
 #include "ide/explorer/ProjectWindow.h"
 #include "kit/KestLinearGradient.h"
 #include "kit/KitIcons.h"
+#include "kit/PaletteStrip.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/PropertyClass.h"
@@ -406,6 +407,11 @@ QPixmap ProjectItem::iconPixmap() const
         [[fallthrough]];
     case ProjectItemKind::FilePath: {
         QPixmap icon = kitIcon(KitIconId::Document);
+        // A file flagged with one of the palette's colours shows that colour instead.
+        if (m_kind == ProjectItemKind::File && m_element)
+            if (const ProjectElement *common = m_element->findConfiguration(commonConfigurationName()))
+                if (const int colour = colorIdForName(common->attribute(QStringLiteral("file_flag"))); colour > 0)
+                    icon = fillSwatch(colour);
         if (m_element && system && system->isExcludedFromBuild(m_element, activeConfiguration()))
             icon = disabledPixmap(icon);
         return icon;

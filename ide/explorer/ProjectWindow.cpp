@@ -577,6 +577,7 @@ void ProjectWindow::closeSolutionView()
     list->clear();
     suppressCurrent = false;
     elementItems.clear();
+    recent.clear();
     list->setEmptyText(QStringLiteral("No project"));
 }
 
@@ -590,6 +591,7 @@ void ProjectWindow::forgetItem(ProjectItem *item)
 {
     visibleQueue.removeAll(item);
     backgroundQueue.removeAll(item);
+    recent.remove(item);
     if (activeItem == item)
         activeItem = nullptr;
     auto found = elementItems.find(item->element());

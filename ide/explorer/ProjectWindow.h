@@ -6,6 +6,7 @@
 
 #include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/explorer/ProjectItem.h"
+#include "ide/explorer/RecentProjectItems.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/ShellContext.h"
@@ -348,6 +349,37 @@ public slots:
     // The node's row reads its property details again (nothing when the node has no row).
     void projectPropertiesChanged(ProjectElement *element);
 
+public:
+    // ---- Commands on the current file or property row (ProjectWindowFileCommands.cpp).
+    // The rows opened most recently; a path is looked for there first.
+    const RecentProjectItems &recentItems() const { return recent; }
+    // The file row of the path: among the recent rows first, then anywhere in the tree; null
+    // when no row shows the file. The selection and the recent order stay as they are.
+    ProjectItem *findFileItem(const QString &path) const;
+    // Sets the value on the node in the active configuration through the project system (which
+    // records the old one for undo), then the node's row reads its properties again. False when
+    // the project system has no such property.
+    bool setProjectProperty(ProjectElement *node, const QString &propertyName, const QString &value);
+    // The Yes/No property that chooses a linker script over section placement, and the property
+    // naming the script; the project system may define neither.
+    static QString linkerScriptSwitchName() { return QStringLiteral("linker_use_linker_script"); }
+    static QString linkerScriptFileName() { return QStringLiteral("linker_script_file"); }
+
+public slots:
+    // A new value for the current property row, from its editor dialog.
+    void editProperty();
+    // The current file in a text editor of the group kept for a second look.
+    void quickView();
+    // The current property row's name joins the favourite properties, or leaves them.
+    void toggleFavorite();
+    // The current file becomes the named file of its project, in the active configuration.
+    void useForMemoryMap();
+    void useForSectionPlacement();
+    void useForLinkerScript();
+    void useForRegisterDefinitions();
+    void useForTargetScript();
+    void useForThreadsScript();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -420,4 +452,8 @@ private:
     // refusal or a failure the user was told about.
     bool copyIntoProject(const QString &source, const QString &destination);
     void createCommandsForAdding();
+    RecentProjectItems recent;
+    // The current file's project and its name as the solution stores it; false without a
+    // current file.
+    bool currentFileOfProject(ProjectElement *&project, QString &storedName) const;
 };

@@ -97,6 +97,10 @@ void ProjectWindow::doubleClicked(QTreeWidgetItem * /*item*/, Qt::KeyboardModifi
         if (!busy(dockHostOf(this)))
             setActiveProjectItem(item);
         break;
+    case ProjectItemKind::Property:
+        if (!busy(dockHostOf(this)))
+            editProperty();
+        break;
     default:
         break;
     }
@@ -153,6 +157,9 @@ void ProjectWindow::openItem(ProjectItem *item)
     const QString path = item->path();
     if (path.isEmpty())
         return;
+    // Output and dependency rows are not looked for by path, so only files are remembered.
+    if (item->kind() == ProjectItemKind::File)
+        recent.moveToFront(item);
     QString choice;
     ProjectSystem *system = shell.projectSystem();
     if (item->element() && system)
@@ -280,6 +287,7 @@ void ProjectWindow::repopulateDynamicFolder(ProjectItem *item, const QString &st
     system->setDynamicFolderSettings(folder, storedDirectory, filter, recurse, exclude);
     folder->setModified(true);
     list->suspendSorting();
+    recent.removeTree(item);
     while (item->childCount() > 0)
         delete item->child(item->childCount() - 1);
     addChildItems(item);

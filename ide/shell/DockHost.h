@@ -38,6 +38,9 @@ public:
     virtual void focusEdit(Edit *edit);
     // Opens the file in the given group (the current one when null); false when it failed.
     virtual bool openTextFile(const QString &path, QWidget *group);
+    // Opens the file in a text editor, moved into the group kept for a second look beside the
+    // editor being worked in, and activates it; false when it failed.
+    virtual bool quickViewFile(const QString &path) { return openTextFile(path, nullptr); }
     // Bytes from memory in a new binary editor ("Binary1.bin", ...), which has no file until
     // the user saves it under a name; null when there is none.
     virtual Edit *openBinaryData(const QByteArray & /*bytes*/) { return nullptr; }

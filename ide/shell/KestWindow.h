@@ -321,6 +321,7 @@ public:
     QString currentPerspective() const override { return eventState.perspective; }
     QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
     bool openTextFile(const QString &path, QWidget *group) override;
+    bool quickViewFile(const QString &path) override;
     CodeEdit *newTextEditor(const QString &pattern) override;
     int selectedFrameIndex() const override;
     void selectFrame(int index) override;

@@ -192,6 +192,19 @@ void KestWindow::windowMoveOpposite()
     focusWindow(editor);
 }
 
+// A second look at a file goes to the right editor group, so the editor worked in stays in front
+// on the left; an editor already open there moves across.
+bool KestWindow::quickViewFile(const QString &path)
+{
+    CodeEdit *editor = openTextFile(FilePath(path), 0, QString(), QPixmap(), nullptr);
+    if (!editor)
+        return false;
+    if (WindowGroup *group = furnitureParts->sites.editRightGroup; group && enclosingWindowGroup(editor) != group)
+        group->addWidget(editor, WindowGroup::ActiveFocused);
+    focusWindow(editor);
+    return true;
+}
+
 void KestWindow::windowCloseFocused()
 {
     QWidget *start = contextWindow();

@@ -1,0 +1,159 @@
+// The small commands on the current file or property row: a second look at a file, a new value
+// for a property row, the favourite properties, and a file taken as one of its project's named
+// files (memory map, section placement, linker script, register definitions, target and threads
+// scripts). Also the rows opened most recently, which a path is looked for among first.
+#include "ide/explorer/ProjectWindow.h"
+
+#include "ide/shell/DockHost.h"
+#include "project/explorer/PropertyEditor.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectSystem.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
+
+#include <QTreeWidgetItemIterator>
+
+// ---- Recent rows
+
+ProjectItem *ProjectWindow::findFileItem(const QString &path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    const auto shows = [&path](ProjectItem *item) { return item->kind() == ProjectItemKind::File && item->path() == path; };
+    if (ProjectItem *found = recent.find(shows))
+        return found;
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        if (auto *item = dynamic_cast<ProjectItem *>(*it); item && shows(item))
+            return item;
+    return nullptr;
+}
+
+// ---- Property rows
+
+void ProjectWindow::editProperty()
+{
+    ProjectItem *item = currentPropertyOrItem();
+    if (!item || item->kind() != ProjectItemKind::Property || !item->propertyValue())
+        return;
+    ProjectElement *owner = item->ownerElement();
+    bool accepted = false;
+    const QString text = runPropertyEditor(item->propertyValue(), this, shell.macroSystem(), &accepted);
+    // The dialog may have outlived the row (a refresh while it was open): the row is looked at
+    // again before it is written through.
+    if (!accepted || currentPropertyOrItem() != item)
+        return;
+    item->propertyValue()->setValue(text);
+    if (owner) {
+        owner->setModified(true);
+        projectPropertiesChanged(owner);
+    }
+    refresh(true);
+}
+
+void ProjectWindow::toggleFavorite()
+{
+    ProjectItem *item = currentPropertyOrItem();
+    if (!item || item->kind() != ProjectItemKind::Property || !item->propertyValue()
+        || !item->propertyValue()->propertyClass())
+        return;
+    PropertyValue *favourites = setting("Favorite Properties");
+    if (!favourites)
+        return;
+    const QString name = item->propertyValue()->propertyClass()->name();
+    QStringList names = favourites->toStringList();
+    if (names.contains(name))
+        names.removeAll(name);
+    else
+        names.append(name);
+    // Storing the list re-sorts the property rows (settingChanged).
+    favourites->setValue(names);
+}
+
+// ---- Files
+
+void ProjectWindow::quickView()
+{
+    ProjectItem *item = currentProjectItem();
+    if (!item || item->kind() != ProjectItemKind::File || item->path().isEmpty())
+        return;
+    dockHostOf(this)->quickViewFile(item->path());
+}
+
+bool ProjectWindow::currentFileOfProject(ProjectElement *&project, QString &storedName) const
+{
+    ProjectSystem *system = shell.projectSystem();
+    ProjectElement *file = currentElement();
+    if (!system || !file || !file->isKind(ProjectElement::File))
+        return false;
+    project = system->projectOf(file);
+    storedName = file->fileNameAttribute();
+    return project && !storedName.isEmpty();
+}
+
+bool ProjectWindow::setProjectProperty(ProjectElement *node, const QString &propertyName, const QString &value)
+{
+    ProjectSystem *system = shell.projectSystem();
+    PropertyClass *propertyClass = system ? system->findPropertyClass(propertyName) : nullptr;
+    if (!propertyClass || !node)
+        return false;
+    const QString name = configuration.isEmpty() ? commonConfigurationName() : configuration;
+    system->setPropertyValue(node, propertyClass, name, value);
+    node->setModified(true);
+    projectPropertiesChanged(node);
+    return true;
+}
+
+void ProjectWindow::useForMemoryMap()
+{
+    ProjectElement *project = nullptr;
+    QString name;
+    if (currentFileOfProject(project, name))
+        setProjectProperty(project, QStringLiteral("linker_memory_map_file"), name);
+}
+
+void ProjectWindow::useForSectionPlacement()
+{
+    ProjectElement *project = nullptr;
+    QString name;
+    if (!currentFileOfProject(project, name))
+        return;
+    // Without a linker-script switch the project places its sections by the file anyway.
+    setProjectProperty(project, linkerScriptSwitchName(), QStringLiteral("No"));
+    setProjectProperty(project, QStringLiteral("linker_section_placement_file"), name);
+}
+
+void ProjectWindow::useForLinkerScript()
+{
+    ProjectElement *project = nullptr;
+    QString name;
+    ProjectSystem *system = shell.projectSystem();
+    // A project system that names no linker-script file has nothing to switch to.
+    if (!currentFileOfProject(project, name) || !system->findPropertyClass(linkerScriptFileName()))
+        return;
+    setProjectProperty(project, linkerScriptSwitchName(), QStringLiteral("Yes"));
+    setProjectProperty(project, linkerScriptFileName(), name);
+}
+
+void ProjectWindow::useForRegisterDefinitions()
+{
+    ProjectElement *project = nullptr;
+    QString name;
+    if (currentFileOfProject(project, name))
+        setProjectProperty(project, QStringLiteral("debug_register_definition_file"), name);
+}
+
+void ProjectWindow::useForTargetScript()
+{
+    ProjectElement *project = nullptr;
+    QString name;
+    if (currentFileOfProject(project, name))
+        setProjectProperty(project, QStringLiteral("target_script_file"), name);
+}
+
+void ProjectWindow::useForThreadsScript()
+{
+    ProjectElement *project = nullptr;
+    QString name;
+    if (currentFileOfProject(project, name))
+        setProjectProperty(project, QStringLiteral("debug_threads_script"), name);
+}
