@@ -6,6 +6,8 @@
 #include "ide/explorer/ProjectWindow.h"
 
 #include "ide/shell/SessionController.h"
+#include "ide/shell/WindowFurniture.h"
+#include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ide/shell/tests/ShellTestSupport.h"
 #include "project/build/BuildRequest.h"
@@ -304,3 +306,37 @@ TEST_F(ExplorerInMainWindow, AFileRowsMenuOffersItsEditEntriesWhereverTheFocusWa
 }
 
 } // namespace
+
+// A second look at a file lands in the right editor group, activated, while the editor worked in
+// stays on the left; a file already open on the left moves across.
+TEST_F(ExplorerInMainWindow, QuickViewOpensTheFileInTheRightEditorGroup)
+{
+    TestKestWindow &w = *window;
+    WindowGroup *left = w.furniture().sites.editLeftGroup;
+    WindowGroup *right = w.furniture().sites.editRightGroup;
+    ASSERT_TRUE(left && right);
+    const QString main = QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blink/main.s")));
+    const QString delay = QDir::cleanPath(work.filePath(QStringLiteral("blinklib/delay/delay.s")));
+    ASSERT_NE(w.openTextFile(FilePath(main), 0), nullptr);
+    const auto editorOf = [&](const QString &path) {
+        return dynamic_cast<QWidget *>(w.editorController().findOpenEditor(FilePath(path)));
+    };
+    ASSERT_EQ(enclosingWindowGroup(editorOf(main)), left);
+
+    const auto quickView = [&](const char *names) {
+        ProjectItem *row = explorer->findItemByNamePath(QString::fromLatin1(names).split(u'|'));
+        ASSERT_NE(row, nullptr) << names;
+        explorer->listView()->setCurrentItem(row);
+        explorer->quickView();
+    };
+    quickView("BlinkLib|Delay|delay.s");
+    QWidget *viewed = editorOf(delay);
+    ASSERT_NE(viewed, nullptr);
+    EXPECT_EQ(enclosingWindowGroup(viewed), right);
+    EXPECT_EQ(right->currentWidget(), viewed);
+    EXPECT_EQ(enclosingWindowGroup(editorOf(main)), left) << "the editor worked in stays";
+
+    quickView("BlinkLib|Blink|main.s");
+    EXPECT_EQ(enclosingWindowGroup(editorOf(main)), right);
+    EXPECT_EQ(right->currentWidget(), editorOf(main));
+}
