@@ -390,6 +390,12 @@ QColor ProjectItem::textColor(int column) const
     return KestListViewItem::textColor(column);
 }
 
+int ProjectItem::flagColour(const char *property) const
+{
+    const ProjectElement *common = m_element ? m_element->findConfiguration(commonConfigurationName()) : nullptr;
+    return common ? colorIdForName(common->attribute(QLatin1String(property))) : 0;
+}
+
 QPixmap ProjectItem::iconPixmap() const
 {
     ProjectWindow *owner = window();
@@ -398,6 +404,8 @@ QPixmap ProjectItem::iconPixmap() const
     ProjectSystem *system = owner ? owner->shellContext().projectSystem() : nullptr;
     switch (m_kind) {
     case ProjectItemKind::Solution:
+        if (const int colour = flagColour("solution_flag"); colour > 0)
+            return fillSwatch(colour);
         return commandPixmap(m_element && m_element->isImported() ? "add-link" : "open-solution");
     case ProjectItemKind::Project:
         return commandPixmap("build-project");
@@ -408,10 +416,8 @@ QPixmap ProjectItem::iconPixmap() const
     case ProjectItemKind::FilePath: {
         QPixmap icon = kitIcon(KitIconId::Document);
         // A file flagged with one of the palette's colours shows that colour instead.
-        if (m_kind == ProjectItemKind::File && m_element)
-            if (const ProjectElement *common = m_element->findConfiguration(commonConfigurationName()))
-                if (const int colour = colorIdForName(common->attribute(QStringLiteral("file_flag"))); colour > 0)
-                    icon = fillSwatch(colour);
+        if (const int colour = m_kind == ProjectItemKind::File ? flagColour("file_flag") : 0; colour > 0)
+            icon = fillSwatch(colour);
         if (m_element && system && system->isExcludedFromBuild(m_element, activeConfiguration()))
             icon = disabledPixmap(icon);
         return icon;

@@ -120,6 +120,8 @@ private:
     QString setting(const char *key) const;
     bool settingOn(const char *key) const;
     QString activeConfiguration() const;
+    // The palette colour the node's flag property names in "Common"; 0 for none.
+    int flagColour(const char *property) const;
 
     QString m_displayName;
     QString m_outputPath;

@@ -13,6 +13,8 @@
 
 #include <QTreeWidgetItemIterator>
 
+#include <memory>
+
 // ---- Recent rows
 
 ProjectItem *ProjectWindow::findFileItem(const QString &path) const
@@ -36,13 +38,17 @@ void ProjectWindow::editProperty()
     if (!item || item->kind() != ProjectItemKind::Property || !item->propertyValue())
         return;
     ProjectElement *owner = item->ownerElement();
-    bool accepted = false;
-    const QString text = runPropertyEditor(item->propertyValue(), this, shell.macroSystem(), &accepted);
-    // The dialog may have outlived the row (a refresh while it was open): the row is looked at
-    // again before it is written through.
-    if (!accepted || currentPropertyOrItem() != item)
+    // The dialog edits a copy bound to the same node, class and configuration: the work queue may
+    // build the node's property rows again while it is open, and the row's own value goes with
+    // its row.
+    std::unique_ptr<PropertyValue> value(item->propertyValue()->clone());
+    if (!value)
         return;
-    item->propertyValue()->setValue(text);
+    bool accepted = false;
+    const QString text = runPropertyEditor(value.get(), this, shell.macroSystem(), &accepted);
+    if (!accepted)
+        return;
+    value->setValue(text);
     if (owner) {
         owner->setModified(true);
         projectPropertiesChanged(owner);

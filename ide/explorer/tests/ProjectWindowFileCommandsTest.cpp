@@ -439,6 +439,11 @@ TEST_F(ProjectWindowFileCommandsTest, AFlagChosenInTheMenuShowsAsTheRowsSwatch)
     // A text that names no palette colour shows no swatch.
     window->setFlag(QStringLiteral("#ff0000"));
     EXPECT_EQ(file->iconPixmap().cacheKey(), plain);
+    // A solution's flag shows the same way.
+    ProjectItem *solution = item({"BlinkLib"});
+    system.storePropertyValue(solution->element(), QStringLiteral("solution_flag"), QStringLiteral("Common"),
+                              QStringLiteral("Blue"));
+    EXPECT_EQ(solution->iconPixmap().cacheKey(), fillSwatch(colorIdForName(QStringLiteral("Blue"))).cacheKey());
 }
 
 TEST_F(ProjectWindowFileCommandsTest, SelectInFileExplorerHandsEachPathToTheDesktopAsOneArgument)
