@@ -76,5 +76,6 @@ PY
 )
 [ "$saved" = "new*" ] || fail "the saved solution holds \"$saved\", not new*"
 # The favourite is kept with the settings.
-grep -rqs "unity_build_exclude_filter" "$work/home" || fail "the property is not kept as a favourite"
+grep -rqs 'name="Environment/Project Explorer/Favorite Properties">[^<]*unity_build_exclude_filter' "$work/home" ||
+  fail "the property is not kept as a favourite"
 echo ok
