@@ -1,10 +1,12 @@
 #!/bin/sh
-# A property row of the explorer in kestrum, on a copy of examples/blinklib whose library project
-# holds a text setting: the row's menu (Shift+F10) offers "&Edit...", whose dialog takes a new
+# Commands on explorer rows in kestrum, on a copy of examples/blinklib whose library project holds
+# a text setting. A property row: its menu (Shift+F10) offers "&Edit...", whose dialog takes a new
 # value that the row then shows and the build saves into the solution; the same menu's
 # "Make &Favorite" makes the property a favourite, which the settings keep after the IDE ends.
-# With a screenshot directory the row's menu is taken as explorer-property-menu.png.
-# Usage: explorer-property-rows.sh <bin directory> <source directory> [screenshot directory]
+# A file row: with main.s open (Return) in the left editor group, a quick view of delay.s opens
+# it in the right group and makes it the active editor.
+# With a screenshot directory the property row's menu is taken as explorer-property-menu.png.
+# Usage: explorer-row-commands.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
@@ -53,6 +55,16 @@ key Alt+F7
 wait 500
 until 120000 #Build_Log treeText Build complete
 wait 300
+select ProjectListView main.s
+focus ProjectListView
+key Return
+until 10000 DockEditLeft>\$code-edit windowTitle main.s
+select ProjectListView delay.s
+call $tree quickView
+until 10000 DockEditRight>\$code-edit windowTitle delay.s
+print DockEditLeft>\$code-edit windowTitle
+print DockEditRight>\$code-edit windowTitle
+print \$code-edit windowTitle
 close
 STEPS
 TARVEX_GUI_STEPS="$work/rows.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
@@ -75,6 +87,10 @@ print(common.get('unity_build_exclude_filter'))
 PY
 )
 [ "$saved" = "new*" ] || fail "the saved solution holds \"$saved\", not new*"
+# Quick view: the file on the right and active, the editor worked in still on the left.
+grep -qx 'DockEditLeft>\$code-edit.windowTitle=main.s' "$work/rows.out" || fail "main.s left the left editor group"
+grep -qx 'DockEditRight>\$code-edit.windowTitle=delay.s' "$work/rows.out" || fail "delay.s is not in the right editor group"
+grep -qx '\$code-edit.windowTitle=delay.s' "$work/rows.out" || fail "the quick view is not the active editor"
 # The favourite is kept with the settings.
 grep -rqs 'name="Environment/Project Explorer/Favorite Properties">[^<]*unity_build_exclude_filter' "$work/home" ||
   fail "the property is not kept as a favourite"
