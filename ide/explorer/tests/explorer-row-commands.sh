@@ -5,7 +5,8 @@
 # "Make &Favorite" makes the property a favourite, which the settings keep after the IDE ends.
 # A file row: with main.s open (Return) in the left editor group, a quick view of delay.s opens
 # it in the right group and makes it the active editor.
-# With a screenshot directory the property row's menu is taken as explorer-property-menu.png.
+# With a screenshot directory the property row's menu is taken as explorer-property-menu.png and
+# the tree with the flagged main.s as explorer-flag.png.
 # Usage: explorer-row-commands.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
@@ -16,6 +17,10 @@ cp -r "$source/examples/blinklib" "$work/"
 sed -i 's|      project_type="Library" />|      project_type="Library"\n      unity_build_exclude_filter="old*" />|' \
   "$work/blinklib/blinklib.kxp"
 grep -q 'unity_build_exclude_filter="old\*"' "$work/blinklib/blinklib.kxp" || fail "the fixture has no text setting"
+# main.s carries a flag of the palette, shown as its row's swatch.
+sed -i 's|<file file_name="main.s" />|<file file_name="main.s">\n      <configuration Name="Common" file_flag="Red" />\n    </file>|' \
+  "$work/blinklib/blinklib.kxp"
+grep -q 'file_flag="Red"' "$work/blinklib/blinklib.kxp" || fail "the fixture has no flagged file"
 
 tree='$ide_project_explorer'
 row='Unity Build Exclude Filter'
@@ -36,6 +41,11 @@ select ProjectListView Project ‘Delay’
 focus ProjectListView
 key Right
 until 20000 $tree rowsText $row: old*
+${shots:+select ProjectListView Project ‘Blink’}
+${shots:+key Right}
+${shots:+select ProjectListView main.s}
+${shots:+wait 300}
+${shots:+shot explorer-flag ProjectListView}
 $(menu_steps "$row: old*")
 ${shots:+shot explorer-property-menu ProjectContextMenu}
 key Down
