@@ -345,6 +345,7 @@ KestDockWindow *createFindWindow(const DockWindowRow &row, KestWindow *window)
     sources.activeProject = [window] { return window->activeProject(); };
     sources.configuration = [window] { return window->activeBuildConfiguration(); };
     sources.fileFilters = FileFilterRegistry::instance().filters();
+    sources.dockSite = [row](const QString &perspective) { return rowSite(row, perspective); };
     return new FindWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
                           QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
                           std::move(sources));

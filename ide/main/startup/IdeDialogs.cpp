@@ -90,7 +90,7 @@ void IdeDialogs::execFindInFiles(QWidget *parent, const QString &text)
         m_findInFiles = new FindFilesDialog(environmentSettings(), parent ? parent : m_window);
     if (!text.isEmpty())
         m_findInFiles->setFindText(text);
-    m_findInFiles->show();
+    // Shown by the modal run itself: a dialog already visible would not become modal.
     m_findInFiles->focusFindField();
     m_findInFiles->exec();
 }

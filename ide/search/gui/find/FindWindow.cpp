@@ -283,8 +283,7 @@ FindWindow::~FindWindow()
 
 QString FindWindow::defaultDockSite(const QString &perspective) const
 {
-    (void)perspective;
-    return QStringLiteral("DockLeftMiddle");
+    return m_sources.dockSite ? m_sources.dockSite(perspective) : QStringLiteral("DockLeftMiddle");
 }
 
 QString FindWindow::fileTypeItemText(const QString &filter)

@@ -31,9 +31,11 @@ class SearchBox;
 struct Bookmark;
 
 // What start-up hands the window: settings and project system, the explorer's active project
-// and the chosen configuration, and the file-type filters ("C Files|c;h") of its pattern list.
+// and the chosen configuration, the file-type filters ("C Files|c;h") of its pattern list, and
+// the site of the window per perspective in the IDE's layout (without one: "DockLeftMiddle").
 struct FindWindowSources {
     ShellContext shell;
+    std::function<QString(const QString &perspective)> dockSite;
     std::function<QString()> activeProject;
     std::function<QString()> configuration;
     QStringList fileFilters;
@@ -43,6 +45,7 @@ class FindWindow : public KestDockWindow, public LocateInterface, public FindInF
     Q_OBJECT
     // The status the refine box shows as its hint, for scripted checks.
     Q_PROPERTY(QString statusText READ statusText)
+    Q_PROPERTY(bool searching READ busy)
 public:
     FindWindow(const QString &title, const QPixmap &icon, const QString &commandId, QWidget *parent,
                const QString &name, FindWindowSources sources);
