@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QToolButton>
 
@@ -137,7 +138,17 @@ public:
         w.updateAppearance();
     }
     void progressChanged(double fraction) override { w.m_refineBox->lineEdit()->setProgress(fraction); }
-    void processEvents() override { QApplication::processEvents(); }
+    // Events are let through once a slice of time has gone, not after every file: each pass
+    // lays out and paints the rows written so far, which cost more than the search itself over
+    // many small files. Stop is still read within a slice.
+    void processEvents() override
+    {
+        if (sinceEvents.isValid() && sinceEvents.elapsed() < eventSlice)
+            return;
+        QApplication::processEvents();
+        sinceEvents.start();
+    }
+    void restartSlices() { sinceEvents.invalidate(); }
 
 private:
     QString configuration() const { return w.m_sources.configuration ? w.m_sources.configuration() : QString(); }
@@ -150,6 +161,8 @@ private:
     }
 
     FindWindow &w;
+    static constexpr qint64 eventSlice = 50;
+    QElapsedTimer sinceEvents;
 };
 
 FindWindow::FindWindow(const QString &title, const QPixmap &icon, const QString &commandId, QWidget *parent,
@@ -395,6 +408,7 @@ void FindWindow::findInFiles(const FindParameters &options)
     showOptions(options);
     m_refineBox->lineEdit()->clear();
     updateTitle();
+    m_host->restartSlices();
     m_search->run(options);
     updateAppearance();
 }
