@@ -11,6 +11,8 @@
 #include "ide/shell/SessionController.h"
 #include "ide/shell/ShellDialogs.h"
 #include "project/tools/TagSearch.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -94,7 +96,7 @@ void KestWindow::viewProjectProperties()
 void KestWindow::findInFiles()
 {
     QString text;
-    if (CodeEdit *editor = editorController().activeCodeEdit(false))
+    if (CodeEdit *editor = editorController().activeCodeEdit(true))
         text = editor->selectedTextOrWord();
     dialogs().execFindInFiles(this, text);
 }
@@ -118,21 +120,29 @@ bool wordOrSelectionSearch(CodeEdit *editor, int context, FindParameters &option
     return true;
 }
 
+bool searchDependencies(const ShellContext &context)
+{
+    const EnvironmentSettings *settings = context.environment();
+    const EnvironmentPropertyValue *value =
+        settings ? settings->catalogueSetting(QStringLiteral("Find In Files/Search Dependencies")) : nullptr;
+    return value && value->toBool();
+}
+
 } // namespace
 
 void KestWindow::findInDocument()
 {
     FindParameters options;
-    if (wordOrSelectionSearch(editorController().activeCodeEdit(false), FindParameters::CurrentDocument, options))
+    if (wordOrSelectionSearch(editorController().activeCodeEdit(true), FindParameters::CurrentDocument, options))
         findInFiles(options);
 }
 
 void KestWindow::findInProject()
 {
     FindParameters options;
-    if (!wordOrSelectionSearch(editorController().activeCodeEdit(false), FindParameters::CurrentProject, options))
+    if (!wordOrSelectionSearch(editorController().activeCodeEdit(true), FindParameters::CurrentProject, options))
         return;
-    if (shellContext.settingOn(QStringLiteral("Find In Files/Search Dependencies")))
+    if (searchDependencies(shellContext))
         options.flags |= FindParameters::Dependencies;
     options.fileTypes = QStringLiteral("*.*");
     findInFiles(options);
@@ -141,9 +151,9 @@ void KestWindow::findInProject()
 void KestWindow::findInSolution()
 {
     FindParameters options;
-    if (!wordOrSelectionSearch(editorController().activeCodeEdit(false), FindParameters::EntireSolution, options))
+    if (!wordOrSelectionSearch(editorController().activeCodeEdit(true), FindParameters::EntireSolution, options))
         return;
-    if (shellContext.settingOn(QStringLiteral("Find In Files/Search Dependencies")))
+    if (searchDependencies(shellContext))
         options.flags |= FindParameters::Dependencies;
     options.fileTypes = QStringLiteral("*.*");
     findInFiles(options);
@@ -151,7 +161,7 @@ void KestWindow::findInSolution()
 
 void KestWindow::findTags(const QStringList &tags)
 {
-    findInFiles(tagSearchOptions(tags, shellContext.settingOn(QStringLiteral("Find In Files/Search Dependencies"))));
+    findInFiles(tagSearchOptions(tags, searchDependencies(shellContext)));
 }
 
 void KestWindow::findFixmeTags()
