@@ -67,6 +67,10 @@ click button1
 until 60000 \$ide_find_window searching false
 wait 300
 print \$ide_find_window statusText
+# Room for the groups in the shot: the window takes most of the main window.
+set \$ide_find_window minimumHeight 520
+set \$ide_find_window minimumWidth 700
+wait 500
 shot find-window @main
 close
 STEPS
