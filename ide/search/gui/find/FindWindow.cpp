@@ -193,7 +193,7 @@ FindWindow::FindWindow(const QString &title, const QPixmap &icon, const QString 
     top->addWidget(m_findButton);
     layout->addLayout(top);
 
-    m_optionsDisclosure = new DisclosureWidget(0, QString(), this);
+    m_optionsDisclosure = new DisclosureWidget(this, QStringLiteral("find-window-options"));
     m_optionsDisclosure->setRevealTooltip(QStringLiteral("Show Options"));
     m_optionsDisclosure->setConcealTooltip(QStringLiteral("Hide Options"));
     m_optionsDisclosure->setButtonAlwaysShown(true);

@@ -478,4 +478,40 @@ TEST_F(FindWindowTest, ReplaceAllInOpenEditorsEqualsSed)
     host->front = nullptr;
 }
 
+TEST_F(FindWindowTest, StopEndsTheSearchAfterTheFileInProgress)
+{
+    for (int i = 0; i < 20; ++i)
+        writeFile(path(QStringLiteral("many/f%1.c").arg(i, 2, 10, QLatin1Char('0'))), "hit();\n");
+    auto w = makeWindow();
+    host->show();
+    w->show();
+    // The first row written asks to stop, as a click on Stop would while the rows come in.
+    bool stopped = false;
+    QObject::connect(w->resultLog()->listView()->model(), &QAbstractItemModel::rowsInserted, w.get(), [&] {
+        if (stopped)
+            return;
+        stopped = true;
+        EXPECT_TRUE(w->busy());
+        EXPECT_EQ(w->findButton()->text(), "Stop");
+        // A search asked for while one runs is dropped.
+        w->findInFiles(folderSearch(QStringLiteral("other")));
+        EXPECT_EQ(w->findCombo()->currentText(), "hit");
+        w->findAllOrStop();
+    });
+    w->findInFiles(folderSearch(QStringLiteral("hit")));
+    EXPECT_FALSE(w->busy());
+    EXPECT_EQ(w->findButton()->text(), "Find");
+    KestListView *list = w->resultLog()->listView();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    auto *closing = static_cast<BuildLogItem *>(list->topLevelItem(1));
+    EXPECT_EQ(closing->text(0), "Find interrupted");
+    ASSERT_NE(closing->gradient(), nullptr);
+    EXPECT_EQ(*closing->gradient(), KestLinearGradient(37));
+    EXPECT_EQ(w->statusText(), QStringLiteral("Interrupted ") + dash() + QStringLiteral(" 1 match in 1 file"));
+
+    // The next search goes through every file again.
+    w->findInFiles(folderSearch(QStringLiteral("hit")));
+    EXPECT_EQ(list->topLevelItemCount(), 21);
+}
+
 } // namespace
