@@ -4,7 +4,9 @@
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/search/LineSource.h"
+#include "ide/downloads/HistoryManager.h"
 #include "ide/search/gui/FindComboBox.h"
+#include "ide/shell/BrowsingRoles.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/DockHost.h"
 #include "ide/shell/FileFilterRegistry.h"
@@ -102,6 +104,43 @@ public:
             return true;
         }
         return false;
+    }
+
+    int searchEverything(const QString &text) override
+    {
+        // The searchable windows add a link for each of their matches; the rows are listed by
+        // category in the order the store sorts them, as they come.
+        HistoryManager found;
+        QObject *main = dockHostOf(&w)->mainWidget();
+        if (!main)
+            main = w.window();
+        QList<QObject *> objects{main};
+        objects += main->findChildren<QObject *>();
+        for (QObject *object : objects)
+            if (auto *searchable = dynamic_cast<SpotlightInterface *>(object))
+                searchable->spotlightSearch(text, found);
+        BookmarkQuery order;
+        order.primary = 16;
+        order.secondary = 1;
+        const QList<Bookmark> links = found.query(order, 9999);
+        BuildLog *log = w.m_resultLog;
+        const bool sorting = log->listView()->isSortingEnabled();
+        log->listView()->setSortingEnabled(false);
+        BuildLogItem *group = nullptr;
+        QString category;
+        for (const Bookmark &link : links) {
+            if (link.category != category) {
+                if (group)
+                    log->endGroup(group);
+                category = link.category;
+                group = log->beginGroup(nullptr, category, BuildLogItem::Opened, -1);
+            }
+            log->addResult(group, link, 0, -1, 0);
+        }
+        if (group)
+            log->endGroup(group);
+        log->listView()->setSortingEnabled(sorting);
+        return int(links.size());
     }
 
     void clearResults() override

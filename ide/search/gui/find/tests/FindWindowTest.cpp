@@ -9,7 +9,9 @@
 #include "core/PunctuationProvider.h"
 #include "core/Settings.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/downloads/HistoryManager.h"
 #include "ide/editor/core/CodeTextBuffer.h"
+#include "ide/shell/BrowsingRoles.h"
 #include "ide/search/gui/FindComboBox.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/DockHost.h"
@@ -512,6 +514,48 @@ TEST_F(FindWindowTest, StopEndsTheSearchAfterTheFileInProgress)
     // The next search goes through every file again.
     w->findInFiles(folderSearch(QStringLiteral("hit")));
     EXPECT_EQ(list->topLevelItemCount(), 21);
+}
+
+// The windows that take part in the search of everything: one answers with links of two
+// categories.
+class SearchableWindow : public QObject, public SpotlightInterface {
+public:
+    explicit SearchableWindow(QObject *parent) : QObject(parent) {}
+    void spotlightSearch(const QString &text, HistoryManager &results) override
+    {
+        asked << text;
+        for (const char *where : {"Editors", "Help", "Editors"}) {
+            Bookmark link(QStringLiteral("/%1/%2").arg(QLatin1String(where)).arg(results.links().size()), 1, 1,
+                          text + QStringLiteral(" in ") + QLatin1String(where), Bookmark::Find);
+            link.category = QLatin1String(where);
+            results.insert(link);
+        }
+    }
+    QStringList asked;
+};
+
+TEST_F(FindWindowTest, SearchOfEverythingListsTheWindowsLinksByCategory)
+{
+    auto *searchable = new SearchableWindow(host.get());
+    auto w = makeWindow();
+    FindParameters options;
+    options.context = 6;
+    options.findText = QStringLiteral("needle");
+    w->findInFiles(options);
+    EXPECT_EQ(searchable->asked, QStringList{QStringLiteral("needle")});
+    KestListView *list = w->resultLog()->listView();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "Editors");
+    EXPECT_EQ(list->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "Help");
+    EXPECT_EQ(list->topLevelItem(2)->text(0), "Find complete");
+    EXPECT_EQ(w->statusText(), QStringLiteral("Search complete ") + dash() + QStringLiteral(" 3 matches"));
+
+    // Nothing to search for: nothing is asked.
+    options.findText.clear();
+    w->findInFiles(options);
+    EXPECT_EQ(searchable->asked.size(), 1);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
 }
 
 } // namespace
