@@ -6,6 +6,7 @@
 #include "ide/shell/DockHost.h"
 #include "ide/windows/FileSelectorComboBox.h"
 #include "kit/DisclosurePanel.h"
+#include "kit/KestListBox.h"
 #include "kit/KestLineEdit.h"
 #include "kit/PropertyCheckBox.h"
 #include "kit/PropertyHistoryComboBox.h"
@@ -74,6 +75,7 @@ FindFilesDialog::FindFilesDialog(EnvironmentSettings *settings, QWidget *parent)
     folderLabel->setObjectName(QStringLiteral("find-in-files-dialog-folder-label"));
     m_folder = new FileSelectorComboBox(true, frame, QStringLiteral("find-in-files-dialog-folder:flat"));
     m_folder->searchBox()->setHintText(QStringLiteral("$(SolutionDir)"));
+    m_folder->completionList()->setObjectName(QStringLiteral("find-in-files-dialog-folder-completions"));
     m_folder->lineEdit()->setShowDescriptionWhenFocused(true);
     folderLabel->setBuddy(m_folder->lineEdit());
     inside->addWidget(folderLabel);

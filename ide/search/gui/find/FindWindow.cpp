@@ -12,6 +12,7 @@
 #include "ide/shell/FileFilterRegistry.h"
 #include "ide/windows/FileSelectorComboBox.h"
 #include "kit/DisclosurePanel.h"
+#include "kit/KestListBox.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestLinearGradient.h"
 #include "kit/KestListView.h"
@@ -263,6 +264,9 @@ FindWindow::FindWindow(const QString &title, const QPixmap &icon, const QString 
     m_folderLabel = new QLabel(QStringLiteral("Folder:"), m_locationPanel);
     m_folderCombo = new FileSelectorComboBox(true, m_locationPanel, QStringLiteral("find-window-folder-combo:flat"));
     m_folderCombo->searchBox()->setHintText(solutionDir);
+    // Its completion list is a window of its own: named after the field, so that step files and
+    // tools looking for the list of the field in use do not meet this one, made at start-up.
+    m_folderCombo->completionList()->setObjectName(QStringLiteral("find-window-folder-completions"));
     m_patternLabel = new QLabel(QStringLiteral("Look in files matching:"), m_locationPanel);
     m_patternCombo = new KestComboBox(true, m_locationPanel, QStringLiteral("find-window-file-match-combo:flat"));
     for (const QString &filter : m_sources.fileFilters)
