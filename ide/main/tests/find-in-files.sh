@@ -2,8 +2,9 @@
 # Find in Files as a user does it, on a copy of examples/helloc: Edit's Find In Files (its key)
 # opens the dialog, the word typed is searched in the entire solution, the Find window lists
 # each line that holds it under its file with the status of the search, and Return on a hit
-# opens the file at that line. The hits are grep's over the solution's sources. Then the dialog
-# searches a folder of the repository for find-window.png and find-in-files.png.
+# opens the file at that line, where Find in Document lists the lines of the word at the caret.
+# The hits are grep's over the solution's sources. Then the dialog searches a folder of the
+# repository for find-window.png and find-in-files.png.
 # Usage: find-in-files.sh <kestrum> <source directory> [screenshot directory]
 set -eu
 kestrum=$1
@@ -49,6 +50,11 @@ key Return
 wait 800
 print $editor windowTitle
 print $editor statusText
+# Find in Document on the word at the caret lists the document's lines that hold it.
+call @main findInDocument
+until 60000 \$ide_find_window searching false
+wait 300
+print \$ide_find_window statusText
 # A folder of the repository with the options shown, for the screenshots.
 modal Ctrl+Shift+F
 until 30000 @modal windowTitle Find in Files
@@ -92,5 +98,6 @@ expect find '$code-edit.windowTitle' 1 "main.c"
 value find '$code-edit.statusText' 1 | grep -q "^Ln $first Col " || fail "the editor is at $(value find '$code-edit.statusText' 1)"
 files=$(grep -rlF --include='*.cpp' --include='*.h' FindParameters "$source/ide/search" | wc -l)
 matches=$(grep -rF --include='*.cpp' --include='*.h' FindParameters "$source/ide/search" | wc -l)
-expect find \$ide_find_window.statusText 2 "Search complete $dash $matches matches in $files files"
+expect find \$ide_find_window.statusText 2 "Search complete $dash $hits matches"
+expect find \$ide_find_window.statusText 3 "Search complete $dash $matches matches in $files files"
 echo "find in files: ok"
