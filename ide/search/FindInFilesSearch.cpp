@@ -110,8 +110,10 @@ bool FindInFilesSearch::run(const FindOptions &options)
         endSearch();
         break;
     default:
-        // The search of everything walks the IDE's windows; the engine has none to walk.
+        // The search of everything walks the IDE's windows, which only the host knows.
         beginSearch();
+        if (!options.findText.isEmpty())
+            matchCount_ += host_.searchEverything(options.findText);
         endSearch();
         break;
     }
@@ -161,7 +163,9 @@ QString FindInFilesSearch::statusText() const
         text += QStringLiteral("%1 match").arg(matchCount_);
         if (matchCount_ > 1)
             text += QStringLiteral("es");
-        if (last_.context != 0) {
+        // A document search names no file count, nor does the search of everything, whose
+        // rows are the windows' links rather than lines of files.
+        if (last_.context != 0 && last_.context != 6) {
             text += QStringLiteral(" in %1 file").arg(matchedFiles_);
             if (matchedFiles_ > 1)
                 text += QLatin1Char('s');

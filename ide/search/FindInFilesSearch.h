@@ -36,6 +36,9 @@ public:
     // The folder text with its macros expanded; as written when they cannot be.
     virtual QString expandFolder(const QString &folder) { return folder; }
     virtual const OpenDocumentLines *openDocumentLines() { return nullptr; }
+    // The search of everything: the rows the IDE's searchable windows give for the text, listed
+    // by the host; answers how many it listed.
+    virtual int searchEverything(const QString &text) { (void)text; return 0; }
 
     // The result list.
     virtual void clearResults() {}

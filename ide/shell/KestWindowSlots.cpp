@@ -4,8 +4,15 @@
 
 #include "ide/shell/KestWindow.h"
 
+#include "core/FindParameters.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/shell/EditorController.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/SessionController.h"
+#include "ide/shell/ShellDialogs.h"
+#include "project/tools/TagSearch.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -86,21 +93,91 @@ void KestWindow::viewProjectProperties()
         explorer->showProperties();
 }
 
-void KestWindow::findInFiles() {}
+void KestWindow::findInFiles()
+{
+    QString text;
+    if (CodeEdit *editor = editorController().activeCodeEdit(true))
+        text = editor->selectedTextOrWord();
+    dialogs().execFindInFiles(this, text);
+}
 
-void KestWindow::findInDocument() {}
+namespace {
 
-void KestWindow::findInProject() {}
+// The search of the word at the caret (as a whole word) or of the one-line selection, both
+// with their case, in the context; nothing without an editor or a text.
+bool wordOrSelectionSearch(CodeEdit *editor, int context, FindParameters &options)
+{
+    if (!editor)
+        return false;
+    bool fromSelection = false;
+    const QString text = editor->selectedTextOrWord(&fromSelection);
+    if (text.isEmpty())
+        return false;
+    options = FindParameters();
+    options.findText = text;
+    options.flags = FindParameters::MatchCase | (fromSelection ? 0u : quint32(FindParameters::WholeWord));
+    options.context = context;
+    return true;
+}
 
-void KestWindow::findInSolution() {}
+bool searchDependencies(const ShellContext &context)
+{
+    const EnvironmentSettings *settings = context.environment();
+    const EnvironmentPropertyValue *value =
+        settings ? settings->catalogueSetting(QStringLiteral("Find In Files/Search Dependencies")) : nullptr;
+    return value && value->toBool();
+}
 
-void KestWindow::findTags(const QStringList &) {}
+} // namespace
 
-void KestWindow::findFixmeTags() {}
+void KestWindow::findInDocument()
+{
+    FindParameters options;
+    if (wordOrSelectionSearch(editorController().activeCodeEdit(true), FindParameters::CurrentDocument, options))
+        findInFiles(options);
+}
 
-void KestWindow::findAttentionTags() {}
+void KestWindow::findInProject()
+{
+    FindParameters options;
+    if (!wordOrSelectionSearch(editorController().activeCodeEdit(true), FindParameters::CurrentProject, options))
+        return;
+    if (searchDependencies(shellContext))
+        options.flags |= FindParameters::Dependencies;
+    options.fileTypes = QStringLiteral("*.*");
+    findInFiles(options);
+}
 
-void KestWindow::findLintTags() {}
+void KestWindow::findInSolution()
+{
+    FindParameters options;
+    if (!wordOrSelectionSearch(editorController().activeCodeEdit(true), FindParameters::EntireSolution, options))
+        return;
+    if (searchDependencies(shellContext))
+        options.flags |= FindParameters::Dependencies;
+    options.fileTypes = QStringLiteral("*.*");
+    findInFiles(options);
+}
+
+void KestWindow::findTags(const QStringList &tags)
+{
+    findInFiles(tagSearchOptions(tags, searchDependencies(shellContext)));
+}
+
+void KestWindow::findFixmeTags()
+{
+    findTags(tagSettingWords(shellContext.environment(), QStringLiteral("Text Editor/FIXME Tags")));
+}
+
+void KestWindow::findAttentionTags()
+{
+    findTags(tagSettingWords(shellContext.environment(), QStringLiteral("Text Editor/ATTENTION Tags")));
+}
+
+void KestWindow::findLintTags()
+{
+    findTags(tagSettingWords(shellContext.environment(), QStringLiteral("Text Editor/LINT Tags")));
+}
 
 void KestWindow::updateFeeds() {}
 

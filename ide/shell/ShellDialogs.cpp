@@ -41,3 +41,5 @@ QString ShellDialogs::execProjectOpenDialog(QWidget *parent, int place, const Vi
 bool ShellDialogs::dynamicPage(const QString &, QString &, QString &) { return false; }
 
 QWidget *ShellDialogs::createOptionsDialog(const QString &, QWidget *) { return nullptr; }
+
+void ShellDialogs::execFindInFiles(QWidget *, const QString &) {}

@@ -61,4 +61,7 @@ public:
     // When it is a PageDialog, the page it shows when it closes is the one the options command
     // opens next time.
     virtual QWidget *createOptionsDialog(const QString &page, QWidget *parent);
+    // The find in files dialog of the window, kept from one use to the next, run modally with
+    // the text in its find field (an empty text leaves the field as it was).
+    virtual void execFindInFiles(QWidget *parent, const QString &text);
 };

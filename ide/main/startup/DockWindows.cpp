@@ -18,6 +18,7 @@
 #include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/explorer/ProjectWindow.h"
+#include "ide/search/gui/find/FindWindow.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestWindow.h"
@@ -333,6 +334,23 @@ KestDockWindow *createTargetWindow(const DockWindowRow &row, KestWindow *window)
                             std::move(setup), std::move(host));
 }
 
+// The find window over the solution of the moment, the explorer's active project and the
+// configuration chosen, with the run's file-type filters as its patterns.
+KestDockWindow *createFindWindow(const DockWindowRow &row, KestWindow *window)
+{
+    FindWindowSources sources;
+    sources.shell.projects = [] { return projectSystem(); };
+    sources.shell.settings = [] { return environmentSettings(); };
+    sources.shell.macros = [] { return macroSystem(); };
+    sources.activeProject = [window] { return window->activeProject(); };
+    sources.configuration = [window] { return window->activeBuildConfiguration(); };
+    sources.fileFilters = FileFilterRegistry::instance().filters();
+    sources.dockSite = [row](const QString &perspective) { return rowSite(row, perspective); };
+    return new FindWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                          QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                          std::move(sources));
+}
+
 } // namespace
 
 const QList<DockWindowRow> &dockWindowTable()
@@ -495,7 +513,9 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             windows.symbols = symbols;
             window->debugController().setDebugWindows(windows);
             dock = symbols;
-        } else if (key == QLatin1String("FrameBufferWindow"))
+        } else if (key == QLatin1String("FindWindow"))
+            dock = createFindWindow(row, window);
+        else if (key == QLatin1String("FrameBufferWindow"))
             dock = new FrameBufferWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                          window, QString::fromLatin1(row.objectName));
         else

@@ -4,6 +4,7 @@
 #include "debugger/gui/VerifyDiffDialog.h"
 #include "ide/help/gui/IdePlaceSources.h"
 #include "ide/search/gui/QuickOpenDialog.h"
+#include "ide/search/gui/find/FindFilesDialog.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/windows/EnvironmentOptionsDialog.h"
@@ -81,4 +82,15 @@ void IdeDialogs::execVerifyDiff(const QString &firstName, LoadFileSections &firs
     // Two files compared as images: their offsets take a 32-bit address's eight digits.
     VerifyDiffDialog dialog(firstName, first, secondName, second, 8, m_window);
     dialog.exec();
+}
+
+void IdeDialogs::execFindInFiles(QWidget *parent, const QString &text)
+{
+    if (!m_findInFiles)
+        m_findInFiles = new FindFilesDialog(environmentSettings(), parent ? parent : m_window);
+    if (!text.isEmpty())
+        m_findInFiles->setFindText(text);
+    // Shown by the modal run itself: a dialog already visible would not become modal.
+    m_findInFiles->focusFindField();
+    m_findInFiles->exec();
 }

@@ -4,8 +4,11 @@
 
 #include "ide/shell/ShellDialogs.h"
 
+#include <QPointer>
+
 #include <memory>
 
+class FindFilesDialog;
 class IdePlaceSources;
 class KestWindow;
 class SourceBrowserSymbols;
@@ -22,10 +25,13 @@ public:
     QWidget *createOptionsDialog(const QString &page, QWidget *parent) override;
     void execVerifyDiff(const QString &firstName, LoadFileSections &first, const QString &secondName,
                         LoadFileSections &second) override;
+    // The window's one find in files dialog, made on first use with the window as parent.
+    void execFindInFiles(QWidget *parent, const QString &text) override;
 
 private:
     KestWindow *m_window;
     std::unique_ptr<SourceBrowserSymbols> m_symbols;
     // The places of the popups; asked anew whenever a place is listed.
     std::unique_ptr<IdePlaceSources> m_places;
+    QPointer<FindFilesDialog> m_findInFiles;
 };

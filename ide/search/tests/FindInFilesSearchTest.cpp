@@ -324,4 +324,58 @@ TEST(FindInFilesOracle, AgreesWithGrep)
     }
 }
 
+// The same over the repository's own sources: every (file, line) hit of the C++ files of four
+// libraries, for literal, case-blind, whole-word and extended searches, is GNU grep's.
+TEST(FindInFilesOracle, AgreesWithGrepOverTheSourceTree)
+{
+    const QString grep = QStandardPaths::findExecutable("grep");
+    if (grep.isEmpty())
+        GTEST_SKIP() << "grep not installed";
+    const QDir root(QStringLiteral(TARVEX_SOURCE_DIR));
+    const QStringList folders{"core", "kit", "project", "ide"};
+    struct Query {
+        QString text;
+        quint32 bits;
+        QStringList grepArgs;
+    };
+    const Query queries[] = {
+        {"findInFiles", FindParameters::MatchCase, {"-F"}},
+        {"searchbox", 0, {"-F", "-i"}},
+        {"count", FindParameters::MatchCase | FindParameters::WholeWord, {"-F", "-w"}},
+        {"Path", FindParameters::WholeWord, {"-F", "-w", "-i"}},
+        {"(void)", FindParameters::MatchCase, {"-F"}},
+        {"Find(In|Window)[A-Z]", FindParameters::MatchCase | FindParameters::Regexp, {"-E"}},
+        {"^#include \"kit/[A-Z]", FindParameters::MatchCase | FindParameters::Regexp, {"-E"}},
+    };
+    for (const Query &q : queries) {
+        QSet<QString> ours;
+        for (const QString &folder : folders) {
+            RecordingHost host;
+            FindInFilesSearch search(host);
+            ASSERT_TRUE(search.run(options(5, q.text, q.bits, "*.cpp *.h", root.filePath(folder))));
+            for (const Row &r : host.rows)
+                ours.insert(root.relativeFilePath(r.bookmark.location) + ":" + QString::number(r.bookmark.line));
+        }
+        QProcess p;
+        p.setWorkingDirectory(root.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", "C");
+        p.setProcessEnvironment(environment);
+        p.start(grep, QStringList{"-rn", "--include=*.cpp", "--include=*.h", "--exclude=.*", "--exclude-dir=.*"} +
+                          q.grepArgs + QStringList{"-e", q.text} + folders);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        QSet<QString> theirs;
+        for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(':');
+            theirs.insert(QDir::cleanPath(parts[0]) + ":" + parts[1]);
+        }
+        EXPECT_FALSE(theirs.isEmpty()) << q.text.toStdString();
+        EXPECT_EQ(ours.size(), theirs.size()) << q.text.toStdString();
+        EXPECT_TRUE(ours == theirs) << q.text.toStdString() << ": only ours "
+                                    << QStringList((ours - theirs).values()).mid(0, 5).join(' ').toStdString()
+                                    << "; only grep's "
+                                    << QStringList((theirs - ours).values()).mid(0, 5).join(' ').toStdString();
+    }
+}
+
 }  // namespace
