@@ -23,6 +23,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QHeaderView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -31,6 +32,13 @@
 namespace {
 
 const QString defaultFillKey = QStringLiteral("Environment/Bookmark Default Fill");
+
+// Names the strip's colour buttons, so scripted runs can pick a colour by name.
+void nameColourButtons(PaletteStrip *strip, const QString &prefix)
+{
+    for (QToolButton *button : strip->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+        button->setObjectName(prefix + button->text());
+}
 
 // A file's text of a line as the "Text" column shows it: white space simplified.
 QString lineText(CodeEdit *editor, int line)
@@ -115,6 +123,7 @@ BookmarksWindow::BookmarksWindow(const QString &title, const QPixmap &icon, cons
     auto *fillMenu = new KestPopupMenu(fillButton, QStringLiteral("bookmark-default-fill-menu"));
     fillMenu->setSideMarginOff(true);
     auto *strip = new PaletteStrip(fillMenu, QStringLiteral("bookmark-default-fill-strip"), 1, false);
+    nameColourButtons(strip, QStringLiteral("bookmark-default-fill-"));
     auto *stripItem = new QWidgetAction(fillMenu);
     stripItem->setDefaultWidget(strip);
     fillMenu->addAction(stripItem);
@@ -587,6 +596,7 @@ KestPopupMenu *BookmarksWindow::makeContextMenu(QTreeWidgetItem *item, int colum
     auto *menu = new KestPopupMenu(this, QStringLiteral("bookmark-context-menu"));
     auto addStrip = [this](KestPopupMenu *holder) {
         auto *strip = new PaletteStrip(holder, QStringLiteral("bookmark-flag-strip"), 1, false);
+        nameColourButtons(strip, QStringLiteral("bookmark-flag-"));
         auto *action = new QWidgetAction(holder);
         action->setDefaultWidget(strip);
         holder->addAction(action);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ide/editor/kest/KestEditorWindows.h"
+#include "ide/search/gui/bookmarks/BookmarkItem.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/ShellContext.h"
 #include "kit/KestListView.h"
@@ -20,7 +21,6 @@
 #include <memory>
 
 class BookmarkEditDialog;
-class BookmarkItem;
 class CodeEdit;
 class EnvironmentPropertyValue;
 class FilePath;
