@@ -35,6 +35,9 @@ public:
     // A row can be dragged only with a path.
     void setPath(const QString &path);
     void setLine(int line);
+    // Moves the row's line without telling the view: line tracking moves many rows at once and
+    // has the view redraw them together.
+    void shiftLine(int delta) { m_line += delta; }
     void setColumn(int column);
     // Sorts the list again.
     void setNumber(int number);

@@ -77,6 +77,13 @@ QList<Bookmark> BookmarkListView::selectedLinks() const
     return links;
 }
 
+void BookmarkListView::linesMoved()
+{
+    // A move keeps the rows' order (a file's rows keep theirs among themselves, and other
+    // files' rows do not move), so there is nothing to sort; only the texts are new.
+    viewport()->update();
+}
+
 QStringList BookmarkListView::mimeTypes() const
 {
     return {QLatin1String(Bookmark::dragMimeType), QStringLiteral("text/uri-list")};
@@ -516,28 +523,35 @@ void BookmarksWindow::editorLinesChanged(const FilePath &file, int line, int del
 void BookmarksWindow::linesInserted(const FilePath &file, int after, int count)
 {
     const QString path = file.path();
+    bool moved = false;
     for (BookmarkItem *row : rows())
-        if (row->path() == path && row->line() > after)
-            row->setLine(row->line() + count);
-    sortRows();
+        if (row->line() > after && row->path() == path) {
+            row->shiftLine(count);
+            moved = true;
+        }
+    if (moved)
+        list->linesMoved();
 }
 
 void BookmarksWindow::linesDeleted(const FilePath &file, int first, int count)
 {
     const QString path = file.path();
+    bool moved = false;
     for (BookmarkItem *row : rows()) {
-        if (row->path() != path)
+        if (row->line() < first || row->path() != path)
             continue;
-        if (row->line() >= first && row->line() < first + count) {
+        if (row->line() < first + count) {
             // The editor has removed those lines with their marks already.
             suppressEditorUnmark = true;
             deleteItem(row);
             suppressEditorUnmark = false;
-        } else if (row->line() >= first + count) {
-            row->setLine(row->line() - count);
+        } else {
+            row->shiftLine(-count);
+            moved = true;
         }
     }
-    sortRows();
+    if (moved)
+        list->linesMoved();
 }
 
 // --- Session ---------------------------------------------------------------------------------------

@@ -42,6 +42,8 @@ public:
 
     // The links of the selected bookmark rows that have a path, in list order.
     QList<Bookmark> selectedLinks() const;
+    // Redraws the rows after their lines moved together.
+    void linesMoved();
 
 protected:
     QStringList mimeTypes() const override;
