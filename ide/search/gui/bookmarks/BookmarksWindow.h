@@ -8,6 +8,7 @@
 #include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/search/gui/bookmarks/BookmarkItem.h"
 #include "ide/shell/KestDockWindow.h"
+#include "ide/shell/LocateInterface.h"
 #include "ide/shell/ShellContext.h"
 #include "kit/KestListView.h"
 #include "project/build/Bookmark.h"
@@ -51,7 +52,10 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
 };
 
-class BookmarksWindow : public KestDockWindow, public SessionObject, public BookmarksWindowInterface {
+class BookmarksWindow : public KestDockWindow,
+                        public LocateInterface,
+                        public SessionObject,
+                        public BookmarksWindowInterface {
     Q_OBJECT
     // What scripted runs read: every row as "<file location> <colour name>" in list order, the
     // current bookmark's file location, and the bookmarked lines of each open editor.
@@ -137,8 +141,9 @@ public slots:
     void prevBookmarkInDocument();
     void firstBookmarkInDocument();
     void lastBookmarkInDocument();
-    void locateNext() { nextBookmark(); }
-    void locatePrevious() { prevBookmark(); }
+    // The main window's next and previous location while this window is the one shown.
+    void locateNext() override { nextBookmark(); }
+    void locatePrevious() override { prevBookmark(); }
     void clearBookmark();
     void clearAllBookmarksInDocument();
     void clearAllBookmarks() { clearAllBookmarks(false); }

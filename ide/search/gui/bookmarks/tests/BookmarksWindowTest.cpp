@@ -220,6 +220,24 @@ TEST_F(BookmarksWindowTest, NavigationWalksTheListAndSaysWhenItWraps)
     EXPECT_EQ(bookmarks->currentText(), "a.c : 8");
 }
 
+TEST_F(BookmarksWindowTest, AFreshListWrapsBackwardsAndOneRowWrapsOntoItself)
+{
+    bookmarks->addBookmark(mainC, 1, 0, 0, 0);
+    bookmarks->addBookmark(mainC, 4, 0, 0, 0);
+    QSignalSpy messages(bookmarks, &BookmarksWindow::message);
+    // Before any jump: back goes to the last row and says it wrapped.
+    LocateInterface *locator = bookmarks;
+    locator->locatePrevious();
+    EXPECT_EQ(bookmarks->currentText(), "main.c : 5");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.takeFirst().at(0).toString(), "Search wrapped, now at last bookmark");
+    bookmarks->removeBookmarkAt(mainC, 1);
+    locator->locateNext();
+    EXPECT_EQ(bookmarks->currentText(), "main.c : 5");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.takeFirst().at(0).toString(), "Search wrapped, now at first bookmark");
+}
+
 TEST_F(BookmarksWindowTest, RowsFollowInsertedAndDeletedLinesOfTheirFileOnly)
 {
     FakeCodeEdit *edit = editor(QStringLiteral("main.c"), lines(30));
