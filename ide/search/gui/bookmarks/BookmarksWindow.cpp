@@ -591,12 +591,9 @@ void BookmarksWindow::restoreSessionState(QDomDocument &document, QDomElement &e
         QTreeWidgetItem *last = list->topLevelItemCount() ? list->topLevelItem(list->topLevelItemCount() - 1) : nullptr;
         auto *row = new BookmarkItem(list, last);
         readSessionElement(document, child, row, "BookmarkItem");
-        if (row->path().isEmpty() || row->line() < 0) {
-            delete row;
-            continue;
-        }
         // An editor open already shows what the session brings back.
-        markEditorLine(row->path(), row->line(), row->color());
+        if (!row->path().isEmpty())
+            markEditorLine(row->path(), row->line(), row->color());
     }
     sortRows();
 }
@@ -689,7 +686,9 @@ void BookmarksWindow::editBookmark()
     if (result != QDialog::Accepted || !edited)
         return;
     const Bookmark changed = dialog.editedLink();
-    row->setExtra(changed.text);
+    // The title field shows the file name when the row has no text: only a typed title counts.
+    if (changed.text != link.title())
+        row->setExtra(changed.text);
     const QString path = FilePath(changed.location).path();
     if (!path.isEmpty() && path != row->path()) {
         markEditorLine(row->path(), row->line(), 0);

@@ -20,7 +20,10 @@
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 
+#include <QApplication>
 #include <QDomDocument>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
@@ -364,6 +367,15 @@ TEST_F(BookmarksWindowTest, TheSessionElementRoundTripsAndSkipsForeignElements)
     QDomElement none;
     bookmarks->restoreSessionState(document, none, QStringLiteral("/w"));
     EXPECT_TRUE(bookmarks->rows().isEmpty());
+
+    // A bookmark element without attributes is an empty row, which cannot be dragged.
+    QDomElement bare = document.createElement(QStringLiteral("Bookmarks"));
+    bare.appendChild(document.createElement(QStringLiteral("BookmarkItem")));
+    bookmarks->restoreSessionState(document, bare, QStringLiteral("/w"));
+    ASSERT_EQ(bookmarks->rows().size(), 1);
+    EXPECT_TRUE(bookmarks->rows().front()->path().isEmpty());
+    EXPECT_EQ(bookmarks->rows().front()->line(), -1);
+    EXPECT_FALSE(bookmarks->rows().front()->flags() & Qt::ItemIsDragEnabled);
 }
 
 TEST_F(BookmarksWindowTest, TheContextMenuDependsOnTheColumnAndRecolours)
@@ -424,6 +436,21 @@ TEST_F(BookmarksWindowTest, AnAcceptedEditIsApplied)
     bookmarks->editBookmark();
     EXPECT_EQ(row->extra(), "the third line");
     EXPECT_EQ(row->text(2), "the third line");
+
+    // A row without text shows the file name as title; accepting it untouched keeps no text,
+    // while a new location moves the row and its mark to that file.
+    FakeCodeEdit *other = editor(QStringLiteral("other.c"), lines(5));
+    BookmarkItem *bare = bookmarks->addBookmark(FilePath(QStringLiteral("/fake/none.c")), 1, 0, 0, 0);
+    bookmarks->listView()->setCurrentItem(bare);
+    bookmarks->runEditDialog = [](BookmarkEditDialog &dialog) {
+        EXPECT_EQ(dialog.titleEdit()->text(), "none.c");
+        dialog.urlEdit()->setText(QStringLiteral("/fake/other.c"));
+        return int(QDialog::Accepted);
+    };
+    bookmarks->editBookmark();
+    EXPECT_EQ(bare->extra(), "");
+    EXPECT_EQ(bare->path(), "/fake/other.c");
+    EXPECT_EQ(other->bookmarkedLinesText(), "2");
 }
 
 TEST_F(BookmarksWindowTest, SelectedRowsDragAsLinksAndFiles)
@@ -455,6 +482,30 @@ TEST_F(BookmarksWindowTest, SelectedRowsDragAsLinksAndFiles)
         files << url.toLocalFile();
     files.sort();
     EXPECT_EQ(files, (QStringList{"/fake/a.c", "/fake/main.c"}));
+
+    // Dropped on a window that takes links, the drop brings every row's link.
+    struct LinkTarget : QWidget {
+        QList<Bookmark> received;
+        LinkTarget() { setAcceptDrops(true); }
+        void dragEnterEvent(QDragEnterEvent *event) override
+        {
+            if (BookmarkDragObject::canDecode(event->mimeData()))
+                event->acceptProposedAction();
+        }
+        void dropEvent(QDropEvent *event) override
+        {
+            received = BookmarkDragObject::decode(event->mimeData());
+            event->acceptProposedAction();
+        }
+    } target;
+    target.resize(100, 100);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+    ASSERT_EQ(target.received.size(), 2);
+    EXPECT_EQ(target.received[0].text, dropped[0].text);
 
     // A row restored without a path cannot be dragged.
     BookmarkItem empty(list, nullptr);
