@@ -162,7 +162,8 @@ BookmarkEditDialog::BookmarkEditDialog(HistoryManager *store, Bookmark &link, QW
     grid->addWidget(m_published, 8, 1);
 
     connect(m_title, &QLineEdit::textChanged, this, &BookmarkEditDialog::titleTextChanged);
-    setButtons(Ok | DefaultButton | AcceptButton, Cancel | EscapeButton | RejectButton, 0, 300);
+    // 0x2101 and 0x4202: OK, the default, accepts; Cancel, the escape button, rejects.
+    setButtons(0x2101, 0x4202, 0, 300);
     m_title->setFocus();
 }
 

@@ -667,7 +667,7 @@ void BookmarksWindow::setDefaultBookmarkFill(const QString &colorName)
 
 void BookmarksWindow::settingChanged(const QString &key)
 {
-    KestDockWindow::settingChanged(key);
+    // The dock window follows its own tool strip setting through its own connection.
     if (key == defaultFillKey)
         fillButton->setIcon(QIcon(fillSwatch(defaultBookmarkFill())));
 }
