@@ -177,7 +177,7 @@ BookmarksWindow::BookmarksWindow(const QString &title, const QPixmap &icon, cons
     contentsLayout()->addWidget(list, 100);
     setFocusProxy(list);
 
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row) { goToBookmark(row); });
+    // Activation is a double click and Return alike.
     connect(list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *row) { goToBookmark(row); });
     connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         const QModelIndex index = list->indexAt(point);

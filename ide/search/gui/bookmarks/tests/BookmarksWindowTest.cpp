@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,12 @@ TEST_F(BookmarksWindowTest, NumberedBookmarksMoveToTheCursorLine)
     EXPECT_EQ(bookmarks->findNumbered(-3)->line(), 5);
     EXPECT_EQ(edit->bookmarkedLinesText(), "6");
     QSignalSpy located(bookmarks, &BookmarksWindow::locateBookmark);
+    // Return on a row goes there once.
+    BookmarkListView *list = bookmarks->listView();
+    list->setCurrentItem(bookmarks->rows().front());
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(located.size(), 1);
+    EXPECT_EQ(located.takeFirst().at(0).value<Bookmark>().line, 6);
     bookmarks->goToBookmark2();
     EXPECT_EQ(located.size(), 0);
     bookmarks->goToBookmark3();
