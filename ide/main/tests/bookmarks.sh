@@ -2,7 +2,8 @@
 # Bookmarks from end to end on a copy of examples/helloc, driven by the keys a user presses:
 # Ctrl+F2 on lines of main.c adds rows to the Bookmarks window and marks in the margin, the
 # window's default-fill button turns the next one red, Ctrl+K Ctrl+N walks them in the window's
-# order (colour, file, line) and wraps, a line typed above them moves rows and marks; closing
+# order (colour, file, line) and wraps, a line typed above them moves rows and marks, Find's
+# Mark All adds rows for its lines in the new default colour; closing
 # the solution writes the "Bookmarks" element into the session file, and opening the solution
 # again brings the rows and the marks back.
 # Usage: bookmarks.sh <kestrum> <source directory> [screenshot directory]
@@ -79,6 +80,17 @@ key Return
 wait 100
 print $bm rowsText
 print $bm editorMarks
+later call $editor findDialog
+until 30000 @modal windowTitle Find
+wait 200
+key Ctrl+A
+type puts
+click Mark All
+wait 200
+call @modal reject
+wait 300
+print $bm rowsText
+print $bm editorMarks
 focus $bm
 wait 200
 ${shots:+shot bookmarks $bm}
@@ -102,6 +114,8 @@ expect edit "$bm.currentText" 3 "main.c : 8"
 expect edit "$bm.currentText" 4 "main.c : 11"
 expect edit "$bm.rowsText" 3 "main.c : 12 Red; main.c : 5 Green; main.c : 9 Green"
 expect edit "$bm.editorMarks" 3 "main.c: 5, 9, 12"
+expect edit "$bm.rowsText" 4 "main.c : 4 Red; main.c : 10 Red; main.c : 12 Red; main.c : 5 Green; main.c : 9 Green"
+expect edit "$bm.editorMarks" 4 "main.c: 4, 5, 9, 10, 12"
 expect edit "@main.windowTitle" 1 "Kestrum for MSP430"
 
 session=$(ls "$work"/ide/*.kxs 2>/dev/null | head -1)
@@ -113,7 +127,9 @@ from xml.dom import minidom
 rows = minidom.parse(sys.argv[1]).getElementsByTagName('Bookmarks')[0].getElementsByTagName('BookmarkItem')
 got = [(r.getAttribute('path'), r.getAttribute('line'), r.getAttribute('extra')) for r in rows]
 main = sys.argv[2]
-want = [(main, '11', 'printf("%d squared is %d\\n", i, i * i);'), (main, '4', 'int printf(const char *format, ...);'), (main, '8', 'int i;')]
+want = [(main, '3', 'int puts(const char *text);'), (main, '9', 'puts("Hello from C on the MSP430 simulator");'),
+        (main, '11', 'printf("%d squared is %d\\n", i, i * i);'), (main, '4', 'int printf(const char *format, ...);'),
+        (main, '8', 'int i;')]
 if got != want:
     print('session rows', got)
     sys.exit(1)
@@ -132,6 +148,6 @@ print $bm rowsText
 print $bm editorMarks
 close
 STEPS
-expect reopen "$bm.rowsText" 1 "main.c : 12 Red; main.c : 5 Green; main.c : 9 Green"
-expect reopen "$bm.editorMarks" 1 "main.c: 5, 9, 12"
+expect reopen "$bm.rowsText" 1 "main.c : 4 Red; main.c : 10 Red; main.c : 12 Red; main.c : 5 Green; main.c : 9 Green"
+expect reopen "$bm.editorMarks" 1 "main.c: 4, 5, 9, 10, 12"
 echo "bookmarks: ok"
