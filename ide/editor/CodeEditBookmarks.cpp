@@ -4,6 +4,7 @@
 #include "ide/editor/CodeEdit.h"
 
 #include "kit/KestLinearGradient.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 
@@ -14,10 +15,15 @@
 int CodeEdit::defaultBookmarkColour()
 {
     QString name = QStringLiteral("Green");
-    if (EnvironmentSettings *settings = environmentSettings())
-        if (PropertyValue *value = settings->findSetting(QStringLiteral("Environment/Bookmark Default Fill")))
-            if (!value->value().isEmpty())
-                name = value->value();
+    if (EnvironmentSettings *settings = environmentSettings()) {
+        // An internal setting: not registered by key, only in the catalogue.
+        const QString key = QStringLiteral("Environment/Bookmark Default Fill");
+        PropertyValue *value = settings->findSetting(key);
+        if (!value)
+            value = settings->catalogueSetting(key);
+        if (value && !value->value().isEmpty())
+            name = value->value();
+    }
     for (int preset = 1; preset <= 31; ++preset)
         if (KestLinearGradient::fillName(preset).compare(name, Qt::CaseInsensitive) == 0)
             return preset;

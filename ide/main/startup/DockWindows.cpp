@@ -19,6 +19,9 @@
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/explorer/ProjectWindow.h"
 #include "ide/search/gui/find/FindWindow.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/editor/kest/KestEditorWindows.h"
+#include "ide/search/gui/bookmarks/BookmarksWindow.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestWindow.h"
@@ -351,6 +354,27 @@ KestDockWindow *createFindWindow(const DockWindowRow &row, KestWindow *window)
                           std::move(sources));
 }
 
+// The bookmarks window, which the editors reach as their bookmarks window (Mark All too) and
+// the main window by its class name.
+KestDockWindow *createBookmarksWindow(const DockWindowRow &row, KestWindow *window)
+{
+    ShellContext context;
+    context.settings = [] { return environmentSettings(); };
+    auto *bookmarks = new BookmarksWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                          QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                                          std::move(context));
+    bookmarks->setDockSites([row](const QString &perspective) { return rowSite(row, perspective); });
+    if (auto *flavour = dynamic_cast<KestrumWindow *>(window))
+        flavour->editorWindowSet().bookmarks = bookmarks;
+    CodeEdit::setBookmarkAdder([](CodeEdit *editor, int line, int colour) {
+        if (BookmarksWindowInterface *list = KestEditorWindows::of(editor).bookmarks)
+            list->addBookmark(editor->fileName(), line + 1, -1, colour);
+        else
+            editor->CodeEdit::setBookmark(line, colour);
+    });
+    return bookmarks;
+}
+
 } // namespace
 
 const QList<DockWindowRow> &dockWindowTable()
@@ -480,6 +504,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = new TableOutputWindow(row, window);
         else if (key == QLatin1String("BreakpointsWindow"))
             dock = createBreakpointWindow(row, window);
+        else if (key == QLatin1String("BookmarksWindow"))
+            dock = createBookmarksWindow(row, window);
         else if (key == QLatin1String("DisassemblyWindow"))
             dock = makeDisassemblyWindow(row, window);
         else if (key == QLatin1String("TargetsWindow"))
