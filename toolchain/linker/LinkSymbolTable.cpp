@@ -132,9 +132,10 @@ VobjSection *LinkSymbolTable::linkSection(VobjName name)
     return m_context.outputModule ? m_context.outputModule->findSectionInfo(name) : nullptr;
 }
 
-void LinkSymbolTable::processLinkIf()
+bool LinkSymbolTable::processLinkIf()
 {
     enum class State { Normal, Keep, Drop };
+    bool dropped = false;
     for (VobjSection *section : m_context.outputModule->sections) {
         State state = State::Normal;
         for (VobjFragment *fragment : section->fragments) {
@@ -169,7 +170,9 @@ void LinkSymbolTable::processLinkIf()
                 if (keep)
                     items[kept++] = item;
             }
+            dropped = dropped || kept != items.size();
             items.resize(kept);
         }
     }
+    return dropped;
 }
