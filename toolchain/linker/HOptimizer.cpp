@@ -301,7 +301,14 @@ int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int
         }
         total += changes;
         ++iterations;
-        m_codeAsLaidOut = changes == 0;
+        // Only passes that count every change they keep and place nothing themselves leave
+        // the code as laid out when they count none: those that run without optimisations.
+        // Others (code motion places items for its trials and keeps small gains it does not
+        // count) are followed by a full layout.
+        m_codeAsLaidOut = changes == 0
+            && !(copyPropagationOn || jumpThreadingOn || jumpChainingOn || deadCodeEliminationOn || crossJumpingOn
+                 || tailMergingOn || codeMotionOn || codeFactoringOn || peepholesOn || blockLocalizationOn
+                 || subroutineFlatteningOn);
         if (changes == 0 || iterations >= limit)
             break;
     }
