@@ -158,6 +158,22 @@
 // time, 3 MB more peak). What would still cut the time: fewer system calls an input (the
 // size from the read itself instead of fstat, which changes what a pipe or device as input
 // does), and a smaller executable.
+//
+// Then fewer layouts and cheaper register runs (load average 20-25 on 15 processors, every one
+// busy), taskset -c 13, -before with the build before, medians of 9 rounds, three runs;
+// ld.lld's time over ours, the highest peak KiB, and the build before's time over ours:
+//   objects   mclink           ld.lld           speed         peak mclink / ld.lld   gain
+//       500   0.028 s          0.035-0.049 s    1.28-1.75x    13,900 / 59,560        0.92-1.03x
+//     2,001   0.052-0.072 s    0.052-0.069 s    0.96-1.06x    19,268 / 62,828        1.02-1.22x
+//    32,000   0.67-0.87 s      0.38-0.45 s      0.51-0.59x   127,692 / 128,632       1.06-1.35x
+// What changed: an address resolution that would only repeat one that came to rest (its last
+// round moved and relaxed nothing) keeps the addresses, so a link without optimisations lays
+// its items out 3 times instead of 7; a stretch of shared register symbols that module after
+// module writes keeps the bytes that stay the same; a kept register run is entered with its
+// tables grown once; the publics are collected without a search when their names come in
+// handle order. Instructions (callgrind): 2,001 objects 100.8 M -> 90.0 M, 8,000 objects
+// 385.5 M -> 341.4 M (48,190 -> 42,680 an object). At 500 objects start-up dominates and the
+// gain is within the noise; the wall times move by a third from one run to the next.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
