@@ -2,7 +2,12 @@
 // the core this program runs on (start it under `taskset -c N`), wall time and peak resident
 // memory of each, and our cost per object so that growth with the object count shows.
 //
-//   bench_link_objects [-j JOBS] [-dir DIR] [-rounds R] [COUNT...]   (default 500 2001 8000 32000)
+//   bench_link_objects [-j JOBS] [-dir DIR] [-rounds R] [-before MCLINK] [COUNT...]
+//                                                          (default 500 2001 8000 32000)
+//
+// With -before, that mclink (an earlier build's) runs too, alternated with the other two, and
+// its time, its peak and our speed over it are printed after ld.lld's: a change's gain in one
+// run. Its output must be byte for byte ours.
 //
 // The inputs are generated once per count under DIR (default /tmp/tarvex-link-objects) and
 // kept, so a later run measures the same files: a start module that calls f1, and COUNT-1
@@ -153,6 +158,22 @@
 // time, 3 MB more peak). What would still cut the time: fewer system calls an input (the
 // size from the read itself instead of fstat, which changes what a pipe or device as input
 // does), and a smaller executable.
+//
+// Then fewer layouts and cheaper register runs (load average 20-25 on 15 processors, every one
+// busy), taskset -c 13, -before with the build before, medians of 9 rounds, three runs;
+// ld.lld's time over ours, the highest peak KiB, and the build before's time over ours:
+//   objects   mclink           ld.lld           speed         peak mclink / ld.lld   gain
+//       500   0.028 s          0.035-0.049 s    1.28-1.75x    13,900 / 59,560        0.92-1.03x
+//     2,001   0.052-0.072 s    0.052-0.069 s    0.96-1.06x    19,268 / 62,828        1.02-1.22x
+//    32,000   0.67-0.87 s      0.38-0.45 s      0.51-0.59x   127,692 / 128,632       1.06-1.35x
+// What changed: an address resolution that would only repeat one that came to rest (its last
+// round moved and relaxed nothing) keeps the addresses, so a link without optimisations lays
+// its items out 3 times instead of 7; a stretch of shared register symbols that module after
+// module writes keeps the bytes that stay the same; a kept register run is entered with its
+// tables grown once; the publics are collected without a search when their names come in
+// handle order. Instructions (callgrind): 2,001 objects 100.8 M -> 90.0 M, 8,000 objects
+// 385.5 M -> 341.4 M (48,190 -> 42,680 an object). At 500 objects start-up dominates and the
+// gain is within the noise; the wall times move by a third from one run to the next.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -161,6 +182,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <sched.h>
 #include <spawn.h>
 #include <string>
@@ -323,6 +345,14 @@ std::string findOnPath(std::initializer_list<const char *> names)
     return {};
 }
 
+bool sameBytes(const std::string &a, const std::string &b)
+{
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    const std::string first((std::istreambuf_iterator<char>(x)), std::istreambuf_iterator<char>());
+    const std::string second((std::istreambuf_iterator<char>(y)), std::istreambuf_iterator<char>());
+    return !first.empty() && first == second;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -335,6 +365,7 @@ int main(int argc, char **argv)
 {
     std::string root = "/tmp/tarvex-link-objects";
     int jobs = 8, rounds = 5;
+    std::string before;
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -342,6 +373,8 @@ int main(int argc, char **argv)
             jobs = std::atoi(argv[++i]);
         else if (a == "-dir" && i + 1 < argc)
             root = argv[++i];
+        else if (a == "-before" && i + 1 < argc)
+            before = argv[++i];
         else if (a == "-rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else
@@ -364,8 +397,11 @@ int main(int argc, char **argv)
     sched_getaffinity(0, sizeof cpus, &cpus);
     std::printf("processors this run may use: %d (pin with taskset -c N for one); median of %d alternated pairs\n",
                 CPU_COUNT(&cpus), rounds);
-    std::printf("%7s %10s %10s %7s %11s %11s %9s\n", "objects", "mclink s", "ld.lld s", "speed", "mclink KiB",
+    std::printf("%7s %10s %10s %7s %11s %11s %9s", "objects", "mclink s", "ld.lld s", "speed", "mclink KiB",
                 "ld.lld KiB", "us/object");
+    if (!before.empty())
+        std::printf(" %10s %11s %7s", "before s", "before KiB", "gain");
+    std::printf("\n");
     for (const int count : counts) {
         const std::string dir = root + "/" + std::to_string(count);
         if (count < 2 || !generate(dir, count, jobs, has, mc)) {
@@ -379,8 +415,13 @@ int main(int argc, char **argv)
             ours.push_back(name(i) + ".kxo");
             theirs.push_back(name(i) + ".o");
         }
-        std::vector<double> ourTimes, theirTimes;
-        long ourPeak = 0, theirPeak = 0;
+        std::vector<std::string> earlier = ours;
+        if (!before.empty()) {
+            earlier[0] = before;
+            earlier[6] = "before.kxx";
+        }
+        std::vector<double> ourTimes, theirTimes, earlierTimes;
+        long ourPeak = 0, theirPeak = 0, earlierPeak = 0;
         for (int r = 0; r < rounds; ++r) {
             const Run a = runProcess(ours, dir);
             const Run b = runProcess(theirs, dir);
@@ -392,10 +433,25 @@ int main(int argc, char **argv)
             theirTimes.push_back(b.seconds);
             ourPeak = std::max(ourPeak, a.peakKilobytes);
             theirPeak = std::max(theirPeak, b.peakKilobytes);
+            if (!before.empty()) {
+                const Run c = runProcess(earlier, dir);
+                if (c.seconds < 0) {
+                    std::printf("%7d: %s failed\n", count, before.c_str());
+                    return 1;
+                }
+                earlierTimes.push_back(c.seconds);
+                earlierPeak = std::max(earlierPeak, c.peakKilobytes);
+            }
         }
         const double o = median(ourTimes), t = median(theirTimes);
-        std::printf("%7d %10.4f %10.4f %6.2fx %11ld %11ld %9.2f\n", count, o, t, t / o, ourPeak, theirPeak,
+        std::printf("%7d %10.4f %10.4f %6.2fx %11ld %11ld %9.2f", count, o, t, t / o, ourPeak, theirPeak,
                     o / count * 1e6);
+        if (!before.empty()) {
+            const double e = median(earlierTimes);
+            std::printf(" %10.4f %11ld %6.2fx%s", e, earlierPeak, e / o,
+                        sameBytes(dir + "/out.kxx", dir + "/before.kxx") ? "" : "  OUTPUTS DIFFER");
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     return 0;

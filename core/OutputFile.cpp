@@ -79,6 +79,19 @@ int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces)
     return 0;
 }
 
+// The body of a replacing write: every piece, the mode the target keeps or is given, and the
+// bytes on the disk before the rename puts them in the target's place.
+int writeBodyToDisk(int fd, const std::vector<OutputPiece> &pieces, mode_t mode)
+{
+    if (const int error = writeAllPieces(fd, pieces))
+        return error;
+    if (::fchmod(fd, mode) != 0)
+        return errno;
+    if (::fsync(fd) != 0)
+        return errno;
+    return 0;
+}
+
 // The output is written to a file without a name in the target's directory and is given the
 // temporary's name only for the rename into place, so a run killed while it writes (SIGKILL, a
 // power cut) leaves nothing for a later run to find, and the directory is not read for the
@@ -100,11 +113,7 @@ int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiec
     }
     if (opened)
         *opened = true;
-    int error = writeAllPieces(fd, pieces);
-    if (!error && ::fchmod(fd, mode) != 0)
-        error = errno;
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
+    int error = writeBodyToDisk(fd, pieces, mode);
     std::string temp = outputTemporaryPattern(path);
     bool linked = false;
     sigset_t breaks;
@@ -184,11 +193,7 @@ int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pie
         return errno;
     if (opened)
         *opened = true;
-    int error = writeAllPieces(fd, pieces);
-    if (!error && ::fchmod(fd, mode) != 0)
-        error = errno;
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
+    int error = writeBodyToDisk(fd, pieces, mode);
     if (::close(fd) != 0 && !error)
         error = errno;
     if (!error && std::rename(temp.c_str(), path.c_str()) != 0)

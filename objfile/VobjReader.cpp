@@ -466,15 +466,23 @@ bool VobjReader::takeRegisterRun(const Entry &nameEntry)
     --m_depth;
     m_cursor += length;
     const auto ownBefore = uint32_t(m_module->symbols.size() - m_ownCopies);
-    for (const RunSymbol &r : m_runSymbols) {
-        const auto n = size_t(r.alias);
-        if (n >= m_aliases.size())
-            growAliases(n);
-        m_aliases[n] = r.symbol;
-        if (n >= m_sharedAlias.size())
-            m_sharedAlias.resize(m_aliases.size(), 0);
-        m_sharedAlias[n] = uint32_t(m_shared.size() + 1);
-        m_shared.push_back({r.symbol, ownBefore, r.alias});
+    // The tables take the run's highest alias at once; then each symbol is three stores.
+    if (size_t(m_runAliasHigh) >= m_aliases.size())
+        growAliases(size_t(m_runAliasHigh));
+    if (m_sharedAlias.size() < m_aliases.size())
+        m_sharedAlias.resize(m_aliases.size(), 0);
+    const size_t first = m_shared.size();
+    const size_t count = m_runSymbols.size();
+    m_shared.resize(first + count);
+    VobjObject **const aliases = m_aliases.data();
+    uint32_t *const sharedAlias = m_sharedAlias.data();
+    SharedRegister *const shared = m_shared.data() + first;
+    const RunSymbol *const run = m_runSymbols.data();
+    for (size_t k = 0; k < count; ++k) {
+        const auto n = size_t(run[k].alias);
+        aliases[n] = run[k].symbol;
+        sharedAlias[n] = uint32_t(first + k + 1);
+        shared[k] = {run[k].symbol, ownBefore, run[k].alias};
     }
     m_sharedHighest = m_runHighest;
     m_recording = false;

@@ -568,6 +568,48 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
             writeSharedSymbol(symbols[i++]);
             continue;
         }
+        // The rest of the run as a stretch written before, when the pool has room for all of
+        // its names: the same bytes as the walk below makes, from the parts kept.
+        if (const SharedStretch *stretch = sharedStretch(symbols + i, count - i);
+            stretch && poolSize() + stretch->poolBytes <= VobjMaxPoolLength) {
+            const size_t n = count - i;
+            // Each symbol's parts are copied sixteen bytes at a time: room for the overrun.
+            uint8_t *const start = m_body->room(n * (5 * 10 + 8) + 16);
+            uint8_t *at = start;
+            uint8_t *const text = m_pool.room(stretch->poolBytes + 1);
+            std::memcpy(text, stretch->names.data(), stretch->poolBytes);
+            size_t offset = poolSize();
+            const int32_t firstNumber = m_nextObject;
+            int32_t number = firstNumber;
+            for (const SharedStretch::Symbol &symbol : stretch->layout) {
+                uint8_t alias[10] = {};
+                const auto aliasLength = size_t(encodeNumber(alias, uint64_t(int64_t(number))) - alias);
+                at = encodeNumber(at, offset);
+                std::memcpy(at, symbol.nameCodes, sizeof symbol.nameCodes);
+                at += symbol.nameCodeLength;
+                std::memcpy(at, alias, sizeof alias);
+                at += aliasLength;
+                std::memcpy(at, symbol.registerCodes, sizeof symbol.registerCodes);
+                at += symbol.registerCodeLength;
+                std::memcpy(at, alias, sizeof alias);
+                at += aliasLength;
+                at[0] = VobjAlias;
+                at[1] = VobjSetScope;
+                at += 2;
+                offset += symbol.nameLength;
+                ++number;
+            }
+            m_nextObject = number;
+            const auto last = size_t(m_nextObject - 1);
+            if (last >= m_defined.size())
+                m_defined.resize(std::max(last + 1, m_defined.size() + m_defined.size() / 2), false);
+            std::fill(m_defined.begin() + std::ptrdiff_t(firstNumber), m_defined.begin() + std::ptrdiff_t(last + 1), true);
+            m_body->advance(size_t(at - start));
+            m_pool.advance(stretch->poolBytes);
+            trackStack(3);
+            trackStack(-3);
+            return;
+        }
         // The longest stretch of symbols with a name and a register value whose names the pool
         // has room for goes out in one piece, byte for byte as writeSharedSymbol puts each.
         size_t end = i;
@@ -635,6 +677,51 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
         trackStack(3);
         trackStack(-3);
     }
+}
+
+const VobjWriter::SharedStretch *VobjWriter::sharedStretch(VobjSymbol *const *symbols, size_t count)
+{
+    // A short stretch costs more to compare than to write.
+    if (count < 4)
+        return nullptr;
+    SharedStretch &kept = m_stretch;
+    if (kept.symbols.size() != count || !std::equal(kept.symbols.begin(), kept.symbols.end(), symbols)) {
+        if (m_stretchFirst != symbols[0] || m_stretchLast != symbols[count - 1] || m_stretchCount != count) {
+            m_stretchFirst = symbols[0];
+            m_stretchLast = symbols[count - 1];
+            m_stretchCount = count;
+            return nullptr;
+        }
+        kept.symbols.assign(symbols, symbols + count);
+        kept.usable = false;
+        kept.poolBytes = 0;
+        kept.names.clear();
+        kept.layout.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const VobjName name = symbols[i]->storedName();
+            auto *value = vobjCast<VobjRegisterExpr>(symbols[i]->value);
+            if (!name || !value)
+                return nullptr;
+            SharedStretch::Symbol symbol{};
+            symbol.nameLength = uint32_t(name->length);
+            uint8_t *at = encodeNumber(symbol.nameCodes, symbol.nameLength);
+            *at++ = VobjMkString;
+            *at++ = VobjMkSymbol;
+            *at++ = VobjDup;
+            symbol.nameCodeLength = uint8_t(at - symbol.nameCodes);
+            at = symbol.registerCodes;
+            *at++ = VobjMkAlias;
+            at = encodeNumber(at, uint64_t(int64_t(value->registerNumber)));
+            *at++ = VobjRegister;
+            *at++ = VobjSymbolDef;
+            symbol.registerCodeLength = uint8_t(at - symbol.registerCodes);
+            kept.layout.push_back(symbol);
+            kept.names.insert(kept.names.end(), name->text, name->text + name->length);
+            kept.poolBytes += symbol.nameLength;
+        }
+        kept.usable = true;
+    }
+    return kept.usable ? &kept : nullptr;
 }
 
 // What writeSymbol and the scope's walk write for a module's own copy of the symbol (which

@@ -157,6 +157,26 @@ private:
     // Shared symbols that follow one another in a scope's names, as writeSharedSymbol writes
     // them one by one: a module of a link begins its scope with dozens of them.
     void writeSharedSymbols(VobjSymbol *const *symbols, size_t count);
+    // The bytes of a stretch of shared register symbols that stay the same wherever it is
+    // written: modules that share one run of register symbols write that stretch again and
+    // again, with only the pool offsets and the alias numbers new each time.
+    struct SharedStretch {
+        std::vector<VobjSymbol *> symbols; // the stretch, or empty when none is kept
+        bool usable = false;               // every one has a name and a register value
+        size_t poolBytes = 0;
+        std::vector<uint8_t> names;        // their names end to end, as the pool takes them
+        struct Symbol {
+            uint32_t nameLength;
+            uint8_t nameCodeLength;      // [length] MKSTRING MKSYMBOL DUP
+            uint8_t registerCodeLength;  // MKALIAS [register] REGISTER SYMBOLDEF
+            uint8_t nameCodes[16];
+            uint8_t registerCodes[16];
+        };
+        std::vector<Symbol> layout;
+    };
+    // The kept stretch for these symbols, made now if the one kept is another; null when
+    // they cannot go out through it.
+    const SharedStretch *sharedStretch(VobjSymbol *const *symbols, size_t count);
 
     bool m_writeBreaks;
     bool m_finished = false;
@@ -188,6 +208,12 @@ private:
     int m_symbolNesting = 0;
     bool m_writingPendingScopes = false;
     std::vector<VobjScope *> m_pendingScopes;
+    SharedStretch m_stretch;
+    // A stretch met once is kept only when the next call asks for it again, so modules whose
+    // own names split the run into different stretches do not remake it at every call.
+    const VobjSymbol *m_stretchFirst = nullptr;
+    const VobjSymbol *m_stretchLast = nullptr;
+    size_t m_stretchCount = 0;
 };
 
 // The reader's limits the writer keeps to.

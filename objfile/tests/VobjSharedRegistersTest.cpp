@@ -163,6 +163,39 @@ TEST(VobjSharedRegistersList, ModulesDefiningTheSameRegistersShareOneList)
         VobjModule::releaseData(module);
 }
 
+// Modules under one parent, as a link's output holds its inputs, are written by one writer to
+// the same bytes whether they share their register symbols or hold copies: a run of modules
+// alike, one whose own symbol splits its shared ones, and the run of alike ones again.
+TEST(VobjSharedRegistersList, ModulesWrittenTogetherWriteTheBytesOfTheirCopies)
+{
+    const std::vector<uint8_t> plain = moduleFile([](VobjTestBytes &) {});
+    const std::vector<uint8_t> split = moduleFile([](VobjTestBytes &b) {
+        b.str("SP").code(VobjMkSymbol).code(VobjDup).num(9).code(VobjMkAlias).num(0x1234);
+        b.code(VobjSymbolDef).num(9).code(VobjAlias).code(VobjSetScope);
+    });
+    const std::vector<const std::vector<uint8_t> *> files = {&plain, &plain, &plain, &split, &plain, &split,
+                                                             &split, &plain, &plain, &plain};
+    VobjRegisterValues values;
+    VobjModule copies;
+    VobjModule sharing;
+    size_t shared = 0;
+    for (const std::vector<uint8_t> *file : files) {
+        VobjModule *own = readSharing(*file, nullptr);
+        VobjModule *other = readSharing(*file, &values);
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(other, nullptr);
+        shared += other->sharedSymbols ? other->sharedSymbols->size() : 0;
+        // The parent holds their sections, as a link's output does, so that its walk reaches
+        // their scopes.
+        own->setParent(&copies);
+        other->setParent(&sharing);
+        copies.sections.insert(copies.sections.end(), own->sections.begin(), own->sections.end());
+        sharing.sections.insert(sharing.sections.end(), other->sections.begin(), other->sections.end());
+    }
+    EXPECT_EQ(shared, 7 * 4 + 3 * 3u);
+    EXPECT_EQ(writtenBytes(&sharing), writtenBytes(&copies));
+}
+
 // One reader restarted on input after input (as the linker reads its files), with a refused
 // input among them, makes each module as a fresh reader does: nothing of one input's tables
 // (aliases, markers, shared registers) leaks into the next.

@@ -175,6 +175,7 @@ void HOptimizer::run(VobjModule *module)
     m_module = module;
     MemoryArena *previous = setCurrentArena(module->arena());
     const int unbounded = 999999;
+    m_codeAsLaidOut = false;
     removeUnreferencedLabels(module);
     int changesSinceLabelsRemoved =
         performPass(module, &HOptimizer::preProcessInstructions, "pre-process instructions", 1);
@@ -219,6 +220,8 @@ void HOptimizer::run(VobjModule *module)
              || codeMotionOn || codeFactoringOn);
     for (;;) {
         bool changed = !labelsSettled && removeUnreferencedLabels(module);
+        if (changed)
+            m_codeAsLaidOut = false;
         labelsSettled = false;
         changed |= performPass(module, &HOptimizer::relaxAlignConstraints, "relax align constraints", unbounded) != 0;
         if (tailMergingOn) {
@@ -263,7 +266,12 @@ int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int
     int total = 0;
     int iterations = 0;
     for (;;) {
-        m_linker->resolveAddresses(false, true);
+        // After a pass that changed nothing the code is as the last layout found it, and
+        // a layout that came to rest would only be repeated.
+        if (m_codeAsLaidOut)
+            m_linker->resolveAddressesAgain(false, true);
+        else
+            m_linker->resolveAddresses(false, true);
         int changes = 0;
         for (VobjSection *section : m_linker->outputSectionsByName()) {
             (void)module;
@@ -293,6 +301,14 @@ int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int
         }
         total += changes;
         ++iterations;
+        // Only passes that count every change they keep and place nothing themselves leave
+        // the code as laid out when they count none: those that run without optimisations.
+        // Others (code motion places items for its trials and keeps small gains it does not
+        // count) are followed by a full layout.
+        m_codeAsLaidOut = changes == 0
+            && !(copyPropagationOn || jumpThreadingOn || jumpChainingOn || deadCodeEliminationOn || crossJumpingOn
+                 || tailMergingOn || codeMotionOn || codeFactoringOn || peepholesOn || blockLocalizationOn
+                 || subroutineFlatteningOn);
         if (changes == 0 || iterations >= limit)
             break;
     }

@@ -135,4 +135,7 @@ protected:
     VobjModule *m_module = nullptr;
     VobjSection *m_currentSection = nullptr;
     VobjFragment *m_currentFragment = nullptr;
+    // No pass has changed the code since the last layout. What classify marks on the
+    // instructions does not count: it changes no size.
+    bool m_codeAsLaidOut = false;
 };

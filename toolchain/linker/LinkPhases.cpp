@@ -137,10 +137,13 @@ void HLinker::runPhases()
     resolveAddresses(true, false);
 
     progress("Process LINKIF directives...");
-    m_symbols.processLinkIf();
+    const bool linkIfDropped = m_symbols.processLinkIf();
 
     progress("Run final address resolution...");
-    resolveAddresses(true, false);
+    if (linkIfDropped)
+        resolveAddresses(true, false);
+    else
+        resolveAddressesAgain(true, false);
 
     progress("Transfer attributes to output module...");
     transferAttributes();

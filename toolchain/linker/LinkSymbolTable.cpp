@@ -8,7 +8,9 @@
 
 #include "core/ToolDiagnostics.h"
 
+#include <iterator>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -38,19 +40,24 @@ void LinkSymbolTable::defineSymbols()
 
 void LinkSymbolTable::collectPublics()
 {
+    // Names mostly come in handle order (interned as the files are read): one beyond every
+    // name entered goes on at the end without a search.
+    const auto enter = [this](VobjName name, VobjSymbol *symbol) {
+        if (publics.empty() || std::less<VobjName>()(std::prev(publics.end())->first, name))
+            return std::make_pair(publics.emplace_hint(publics.end(), name, symbol), true);
+        return publics.try_emplace(name, symbol);
+    };
     for (VobjModule *module : m_inputs.modules) {
         for (const auto &[name, symbol] : module->publics) {
-            const auto it = publics.find(name);
-            if (it == publics.end())
-                publics.emplace(name, symbol);
-            else
+            const auto [it, entered] = enter(name, symbol);
+            if (!entered)
                 reportDuplicatePublic(symbol, it->second);
         }
     }
     for (VobjModule *module : m_inputs.archiveModules) {
         m_inputs.modules.push_back(module);
         for (const auto &[name, symbol] : module->publics)
-            publics.emplace(name, symbol); // the first definition stays
+            enter(name, symbol); // the first definition stays
     }
 }
 
@@ -132,9 +139,10 @@ VobjSection *LinkSymbolTable::linkSection(VobjName name)
     return m_context.outputModule ? m_context.outputModule->findSectionInfo(name) : nullptr;
 }
 
-void LinkSymbolTable::processLinkIf()
+bool LinkSymbolTable::processLinkIf()
 {
     enum class State { Normal, Keep, Drop };
+    bool dropped = false;
     for (VobjSection *section : m_context.outputModule->sections) {
         State state = State::Normal;
         for (VobjFragment *fragment : section->fragments) {
@@ -169,7 +177,9 @@ void LinkSymbolTable::processLinkIf()
                 if (keep)
                     items[kept++] = item;
             }
+            dropped = dropped || kept != items.size();
             items.resize(kept);
         }
     }
+    return dropped;
 }

@@ -37,8 +37,9 @@ public:
     // the source position of the item that reached it.
     void resolveUndefined(VobjSymbol *symbol, VobjLocus *where);
 
-    // Keeps or drops the items between each LINKIF and its ENDLINKIF by the condition.
-    void processLinkIf();
+    // Keeps or drops the items between each LINKIF and its ENDLINKIF by the condition; true
+    // when it took any item out.
+    bool processLinkIf();
 
     VobjSection *linkSection(VobjName name) override;
     void undefinedSymbol(VobjSymbol *symbol, VobjLocus *where) override { resolveUndefined(symbol, where); }

@@ -35,7 +35,7 @@ void LinkWriter::transferAttributes()
 
 void LinkWriter::writeLinkOutput()
 {
-    m_layout.resolveAddresses(false, false);
+    m_layout.resolveAddressesAgain(false, false);
 
     m_context.progress("Info: Encode instructions...");
     MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());

@@ -32,7 +32,8 @@ public:
     }
 
     void transferAttributes();
-    // The last placement, encoding, checksums and the map.
+    // The last placement, encoding, checksums and the map. Called with the items as the
+    // link's last address resolution left them: a placement that came to rest stands.
     void writeLinkOutput();
     void printMapSymbols(std::ostream &out, const std::vector<VobjSymbol *> &symbols);
     void writeExecutable(const std::string &path);

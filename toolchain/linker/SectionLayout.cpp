@@ -136,6 +136,7 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
     do {
         m_context.progress("Info: Run address resolution...");
         m_changed = false;
+        m_moved = false;
         MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
         for (const auto &group : m_context.options.groups) {
             group->reset();
@@ -190,6 +191,19 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
             break;
         }
     } while (relax && m_changed);
+    m_atRest = !m_changed && !m_moved;
+    m_restWorstCase = worstCase;
+    m_restRelaxed = relax;
+    return false;
+}
+
+bool SectionLayout::resolveAddressesAgain(bool relax, bool worstCase)
+{
+    if (!m_atRest || m_restWorstCase != worstCase || (relax && !m_restRelaxed))
+        return resolveAddresses(relax, worstCase);
+    // What the one round that would run says, and its outcome: nothing changed.
+    m_context.progress("Info: Run address resolution...");
+    m_changed = false;
     return false;
 }
 
@@ -220,9 +234,11 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
             for (VobjInsn *item : fragment->items) {
                 if (auto *origin = vobjCast<VobjOriginInsn>(item)) {
                     const uint32_t at = base + uint32_t(origin->origin);
+                    m_moved |= item->address != int32_t(at);
                     item->setAddress(int32_t(at));
                     group.seek(at);
                 } else {
+                    m_moved |= item->address != int32_t(group.currentAddress);
                     item->setAddress(int32_t(group.currentAddress));
                 }
                 const int32_t n = worstCase ? item->maxSize() : item->size();

@@ -39,6 +39,10 @@ public:
     void breakApartFragments();
     // Places every output section; with relax, repeats until no item changes its size.
     bool resolveAddresses(bool relax, bool worstCase);
+    // The same, for a caller that has changed no item since the last resolution: when that
+    // one came to rest in the same sizing (its last round moved nothing, and relaxed nothing
+    // where relax is asked for now), another would only repeat it, so the addresses stand.
+    bool resolveAddressesAgain(bool relax, bool worstCase);
     void placeSection(VobjSection *section, bool relax, bool worstCase);
     int32_t sectionEnd(VobjName sectionName);
     // Every section that ends beyond its group's last range is an error naming the bytes it
@@ -64,5 +68,11 @@ private:
     std::vector<std::unique_ptr<AddressRangeGroup>> m_ownGroups; // of unplaced sections
     std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_spaces; // overlap intervals
     bool m_changed = false;
+    // The last resolution's last round left every item where the round before it had put
+    // it, sized as m_restWorstCase says, and relaxed nothing (m_restRelaxed: it tried).
+    bool m_moved = false;
+    bool m_atRest = false;
+    bool m_restWorstCase = false;
+    bool m_restRelaxed = false;
     bool m_groupOverflow = false;
 };
