@@ -1,5 +1,7 @@
 #include "ide/main/startup/IdeDialogs.h"
 
+#include "ide/windows/HistoryWindow.h"
+
 #include "core/FilePath.h"
 #include "debugger/gui/VerifyDiffDialog.h"
 #include "ide/help/gui/IdePlaceSources.h"
@@ -81,4 +83,13 @@ void IdeDialogs::execVerifyDiff(const QString &firstName, LoadFileSections &firs
     // Two files compared as images: their offsets take a 32-bit address's eight digits.
     VerifyDiffDialog dialog(firstName, first, secondName, second, 8, m_window);
     dialog.exec();
+}
+
+QWidget *IdeDialogs::createHistoryView(HistoryManager *list, const QString &title)
+{
+    auto *view = new HistoryListView(list, nullptr, QStringLiteral("history-view"));
+    view->setWindowTitle(title);
+    view->setEmptyText(QStringLiteral("No match"));
+    view->setColumns(BookmarkQuery{9, 1, 0}, {1, 4});
+    return view;
 }
