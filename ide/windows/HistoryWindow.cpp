@@ -47,6 +47,13 @@ public:
             case 3:
             case 10:
                 return HyperlinkListViewItem::data(column, role);
+            case 7:
+            case 8:
+            case 12: {
+                // The heading says the day's group; the row says when.
+                const QDateTime when = bookmark().fieldValue(kind).toDateTime();
+                return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString();
+            }
             case 20:
                 return bookmark().line >= 1 ? QString::number(bookmark().line) : QString();
             default:
@@ -143,6 +150,8 @@ void HistoryListView::setColumns(const BookmarkQuery &query, const QList<int> &k
     for (int kind : kinds)
         addColumn(kind);
     setHeaderHidden(false);
+    // Headings open and close by their own triangle.
+    setRootIsDecorated(false);
     populate();
 }
 
@@ -225,7 +234,7 @@ QString HistoryListView::rowText() const
                 texts.append(item->data(c, Qt::DisplayRole).toString());
             return texts.join(QLatin1String(" | "));
         };
-        lines.append((isHeading(row) ? QString() : QStringLiteral("  ")) + cells(row));
+        lines.append(isHeading(row) ? row->text(0) : QStringLiteral("  ") + cells(row));
         for (int j = 0; j < row->childCount(); ++j)
             lines.append(QStringLiteral("  ") + cells(row->child(j)));
     }

@@ -183,7 +183,7 @@ void ReferencesWindow::endFileGroup(int group, const QString &status)
 
 void ReferencesWindow::addClosingRow(const QString &text, bool interrupted)
 {
-    BuildLogItem *row = m_results->addMessage(0, nullptr, text, 0);
+    BuildLogItem *row = m_results->addMessage(0, nullptr, text, BuildLogItem::CompletedAtOnce);
     if (row)
         m_results->setGradient(row, KestLinearGradient(interrupted ? InterruptedGradient : CompleteGradient));
     m_results->revealCurrentItem();

@@ -177,7 +177,8 @@ void addBuiltInFavourites(HistoryManager *favourites, HistoryManager *offered)
 }
 
 // The history windows over the main window's histories, with the columns and groupings each
-// list is read by: title, rating and pin, then when, grouped by the age of the last visit.
+// list is read by: the file's name (the title of the others), rating and pin, then when; recent
+// files and projects grouped by the age of the last visit, favourites by category.
 KestDockWindow *createHistoryWindow(const DockWindowRow &row, KestWindow *window)
 {
     const QString key = QString::fromLatin1(row.key);
@@ -197,7 +198,7 @@ KestDockWindow *createHistoryWindow(const DockWindowRow &row, KestWindow *window
     if (key == QLatin1String("FavoritesWindow"))
         addBuiltInFavourites(history(History::BrowserFavorites), history(History::BrowserFavoritesAutoAdded));
     if (key == QLatin1String("FileHistoryWindow") || key == QLatin1String("ProjectHistoryWindow"))
-        dock->setColumns({1, 3, 10, 7}, {7, 9, 0}, BookmarkQuery{7, 7, 0});
+        dock->setColumns({5, 3, 10, 7}, {7, 9, 0}, BookmarkQuery{7, 7, 0});
     else if (key == QLatin1String("FavoritesWindow"))
         dock->setColumns({1, 3, 10}, {9, 3, 0}, BookmarkQuery{9, 1, 0});
     else if (key == QLatin1String("WaypointsWindow"))
@@ -620,6 +621,14 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
         } else if (key == QLatin1String("FrameBufferWindow"))
             dock = new FrameBufferWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                          window, QString::fromLatin1(row.objectName));
+        else if (key == QLatin1String("FileHistoryWindow") || key == QLatin1String("ProjectHistoryWindow")
+                 || key == QLatin1String("FavoritesWindow") || key == QLatin1String("WaypointsWindow")
+                 || key == QLatin1String("BrowserHistoryWindow"))
+            dock = createHistoryWindow(row, window);
+        else if (key == QLatin1String("ErrorsWindow"))
+            dock = createErrorsWindow(row, window);
+        else if (key == QLatin1String("ReferencesWindow"))
+            dock = createReferencesWindow(row, window);
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)
