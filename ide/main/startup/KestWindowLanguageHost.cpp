@@ -114,9 +114,11 @@ QString KestWindowLanguageHost::findIncludeFile(const QString &baseDirectory, co
 QList<Bookmark> KestWindowLanguageHost::errorList()
 {
     QList<Bookmark> diagnostics;
+    // The log's results hold its plain messages too; the list is its notes, warnings and errors.
     if (BuildLog *log = m_window ? m_window->buildController().buildLog() : nullptr)
         for (int i = 0; i < log->resultCount(); ++i)
-            diagnostics.append(log->result(i));
+            if (log->result(i).kind >= Bookmark::Note && log->result(i).kind <= Bookmark::Fatal)
+                diagnostics.append(log->result(i));
     return diagnostics;
 }
 
