@@ -115,7 +115,8 @@ HistoryListView::HistoryListView(HistoryManager *store, QWidget *parent, const Q
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
     setRootIsDecorated(true);
-    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { openItem(item); });
+    // A double click or Return; a history window takes this over for its current link.
+    connect(this, &QTreeWidget::itemActivated, this, &HistoryListView::openItem);
 }
 
 Bookmark *HistoryListView::linkOf(QTreeWidgetItem *item)
@@ -219,7 +220,6 @@ void HistoryListView::populate()
         for (int i = 0; i < row->childCount(); ++i)
             static_cast<KestListViewItem *>(row->child(i))->setItemStyle(LinkStyle);
     }
-    resumeSorting();
     setUpdatesEnabled(true);
 }
 
@@ -407,6 +407,7 @@ HistoryWindow::HistoryWindow(const QString &title, const QPixmap &icon, const QS
     m_timer->setSingleShot(true);
     m_timer->setInterval(RefreshDelay);
     connect(m_timer, &QTimer::timeout, this, &HistoryWindow::updateHistory);
+    disconnect(m_list, &QTreeWidget::itemActivated, m_list, &HistoryListView::openItem);
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { linkClicked(item); });
     connect(m_list, &QTreeWidget::itemPressed, this, &HistoryWindow::itemPressed);
     connect(m_list, &QTreeWidget::itemClicked, this, &HistoryWindow::itemClicked);

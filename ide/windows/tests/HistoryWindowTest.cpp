@@ -3,6 +3,7 @@
 #include "ide/windows/HistoryWindow.h"
 
 #include "ide/downloads/HistoryManager.h"
+#include "ide/shell/DockHost.h"
 #include "ide/windows/tests/ToolWindowsTestApp.h"
 #include "kit/KestMessageBox.h"
 
@@ -192,6 +193,60 @@ TEST_F(HistoryWindowTest, AWaypointAtAPinnedOlderPlaceOnlyMovesIt)
     EXPECT_EQ(store.links().size(), 2);
     EXPECT_EQ(store.links().value(firstId).line, 14);
     EXPECT_EQ(store.links().value(firstId).text, QStringLiteral("a moved"));
+}
+
+// The main window as the windows see it: where a link asks to go.
+class LocatingHost : public QWidget, public DockHost {
+public:
+    QList<Bookmark> located;
+    // Whether the watched store recorded visits while the link was opened.
+    HistoryManager *watched = nullptr;
+    QList<bool> recording;
+    void locateBookmark(const Bookmark &link) override
+    {
+        located.append(link);
+        if (watched)
+            recording.append(watched->isEnabled());
+    }
+};
+
+TEST(HistoryLinks, ActivatingARowGoesThereOnceAndTheSearchViewOpensWithoutRecording)
+{
+    toolWindowsTestApp();
+    HistoryManager store;
+    store.insert(fileLink(QStringLiteral("/src/a.c")));
+    LocatingHost host;
+    auto *window = new HistoryWindow(QStringLiteral("Recent Files"), QPixmap(), QStringLiteral("FileHistoryWindow"),
+                                     &host, QStringLiteral("recent"), &store, nullptr);
+    window->setColumns({5, 3}, {0}, BookmarkQuery{0, 1, 0});
+    window->groupView();
+    QTreeWidgetItem *row = window->list()->topLevelItem(0);
+    ASSERT_TRUE(row);
+    emit window->list()->itemActivated(row, 0);
+    ASSERT_EQ(host.located.size(), 1);
+    EXPECT_EQ(host.located.first().location, QStringLiteral("/src/a.c"));
+    EXPECT_EQ(window->current().location, QStringLiteral("/src/a.c"));
+
+    // The toolbar search's view: a list of its own, grouped by the window each link came from.
+    HistoryManager results;
+    window->spotlightSearch(QStringLiteral("A.C"), results);
+    ASSERT_EQ(results.links().size(), 1);
+    EXPECT_EQ(results.links().first().category, QStringLiteral("Recent Files"));
+    auto *view = new HistoryListView(&results, &host, QStringLiteral("history-view"));
+    view->setColumns(BookmarkQuery{9, 1, 0}, {1, 4});
+    EXPECT_EQ(view->rowText(), QStringLiteral("Recent Files\n  a.c | /src/a.c"));
+    // Read as a link by the favourites command.
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    EXPECT_EQ(view->currentLink().location, QStringLiteral("/src/a.c"));
+    host.located.clear();
+    host.watched = &results;
+    emit view->itemActivated(view->topLevelItem(0)->child(0), 0);
+    ASSERT_EQ(host.located.size(), 1);
+    EXPECT_EQ(host.recording, QList<bool>{false});
+    EXPECT_TRUE(results.isEnabled());
+    // Headings lead nowhere.
+    emit view->itemActivated(view->topLevelItem(0), 0);
+    EXPECT_EQ(host.located.size(), 1);
 }
 
 TEST(ErrorsWindow, KeepsTheDiagnosticsInTheirOrderAndSaysNoIssues)

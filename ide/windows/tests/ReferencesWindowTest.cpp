@@ -4,6 +4,7 @@
 #include "ide/windows/ReferencesWindow.h"
 
 #include "core/FilePath.h"
+#include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/editor/kest/KestLanguageHost.h"
 #include "ide/language/ClangDLL.h"
 #include "ide/shell/BuildLog.h"
@@ -97,6 +98,31 @@ TEST_F(ReferencesWindowTest, ListsThePlacesByFileAndEndsComplete)
             EXPECT_GE(window->results()->result(i).line, 1);
         }
     EXPECT_EQ(places, 6);
+}
+
+TEST_F(ReferencesWindowTest, TheEditorsCaretNamesWhatIsSearched)
+{
+    auto *editor = new KestCodeEdit(parent.get());
+    ASSERT_TRUE(editor->load(FilePath(searchData + QStringLiteral("/counter.h"))));
+    // On the macro's definition: the macro itself, its two uses and the definition.
+    editor->gotoLine(4, 9);
+    window->findReferencesAtCursor(editor);
+    EXPECT_EQ(window->statusText(), QStringLiteral("Search complete -- 3 matches in 3 files"));
+    EXPECT_EQ(window->search().spelling(), QStringLiteral("STEP"));
+    // On a use: what it refers to.
+    editor->gotoLine(10, 12);
+    window->findReferencesAtCursor(editor);
+    EXPECT_EQ(window->search().spelling(), QStringLiteral("bump"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("Search complete -- 6 matches in 3 files"));
+    // On nothing the index knows: a warning at the caret, and no search.
+    editor->gotoLine(2, 1);
+    window->findReferencesAtCursor(editor);
+    ASSERT_EQ(host->located.size(), 1);
+    EXPECT_EQ(host->located.first().text, QStringLiteral("Unrecognized source element"));
+    EXPECT_EQ(host->located.first().kind, int(Bookmark::Warning));
+    EXPECT_EQ(host->located.first().line, 2);
+    EXPECT_EQ(host->located.first().column, 1);
+    EXPECT_EQ(window->search().spelling(), QStringLiteral("bump"));
 }
 
 TEST_F(ReferencesWindowTest, TypingNarrowsTheRowsInAnyCaseAndHidesEmptiedFiles)
