@@ -1,5 +1,6 @@
 #include "ide/windows/HistoryWindow.h"
 
+#include "core/ProductIdentity.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestMessageBox.h"
@@ -493,7 +494,7 @@ void HistoryWindow::removeBookmark()
 
 bool HistoryWindow::ask(const QString &caption, const QString &text)
 {
-    return KestMessageBox::ask(KestMessageBox::Question, this, QStringLiteral("Tarvex"), caption, text, 4097, 770, 0,
+    return KestMessageBox::ask(KestMessageBox::Question, this, productTitle(), caption, text, 4097, 770, 0,
                                m_autoconfirm)
            == 1;
 }

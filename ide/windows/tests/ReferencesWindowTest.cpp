@@ -123,6 +123,17 @@ TEST_F(ReferencesWindowTest, TheEditorsCaretNamesWhatIsSearched)
     EXPECT_EQ(host->located.first().line, 2);
     EXPECT_EQ(host->located.first().column, 1);
     EXPECT_EQ(window->search().spelling(), QStringLiteral("bump"));
+    // The caret's column counts characters, also after non-ASCII text on the line.
+    auto *other = new KestCodeEdit(parent.get());
+    ASSERT_TRUE(other->load(FilePath(searchData + QStringLiteral("/second.c"))));
+    const QString line = other->buffer().lineText(2);
+    other->gotoLine(3, int(line.indexOf(QStringLiteral("bump"))) + 1);
+    // A search for nothing first, so that what follows is this caret's.
+    window->findReferences(clang.get(), nullptr, QString(), QString());
+    EXPECT_EQ(window->statusText(), QStringLiteral("Search complete -- no matches"));
+    window->findReferencesAtCursor(other);
+    EXPECT_EQ(window->search().spelling(), QStringLiteral("bump"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("Search complete -- 6 matches in 3 files"));
 }
 
 TEST_F(ReferencesWindowTest, TypingNarrowsTheRowsInAnyCaseAndHidesEmptiedFiles)
