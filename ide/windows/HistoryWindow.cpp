@@ -4,6 +4,7 @@
 #include "ide/downloads/HistoryManager.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestMessageBox.h"
+#include "kit/SpecialListItems.h"
 #include "kit/WidgetStrip.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
@@ -214,6 +215,11 @@ void HistoryListView::populate()
             top.append(item);
     }
     addTopLevelItems(top);
+    // The reading list follows each link with its description, laid out to the list's width.
+    if (m_mode == 0)
+        for (QTreeWidgetItem *row : std::as_const(top))
+            if (const Bookmark *link = linkOf(row); link && RichTextItem::hasDescription(*link))
+                (new RichTextItem(this, row, *link))->layOut(viewport()->width());
     for (QTreeWidgetItem *row : std::as_const(top)) {
         if (auto *kestRow = dynamic_cast<KestListViewItem *>(row))
             kestRow->setItemStyle(isHeading(row) ? HeadingStyle : LinkStyle);
@@ -307,6 +313,14 @@ bool HistoryListView::dropMimeSource(const QMimeData *data)
 void HistoryListView::paste()
 {
     dropMimeSource(QApplication::clipboard()->mimeData());
+}
+
+void HistoryListView::resizeEvent(QResizeEvent *event)
+{
+    KestListView::resizeEvent(event);
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (auto *description = dynamic_cast<RichTextItem *>(topLevelItem(i)))
+            description->layOut(viewport()->width());
 }
 
 void HistoryListView::keyPressEvent(QKeyEvent *event)

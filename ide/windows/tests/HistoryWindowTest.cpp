@@ -122,6 +122,35 @@ TEST_F(HistoryWindowTest, TheFirstHeadingCyclesThroughTheGroupKinds)
     EXPECT_EQ(window->list()->topLevelItem(0)->child(0)->data(0, Qt::DisplayRole).toString(), QStringLiteral("b.c"));
 }
 
+TEST_F(HistoryWindowTest, TheReadingListShowsHeadingsLinksAndTheirDescriptions)
+{
+    Bookmark described = fileLink(QStringLiteral("https://www.drevik.example/news/1"), 0, QStringLiteral("News"));
+    described.text = QStringLiteral("Release notes");
+    described.content = QStringLiteral("<p>What changed in <b>this</b> release.</p>");
+    Bookmark plain = fileLink(QStringLiteral("https://www.drevik.example/news/2"), 0, QStringLiteral("News"));
+    plain.text = QStringLiteral("No description");
+    plain.content = QStringLiteral("  <p></p> ");
+    store.insert(described);
+    store.insert(plain);
+    window->setReadingListQuery(BookmarkQuery{9, 1, 0});
+    window->flatView();
+    EXPECT_EQ(window->list()->mode(), 0);
+    EXPECT_TRUE(window->list()->isHeaderHidden());
+    // The heading, then each link at the top level, the described one followed by its text.
+    ASSERT_EQ(window->list()->topLevelItemCount(), 4);
+    EXPECT_EQ(window->list()->topLevelItem(0)->text(0), QStringLiteral("News"));
+    QStringList kinds;
+    for (int i = 1; i < 4; ++i) {
+        QTreeWidgetItem *row = window->list()->topLevelItem(i);
+        kinds.append(HistoryListView::linkOf(row) ? HistoryListView::linkOf(row)->text : QStringLiteral("(description)"));
+    }
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("No description"), QStringLiteral("Release notes"),
+                                  QStringLiteral("(description)")}));
+    window->groupView();
+    EXPECT_EQ(window->list()->mode(), 1);
+    EXPECT_FALSE(window->list()->isHeaderHidden());
+}
+
 TEST_F(HistoryWindowTest, RemoveUnpinnedWithEveryLinkPinnedRemovesNothing)
 {
     Bookmark a = fileLink(QStringLiteral("/src/a.c"));
