@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ide/downloads/HistoryManager.h"
+#include "ide/editor/Edit.h"
 #include "ide/shell/BrowsingRoles.h"
 #include "ide/shell/KestDockWindow.h"
 #include "kit/HyperlinkListViewItem.h"
@@ -77,6 +78,16 @@ private:
     int m_mode = 2;
     QList<int> m_kinds;
     BookmarkQuery m_query;
+};
+
+// A history list that opens among the editors, as the toolbar search shows its results: it
+// holds no document, so there is never anything to save.
+class HistoryView : public HistoryListView, public Edit {
+    Q_OBJECT
+public:
+    using HistoryListView::HistoryListView;
+    bool isModified() const override { return false; }
+    void markClean() override {}
 };
 
 class HistoryWindow : public KestDockWindow, public SpotlightInterface {

@@ -193,6 +193,8 @@ void ReferencesWindow::searchStarted()
 {
     if (DockHost *host = dockHostOf(this))
         host->showWindow(this);
+    // The log's Clear waits until the search is over: the groups it writes into stay.
+    m_results->setBuilding(true);
     m_searchBox->setButtonMode(SearchBox::CancelButton);
     m_searchBox->setHintText(QStringLiteral("Searching..."));
     m_status.clear();
@@ -200,6 +202,7 @@ void ReferencesWindow::searchStarted()
 
 void ReferencesWindow::searchFinished(const QString &status)
 {
+    m_results->setBuilding(false);
     m_searchBox->setButtonMode(SearchBox::ClearButton);
     m_status = status;
     m_searchBox->setHintText(status);

@@ -87,7 +87,7 @@ void IdeDialogs::execVerifyDiff(const QString &firstName, LoadFileSections &firs
 
 QWidget *IdeDialogs::createHistoryView(HistoryManager *list, const QString &title)
 {
-    auto *view = new HistoryListView(list, nullptr, QStringLiteral("history-view"));
+    auto *view = new HistoryView(list, nullptr, QStringLiteral("history-view"));
     view->setWindowTitle(title);
     view->setEmptyText(QStringLiteral("No match"));
     view->setColumns(BookmarkQuery{9, 1, 0}, {1, 4});

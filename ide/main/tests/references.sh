@@ -2,7 +2,8 @@
 # References and the recent files as a user meets them, on a copy of examples/helloc served by
 # the index program: main.c opened from the solution, the caret on the call of printf, Find
 # References lists the declaration and the call in the References window (grouped under main.c,
-# "Search complete"); the Recent Files window lists main.c under "Today".
+# "Search complete"); the Recent Files window lists main.c under "Today", and the toolbar's search
+# for "main" shows it in a view among the editors.
 # Usage: references.sh <kestrum> <source directory> [screenshot directory]
 set -eu
 kestrum=$1
@@ -43,6 +44,11 @@ focus $recent
 until 10000 $recent rowText main.c
 print $recent rowText
 shot recent-files-ide $recent
+set SearchKestLineEdit:flat currentText main
+call @main searchKest
+until 10000 history-view rowText Recent Files
+print history-view windowTitle
+print history-view rowText
 close
 STEPS
 TARVEX_GUI_STEPS="$work/refs.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
@@ -76,4 +82,8 @@ assert full[-1] == 'Find complete', full
 PY
 grep -qxF '$ide_file_history_window.rowText=Today' "$work/refs.out" && grep -q '^  main\.c | ' "$work/refs.out" \
   || fail "Recent Files does not list main.c: $(grep rowText "$work/refs.out")"
+# The toolbar search lists what the windows hold of "main" in a view among the editors.
+grep -qxF 'history-view.windowTitle=Search' "$work/refs.out" || fail "the search shows no view"
+grep -qxF 'history-view.rowText=Recent Files' "$work/refs.out" && grep -q "| $work/ide/main\.c\$" "$work/refs.out" \
+  || fail "the search's view does not list main.c under Recent Files: $(cat "$work/refs.out")"
 echo "references: ok"
