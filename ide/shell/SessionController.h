@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CodeEdit;
@@ -140,6 +141,8 @@ public:
     ProjectExplorer *projectExplorer();
     bool sourceBrowserParsing() const;
     bool referencesSearching() const;
+    // The references window's answer, asked besides the flavour's windows; none by default.
+    void setReferencesSearch(std::function<bool()> searching) { referencesSearch = std::move(searching); }
 
     void chooseSolution();
     void reloadSolution();
@@ -186,6 +189,7 @@ private:
     Host &host;
     ShellContext services;
     std::unique_ptr<SolutionWindows> solutionWindows;
+    std::function<bool()> referencesSearch;
     QString currentSolutionPath;
     // The editors whose own save question was just answered "No", while a close goes on.
     QSet<Edit *> declinedEdits;

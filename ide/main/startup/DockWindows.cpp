@@ -28,6 +28,10 @@
 #include "ide/windows/EnvironmentPropertyOptionsWidget.h"
 #include "ide/windows/FileSelectorPathField.h"
 #include "ide/windows/OutputWindow.h"
+#include "ide/windows/HistoryWindow.h"
+#include "ide/windows/ReferencesWindow.h"
+#include "ide/main/startup/KestWindowLanguageHost.h"
+#include "ide/downloads/HistoryManager.h"
 #include "ide/windows/PropertiesWindow.h"
 #include "ide/windows/PropertyValueEditors.h"
 #include "ide/windows/TargetSelectionWidget.h"
@@ -125,6 +129,125 @@ QString rowSite(const DockWindowRow &row, const QString &perspective)
         mark = row.welcome;
     const QString site = QString::fromLatin1(row.site);
     return mark == ' ' ? site : QChar::fromLatin1(mark) + site;
+}
+
+// A tool window at its row's sites and marks, which the saved layouts know.
+template <class Window>
+class TableDockWindow : public Window {
+public:
+    template <class... Arguments>
+    TableDockWindow(const DockWindowRow &row, Arguments &&...arguments)
+        : Window(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), QString::fromLatin1(row.key),
+                 std::forward<Arguments>(arguments)...),
+          m_row(row)
+    {
+    }
+    QString defaultDockSite(const QString &perspective) const override { return rowSite(m_row, perspective); }
+
+private:
+    DockWindowRow m_row;
+};
+
+// The links every installation offers as favourites; one the user deleted stays deleted, as
+// the list of those once offered remembers it.
+void addBuiltInFavourites(HistoryManager *favourites, HistoryManager *offered)
+{
+    if (!favourites || !offered)
+        return;
+    struct Entry {
+        const char *title;
+        QString address;
+        const char *group;
+    };
+    const QString web = QStringLiteral("https://www.drevik.example/");
+    const QList<Entry> entries = {
+        {"Getting Started", installationDirectory().replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral("/html/ide_tutorial.htm"), "Drevik"},
+        {"Frequently Asked Questions", web + QStringLiteral("faq"), "Drevik"},
+        {"Suggestions", web + QStringLiteral("suggestion"), "Drevik"},
+        {"Support", web + QStringLiteral("support"), "Drevik"},
+    };
+    for (const Entry &entry : entries) {
+        bool known = false;
+        for (const Bookmark &link : offered->links())
+            known = known || link.location == entry.address;
+        if (known)
+            continue;
+        Bookmark link(entry.address, -1, -1, QString::fromUtf8(entry.title), Bookmark::None);
+        link.category = QString::fromUtf8(entry.group);
+        offered->insert(link);
+        link.identifier = QUuid();
+        favourites->insert(link);
+    }
+}
+
+// The history windows over the main window's histories, with the columns and groupings each
+// list is read by: the file's name (the title of the others), rating and pin, then when; recent
+// files and projects grouped by the age of the last visit, favourites by category.
+KestDockWindow *createHistoryWindow(const DockWindowRow &row, KestWindow *window)
+{
+    const QString key = QString::fromLatin1(row.key);
+    const QString name = QString::fromLatin1(row.objectName);
+    EnvironmentSettings *settings = environmentSettings();
+    HistoryWindow *dock = nullptr;
+    if (key == QLatin1String("WaypointsWindow")) {
+        dock = new TableDockWindow<WaypointsWindow>(row, window, name, history(History::Waypoints), settings);
+    } else {
+        const History which = key == QLatin1String("FileHistoryWindow")      ? History::File
+                              : key == QLatin1String("ProjectHistoryWindow") ? History::Project
+                              : key == QLatin1String("FavoritesWindow")      ? History::BrowserFavorites
+                                                                             : History::Browser;
+        dock = new TableDockWindow<HistoryWindow>(row, window, name, history(which), settings);
+    }
+    dock->setEmptyText(QString::fromUtf8(row.emptyText));
+    if (key == QLatin1String("FavoritesWindow"))
+        addBuiltInFavourites(history(History::BrowserFavorites), history(History::BrowserFavoritesAutoAdded));
+    if (key == QLatin1String("FileHistoryWindow") || key == QLatin1String("ProjectHistoryWindow"))
+        dock->setColumns({5, 3, 10, 7}, {7, 9, 0}, BookmarkQuery{7, 7, 0});
+    else if (key == QLatin1String("FavoritesWindow"))
+        dock->setColumns({1, 3, 10}, {9, 3, 0}, BookmarkQuery{9, 1, 0});
+    else if (key == QLatin1String("WaypointsWindow"))
+        dock->setColumns({1, 5, 20}, {0, 5}, BookmarkQuery{0, 24, 0});
+    if (key != QLatin1String("BrowserHistoryWindow"))
+        dock->groupView();
+    if (key == QLatin1String("WaypointsWindow"))
+        if (HistoryManager *waypoints = history(History::Waypoints))
+            waypoints->clear();
+    return dock;
+}
+
+// The Error List shows what the language host's error list holds: the build log's results,
+// read again after every build and syntax check.
+KestDockWindow *createErrorsWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *errors = new TableDockWindow<ErrorsWindow>(row, window, QString::fromLatin1(row.objectName),
+                                                     environmentSettings());
+    errors->setEmptyText(QString::fromUtf8(row.emptyText));
+    auto *host = window->findChild<KestWindowLanguageHost *>(QLatin1String(KestLanguageHost::hostObjectName),
+                                                             Qt::FindDirectChildrenOnly);
+    if (host) {
+        QObject::connect(host, &KestWindowLanguageHost::diagnosticsRefreshed, errors,
+                         [errors, host] { errors->setDiagnostics(host->errorList()); });
+        errors->setDiagnostics(host->errorList());
+    }
+    return errors;
+}
+
+// The References window answers the editors' Find References through the language host, and a
+// solution may not close while it searches.
+KestDockWindow *createReferencesWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *references = new TableDockWindow<ReferencesWindow>(row, window, QString::fromLatin1(row.objectName));
+    if (auto *host = window->findChild<KestWindowLanguageHost *>(QLatin1String(KestLanguageHost::hostObjectName),
+                                                                 Qt::FindDirectChildrenOnly))
+        host->setReferencesWindow(references);
+    QPointer<ReferencesWindow> watched(references);
+    window->sessionController().setReferencesSearch([watched] { return watched && watched->isSearching(); });
+    // The service comes and goes with the solution; the window says whether one answers.
+    QObject::connect(window, &KestWindow::solutionOpened, references, &ReferencesWindow::refreshIndexerState,
+                     Qt::QueuedConnection);
+    QObject::connect(window, &KestWindow::solutionClosed, references, &ReferencesWindow::refreshIndexerState,
+                     Qt::QueuedConnection);
+    return references;
 }
 
 // The Output window at its row's sites, keeping its view in the environment's setting.
@@ -544,6 +667,14 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
         else if (key == QLatin1String("FrameBufferWindow"))
             dock = new FrameBufferWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                          window, QString::fromLatin1(row.objectName));
+        else if (key == QLatin1String("FileHistoryWindow") || key == QLatin1String("ProjectHistoryWindow")
+                 || key == QLatin1String("FavoritesWindow") || key == QLatin1String("WaypointsWindow")
+                 || key == QLatin1String("BrowserHistoryWindow"))
+            dock = createHistoryWindow(row, window);
+        else if (key == QLatin1String("ErrorsWindow"))
+            dock = createErrorsWindow(row, window);
+        else if (key == QLatin1String("ReferencesWindow"))
+            dock = createReferencesWindow(row, window);
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)

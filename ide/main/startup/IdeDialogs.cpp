@@ -1,5 +1,7 @@
 #include "ide/main/startup/IdeDialogs.h"
 
+#include "ide/windows/HistoryWindow.h"
+
 #include "core/FilePath.h"
 #include "debugger/gui/VerifyDiffDialog.h"
 #include "ide/help/gui/IdePlaceSources.h"
@@ -93,4 +95,13 @@ void IdeDialogs::execFindInFiles(QWidget *parent, const QString &text)
     // Shown by the modal run itself: a dialog already visible would not become modal.
     m_findInFiles->focusFindField();
     m_findInFiles->exec();
+}
+
+QWidget *IdeDialogs::createHistoryView(HistoryManager *list, const QString &title)
+{
+    auto *view = new HistoryView(list, nullptr, QStringLiteral("history-view"));
+    view->setWindowTitle(title);
+    view->setEmptyText(QStringLiteral("No match"));
+    view->setColumns(BookmarkQuery{9, 1, 0}, {1, 4});
+    return view;
 }

@@ -19,6 +19,8 @@ public:
     ~IdeDialogs() override;
 
     QWidget *createGotoSymbolPopup(QWidget *parent) override;
+    // The toolbar search's results, grouped by the window that found each.
+    QWidget *createHistoryView(HistoryManager *list, const QString &title) override;
     // The popup on "Solution Files" over the anchor (the editor in front); a chosen file opens
     // in the window, Control+O goes on to the project open dialog.
     bool showQuickOpen(QWidget *anchor) override;

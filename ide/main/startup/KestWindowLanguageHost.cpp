@@ -9,6 +9,7 @@
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestWindow.h"
+#include "ide/windows/ReferencesWindow.h"
 #include "project/build/Bookmark.h"
 #include "project/model/ProjectSystem.h"
 #include "project/model/StandardProjectSystem.h"
@@ -113,9 +114,11 @@ QString KestWindowLanguageHost::findIncludeFile(const QString &baseDirectory, co
 QList<Bookmark> KestWindowLanguageHost::errorList()
 {
     QList<Bookmark> diagnostics;
+    // The log's results hold its plain messages too; the list is its notes, warnings and errors.
     if (BuildLog *log = m_window ? m_window->buildController().buildLog() : nullptr)
         for (int i = 0; i < log->resultCount(); ++i)
-            diagnostics.append(log->result(i));
+            if (log->result(i).kind >= Bookmark::Note && log->result(i).kind <= Bookmark::Fatal)
+                diagnostics.append(log->result(i));
     return diagnostics;
 }
 
@@ -145,6 +148,17 @@ KestLanguageHost::SourceBrowserState KestWindowLanguageHost::sourceBrowserState(
     return m_window && m_window->sessionController().sourceBrowserParsing() ? Parsing : NoIndex;
 }
 
+void KestWindowLanguageHost::findReferences(KestCodeEdit *editor)
+{
+    if (m_references)
+        m_references->findReferencesAtCursor(editor);
+}
+
+void KestWindowLanguageHost::setReferencesWindow(ReferencesWindow *window)
+{
+    m_references = window;
+}
+
 void KestWindowLanguageHost::startClangService()
 {
     if (clangService())
@@ -169,6 +183,7 @@ void KestWindowLanguageHost::refreshDiagnosticMarks()
 {
     if (!m_window)
         return;
+    emit diagnosticsRefreshed();
     for (CodeEdit *editor : m_window->editorController().codeEditors())
         if (auto *ide = dynamic_cast<KestCodeEdit *>(editor))
             ide->refreshDiagnosticMarks();

@@ -14,6 +14,7 @@ class ClangInterface;
 class KestWindow;
 class ProjectElement;
 class ProjectSystem;
+class ReferencesWindow;
 
 class KestWindowLanguageHost : public QObject, public KestLanguageHost {
     Q_OBJECT
@@ -34,6 +35,9 @@ public:
     void goToLocation(const Bookmark &where) override;
     void locateBookmark(const Bookmark &diagnostic) override;
     SourceBrowserState sourceBrowserState() override;
+    // The search of the references window start-up hands in (none: Find References does nothing).
+    void findReferences(KestCodeEdit *editor) override;
+    void setReferencesWindow(ReferencesWindow *window);
 
     // The project element that shows the file in the open solution, null when none.
     ProjectElement *elementOf(const FilePath &file) const;
@@ -47,10 +51,15 @@ public slots:
     // Re-marks the lines of every open IDE editor from the error list.
     void refreshDiagnosticMarks();
 
+signals:
+    // The error list was read again (after a build or a syntax check).
+    void diagnosticsRefreshed();
+
 private:
     QString configuration() const;
 
     QPointer<KestWindow> m_window;
     QPointer<ProjectSystem> m_projects;
     ClangInterface *m_service = nullptr;
+    QPointer<ReferencesWindow> m_references;
 };

@@ -6,6 +6,10 @@
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/HistoryMenus.h"
 #include "ide/main/startup/IdeMain.h"
+#include "ide/main/startup/KestWindowLanguageHost.h"
+#include "ide/shell/BrowsingRoles.h"
+#include "ide/windows/HistoryWindow.h"
+#include "ide/windows/ReferencesWindow.h"
 #include "project/flavours/host/CLDiagnosticParser.h"
 #include "project/flavours/host/GCCDiagnosticParser.h"
 #include "project/gui/host/GCCKestrumWindow.h"
@@ -175,6 +179,64 @@ TEST_F(StartupWindowTest, TheTableMakesFortyNineToolWindowsUnderTheirNames)
     // Each window brings its four commands.
     EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("ToggleWatch3Window")));
     EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("FocusTargetsWindow")));
+}
+
+TEST_F(StartupWindowTest, TheHistoryWindowsShowTheWindowsHistoriesAndTheErrorListItsDiagnostics)
+{
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    env = std::make_unique<KitSettings>();
+    window = std::make_unique<KestrumWindow>();
+    auto *log = new BuildLog(window.get(), QStringLiteral("#Build_Log"));
+    auto *host = new KestWindowLanguageHost(window.get(), nullptr);
+    docks = createDockWindows(window.get(), true);
+
+    const struct {
+        const char *name;
+        History which;
+    } histories[] = {{"$ide_file_history_window", History::File},
+                     {"$ide_project_history_window", History::Project},
+                     {"$ide_favorites_window", History::BrowserFavorites},
+                     {"$ide_waypoint_window", History::Waypoints},
+                     {"$ide_browser_history_window", History::Browser}};
+    for (const auto &row : histories) {
+        auto *dock = window->findChild<HistoryWindow *>(QString::fromLatin1(row.name));
+        ASSERT_TRUE(dock) << row.name;
+        EXPECT_EQ(dock->store(), history(row.which)) << row.name;
+    }
+    // The waypoint view is the Waypoints window's, and the favourites start with the built-in ones.
+    EXPECT_EQ(dynamic_cast<QObject *>(findBrowsingRole<WaypointViewRole>(window.get())),
+              window->findChild<HistoryWindow *>(QStringLiteral("$ide_waypoint_window")));
+    QStringList favourites;
+    for (const Bookmark &link : history(History::BrowserFavorites)->links())
+        favourites.append(link.text);
+    EXPECT_TRUE(favourites.contains(QStringLiteral("Getting Started")));
+    const qsizetype offered = history(History::BrowserFavoritesAutoAdded)->links().size();
+    EXPECT_EQ(offered, favourites.size());
+
+    // The Error List shows what the language host's error list holds: the log's diagnostics.
+    auto *errors = window->findChild<ErrorsWindow *>(QStringLiteral("$ide_errors_window"));
+    ASSERT_TRUE(errors);
+    EXPECT_EQ(errors->list()->emptyText(), QStringLiteral("No issues"));
+    BuildLogItem *group = log->beginGroup(QStringLiteral("Building"), 0);
+    log->addMessage(QStringLiteral("Compiling 'main.c'"));
+    log->addResult(group, Bookmark(QStringLiteral("/src/main.c"), 7, 3, QStringLiteral("E2054: illegal expression"),
+                                   Bookmark::Error),
+                   0, -1, 0);
+    log->addResult(group, Bookmark(QStringLiteral("/src/main.c"), 2, 1, QStringLiteral("W1001: unused"),
+                                   Bookmark::Warning),
+                   0, -1, 0);
+    host->refreshDiagnosticMarks();
+    ASSERT_EQ(host->errorList().size(), 2);
+    QStringList listed;
+    for (const Bookmark &link : errors->store()->query(BookmarkQuery{0, 24, 0}, 0))
+        listed.append(link.text);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("E2054: illegal expression"), QStringLiteral("W1001: unused")}));
+
+    // Find References reaches the References window, and a solution may close while it is idle.
+    EXPECT_TRUE(window->findChild<ReferencesWindow *>(QStringLiteral("$ide_references_window")));
+    EXPECT_FALSE(window->sessionController().referencesSearching());
 }
 
 TEST_F(StartupWindowTest, TheSessionKeysAreRegistered)

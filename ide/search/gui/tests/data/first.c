@@ -1,0 +1,6 @@
+#include "counter.h"
+
+int bump(int value)
+{
+    return value + STEP;
+}

@@ -1,0 +1,746 @@
+#include "ide/windows/HistoryWindow.h"
+
+#include "core/ProductIdentity.h"
+#include "ide/downloads/HistoryManager.h"
+#include "ide/shell/DockHost.h"
+#include "kit/KestMessageBox.h"
+#include "kit/SpecialListItems.h"
+#include "kit/WidgetStrip.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int HeadingStyle = 1;
+constexpr int LinkStyle = 7;
+constexpr int RefreshDelay = 400;
+constexpr int StarWidth = 16;
+
+// A row of a history list: its columns read the link's field texts.
+class HistoryLinkItem : public HyperlinkListViewItem {
+public:
+    using HyperlinkListViewItem::HyperlinkListViewItem;
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DisplayRole) {
+            switch (const int kind = columnKind(column)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 10:
+                return HyperlinkListViewItem::data(column, role);
+            case 7:
+            case 8:
+            case 12: {
+                // The heading says the day's group; the row says when.
+                const QDateTime when = bookmark().fieldValue(kind).toDateTime();
+                return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString();
+            }
+            case 20:
+                return bookmark().line >= 1 ? QString::number(bookmark().line) : QString();
+            default:
+                return bookmark().fieldText(kind);
+            }
+        }
+        return HyperlinkListViewItem::data(column, role);
+    }
+};
+
+bool isHeading(QTreeWidgetItem *item)
+{
+    return item && !dynamic_cast<HyperlinkListViewItem *>(item);
+}
+
+QPainterPath starPath(double cx, double cy, double outer, double inner)
+{
+    QPainterPath path;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? inner : outer;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const QPointF point(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+// Five stars, the first `rating` of them gold.
+QPixmap ratingPicture(int rating)
+{
+    QPixmap picture(5 * StarWidth, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 5; ++i) {
+        const bool lit = i < rating;
+        painter.setPen(lit ? QColor(190, 130, 0) : QColor(190, 190, 190));
+        painter.setBrush(lit ? QColor(255, 200, 40) : QColor(240, 240, 240));
+        painter.drawPath(starPath(i * StarWidth + 8, 8.5, 7, 3));
+    }
+    return picture;
+}
+
+} // namespace
+
+// --- The list -------------------------------------------------------------------------------
+
+HistoryListView::HistoryListView(HistoryManager *store, QWidget *parent, const QString &name)
+    : KestListView(parent, name), m_store(store)
+{
+    setSorting(-1);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+    setRootIsDecorated(true);
+    // A double click or Return; a history window takes this over for its current link.
+    connect(this, &QTreeWidget::itemActivated, this, &HistoryListView::openItem);
+}
+
+Bookmark *HistoryListView::linkOf(QTreeWidgetItem *item)
+{
+    auto *row = dynamic_cast<HyperlinkListViewItem *>(item);
+    return row ? &row->bookmark() : nullptr;
+}
+
+int HistoryListView::columnKind(int column) const
+{
+    return column >= 0 && column < m_kinds.size() ? m_kinds.at(column) : 0;
+}
+
+void HistoryListView::addColumn(int kind)
+{
+    const int column = columnCount() == 1 && headerItem()->text(0).isEmpty() && m_kinds.isEmpty() ? 0 : columnCount();
+    setColumnCount(column + 1);
+    // A second pin or importance column shows no heading of its own.
+    const QString caption = kind == 2 && column > 0 ? QString() : Bookmark::fieldTitle(kind);
+    headerItem()->setText(column, caption);
+    m_kinds.append(kind);
+}
+
+void HistoryListView::setColumns(const BookmarkQuery &query, const QList<int> &kinds)
+{
+    m_mode = 1;
+    m_query = query;
+    m_kinds.clear();
+    clear();
+    setColumnCount(1);
+    headerItem()->setText(0, QString());
+    for (int kind : kinds)
+        addColumn(kind);
+    setHeaderHidden(false);
+    // Headings open and close by their own triangle.
+    setRootIsDecorated(false);
+    populate();
+}
+
+void HistoryListView::setQuery(const BookmarkQuery &query)
+{
+    m_mode = 0;
+    m_query = query;
+    m_kinds.clear();
+    clear();
+    setColumnCount(1);
+    headerItem()->setText(0, QStringLiteral("Title"));
+    m_kinds.append(1);
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    populate();
+}
+
+void HistoryListView::setSortQuery(const BookmarkQuery &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    headerItem()->setText(0, Bookmark::fieldTitle(query.primary));
+    populate();
+}
+
+void HistoryListView::populate()
+{
+    clear();
+    if (!m_store)
+        return;
+    setUpdatesEnabled(false);
+    const QList<Bookmark> links = m_store->query(m_query, 9999);
+    QTreeWidgetItem *heading = nullptr;
+    QString groupText;
+    bool first = true;
+    QList<QTreeWidgetItem *> top;
+    for (const Bookmark &link : links) {
+        if (m_query.primary != 0) {
+            const QString text = link.fieldText(m_query.primary);
+            if (first || text != groupText) {
+                auto *row = new KestListViewItem(static_cast<QTreeWidget *>(nullptr));
+                row->setText(0, text);
+                row->setItemStyle(HeadingStyle);
+                row->setFlags(row->flags() & ~Qt::ItemIsDragEnabled);
+                top.append(row);
+                heading = row;
+                groupText = text;
+            }
+        }
+        first = false;
+        auto *item = new HistoryLinkItem(static_cast<QTreeWidgetItem *>(nullptr), link);
+        if (link.location.isEmpty())
+            item->setFlags(item->flags() & ~Qt::ItemIsDragEnabled);
+        if (heading && m_mode != 0)
+            heading->addChild(item);
+        else
+            top.append(item);
+    }
+    addTopLevelItems(top);
+    // The reading list follows each link with its description, laid out to the list's width.
+    if (m_mode == 0)
+        for (QTreeWidgetItem *row : std::as_const(top))
+            if (const Bookmark *link = linkOf(row); link && RichTextItem::hasDescription(*link))
+                (new RichTextItem(this, row, *link))->layOut(viewport()->width());
+    for (QTreeWidgetItem *row : std::as_const(top)) {
+        if (auto *kestRow = dynamic_cast<KestListViewItem *>(row))
+            kestRow->setItemStyle(isHeading(row) ? HeadingStyle : LinkStyle);
+        row->setExpanded(true);
+        for (int i = 0; i < row->childCount(); ++i)
+            static_cast<KestListViewItem *>(row->child(i))->setItemStyle(LinkStyle);
+    }
+    setUpdatesEnabled(true);
+}
+
+QString HistoryListView::rowText() const
+{
+    QStringList lines;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = topLevelItem(i);
+        auto cells = [this](QTreeWidgetItem *item) {
+            QStringList texts;
+            for (int c = 0; c < std::max(1, columnCount()); ++c)
+                texts.append(item->data(c, Qt::DisplayRole).toString());
+            return texts.join(QLatin1String(" | "));
+        };
+        lines.append(isHeading(row) ? row->text(0) : QStringLiteral("  ") + cells(row));
+        for (int j = 0; j < row->childCount(); ++j)
+            lines.append(QStringLiteral("  ") + cells(row->child(j)));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QPixmap HistoryListView::linkPixmap(const QString &key) const
+{
+    if (key == QLatin1String("no-rating"))
+        return ratingPicture(0);
+    if (key.startsWith(QLatin1String("rating-")))
+        return ratingPicture(key.mid(7).toInt());
+    return HyperlinkColumns::linkPixmap(key);
+}
+
+Bookmark HistoryListView::currentLink() const
+{
+    const Bookmark *link = linkOf(currentItem());
+    return link ? *link : Bookmark();
+}
+
+void HistoryListView::openItem(QTreeWidgetItem *item)
+{
+    const Bookmark *link = linkOf(item);
+    if (!link)
+        return;
+    // Opening from the list is not a visit of the list's own store.
+    const bool recording = m_store && m_store->isEnabled();
+    if (m_store)
+        m_store->setEnabled(false);
+    if (DockHost *host = dockHostOf(this))
+        host->locateBookmark(*link);
+    if (m_store)
+        m_store->setEnabled(recording);
+}
+
+bool HistoryListView::dropMimeSource(const QMimeData *data)
+{
+    if (!m_store || !data)
+        return false;
+    Bookmark link;
+    bool found = false;
+    if (data->hasFormat(QLatin1String(Bookmark::dragMimeType)))
+        found = Bookmark::fromDragData(data->data(QLatin1String(Bookmark::dragMimeType)), link);
+    if (!found && data->hasUrls() && !data->urls().isEmpty()) {
+        const QUrl url = data->urls().first();
+        link = Bookmark(url.isLocalFile() ? url.toLocalFile() : url.toString(), -1, -1, QString(), Bookmark::None);
+        found = true;
+    }
+    if (!found && data->hasText() && !data->text().isEmpty()) {
+        const QString text = data->text();
+        const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+        link = Bookmark(QString(), -1, -1, firstLine, Bookmark::None);
+        link.content = text;
+        const QUrl url(firstLine, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty() && url.scheme() != QLatin1String("file") && !url.host().isEmpty())
+            link.location = firstLine;
+        found = true;
+    }
+    if (!found)
+        return false;
+    link.identifier = QUuid();
+    link.category = QStringLiteral("Inbox");
+    m_store->add(link);
+    populate();
+    return true;
+}
+
+void HistoryListView::paste()
+{
+    dropMimeSource(QApplication::clipboard()->mimeData());
+}
+
+void HistoryListView::resizeEvent(QResizeEvent *event)
+{
+    KestListView::resizeEvent(event);
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (auto *description = dynamic_cast<RichTextItem *>(topLevelItem(i)))
+            description->layOut(viewport()->width());
+}
+
+void HistoryListView::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('5')) {
+        emit ratingTyped(text.at(0).digitValue());
+        return;
+    }
+    KestListView::keyPressEvent(event);
+}
+
+namespace {
+
+bool carriesLink(const QMimeData *data)
+{
+    return data && (data->hasFormat(QLatin1String(Bookmark::dragMimeType)) || data->hasUrls() || data->hasText());
+}
+
+} // namespace
+
+void HistoryListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (carriesLink(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void HistoryListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (carriesLink(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void HistoryListView::dropEvent(QDropEvent *event)
+{
+    // A row dragged within its own list stays where it is.
+    if (event->source() == this) {
+        event->ignore();
+        return;
+    }
+    emit dropped(event->mimeData());
+    event->acceptProposedAction();
+}
+
+void HistoryListView::startDrag(Qt::DropActions)
+{
+    const Bookmark *link = linkOf(currentItem());
+    if (!link || link->location.isEmpty())
+        return;
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(Bookmark::dragMimeType), link->toDragData());
+    const QUrl url(link->location);
+    data->setUrls({url.scheme().isEmpty() ? QUrl::fromLocalFile(link->location) : url});
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+// --- The window -----------------------------------------------------------------------------
+
+HistoryWindow::HistoryWindow(const QString &title, const QPixmap &icon, const QString &commandId, QWidget *parent,
+                             const QString &name, HistoryManager *store, EnvironmentSettings *settings)
+    : KestDockWindow(title, icon, commandId, parent, name), m_store(store)
+{
+    auto *propertyClass = new PropertyClass(
+        QStringLiteral("Windows/") + QString(title).remove(QLatin1Char('&')) + QStringLiteral("/Autoconfirm Delete"),
+        QStringLiteral("(Internal)"), QStringLiteral("(Internal)"), QStringLiteral("(Internal)"),
+        QStringLiteral("(Internal)"), true);
+    if (settings) {
+        settings->adoptClass(propertyClass);
+        m_autoconfirm = new EnvironmentPropertyValue(propertyClass, EnvironmentSettings::VersionStore);
+    } else {
+        delete propertyClass;
+    }
+
+    WidgetStrip *strip = toolStrip();
+    auto *flat = new QToolButton(strip);
+    flat->setText(QStringLiteral("Flat View"));
+    flat->setObjectName(QStringLiteral("flat-view"));
+    connect(flat, &QToolButton::clicked, this, &HistoryWindow::flatView);
+    auto *grouped = new QToolButton(strip);
+    grouped->setText(QStringLiteral("Group View"));
+    grouped->setObjectName(QStringLiteral("group-view"));
+    connect(grouped, &QToolButton::clicked, this, &HistoryWindow::groupView);
+    strip->addWidget(flat);
+    strip->addWidget(grouped);
+    strip->addStretch(1);
+
+    m_list = new HistoryListView(store, this, name + QStringLiteral("-list"));
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    contentsLayout()->addWidget(m_list, 100);
+    setFocusProxy(m_list);
+
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(RefreshDelay);
+    connect(m_timer, &QTimer::timeout, this, &HistoryWindow::updateHistory);
+    disconnect(m_list, &QTreeWidget::itemActivated, m_list, &HistoryListView::openItem);
+    connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { linkClicked(item); });
+    connect(m_list, &QTreeWidget::itemPressed, this, &HistoryWindow::itemPressed);
+    connect(m_list, &QTreeWidget::itemClicked, this, &HistoryWindow::itemClicked);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &HistoryWindow::contextMenuRequested);
+    connect(m_list, &HistoryListView::dropped, m_list, &HistoryListView::dropMimeSource);
+    connect(m_list, &HistoryListView::ratingTyped, this, &HistoryWindow::setRating);
+    m_list->header()->setSectionsClickable(true);
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, &HistoryWindow::headerClicked);
+    if (store)
+        connect(store, &HistoryManager::changed, this, &HistoryWindow::historyChanged);
+    setColumns({0}, {0}, BookmarkQuery{0, 1, 0});
+    groupView();
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+QString HistoryWindow::defaultDockSite(const QString &) const
+{
+    return QStringLiteral("DockLeftTop");
+}
+
+void HistoryWindow::setColumns(const QList<int> &columnKinds, const QList<int> &groupKinds,
+                               const BookmarkQuery &tableQuery)
+{
+    m_columnKinds = columnKinds;
+    m_groupKinds = groupKinds;
+    m_tableQuery = tableQuery;
+}
+
+void HistoryWindow::flatView()
+{
+    m_list->setQuery(m_readingQuery);
+}
+
+void HistoryWindow::groupView()
+{
+    m_list->setColumns(m_tableQuery, m_columnKinds);
+}
+
+void HistoryWindow::historyChanged()
+{
+    m_pending = true;
+    m_timer->start();
+}
+
+void HistoryWindow::updateHistory()
+{
+    m_timer->stop();
+    if (!isVisible())
+        return;
+    m_list->populate();
+    setCurrent(m_current);
+    m_pending = false;
+}
+
+void HistoryWindow::showEvent(QShowEvent *event)
+{
+    KestDockWindow::showEvent(event);
+    if (m_pending)
+        m_timer->start();
+}
+
+void HistoryWindow::openBookmark()
+{
+    linkClicked(m_list->currentItem());
+}
+
+void HistoryWindow::editBookmark()
+{
+    const Bookmark *link = HistoryListView::linkOf(m_list->currentItem());
+    if (link && editLink)
+        editLink(m_store, *link, this);
+}
+
+void HistoryWindow::removeBookmark()
+{
+    const Bookmark *link = HistoryListView::linkOf(m_list->currentItem());
+    if (!link || !m_store)
+        return;
+    m_store->remove(*link);
+    updateHistory();
+}
+
+bool HistoryWindow::ask(const QString &caption, const QString &text)
+{
+    return KestMessageBox::ask(KestMessageBox::Question, this, productTitle(), caption, text, 4097, 770, 0,
+                               m_autoconfirm)
+           == 1;
+}
+
+void HistoryWindow::removeAllBookmarks()
+{
+    if (!m_store || m_store->isEmpty())
+        return;
+    if (!ask(QStringLiteral("Delete all bookmarks"),
+             QStringLiteral("Are you sure you wish to delete all bookmarks from the ") + title().remove(QLatin1Char('&'))
+                 + QStringLiteral(" list?")))
+        return;
+    m_store->clear();
+    updateHistory();
+}
+
+void HistoryWindow::removeUnpinnedBookmarks()
+{
+    if (!m_store || m_store->items(10, 9999).isEmpty())
+        return;
+    if (!ask(QStringLiteral("Delete unpinned bookmarks"),
+             QStringLiteral("Are you sure you wish to delete all unpinned bookmarks from the ")
+                 + title().remove(QLatin1Char('&')) + QStringLiteral(" list?")))
+        return;
+    for (const Bookmark &link : m_store->items(10, 9999))
+        if (!link.pinned)
+            m_store->remove(link);
+}
+
+void HistoryWindow::linkClicked(QTreeWidgetItem *item)
+{
+    const Bookmark *link = HistoryListView::linkOf(item);
+    if (!link)
+        return;
+    const Bookmark copy = *link;
+    if (DockHost *host = dockHostOf(this))
+        host->locateBookmark(copy);
+    setCurrent(copy);
+}
+
+void HistoryWindow::headerClicked(int section)
+{
+    BookmarkQuery query = m_list->query();
+    if (section == 0) {
+        const qsizetype at = m_groupKinds.indexOf(query.primary);
+        const int next = m_groupKinds.isEmpty() ? 0 : m_groupKinds.value((at + 1) % m_groupKinds.size());
+        query = BookmarkQuery{next, 1, 0};
+    } else {
+        query = BookmarkQuery{m_list->columnKind(section), 1, 0};
+    }
+    m_list->setSortQuery(query);
+    m_timer->stop();
+    setCurrent(m_current);
+}
+
+void HistoryWindow::itemClicked(QTreeWidgetItem *item, int column)
+{
+    Bookmark *link = HistoryListView::linkOf(item);
+    if (column != 0 || !link)
+        return;
+    if (!link->location.isEmpty())
+        linkClicked(item);
+    else if (item->childCount() > 0)
+        item->setExpanded(!item->isExpanded());
+}
+
+void HistoryWindow::itemPressed(QTreeWidgetItem *item, int column)
+{
+    pressAt(item, column, m_list->viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+void HistoryWindow::pressAt(QTreeWidgetItem *item, int column, const QPoint &viewportPosition)
+{
+    Bookmark *link = HistoryListView::linkOf(item);
+    if (!link || link->location.isEmpty() || !m_store)
+        return;
+    const int kind = m_list->columnKind(column);
+    if (kind == 3 || kind == 2) {
+        m_list->setCurrentItem(item);
+        const int x = viewportPosition.x() - m_list->header()->sectionViewportPosition(column);
+        setRating(std::clamp(x / StarWidth, 0, 5));
+    } else if (kind == 10) {
+        m_list->setCurrentItem(item);
+        const Bookmark copy = *link;
+        m_store->setPinned(copy, !m_store->isPinned(copy));
+        link->pinned = m_store->isPinned(copy);
+        m_current = copy;
+    } else {
+        return;
+    }
+    updateHistory();
+}
+
+void HistoryWindow::setRating(int value)
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    Bookmark *link = HistoryListView::linkOf(item);
+    if (!link || link->location.isEmpty() || !m_store)
+        return;
+    value = std::clamp(value, 0, 5);
+    m_store->setImportance(*link, value);
+    link->importance = value;
+    m_current = *link;
+    m_list->viewport()->update();
+}
+
+void HistoryWindow::setCurrent(const Bookmark &link)
+{
+    m_current = link;
+    if (link.identifier.isNull())
+        return;
+    for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
+        const Bookmark *row = HistoryListView::linkOf(*it);
+        if (row && row->identifier == link.identifier) {
+            m_list->setCurrentItem(*it);
+            m_list->scrollToItem(*it);
+            m_current = *row;
+            return;
+        }
+    }
+}
+
+void HistoryWindow::setEmptyText(const QString &text)
+{
+    m_list->setEmptyText(text);
+}
+
+Bookmark HistoryWindow::previous() const
+{
+    return m_store ? m_store->previous(m_current) : Bookmark();
+}
+
+Bookmark HistoryWindow::next() const
+{
+    return m_store ? m_store->next(m_current) : Bookmark();
+}
+
+void HistoryWindow::addWaypoint(const Bookmark &link)
+{
+    if (!m_store || !m_store->isEnabled())
+        return;
+    const Bookmark c = m_current;
+    if (c.pinned) {
+        if (link.location == c.location && c.serial != m_store->maxSerial()) {
+            Bookmark updated = c;
+            updated.line = link.line;
+            updated.text = link.text;
+            m_store->add(updated);
+            m_current = updated;
+            return;
+        }
+        const Bookmark after = next();
+        if (!after.location.isEmpty() && after.location != link.location)
+            m_store->removeFrom(after);
+    } else if (!c.location.isEmpty()) {
+        m_store->removeFrom(c);
+    }
+    Bookmark added = link;
+    added.serial = m_store->maxSerial() + 1;
+    const QUuid identifier = m_store->add(added);
+    if (!identifier.isNull())
+        m_current = m_store->links().value(identifier);
+}
+
+void HistoryWindow::spotlightSearch(const QString &text, HistoryManager &results)
+{
+    if (!m_store)
+        return;
+    for (Bookmark link : m_store->links()) {
+        if (!link.text.contains(text, Qt::CaseInsensitive) && !link.location.contains(text, Qt::CaseInsensitive))
+            continue;
+        link.identifier = QUuid();
+        link.category = title().remove(QLatin1Char('&'));
+        results.insert(link);
+    }
+}
+
+void HistoryWindow::contextMenuRequested(const QPoint &position)
+{
+    QTreeWidgetItem *item = m_list->itemAt(position);
+    if (item)
+        m_list->setCurrentItem(item);
+    QMenu menu(this);
+    if (const Bookmark *link = HistoryListView::linkOf(item)) {
+        if (!link->location.isEmpty()) {
+            menu.addAction(QStringLiteral("&Open"), this, &HistoryWindow::openBookmark);
+            menu.addAction(QStringLiteral("&Edit..."), this, &HistoryWindow::editBookmark)->setEnabled(bool(editLink));
+            menu.addAction(QStringLiteral("&Remove"), this, &HistoryWindow::removeBookmark);
+        } else {
+            menu.addAction(QStringLiteral("&Open Group"), this, &HistoryWindow::openBookmark);
+            menu.addAction(QStringLiteral("&Remove Group"), this, &HistoryWindow::removeBookmark);
+        }
+    }
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Remove &All"), this, &HistoryWindow::removeAllBookmarks);
+    menu.addAction(QStringLiteral("Remove &Unpinned"), this, &HistoryWindow::removeUnpinnedBookmarks);
+    menu.exec(m_list->viewport()->mapToGlobal(position));
+}
+
+// --- The error list ------------------------------------------------------------------------
+
+ErrorsWindow::ErrorsWindow(const QString &title, const QPixmap &icon, const QString &commandId, QWidget *parent,
+                           const QString &name, EnvironmentSettings *settings)
+    : HistoryWindow(title, icon, commandId, parent, name,
+                    new HistoryManager(nullptr, HistoryManager::ByLocationAndTitle), settings)
+{
+    m_errors = store();
+    m_errors->setParent(this);
+    setReadingListQuery(BookmarkQuery{0, 24, 0});
+    setColumns({1, 5, 15}, {0, 19, 5, 15}, BookmarkQuery{0, 24, 0});
+    list()->clear();
+    m_errors->clear();
+    groupView();
+}
+
+ErrorsWindow::~ErrorsWindow() = default;
+
+QString ErrorsWindow::defaultDockSite(const QString &) const
+{
+    return QStringLiteral("DockBottom");
+}
+
+void ErrorsWindow::setDiagnostics(const QList<Bookmark> &diagnostics)
+{
+    QSignalBlocker blocker(m_errors);
+    m_errors->clear();
+    qint64 serial = 0;
+    for (Bookmark link : diagnostics) {
+        link.identifier = QUuid();
+        link.serial = ++serial;
+        m_errors->insert(link);
+    }
+    blocker.unblock();
+    emit m_errors->changed();
+}

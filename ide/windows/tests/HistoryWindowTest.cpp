@@ -1,0 +1,308 @@
+// History windows on real stores: the refresh timer, rating and pin presses, the grouping cycle
+// of the first heading, deletes, drops, the waypoint rule and the Error List's order.
+#include "ide/windows/HistoryWindow.h"
+
+#include "ide/downloads/HistoryManager.h"
+#include "ide/shell/DockHost.h"
+#include "ide/windows/tests/ToolWindowsTestApp.h"
+#include "kit/KestMessageBox.h"
+
+#include <QHeaderView>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Bookmark fileLink(const QString &path, int daysAgo = 0, const QString &category = QString())
+{
+    Bookmark link(path, 3, -1, QString(), Bookmark::None);
+    link.time = QDateTime::currentDateTime().addDays(-daysAgo);
+    link.category = category;
+    return link;
+}
+
+class HistoryWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        toolWindowsTestApp();
+        window = std::make_unique<HistoryWindow>(QStringLiteral("Recent Files"), QPixmap(),
+                                                 QStringLiteral("FileHistoryWindow"), nullptr,
+                                                 QStringLiteral("$ide_file_history_window"), &store, nullptr);
+        window->resize(400, 300);
+    }
+
+    // The window's answers to a question box that would otherwise wait for the user.
+    void answerQuestions(bool yes)
+    {
+        QTimer::singleShot(0, [yes] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<KestMessageBox *>(top))
+                    yes ? box->accept() : box->reject();
+        });
+    }
+
+    HistoryManager store;
+    std::unique_ptr<HistoryWindow> window;
+};
+
+TEST_F(HistoryWindowTest, ChangesWithinTheDelayRefreshOnceAndAHiddenWindowWhenShown)
+{
+    window->show();
+    int populated = 0;
+    QObject::connect(window->refreshTimer(), &QTimer::timeout, [&] { ++populated; });
+    store.insert(fileLink(QStringLiteral("/src/a.c")));
+    store.insert(fileLink(QStringLiteral("/src/b.c")));
+    EXPECT_TRUE(window->refreshPending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->refreshPending(); }, 10000));
+    QTest::qWait(450);
+    EXPECT_EQ(populated, 1);
+    EXPECT_EQ(window->list()->topLevelItemCount(), 2);
+
+    window->hide();
+    store.insert(fileLink(QStringLiteral("/src/c.c")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->refreshTimer()->isActive(); }, 10000));
+    EXPECT_TRUE(window->refreshPending());
+    EXPECT_EQ(window->list()->topLevelItemCount(), 2);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->refreshPending(); }, 10000));
+    EXPECT_EQ(window->list()->topLevelItemCount(), 3);
+}
+
+TEST_F(HistoryWindowTest, APressInTheRatingColumnRatesByItsDistanceFromTheEdge)
+{
+    window->setColumns({1, 3, 10}, {0}, BookmarkQuery{0, 1, 0});
+    window->groupView();
+    window->show();
+    store.insert(fileLink(QStringLiteral("/src/a.c")));
+    window->updateHistory();
+    QTreeWidgetItem *row = window->list()->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    const int edge = window->list()->header()->sectionViewportPosition(1);
+    const int y = window->list()->visualItemRect(row).center().y();
+    for (auto [offset, rating] : {std::pair{25, 1}, std::pair{100, 5}, std::pair{40, 2}, std::pair{3, 0}}) {
+        window->pressAt(window->list()->topLevelItem(0), 1, QPoint(edge + offset, y));
+        EXPECT_EQ(store.links().first().importance, rating) << offset;
+    }
+    // The pin column toggles the pin.
+    window->pressAt(window->list()->topLevelItem(0), 2, QPoint(0, y));
+    EXPECT_TRUE(store.links().first().pinned);
+    window->pressAt(window->list()->topLevelItem(0), 2, QPoint(0, y));
+    EXPECT_FALSE(store.links().first().pinned);
+    // Typed digits rate the current row.
+    window->list()->setCurrentItem(window->list()->topLevelItem(0));
+    QTest::keyClick(window->list(), Qt::Key_4);
+    EXPECT_EQ(store.links().first().importance, 4);
+}
+
+TEST_F(HistoryWindowTest, TheFirstHeadingCyclesThroughTheGroupKinds)
+{
+    window->setColumns({1, 3}, {7, 9, 0}, BookmarkQuery{7, 1, 0});
+    window->groupView();
+    store.insert(fileLink(QStringLiteral("/src/a.c"), 0, QStringLiteral("Work")));
+    store.insert(fileLink(QStringLiteral("/src/b.c"), 3, QStringLiteral("Play")));
+    window->show();
+    window->updateHistory();
+    EXPECT_EQ(window->list()->query().primary, 7);
+    QStringList headings;
+    for (int i = 0; i < window->list()->topLevelItemCount(); ++i)
+        headings.append(window->list()->topLevelItem(i)->text(0));
+    EXPECT_EQ(headings.size(), 2);
+    EXPECT_EQ(headings.first(), Bookmark(fileLink(QStringLiteral("/x"))).fieldText(7));
+    const int expected[] = {9, 0, 7, 9};
+    for (int kind : expected) {
+        window->headerClicked(0);
+        EXPECT_EQ(window->list()->query().primary, kind);
+    }
+    // Grouped by category: the headings are the categories.
+    EXPECT_EQ(window->list()->topLevelItem(0)->text(0), QStringLiteral("Play"));
+    EXPECT_EQ(window->list()->topLevelItem(0)->child(0)->data(0, Qt::DisplayRole).toString(), QStringLiteral("b.c"));
+}
+
+TEST_F(HistoryWindowTest, TheReadingListShowsHeadingsLinksAndTheirDescriptions)
+{
+    Bookmark described = fileLink(QStringLiteral("https://www.drevik.example/news/1"), 0, QStringLiteral("News"));
+    described.text = QStringLiteral("Release notes");
+    described.content = QStringLiteral("<p>What changed in <b>this</b> release.</p>");
+    Bookmark plain = fileLink(QStringLiteral("https://www.drevik.example/news/2"), 0, QStringLiteral("News"));
+    plain.text = QStringLiteral("No description");
+    plain.content = QStringLiteral("  <p></p> ");
+    store.insert(described);
+    store.insert(plain);
+    window->setReadingListQuery(BookmarkQuery{9, 1, 0});
+    window->flatView();
+    EXPECT_EQ(window->list()->mode(), 0);
+    EXPECT_TRUE(window->list()->isHeaderHidden());
+    // The heading, then each link at the top level, the described one followed by its text.
+    ASSERT_EQ(window->list()->topLevelItemCount(), 4);
+    EXPECT_EQ(window->list()->topLevelItem(0)->text(0), QStringLiteral("News"));
+    QStringList kinds;
+    for (int i = 1; i < 4; ++i) {
+        QTreeWidgetItem *row = window->list()->topLevelItem(i);
+        kinds.append(HistoryListView::linkOf(row) ? HistoryListView::linkOf(row)->text : QStringLiteral("(description)"));
+    }
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("No description"), QStringLiteral("Release notes"),
+                                  QStringLiteral("(description)")}));
+    window->groupView();
+    EXPECT_EQ(window->list()->mode(), 1);
+    EXPECT_FALSE(window->list()->isHeaderHidden());
+}
+
+TEST_F(HistoryWindowTest, RemoveUnpinnedWithEveryLinkPinnedRemovesNothing)
+{
+    Bookmark a = fileLink(QStringLiteral("/src/a.c"));
+    a.pinned = true;
+    Bookmark b = fileLink(QStringLiteral("/src/b.c"));
+    b.pinned = true;
+    store.insert(a);
+    store.insert(b);
+    answerQuestions(true);
+    window->removeUnpinnedBookmarks();
+    EXPECT_EQ(store.links().size(), 2);
+
+    Bookmark c = fileLink(QStringLiteral("/src/c.c"));
+    store.insert(c);
+    answerQuestions(true);
+    window->removeUnpinnedBookmarks();
+    EXPECT_EQ(store.links().size(), 2);
+
+    answerQuestions(false);
+    window->removeAllBookmarks();
+    EXPECT_EQ(store.links().size(), 2);
+    answerQuestions(true);
+    window->removeAllBookmarks();
+    EXPECT_TRUE(store.isEmpty());
+}
+
+TEST_F(HistoryWindowTest, DropsBecomeInboxLinks)
+{
+    QMimeData text;
+    text.setText(QStringLiteral("Check the clock divider"));
+    EXPECT_TRUE(window->list()->dropMimeSource(&text));
+    ASSERT_EQ(store.links().size(), 1);
+    const Bookmark note = store.links().first();
+    EXPECT_EQ(note.text, QStringLiteral("Check the clock divider"));
+    EXPECT_TRUE(note.location.isEmpty());
+    EXPECT_EQ(note.category, QStringLiteral("Inbox"));
+
+    QMimeData web;
+    web.setText(QStringLiteral("https://www.drevik.example/faq\nanswers"));
+    window->list()->dropMimeSource(&web);
+    QMimeData link;
+    Bookmark dragged = fileLink(QStringLiteral("/src/dragged.c"));
+    link.setData(QLatin1String(Bookmark::dragMimeType), dragged.toDragData());
+    window->list()->dropMimeSource(&link);
+    QStringList locations;
+    for (const Bookmark &entry : store.links())
+        if (entry.category == QLatin1String("Inbox"))
+            locations.append(entry.location);
+    locations.sort();
+    EXPECT_EQ(locations, (QStringList{QString(), QStringLiteral("/src/dragged.c"),
+                                      QStringLiteral("https://www.drevik.example/faq")}));
+    QMimeData nothing;
+    EXPECT_FALSE(window->list()->dropMimeSource(&nothing));
+}
+
+TEST_F(HistoryWindowTest, AWaypointAtAPinnedOlderPlaceOnlyMovesIt)
+{
+    Bookmark first(QStringLiteral("/src/a.c"), 10, -1, QStringLiteral("a"), Bookmark::None);
+    first.pinned = true;
+    first.serial = 1;
+    Bookmark second(QStringLiteral("/src/b.c"), 20, -1, QStringLiteral("b"), Bookmark::None);
+    second.pinned = true;
+    second.serial = 2;
+    const QUuid firstId = store.insert(first);
+    store.insert(second);
+    window->updateHistory();
+    window->setCurrent(store.links().value(firstId));
+    window->addWaypoint(Bookmark(QStringLiteral("/src/a.c"), 14, -1, QStringLiteral("a moved"), Bookmark::None));
+    EXPECT_EQ(store.links().size(), 2);
+    EXPECT_EQ(store.links().value(firstId).line, 14);
+    EXPECT_EQ(store.links().value(firstId).text, QStringLiteral("a moved"));
+}
+
+// The main window as the windows see it: where a link asks to go.
+class LocatingHost : public QWidget, public DockHost {
+public:
+    QList<Bookmark> located;
+    // Whether the watched store recorded visits while the link was opened.
+    HistoryManager *watched = nullptr;
+    QList<bool> recording;
+    void locateBookmark(const Bookmark &link) override
+    {
+        located.append(link);
+        if (watched)
+            recording.append(watched->isEnabled());
+    }
+};
+
+TEST(HistoryLinks, ActivatingARowGoesThereOnceAndTheSearchViewOpensWithoutRecording)
+{
+    toolWindowsTestApp();
+    HistoryManager store;
+    store.insert(fileLink(QStringLiteral("/src/a.c")));
+    LocatingHost host;
+    auto *window = new HistoryWindow(QStringLiteral("Recent Files"), QPixmap(), QStringLiteral("FileHistoryWindow"),
+                                     &host, QStringLiteral("recent"), &store, nullptr);
+    window->setColumns({5, 3}, {0}, BookmarkQuery{0, 1, 0});
+    window->groupView();
+    QTreeWidgetItem *row = window->list()->topLevelItem(0);
+    ASSERT_TRUE(row);
+    emit window->list()->itemActivated(row, 0);
+    ASSERT_EQ(host.located.size(), 1);
+    EXPECT_EQ(host.located.first().location, QStringLiteral("/src/a.c"));
+    EXPECT_EQ(window->current().location, QStringLiteral("/src/a.c"));
+
+    // The toolbar search's view: a list of its own, grouped by the window each link came from.
+    HistoryManager results;
+    window->spotlightSearch(QStringLiteral("A.C"), results);
+    ASSERT_EQ(results.links().size(), 1);
+    EXPECT_EQ(results.links().first().category, QStringLiteral("Recent Files"));
+    auto *view = new HistoryListView(&results, &host, QStringLiteral("history-view"));
+    view->setColumns(BookmarkQuery{9, 1, 0}, {1, 4});
+    EXPECT_EQ(view->rowText(), QStringLiteral("Recent Files\n  a.c | /src/a.c"));
+    // Read as a link by the favourites command.
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    EXPECT_EQ(view->currentLink().location, QStringLiteral("/src/a.c"));
+    host.located.clear();
+    host.watched = &results;
+    emit view->itemActivated(view->topLevelItem(0)->child(0), 0);
+    ASSERT_EQ(host.located.size(), 1);
+    EXPECT_EQ(host.recording, QList<bool>{false});
+    EXPECT_TRUE(results.isEnabled());
+    // Headings lead nowhere.
+    emit view->itemActivated(view->topLevelItem(0), 0);
+    EXPECT_EQ(host.located.size(), 1);
+}
+
+TEST(ErrorsWindow, KeepsTheDiagnosticsInTheirOrderAndSaysNoIssues)
+{
+    toolWindowsTestApp();
+    ErrorsWindow window(QStringLiteral("Error List"), QPixmap(), QStringLiteral("ErrorsWindow"), nullptr,
+                        QStringLiteral("$ide_errors_window"), nullptr);
+    window.setEmptyText(QStringLiteral("No issues"));
+    EXPECT_EQ(window.defaultDockSite(QStringLiteral("Standard")), QStringLiteral("DockBottom"));
+    EXPECT_EQ(window.list()->emptyText(), QStringLiteral("No issues"));
+    window.show();
+    const QStringList messages = {QStringLiteral("zeta undeclared"), QStringLiteral("alpha unused"),
+                                  QStringLiteral("missing ;")};
+    QList<Bookmark> diagnostics;
+    for (const QString &message : messages)
+        diagnostics.append(Bookmark(QStringLiteral("/src/main.c"), 4, 2, message, Bookmark::Error));
+    window.setDiagnostics(diagnostics);
+    window.updateHistory();
+    ASSERT_EQ(window.list()->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(window.list()->topLevelItem(i)->data(0, Qt::DisplayRole).toString(), messages.at(i));
+        EXPECT_EQ(window.list()->topLevelItem(i)->data(1, Qt::DisplayRole).toString(), QStringLiteral("main.c"));
+    }
+    window.setDiagnostics({});
+    window.updateHistory();
+    EXPECT_EQ(window.list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(window.list()->showsEmptyText());
+}
+
+} // namespace
