@@ -77,7 +77,9 @@ ProjectElement *DynamicFolderEditor::folder() const
 void DynamicFolderEditor::setPropertyValue(PropertyValue *value)
 {
     PropertyEditor::setPropertyValue(value);
-    if (ProjectElement *node = folder()) {
+    if (ProjectElement *node = folder(); node && m_apply) {
+        m_apply(node, m_directory->path(), m_filter->text(), m_recurse->isChecked(), m_exclude->text());
+    } else if (node) {
         ProjectSystem *system = systemOf(node);
         // As stored, macros unexpanded.
         m_directory->setPath(node->attribute(system->dynamicPathClass()->name()));
@@ -94,7 +96,9 @@ void DynamicFolderEditor::setPropertyValue(PropertyValue *value)
 
 void DynamicFolderEditor::accept()
 {
-    if (ProjectElement *node = folder()) {
+    if (ProjectElement *node = folder(); node && m_apply) {
+        m_apply(node, m_directory->path(), m_filter->text(), m_recurse->isChecked(), m_exclude->text());
+    } else if (node) {
         ProjectSystem *system = systemOf(node);
         system->setDynamicFolderSettings(node, storedDirectory(system, node, m_directory->path()), m_filter->text(),
                                          m_recurse->isChecked(), m_exclude->text());
