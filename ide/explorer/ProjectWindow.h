@@ -248,6 +248,8 @@ public slots:
     void openFileFromProperty();
     // The current dynamic folder's settings in their editor; accepted, the folder is set up again.
     void dynamicFolderProperties();
+    // The script menu's name for Run: the current file row run as the IDE runs files.
+    void runScript();
     void refresh(bool force);
     // One slice of the work queue: rows on screen first, about 500 ms at most.
     void refreshNext();

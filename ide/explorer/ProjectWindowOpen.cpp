@@ -113,6 +113,11 @@ void ProjectWindow::edit()
         dockHostOf(this)->openDocument(path);
 }
 
+void ProjectWindow::runScript()
+{
+    run();
+}
+
 bool ProjectWindow::propertyRowTarget(ProjectItem *row, ProjectElement *&owner, PropertyClass *&propertyClass,
                                       QString &configurationName) const
 {
