@@ -69,26 +69,27 @@ void ProjectWindow::itemDropped(ProjectItem *target, const QMimeData *data)
     ProjectSystem *system = shell.projectSystem();
     if (!system || !target || !data)
         return;
-    if (!data->hasUrls()) {
-        // Rows of the explorer: the current row moves, as a cut and a paste with their undo.
-        ProjectItem *moved = currentProjectItem();
-        if (!moved || isSelfOrDescendant(moved, target) || !canCut())
-            return;
-        if (target->kind() == ProjectItemKind::File)
-            target = dynamic_cast<ProjectItem *>(target->parent());
-        if (!target || target == moved->parent())
+    // Rows of the explorer: nothing moves onto itself or below itself.
+    ProjectItem *moved = data->hasUrls() ? nullptr : currentProjectItem();
+    if (!data->hasUrls() && (!moved || isSelfOrDescendant(moved, target) || !canCut()))
+        return;
+    if (target->kind() == ProjectItemKind::File)
+        target = dynamic_cast<ProjectItem *>(target->parent());
+    // A dynamic folder takes its files from its directory only; anything put there by hand would
+    // go at the next synchronisation.
+    if (!target || !target->element() || system->isDynamicFolder(target->element()))
+        return;
+    if (moved) {
+        // The current row moves, as a cut and a paste with their undo records.
+        if (target == moved->parent())
             return;
         cut();
         list->setCurrentItem(target);
         paste();
         return;
     }
-    if (target->kind() == ProjectItemKind::File)
-        target = dynamic_cast<ProjectItem *>(target->parent());
-    ProjectElement *node = target ? target->element() : nullptr;
-    // A dynamic folder takes its files from its directory only; anything added by hand would go
-    // at the next synchronisation.
-    if (!node || !(system->isFolder(node) || system->isProject(node)) || system->isDynamicFolder(node))
+    ProjectElement *node = target->element();
+    if (!system->isFolder(node) && !system->isProject(node))
         return;
     for (const QUrl &address : data->urls()) {
         if (!address.isLocalFile())
