@@ -77,9 +77,7 @@ ProjectElement *DynamicFolderEditor::folder() const
 void DynamicFolderEditor::setPropertyValue(PropertyValue *value)
 {
     PropertyEditor::setPropertyValue(value);
-    if (ProjectElement *node = folder(); node && m_apply) {
-        m_apply(node, m_directory->path(), m_filter->text(), m_recurse->isChecked(), m_exclude->text());
-    } else if (node) {
+    if (ProjectElement *node = folder()) {
         ProjectSystem *system = systemOf(node);
         // As stored, macros unexpanded.
         m_directory->setPath(node->attribute(system->dynamicPathClass()->name()));
