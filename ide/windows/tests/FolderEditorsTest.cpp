@@ -212,6 +212,10 @@ TEST_F(FolderEditors, AGridsDynamicFolderEditorHandsItsFieldsToTheSetUpItIsGiven
     std::unique_ptr<PropertyEditor> editor(makePropertyValueEditor(&value, nullptr, services));
     auto *folderEditor = dynamic_cast<DynamicFolderEditor *>(editor.get());
     ASSERT_NE(folderEditor, nullptr);
+    // Binding a value again fills the fields; only accepting hands them on.
+    folderEditor->setPropertyValue(&value);
+    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_EQ(folderEditor->filterField()->text(), QStringLiteral("*.c"));
     folderEditor->directoryField()->setPath(work.filePath(QStringLiteral("src")));
     folderEditor->filterField()->setText(QStringLiteral("*.txt"));
     folderEditor->accept();
