@@ -3,8 +3,9 @@
 # Blink project with a source folder makes "Drivers" over blink/drivers, which shows the
 # directory's assembly files at once; a file then made on disk (by this script, while kestrum
 # runs) appears once the folder is synchronized with the disk, and the next build assembles it
-# (the build log's echoed command lines). The saved solution keeps the folder's settings and no
-# file of its own below it.
+# (the build log's echoed command lines). The folder's filter edited in the project properties
+# dialog through the dynamic folder editor brings in the text file, and the rows follow. The
+# saved solution keeps the folder's settings and no file of its own below it.
 # Usage: explorer-dynamic-folders.sh <bin directory> <source directory>
 set -eu
 bin=$(cd "$1" && pwd)
@@ -47,6 +48,28 @@ wait 500
 until 120000 #Build_Log treeText Build complete
 wait 300
 print #Build_Log treeText
+select ProjectListView Drivers
+wait 200
+later call @main viewProjectProperties
+until 30000 @modal objectName ProjectPropertiesDialog
+wait 300
+select properties-dialog-list-view Folder/Dynamic Folder Filter
+wait 200
+later click properties-dialog-list-view>edit-toolbutton:flat
+until 30000 @modal windowTitle Dynamic Folder
+wait 300
+set @modal>DynamicFolderEditorFilter:flat text *.s;*.txt
+click @modal>button1
+until 30000 @modal objectName ProjectPropertiesDialog
+wait 300
+click @modal>button1
+wait 300
+select ProjectListView Drivers
+focus ProjectListView
+until 10000 $tree rowsText notes.txt
+print $tree rowsText
+call @main fileSaveAllClicked
+wait 500
 close
 STEPS
 
@@ -85,6 +108,14 @@ case $rows in
   *) fail "spare.s made on disk did not appear after synchronizing: $rows" ;;
 esac
 
+# The folder's filter changed through the properties dialog's own editor: the explorer's rows
+# follow at once (they would otherwise name the files the folder read again replaced).
+rows=$(value "$tree.rowsText" 3)
+case $rows in
+  *"    Drivers|"*"notes.txt"*"spare.s"*"uart.s"*) ;;
+  *) fail "the rows do not follow the filter set in the properties dialog: $rows" ;;
+esac
+
 # The build's echoed command lines assemble both files of the folder.
 python3 - "$work/dynamic.out" <<'PY' || fail "the build does not assemble the folder's files"
 import sys
@@ -116,5 +147,5 @@ else:
     print(len(folders), folder.get('path'), folder.get('filter'), folder.get('recurse'), len(folder.findall('.//file')))
 PY
 )
-[ "$saved" = "1 drivers *.s No 0" ] || fail "the saved solution holds \"$saved\", not the dynamic folder over drivers"
+[ "$saved" = "1 drivers *.s;*.txt No 0" ] || fail "the saved solution holds \"$saved\", not the dynamic folder over drivers"
 echo ok
