@@ -4,8 +4,9 @@
 # directory's assembly files at once; a file then made on disk (by this script, while kestrum
 # runs) appears once the folder is synchronized with the disk, and the next build assembles it
 # (the build log's echoed command lines). The folder's filter edited in the project properties
-# dialog through the dynamic folder editor brings in the text file, and the rows follow. The
-# saved solution keeps the folder's settings and no file of its own below it.
+# dialog through the dynamic folder editor brings in the text file, and the rows follow; a file
+# deleted on disk leaves at the next synchronization, and Convert to Regular Folder keeps the
+# files the folder shows, as the saved solution holds them.
 # Usage: explorer-dynamic-folders.sh <bin directory> <source directory>
 set -eu
 bin=$(cd "$1" && pwd)
@@ -68,6 +69,15 @@ select ProjectListView Drivers
 focus ProjectListView
 until 10000 $tree rowsText notes.txt
 print $tree rowsText
+until 30000 @file $work/deleted yes
+select ProjectListView Drivers
+focus ProjectListView
+call $tree reloadDynamicFolder
+until 10000 $tree rowsText Drivers|      notes.txt|      spare.s|    main.s
+print $tree rowsText
+call $tree removeDynamicFolder
+wait 300
+print $tree rowsText
 call @main fileSaveAllClicked
 wait 500
 close
@@ -79,6 +89,15 @@ STEPS
     if grep -q '^\$ide_project_explorer.rowsText=.*uart.s' "$work/dynamic.out" 2>/dev/null; then
       printf '; A second routine, made on disk.\n        .PUBLIC spare\n        .CODE\nspare:  RET\n' >"$drivers/spare.s"
       echo yes >"$work/created"
+      break
+    fi
+    sleep 0.1
+  done
+  # Then, once the folder shows the text file, one of its files goes from the disk.
+  for _ in $(seq 1200); do
+    if grep -q '^\$ide_project_explorer.rowsText=.*notes.txt' "$work/dynamic.out" 2>/dev/null; then
+      rm "$drivers/uart.s"
+      echo yes >"$work/deleted"
       exit 0
     fi
     sleep 0.1
@@ -116,6 +135,17 @@ case $rows in
   *) fail "the rows do not follow the filter set in the properties dialog: $rows" ;;
 esac
 
+# A file deleted on disk leaves at the next synchronization; made regular, the folder keeps the
+# files it showed.
+for n in 4 5; do
+  rows=$(value "$tree.rowsText" $n)
+  case $rows in
+    *uart.s*) fail "the deleted uart.s is still shown: $rows" ;;
+    *"    Drivers|      notes.txt|      spare.s|    main.s"*) ;;
+    *) fail "the folder does not show the disk after the deletion: $rows" ;;
+  esac
+done
+
 # The build's echoed command lines assemble both files of the folder.
 python3 - "$work/dynamic.out" <<'PY' || fail "the build does not assemble the folder's files"
 import sys
@@ -132,20 +162,22 @@ if not any('Build complete' in l for l in log):
     sys.exit('the build did not complete')
 PY
 
-# The saved solution: the folder's settings, and no file element of its own below it (its files
-# come from the directory at each load).
+# The saved solution: the folder, regular now, holds the files it showed and no settings of a
+# dynamic folder.
 saved=$(python3 - "$work/blinklib/blinklib.kxp" <<'PY'
 import sys
 import xml.etree.ElementTree as E
 root = E.parse(sys.argv[1]).getroot()
 project = [p for p in root.iter('project') if p.get('Name') == 'Blink'][0]
 folders = [f for f in project.findall('folder') if f.get('Name') == 'Drivers']
-folder = folders[0] if folders else None
-if folder is None:
+if not folders:
     print('no folder')
 else:
-    print(len(folders), folder.get('path'), folder.get('filter'), folder.get('recurse'), len(folder.findall('.//file')))
+    folder = folders[0]
+    files = sorted(f.get('file_name') for f in folder.findall('file'))
+    print(len(folders), folder.get('path'), folder.get('filter'), ','.join(files))
 PY
 )
-[ "$saved" = "1 drivers *.s;*.txt No 0" ] || fail "the saved solution holds \"$saved\", not the dynamic folder over drivers"
+[ "$saved" = "1 None None drivers/notes.txt,drivers/spare.s" ] ||
+  fail "the saved solution holds \"$saved\", not the regular folder Drivers with its two files"
 echo ok
