@@ -29,6 +29,15 @@ bool isExplorerDrop(const QMimeData *data)
     return data && (data->hasFormat(ProjectItemDrag::format()) || data->hasUrls());
 }
 
+// The row under the drop when it takes what is dropped; null otherwise (the rows below a
+// dynamic folder take nothing).
+ProjectItem *dropTarget(const ProjectListView *list, const QDropEvent *event)
+{
+    auto *row = dynamic_cast<ProjectItem *>(list->itemAt(event->position().toPoint()));
+    const bool takes = row && row->acceptDrop() && (row->flags() & Qt::ItemIsDropEnabled);
+    return takes && isExplorerDrop(event->mimeData()) ? row : nullptr;
+}
+
 } // namespace
 
 void ProjectListView::dragEnterEvent(QDragEnterEvent *event)
@@ -41,8 +50,7 @@ void ProjectListView::dragEnterEvent(QDragEnterEvent *event)
 
 void ProjectListView::dragMoveEvent(QDragMoveEvent *event)
 {
-    auto *row = dynamic_cast<ProjectItem *>(itemAt(event->position().toPoint()));
-    if (row && row->acceptDrop() && (row->flags() & Qt::ItemIsDropEnabled) && isExplorerDrop(event->mimeData()))
+    if (dropTarget(this, event))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -50,8 +58,8 @@ void ProjectListView::dragMoveEvent(QDragMoveEvent *event)
 
 void ProjectListView::dropEvent(QDropEvent *event)
 {
-    auto *row = dynamic_cast<ProjectItem *>(itemAt(event->position().toPoint()));
-    if (!row || !row->acceptDrop() || !(row->flags() & Qt::ItemIsDropEnabled) || !isExplorerDrop(event->mimeData())) {
+    ProjectItem *row = dropTarget(this, event);
+    if (!row) {
         event->ignore();
         return;
     }
