@@ -555,7 +555,10 @@ void ProjectWindow::buildItems(QTreeWidgetItem *parent, ProjectElement *element)
             continue;
         auto *item = new ProjectItem(parent, after, node);
         after = item;
-        if (!node->isKind(ProjectElement::File))
+        // A dynamic folder's rows follow its directory: one rule for them, however they are made.
+        if (system->isDynamicFolder(node))
+            addChildItems(item);
+        else if (!node->isKind(ProjectElement::File))
             buildItems(item, node);
     }
 }

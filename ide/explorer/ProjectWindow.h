@@ -43,6 +43,12 @@ public:
     // Whether a row is being edited in place.
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
+protected:
+    // Drops go to the window, on rows that take them; the list never moves rows itself.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
     ProjectWindow *m_window;
 };
@@ -235,6 +241,16 @@ public slots:
     void packageSolution();
     // Saves the solution and opens its file in a text editor.
     void editProjectFileAsText();
+    // ---- Editing and opening files, dropping on rows, setting a dynamic folder up
+    // (ProjectWindowOpen.cpp).
+    // The current file row opened for editing as its file type edits it.
+    void edit();
+    // The file a path property row names, opened as the IDE opens files by default.
+    void openFileFromProperty();
+    // The current dynamic folder's settings in their editor; accepted, the folder is set up again.
+    void dynamicFolderProperties();
+    // The script menu's name for Run: the current file row run as the IDE runs files.
+    void runScript();
     void refresh(bool force);
     // One slice of the work queue: rows on screen first, about 500 ms at most.
     void refreshNext();
@@ -307,6 +323,18 @@ public:
     ProjectItem *addFolderItem(ProjectItem *item, const QString &name, const QString &filter);
     void setupDynamicFolder(ProjectItem *item, const QString &directory, const QString &filter, bool recurse,
                             const QString &exclude);
+    // The folder as a dynamic folder over the directory, for a folder with or without a row.
+    void setupDynamicFolder(ProjectElement *folder, const QString &directory, const QString &filter, bool recurse,
+                            const QString &exclude) override;
+    // The property's value in the configuration, macros expanded and made absolute against the
+    // node's project, opened as the IDE opens files by default.
+    void openFileFromPropertyValue(ProjectElement *element, PropertyClass *propertyClass, const QString &configuration);
+    // Something dropped on a row: explorer rows move there (never below themselves), desktop
+    // directories become dynamic folders and files join the project.
+    void itemDropped(ProjectItem *target, const QMimeData *data);
+    // The node, property class and configuration a property row stands for; false for other rows.
+    bool propertyRowTarget(ProjectItem *row, ProjectElement *&owner, PropertyClass *&propertyClass,
+                           QString &configurationName) const;
     // The file-open dialog of the link command (the toolkit's by default): caption, start, filter.
     void setOpenFileChooser(SaveFileChooser chooser) { chooseOpenFile = std::move(chooser); }
 

@@ -247,23 +247,12 @@ bool ProjectWindow::importPropertyFile(ProjectElement *element, PropertyClass *p
 
 void ProjectWindow::importFileFromProperty()
 {
-    ProjectSystem *system = shell.projectSystem();
-    auto *row = dynamic_cast<ProjectItem *>(list->currentItem());
-    if (!system || !row || row->kind() != ProjectItemKind::Property || !row->parent() || !row->propertyValue())
-        return;
-    auto *parent = dynamic_cast<ProjectItem *>(row->parent());
-    const QString configurationName = parent && parent->kind() == ProjectItemKind::ConfigurationGroup
-        ? parent->text(0)
-        : commonConfigurationName();
-    const PropertyClass *known = row->propertyValue()->propertyClass();
-    PropertyClass *propertyClass = known ? system->findPropertyClass(known->name()) : nullptr;
-    if (!propertyClass)
-        return;
     ProjectElement *owner = nullptr;
-    for (QTreeWidgetItem *up = row->parent(); up && !owner; up = up->parent())
-        if (auto *ancestor = dynamic_cast<ProjectItem *>(up))
-            owner = ancestor->element();
-    if (owner && importPropertyFile(owner, propertyClass, configurationName))
+    PropertyClass *propertyClass = nullptr;
+    QString configurationName;
+    if (!propertyRowTarget(dynamic_cast<ProjectItem *>(list->currentItem()), owner, propertyClass, configurationName))
+        return;
+    if (importPropertyFile(owner, propertyClass, configurationName))
         if (ProjectItem *ownerItem = itemOfElement(owner))
             setItemStatus(ownerItem, ProjectItem::UpdateProperties);
 }
@@ -476,14 +465,8 @@ void ProjectWindow::setupDynamicFolder(ProjectItem *item, const QString &directo
     ProjectElement *project = system->projectOf(folder);
     const QString base = project ? project->baseDirectory() : system->solutionDirectory();
     const QString stored = storedDirectoryName(directory, base, filenameReplaceMacros(), shell.macroSystem());
-    system->setDynamicFolderSettings(folder, stored, filter, recurse, exclude);
-    folder->setModified(true);
-    // The rows follow the files the folder now takes.
-    list->suspendSorting();
-    for (int i = item->childCount() - 1; i >= 0; --i)
-        delete item->child(i);
-    buildItems(item, folder);
-    list->resumeSorting();
+    // The rows follow the files the folder now takes, made as a synchronisation makes them.
+    repopulateDynamicFolder(item, stored, filter, recurse, exclude);
 }
 
 // ---- Properties

@@ -103,6 +103,9 @@ public:
     virtual void findInFiles(const FindParameters & /*options*/) {}
     // The kind of a file by its name (the main window's file-type table); null when unknown.
     virtual FileType *fileTypeFor(const QString & /*path*/) { return nullptr; }
+    // Opens the file for editing as the file type registered for its name edits it; false when
+    // no type matches (nothing opens) or the type could not open it.
+    virtual bool openDocument(const QString & /*path*/) { return false; }
     // The shared "Open With" menu the explorer's rows offer; null while there is none.
     virtual QMenu *openWithPopup() { return nullptr; }
     // Opens the file as the choice says ("Text Editor", "Binary Editor", "Web Browser", "Run File";

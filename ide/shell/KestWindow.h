@@ -261,6 +261,7 @@ public:
     void findInFiles(const FindParameters &options) override;
     CodeEdit *openDebugSourceFile(const FilePath &file, int line) override;
     FileType *fileTypeFor(const QString &path) override { return fileTypes.find(path); }
+    bool openDocument(const QString &path) override;
     void openFileWithChoice(const QString &path, const QString &choice) override { openFile(FilePath(path), choice); }
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);

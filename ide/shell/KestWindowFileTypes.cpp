@@ -55,3 +55,9 @@ bool KestWindow::onFileRun(FileType *, const FilePath &, ProjectElement *element
 bool KestWindow::onFileCompile(FileType *, const FilePath &, ProjectElement *element) { return element != nullptr; }
 
 bool KestWindow::onFileBuild(FileType *, const FilePath &, ProjectElement *element) { return element != nullptr; }
+
+bool KestWindow::openDocument(const QString &path)
+{
+    FileType *type = fileTypes.find(path);
+    return type && type->edit(path, 0);
+}

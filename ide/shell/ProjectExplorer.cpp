@@ -88,3 +88,12 @@ ProjectElement *StandardProjectExplorer::addFileToProject(ProjectElement *node, 
     // No settings and macros here: the name is relative to the project, else absolute.
     return addProjectFile(*system, node, path, {}, nullptr);
 }
+
+void StandardProjectExplorer::setupDynamicFolder(ProjectElement *folder, const QString &directory,
+                                                 const QString &filter, bool recurse, const QString &exclude)
+{
+    if (ProjectSystem *system = this->system(); system && system->isFolder(folder)) {
+        system->setDynamicFolderSettings(folder, directory, filter, recurse, exclude);
+        folder->setModified(true);
+    }
+}

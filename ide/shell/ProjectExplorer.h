@@ -65,6 +65,12 @@ public:
     {
         return nullptr;
     }
+    // The folder becomes a dynamic folder over the directory (as the user entered it) with the
+    // filter, recursion and exclude text, its files read from disk, and the rows below it follow.
+    virtual void setupDynamicFolder(ProjectElement * /*folder*/, const QString & /*directory*/,
+                                    const QString & /*filter*/, bool /*recurse*/, const QString & /*exclude*/)
+    {
+    }
 };
 
 class StandardProjectExplorer : public ProjectExplorer {
@@ -82,6 +88,9 @@ public:
     void ensureActiveProject() override;
     // Without a tree to show there is nobody to ask: a file already in the project is skipped.
     ProjectElement *addFileToProject(ProjectElement *node, const QString &path, bool quiet) override;
+    // Without a tree there are no rows to follow: the settings are stored as given.
+    void setupDynamicFolder(ProjectElement *folder, const QString &directory, const QString &filter, bool recurse,
+                            const QString &exclude) override;
 
 private:
     ProjectSystem *system() const;

@@ -94,7 +94,9 @@ void DynamicFolderEditor::setPropertyValue(PropertyValue *value)
 
 void DynamicFolderEditor::accept()
 {
-    if (ProjectElement *node = folder()) {
+    if (ProjectElement *node = folder(); node && m_apply) {
+        m_apply(node, m_directory->path(), m_filter->text(), m_recurse->isChecked(), m_exclude->text());
+    } else if (node) {
         ProjectSystem *system = systemOf(node);
         system->setDynamicFolderSettings(node, storedDirectory(system, node, m_directory->path()), m_filter->text(),
                                          m_recurse->isChecked(), m_exclude->text());

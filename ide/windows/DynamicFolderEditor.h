@@ -6,6 +6,8 @@
 
 #include "project/explorer/PropertyEditor.h"
 
+#include <functional>
+
 class FileSelectorComboBox;
 class KestLineEdit;
 class ProjectElement;
@@ -15,6 +17,14 @@ class DynamicFolderEditor : public PropertyEditor {
     Q_OBJECT
 public:
     DynamicFolderEditor(PropertyValue *value, QWidget *parent, MacroSystem *macros = nullptr);
+
+    // What accepting does with the fields: the folder, the directory as entered, filter,
+    // recursion and exclude text. The explorer stores them and rebuilds the folder's rows, which
+    // would otherwise name the files the new reading replaced; without one the editor stores
+    // them on the folder itself.
+    using Apply = std::function<void(ProjectElement *folder, const QString &directory, const QString &filter,
+                                     bool recurse, const QString &exclude)>;
+    void setApply(Apply apply) { m_apply = std::move(apply); }
 
     void accept() override;
     void setPropertyValue(PropertyValue *value) override;
@@ -32,4 +42,5 @@ private:
     KestLineEdit *m_filter;
     KestLineEdit *m_exclude;
     QCheckBox *m_recurse;
+    Apply m_apply;
 };

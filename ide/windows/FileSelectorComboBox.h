@@ -17,6 +17,8 @@ class SearchBox;
 
 class FileSelectorComboBox : public KestFrame {
     Q_OBJECT
+    // The path as a property, for scripted runs that fill the field.
+    Q_PROPERTY(QString path READ path WRITE setPath)
 public:
     // At most this many completions show at once; further ones scroll.
     static constexpr int visibleCompletions = 20;

@@ -263,8 +263,11 @@ PropertyEditor *makePropertyValueEditor(PropertyValue *value, QWidget *parent, c
             return new FilterEditor(parent, services.fileTypeFilters, macros);
         for (const PropertyClass *dynamicClass : {projects->dynamicPathClass(), projects->dynamicFilterClass(),
                                                   projects->dynamicRecurseClass(), projects->dynamicExcludeClass()})
-            if (dynamicClass && propertyClass == dynamicClass)
-                return new DynamicFolderEditor(value, parent, macros);
+            if (dynamicClass && propertyClass == dynamicClass) {
+                auto *editor = new DynamicFolderEditor(value, parent, macros);
+                editor->setApply(services.dynamicFolderApply);
+                return editor;
+            }
     }
     switch (propertyClass->type()) {
     case PropertyClass::Boolean:

@@ -8,8 +8,11 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class KestComboBox;
 class KestLineEdit;
+class ProjectElement;
 class QPathListEdit;
 class QSpinBox;
 class TargetSelectionWidget;
@@ -122,6 +125,11 @@ struct PropertyEditorServices {
     QStringList fileTypeFilters;
     // The directory macros a path below them is shown with, tried before "ProjectDir".
     QStringList replaceMacros;
+    // How the dynamic folder editor applies its fields (the explorer's setup, which keeps its
+    // rows in step); unset, the editor stores them itself.
+    std::function<void(ProjectElement *folder, const QString &directory, const QString &filter, bool recurse,
+                       const QString &exclude)>
+        dynamicFolderApply;
 };
 
 // The editor of a value: the folder filter and the dynamic folder's properties by their class,

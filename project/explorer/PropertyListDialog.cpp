@@ -20,10 +20,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -126,6 +128,26 @@ PropertyListDialog::~PropertyListDialog()
     freeValues(m_values);
     for (PropertyValueList *values : std::as_const(m_replaced))
         freeValues(values);
+}
+
+void PropertyListDialog::showEvent(QShowEvent *event)
+{
+    KestDialog::showEvent(event);
+    if (!m_columnSized) {
+        m_columnSized = true;
+        sizePropertyColumn();
+    }
+}
+
+void PropertyListDialog::sizePropertyColumn()
+{
+    // Measured over every row the dialog opens with (all pages), so a page chosen later keeps
+    // the same width rather than jumping with each page's names.
+    m_grid->resizeColumnToContents(0);
+    const int names = m_grid->columnWidth(0) + 2 * m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin);
+    const int room = m_grid->viewport()->width();
+    const int most = room > 0 ? std::max(room * 2 / 3, m_grid->header()->defaultSectionSize()) : names;
+    m_grid->setColumnWidth(0, std::clamp(names, m_grid->header()->defaultSectionSize(), most));
 }
 
 QString PropertyListDialog::headingText(ProjectElement *node)

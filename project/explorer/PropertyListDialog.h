@@ -57,8 +57,14 @@ public slots:
     void searchTextChanged();
     void showModifiedStateChanged(int state);
 
+protected:
+    // The first show sizes the Property column to the names it lists.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void postConfigurationChanged();
+    // The Property column as wide as its longest name, leaving the value a third of the grid.
+    void sizePropertyColumn();
 
     ProjectElement *m_node;
     ProjectSystem *m_projects;
@@ -71,6 +77,7 @@ private:
     PropertyValueList *m_values = nullptr;
     // Rows and editors may still point into an earlier list, so none is freed before the dialog.
     QList<PropertyValueList *> m_replaced;
+    bool m_columnSized = false;
 };
 
 // What the explorer's properties command does with the dialog.

@@ -12,7 +12,9 @@
 #include "ide/shell/tests/ShellTestSupport.h"
 #include "project/build/BuildRequest.h"
 #include "project/model/ProjectElement.h"
+#include "project/model/ProjectPropertyValue.h"
 #include "project/model/StandardProjectSystem.h"
+#include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 #include "ide/commands/KestAction.h"
 #include "ide/commands/GUIBuilder.h"
@@ -26,6 +28,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLabel>
@@ -230,6 +233,40 @@ TEST_F(ExplorerInMainWindow, AddNewFileOnAProjectFolderMakesTheFileOnDiskInTheFo
         EXPECT_NE(window->editorController().findOpenEditor(FilePath(path)), nullptr) << made << " is opened";
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(projectDirectory).filePath(QStringLiteral("x.h.c"))));
+}
+
+TEST_F(ExplorerInMainWindow, EditAndAPathPropertysOpenReachTheMainWindowsEditors)
+{
+    ProjectItem *main = explorer->findItemByNamePath({QStringLiteral("BlinkLib"), QStringLiteral("Blink"), QStringLiteral("main.s")});
+    ASSERT_NE(main, nullptr);
+    const QString source = main->path();
+    explorer->listView()->setCurrentItem(main);
+    explorer->edit();
+    EXPECT_NE(window->editorController().findOpenEditor(FilePath(source)), nullptr) << "an assembly file is edited as text";
+
+    // A kind the file-type table does not know opens nothing.
+    const QString odd = QFileInfo(source).absolutePath() + QStringLiteral("/notes.zzz");
+    {
+        QFile file(odd);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("notes\n");
+    }
+    ProjectItem *oddRow = explorer->addFileToProject(main->parent() ? static_cast<ProjectItem *>(main->parent()) : nullptr, odd, true);
+    ASSERT_NE(oddRow, nullptr);
+    explorer->listView()->setCurrentItem(oddRow);
+    explorer->edit();
+    EXPECT_EQ(window->editorController().findOpenEditor(FilePath(odd)), nullptr);
+
+    // The project's memory map, named "$(ProjectDir)/../memory.xml", opens from its property row.
+    ProjectItem *blink = static_cast<ProjectItem *>(main->parent());
+    PropertyClass *map = system.findPropertyClass(QStringLiteral("linker_memory_map_file"));
+    ASSERT_NE(map, nullptr);
+    auto *row = new ProjectItem(blink, nullptr, blink->element(),
+                                new ProjectPropertyValue(map, QStringLiteral("Common"), blink->element()));
+    explorer->listView()->setCurrentItem(row);
+    explorer->openFileFromProperty();
+    EXPECT_NE(window->editorController().findOpenEditor(FilePath(work.filePath(QStringLiteral("blinklib/memory.xml")))),
+              nullptr);
 }
 
 TEST_F(ExplorerInMainWindow, AFileRowsMenuOffersItsEditEntriesWhereverTheFocusWasAndItsCutTakesTheRow)

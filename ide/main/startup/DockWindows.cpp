@@ -533,8 +533,15 @@ QString PlaceholderDockWindow::defaultDockSite(const QString &perspective) const
 // The editing widgets of the property rows and dialogs that live above the kit and the explorer.
 void installPropertyEditorMakers(KestWindow *window)
 {
-    window->setPropertyEditorFactory([](PropertyValue *value, QWidget *parent) -> QDialog * {
+    window->setPropertyEditorFactory([window](PropertyValue *value, QWidget *parent) -> QDialog * {
         PropertyEditorServices services;
+        // A dynamic folder edited from any grid is set up by the explorer, whose rows would
+        // otherwise still name the files the folder no longer holds.
+        services.dynamicFolderApply = [window](ProjectElement *folder, const QString &directory, const QString &filter,
+                                               bool recurse, const QString &exclude) {
+            if (ProjectExplorer *explorer = window->sessionController().projectExplorer())
+                explorer->setupDynamicFolder(folder, directory, filter, recurse, exclude);
+        };
         services.macros = macroSystem();
         services.fileTypeFilters = FileFilterRegistry::instance().filters();
         if (EnvironmentSettings *settings = environmentSettings())

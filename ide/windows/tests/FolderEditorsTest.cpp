@@ -197,6 +197,33 @@ TEST_F(FolderEditors, DynamicFolderEditorShowsTheStoredSettingsAndAppliesThemIts
     EXPECT_EQ(filesOf(found), (QStringList{QStringLiteral("a.c"), QStringLiteral("b.c"), QStringLiteral("notes.txt")}));
 }
 
+TEST_F(FolderEditors, AGridsDynamicFolderEditorHandsItsFieldsToTheSetUpItIsGiven)
+{
+    // The explorer's set-up stores the folder and rebuilds its rows; the editor only hands on
+    // what the user entered, the directory as typed.
+    QStringList applied;
+    PropertyEditorServices services;
+    services.dynamicFolderApply = [&applied](ProjectElement *folder, const QString &directory, const QString &filter,
+                                             bool recurse, const QString &exclude) {
+        applied << folder->attribute(QStringLiteral("Name")) << directory << filter
+                << (recurse ? QStringLiteral("Yes") : QStringLiteral("No")) << exclude;
+    };
+    DynamicFolderPropertyValue value(system.dynamicFilterClass(), found);
+    std::unique_ptr<PropertyEditor> editor(makePropertyValueEditor(&value, nullptr, services));
+    auto *folderEditor = dynamic_cast<DynamicFolderEditor *>(editor.get());
+    ASSERT_NE(folderEditor, nullptr);
+    // Binding a value again fills the fields; only accepting hands them on.
+    folderEditor->setPropertyValue(&value);
+    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_EQ(folderEditor->filterField()->text(), QStringLiteral("*.c"));
+    folderEditor->directoryField()->setPath(work.filePath(QStringLiteral("src")));
+    folderEditor->filterField()->setText(QStringLiteral("*.txt"));
+    folderEditor->accept();
+    EXPECT_EQ(folderEditor->result(), int(QDialog::Rejected));
+    EXPECT_EQ(applied, (QStringList{"Found", work.filePath(QStringLiteral("src")), "*.txt", "No", "old*"}));
+    EXPECT_EQ(found->attribute(QStringLiteral("filter")), QStringLiteral("*.c")) << "stored by the set-up alone";
+}
+
 TEST_F(FolderEditors, DynamicFolderEditorOnAnotherValueIsEmptyAndChangesNothing)
 {
     PropertyClass plain(QStringLiteral("path"), PropertyClass::DirPath, QString(), QString(), QStringLiteral("Path"),

@@ -280,6 +280,25 @@ TEST_F(PropertyDialogFixture, OpensOnCommonWithGeneralFirstAndEveryRowGrouped)
         EXPECT_TRUE(grid.contains(QString::fromUtf8(row))) << row << " in " << grid.join(u'|').toStdString();
 }
 
+TEST_F(PropertyDialogFixture, ThePropertyColumnOpensAsWideAsItsLongestNameAndLeavesTheValueRoom)
+{
+    const QString longName = QStringLiteral("Additional Output Format Symbol File Name Prefix");
+    classes.push_back(std::make_unique<PropertyClass>(QStringLiteral("long_name"), PropertyClass::String,
+                                                      QStringLiteral("Linker"), QStringLiteral("Linker"), longName,
+                                                      QStringLiteral("A setting with a long name."), QString()));
+    system.registerPropertyClass(classes.back().get());
+    system.listed.append(classes.back().get());
+    auto dialog = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    PropertyListView *grid = dialog->propertyGrid();
+    const int column = grid->columnWidth(0);
+    EXPECT_GE(column, grid->fontMetrics().horizontalAdvance(longName)) << "the long name is not cut";
+    EXPECT_LE(column, grid->viewport()->width() * 2 / 3) << "the values keep a third of the grid";
+    // Choosing a page keeps the width the names asked for.
+    select(dialog->pageTree(), QStringLiteral("Code"));
+    EXPECT_EQ(grid->columnWidth(0), column);
+}
+
 TEST_F(PropertyDialogFixture, APageShowsItsGroupsAndAGroupOnlyItselfWithItsFirstRowSelected)
 {
     auto dialog = open();
