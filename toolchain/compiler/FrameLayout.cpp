@@ -21,6 +21,8 @@
 
 namespace {
 
+void dropImageData(Compilation &comp, SymbolEntry *image);
+
 bool isScalarParameterType(const CType *type)
 {
     const CType *t = unqualifiedConst(type);
@@ -134,6 +136,299 @@ bool uniformImage(Compilation &comp, SymbolEntry *image, long elementSize, long 
         }
     return false;
 }
+
+// Aggregate locals (arrays, structures, unions) reached only at constant places, each place
+// always at the same width: every such place becomes a scalar local of its own, so that an
+// element nobody reads goes with its stores, one that only ever holds its initial number reads
+// that number, and the others share room as any scalar does. The initialiser's copy becomes a
+// store to each place that is used, of the image's number where the image holds one there.
+// Left as they are: aggregates whose address is used otherwise, places that overlap or are
+// reached at different widths, bit-fields, and aggregates that would not get smaller.
+class SplitAggregates {
+public:
+    SplitAggregates(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
+    {
+        for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
+            m_offsets[a.symbol] = {a.base, a.offset};
+    }
+
+    void collect(Stmt *statement)
+    {
+        if (!statement)
+            return;
+        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+            SymbolEntry *image = initialiserImage(s->expression);
+            const ExprTree *target = image ? s->expression->kids[0] : nullptr;
+            if (target && generic(target->op) == ADDRL && target->symbol && !m_offsets.count(target->symbol) &&
+                s->expression->type == target->symbol->type) {
+                Aggregate &aggregate = m_aggregates[target->symbol];
+                if (aggregate.init && aggregate.init != s)
+                    aggregate.escaped = true;
+                aggregate.init = s;
+                aggregate.image = image;
+                walk(s->expression->kids[1]);
+            } else {
+                walk(s->expression);
+            }
+        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+            for (SymbolEntry *l : s->locals)
+                m_declaredIn[l] = s;
+            for (Stmt *inner : s->statements)
+                collect(inner);
+        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+            walk(s->condition);
+            collect(s->thenPart);
+            collect(s->elsePart);
+        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
+            if (auto *loop = dynamic_cast<ForStmt *>(s)) {
+                walk(loop->init);
+                walk(loop->increment);
+            }
+            walk(s->condition);
+            collect(s->body);
+        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+            walk(s->expression);
+            collect(s->body);
+        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+            collect(s->statement);
+        } else if (auto *s = dynamic_cast<ReturnStmt *>(statement)) {
+            walk(s->value);
+        }
+    }
+
+    // The new scalar locals, to be placed like the others.
+    std::vector<SymbolEntry *> apply()
+    {
+        std::vector<SymbolEntry *> added;
+        for (auto &[symbol, aggregate] : m_aggregates) {
+            if (!worthSplitting(symbol, aggregate))
+                continue;
+            const auto declared = m_declaredIn.find(symbol);
+            std::map<std::pair<long, long>, SymbolEntry *> parts;
+            bool imageRead = false;
+            for (const auto &[range, place] : aggregate.places) {
+                std::int64_t number = 0;
+                if (aggregate.init && !place.stored && !constantPlace(aggregate, range, place, number)) {
+                    // Only ever read: the reads read the image in place.
+                    ExprTree *image = imageAddress(aggregate, range.first, place.type);
+                    for (ExprTree *access : place.accesses) {
+                        access->kids[0]->symbol = image->symbol;
+                        access->kids[0]->op = image->op;
+                    }
+                    imageRead = true;
+                    continue;
+                }
+                SymbolEntry *part = makeGenerated(m_comp, StorageAuto, place.type, symbol->scope);
+                part->defined = true;
+                part->position = symbol->position;
+                part->references = part->plainReferences = float(place.accesses.size());
+                m_function.blockOf[part] = m_function.blockOf.at(symbol);
+                if (declared != m_declaredIn.end())
+                    declared->second->locals.push_back(part);
+                parts[range] = part;
+                added.push_back(part);
+                for (ExprTree *access : place.accesses)
+                    retarget(access, part);
+            }
+            if (aggregate.init)
+                aggregate.init->expression = initialStores(aggregate, parts, imageRead);
+            symbol->references = symbol->plainReferences = 0.0f;
+        }
+        return added;
+    }
+
+private:
+    struct Place {
+        CType *type = nullptr;
+        int suffix = 0;
+        bool read = false, stored = false;
+        std::vector<ExprTree *> accesses;
+    };
+    struct Aggregate {
+        bool escaped = false;
+        ExprStmt *init = nullptr;
+        SymbolEntry *image = nullptr;
+        std::map<std::pair<long, long>, Place> places;  // (offset, size)
+    };
+
+    static bool splittable(const SymbolEntry *symbol)
+    {
+        const CType *t = unqualifiedConst(symbol->type);
+        return (isArray(t) || isStructOrUnion(t)) && symbol->storageClass == StorageAuto && !holdsVolatile(symbol->type);
+    }
+
+    // The object an offset symbol lies in and the offset into it.
+    SymbolEntry *objectOf(SymbolEntry *symbol, long &offset) const
+    {
+        offset = 0;
+        for (int hops = 0; symbol && hops < 64; ++hops) {
+            const auto base = m_offsets.find(symbol);
+            if (base == m_offsets.end())
+                return symbol;
+            offset += base->second.second;
+            symbol = base->second.first;
+        }
+        return nullptr;
+    }
+
+    Aggregate *aggregateOf(SymbolEntry *symbol, long &offset)
+    {
+        SymbolEntry *object = objectOf(symbol, offset);
+        if (!object || !m_function.blockOf.count(object) || !splittable(object))
+            return nullptr;
+        return &m_aggregates[object];
+    }
+
+    void walk(ExprTree *tree)
+    {
+        if (!tree || !m_seen.insert(tree).second)
+            return;
+        const int g = generic(tree->op);
+        if (g == ADDRL) {
+            long offset;
+            if (Aggregate *aggregate = aggregateOf(tree->symbol, offset))
+                aggregate->escaped = true;
+            return;
+        }
+        ExprTree *address = tree->kids[0];
+        if ((g == INDIR || g == ASGN) && address && generic(address->op) == ADDRL) {
+            long offset;
+            if (Aggregate *aggregate = aggregateOf(address->symbol, offset)) {
+                access(*aggregate, tree, offset);
+                walk(tree->kids[1]);
+                return;
+            }
+        }
+        walk(tree->kids[0]);
+        walk(tree->kids[1]);
+    }
+
+    void access(Aggregate &aggregate, ExprTree *tree, long offset)
+    {
+        CType *type = tree->type;
+        const CType *t = unqualifiedConst(type);
+        if (!(isScalar(t) || isEnum(t)) || t->size <= 0 || hasQualifier(type, KindVolatile)) {
+            aggregate.escaped = true;
+            return;
+        }
+        Place &place = aggregate.places[{offset, long(t->size)}];
+        if (place.type && place.suffix != opSuffix(tree->op))
+            aggregate.escaped = true;
+        if (!place.type) {
+            place.type = unqualified(type);
+            place.suffix = opSuffix(tree->op);
+        }
+        (generic(tree->op) == ASGN ? place.stored : place.read) = true;
+        if (std::find(place.accesses.begin(), place.accesses.end(), tree) == place.accesses.end())
+            place.accesses.push_back(tree);
+    }
+
+    // Its places apart, and smaller so: a place never read, or read but never stored after
+    // the initialiser, is counted as the room it will not take.
+    bool worthSplitting(SymbolEntry *symbol, const Aggregate &aggregate) const
+    {
+        if (aggregate.escaped || aggregate.places.empty() || aggregate.places.size() > 16 || !splittable(symbol))
+            return false;
+        long end = -1, room = 0;
+        for (const auto &[range, place] : aggregate.places) {
+            if (range.first < 0 || range.first < end || range.first + range.second > unqualifiedConst(symbol->type)->size)
+                return false;
+            end = range.first + range.second;
+            if (place.read && (place.stored || !aggregate.init))
+                room += (range.second + 1) & ~1L;
+        }
+        return room < evenSize(symbol->type);
+    }
+
+    void retarget(ExprTree *access, SymbolEntry *part)
+    {
+        ExprTree *address = access->kids[0];
+        address->symbol = part;
+        address->op = makeOp(m_comp, ADDRL, address->type);
+    }
+
+    // The image's number at a place, when one item of its data holds exactly that place.
+    bool imageNumber(SymbolEntry *image, long offset, long size, std::int64_t &value) const
+    {
+        VobjSymbol *symbol = objectSymbolOf(image);
+        auto *where = symbol ? vobjCast<VobjMarkerExpr>(symbol->value) : nullptr;
+        if (!where || !m_comp.module.module)
+            return false;
+        for (VobjSection *section : m_comp.module.module->sections)
+            for (VobjFragment *fragment : section->fragments) {
+                auto &items = fragment->items;
+                const auto marker = std::find(items.begin(), items.end(), static_cast<VobjInsn *>(where->marker));
+                if (marker == items.end())
+                    continue;
+                long at = 0;
+                for (auto i = marker + 1; i != items.end() && at <= offset; ++i) {
+                    auto *data = vobjCast<VobjDefBytesInsn>(*i);
+                    if (!data)
+                        return false;
+                    if (at == offset) {
+                        auto *number = vobjCast<VobjConstExpr>(data->value());
+                        if (!number || data->width != size)
+                            return false;
+                        value = number->value;
+                        return true;
+                    }
+                    at += data->width;
+                }
+                return false;
+            }
+        return false;
+    }
+
+    // A place whose initial value is a number of the image.
+    bool constantPlace(const Aggregate &aggregate, const std::pair<long, long> &range, const Place &place,
+                       std::int64_t &number) const
+    {
+        const CType *t = unqualifiedConst(place.type);
+        return (isInteger(t) || isEnum(t)) && imageNumber(aggregate.image, range.first, range.second, number);
+    }
+
+    // The address of a place of the image.
+    ExprTree *imageAddress(const Aggregate &aggregate, long offset, CType *type)
+    {
+        CType *pointer = pointerTo(m_comp, type);
+        ExprTree *base = newTree(makeOp(m_comp, ADDRG, pointer), pointer, nullptr, nullptr);
+        base->symbol = aggregate.image;
+        return offsetAddress(m_comp, base, offset, pointer);
+    }
+
+    // The initialiser as stores to the places that are used.
+    ExprTree *initialStores(const Aggregate &aggregate, const std::map<std::pair<long, long>, SymbolEntry *> &parts,
+                            bool imageRead)
+    {
+        ExprTree *stores = nullptr;
+        for (const auto &[range, part] : parts) {
+            CType *type = part->type;
+            CType *pointer = pointerTo(m_comp, type);
+            ExprTree *value;
+            std::int64_t number = 0;
+            if (constantPlace(aggregate, range, aggregate.places.at(range), number)) {
+                value = integerConstant(m_comp, type, reduceToType(type, std::uint64_t(number)));
+            } else {
+                value = newTree(makeOp(m_comp, INDIR, type), type, imageAddress(aggregate, range.first, type), nullptr);
+                imageRead = true;
+            }
+            ExprTree *target = newTree(makeOp(m_comp, ADDRL, pointer), pointer, nullptr, nullptr);
+            target->symbol = part;
+            ExprTree *store = newTree(makeOp(m_comp, ASGN, type), type, target, value);
+            stores = stores ? newTree(makeOp(m_comp, RIGHT, type), type, stores, store) : store;
+        }
+        if (!imageRead)
+            dropImageData(m_comp, aggregate.image);
+        return stores;
+    }
+
+    Compilation &m_comp;
+    FunctionState &m_function;
+    std::map<SymbolEntry *, std::pair<SymbolEntry *, long>> m_offsets;
+    std::map<SymbolEntry *, Aggregate> m_aggregates;
+    std::map<SymbolEntry *, CompoundStmt *> m_declaredIn;
+    std::set<const ExprTree *> m_seen;
+};
 
 // Locals to which only one constant is ever stored (a number or the address of a static
 // object; anywhere in the local, for an array of scalars): every read that has a value reads
@@ -700,9 +995,13 @@ private:
     {
         if (!tree)
             return nullptr;
-        if (!holdsDrop(tree))
-            return pure(tree) ? nullptr : tree;
+        if (pure(tree))
+            return nullptr;
         const int g = generic(tree->op);
+        // Arithmetic and reads around the calls in it go too: a read left there would still
+        // name a dead local and keep its room.
+        if (!holdsDrop(tree) && !(isArithmeticNode(g) || (g == INDIR && !volatileRead(tree))))
+            return tree;
         switch (g) {
         case ASGN:
             if (m_dropped.count(tree))
@@ -814,9 +1113,10 @@ void dropImageData(Compilation &comp, SymbolEntry *image)
             const auto marker = std::find(items.begin(), items.end(), static_cast<VobjInsn *>(where->marker));
             if (marker == items.end())
                 continue;
-            // Only a fragment of the image's own: nothing after its data but more data.
+            // Only a fragment of the image's own: nothing after its data but more data and
+            // the filling that rounds it up.
             for (auto i = marker + 1; i != items.end(); ++i)
-                if (!vobjCast<VobjDefBytesInsn>(*i))
+                if (!vobjCast<VobjDefBytesInsn>(*i) && !vobjCast<VobjFillInsn>(*i))
                     return;
             items.erase(marker + 1, items.end());
             return;
@@ -1139,8 +1439,12 @@ void measureLifetimes(Compilation &comp, FunctionState &f, Stmt *body)
     Lifetimes(comp, f).measure(body);
 }
 
-void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
+void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vector<SymbolEntry *> &scalars)
 {
+    SplitAggregates aggregates(comp, f);
+    aggregates.collect(body);
+    for (SymbolEntry *part : aggregates.apply())
+        scalars.push_back(part);
     ConstantObjects constants(comp, f);
     constants.collect(body);
     constants.apply();

@@ -573,6 +573,44 @@ TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
     EXPECT_NE(debugged.find("SUB.W   #4, SP"), std::string::npos) << debugged;
 }
 
+TEST_F(BackEnd, AggregatesReachedAtConstantPlacesKeepOnlyThePlacesInUse)
+{
+    // Of 36 elements one is updated, one only keeps its initial number: four bytes at most.
+    const char *table = "long f(int k) { long t[6][6] = {{1, 2, 3}, {4, 5, 6, 7, 8, 9}};"
+                        " t[0][1] = t[0][1] * k + 1; return t[0][1] + t[1][5]; }";
+    for (const QStringList &options : {QStringList{}, QStringList{"-O"}}) {
+        const std::string text = listing(table, options);
+        EXPECT_EQ(text.find("#0x48, SP"), std::string::npos) << text;
+        EXPECT_EQ(text.find("#0x4a, SP"), std::string::npos) << text;
+        EXPECT_EQ(text.find("SUB.W   #6, SP"), std::string::npos) << text;
+        EXPECT_EQ(text.find("SUB.W   #8, SP"), std::string::npos) << text;
+    }
+    // Elements only stored take no room; what their stores do besides stays.
+    const std::string stored = listing("int g(int); void f(int k) { int s[8]; unsigned char b[5] = {1, 2, 3};"
+                                       " s[3] = g(k); s[7] = k; b[2] |= g(k); }",
+                                       {"-O"});
+    EXPECT_EQ(stored.find("SP"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("DB"), std::string::npos) << stored;
+    size_t calls = 0;
+    for (size_t at = stored.find("CALL    #_g"); at != std::string::npos; at = stored.find("CALL    #_g", at + 1))
+        ++calls;
+    EXPECT_EQ(calls, 2u) << stored;
+    // Members of a structure likewise.
+    const std::string record = listing("struct p { char c; long x; int y; }; int f(int k)"
+                                       " { struct p o = {'a', 7, 8}; o.y += k; return o.y + o.c; }",
+                                       {"-O"});
+    EXPECT_EQ(record.find("SP"), std::string::npos) << record;
+    // Places that overlap, a variable index or an address handed on keep the whole aggregate.
+    for (const char *body : {"union { long l; int w[2]; } u; u.l = k; return u.w[1];",
+                             "int a[4] = {1, 2, 3, 4}; a[1] = k; return a[k & 3];",
+                             "int a[4] = {1, 2, 3, 4}; a[1] = k; return h(&a[2]);"}) {
+        const std::string kept = listing(std::string("int h(int *); int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_NE(kept.find("SUB.W   #"), std::string::npos) << body << "\n" << kept;
+        EXPECT_TRUE(kept.find("#4, SP") != std::string::npos || kept.find("#8, SP") != std::string::npos)
+            << body << "\n" << kept;
+    }
+}
+
 TEST_F(BackEnd, StackArgumentsAreReadAboveTheReturnAddress)
 {
     // c is the third long: on the stack, 2 bytes above the return address with nothing saved
