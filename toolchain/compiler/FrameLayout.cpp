@@ -173,8 +173,9 @@ public:
         } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
             for (SymbolEntry *l : s->locals)
                 m_declaredIn[l] = s;
-            for (Stmt *inner : s->statements)
-                collect(inner);
+            for (Stmt *&inner : s->statements)
+                if (!fill(inner))
+                    collect(inner);
         } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
             walk(s->condition);
             collect(s->thenPart);
@@ -208,7 +209,7 @@ public:
             bool imageRead = false;
             for (const auto &[range, place] : aggregate.places) {
                 std::int64_t number = 0;
-                if (aggregate.init && !place.stored && !constantPlace(aggregate, range, place, number)) {
+                if (aggregate.init && !place.stored && !place.filled && !constantPlace(aggregate, range, place, number)) {
                     // Only ever read: the reads read the image in place.
                     ExprTree *image = imageAddress(aggregate, range.first, place.type);
                     for (ExprTree *access : place.accesses) {
@@ -232,6 +233,8 @@ public:
             }
             if (aggregate.init)
                 aggregate.init->expression = initialStores(aggregate, parts, imageRead);
+            for (const Fill &f : aggregate.fills)
+                *f.slot = new ExprStmt((*f.slot)->position, filledParts(f, parts));
             symbol->references = symbol->plainReferences = 0.0f;
         }
         return added;
@@ -241,11 +244,24 @@ private:
     struct Place {
         CType *type = nullptr;
         int suffix = 0;
-        bool read = false, stored = false;
+        bool read = false, stored = false, filled = false;
         std::vector<ExprTree *> accesses;
+    };
+    // A loop nest that stores one constant to every element of a range, as
+    // for (i = 0; i < N; i++) for (j = 0; j < M; j++) a[i][j] = C;
+    struct Loop {
+        ExprTree *variable;  // its address
+        long count;
+    };
+    struct Fill {
+        Stmt **slot;
+        long first, end, size;
+        ExprTree *store;
+        std::vector<Loop> loops;
     };
     struct Aggregate {
         bool escaped = false;
+        std::vector<Fill> fills;
         ExprStmt *init = nullptr;
         SymbolEntry *image = nullptr;
         std::map<std::pair<long, long>, Place> places;  // (offset, size)
@@ -325,19 +341,193 @@ private:
 
     // Its places apart, and smaller so: a place never read, or read but never stored after
     // the initialiser, is counted as the room it will not take.
-    bool worthSplitting(SymbolEntry *symbol, const Aggregate &aggregate) const
+    bool worthSplitting(SymbolEntry *symbol, Aggregate &aggregate) const
     {
-        if (aggregate.escaped || aggregate.places.empty() || aggregate.places.size() > 16 || !splittable(symbol))
+        if (aggregate.escaped || aggregate.places.size() > 16 || !splittable(symbol) ||
+            (aggregate.places.empty() && aggregate.fills.empty()))
             return false;
+        const long size = unqualifiedConst(symbol->type)->size;
+        for (const Fill &f : aggregate.fills) {
+            if (f.first < 0 || f.end > size)
+                return false;
+            for (auto &[range, place] : aggregate.places)
+                if (range.first < f.end && f.first < range.first + range.second) {
+                    if ((range.first - f.first) % f.size || range.second != f.size ||
+                        place.suffix != opSuffix(f.store->op))
+                        return false;
+                    place.filled = true;
+                }
+        }
         long end = -1, room = 0;
         for (const auto &[range, place] : aggregate.places) {
-            if (range.first < 0 || range.first < end || range.first + range.second > unqualifiedConst(symbol->type)->size)
+            if (range.first < 0 || range.first < end || range.first + range.second > size)
                 return false;
             end = range.first + range.second;
-            if (place.read && (place.stored || !aggregate.init))
+            if (place.read && (place.stored || (aggregate.init != nullptr) == place.filled))
                 room += (range.second + 1) & ~1L;
         }
         return room < evenSize(symbol->type);
+    }
+
+    // The loop nest in a statement that fills a range of an aggregate with one constant.
+    bool fill(Stmt *&slot)
+    {
+        Fill f{&slot, 0, 0, 0, nullptr, {}};
+        Stmt *statement = slot;
+        while (auto *loop = dynamic_cast<ForStmt *>(statement)) {
+            Loop counted{nullptr, 0};
+            if (!countingLoop(loop, counted))
+                return false;
+            for (const Loop &outer : f.loops)
+                if (outer.variable->symbol == counted.variable->symbol)
+                    return false;
+            f.loops.push_back(counted);
+            statement = loop->body;
+            while (auto *block = dynamic_cast<CompoundStmt *>(statement)) {
+                if (!block->locals.empty() || block->statements.size() != 1)
+                    return false;
+                statement = block->statements[0];
+            }
+        }
+        auto *e = dynamic_cast<ExprStmt *>(statement);
+        ExprTree *store = e ? e->expression : nullptr;
+        if (f.loops.empty() || !store || generic(store->op) != ASGN || !store->kids[0] ||
+            !ConstantObjectsLeaf(store->kids[1]))
+            return false;
+        const CType *t = unqualifiedConst(store->type);
+        if (!(isScalar(t) || isEnum(t)) || hasQualifier(store->type, KindVolatile))
+            return false;
+        // The address: one local's address plus each loop's counter times its stride.
+        ExprTree *base = nullptr;
+        std::map<SymbolEntry *, long> strides;
+        if (!addressTerms(store->kids[0], base, strides) || !base || strides.size() != f.loops.size())
+            return false;
+        std::vector<std::pair<long, long>> tiles;  // (stride, count)
+        for (const Loop &loop : f.loops) {
+            const auto stride = strides.find(loop.variable->symbol);
+            if (stride == strides.end())
+                return false;
+            tiles.emplace_back(stride->second, loop.count);
+        }
+        std::sort(tiles.begin(), tiles.end());
+        long covered = t->size;
+        for (const auto &[stride, count] : tiles) {
+            if (stride != covered)
+                return false;
+            covered = stride * count;
+        }
+        long offset;
+        Aggregate *aggregate = aggregateOf(base->symbol, offset);
+        if (!aggregate)
+            return false;
+        f.first = offset;
+        f.end = offset + covered;
+        f.size = t->size;
+        f.store = store;
+        aggregate->fills.push_back(f);
+        return true;
+    }
+
+    static bool ConstantObjectsLeaf(const ExprTree *tree)
+    {
+        const int g = tree ? generic(tree->op) : 0;
+        return (g == CNST && opSuffix(tree->op) != SuffixF) || (g == ADDRG && tree->symbol);
+    }
+
+    static bool readOf(const ExprTree *tree, const SymbolEntry *variable)
+    {
+        return tree && generic(tree->op) == INDIR && tree->kids[0] && generic(tree->kids[0]->op) == ADDRL &&
+               tree->kids[0]->symbol == variable;
+    }
+
+    // for (v = 0; v < N; v = v + 1), v an integer local of the function.
+    bool countingLoop(const ForStmt *loop, Loop &counted) const
+    {
+        const ExprTree *init = loop->init, *test = loop->condition, *step = loop->increment;
+        if (!init || !test || !step || generic(init->op) != ASGN || !init->kids[0] ||
+            generic(init->kids[0]->op) != ADDRL || !isConstantNode(init->kids[1]) || init->kids[1]->value.i != 0)
+            return false;
+        SymbolEntry *v = init->kids[0]->symbol;
+        const CType *t = v ? unqualifiedConst(v->type) : nullptr;
+        if (!t || !isInteger(t) || !m_function.blockOf.count(v) || m_offsets.count(v) || holdsVolatile(v->type))
+            return false;
+        if (generic(test->op) != LT || !readOf(test->kids[0], v) || !isConstantNode(test->kids[1]) ||
+            test->kids[1]->value.i <= 0 || test->kids[1]->value.i > 4096)
+            return false;
+        if (generic(step->op) != ASGN || !step->kids[0] || generic(step->kids[0]->op) != ADDRL ||
+            step->kids[0]->symbol != v || !step->kids[1] || generic(step->kids[1]->op) != ADD ||
+            !readOf(step->kids[1]->kids[0], v) || !isConstantNode(step->kids[1]->kids[1]) ||
+            step->kids[1]->kids[1]->value.i != 1)
+            return false;
+        counted = {init->kids[0], long(test->kids[1]->value.i)};
+        return true;
+    }
+
+    static const ExprTree *withoutConversions(const ExprTree *tree)
+    {
+        while (tree && (generic(tree->op) == CVI || generic(tree->op) == CVU || generic(tree->op) == CVP))
+            tree = tree->kids[0];
+        return tree;
+    }
+
+    // base + v1 * stride1 + v2 * stride2 ..., each stride a constant (a shift or a product).
+    bool addressTerms(ExprTree *address, ExprTree *&base, std::map<SymbolEntry *, long> &strides) const
+    {
+        const int g = generic(address->op);
+        if (g == ADDRL) {
+            if (base)
+                return false;
+            base = address;
+            return true;
+        }
+        if (g != ADD || !address->kids[0] || !address->kids[1])
+            return false;
+        for (ExprTree *kid : address->kids) {
+            if (isPointer(kid->type)) {
+                if (!addressTerms(kid, base, strides))
+                    return false;
+                continue;
+            }
+            const ExprTree *term = withoutConversions(kid);
+            long stride = 1;
+            if (term && (generic(term->op) == LSH || generic(term->op) == MUL) && isConstantNode(term->kids[1])) {
+                const long k = long(term->kids[1]->value.i);
+                if (k < 0 || k > 4096 || (generic(term->op) == LSH && k > 12))
+                    return false;
+                stride = generic(term->op) == LSH ? 1L << k : k;
+                term = withoutConversions(term->kids[0]);
+            }
+            if (!term || generic(term->op) != INDIR || !term->kids[0] || generic(term->kids[0]->op) != ADDRL ||
+                !strides.emplace(term->kids[0]->symbol, stride).second)
+                return false;
+        }
+        return true;
+    }
+
+    // The stores a fill makes to the parts in its range, then its counters' final values.
+    ExprTree *filledParts(const Fill &f, const std::map<std::pair<long, long>, SymbolEntry *> &parts)
+    {
+        ExprTree *stores = nullptr;
+        auto then = [&](ExprTree *store) {
+            stores = stores ? newTree(makeOp(m_comp, RIGHT, store->type), store->type, stores, store) : store;
+        };
+        const ExprTree *value = f.store->kids[1];
+        for (const auto &[range, part] : parts) {
+            if (range.first < f.first || range.first >= f.end)
+                continue;
+            CType *pointer = pointerTo(m_comp, part->type);
+            ExprTree *target = newTree(makeOp(m_comp, ADDRL, pointer), pointer, nullptr, nullptr);
+            target->symbol = part;
+            ExprTree *number = newTree(value->op, value->type, nullptr, nullptr);
+            number->value = value->value;
+            number->symbol = value->symbol;
+            then(newTree(makeOp(m_comp, ASGN, part->type), part->type, target, number));
+        }
+        for (const Loop &loop : f.loops) {
+            CType *type = loop.variable->symbol->type;
+            then(newTree(makeOp(m_comp, ASGN, type), type, loop.variable, integerConstant(m_comp, type, loop.count)));
+        }
+        return stores;
     }
 
     void retarget(ExprTree *access, SymbolEntry *part)

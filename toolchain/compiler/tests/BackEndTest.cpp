@@ -502,11 +502,16 @@ TEST_F(BackEnd, LocalsThatHoldOneConstantReadIt)
     }
     for (const char *body : {"int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[k & 3] = k; return a[1];",
                              "int a[4] = {9, 9, 8, 9}; a[k & 3] = 9; return a[k & 1];",
-                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[1] = 8; return a[k & 3];",
-                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k; return a[3];"}) {
+                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[1] = 8; return a[k & 3];"}) {
         const std::string kept = listing(std::string("int f(int k) { ") + body + " }", {"-O"});
         EXPECT_NE(kept.find(", SP"), std::string::npos) << body << "\n" << kept;
     }
+    // The element stored again reads what was stored last (filled and then reached at one
+    // place, it is a scalar of its own, here the parameter's register).
+    const std::string last = listing("int f(int k) { int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k;"
+                                     " return a[3]; }",
+                                     {"-O"});
+    EXPECT_EQ(last.find("#9"), std::string::npos) << last;
     const std::string moved = listing("int t[3]; int f(int k) { int *p = &t[1]; p += k; return *p; }", {"-O"});
     EXPECT_EQ(moved.find("&_t + 2"), std::string::npos) << moved;
     const std::string pointed = listing("int f(int k) { int n = 2; int *q = &n; *q = k; return n; }", {"-O"});
@@ -600,6 +605,19 @@ TEST_F(BackEnd, AggregatesReachedAtConstantPlacesKeepOnlyThePlacesInUse)
                                        " { struct p o = {'a', 7, 8}; o.y += k; return o.y + o.c; }",
                                        {"-O"});
     EXPECT_EQ(record.find("SP"), std::string::npos) << record;
+    // Filled by a loop nest with one constant first, each element is that constant until stored.
+    const std::string filled = listing("long f(int k) { long t[4][4]; int i, j;"
+                                       " for (i = 0; i < 4; i++) for (j = 0; j < 4; j++) t[i][j] = 0;"
+                                       " t[3][0] -= k; return t[2][1] + t[3][0] + i + j; }",
+                                       {"-O"});
+    EXPECT_EQ(filled.find("SP"), std::string::npos) << filled;
+    EXPECT_EQ(filled.find("JMP"), std::string::npos) << filled;
+    // A nest that leaves gaps in the rows is a loop as before.
+    const std::string gaps = listing("long f(int k) { long t[4][4]; int i, j;"
+                                     " for (i = 0; i < 4; i++) for (j = 0; j < 2; j++) t[i][j] = 0;"
+                                     " t[3][0] -= k; return t[2][1] + t[3][0]; }",
+                                     {"-O"});
+    EXPECT_NE(gaps.find("#0x40, SP"), std::string::npos) << gaps;
     // Places that overlap, a variable index or an address handed on keep the whole aggregate.
     for (const char *body : {"union { long l; int w[2]; } u; u.l = k; return u.w[1];",
                              "int a[4] = {1, 2, 3, 4}; a[1] = k; return a[k & 3];",

@@ -156,6 +156,38 @@ static int zeros(int k)
     return p.y + (int)p.x + p.tag + z[0];
 }
 
+/* Filled by loops with one constant, then reached at constant places; the counters keep
+   their final values, and a loop over part of an array fills only that part. */
+static i32 filled(int k)
+{
+    i64 grid[4][4];
+    i32 row[3];
+    int *where[4];
+    struct {
+        i16 part[3];
+        i16 after;
+    } s;
+    int i, j, seen = 0;
+    row[2] = 99;
+    for (i = 0; i < 4; i++) {
+        for (j = 0; j < 4; j++)
+            grid[i][j] = 0;
+    }
+    seen += i * 10 + j;
+    for (i = 0; i < 2; i++)
+        row[i] = -3;
+    seen += i;
+    for (i = 0; i < 4; i++)
+        where[i] = &g;
+    s.after = 5;
+    for (j = 0; j < 3; j++)
+        s.part[j] = 7;
+    grid[3][0]--;
+    row[1] += k;
+    *where[2] += 1;
+    return (i32)grid[2][1] + (i32)grid[3][0] + row[0] + row[1] + row[2] + *where[3] + s.part[1] + s.after + seen + j;
+}
+
 int main(void)
 {
     int k;
@@ -170,6 +202,7 @@ int main(void)
         print_line("kept", kept_whole(k));
         print_line("branches", branches(k));
         print_line("zeros", zeros(k));
+        print_line("filled", filled(k));
     }
     print_line("g", g);
     print_line("h", h);
