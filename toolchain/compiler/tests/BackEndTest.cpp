@@ -544,6 +544,48 @@ TEST_F(BackEnd, BranchesATestNeverTakesGoWithTheirLocalsAndCalls)
     }
 }
 
+TEST_F(BackEnd, StatementsAfterAReturnOrAJumpGoWithTheirCallsAndLocals)
+{
+    // After a return, a break, or an if whose branches both return: no code, call or room.
+    for (const char *body : {"if (k) return 1; else { return 2; } { int a[20]; a[k] = g(k); return h(a); }",
+                             "while (k) { k = g(k); break; { int a[20]; a[k] = k; h(a); } } return k;",
+                             "return k; g(k); { int a[20]; a[k] = k; return h(a); }"}) {
+        const std::string text = listing(std::string("int g(int); int h(int *); int f(int k) { ") + body + " }");
+        EXPECT_EQ(text.find("#_h"), std::string::npos) << body << "\n" << text;
+        EXPECT_EQ(text.find("#0x28, SP"), std::string::npos) << body << "\n" << text;
+    }
+    // A label that a jump or a case reaches keeps its statement and those after it.
+    for (const char *body : {"if (k) goto in; return 3; { int a[20]; in: a[k] = k; return h(a); }",
+                             "switch (k) { case 0: return 1; { int a[20]; case 1: a[k] = k; return h(a); } } return 0;"}) {
+        const std::string text = listing(std::string("int h(int *); int f(int k) { ") + body + " }");
+        EXPECT_NE(text.find("CALL    #_h"), std::string::npos) << body << "\n" << text;
+        EXPECT_NE(text.find("#0x28, SP"), std::string::npos) << body << "\n" << text;
+    }
+}
+
+TEST_F(BackEnd, LoopsWhoseFirstTestFailsLeaveOnlyTheirInitialisation)
+{
+    // The counter holds the number just stored, which fails the test: the store stays, the
+    // body goes with its calls and its locals' room.
+    for (const char *body : {"int i; for (i = 5; i < 3; i++) { int a[20]; a[k] = g(k); h(a); } return i;",
+                             "for (n = 0; n > 7; n--) { int a[20]; a[k] = g(k); h(a); } return n;",
+                             "unsigned char c; for (c = 255; c < 10; c++) k = g(k); return k + c;",
+                             "int off = 0; while (off) { int a[20]; a[k] = g(k); h(a); } return k;"}) {
+        const std::string text = listing(std::string("int n; int g(int); int h(int *); int f(int k) { ") + body + " }");
+        EXPECT_EQ(text.find("CALL"), std::string::npos) << body << "\n" << text;
+        EXPECT_EQ(text.find("#0x28, SP"), std::string::npos) << body << "\n" << text;
+    }
+    const std::string global = listing("int n; int g(int); int f(int k) { for (n = 0; n > 7; n--) k = g(k); return k; }");
+    EXPECT_NE(global.find("&_n"), std::string::npos) << global;
+    // A loop that runs, a volatile counter, or a jump into the body keep the loop.
+    for (const char *body : {"int i; for (i = 0; i < 3; i++) k = g(k); return k;",
+                             "for (v = 9; v < 3; v++) k = g(k); return k;",
+                             "int i; if (k) goto in; for (i = 5; i < 3; i++) { in: k = g(k); } return k;"}) {
+        const std::string text = listing(std::string("volatile int v; int g(int); int f(int k) { ") + body + " }");
+        EXPECT_NE(text.find("CALL    #_g"), std::string::npos) << body << "\n" << text;
+    }
+}
+
 TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
 {
     // Read at a constant and at a variable index: no copy, no room, the image read in place.
