@@ -160,8 +160,11 @@ public:
         if (!s)
             return;
         if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
-            for (Stmt *inner : c->statements)
+            for (Stmt *&inner : c->statements) {
+                inner = withoutLoopNeverEntered(inner);
                 prune(inner);
+            }
+            dropUnreachable(c);
         } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
             std::int64_t value = 0;
             Stmt *dead = nullptr;
@@ -227,6 +230,82 @@ public:
     }
 
 private:
+    // A for or while loop whose first test fails, with the number its initialisation stores
+    // read for its counter: the initialisation alone, unless a jump leads into the loop.
+    Stmt *withoutLoopNeverEntered(Stmt *s)
+    {
+        auto *loop = dynamic_cast<LoopStmt *>(s);
+        if (!loop || dynamic_cast<DoStmt *>(s) || !loop->condition)
+            return s;
+        auto *counted = dynamic_cast<ForStmt *>(s);
+        ExprTree *init = counted ? counted->init : nullptr;
+        ExprTree *test = loop->condition;
+        if (init && generic(init->op) == ASGN && init->kids[0] && isConstantNode(init->kids[1]) &&
+            integerSuffix(init->kids[1]->op) && !hasQualifier(init->type, KindVolatile)) {
+            const ExprTree *address = init->kids[0];
+            const int g = generic(address->op);
+            if ((g == ADDRL || g == ADDRG) && address->symbol && !hasQualifier(address->symbol->type, KindVolatile))
+                test = withStoredNumber(test, address->symbol, unqualifiedConst(init->type)->size,
+                                        reduceToType(init->type, init->kids[1]->value.u), 0);
+        }
+        std::int64_t value = 1;
+        if (!test || !knownValue(test, value) || value != 0 || definesLabels(loop->body))
+            return s;
+        m_dropped.push_back(loop->body);
+        return new ExprStmt(s->position, init);
+    }
+
+    // A copy of a test with each read of an object replaced by the number stored to it.
+    ExprTree *withStoredNumber(ExprTree *t, SymbolEntry *object, int size, std::int64_t number, int depth)
+    {
+        if (!t || depth > 64)
+            return t;
+        const int g = generic(t->op);
+        const ExprTree *address = t->kids[0];
+        if (g == INDIR && address && (generic(address->op) == ADDRL || generic(address->op) == ADDRG) &&
+            address->symbol == object) {
+            if (unqualifiedConst(t->type)->size != size || !integerSuffix(t->op) || hasQualifier(t->type, KindVolatile))
+                return t;
+            return integerConstant(m_comp, t->type, reduceToType(t->type, std::uint64_t(number)));
+        }
+        if (!t->kids[0] && !t->kids[1])
+            return t;
+        ExprTree *copy = newTree(t->op, t->type, withStoredNumber(t->kids[0], object, size, number, depth + 1),
+                                 withStoredNumber(t->kids[1], object, size, number, depth + 1));
+        copy->value = t->value;
+        copy->symbol = t->symbol;
+        copy->field = t->field;
+        return copy;
+    }
+
+    // Whether control never passes from a statement to the next: a return or a jump (break and
+    // continue are jumps), or a block or an if whose every way out is one.
+    static bool neverFallsThrough(const Stmt *s)
+    {
+        if (dynamic_cast<const ReturnStmt *>(s) || dynamic_cast<const GotoStmt *>(s))
+            return true;
+        if (auto *c = dynamic_cast<const CompoundStmt *>(s))
+            return !c->statements.empty() && neverFallsThrough(c->statements.back());
+        if (auto *i = dynamic_cast<const IfStmt *>(s))
+            return i->thenPart && i->elsePart && neverFallsThrough(i->thenPart) && neverFallsThrough(i->elsePart);
+        return false;
+    }
+
+    // The statements of a block after one that never falls through, up to the first that a
+    // jump or a case label may still reach.
+    void dropUnreachable(CompoundStmt *c)
+    {
+        auto &statements = c->statements;
+        for (size_t k = 0; k + 1 < statements.size(); ++k) {
+            if (!neverFallsThrough(statements[k]))
+                continue;
+            size_t end = k + 1;
+            while (end < statements.size() && !definesLabels(statements[end]))
+                m_dropped.push_back(statements[end++]);
+            statements.erase(statements.begin() + long(k + 1), statements.begin() + long(end));
+        }
+    }
+
     static bool definesLabels(const Stmt *s)
     {
         std::set<int> defined;

@@ -21,6 +21,8 @@
 
 namespace {
 
+void dropImageData(Compilation &comp, SymbolEntry *image);
+
 bool isScalarParameterType(const CType *type)
 {
     const CType *t = unqualifiedConst(type);
@@ -134,6 +136,489 @@ bool uniformImage(Compilation &comp, SymbolEntry *image, long elementSize, long 
         }
     return false;
 }
+
+// Aggregate locals (arrays, structures, unions) reached only at constant places, each place
+// always at the same width: every such place becomes a scalar local of its own, so that an
+// element nobody reads goes with its stores, one that only ever holds its initial number reads
+// that number, and the others share room as any scalar does. The initialiser's copy becomes a
+// store to each place that is used, of the image's number where the image holds one there.
+// Left as they are: aggregates whose address is used otherwise, places that overlap or are
+// reached at different widths, bit-fields, and aggregates that would not get smaller.
+class SplitAggregates {
+public:
+    SplitAggregates(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
+    {
+        for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
+            m_offsets[a.symbol] = {a.base, a.offset};
+    }
+
+    void collect(Stmt *statement)
+    {
+        if (!statement)
+            return;
+        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+            SymbolEntry *image = initialiserImage(s->expression);
+            const ExprTree *target = image ? s->expression->kids[0] : nullptr;
+            if (target && generic(target->op) == ADDRL && target->symbol && !m_offsets.count(target->symbol) &&
+                s->expression->type == target->symbol->type) {
+                Aggregate &aggregate = m_aggregates[target->symbol];
+                if (aggregate.init && aggregate.init != s)
+                    aggregate.escaped = true;
+                aggregate.init = s;
+                aggregate.image = image;
+                walk(s->expression->kids[1]);
+            } else {
+                walk(s->expression);
+            }
+        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+            for (SymbolEntry *l : s->locals)
+                m_declaredIn[l] = s;
+            for (Stmt *&inner : s->statements)
+                if (!fill(inner))
+                    collect(inner);
+        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+            walk(s->condition);
+            collect(s->thenPart);
+            collect(s->elsePart);
+        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
+            if (auto *loop = dynamic_cast<ForStmt *>(s)) {
+                walk(loop->init);
+                walk(loop->increment);
+            }
+            walk(s->condition);
+            collect(s->body);
+        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+            walk(s->expression);
+            collect(s->body);
+        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+            collect(s->statement);
+        } else if (auto *s = dynamic_cast<ReturnStmt *>(statement)) {
+            walk(s->value);
+        }
+    }
+
+    // The new scalar locals, to be placed like the others.
+    std::vector<SymbolEntry *> apply()
+    {
+        std::vector<SymbolEntry *> added;
+        for (auto &[symbol, aggregate] : m_aggregates) {
+            if (!worthSplitting(symbol, aggregate))
+                continue;
+            const auto declared = m_declaredIn.find(symbol);
+            std::map<std::pair<long, long>, SymbolEntry *> parts;
+            bool imageRead = false;
+            for (const auto &[range, place] : aggregate.places) {
+                std::int64_t number = 0;
+                if (aggregate.init && !place.stored && !place.filled && !constantPlace(aggregate, range, place, number)) {
+                    // Only ever read: the reads read the image in place.
+                    ExprTree *image = imageAddress(aggregate, range.first, place.type);
+                    for (ExprTree *access : place.accesses) {
+                        access->kids[0]->symbol = image->symbol;
+                        access->kids[0]->op = image->op;
+                    }
+                    imageRead = true;
+                    continue;
+                }
+                SymbolEntry *part = makeGenerated(m_comp, StorageAuto, place.type, symbol->scope);
+                part->defined = true;
+                part->position = symbol->position;
+                part->references = part->plainReferences = float(place.accesses.size());
+                m_function.blockOf[part] = m_function.blockOf.at(symbol);
+                if (declared != m_declaredIn.end())
+                    declared->second->locals.push_back(part);
+                parts[range] = part;
+                added.push_back(part);
+                for (ExprTree *access : place.accesses)
+                    retarget(access, part);
+            }
+            if (aggregate.init)
+                aggregate.init->expression = initialStores(aggregate, parts, imageRead);
+            for (const Fill &f : aggregate.fills)
+                *f.slot = new ExprStmt((*f.slot)->position, filledParts(f, parts));
+            symbol->references = symbol->plainReferences = 0.0f;
+        }
+        return added;
+    }
+
+private:
+    struct Place {
+        CType *type = nullptr;
+        int suffix = 0;
+        bool read = false, stored = false, filled = false;
+        std::vector<ExprTree *> accesses;
+    };
+    // A loop nest that stores one constant to every element of a range, as
+    // for (i = 0; i < N; i++) for (j = 0; j < M; j++) a[i][j] = C;
+    struct Loop {
+        ExprTree *variable;  // its address
+        long count;
+    };
+    struct Fill {
+        Stmt **slot;
+        long first, end, size;
+        ExprTree *store;
+        std::vector<Loop> loops;
+    };
+    struct Aggregate {
+        bool escaped = false;
+        std::vector<Fill> fills;
+        ExprStmt *init = nullptr;
+        SymbolEntry *image = nullptr;
+        std::map<std::pair<long, long>, Place> places;  // (offset, size)
+    };
+
+    static bool splittable(const SymbolEntry *symbol)
+    {
+        const CType *t = unqualifiedConst(symbol->type);
+        return (isArray(t) || isStructOrUnion(t)) && symbol->storageClass == StorageAuto && !holdsVolatile(symbol->type);
+    }
+
+    // The object an offset symbol lies in and the offset into it.
+    SymbolEntry *objectOf(SymbolEntry *symbol, long &offset) const
+    {
+        offset = 0;
+        for (int hops = 0; symbol && hops < 64; ++hops) {
+            const auto base = m_offsets.find(symbol);
+            if (base == m_offsets.end())
+                return symbol;
+            offset += base->second.second;
+            symbol = base->second.first;
+        }
+        return nullptr;
+    }
+
+    Aggregate *aggregateOf(SymbolEntry *symbol, long &offset)
+    {
+        SymbolEntry *object = objectOf(symbol, offset);
+        if (!object || !m_function.blockOf.count(object) || !splittable(object))
+            return nullptr;
+        return &m_aggregates[object];
+    }
+
+    void walk(ExprTree *tree)
+    {
+        if (!tree || !m_seen.insert(tree).second)
+            return;
+        const int g = generic(tree->op);
+        if (g == ADDRL) {
+            long offset;
+            if (Aggregate *aggregate = aggregateOf(tree->symbol, offset))
+                aggregate->escaped = true;
+            return;
+        }
+        ExprTree *address = tree->kids[0];
+        if ((g == INDIR || g == ASGN) && address && generic(address->op) == ADDRL) {
+            long offset;
+            if (Aggregate *aggregate = aggregateOf(address->symbol, offset)) {
+                access(*aggregate, tree, offset);
+                walk(tree->kids[1]);
+                return;
+            }
+        }
+        walk(tree->kids[0]);
+        walk(tree->kids[1]);
+    }
+
+    void access(Aggregate &aggregate, ExprTree *tree, long offset)
+    {
+        CType *type = tree->type;
+        const CType *t = unqualifiedConst(type);
+        if (!(isScalar(t) || isEnum(t)) || t->size <= 0 || hasQualifier(type, KindVolatile)) {
+            aggregate.escaped = true;
+            return;
+        }
+        Place &place = aggregate.places[{offset, long(t->size)}];
+        if (place.type && place.suffix != opSuffix(tree->op))
+            aggregate.escaped = true;
+        if (!place.type) {
+            place.type = unqualified(type);
+            place.suffix = opSuffix(tree->op);
+        }
+        (generic(tree->op) == ASGN ? place.stored : place.read) = true;
+        if (std::find(place.accesses.begin(), place.accesses.end(), tree) == place.accesses.end())
+            place.accesses.push_back(tree);
+    }
+
+    // Its places apart, and smaller so: a place never read, or read but never stored after
+    // the initialiser, is counted as the room it will not take.
+    bool worthSplitting(SymbolEntry *symbol, Aggregate &aggregate) const
+    {
+        if (aggregate.escaped || aggregate.places.size() > 16 || !splittable(symbol) ||
+            (aggregate.places.empty() && aggregate.fills.empty()))
+            return false;
+        const long size = unqualifiedConst(symbol->type)->size;
+        for (const Fill &f : aggregate.fills) {
+            if (f.first < 0 || f.end > size)
+                return false;
+            for (auto &[range, place] : aggregate.places)
+                if (range.first < f.end && f.first < range.first + range.second) {
+                    if ((range.first - f.first) % f.size || range.second != f.size ||
+                        place.suffix != opSuffix(f.store->op))
+                        return false;
+                    place.filled = true;
+                }
+        }
+        long end = -1, room = 0;
+        for (const auto &[range, place] : aggregate.places) {
+            if (range.first < 0 || range.first < end || range.first + range.second > size)
+                return false;
+            end = range.first + range.second;
+            if (place.read && (place.stored || (aggregate.init != nullptr) == place.filled))
+                room += (range.second + 1) & ~1L;
+        }
+        return room < evenSize(symbol->type);
+    }
+
+    // The loop nest in a statement that fills a range of an aggregate with one constant.
+    bool fill(Stmt *&slot)
+    {
+        Fill f{&slot, 0, 0, 0, nullptr, {}};
+        Stmt *statement = slot;
+        while (auto *loop = dynamic_cast<ForStmt *>(statement)) {
+            Loop counted{nullptr, 0};
+            if (!countingLoop(loop, counted))
+                return false;
+            for (const Loop &outer : f.loops)
+                if (outer.variable->symbol == counted.variable->symbol)
+                    return false;
+            f.loops.push_back(counted);
+            statement = loop->body;
+            while (auto *block = dynamic_cast<CompoundStmt *>(statement)) {
+                if (!block->locals.empty() || block->statements.size() != 1)
+                    return false;
+                statement = block->statements[0];
+            }
+        }
+        auto *e = dynamic_cast<ExprStmt *>(statement);
+        ExprTree *store = e ? e->expression : nullptr;
+        if (f.loops.empty() || !store || generic(store->op) != ASGN || !store->kids[0] ||
+            !ConstantObjectsLeaf(store->kids[1]))
+            return false;
+        const CType *t = unqualifiedConst(store->type);
+        if (!(isScalar(t) || isEnum(t)) || hasQualifier(store->type, KindVolatile))
+            return false;
+        // The address: one local's address plus each loop's counter times its stride.
+        ExprTree *base = nullptr;
+        std::map<SymbolEntry *, long> strides;
+        if (!addressTerms(store->kids[0], base, strides) || !base || strides.size() != f.loops.size())
+            return false;
+        std::vector<std::pair<long, long>> tiles;  // (stride, count)
+        for (const Loop &loop : f.loops) {
+            const auto stride = strides.find(loop.variable->symbol);
+            if (stride == strides.end())
+                return false;
+            tiles.emplace_back(stride->second, loop.count);
+        }
+        std::sort(tiles.begin(), tiles.end());
+        long covered = t->size;
+        for (const auto &[stride, count] : tiles) {
+            if (stride != covered)
+                return false;
+            covered = stride * count;
+        }
+        long offset;
+        Aggregate *aggregate = aggregateOf(base->symbol, offset);
+        if (!aggregate)
+            return false;
+        f.first = offset;
+        f.end = offset + covered;
+        f.size = t->size;
+        f.store = store;
+        aggregate->fills.push_back(f);
+        return true;
+    }
+
+    static bool ConstantObjectsLeaf(const ExprTree *tree)
+    {
+        const int g = tree ? generic(tree->op) : 0;
+        return (g == CNST && opSuffix(tree->op) != SuffixF) || (g == ADDRG && tree->symbol);
+    }
+
+    static bool readOf(const ExprTree *tree, const SymbolEntry *variable)
+    {
+        return tree && generic(tree->op) == INDIR && tree->kids[0] && generic(tree->kids[0]->op) == ADDRL &&
+               tree->kids[0]->symbol == variable;
+    }
+
+    // for (v = 0; v < N; v = v + 1), v an integer local of the function.
+    bool countingLoop(const ForStmt *loop, Loop &counted) const
+    {
+        const ExprTree *init = loop->init, *test = loop->condition, *step = loop->increment;
+        if (!init || !test || !step || generic(init->op) != ASGN || !init->kids[0] ||
+            generic(init->kids[0]->op) != ADDRL || !isConstantNode(init->kids[1]) || init->kids[1]->value.i != 0)
+            return false;
+        SymbolEntry *v = init->kids[0]->symbol;
+        const CType *t = v ? unqualifiedConst(v->type) : nullptr;
+        if (!t || !isInteger(t) || !m_function.blockOf.count(v) || m_offsets.count(v) || holdsVolatile(v->type))
+            return false;
+        if (generic(test->op) != LT || !readOf(test->kids[0], v) || !isConstantNode(test->kids[1]) ||
+            test->kids[1]->value.i <= 0 || test->kids[1]->value.i > 4096)
+            return false;
+        if (generic(step->op) != ASGN || !step->kids[0] || generic(step->kids[0]->op) != ADDRL ||
+            step->kids[0]->symbol != v || !step->kids[1] || generic(step->kids[1]->op) != ADD ||
+            !readOf(step->kids[1]->kids[0], v) || !isConstantNode(step->kids[1]->kids[1]) ||
+            step->kids[1]->kids[1]->value.i != 1)
+            return false;
+        counted = {init->kids[0], long(test->kids[1]->value.i)};
+        return true;
+    }
+
+    static const ExprTree *withoutConversions(const ExprTree *tree)
+    {
+        while (tree && (generic(tree->op) == CVI || generic(tree->op) == CVU || generic(tree->op) == CVP))
+            tree = tree->kids[0];
+        return tree;
+    }
+
+    // base + v1 * stride1 + v2 * stride2 ..., each stride a constant (a shift or a product).
+    bool addressTerms(ExprTree *address, ExprTree *&base, std::map<SymbolEntry *, long> &strides) const
+    {
+        const int g = generic(address->op);
+        if (g == ADDRL) {
+            if (base)
+                return false;
+            base = address;
+            return true;
+        }
+        if (g != ADD || !address->kids[0] || !address->kids[1])
+            return false;
+        for (ExprTree *kid : address->kids) {
+            if (isPointer(kid->type)) {
+                if (!addressTerms(kid, base, strides))
+                    return false;
+                continue;
+            }
+            const ExprTree *term = withoutConversions(kid);
+            long stride = 1;
+            if (term && (generic(term->op) == LSH || generic(term->op) == MUL) && isConstantNode(term->kids[1])) {
+                const long k = long(term->kids[1]->value.i);
+                if (k < 0 || k > 4096 || (generic(term->op) == LSH && k > 12))
+                    return false;
+                stride = generic(term->op) == LSH ? 1L << k : k;
+                term = withoutConversions(term->kids[0]);
+            }
+            if (!term || generic(term->op) != INDIR || !term->kids[0] || generic(term->kids[0]->op) != ADDRL ||
+                !strides.emplace(term->kids[0]->symbol, stride).second)
+                return false;
+        }
+        return true;
+    }
+
+    // The stores a fill makes to the parts in its range, then its counters' final values.
+    ExprTree *filledParts(const Fill &f, const std::map<std::pair<long, long>, SymbolEntry *> &parts)
+    {
+        ExprTree *stores = nullptr;
+        auto then = [&](ExprTree *store) {
+            stores = stores ? newTree(makeOp(m_comp, RIGHT, store->type), store->type, stores, store) : store;
+        };
+        const ExprTree *value = f.store->kids[1];
+        for (const auto &[range, part] : parts) {
+            if (range.first < f.first || range.first >= f.end)
+                continue;
+            CType *pointer = pointerTo(m_comp, part->type);
+            ExprTree *target = newTree(makeOp(m_comp, ADDRL, pointer), pointer, nullptr, nullptr);
+            target->symbol = part;
+            ExprTree *number = newTree(value->op, value->type, nullptr, nullptr);
+            number->value = value->value;
+            number->symbol = value->symbol;
+            then(newTree(makeOp(m_comp, ASGN, part->type), part->type, target, number));
+        }
+        for (const Loop &loop : f.loops) {
+            CType *type = loop.variable->symbol->type;
+            then(newTree(makeOp(m_comp, ASGN, type), type, loop.variable, integerConstant(m_comp, type, loop.count)));
+        }
+        return stores;
+    }
+
+    void retarget(ExprTree *access, SymbolEntry *part)
+    {
+        ExprTree *address = access->kids[0];
+        address->symbol = part;
+        address->op = makeOp(m_comp, ADDRL, address->type);
+    }
+
+    // The image's number at a place, when one item of its data holds exactly that place.
+    bool imageNumber(SymbolEntry *image, long offset, long size, std::int64_t &value) const
+    {
+        VobjSymbol *symbol = objectSymbolOf(image);
+        auto *where = symbol ? vobjCast<VobjMarkerExpr>(symbol->value) : nullptr;
+        if (!where || !m_comp.module.module)
+            return false;
+        for (VobjSection *section : m_comp.module.module->sections)
+            for (VobjFragment *fragment : section->fragments) {
+                auto &items = fragment->items;
+                const auto marker = std::find(items.begin(), items.end(), static_cast<VobjInsn *>(where->marker));
+                if (marker == items.end())
+                    continue;
+                long at = 0;
+                for (auto i = marker + 1; i != items.end() && at <= offset; ++i) {
+                    auto *data = vobjCast<VobjDefBytesInsn>(*i);
+                    if (!data)
+                        return false;
+                    if (at == offset) {
+                        auto *number = vobjCast<VobjConstExpr>(data->value());
+                        if (!number || data->width != size)
+                            return false;
+                        value = number->value;
+                        return true;
+                    }
+                    at += data->width;
+                }
+                return false;
+            }
+        return false;
+    }
+
+    // A place whose initial value is a number of the image.
+    bool constantPlace(const Aggregate &aggregate, const std::pair<long, long> &range, const Place &place,
+                       std::int64_t &number) const
+    {
+        const CType *t = unqualifiedConst(place.type);
+        return (isInteger(t) || isEnum(t)) && imageNumber(aggregate.image, range.first, range.second, number);
+    }
+
+    // The address of a place of the image.
+    ExprTree *imageAddress(const Aggregate &aggregate, long offset, CType *type)
+    {
+        CType *pointer = pointerTo(m_comp, type);
+        ExprTree *base = newTree(makeOp(m_comp, ADDRG, pointer), pointer, nullptr, nullptr);
+        base->symbol = aggregate.image;
+        return offsetAddress(m_comp, base, offset, pointer);
+    }
+
+    // The initialiser as stores to the places that are used.
+    ExprTree *initialStores(const Aggregate &aggregate, const std::map<std::pair<long, long>, SymbolEntry *> &parts,
+                            bool imageRead)
+    {
+        ExprTree *stores = nullptr;
+        for (const auto &[range, part] : parts) {
+            CType *type = part->type;
+            CType *pointer = pointerTo(m_comp, type);
+            ExprTree *value;
+            std::int64_t number = 0;
+            if (constantPlace(aggregate, range, aggregate.places.at(range), number)) {
+                value = integerConstant(m_comp, type, reduceToType(type, std::uint64_t(number)));
+            } else {
+                value = newTree(makeOp(m_comp, INDIR, type), type, imageAddress(aggregate, range.first, type), nullptr);
+                imageRead = true;
+            }
+            ExprTree *target = newTree(makeOp(m_comp, ADDRL, pointer), pointer, nullptr, nullptr);
+            target->symbol = part;
+            ExprTree *store = newTree(makeOp(m_comp, ASGN, type), type, target, value);
+            stores = stores ? newTree(makeOp(m_comp, RIGHT, type), type, stores, store) : store;
+        }
+        if (!imageRead)
+            dropImageData(m_comp, aggregate.image);
+        return stores;
+    }
+
+    Compilation &m_comp;
+    FunctionState &m_function;
+    std::map<SymbolEntry *, std::pair<SymbolEntry *, long>> m_offsets;
+    std::map<SymbolEntry *, Aggregate> m_aggregates;
+    std::map<SymbolEntry *, CompoundStmt *> m_declaredIn;
+    std::set<const ExprTree *> m_seen;
+};
 
 // Locals to which only one constant is ever stored (a number or the address of a static
 // object; anywhere in the local, for an array of scalars): every read that has a value reads
@@ -700,9 +1185,13 @@ private:
     {
         if (!tree)
             return nullptr;
-        if (!holdsDrop(tree))
-            return pure(tree) ? nullptr : tree;
+        if (pure(tree))
+            return nullptr;
         const int g = generic(tree->op);
+        // Arithmetic and reads around the calls in it go too: a read left there would still
+        // name a dead local and keep its room.
+        if (!holdsDrop(tree) && !(isArithmeticNode(g) || (g == INDIR && !volatileRead(tree))))
+            return tree;
         switch (g) {
         case ASGN:
             if (m_dropped.count(tree))
@@ -814,9 +1303,10 @@ void dropImageData(Compilation &comp, SymbolEntry *image)
             const auto marker = std::find(items.begin(), items.end(), static_cast<VobjInsn *>(where->marker));
             if (marker == items.end())
                 continue;
-            // Only a fragment of the image's own: nothing after its data but more data.
+            // Only a fragment of the image's own: nothing after its data but more data and
+            // the filling that rounds it up.
             for (auto i = marker + 1; i != items.end(); ++i)
-                if (!vobjCast<VobjDefBytesInsn>(*i))
+                if (!vobjCast<VobjDefBytesInsn>(*i) && !vobjCast<VobjFillInsn>(*i))
                     return;
             items.erase(marker + 1, items.end());
             return;
@@ -1139,8 +1629,12 @@ void measureLifetimes(Compilation &comp, FunctionState &f, Stmt *body)
     Lifetimes(comp, f).measure(body);
 }
 
-void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body)
+void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vector<SymbolEntry *> &scalars)
 {
+    SplitAggregates aggregates(comp, f);
+    aggregates.collect(body);
+    for (SymbolEntry *part : aggregates.apply())
+        scalars.push_back(part);
     ConstantObjects constants(comp, f);
     constants.collect(body);
     constants.apply();

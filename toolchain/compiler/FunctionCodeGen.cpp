@@ -602,7 +602,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     collectLocals(f, d.body, 0, registers, others);
     // Full debug information without the optimiser keeps every local for the debugger to show.
     if (comp.settings.optimisationLevel > 0 || c.debugLevel < 2) {
-        dropUnreadLocals(comp, f, d.body);
+        dropUnreadLocals(comp, f, d.body, others);
         measureLifetimes(comp, f, d.body);
     }
     std::reverse(registers.begin(), registers.end());

@@ -53,7 +53,8 @@ void layoutFrame(Compilation &comp, FunctionState &function);
 // Where each local's value may be needed, for locals that never live at once to share room.
 void measureLifetimes(Compilation &comp, FunctionState &function, Stmt *body);
 // Locals that are stored to and never read lose their stores and their room in the frame.
-void dropUnreadLocals(Compilation &comp, FunctionState &function, Stmt *body);
+// Aggregates reached only at constant places become scalars first; the new ones join locals.
+void dropUnreadLocals(Compilation &comp, FunctionState &function, Stmt *body, std::vector<SymbolEntry *> &locals);
 // An if whose condition is a number keeps only the branch it takes, unless the other defines
 // labels; the locals declared in the branch that went take no room.
 void dropDeadBranches(Compilation &comp, Stmt *body);

@@ -502,11 +502,16 @@ TEST_F(BackEnd, LocalsThatHoldOneConstantReadIt)
     }
     for (const char *body : {"int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[k & 3] = k; return a[1];",
                              "int a[4] = {9, 9, 8, 9}; a[k & 3] = 9; return a[k & 1];",
-                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[1] = 8; return a[k & 3];",
-                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k; return a[3];"}) {
+                             "int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[1] = 8; return a[k & 3];"}) {
         const std::string kept = listing(std::string("int f(int k) { ") + body + " }", {"-O"});
         EXPECT_NE(kept.find(", SP"), std::string::npos) << body << "\n" << kept;
     }
+    // The element stored again reads what was stored last (filled and then reached at one
+    // place, it is a scalar of its own, here the parameter's register).
+    const std::string last = listing("int f(int k) { int a[4], i; for (i = 0; i < 4; i++) a[i] = 9; a[3] = k;"
+                                     " return a[3]; }",
+                                     {"-O"});
+    EXPECT_EQ(last.find("#9"), std::string::npos) << last;
     const std::string moved = listing("int t[3]; int f(int k) { int *p = &t[1]; p += k; return *p; }", {"-O"});
     EXPECT_EQ(moved.find("&_t + 2"), std::string::npos) << moved;
     const std::string pointed = listing("int f(int k) { int n = 2; int *q = &n; *q = k; return n; }", {"-O"});
@@ -536,6 +541,48 @@ TEST_F(BackEnd, BranchesATestNeverTakesGoWithTheirLocalsAndCalls)
                              "int off = 0; switch (k) { case 0: if (off) { case 1: return h(&k); } } return 1;"}) {
         const std::string kept = listing(std::string("int h(int *); int f(int k) { ") + body + " }", {"-O"});
         EXPECT_NE(kept.find("CALL    #_h"), std::string::npos) << body << "\n" << kept;
+    }
+}
+
+TEST_F(BackEnd, StatementsAfterAReturnOrAJumpGoWithTheirCallsAndLocals)
+{
+    // After a return, a break, or an if whose branches both return: no code, call or room.
+    for (const char *body : {"if (k) return 1; else { return 2; } { int a[20]; a[k] = g(k); return h(a); }",
+                             "while (k) { k = g(k); break; { int a[20]; a[k] = k; h(a); } } return k;",
+                             "return k; g(k); { int a[20]; a[k] = k; return h(a); }"}) {
+        const std::string text = listing(std::string("int g(int); int h(int *); int f(int k) { ") + body + " }");
+        EXPECT_EQ(text.find("#_h"), std::string::npos) << body << "\n" << text;
+        EXPECT_EQ(text.find("#0x28, SP"), std::string::npos) << body << "\n" << text;
+    }
+    // A label that a jump or a case reaches keeps its statement and those after it.
+    for (const char *body : {"if (k) goto in; return 3; { int a[20]; in: a[k] = k; return h(a); }",
+                             "switch (k) { case 0: return 1; { int a[20]; case 1: a[k] = k; return h(a); } } return 0;"}) {
+        const std::string text = listing(std::string("int h(int *); int f(int k) { ") + body + " }");
+        EXPECT_NE(text.find("CALL    #_h"), std::string::npos) << body << "\n" << text;
+        EXPECT_NE(text.find("#0x28, SP"), std::string::npos) << body << "\n" << text;
+    }
+}
+
+TEST_F(BackEnd, LoopsWhoseFirstTestFailsLeaveOnlyTheirInitialisation)
+{
+    // The counter holds the number just stored, which fails the test: the store stays, the
+    // body goes with its calls and its locals' room.
+    for (const char *body : {"int i; for (i = 5; i < 3; i++) { int a[20]; a[k] = g(k); h(a); } return i;",
+                             "for (n = 0; n > 7; n--) { int a[20]; a[k] = g(k); h(a); } return n;",
+                             "unsigned char c; for (c = 255; c < 10; c++) k = g(k); return k + c;",
+                             "int off = 0; while (off) { int a[20]; a[k] = g(k); h(a); } return k;"}) {
+        const std::string text = listing(std::string("int n; int g(int); int h(int *); int f(int k) { ") + body + " }");
+        EXPECT_EQ(text.find("CALL"), std::string::npos) << body << "\n" << text;
+        EXPECT_EQ(text.find("#0x28, SP"), std::string::npos) << body << "\n" << text;
+    }
+    const std::string global = listing("int n; int g(int); int f(int k) { for (n = 0; n > 7; n--) k = g(k); return k; }");
+    EXPECT_NE(global.find("&_n"), std::string::npos) << global;
+    // A loop that runs, a volatile counter, or a jump into the body keep the loop.
+    for (const char *body : {"int i; for (i = 0; i < 3; i++) k = g(k); return k;",
+                             "for (v = 9; v < 3; v++) k = g(k); return k;",
+                             "int i; if (k) goto in; for (i = 5; i < 3; i++) { in: k = g(k); } return k;"}) {
+        const std::string text = listing(std::string("volatile int v; int g(int); int f(int k) { ") + body + " }");
+        EXPECT_NE(text.find("CALL    #_g"), std::string::npos) << body << "\n" << text;
     }
 }
 
@@ -571,6 +618,57 @@ TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
     // Full debug information without -O shows the local where the debugger looks for it.
     const std::string debugged = listing("int f(int i) { int a[2] = {1, 2}; return a[i]; }", {"-g"});
     EXPECT_NE(debugged.find("SUB.W   #4, SP"), std::string::npos) << debugged;
+}
+
+TEST_F(BackEnd, AggregatesReachedAtConstantPlacesKeepOnlyThePlacesInUse)
+{
+    // Of 36 elements one is updated, one only keeps its initial number: four bytes at most.
+    const char *table = "long f(int k) { long t[6][6] = {{1, 2, 3}, {4, 5, 6, 7, 8, 9}};"
+                        " t[0][1] = t[0][1] * k + 1; return t[0][1] + t[1][5]; }";
+    for (const QStringList &options : {QStringList{}, QStringList{"-O"}}) {
+        const std::string text = listing(table, options);
+        EXPECT_EQ(text.find("#0x48, SP"), std::string::npos) << text;
+        EXPECT_EQ(text.find("#0x4a, SP"), std::string::npos) << text;
+        EXPECT_EQ(text.find("SUB.W   #6, SP"), std::string::npos) << text;
+        EXPECT_EQ(text.find("SUB.W   #8, SP"), std::string::npos) << text;
+    }
+    // Elements only stored take no room; what their stores do besides stays.
+    const std::string stored = listing("int g(int); void f(int k) { int s[8]; unsigned char b[5] = {1, 2, 3};"
+                                       " s[3] = g(k); s[7] = k; b[2] |= g(k); }",
+                                       {"-O"});
+    EXPECT_EQ(stored.find("SP"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("DB"), std::string::npos) << stored;
+    size_t calls = 0;
+    for (size_t at = stored.find("CALL    #_g"); at != std::string::npos; at = stored.find("CALL    #_g", at + 1))
+        ++calls;
+    EXPECT_EQ(calls, 2u) << stored;
+    // Members of a structure likewise.
+    const std::string record = listing("struct p { char c; long x; int y; }; int f(int k)"
+                                       " { struct p o = {'a', 7, 8}; o.y += k; return o.y + o.c; }",
+                                       {"-O"});
+    EXPECT_EQ(record.find("SP"), std::string::npos) << record;
+    // Filled by a loop nest with one constant first, each element is that constant until stored.
+    const std::string filled = listing("long f(int k) { long t[4][4]; int i, j;"
+                                       " for (i = 0; i < 4; i++) for (j = 0; j < 4; j++) t[i][j] = 0;"
+                                       " t[3][0] -= k; return t[2][1] + t[3][0] + i + j; }",
+                                       {"-O"});
+    EXPECT_EQ(filled.find("SP"), std::string::npos) << filled;
+    EXPECT_EQ(filled.find("JMP"), std::string::npos) << filled;
+    // A nest that leaves gaps in the rows is a loop as before.
+    const std::string gaps = listing("long f(int k) { long t[4][4]; int i, j;"
+                                     " for (i = 0; i < 4; i++) for (j = 0; j < 2; j++) t[i][j] = 0;"
+                                     " t[3][0] -= k; return t[2][1] + t[3][0]; }",
+                                     {"-O"});
+    EXPECT_NE(gaps.find("#0x40, SP"), std::string::npos) << gaps;
+    // Places that overlap, a variable index or an address handed on keep the whole aggregate.
+    for (const char *body : {"union { long l; int w[2]; } u; u.l = k; return u.w[1];",
+                             "int a[4] = {1, 2, 3, 4}; a[1] = k; return a[k & 3];",
+                             "int a[4] = {1, 2, 3, 4}; a[1] = k; return h(&a[2]);"}) {
+        const std::string kept = listing(std::string("int h(int *); int f(int k) { ") + body + " }", {"-O"});
+        EXPECT_NE(kept.find("SUB.W   #"), std::string::npos) << body << "\n" << kept;
+        EXPECT_TRUE(kept.find("#4, SP") != std::string::npos || kept.find("#8, SP") != std::string::npos)
+            << body << "\n" << kept;
+    }
 }
 
 TEST_F(BackEnd, StackArgumentsAreReadAboveTheReturnAddress)

@@ -123,6 +123,69 @@ static int widths(void)
     return s;
 }
 
+/* Loops whose first test fails once the counter holds the number just stored: the counter
+   keeps that number, the body does nothing. Loops that run, one whose counter another store
+   changes first and one a jump leads into keep their code; so do the statements after a
+   return or a break that a jump or a case label reaches. */
+static short gcount;
+static volatile short watched;
+
+static long loops(int k)
+{
+    unsigned char uc;
+    signed char sc;
+    unsigned short us;
+    short minus, runs = 0;
+    long total = 0;
+    for (uc = 255; uc < 10; uc++)
+        total += count(uc);
+    for (sc = -1; sc > 0; sc++) {
+        long big[20];
+        big[k & 7] = count(sc);
+        total += big[k & 3];
+    }
+    for (us = 0xFFFF; us <= 3; us++)
+        total += count(1);
+    for (gcount = 0; gcount > 7; gcount--)
+        total += count(2);
+    for (watched = 9; watched < 3; watched++)
+        total += 100;
+    while (k > 1000)
+        total += count(3);
+    for (uc = 250; uc != 0; uc++)
+        runs++;
+    for (minus = 0; minus >= -4; --minus)
+        runs += count(1);
+    if (k == 3)
+        goto inside;
+    for (minus = 5; minus < 2; minus++) {
+    inside:
+        total += count(40);
+    }
+    return total * 1000 + runs * 100 + uc + sc + us + gcount + minus + watched;
+}
+
+static int after_return(int k)
+{
+    switch (k) {
+    case 0:
+        return count(7);
+        count(8);
+    case 1:
+        k = count(k + 20);
+        break;
+        count(9);
+    default:
+        if (k > 5)
+            return k;
+        else
+            return -k;
+        count(10);
+    }
+    return k;
+    count(11);
+}
+
 int main(void)
 {
     print_line("chosen", chosen(4));
@@ -137,5 +200,13 @@ int main(void)
     print_line("cased", cased(1));
     print_line("cased", cased(2));
     print_line("widths", widths());
+    print_line("loops", loops(2));
+    print_line("loops", loops(3));
+    print_line("calls", calls);
+    print_line("after", after_return(0));
+    print_line("after", after_return(1));
+    print_line("after", after_return(4));
+    print_line("after", after_return(9));
+    print_line("calls", calls);
     return 0;
 }
