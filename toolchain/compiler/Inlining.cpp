@@ -110,9 +110,13 @@ public:
             return nullptr;
         if (const auto found = m_done.find(t); found != m_done.end())
             return found->second;
+        // Each read gets an argument of its own: the code generator takes a node used in
+        // two places for one value it may keep in a register between them.
         if (const SymbolEntry *p = parameterRead(t))
-            if (const auto s = substitutes.find(p); s != substitutes.end())
-                return m_done[t] = s->second;
+            if (const auto s = substitutes.find(p); s != substitutes.end()) {
+                std::map<const ExprTree *, ExprTree *> within;
+                return m_done[t] = fresh(s->second, within);
+            }
         ExprTree *left = copy(t->kids[0]);
         ExprTree *right = copy(t->kids[1]);
         ExprTree *n = m_unit ? frontEndNew<ExprTree>() : newTree(t->op, t->type, left, right);
@@ -147,6 +151,20 @@ public:
     }
 
 private:
+    static ExprTree *fresh(const ExprTree *t, std::map<const ExprTree *, ExprTree *> &within)
+    {
+        if (!t)
+            return nullptr;
+        if (const auto found = within.find(t); found != within.end())
+            return found->second;
+        ExprTree *n = newTree(t->op, t->type, fresh(t->kids[0], within), fresh(t->kids[1], within));
+        n->hasCall = t->hasCall;
+        n->value = t->value;
+        n->symbol = t->symbol;
+        n->field = t->field;
+        return within[t] = n;
+    }
+
     Compilation &m_comp;
     bool m_unit;
     std::map<const ExprTree *, ExprTree *> m_done;
