@@ -1,8 +1,8 @@
 // Calls of small static functions taken in line. The function's return value is kept, as it
 // was read, in the unit's records (the function's own trees go once its code is written);
-// each call copies it with the parameters read from locals of the caller, which the call's
-// arguments initialise in the order the call would evaluate them. The locals then take part
-// in the caller's register choice and frame sharing like any other.
+// each call copies it with the parameters' reads replaced by the arguments themselves, where
+// that evaluates every argument as the call would. A call whose arguments would need locals
+// of their own stays a call: those locals would take frame room for the whole statement.
 #include "toolchain/compiler/Inlining.h"
 
 #include "toolchain/compiler/CParser.h"
@@ -19,9 +19,10 @@
 
 namespace {
 
-// Nodes of a value worth copying into every call: about what the call's own instructions,
-// argument moves and the callee's return cost.
-constexpr unsigned maxInlineNodes = 12;
+// A value worth copying into every call: at most this many nodes, and out of line at most
+// this many bytes besides the return and the saved registers (a call costs four, and the
+// callee's frame and return address on the stack).
+constexpr unsigned maxInlineNodes = 24;
 constexpr int maxInlineBytes = 16;
 
 bool inlineScalar(const CType *t)
@@ -95,12 +96,11 @@ bool readsOnlyParameters(const ExprTree *t, int depth = 0)
 }
 
 // A copy of a tree, shared subtrees shared again, in the unit's arena or the current
-// function's, with each parameter's address replaced by its local's.
+// function's, with each parameter's reads replaced by its argument.
 class TreeCopy {
 public:
     TreeCopy(Compilation &comp, bool unitArena) : m_comp(comp), m_unit(unitArena) {}
 
-    std::map<const SymbolEntry *, SymbolEntry *> replacements;
     // Parameters read as the argument itself, already converted to the parameter's type.
     std::map<const SymbolEntry *, ExprTree *> substitutes;
 
@@ -135,17 +135,6 @@ public:
         n->field = t->field;
         n->targetNode = nullptr;
         n->cachedNeed = 0;
-        if (generic(t->op) == ADDRF && t->symbol) {
-            if (const auto r = replacements.find(t->symbol); r != replacements.end()) {
-                SymbolEntry *local = r->second;
-                n->op = makeOp(m_comp, ADDRL, n->type);
-                n->symbol = local;
-                const float weight = m_comp.frontEnd.executionWeight;
-                const float plain = weight != 0 ? 1.0f : 0.0f;
-                local->references += m_comp.settings.optimisationLevel > 0 ? weight : plain;
-                local->plainReferences += plain;
-            }
-        }
         m_done[t] = n;
         return n;
     }
@@ -336,11 +325,9 @@ ExprTree *inlineCall(Compilation &comp, ExprTree *function, ExprTree *arguments,
                 continue;
             }
         }
-        SymbolEntry *local = f.localTemporary(parameter->type);
-        if (!local)
-            return nullptr;
-        copy.replacements[parameter] = local;
-        stores[i] = assignToTemporary(comp, local, args[i]);
+        // Held in a local of its own, the argument would take room in the caller's frame for
+        // the whole statement: more stack than the call it saves. The call stays.
+        return nullptr;
     }
     ExprTree *value = copy.copy(body.value);
     for (auto i = order.rbegin(); i != order.rend(); ++i)

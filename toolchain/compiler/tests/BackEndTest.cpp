@@ -548,10 +548,13 @@ TEST_F(BackEnd, SmallStaticFunctionsThatReturnAValueAreTakenInLine)
     // Plain code keeps one body per function, as the debugger expects.
     const std::string plain = listing(source);
     EXPECT_NE(plain.find("CALL    #_add"), std::string::npos) << plain;
-    // A volatile argument is read once, however often the body reads its parameter.
+    // A volatile argument is read once, however often the body reads its parameter; one that
+    // the body reads once where it always evaluates it is read there.
+    const std::string moved = listing("static int inc(int v) { return v + 1; } volatile int w;"
+                                      " int f(void) { return inc(w); }", {"-O"});
+    EXPECT_EQ(moved.find("CALL    #_inc"), std::string::npos) << moved;
     const std::string once = listing("static int twice(int v) { return v + v; } volatile int w;"
                                      " int f(void) { return twice(w); }", {"-O"});
-    EXPECT_EQ(once.find("CALL    #_twice"), std::string::npos) << once;
     const size_t read = once.find("&_w");
     EXPECT_NE(read, std::string::npos) << once;
     EXPECT_EQ(once.find("&_w", read + 1), std::string::npos) << once;
