@@ -10,6 +10,7 @@
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/Inlining.h"
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <cstring>
@@ -122,6 +123,7 @@ Stmt *CParser::buildReturn(ExprTree *value, const SourcePosition &position)
         }
     }
     value = narrowTree(m_compilation, value, returnType);
+    rememberReturnValue(m_compilation, value);
     return make<ReturnStmt>(position, m_compilation.target.rewriteTree(value));
 }
 
@@ -702,11 +704,14 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
         def.bodyParameters = parameters;
         def.body = body;
         m_functions.push_back(def);
+        noteInlineBody(m_compilation, &m_functions.back());
         if (onFunction) {
             onFunction(m_functions.back());
             m_selectedSection = nullptr;  // the code generator selected the code section
             m_functions.back().body = nullptr;
         }
+    } else {
+        noteInlineBody(m_compilation, nullptr);
     }
     if (onFunction)
         m_statements.clear();

@@ -6,11 +6,13 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <new>
 #include <type_traits>
 #include <vector>
 
 class Compilation;
+struct ExprTree;
 struct SymbolEntry;
 struct CType;
 
@@ -20,6 +22,13 @@ struct ExpressionContext {
     int constant = 0;
     int cast = 0;
     int compound = 0;
+};
+
+// The value a small static function returns, as callers take it in line (Inlining.h).
+struct InlineBody {
+    ExprTree *value;
+    std::vector<SymbolEntry *> parameters;
+    int bodyBytes = -1;  // of the out-of-line code without entry and return; -1 until generated
 };
 
 // A local whose address is another local's plus an offset; the frame layout resolves it.
@@ -38,6 +47,10 @@ struct FrontEndState {
     // Set while a function body is read: makes a structure temporary of a call an automatic
     // local of that body, so that a recursive or re-entered call works on copies of its own.
     std::function<SymbolEntry *(CType *)> localTemporary;
+    // The functions callers take in line, and what the function being read returns.
+    std::map<const SymbolEntry *, InlineBody> inlineBodies;
+    ExprTree *returnSnapshot = nullptr;
+    int returnsSeen = 0;
 };
 
 // Zero-filled storage from the translation unit's arena; the records are plain aggregates.

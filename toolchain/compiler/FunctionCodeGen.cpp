@@ -16,6 +16,7 @@
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/ExpressionCodeGen.h"
 #include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/Inlining.h"
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/LoopIndices.h"
 #include "toolchain/compiler/RedundantCode.h"
@@ -725,6 +726,10 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
             pass = -1;
             continue;
         }
+        // What saving the registers costs at entry and exit: a push and a pop each, or at
+        // least one PUSHM and one POPM.
+        const int savedCount = __builtin_popcount(f.savedMask);
+        noteGeneratedSize(comp, function, codeBytes(comp), c.cpux ? std::min(savedCount, 1) * 4 : savedCount * 4);
         if (symbol && c.debugLevel > 0) {
             auto *type = static_cast<VobjFunctionType *>(symbol->type);
             type->attributes[1] = f.saveDepth;

@@ -8,6 +8,7 @@
 #include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/Inlining.h"
 
 #include <cstring>
 
@@ -681,6 +682,9 @@ ExprTree *CallBuilder::finish()
     if (m_type->kind == KindFunction && m_type->params && m_nextParam && *m_nextParam &&
         !(*m_nextParam == m_compilation.types.voidType && !m_nextParam[1]))
         reportError(m_compilation, 2098, {functionText(m_function)});
+    else if (!m_tooMany && !m_temporary)
+        if (ExprTree *inlined = inlineCall(m_compilation, m_function, m_arguments, m_count))
+            return inlined;
     return makeCall(m_compilation, m_function, m_returnType, m_arguments, m_temporary);
 }
 

@@ -586,6 +586,41 @@ TEST_F(BackEnd, LoopsWhoseFirstTestFailsLeaveOnlyTheirInitialisation)
     }
 }
 
+TEST_F(BackEnd, SmallStaticFunctionsThatReturnAValueAreTakenInLine)
+{
+    const std::string source = "static int add(int a, int b) { return a + b; } int g;"
+                               " int f(int k) { return add(k, 3) + add(g, k); }";
+    const std::string inlined = listing(source, {"-O"});
+    EXPECT_EQ(inlined.find("CALL    #_add"), std::string::npos) << inlined;
+    // Plain code keeps one body per function, as the debugger expects.
+    const std::string plain = listing(source);
+    EXPECT_NE(plain.find("CALL    #_add"), std::string::npos) << plain;
+    // A volatile argument is read once, however often the body reads its parameter; one that
+    // the body reads once where it always evaluates it is read there.
+    const std::string moved = listing("static int inc(int v) { return v + 1; } volatile int w;"
+                                      " int f(void) { return inc(w); }", {"-O"});
+    EXPECT_EQ(moved.find("CALL    #_inc"), std::string::npos) << moved;
+    const std::string once = listing("static int twice(int v) { return v + v; } volatile int w;"
+                                     " int f(void) { return twice(w); }", {"-O"});
+    const size_t read = once.find("&_w");
+    EXPECT_NE(read, std::string::npos) << once;
+    EXPECT_EQ(once.find("&_w", read + 1), std::string::npos) << once;
+    // Calls that stay calls: an external function, a variable argument list, a body with a
+    // local of its own, a call read before the body, a call through a pointer.
+    for (const char *text : {"int add(int a, int b) { return a + b; } int f(int k) { return add(k, 1); }",
+                             "static int add(int a, ...) { return a; } int f(int k) { return add(k, 1); }",
+                             "static int add(int a, int b) { int c[2]; c[b & 1] = a; return c[0]; }"
+                             " int f(int k) { return add(k, 1); }",
+                             "static int add(int a, int b); int f(int k) { return add(k, 1); }"
+                             " static int add(int a, int b) { return a + b; }",
+                             "static int add(int a, int b) { return a + b; } int (*p)(int, int) = add;"
+                             " int f(int k) { return p(k, 1); }"}) {
+        const std::string kept = listing(text, {"-O"});
+        EXPECT_TRUE(kept.find("CALL    #_add") != std::string::npos || kept.find("CALL    R") != std::string::npos)
+            << text << "\n" << kept;
+    }
+}
+
 TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
 {
     // Read at a constant and at a variable index: no copy, no room, the image read in place.

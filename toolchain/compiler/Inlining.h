@@ -1,0 +1,23 @@
+// With the optimiser, a call of a small static function whose body only returns a value is
+// replaced by that value: the call's return address, saved registers and frame go, and the
+// caller's code works on the arguments directly.
+#pragma once
+
+class Compilation;
+struct ExprTree;
+struct FunctionDefinition;
+struct SymbolEntry;
+
+// The return value of the function being read, as it stands before the target rewrites it,
+// kept in case the function turns out to be one that callers may take in line.
+void rememberReturnValue(Compilation &comp, ExprTree *value);
+// After a definition: the function becomes one callers take in line when its body is a
+// single return of a small value that names nothing but its parameters, globals and numbers;
+// null after a definition with errors.
+void noteInlineBody(Compilation &comp, const FunctionDefinition *definition);
+// What the function's code came to out of line: its bytes, of which `savingBytes` (the saved
+// registers' pushes and pops) and its return are what only a call needs.
+void noteGeneratedSize(Compilation &comp, const SymbolEntry *function, long bytes, int savingBytes);
+// The value of a call of such a function with these arguments (the call's argument chain,
+// last argument first), or null when the call stays a call.
+ExprTree *inlineCall(Compilation &comp, ExprTree *function, ExprTree *arguments, int count);
