@@ -82,8 +82,9 @@ assert full[-1] == 'Find complete', full
 PY
 grep -qxF '$ide_file_history_window.rowText=Today' "$work/refs.out" && grep -q '^  main\.c | ' "$work/refs.out" \
   || fail "Recent Files does not list main.c: $(grep rowText "$work/refs.out")"
-# The toolbar search lists what the windows hold of "main" in a view among the editors.
+# The toolbar search lists what the windows hold of "main" in a view among the editors (Recent
+# Files need not be its first group: the built-in favourites come first where the help is built).
 grep -qxF 'history-view.windowTitle=Search' "$work/refs.out" || fail "the search shows no view"
-grep -qxF 'history-view.rowText=Recent Files' "$work/refs.out" && grep -q "| $work/ide/main\.c\$" "$work/refs.out" \
+grep -qE '^(history-view\.rowText=)?Recent Files$' "$work/refs.out" && grep -q "| $work/ide/main\.c\$" "$work/refs.out" \
   || fail "the search's view does not list main.c under Recent Files: $(cat "$work/refs.out")"
 echo "references: ok"
