@@ -174,6 +174,22 @@
 // handle order. Instructions (callgrind): 2,001 objects 100.8 M -> 90.0 M, 8,000 objects
 // 385.5 M -> 341.4 M (48,190 -> 42,680 an object). At 500 objects start-up dominates and the
 // gain is within the noise; the wall times move by a third from one run to the next.
+//
+// Then the spill files read back through a buffer and fewer walks of the items (load average
+// 20-22 on 15 processors, every one busy), taskset -c 13, -before with the build before, medians
+// of 9 rounds, three runs; ld.lld's time over ours, the highest peak KiB, the build before's time
+// over ours:
+//   objects   mclink           ld.lld           speed         peak mclink / ld.lld   gain
+//       500   0.021-0.029 s    0.036-0.045 s    1.54-1.70x    13,848 / 59,516        0.85-1.01x
+//     2,001   0.043-0.060 s    0.043-0.058 s    0.92-0.98x    19,156 / 62,808        0.79-1.05x
+//    32,000   0.65-0.74 s      0.36-0.41 s      0.55-0.60x   127,692 / 128,592       1.01-1.28x
+// What changed: the writer's spill files come back into the executable by pread and write
+// through a quarter-megabyte buffer, not by the kernel's file-to-file copy, which on ext4 goes
+// page by page through a pipe (at 32,000 objects 25-33 ms against 15-22 ms of system calls;
+// system time 0.277-0.282 s -> 0.245-0.248 s); the address-space check takes the sections'
+// ends from the overlap check's walk, and the optimiser finds a fragment pinned once, not in
+// every pass (2,001 objects: 90.02 M -> 89.33 M instructions). Below 2 MB of output nothing or
+// little is spilled, and the gains at 500 and 2,001 objects are within the noise.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

@@ -32,28 +32,17 @@ int writeAllBytes(int fd, const unsigned char *data, std::size_t size)
     return 0;
 }
 
-// The kernel copies between files where it can; into a pipe or a device, or where the
-// file systems refuse, the bytes go through a buffer.
-int copyFromFile(int fd, int from, std::size_t size)
+// The bytes of another file (the writers' spill files, just written and still in the page
+// cache) come through a buffer rather than the kernel's file-to-file copy: on ext4 that copy
+// goes page by page through a pipe and took half as long again as reading into a buffer and
+// writing it (a 42 MB executable: 25-33 ms against 15-22 ms of system calls). A quarter of a
+// megabyte is as quick as a whole one and adds no peak memory.
+int copyFromFile(int fd, int from, std::size_t size, std::vector<unsigned char> &buffer)
 {
+    if (buffer.empty() && size > 0)
+        buffer.resize(std::size_t(1) << 18);
     off_t offset = 0;
-    bool direct = true;
-    std::vector<unsigned char> buffer;
     while (size > 0) {
-        if (direct) {
-            const ssize_t n = ::copy_file_range(from, &offset, fd, nullptr, size, 0);
-            if (n > 0) {
-                size -= std::size_t(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0 || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP
-                           && errno != EBADF && errno != EPERM))
-                return n == 0 ? EIO : errno;
-            direct = false;
-            buffer.resize(std::size_t(1) << 20);
-        }
         const ssize_t n = ::pread(from, buffer.data(), std::min(size, buffer.size()), offset);
         if (n < 0 && errno == EINTR)
             continue;
@@ -69,9 +58,10 @@ int copyFromFile(int fd, int from, std::size_t size)
 
 int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces)
 {
+    std::vector<unsigned char> buffer;
     for (const OutputPiece &piece : pieces) {
         const int error = piece.fd >= 0
-            ? copyFromFile(fd, piece.fd, piece.size)
+            ? copyFromFile(fd, piece.fd, piece.size, buffer)
             : writeAllBytes(fd, static_cast<const unsigned char *>(piece.data), piece.size);
         if (error)
             return error;

@@ -52,6 +52,31 @@ TEST(OutputFile, ReplacesRegularFilesKeepingTheirModeAndLeavingNoTemporary)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 }
 
+// Pieces held in another open file come in at their place among the others, whole however
+// many buffers they take, and the file they come from is read from its start, not its offset.
+TEST(OutputFile, PiecesFromFilesComeWholeInTheirPlace)
+{
+    QTemporaryDir dir;
+    std::string first(700001, '\0');
+    for (std::size_t i = 0; i < first.size(); ++i)
+        first[i] = char(i * 7 + i / 251);
+    const std::string second = "xyz";
+    const auto holding = [&dir](const std::string &name, const std::string &bytes) {
+        const int fd = ::open(dir.filePath(QString::fromStdString(name)).toStdString().c_str(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        return fd;
+    };
+    const int a = holding("a", first);
+    const int b = holding("b", second);
+    const std::string path = dir.filePath("out.kxx").toStdString();
+    ASSERT_EQ(writeOutputFile(path, {{"<", 1}, {nullptr, first.size(), a}, {"|", 1}, {nullptr, second.size(), b}, {">", 1}}),
+              0);
+    EXPECT_EQ(readAll(path), "<" + first + "|" + second + ">");
+    ::close(a);
+    ::close(b);
+}
+
 TEST(OutputFile, WritesIntoAPipeInsteadOfReplacingIt)
 {
     QTemporaryDir dir;

@@ -70,6 +70,7 @@ public:
     VobjSymbol *findPublic(VobjName name) const { return m_symbols.findPublic(name); }
     void breakApartFragments() { m_layout.breakApartFragments(); }
     void checkOverlappingSections() { m_layout.checkOverlappingSections(); }
+    uint64_t sectionItemsEnd(size_t index) const { return m_layout.itemsEnd(index); }
     int32_t sectionEnd(VobjName sectionName) { return m_layout.sectionEnd(sectionName); }
     VobjSymbol *makeSectionSymbol(VobjSection *section, const std::string &prefix)
     {

@@ -57,24 +57,15 @@ bool HMSP430Linker::fallsThrough(VobjProcessorInsn *insn)
 
 void HMSP430Linker::checkSectionLimits()
 {
-    for (VobjSection *section : outputModule()->sections) {
+    // The sections' ends are the overlap check's, which walked the items just before.
+    const VobjList<VobjSection *> &sections = outputModule()->sections;
+    for (size_t index = 0; index < sections.size(); ++index) {
+        VobjSection *section = sections[index];
         if (memorySpace(section->sectionKind()) > 4)
             continue;
         const uint32_t kind = section->sectionKind();
         const uint64_t limit = kind > VobjSectionKindCode ? 0x10000 : uses20BitCodeAddresses() ? 0x100000 : 0x10000;
-        bool over = false;
-        for (VobjFragment *fragment : section->fragments) {
-            for (VobjInsn *item : fragment->items) {
-                const int32_t n = item->size();
-                if (n != 0 && item->address >= 0 && uint64_t(uint32_t(item->address)) + uint32_t(n) > limit) {
-                    over = true;
-                    break;
-                }
-            }
-            if (over)
-                break;
-        }
-        if (over) {
+        if (sectionItemsEnd(index) > limit) {
             if (std::ostream *message = warnOrError(true))
                 *message << "section " << vobjNameView(section->name()) << ": overflows addressable space (max address "
                          << limit << ")" << std::endl;

@@ -176,6 +176,7 @@ void HOptimizer::run(VobjModule *module)
     MemoryArena *previous = setCurrentArena(module->arena());
     const int unbounded = 999999;
     m_codeAsLaidOut = false;
+    m_pinned.clear();
     removeUnreferencedLabels(module);
     int changesSinceLabelsRemoved =
         performPass(module, &HOptimizer::preProcessInstructions, "pre-process instructions", 1);
@@ -280,11 +281,18 @@ int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int
             VobjFragment *fragment = section->fragments.front();
             // Link conditions are settled after the optimiser, and an ORG pins what follows
             // it: moving code across either would change what lands where.
-            const bool pinned = std::any_of(fragment->items.begin(), fragment->items.end(), [](VobjInsn *item) {
-                const VobjClass c = item->objectClass();
-                return c == VobjClass::OriginInsn || c == VobjClass::LinkIf || c == VobjClass::EndLinkIf;
-            });
-            if (pinned)
+            // No pass makes such an item or touches a pinned fragment, so a fragment's
+            // answer, found by the first pass that meets it, serves every later one.
+            auto known = std::find_if(m_pinned.begin(), m_pinned.end(),
+                                      [fragment](const auto &entry) { return entry.first == fragment; });
+            if (known == m_pinned.end()) {
+                const bool pinned = std::any_of(fragment->items.begin(), fragment->items.end(), [](VobjInsn *item) {
+                    const VobjClass c = item->objectClass();
+                    return c == VobjClass::OriginInsn || c == VobjClass::LinkIf || c == VobjClass::EndLinkIf;
+                });
+                known = m_pinned.insert(m_pinned.end(), {fragment, pinned});
+            }
+            if (known->second)
                 continue;
             m_currentSection = section;
             m_currentFragment = fragment;

@@ -138,4 +138,6 @@ protected:
     // No pass has changed the code since the last layout. What classify marks on the
     // instructions does not count: it changes no size.
     bool m_codeAsLaidOut = false;
+    // Whether each optimised fragment met so far holds an item that pins its code in place.
+    std::vector<std::pair<VobjFragment *, bool>> m_pinned;
 };

@@ -24,7 +24,8 @@ public:
     virtual VobjProcessorMode processorMode() const = 0;
     // Whether control can run on from the instruction into the next item.
     virtual bool fallsThrough(VobjProcessorInsn *insn) = 0;
-    // Every output section against the processor's addressable space.
+    // Every output section against the processor's addressable space; called after the
+    // overlap check, whose walk of the items found where each section ends.
     virtual void checkSectionLimits() = 0;
     // Writes the output file in the format the command line chose.
     virtual void writeOutput() = 0;

@@ -478,15 +478,26 @@ void SectionLayout::checkOverlappingSections()
 {
     if (m_spaces.empty())
         m_spaces.resize(4);
-    for (VobjSection *section : m_context.outputModule->sections) {
+    const VobjList<VobjSection *> &sections = m_context.outputModule->sections;
+    m_itemsEnds.assign(sections.size(), 0);
+    for (size_t index = 0; index < sections.size(); ++index) {
+        VobjSection *section = sections[index];
         const int space = m_context.target->memorySpace(section->sectionKind());
-        if (space < 0 || space > 3)
+        uint64_t &end = m_itemsEnds[index];
+        if (space < 0 || space > 3) {
+            // Only the end, for the address-space check.
+            for (VobjFragment *fragment : section->fragments)
+                for (VobjInsn *item : fragment->items)
+                    if (const int32_t n = item->size(); n != 0 && item->address >= 0)
+                        end = std::max(end, uint64_t(uint32_t(item->address)) + uint32_t(n));
             continue;
+        }
         auto &intervals = m_spaces[size_t(space)];
-        std::vector<std::pair<uint32_t, uint32_t>> added;
         for (VobjFragment *fragment : section->fragments) {
             for (VobjInsn *item : fragment->items) {
                 const int32_t n = item->size();
+                if (n != 0 && item->address >= 0)
+                    end = std::max(end, uint64_t(uint32_t(item->address)) + uint32_t(n));
                 if (n <= 0 || item->address < 0)
                     continue;
                 const uint32_t lo = uint32_t(item->address);

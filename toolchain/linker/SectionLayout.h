@@ -51,7 +51,12 @@ public:
     // The memory segment (from the build's ___NAME_Address/___NAME_Size symbols) that holds
     // the group's ranges; empty when none does.
     std::string memorySegmentName(const AddressRangeGroup &group) const;
+    // Also finds where each output section's items end, for the address-space check that
+    // follows it, so the items are walked once for both.
     void checkOverlappingSections();
+    // The end (address past the last byte) of the items of the output module's section at
+    // `index`, as the last overlap check found it; 0 for a section without placed bytes.
+    uint64_t itemsEnd(size_t index) const { return index < m_itemsEnds.size() ? m_itemsEnds[index] : 0; }
 
     // Output sections sorted by their name text, the order the image and encoding use.
     std::vector<VobjSection *> outputSectionsByName() const;
@@ -67,6 +72,7 @@ private:
     std::map<VobjName, SectionInfo> m_sectionInfo;
     std::vector<std::unique_ptr<AddressRangeGroup>> m_ownGroups; // of unplaced sections
     std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_spaces; // overlap intervals
+    std::vector<uint64_t> m_itemsEnds; // by output section, from the overlap check
     bool m_changed = false;
     // The last resolution's last round left every item where the round before it had put
     // it, sized as m_restWorstCase says, and relaxed nothing (m_restRelaxed: it tried).
