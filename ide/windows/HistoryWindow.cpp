@@ -2,6 +2,7 @@
 
 #include "core/ProductIdentity.h"
 #include "ide/downloads/HistoryManager.h"
+#include "ide/search/gui/BookmarkDragObject.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestMessageBox.h"
 #include "kit/SpecialListItems.h"
@@ -282,30 +283,30 @@ bool HistoryListView::dropMimeSource(const QMimeData *data)
 {
     if (!m_store || !data)
         return false;
-    Bookmark link;
-    bool found = false;
+    // A drag of several links carries them all; each of them comes in, not just the first.
+    QList<Bookmark> links;
     if (data->hasFormat(QLatin1String(Bookmark::dragMimeType)))
-        found = Bookmark::fromDragData(data->data(QLatin1String(Bookmark::dragMimeType)), link);
-    if (!found && data->hasUrls() && !data->urls().isEmpty()) {
-        const QUrl url = data->urls().first();
-        link = Bookmark(url.isLocalFile() ? url.toLocalFile() : url.toString(), -1, -1, QString(), Bookmark::None);
-        found = true;
-    }
-    if (!found && data->hasText() && !data->text().isEmpty()) {
+        links = BookmarkDragObject::decode(data);
+    if (links.isEmpty() && data->hasUrls())
+        for (const QUrl &url : data->urls())
+            links.append(Bookmark(url.isLocalFile() ? url.toLocalFile() : url.toString(), -1, -1, QString(), Bookmark::None));
+    if (links.isEmpty() && data->hasText() && !data->text().isEmpty()) {
         const QString text = data->text();
         const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-        link = Bookmark(QString(), -1, -1, firstLine, Bookmark::None);
+        Bookmark link(QString(), -1, -1, firstLine, Bookmark::None);
         link.content = text;
         const QUrl url(firstLine, QUrl::StrictMode);
         if (url.isValid() && !url.scheme().isEmpty() && url.scheme() != QLatin1String("file") && !url.host().isEmpty())
             link.location = firstLine;
-        found = true;
+        links.append(link);
     }
-    if (!found)
+    if (links.isEmpty())
         return false;
-    link.identifier = QUuid();
-    link.category = QStringLiteral("Inbox");
-    m_store->add(link);
+    for (Bookmark &link : links) {
+        link.identifier = QUuid();
+        link.category = QStringLiteral("Inbox");
+        m_store->add(link);
+    }
     populate();
     return true;
 }

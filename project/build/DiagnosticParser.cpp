@@ -11,9 +11,6 @@
 namespace {
 std::atomic<qint64> nextSerial{1};
 
-bool isSlash(char c) { return c == '/' || c == '\\'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool isAbsoluteText(const QString &path)
 {
@@ -37,18 +34,28 @@ QString Bookmark::title() const
     return text.isEmpty() ? QFileInfo(location).fileName() : text;
 }
 
-int parseFileLocation(const QByteArray &text, QByteArray &file, int &line, int &column)
+namespace {
+char16_t unitAt(const QByteArray &text, int i) { return i < text.size() ? char16_t(uchar(text[i])) : 0; }
+char16_t unitAt(const QString &text, int i) { return i < text.size() ? text[i].unicode() : 0; }
+bool isSlash(char16_t c) { return c == '/' || c == '\\'; }
+bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
+bool isLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// One reading for 8-bit and for Unicode text: only ASCII characters steer it, so any other
+// character of a path is carried over as it stands.
+template <typename Text>
+int splitLocation(const Text &text, Text &file, int &line, int &column)
 {
     line = -1;
     column = -1;
     file.clear();
     const int n = int(text.size());
-    auto at = [&](int i) { return i < n ? text[i] : '\0'; };
+    auto at = [&](int i) { return unitAt(text, i); };
     int start = -1;
     for (int i = 0; i < n && start < 0; ++i) {
-        if (i > 0 && text[i - 1] != ' ')
+        if (i > 0 && at(i - 1) != ' ')
             continue;
-        const char c = text[i];
+        const char16_t c = at(i);
         if (isSlash(c) || (c == '.' && isSlash(at(i + 1))) || (isLetter(c) && at(i + 1) == ':' && isSlash(at(i + 2))))
             start = i;
     }
@@ -56,9 +63,9 @@ int parseFileLocation(const QByteArray &text, QByteArray &file, int &line, int &
         start = 0;
     int colon = -1;
     for (int i = start; i < n; ++i) {
-        if (text[i] != ':')
+        if (at(i) != ':')
             continue;
-        if (i == start + 1 && isLetter(text[start]) && isSlash(at(i + 1)))
+        if (i == start + 1 && isLetter(at(start)) && isSlash(at(i + 1)))
             continue;
         colon = i;
         break;
@@ -71,14 +78,25 @@ int parseFileLocation(const QByteArray &text, QByteArray &file, int &line, int &
         return pos;
     line = 0;
     while (isDigit(at(pos)))
-        line = line * 10 + (text[pos++] - '0');
+        line = line * 10 + (at(pos++) - '0');
     if (at(pos) == ':' && isDigit(at(pos + 1))) {
         ++pos;
         column = 0;
         while (isDigit(at(pos)))
-            column = column * 10 + (text[pos++] - '0');
+            column = column * 10 + (at(pos++) - '0');
     }
     return pos;
+}
+} // namespace
+
+int parseFileLocation(const QByteArray &text, QByteArray &file, int &line, int &column)
+{
+    return splitLocation(text, file, line, column);
+}
+
+int parseFileLocation(const QString &text, QString &file, int &line, int &column)
+{
+    return splitLocation(text, file, line, column);
 }
 
 bool DiagnosticParser::filter(const QString &)
@@ -107,17 +125,15 @@ bool StandardDiagnosticParser::parse(const QString &lineText, Bookmark &result, 
     QString message;
     int kind = Bookmark::None;
 
-    const QByteArray bytes = lineText.toLatin1();
-    QByteArray file;
-    const int after = parseFileLocation(bytes, file, line, column);
+    QString fileText;
+    const int after = parseFileLocation(lineText, fileText, line, column);
     if (after >= 0) {
         recognised = true;
-        const QString fileText = QString::fromLatin1(file);
         path = isAbsoluteText(fileText) ? fileText : directory + QLatin1Char('/') + fileText;
         if (fileText.isEmpty() || !pathExists(path))
             path.clear();
         int pos = after;
-        while (pos < bytes.size() && (bytes[pos] == ':' || bytes[pos] == ',' || isDigit(bytes[pos])))
+        while (pos < lineText.size() && (lineText[pos] == QLatin1Char(':') || lineText[pos] == QLatin1Char(',') || isDigit(lineText[pos].unicode())))
             ++pos;
         if (line > 0) {
             message = lineText.mid(pos);

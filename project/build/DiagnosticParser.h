@@ -11,6 +11,8 @@ struct Bookmark;
 // Splits a leading "file:line:column" off the 8-bit text. Returns the position after what was
 // read, or -1 when the text holds no location colon (file is then empty).
 int parseFileLocation(const QByteArray &text, QByteArray &file, int &line, int &column);
+// The same on a decoded line, so a path outside Latin-1 keeps its characters.
+int parseFileLocation(const QString &text, QString &file, int &line, int &column);
 
 class DiagnosticParser {
 public:

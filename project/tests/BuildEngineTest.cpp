@@ -91,6 +91,74 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"no location here", false, 0, -1, -1, "", false},
                       ParseCase{"missing.c:4:2: error: bad", true, 4, 4, 2, "bad", false}));
 
+struct DiagnosticLocationCase {
+    const char *text;
+    const char *file;
+    int line;
+    int column;
+    const char *rest;  // null: no location colon
+};
+
+// Where the path starts and stops, what line and column follow, and what is left for the
+// message, on 8-bit and on decoded text alike.
+TEST(ParserLocation, SplitsPathLineColumnAndRest)
+{
+    const DiagnosticLocationCase cases[] = {
+        {"c:\\src\\main.c:12:5: error", "c:\\src\\main.c", 12, 5, ": error"},
+        {"./main.c:7: warning", "./main.c", 7, -1, ": warning"},
+        {"In file included from /usr/include/stdio.h:27:10,", "/usr/include/stdio.h", 27, 10, ","},
+        {"cc1: ./a.c:3:x", "./a.c", 3, -1, ":x"},
+        {"main.c:9:", "main.c", 9, -1, ":"},
+        {"make: *** [all] Error 2", "make", -1, -1, " *** [all] Error 2"},
+        {"d:\\x.c", "", -1, -1, nullptr},
+        {"nothing", "", -1, -1, nullptr},
+    };
+    for (const DiagnosticLocationCase &c : cases) {
+        QByteArray file;
+        int line = 0;
+        int column = 0;
+        const QByteArray text(c.text);
+        const int after = parseFileLocation(text, file, line, column);
+        EXPECT_EQ(file, QByteArray(c.file)) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+        EXPECT_EQ(column, c.column) << c.text;
+        if (c.rest)
+            EXPECT_EQ(text.mid(after), QByteArray(c.rest)) << c.text;
+        else
+            EXPECT_EQ(after, -1) << c.text;
+
+        QString unicodeFile;
+        const QString unicodeText = QString::fromLatin1(c.text);
+        EXPECT_EQ(parseFileLocation(unicodeText, unicodeFile, line, column), after) << c.text;
+        EXPECT_EQ(unicodeFile, QString::fromLatin1(c.file)) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+        EXPECT_EQ(column, c.column) << c.text;
+    }
+}
+
+// A diagnostic naming a file under a directory whose name is not Latin-1 still leads to it.
+TEST(ParserLocation, KeepsPathsOutsideLatin1)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("проект-日本"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString source = folder + QStringLiteral("/main.c");
+    writeText(source, "int x;\n");
+    StandardDiagnosticParser parser;
+    parser.directory = dir.path();
+    Bookmark result;
+    ASSERT_TRUE(parser.parse(source + QStringLiteral(":4:2: error: bad"), result, true));
+    EXPECT_EQ(result.location, source);
+    EXPECT_EQ(result.line, 4);
+    EXPECT_EQ(result.column, 2);
+    EXPECT_EQ(result.text, "bad");
+    EXPECT_EQ(result.kind, Bookmark::Error);
+
+    ASSERT_TRUE(parser.parse(QStringLiteral("проект-日本/main.c:5: warning: w"), result, true));
+    EXPECT_EQ(result.location, dir.path() + QStringLiteral("/проект-日本/main.c"));
+    EXPECT_EQ(result.line, 5);
+}
+
 TEST(ParserLocation, DriveLetterColonBelongsToTheName)
 {
     QByteArray file;

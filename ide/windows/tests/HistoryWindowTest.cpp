@@ -3,6 +3,7 @@
 #include "ide/windows/HistoryWindow.h"
 
 #include "ide/downloads/HistoryManager.h"
+#include "ide/search/gui/BookmarkDragObject.h"
 #include "ide/shell/DockHost.h"
 #include "ide/windows/tests/ToolWindowsTestApp.h"
 #include "kit/KestMessageBox.h"
@@ -204,6 +205,26 @@ TEST_F(HistoryWindowTest, DropsBecomeInboxLinks)
                                       QStringLiteral("https://www.drevik.example/faq")}));
     QMimeData nothing;
     EXPECT_FALSE(window->list()->dropMimeSource(&nothing));
+}
+
+// A drag of several bookmarks brings every one of them in, and so does a list of dropped files.
+TEST_F(HistoryWindowTest, ADragOfSeveralLinksAddsEachOfThem)
+{
+    const QList<Bookmark> dragged{fileLink(QStringLiteral("/src/one.c")), fileLink(QStringLiteral("/src/two.c")),
+                                  fileLink(QStringLiteral("/src/three.c"))};
+    BookmarkDragObject drag(dragged);
+    EXPECT_TRUE(window->list()->dropMimeSource(&drag));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/src/four.c")), QUrl::fromLocalFile(QStringLiteral("/src/five.c"))});
+    EXPECT_TRUE(window->list()->dropMimeSource(&files));
+
+    QStringList locations;
+    for (const Bookmark &entry : store.links()) {
+        EXPECT_EQ(entry.category, QStringLiteral("Inbox")) << entry.location.toStdString();
+        locations.append(entry.location);
+    }
+    locations.sort();
+    EXPECT_EQ(locations, (QStringList{"/src/five.c", "/src/four.c", "/src/one.c", "/src/three.c", "/src/two.c"}));
 }
 
 TEST_F(HistoryWindowTest, AWaypointAtAPinnedOlderPlaceOnlyMovesIt)
