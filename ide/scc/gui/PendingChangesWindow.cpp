@@ -10,14 +10,74 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QMutexLocker>
+#include <QPainter>
 #include <QVBoxLayout>
 
+#include <array>
 #include <memory>
+
+namespace {
+
+// A disc in the status's colour with its letter; an outline alone for files outside control.
+QImage statusPicture(const QColor &fill, QChar letter)
+{
+    QImage picture(14, 14, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(fill.isValid() ? fill.darker(140) : QColor(150, 150, 150));
+    painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+    painter.drawEllipse(QRectF(1, 1, 12, 12));
+    if (!letter.isNull()) {
+        QFont font = painter.font();
+        font.setPixelSize(9);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString(letter));
+    }
+    return picture;
+}
+
+} // namespace
+
+QPixmap sourceControlStatusIcon(const ProjectItemInfo &info)
+{
+    enum Picture { Unknown, NotControlled, Conflict, Changed, New, Gone, Clean, Count };
+    // Kept as images: a pixmap must not outlive the application object, as statics do.
+    static const std::array<QImage, Count> pictures = [] {
+        std::array<QImage, Count> drawn;
+        drawn[Unknown] = statusPicture(QColor(140, 140, 140), QLatin1Char('?'));
+        drawn[NotControlled] = statusPicture(QColor(), QChar());
+        drawn[Conflict] = statusPicture(QColor(204, 40, 40), QLatin1Char('!'));
+        drawn[Changed] = statusPicture(QColor(224, 140, 20), QLatin1Char('M'));
+        drawn[New] = statusPicture(QColor(40, 150, 60), QLatin1Char('+'));
+        drawn[Gone] = statusPicture(QColor(150, 60, 60), QLatin1Char('-'));
+        drawn[Clean] = statusPicture(QColor(120, 190, 120), QChar());
+        return drawn;
+    }();
+    Picture picture = Clean;
+    if (info.kind == ProjectItemInfo::Unknown)
+        picture = Unknown;
+    else if (info.kind != ProjectItemInfo::ControlledKind)
+        picture = NotControlled;
+    else if (info.flags & InConflict)
+        picture = Conflict;
+    else if (info.flags & Modified)
+        picture = Changed;
+    else if (info.flags & Added)
+        picture = New;
+    else if (info.flags & Removed)
+        picture = Gone;
+    return QPixmap::fromImage(pictures[picture]);
+}
 
 PendingChangesItem::PendingChangesItem(QTreeWidget *list, const ProjectItemInfo &info)
     : KestListViewItem(list), m_info(info)
 {
+    setStatePixmap(sourceControlStatusIcon(info));
     setText(0, QFileInfo(info.relativePath).fileName());
     setText(1, info.statusName);
     setText(2, info.lastAuthor);

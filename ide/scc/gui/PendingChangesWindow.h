@@ -8,6 +8,7 @@
 #include "kit/KestListViewItem.h"
 
 #include <QMap>
+#include <QPixmap>
 #include <QStringList>
 
 #include <array>
@@ -33,6 +34,11 @@ public:
     // Compares the item's file with a revision; an empty revision is the item's remote one.
     virtual void compareWithRevision(const QString &relativePath, const QString &revision) = 0;
 };
+
+// The picture of a status as pending-changes and dialog rows show it: kind 1 unknown, kinds 0
+// and 3 not controlled, a controlled file by the first that applies of in conflict, modified,
+// added and removed, else clean.
+QPixmap sourceControlStatusIcon(const ProjectItemInfo &info);
 
 // One pending file: the status its project item had when the row was made.
 class PendingChangesItem : public KestListViewItem {

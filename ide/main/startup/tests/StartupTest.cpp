@@ -246,6 +246,10 @@ TEST_F(StartupWindowTest, TheHistoryWindowsShowTheWindowsHistoriesAndTheErrorLis
     EXPECT_EQ(pending->title(), QStringLiteral("Pending Changes"));
     EXPECT_EQ(pending->list()->emptyText(), QStringLiteral("No changes"));
     EXPECT_EQ(pending->defaultDockSite(QStringLiteral("Standard")), QStringLiteral("DockBottom"));
+    // Its commands are copies of the command set's.
+    ASSERT_TRUE(pending->command(SccCommit));
+    EXPECT_EQ(pending->command(SccCommit)->objectName(), QStringLiteral("PendingChangesCommit"));
+    EXPECT_FALSE(pending->command(SccCommit)->isEnabled());
 }
 
 TEST_F(StartupWindowTest, TheSessionKeysAreRegistered)

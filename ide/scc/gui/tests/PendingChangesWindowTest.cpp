@@ -17,6 +17,16 @@
 
 namespace {
 
+// Made before any test asks for the plain application object, which cannot show widgets.
+void ensureWidgetApplication()
+{
+    static int argc = 1;
+    static char name[] = "sccgui_tests";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+}
+
 // The project window as the pending changes window sees it: the items it knows by path, and
 // what the window asked it to do.
 class ProjectItems : public PendingChangesHost {
@@ -49,11 +59,7 @@ class PendingChangesWindowTest : public LiveClientFixture {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "sccgui_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv);
+        ensureWidgetApplication();
         prepareClientHome();
     }
 
@@ -156,6 +162,9 @@ TEST_F(PendingChangesWindowTest, ListsWhatGitReportsAndRunsTheCommandsOnTheSelec
     EXPECT_EQ(modified->text(0), QStringLiteral("a.c"));
     EXPECT_EQ(modified->text(1), QStringLiteral("Modified"));
     EXPECT_EQ(modified->text(3), QStringLiteral("blink/a.c"));
+    ASSERT_TRUE(static_cast<KestListViewItem *>(modified)->statePixmap());
+    EXPECT_EQ(static_cast<KestListViewItem *>(modified)->statePixmap()->toImage(),
+              sourceControlStatusIcon(window->row(QStringLiteral("a.c"))->info()).toImage());
     EXPECT_EQ(window->row(QStringLiteral("staged.c"))->text(1), QStringLiteral("Added"));
     EXPECT_EQ(window->row(QStringLiteral("c.c"))->text(1), QStringLiteral("Removed"));
     // A second report of a pending file keeps its row.
@@ -218,6 +227,33 @@ TEST_F(PendingChangesWindowTest, ListsWhatGitReportsAndRunsTheCommandsOnTheSelec
     EXPECT_EQ(window->rowCount(), 0);
     EXPECT_TRUE(window->list()->showsEmptyText());
     EXPECT_TRUE(enabledBaseCommands().isEmpty());
+}
+
+TEST(SourceControlStatusIcon, EachStateHasAPictureOfItsOwn)
+{
+    ensureWidgetApplication();
+    const std::pair<int, int> states[] = {
+        {ProjectItemInfo::Unknown, 0},
+        {ProjectItemInfo::NotControlled, 0},
+        {ProjectItemInfo::ControlledKind, Controlled | InConflict | Modified},
+        {ProjectItemInfo::ControlledKind, Controlled | Modified | Added},
+        {ProjectItemInfo::ControlledKind, Controlled | Added},
+        {ProjectItemInfo::ControlledKind, Controlled | Removed},
+        {ProjectItemInfo::ControlledKind, Controlled | Locked},
+    };
+    QList<QImage> seen;
+    for (auto [kind, flags] : states) {
+        ProjectItemInfo info;
+        info.kind = kind;
+        info.flags = flags;
+        const QImage picture = sourceControlStatusIcon(info).toImage();
+        ASSERT_FALSE(picture.isNull()) << kind << ' ' << flags;
+        EXPECT_FALSE(seen.contains(picture)) << kind << ' ' << flags;
+        seen.append(picture);
+    }
+    // Not controllable looks as not controlled.
+    ProjectItemInfo none;
+    EXPECT_EQ(sourceControlStatusIcon(none).toImage(), seen.at(1));
 }
 
 // Statuses without a pending bit (locked or only controlled) and files outside control never
