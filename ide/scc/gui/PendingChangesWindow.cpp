@@ -118,6 +118,8 @@ PendingChangesWindow::PendingChangesWindow(const QString &title, const QPixmap &
     m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Author"),
                              QStringLiteral("Path")});
     m_list->setRootIsDecorated(false);
+    // Whole rows are selected, and only whole rows draw the status picture.
+    m_list->setAllColumnsShowFocus(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->header()->setStretchLastSection(true);
     m_list->setEmptyText(QStringLiteral("No changes"));
