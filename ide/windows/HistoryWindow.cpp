@@ -3,6 +3,7 @@
 #include "core/ProductIdentity.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/search/gui/BookmarkDragObject.h"
+#include "ide/search/gui/BookmarkEditDialog.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestMessageBox.h"
 #include "kit/SpecialListItems.h"
@@ -436,6 +437,12 @@ HistoryWindow::HistoryWindow(const QString &title, const QPixmap &icon, const QS
         connect(store, &HistoryManager::changed, this, &HistoryWindow::historyChanged);
     setColumns({0}, {0}, BookmarkQuery{0, 1, 0});
     groupView();
+    // The dialog works on a copy: the row's link goes when the list refreshes while it is open.
+    editLink = [](HistoryManager *links, const Bookmark &link, QWidget *parent) {
+        Bookmark edited = link;
+        BookmarkEditDialog dialog(links, edited, parent);
+        dialog.exec();
+    };
 }
 
 HistoryWindow::~HistoryWindow() = default;

@@ -122,7 +122,8 @@ public:
     // SpotlightInterface: the links whose title or location holds the text.
     void spotlightSearch(const QString &text, HistoryManager &results) override;
 
-    // Opens the edit dialog on a copy of a link and the store; none is installed by default.
+    // Opens the edit dialog on a copy of a link and the store; by default the Edit Bookmark
+    // dialog, which replaces the link in the store when accepted.
     std::function<void(HistoryManager *, const Bookmark &, QWidget *)> editLink;
 
 public slots:

@@ -21,6 +21,7 @@
 #include "ide/search/gui/find/FindWindow.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/kest/KestEditorWindows.h"
+#include "ide/scc/gui/PendingChangesWindow.h"
 #include "ide/search/gui/bookmarks/BookmarksWindow.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/FileFilterRegistry.h"
@@ -682,6 +683,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createErrorsWindow(row, window);
         else if (key == QLatin1String("ReferencesWindow"))
             dock = createReferencesWindow(row, window);
+        else if (key == QLatin1String("PendingChangesWindow"))
+            dock = new TableDockWindow<PendingChangesWindow>(row, window, QString::fromLatin1(row.objectName));
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)

@@ -4,11 +4,14 @@
 
 #include "ide/downloads/HistoryManager.h"
 #include "ide/search/gui/BookmarkDragObject.h"
+#include "ide/search/gui/BookmarkEditDialog.h"
 #include "ide/shell/DockHost.h"
 #include "ide/windows/tests/ToolWindowsTestApp.h"
+#include "kit/KestLineEdit.h"
 #include "kit/KestMessageBox.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +47,25 @@ protected:
                 if (auto *box = qobject_cast<KestMessageBox *>(top))
                     yes ? box->accept() : box->reject();
         });
+    }
+
+    // Runs `act` on the first top-level widget of type T once it shows, from the event loop of
+    // whatever modal call waits for it.
+    template <typename T>
+    static void whenShown(std::function<void(T *)> act)
+    {
+        auto *poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, act] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *widget = qobject_cast<T *>(top); widget && widget->isVisible()) {
+                    poll->stop();
+                    poll->deleteLater();
+                    act(widget);
+                    return;
+                }
+        });
+        poll->start();
     }
 
     HistoryManager store;
@@ -176,6 +198,77 @@ TEST_F(HistoryWindowTest, RemoveUnpinnedWithEveryLinkPinnedRemovesNothing)
     answerQuestions(true);
     window->removeAllBookmarks();
     EXPECT_TRUE(store.isEmpty());
+}
+
+TEST_F(HistoryWindowTest, EditRunsTheBookmarkDialogOnTheStoreAndWritesOnlyTheLevelChanged)
+{
+    Bookmark link = fileLink(QStringLiteral("/src/clock.c"));
+    link.text = QStringLiteral("clock");
+    const QUuid id = store.insert(link);
+    window->setColumns({1, 3}, {0}, BookmarkQuery{0, 1, 0});
+    window->show();
+    window->updateHistory();
+    auto selectRow = [&] {
+        window->updateHistory();
+        QTreeWidgetItem *row = window->list()->topLevelItem(0);
+        if (row && !HistoryListView::linkOf(row))
+            row = row->child(0);
+        window->list()->setCurrentItem(row);
+        return row;
+    };
+    QTreeWidgetItem *row = selectRow();
+    ASSERT_TRUE(row);
+
+    // The row's menu offers Edit.
+    bool editEnabled = false;
+    whenShown<QMenu>([&](QMenu *menu) {
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String("&Edit..."))
+                editEnabled = action->isEnabled();
+        menu->close();
+    });
+    window->contextMenuRequested(window->list()->visualItemRect(row).center());
+    EXPECT_TRUE(editEnabled);
+
+    struct Case {
+        const char *title;   // typed into the title field; null leaves it
+        int importanceIndex; // chosen in the importance combo; -1 leaves it
+        int ratingIndex;     // chosen in the rating combo; -1 leaves it
+        bool accept;
+        const char *storedTitle;
+        int storedLevel;
+    };
+    const Case cases[] = {
+        // The importance combo shows "Normal" for an unset level: left alone it writes nothing.
+        {"Clock setup", -1, -1, true, "Clock setup", 0},
+        {nullptr, -1, 2, true, "Clock setup", 2},
+        {nullptr, 5, -1, true, "Clock setup", 5},
+        {"Discarded", -1, 1, false, "Clock setup", 5},
+    };
+    for (const Case &c : cases) {
+        selectRow();
+        bool shown = false;
+        whenShown<BookmarkEditDialog>([&](BookmarkEditDialog *dialog) {
+            shown = true;
+            EXPECT_EQ(dialog->urlEdit()->text(), QStringLiteral("/src/clock.c"));
+            if (c.title)
+                dialog->titleEdit()->setText(QString::fromLatin1(c.title));
+            if (c.importanceIndex >= 0)
+                dialog->importanceCombo()->setCurrentIndex(c.importanceIndex);
+            if (c.ratingIndex >= 0)
+                dialog->ratingCombo()->setCurrentIndex(c.ratingIndex);
+            c.accept ? dialog->accept() : dialog->reject();
+        });
+        window->editBookmark();
+        EXPECT_TRUE(shown) << c.storedTitle;
+        ASSERT_EQ(store.links().size(), 1);
+        const Bookmark stored = store.links().value(id);
+        EXPECT_EQ(stored.text, QString::fromLatin1(c.storedTitle));
+        EXPECT_EQ(stored.importance, c.storedLevel) << c.storedTitle;
+        EXPECT_EQ(stored.location, QStringLiteral("/src/clock.c"));
+    }
+    // The list follows the edit.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->rowText().contains(QStringLiteral("Clock setup")); }, 10000));
 }
 
 TEST_F(HistoryWindowTest, DropsBecomeInboxLinks)

@@ -7,6 +7,7 @@
 #include "ide/main/startup/HistoryMenus.h"
 #include "ide/main/startup/IdeMain.h"
 #include "ide/main/startup/KestWindowLanguageHost.h"
+#include "ide/scc/gui/PendingChangesWindow.h"
 #include "ide/shell/BrowsingRoles.h"
 #include "ide/windows/HistoryWindow.h"
 #include "ide/windows/ReferencesWindow.h"
@@ -204,6 +205,7 @@ TEST_F(StartupWindowTest, TheHistoryWindowsShowTheWindowsHistoriesAndTheErrorLis
         auto *dock = window->findChild<HistoryWindow *>(QString::fromLatin1(row.name));
         ASSERT_TRUE(dock) << row.name;
         EXPECT_EQ(dock->store(), history(row.which)) << row.name;
+        EXPECT_TRUE(dock->editLink) << row.name;
     }
     // The waypoint view is the Waypoints window's, and the favourites start with the built-in ones.
     EXPECT_EQ(dynamic_cast<QObject *>(findBrowsingRole<WaypointViewRole>(window.get())),
@@ -237,6 +239,17 @@ TEST_F(StartupWindowTest, TheHistoryWindowsShowTheWindowsHistoriesAndTheErrorLis
     // Find References reaches the References window, and a solution may close while it is idle.
     EXPECT_TRUE(window->findChild<ReferencesWindow *>(QStringLiteral("$ide_references_window")));
     EXPECT_FALSE(window->sessionController().referencesSearching());
+
+    // The Pending Changes window stands in its row's place, empty until statuses come.
+    auto *pending = window->findChild<PendingChangesWindow *>(QStringLiteral("$ide_pending_changes"));
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->title(), QStringLiteral("Pending Changes"));
+    EXPECT_EQ(pending->list()->emptyText(), QStringLiteral("No changes"));
+    EXPECT_EQ(pending->defaultDockSite(QStringLiteral("Standard")), QStringLiteral("DockBottom"));
+    // Its commands are copies of the command set's.
+    ASSERT_TRUE(pending->command(SccCommit));
+    EXPECT_EQ(pending->command(SccCommit)->objectName(), QStringLiteral("PendingChangesCommit"));
+    EXPECT_FALSE(pending->command(SccCommit)->isEnabled());
 }
 
 TEST_F(StartupWindowTest, TheSessionKeysAreRegistered)
