@@ -2,6 +2,8 @@
 
 #include "core/FilePath.h"
 #include "debugger/gui/VerifyDiffDialog.h"
+#include "ide/search/gui/diff/DiffDialog.h"
+#include "ide/search/gui/diff/DiffDocument.h"
 #include "ide/help/gui/IdePlaceSources.h"
 #include "ide/search/gui/QuickOpenDialog.h"
 #include "ide/search/gui/find/FindFilesDialog.h"
@@ -93,4 +95,22 @@ void IdeDialogs::execFindInFiles(QWidget *parent, const QString &text)
     // Shown by the modal run itself: a dialog already visible would not become modal.
     m_findInFiles->focusFindField();
     m_findInFiles->exec();
+}
+
+void IdeDialogs::execFileDifference(QWidget *parent, const QString &leftTitle, const QString &rightTitle,
+                                    const QStringList &leftLines, const QStringList &rightLines,
+                                    const QString &heading)
+{
+    DiffDialog::run(parent ? parent : m_window, leftTitle, rightTitle, leftLines, rightLines, heading);
+}
+
+QWidget *IdeDialogs::createFileComparison(QWidget *parent)
+{
+    return new DiffDocument(parent ? parent : m_window, QStringLiteral("File Comparison"));
+}
+
+void IdeDialogs::compare(QWidget *parent, const QString &leftTitle, const QString &rightTitle,
+                         const QStringList &leftLines, const QStringList &rightLines, const QString &heading)
+{
+    execFileDifference(parent, leftTitle, rightTitle, leftLines, rightLines, heading);
 }

@@ -38,6 +38,9 @@ private:
 
 class DiffDisplayWidget : public QWidget {
     Q_OBJECT
+    // For scripts and the step driver: the difference located, and how many there are.
+    Q_PROPERTY(int currentDifference READ currentDifference)
+    Q_PROPERTY(int differenceCount READ differenceCount)
 public:
     static constexpr int lineNumberWidth = 4;
 
@@ -55,6 +58,7 @@ public:
     const std::vector<std::pair<int, int>> &differences() const { return m_differences; }
     const std::vector<QColor> &differenceColours() const { return m_differenceColours; }
     int currentDifference() const { return m_currentDifference; }
+    int differenceCount() const { return int(m_differences.size()); }
     const QStringList &leftLines() const { return m_leftLines; }
     const QStringList &rightLines() const { return m_rightLines; }
 
