@@ -10,7 +10,10 @@
 #include "ide/windows/FileSelectorComboBox.h"
 #include "kit/KestLineEdit.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QLayout>
 #include <QProcess>
 #include <QPushButton>
@@ -330,4 +333,37 @@ TEST(DiffDialog, ShowsTheTitlesAndStepsWithItsButtons)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), 1);
     delete dialog;
+}
+
+TEST(DiffDisplayWidget, ContextMenuOffersTheStepsOnlyWithDifferences)
+{
+    SearchSettings settings;
+    DiffDisplayWidget view;
+    view.resize(600, 300);
+    view.show();
+    auto entries = [&] {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *action : menu->actions())
+                    if (!action->isSeparator())
+                        texts << action->text();
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view.leftView()->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(view.leftView(), &event);
+        return texts;
+    };
+    view.compare(split("a,b"), split("a,b"));
+    EXPECT_FALSE(entries().contains("&Locate Difference"));
+    view.compare(split("a,b,c"), split("a,x,c"));
+    QStringList one = entries();
+    EXPECT_TRUE(one.contains("&Locate Difference"));
+    EXPECT_FALSE(one.contains("&Next Difference"));
+    view.compare(split("a,b,c,d"), split("x,b,c,y"));
+    QStringList two = entries();
+    ASSERT_GE(two.size(), 3);
+    EXPECT_EQ(two.mid(two.size() - 3), (QStringList{"&Next Difference", "P&revious Difference", "&Locate Difference"}));
+    EXPECT_FALSE(two.contains("&Keep Change"));
 }
