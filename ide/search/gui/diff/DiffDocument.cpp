@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTextStream>
 
@@ -37,6 +38,16 @@ DiffDocument::DiffDocument(QWidget *parent, const QString &name, Qt::WindowFlags
     // completion list open the key stays the field's, which picks the completion.
     m_leftFileField->lineEdit()->installEventFilter(this);
     m_rightFileField->lineEdit()->installEventFilter(this);
+    // Return that picks a file from the completion list moves on as well; a folder picked
+    // stays in the field, to be gone into.
+    connect(m_leftFileField, &FileSelectorComboBox::fileSelected, this, [this] {
+        if (QFileInfo(m_leftFileField->path()).isFile())
+            focusRightEdit();
+    });
+    connect(m_rightFileField, &FileSelectorComboBox::fileSelected, this, [this] {
+        if (QFileInfo(m_rightFileField->path()).isFile())
+            focusLeftEdit();
+    });
     connect(m_view, &DiffDisplayWidget::note, this, &DiffDocument::note);
     connect(m_view, &DiffDisplayWidget::message, this, &DiffDocument::message);
     setFocusProxy(m_leftFileField);

@@ -9,6 +9,7 @@
 #include "ide/search/gui/tests/SearchGuiTestApp.h"
 #include "ide/windows/FileSelectorComboBox.h"
 #include "kit/KestLineEdit.h"
+#include "kit/KestListBox.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -295,6 +296,19 @@ TEST(DiffDocument, ReturnMovesBetweenTheFieldsAndSwappingTurnsTheSides)
     EXPECT_TRUE(leftEdit->hasFocus());
     ASSERT_EQ(document.view()->differenceColours().size(), 1u);
     EXPECT_EQ(document.view()->differenceColours().front(), QColor(0, 0, 255));
+    // Typed with the completion list open, Return picks the file and moves on too.
+    document.setLeftFileName(QString());
+    document.setRightFileName(QString());
+    document.leftFileField()->setFocus();
+    QTest::keyClicks(leftEdit, longer);
+    EXPECT_TRUE(document.leftFileField()->completionList()->isVisible());
+    QTest::keyClick(leftEdit, Qt::Key_Return);
+    EXPECT_TRUE(rightEdit->hasFocus());
+    EXPECT_EQ(document.leftFileField()->path(), longer);
+    QTest::keyClicks(rightEdit, shorter);
+    QTest::keyClick(rightEdit, Qt::Key_Return);
+    EXPECT_TRUE(leftEdit->hasFocus());
+    EXPECT_EQ(document.rightFileField()->path(), shorter);
     document.swapFiles();
     EXPECT_EQ(document.leftFileField()->path(), shorter);
     EXPECT_EQ(document.rightFileField()->path(), longer);
