@@ -6,10 +6,13 @@
 
 #include "core/FindParameters.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/SessionController.h"
 #include "ide/shell/ShellDialogs.h"
+#include "ide/shell/WindowFurniture.h"
+#include "ide/shell/WindowGroup.h"
 #include "project/tools/TagSearch.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
@@ -211,7 +214,22 @@ void KestWindow::undoMenuAboutToShow() {}
 
 void KestWindow::redoMenuAboutToShow() {}
 
-void KestWindow::toolDiffClicked() {}
+void KestWindow::toolDiffClicked()
+{
+    QWidget *document = dialogs().createFileComparison(this);
+    if (!document)
+        return;
+    document->setAttribute(Qt::WA_DeleteOnClose);
+    document->setWindowIcon(commandIconSet(QStringLiteral("compare-new")));
+    document->setWindowTitle(QStringLiteral("File Comparison"));
+    // A document of the editor area without being an editor: the group shows it and its
+    // Compare commands reach it through the focus.
+    if (WindowGroup *group = furniture().sites.editLeftGroup)
+        group->addWidget(document, WindowGroup::ActiveFocused);
+    focusWindow(document);
+    connect(document, SIGNAL(message(QString)), this, SLOT(showMessage(QString)));
+    connect(document, SIGNAL(note(QString)), this, SLOT(showNote(QString)));
+}
 
 void KestWindow::showDockMenu(const QPoint &) {}
 

@@ -43,3 +43,10 @@ bool ShellDialogs::dynamicPage(const QString &, QString &, QString &) { return f
 QWidget *ShellDialogs::createOptionsDialog(const QString &, QWidget *) { return nullptr; }
 
 void ShellDialogs::execFindInFiles(QWidget *, const QString &) {}
+
+void ShellDialogs::execFileDifference(QWidget *, const QString &, const QString &, const QStringList &,
+                                      const QStringList &, const QString &)
+{
+}
+
+QWidget *ShellDialogs::createFileComparison(QWidget *) { return nullptr; }

@@ -64,4 +64,13 @@ public:
     // The find in files dialog of the window, kept from one use to the next, run modally with
     // the text in its find field (an empty text leaves the field as it was).
     virtual void execFindInFiles(QWidget *parent, const QString &text);
+    // The modal "File Difference" of two line lists over the parent: the titles over the left
+    // and the right side, the heading above them (none when empty). Windows of any library
+    // compare through this; the plain set shows nothing.
+    virtual void execFileDifference(QWidget *parent, const QString &leftTitle, const QString &rightTitle,
+                                    const QStringList &leftLines, const QStringList &rightLines,
+                                    const QString &heading);
+    // A new comparison document of two files chosen in it, a child of the parent with the
+    // signals message(const QString &) and note(const QString &); null for none.
+    virtual QWidget *createFileComparison(QWidget *parent);
 };

@@ -120,6 +120,10 @@ void SimpleTextDiffWidget::append(const QStringList &left, const QStringList &ri
 void SimpleTextDiffWidget::locateCurrentDifferentLine()
 {
     const int line = currentDifferentLine();
+    // Quiet while selecting: each view's selection would otherwise clear the other's, leaving
+    // the line selected on one side only.
+    const QSignalBlocker leftBlocker(m_left);
+    const QSignalBlocker rightBlocker(m_right);
     m_left->selectLine(line);
     m_right->selectLine(line);
 }

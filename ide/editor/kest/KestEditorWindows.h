@@ -71,9 +71,10 @@ public:
 class DiffDialogInterface {
 public:
     virtual ~DiffDialogInterface() = default;
-    // A modal comparison of two texts, each given as its lines.
-    virtual void compare(QWidget *parent, const QString &rightLabel, const QString &leftLabel,
-                         const QStringList &rightLines, const QStringList &leftLines, const QString &title) = 0;
+    // A modal comparison of two texts, each given as its lines, the left side first, under the
+    // heading.
+    virtual void compare(QWidget *parent, const QString &leftTitle, const QString &rightTitle,
+                         const QStringList &leftLines, const QStringList &rightLines, const QString &heading) = 0;
 };
 
 class ProjectWindowInterface {

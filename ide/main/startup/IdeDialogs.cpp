@@ -4,6 +4,8 @@
 
 #include "core/FilePath.h"
 #include "debugger/gui/VerifyDiffDialog.h"
+#include "ide/search/gui/diff/DiffDialog.h"
+#include "ide/search/gui/diff/DiffDocument.h"
 #include "ide/help/gui/IdePlaceSources.h"
 #include "ide/search/gui/QuickOpenDialog.h"
 #include "ide/search/gui/find/FindFilesDialog.h"
@@ -104,4 +106,22 @@ QWidget *IdeDialogs::createHistoryView(HistoryManager *list, const QString &titl
     view->setEmptyText(QStringLiteral("No match"));
     view->setColumns(BookmarkQuery{9, 1, 0}, {1, 4});
     return view;
+}
+
+void IdeDialogs::execFileDifference(QWidget *parent, const QString &leftTitle, const QString &rightTitle,
+                                    const QStringList &leftLines, const QStringList &rightLines,
+                                    const QString &heading)
+{
+    DiffDialog::run(parent ? parent : m_window, leftTitle, rightTitle, leftLines, rightLines, heading);
+}
+
+QWidget *IdeDialogs::createFileComparison(QWidget *parent)
+{
+    return new DiffDocument(parent ? parent : m_window, QStringLiteral("File Comparison"));
+}
+
+void IdeDialogs::compare(QWidget *parent, const QString &leftTitle, const QString &rightTitle,
+                         const QStringList &leftLines, const QStringList &rightLines, const QString &heading)
+{
+    execFileDifference(parent, leftTitle, rightTitle, leftLines, rightLines, heading);
 }

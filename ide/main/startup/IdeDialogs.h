@@ -2,6 +2,7 @@
 // set (ShellDialogs): made here, where the windows of every library are at hand.
 #pragma once
 
+#include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/shell/ShellDialogs.h"
 
 #include <QPointer>
@@ -13,7 +14,8 @@ class IdePlaceSources;
 class KestWindow;
 class SourceBrowserSymbols;
 
-class IdeDialogs : public ShellDialogs {
+// It is also the editors' comparison dialog.
+class IdeDialogs : public ShellDialogs, public DiffDialogInterface {
 public:
     explicit IdeDialogs(KestWindow *window);
     ~IdeDialogs() override;
@@ -29,6 +31,12 @@ public:
                         LoadFileSections &second) override;
     // The window's one find in files dialog, made on first use with the window as parent.
     void execFindInFiles(QWidget *parent, const QString &text) override;
+    void execFileDifference(QWidget *parent, const QString &leftTitle, const QString &rightTitle,
+                            const QStringList &leftLines, const QStringList &rightLines,
+                            const QString &heading) override;
+    QWidget *createFileComparison(QWidget *parent) override;
+    void compare(QWidget *parent, const QString &leftTitle, const QString &rightTitle, const QStringList &leftLines,
+                 const QStringList &rightLines, const QString &heading) override;
 
 private:
     KestWindow *m_window;

@@ -407,7 +407,10 @@ int ideMain(int argc, char **argv)
         ProjectSystem *windowProjects = nullptr;
         bool withTargets = false;
         window = createFlavourWindow(parser, flavourProjects, windowProjects, withTargets);
-        window->setDialogs(std::make_unique<IdeDialogs>(window.get()));
+        auto dialogSet = std::make_unique<IdeDialogs>(window.get());
+        if (auto *flavour = dynamic_cast<KestrumWindow *>(window.get()))
+            flavour->editorWindowSet().diff = dialogSet.get();
+        window->setDialogs(std::move(dialogSet));
         // The editors' completion, diagnostics and navigation answer from this window's solution.
         new KestWindowLanguageHost(window.get(), windowProjects);
         showSplashMessage("Creating Build Log...");

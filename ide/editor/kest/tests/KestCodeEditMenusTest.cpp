@@ -103,10 +103,10 @@ struct RecordingWindows : WatchWindowInterface, MemoryWindowInterface, Breakpoin
     {
         calls << QStringLiteral("edit %1:%2").arg(file.fileName()).arg(line);
     }
-    void compare(QWidget *, const QString &right, const QString &left, const QStringList &rightLines,
-                 const QStringList &leftLines, const QString &title) override
+    void compare(QWidget *, const QString &leftTitle, const QString &rightTitle, const QStringList &leftLines,
+                 const QStringList &rightLines, const QString &heading) override
     {
-        calls << title << right << left << rightLines.join('|') << leftLines.join('|');
+        calls << heading << leftTitle << rightTitle << leftLines.join('|') << rightLines.join('|');
     }
     int state = 1;
 };
