@@ -356,6 +356,10 @@ public:
     // The file row of the path: among the recent rows first, then anywhere in the tree; null
     // when no row shows the file. The selection and the recent order stay as they are.
     ProjectItem *findFileItem(const QString &path) const;
+    // The active editor's file: its row becomes current (scrolled to with "Sync Editor" on),
+    // looked for among the recent rows, then in the active project, then in the whole solution;
+    // a row found in the tree joins the front of the recent rows. Nothing for a file no row shows.
+    void syncToFile(const QString &path) override;
     // Sets the value on the node in the active configuration through the project system (which
     // records the old one for undo), then the node's row reads its properties again. False when
     // the project system has no such property.
