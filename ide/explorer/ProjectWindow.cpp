@@ -17,6 +17,7 @@
 #include "ide/packages/PackageArchive.h"
 #include "ide/packages/ProjectPackaging.h"
 #include "ide/scc/SourceControlLog.h"
+#include "ide/scc/SourceControlStatusQuery.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
 #include "project/explorer/ProjectWindowProjectFileSaveErrorHandler.h"
@@ -347,6 +348,9 @@ bool ProjectWindow::openSolution(QString &path, ProjectLoadProgressInterface *pr
         throw;
     }
     showSolution();
+    // A solution in a working copy shows its files' status.
+    if (system->hasSolution() && sccHost)
+        connectSourceControl();
     refresh(false);
     return system->hasSolution();
 }
@@ -562,6 +566,12 @@ void ProjectWindow::buildItems(QTreeWidgetItem *parent, ProjectElement *element)
 
 void ProjectWindow::closeSolutionView()
 {
+    // The background query is waited for before its rows go; a connection ends with the solution.
+    if (sccConnected)
+        disconnectSourceControl();
+    if (statusQuery)
+        statusQuery->close();
+    sccItems.clear();
     if (nameFilterAction->isChecked())
         cancelNameFiltering();
     if (activeItem) {
@@ -592,6 +602,7 @@ void ProjectWindow::forgetItem(ProjectItem *item)
     visibleQueue.removeAll(item);
     backgroundQueue.removeAll(item);
     recent.remove(item);
+    sccItems.remove(item->sourceControlInfo().relativePath, item);
     if (activeItem == item)
         activeItem = nullptr;
     auto found = elementItems.find(item->element());
@@ -857,10 +868,8 @@ void ProjectWindow::processItemWork(ProjectItem *item, int bits)
         updateItemDetails(item);
     if ((bits & ProjectItem::UpdateProperties) && item->hasPending(ProjectItem::UpdateProperties))
         updateItemProperties(item);
-    // The source-control state comes with the source-control half of the explorer; until then
-    // there is nothing to probe.
     if ((bits & ProjectItem::UpdateSourceControl) && item->hasPending(ProjectItem::UpdateSourceControl))
-        clearItemWork(item, ProjectItem::UpdateSourceControl);
+        queryItemSourceControl(item);
 }
 
 void ProjectWindow::beginSourceControlRefresh()
