@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -217,6 +219,46 @@ TEST_F(ProjectWindowSourceControlTest, EveryRowShowsWhatGitStatusSays)
     EXPECT_TRUE(logged(QStringLiteral("Updating status for blink/main.s in ")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return logged(QStringLiteral("Source control information is now up to date")); },
                                 10000));
+
+    // Compare: a changed file opens the difference view on the repository copy and the local
+    // file; a file equal to its copy only says so.
+    struct Shown {
+        QString left, right, heading;
+        QStringList leftLines, rightLines;
+    };
+    QList<Shown> views;
+    window->setDiffViewer([&views](const QString &left, const QString &right, const QStringList &leftLines,
+                                   const QStringList &rightLines, const QString &heading) {
+        views.append({left, right, heading, leftLines, rightLines});
+    });
+    ProjectItem *main = shown.value(QStringLiteral("blink/main.s"));
+    window->listView()->setCurrentItem(main);
+    window->vcsCompare();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views[0].heading, QStringLiteral("Compare editor copy to source control copy HEAD"));
+    EXPECT_EQ(views[0].left, window->repositoryRoot() + QStringLiteral("/blink/main.s"));
+    EXPECT_EQ(views[0].right, path("blinklib/blink/main.s"));
+    EXPECT_EQ(views[0].rightLines.mid(0, views[0].leftLines.size()), views[0].leftLines);
+    EXPECT_EQ(views[0].rightLines.last(), QStringLiteral("; more"));
+    QString said;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            for (QLabel *label : box->findChildren<QLabel *>())
+                said += label->text() + u'|';
+            box->close();
+            answer.stop();
+        }
+    });
+    answer.start();
+    window->compareWithRepository(shown.value(QStringLiteral("blink/clean.s")), QStringLiteral("HEAD"));
+    EXPECT_TRUE(said.contains(QStringLiteral("Files are identical."))) << said.toStdString();
+    EXPECT_EQ(views.size(), 1);
+    // A clean file has no remote revision: without one given, nothing happens.
+    window->listView()->setCurrentItem(shown.value(QStringLiteral("blink/clean.s")));
+    window->vcsCompare();
+    EXPECT_EQ(views.size(), 1);
 
     // The pending-changes filter keeps the modified rows.
     window->sourceControlFilterToggle()->setChecked(true);
