@@ -68,6 +68,8 @@ class ProjectWindow : public KestDockWindow,
     Q_PROPERTY(bool canRedo READ canRedo)
     // What scripted runs read: every visible row's text, indented by depth, joined with "|".
     Q_PROPERTY(QString rowsText READ rowsText)
+    // Every file and solution row's name and source-control status ("main.s: Modified"), joined with "|".
+    Q_PROPERTY(QString sourceControlText READ sourceControlText)
 public:
     // The sizes of an output file (code, data, read-only); false when they cannot be read.
     using OutputSizes = std::function<bool(const QString &path, ItemStatistics &sizes)>;
@@ -419,6 +421,7 @@ public:
     // The row's file against the repository copy of the revision (the remote revision when empty).
     void compareWithRepository(ProjectItem *item, const QString &revision);
     bool statusQueryIdle() const;
+    QString sourceControlText() const;
 
 public slots:
     void configureSourceControl();

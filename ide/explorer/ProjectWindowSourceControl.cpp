@@ -477,3 +477,14 @@ bool ProjectWindow::event(QEvent *event)
     }
     return KestDockWindow::event(event);
 }
+
+QString ProjectWindow::sourceControlText() const
+{
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        if (auto *item = dynamic_cast<ProjectItem *>(*it);
+            item && item->element()
+            && (item->kind() == ProjectItemKind::File || item->kind() == ProjectItemKind::Solution))
+            rows.append(QFileInfo(item->path()).fileName() + QStringLiteral(": ") + item->sourceControlInfo().statusName);
+    return rows.join(u'|');
+}
