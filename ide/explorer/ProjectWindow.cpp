@@ -524,6 +524,7 @@ void ProjectWindow::fileSaved(const FilePath &path)
     for (ProjectItem *item : allItems(list))
         if (item->kind() == ProjectItemKind::File && item->filePath() == path)
             item->updateText();
+    sourceControlFileSaved(path.path());
 }
 
 bool ProjectWindow::hasSolution() const

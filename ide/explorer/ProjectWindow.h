@@ -29,6 +29,7 @@ class KestAction;
 class KestPopupMenu;
 class ProjectElement;
 class PropertyClass;
+class PropertyValue;
 class SearchBox;
 class SourceCodeControlSystem;
 class SourceCodeControlSystemProviderInterface;
@@ -418,10 +419,17 @@ public:
     void sourceControlStatusReceived(const SourceControlStatusUpdateEvent &event) override;
     QString remoteDisplayName(const ProjectItemInfo &info) const;
     bool saveBeforeSourceControl(ProjectItem *item);
+    // A saved file: the provider reads its status again and its controlled rows are asked anew.
+    void sourceControlFileSaved(const QString &path);
+    void requerySourceControlPath(const QString &path);
     // The row's file against the repository copy of the revision (the remote revision when empty).
     void compareWithRepository(ProjectItem *item, const QString &revision);
     bool statusQueryIdle() const;
     QString sourceControlText() const;
+    // The thirteen status properties of a controlled row, for the Properties window (page
+    // "Source Control"); none for a row that is not controllable or without a connection.
+    const std::vector<std::unique_ptr<PropertyClass>> &sourceControlPropertyClasses();
+    std::vector<std::unique_ptr<PropertyValue>> sourceControlProperties(ProjectItem *item);
 
 public slots:
     void configureSourceControl();
@@ -518,6 +526,7 @@ private:
     QMultiHash<QString, ProjectItem *> sccItems;
     // The status marks of column 3, drawn once.
     QHash<QString, QPixmap> statusMarks;
+    std::vector<std::unique_ptr<PropertyClass>> sccClasses;
     QString launchedDirectory;
     QString sccUserName;
     QString sccPassword;

@@ -11,6 +11,7 @@
 #include "kit/KestMessageBox.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
+#include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
 #include <QApplication>
@@ -87,6 +88,30 @@ QStringList readLines(const QString &path, bool &ok)
     while (!stream.atEnd())
         lines.append(stream.readLine());
     return lines;
+}
+
+// The words of an external diff or merge command with the local macros put in; each word stays
+// one argument of the program, nothing goes through a shell.
+QStringList expandToolWords(const QStringList &command, const QList<std::pair<QString, QString>> &macros)
+{
+    QStringList words;
+    for (QString word : command) {
+        for (const auto &[name, value] : macros)
+            word.replace(QStringLiteral("$(") + name + u')', value);
+        words.append(word);
+    }
+    return words;
+}
+
+// Runs the program and waits for it, letting everything but user input through meanwhile.
+void runToolAndWait(QStringList words)
+{
+    if (words.isEmpty() || words.first().isEmpty())
+        return;
+    QProcess tool;
+    tool.start(words.takeFirst(), words);
+    while (tool.state() != QProcess::NotRunning && !tool.waitForFinished(50))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace
@@ -362,6 +387,18 @@ void ProjectWindow::compareWithRepository(ProjectItem *item, const QString &give
     const QString localFile = item->path();
     const QString remoteFile = temporary.filePath(QFileInfo(localFile).fileName() + QStringLiteral("_remote"));
     const QByteArray relative = info.relativePath.toUtf8();
+    const PropertyValue *diffSetting = shell.setting(QStringLiteral("Environment/Source Code Control/DiffCommand"));
+    const QStringList diffCommand = diffSetting ? diffSetting->toStringList(false) : QStringList();
+    if (!diffCommand.isEmpty()) {
+        SourceControlLock lock(*this);
+        provider->showRevision(relative.constData(), revision.toUtf8().constData(),
+                               QFile::encodeName(remoteFile).constData());
+        runToolAndWait(expandToolWords(diffCommand, {{QStringLiteral("localfile"), localFile},
+                                                     {QStringLiteral("localname"), localFile},
+                                                     {QStringLiteral("remotefile"), remoteFile},
+                                                     {QStringLiteral("remotename"), remoteDisplayName(info)}}));
+        return;
+    }
     bool shown = false;
     QString failure;
     {
@@ -395,9 +432,8 @@ void ProjectWindow::vcsMerge()
 {
     ProjectItem *item = currentProjectItem();
     SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
-    const QStringList command = shell.setting(QStringLiteral("Environment/Source Code Control/MergeCommand"))
-                                    ? shell.setting(QStringLiteral("Environment/Source Code Control/MergeCommand"))->toStringList(false)
-                                    : QStringList();
+    const PropertyValue *mergeSetting = shell.setting(QStringLiteral("Environment/Source Code Control/MergeCommand"));
+    const QStringList command = mergeSetting ? mergeSetting->toStringList(false) : QStringList();
     if (!item || !provider || command.isEmpty() || !saveBeforeSourceControl(item))
         return;
     const ProjectItemInfo info = item->sourceControlInfo();
@@ -418,20 +454,16 @@ void ProjectWindow::vcsMerge()
                                QFile::encodeName(commonFile).constData());
         QFile::setPermissions(commonFile, QFile::permissions(commonFile) | QFileDevice::WriteOwner);
         before = QFileInfo(commonFile).lastModified();
-        // Each word is one argument of the program: nothing goes through a shell.
-        QStringList words;
-        for (QString word : command) {
-            word.replace(QLatin1String("$(localfile)"), localFile).replace(QLatin1String("$(localname)"), localFile);
-            word.replace(QLatin1String("$(commonfile)"), commonFile).replace(QLatin1String("$(commonname)"), QStringLiteral("[merged]"));
-            word.replace(QLatin1String("$(remotefile)"), remoteFile).replace(QLatin1String("$(remotename)"), remoteDisplayName(info));
-            words.append(word);
-        }
-        QProcess merge;
-        merge.start(words.takeFirst(), words);
-        while (merge.state() != QProcess::NotRunning && !merge.waitForFinished(50))
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        runToolAndWait(expandToolWords(command, {{QStringLiteral("localfile"), localFile},
+                                                 {QStringLiteral("localname"), localFile},
+                                                 {QStringLiteral("commonfile"), commonFile},
+                                                 {QStringLiteral("commonname"), QStringLiteral("[merged]")},
+                                                 {QStringLiteral("remotefile"), remoteFile},
+                                                 {QStringLiteral("remotename"), remoteDisplayName(info)}}));
     }
-    if (QFileInfo(commonFile).lastModified() <= before)
+    // Only a tool that saved a result is asked about; a common file it never wrote changes nothing.
+    const QFileInfo merged(commonFile);
+    if (!merged.exists() || (before.isValid() && merged.lastModified() <= before))
         return;
     if (KestMessageBox::ask(KestMessageBox::Warning, this, QStringLiteral("Save Merge"), QStringLiteral("Save Merge"),
                             QStringLiteral("Do you want to overwrite ") + localFile + QStringLiteral(" with the merged file"),
@@ -487,4 +519,109 @@ QString ProjectWindow::sourceControlText() const
             && (item->kind() == ProjectItemKind::File || item->kind() == ProjectItemKind::Solution))
             rows.append(QFileInfo(item->path()).fileName() + QStringLiteral(": ") + item->sourceControlInfo().statusName);
     return rows.join(u'|');
+}
+
+const std::vector<std::unique_ptr<PropertyClass>> &ProjectWindow::sourceControlPropertyClasses()
+{
+    if (!sccClasses.empty())
+        return sccClasses;
+    const QString page = QStringLiteral("Source Control");
+    const QString group = QStringLiteral("(Source Control Status)");
+    const struct {
+        const char *name;
+        bool boolean;
+        const char *shortText;
+        QString longText;
+    } classes[] = {
+        {"sccs_provider_name", false, "Provider", QStringLiteral("The source control provider")},
+        {"sccs_status", false, "Kestrum Status",
+         QStringLiteral("The source control status of the local file as viewed by ") + productTitle() + u'.'},
+        {"sccs_provider_status", false, "Provider Status",
+         QStringLiteral("The source control status of the local file reported by the provider.")},
+        {"sccs_locked", true, "Status: Locked?", QStringLiteral("Is the file locked in the repository?")},
+        {"sccs_in_conflict", true, "Status: In Conflict?", QStringLiteral("Does the local file conflict with updates received?")},
+        {"sccs_update_available", true, "Status: Update Available?",
+         QStringLiteral("Is there a more recent copy in the repository?")},
+        {"sccs_different", true, "Status: Modified?", QStringLiteral("Does the local file differ from the repository?")},
+        {"sccs_file_path", false, "Path: Repository", QStringLiteral("The item's path in the repository.")},
+        {"sccs_working_file_path", false, "Path: Working Copy", QStringLiteral("The item's path in the working copy.")},
+        {"sccs_relative_file_path", false, "Path: Relative",
+         QStringLiteral("The item's path relative to the repository root.")},
+        {"sccs_local_revision", false, "Revision: Local", QStringLiteral("The local revision of the file.")},
+        {"sccs_remote_revision", false, "Revision: Remote", QStringLiteral("The remote revision of the file.")},
+        {"sccs_last_author", false, "Last Author", QStringLiteral("The author of the last check in or commit.")},
+    };
+    for (const auto &c : classes) {
+        auto made = std::make_unique<PropertyClass>(QLatin1String(c.name),
+                                                    c.boolean ? int(PropertyClass::Boolean) : int(PropertyClass::String),
+                                                    page, group, QLatin1String(c.shortText), c.longText);
+        const QLatin1String name(c.name);
+        if (name == QLatin1String("sccs_provider_name") || name == QLatin1String("sccs_last_author"))
+            made->setReadOnly(true);
+        sccClasses.push_back(std::move(made));
+    }
+    return sccClasses;
+}
+
+std::vector<std::unique_ptr<PropertyValue>> ProjectWindow::sourceControlProperties(ProjectItem *item)
+{
+    std::vector<std::unique_ptr<PropertyValue>> values;
+    if (!item || !sccConnected || item->sourceControlInfo().kind == ProjectItemInfo::NotControllable)
+        return values;
+    const auto &classes = sourceControlPropertyClasses();
+    QMutexLocker locker(&sourceControl().mutex());
+    const ProjectItemInfo &info = item->sourceControlInfo();
+    SourceCodeControlSystem *host = sccHost ? sccHost() : nullptr;
+    const QString provider = host && host->activeProvider() ? host->activeProvider()->name : QStringLiteral("None");
+    const auto yesNo = [&info](int flag) { return (info.flags & flag) ? QStringLiteral("Yes") : QStringLiteral("No"); };
+    const QString texts[] = {provider,
+                             info.statusName,
+                             info.providerStatus,
+                             yesNo(Locked),
+                             yesNo(InConflict),
+                             yesNo(UpdateAvailable),
+                             yesNo(Modified),
+                             remoteDisplayName(info),
+                             item->path(),
+                             info.relativePath,
+                             info.localRevision,
+                             info.remoteRevision,
+                             info.lastAuthor};
+    for (size_t i = 0; i < classes.size(); ++i)
+        values.push_back(std::make_unique<SimplePropertyValue>(classes[i].get(), texts[i]));
+    return values;
+}
+
+void ProjectWindow::sourceControlFileSaved(const QString &path)
+{
+    if (!sccConnected)
+        return;
+    ProjectItem *item = findFileItem(path);
+    if (!item || item->sourceControlInfo().kind == ProjectItemInfo::NotControllable
+        || item->sourceControlInfo().relativePath.isEmpty())
+        return;
+    bool refreshed = true;
+    QString failure;
+    if (SourceCodeControlSystemProviderInterface *provider = sourceControlProvider()) {
+        SourceControlLock lock(*this);
+        const QByteArray relative = item->sourceControlInfo().relativePath.toUtf8();
+        refreshed = provider->refreshFileStatus(relative.constData());
+        if (!refreshed)
+            failure = QString::fromUtf8(provider->messageText());
+    }
+    if (!refreshed)
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Source control operation failed"),
+                            QStringLiteral("Source control operation failed\n\nError:\n\n") + failure, KestDialog::OkOnly);
+    requerySourceControlPath(path);
+    work.start(0);
+    refresh(false);
+}
+
+void ProjectWindow::requerySourceControlPath(const QString &path)
+{
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        if (auto *item = dynamic_cast<ProjectItem *>(*it);
+            item && item->element() && item->path() == path
+            && item->sourceControlInfo().kind != ProjectItemInfo::NotControllable)
+            setItemStatus(item, ProjectItem::UpdateSourceControl);
 }

@@ -4,6 +4,7 @@
 // a time, and a refresh without a connection leaves nothing controllable.
 #include "ide/explorer/ProjectWindow.h"
 
+#include "core/FilePath.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/scc/SourceCodeControlSystem.h"
@@ -17,10 +18,14 @@
 #include "kit/tests/KitTestApp.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/StandardProjectSystem.h"
+#include "properties/EscapedList.h"
 #include "properties/MacroSystem.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTimer>
 #include <QMap>
@@ -145,6 +150,13 @@ protected:
         return false;
     }
 
+    void setting(const char *key, const QStringList &words)
+    {
+        PropertyValue *found = env->settings->findSetting(QLatin1String(key));
+        ASSERT_NE(found, nullptr) << key;
+        found->setValue(joinEscapedList(words));
+    }
+
     std::unique_ptr<GUIBuilder> builder;
     std::unique_ptr<KitSettings> env;
     QTemporaryDir work;
@@ -220,6 +232,31 @@ TEST_F(ProjectWindowSourceControlTest, EveryRowShowsWhatGitStatusSays)
     ASSERT_TRUE(QTest::qWaitFor([this] { return logged(QStringLiteral("Source control information is now up to date")); },
                                 10000));
 
+    // The status properties of a row, in their order, for the Properties window.
+    {
+        const auto values = window->sourceControlProperties(shown.value(QStringLiteral("blink/main.s")));
+        ASSERT_EQ(values.size(), 13u);
+        QStringList names, texts;
+        for (const auto &value : values) {
+            names << value->propertyClass()->name();
+            texts << value->value();
+            EXPECT_EQ(value->propertyClass()->page(), QStringLiteral("Source Control"));
+        }
+        EXPECT_EQ(names, (QStringList{"sccs_provider_name", "sccs_status", "sccs_provider_status", "sccs_locked",
+                                      "sccs_in_conflict", "sccs_update_available", "sccs_different", "sccs_file_path",
+                                      "sccs_working_file_path", "sccs_relative_file_path", "sccs_local_revision",
+                                      "sccs_remote_revision", "sccs_last_author"}));
+        EXPECT_EQ(texts[0], QStringLiteral("Git"));
+        EXPECT_EQ(texts[1], QStringLiteral("Modified"));
+        EXPECT_EQ(texts[6], QStringLiteral("Yes"));
+        EXPECT_EQ(texts[3], QStringLiteral("No"));
+        EXPECT_EQ(texts[8], path("blinklib/blink/main.s"));
+        EXPECT_EQ(texts[9], QStringLiteral("blink/main.s"));
+        EXPECT_TRUE(values[0]->propertyClass()->readOnly());
+        EXPECT_TRUE(values[12]->propertyClass()->readOnly());
+        EXPECT_FALSE(values[1]->propertyClass()->readOnly());
+    }
+
     // Compare: a changed file opens the difference view on the repository copy and the local
     // file; a file equal to its copy only says so.
     struct Shown {
@@ -260,6 +297,18 @@ TEST_F(ProjectWindowSourceControlTest, EveryRowShowsWhatGitStatusSays)
     window->vcsCompare();
     EXPECT_EQ(views.size(), 1);
 
+    // A clean file saved with a change is asked again and shows it.
+    writeTextFile(path("blinklib/blink/clean.s"), "; clean\n; edited\n");
+    window->fileSaved(FilePath(path("blinklib/blink/clean.s")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown.value(QStringLiteral("blink/clean.s"))->sourceControlInfo().statusName == QLatin1String("Modified"); },
+        20000));
+    writeTextFile(path("blinklib/blink/clean.s"), "; clean\n");
+    window->fileSaved(FilePath(path("blinklib/blink/clean.s")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown.value(QStringLiteral("blink/clean.s"))->sourceControlInfo().statusName == QLatin1String("Clean"); },
+        20000));
+
     // The pending-changes filter keeps the modified rows.
     window->sourceControlFilterToggle()->setChecked(true);
     EXPECT_FALSE(shown.value(QStringLiteral("blink/main.s"))->isHidden());
@@ -272,6 +321,68 @@ TEST_F(ProjectWindowSourceControlTest, EveryRowShowsWhatGitStatusSays)
     EXPECT_FALSE(window->sourceControlFilterToggle()->isEnabled());
     for (ProjectItem *item : rows())
         EXPECT_EQ(item->sourceControlInfo().statusName, QStringLiteral("Not Controllable"));
+}
+
+TEST_F(ProjectWindowSourceControlTest, AMergeOverwritesTheLocalFileOnlyWhenTheToolSavedAndTheUserAgrees)
+{
+    const QString copy = path("blinklib");
+    runIn(copy, QStringLiteral("git init -q . && git add . && git commit -qm initial && printf '; local\\n' >> blink/main.s"));
+    ASSERT_TRUE(openSolution());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return allKnown(); }, 60000));
+    ProjectItem *main = window->findFileItem(path("blinklib/blink/main.s"));
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->sourceControlInfo().statusName, QStringLiteral("Modified"));
+    window->listView()->setCurrentItem(main);
+    const QByteArray before = readTextFile(path("blinklib/blink/main.s"));
+
+    // A tool that saves nothing: no question, the file as it was.
+    setting("Environment/Source Code Control/MergeCommand", {QStringLiteral("/bin/true"), QStringLiteral("$(commonfile)")});
+    bool asked = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            asked = true;
+            box->close();
+        }
+    });
+    watch.start();
+    window->vcsMerge();
+    watch.stop();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(readTextFile(path("blinklib/blink/main.s")), before);
+
+    // A tool that writes the merged text: "Save Merge" asks; No keeps the file, Yes replaces it.
+    // The file names reach it as single arguments, after a name that reads like an option.
+    setting("Environment/Source Code Control/MergeCommand",
+            {QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("sleep 0.05; printf 'merged\\n' > \"$1\""),
+             QStringLiteral("--not-an-option"), QStringLiteral("$(commonfile)")});
+    for (const char *choice : {"&No", "&Yes"}) {
+        QString said;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                for (QLabel *label : box->findChildren<QLabel *>())
+                    said += label->text() + u'|';
+                for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+                    if (button->text() == QLatin1String(choice)) {
+                        answer.stop();
+                        button->click();
+                    }
+            }
+        });
+        answer.start();
+        window->vcsMerge();
+        answer.stop();
+        EXPECT_TRUE(said.contains(QStringLiteral("Do you want to overwrite ") + path("blinklib/blink/main.s")
+                                  + QStringLiteral(" with the merged file")))
+            << said.toStdString();
+        EXPECT_EQ(readTextFile(path("blinklib/blink/main.s")), QByteArray(choice[1] == 'N' ? before : "merged\n"))
+            << choice;
+    }
+    // Nothing is left beside the file.
+    EXPECT_EQ(QDir(path("blinklib/blink")).entryList(QDir::Files).filter(QStringLiteral("merge")), QStringList());
 }
 
 TEST_F(ProjectWindowSourceControlTest, ASolutionOutsideAWorkingCopyIsNotControllable)
