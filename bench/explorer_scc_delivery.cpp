@@ -2,6 +2,8 @@
 // (goal under 200 ms), with the real git behind the Git plug-in on a working copy of 5,000
 // files; also the whole-tree refresh until every row knows its status. Run by hand, offscreen,
 // pinned to one core.
+// Recorded on the shared machine (load 31 to 41), pinned to one core, five runs: the delivery
+// 29.8 to 85.4 ms; the refresh of 5,000 files 519 to 1,280 ms.
 #include "BenchIde.h"
 #include "ide/explorer/ProjectWindow.h"
 #include "ide/scc/SourceCodeControlSystem.h"

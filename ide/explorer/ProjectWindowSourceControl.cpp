@@ -247,7 +247,12 @@ void ProjectWindow::queryItemSourceControl(ProjectItem *item)
     if (info.kind != ProjectItemInfo::Unknown || !sccConnected || !statusQuery)
         return;
     const QString directory = QDir::toNativeSeparators(QFileInfo(item->path()).absolutePath());
-    const SourceControlStatusQuery::Outcome outcome = statusQuery->request(info.relativePath, directory, sccLockHeld);
+    // The running query holds the mutex while its client runs: asking now would stall the window.
+    SourceControlStatusQuery::Outcome outcome = SourceControlStatusQuery::Busy;
+    if (statusQuery->idle() || sccLockHeld)
+        outcome = statusQuery->request(info.relativePath, directory, sccLockHeld);
+    else if (SourceControlLog *log = sourceControlLog())
+        log->addMessage(QStringLiteral("VCS thread is busy when refreshing ") + info.relativePath, 0);
     if (outcome == SourceControlStatusQuery::Launched)
         launchedDirectory = directory;
     if (outcome == SourceControlStatusQuery::Busy || outcome == SourceControlStatusQuery::LockHeld)
