@@ -700,6 +700,7 @@ void ProjectWindow::updateActions()
     enable("ProjectNewFolder", canAddFolder());
     if (folderAction)
         folderAction->setEnabled(canAddFolder());
+    updateSourceControlActions();
     // While a build runs every build command stays as the build left it.
     KestAction *compile = GUIBuilder::findCommand(QStringLiteral("BuildCompile"));
     if (!compile || dockHostOf(this)->ideState() == DockHost::Building)

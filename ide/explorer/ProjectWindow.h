@@ -426,6 +426,9 @@ public:
     void compareWithRepository(ProjectItem *item, const QString &revision);
     bool statusQueryIdle() const;
     QString sourceControlText() const;
+    // The source-control commands of the current row: configure with a provider loaded, refresh
+    // while connected, compare a modified file, merge with a merge command, history of a known one.
+    void updateSourceControlActions();
     // The thirteen status properties of a controlled row, for the Properties window (page
     // "Source Control"); none for a row that is not controllable or without a connection.
     const std::vector<std::unique_ptr<PropertyClass>> &sourceControlPropertyClasses();

@@ -4,6 +4,8 @@
 #include "ide/explorer/ProjectWindow.h"
 
 #include "core/ProductIdentity.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
 #include "ide/scc/SourceCodeControlSystem.h"
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/SourceControlLog.h"
@@ -629,4 +631,25 @@ void ProjectWindow::requerySourceControlPath(const QString &path)
             item && item->element() && item->path() == path
             && item->sourceControlInfo().kind != ProjectItemInfo::NotControllable)
             setItemStatus(item, ProjectItem::UpdateSourceControl);
+}
+
+void ProjectWindow::updateSourceControlActions()
+{
+    const auto enable = [](const char *name, bool on) {
+        if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
+            command->setEnabled(on);
+    };
+    SourceCodeControlSystem *host = sccHost ? sccHost() : nullptr;
+    bool loaded = false;
+    if (host)
+        for (const auto &record : host->providers())
+            loaded = loaded || record->provider;
+    enable("SourceControlConfigure", loaded);
+    enable("SourceControlRefresh", sccConnected);
+    ProjectItem *item = sccConnected ? currentProjectItem() : nullptr;
+    const ProjectItemInfo *info = item ? &item->sourceControlInfo() : nullptr;
+    enable("SourceControlCompare", info && (info->flags & Modified));
+    const PropertyValue *merge = shell.setting(QStringLiteral("Environment/Source Code Control/MergeCommand"));
+    enable("SourceControlMerge", info && merge && !merge->toStringList(false).isEmpty());
+    enable("SourceControlShowHistory", info && info->kind == ProjectItemInfo::ControlledKind);
 }

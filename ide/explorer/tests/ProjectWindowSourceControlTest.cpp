@@ -257,6 +257,22 @@ TEST_F(ProjectWindowSourceControlTest, EveryRowShowsWhatGitStatusSays)
         EXPECT_FALSE(values[1]->propertyClass()->readOnly());
     }
 
+    // The row's commands: compare only for a modified file; merge only with a merge command.
+    const auto enabled = [](const char *name) {
+        KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
+        return command && command->isEnabled();
+    };
+    window->listView()->setCurrentItem(shown.value(QStringLiteral("blink/main.s")));
+    EXPECT_TRUE(enabled("SourceControlCompare"));
+    EXPECT_TRUE(enabled("SourceControlRefresh"));
+    EXPECT_TRUE(enabled("SourceControlConfigure"));
+    EXPECT_FALSE(enabled("SourceControlMerge"));
+    window->listView()->setCurrentItem(shown.value(QStringLiteral("blink/clean.s")));
+    EXPECT_FALSE(enabled("SourceControlCompare"));
+    EXPECT_TRUE(enabled("SourceControlShowHistory"));
+    window->listView()->setCurrentItem(shown.value(QStringLiteral("blink/notes.s")));
+    EXPECT_FALSE(enabled("SourceControlShowHistory"));
+
     // Compare: a changed file opens the difference view on the repository copy and the local
     // file; a file equal to its copy only says so.
     struct Shown {
