@@ -426,6 +426,8 @@ public:
     void compareWithRepository(ProjectItem *item, const QString &revision);
     bool statusQueryIdle() const;
     QString sourceControlText() const;
+    // The icon with the row's status mark at its lower right; unchanged while the status is not known.
+    QPixmap annotateSourceControl(const QPixmap &icon, const ProjectItemInfo &info);
     // The source-control commands of the current row: configure with a provider loaded, refresh
     // while connected, compare a modified file, merge with a merge command, history of a known one.
     void updateSourceControlActions();

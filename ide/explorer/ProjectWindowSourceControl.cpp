@@ -30,6 +30,7 @@
 #include <QTextStream>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -652,4 +653,18 @@ void ProjectWindow::updateSourceControlActions()
     const PropertyValue *merge = shell.setting(QStringLiteral("Environment/Source Code Control/MergeCommand"));
     enable("SourceControlMerge", info && merge && !merge->toStringList(false).isEmpty());
     enable("SourceControlShowHistory", info && info->kind == ProjectItemInfo::ControlledKind);
+}
+
+QPixmap ProjectWindow::annotateSourceControl(const QPixmap &icon, const ProjectItemInfo &info)
+{
+    if (!sccConnected || icon.isNull()
+        || (info.kind != ProjectItemInfo::ControlledKind && info.kind != ProjectItemInfo::NotControlled))
+        return icon;
+    QPixmap annotated = icon;
+    QPainter painter(&annotated);
+    const QSize size = annotated.deviceIndependentSize().toSize();
+    const int side = std::max(7, size.width() * 3 / 5);
+    painter.drawPixmap(QRect(size.width() - side, size.height() - side, side, side), statusPixmap(statusMarks, info));
+    painter.end();
+    return annotated;
 }
