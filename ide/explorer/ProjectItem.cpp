@@ -420,6 +420,9 @@ QPixmap ProjectItem::iconPixmap() const
             icon = fillSwatch(colour);
         if (m_element && system && system->isExcludedFromBuild(m_element, activeConfiguration()))
             icon = disabledPixmap(icon);
+        // A file under source control carries its status mark on its icon as well.
+        if (m_kind == ProjectItemKind::File && owner)
+            icon = owner->annotateSourceControl(icon, m_info);
         return icon;
     }
     case ProjectItemKind::Folder: {

@@ -17,6 +17,7 @@
 #include "ide/packages/PackageArchive.h"
 #include "ide/packages/ProjectPackaging.h"
 #include "ide/scc/SourceControlLog.h"
+#include "ide/scc/SourceControlStatusQuery.h"
 #include "kit/KestLineEdit.h"
 #include "project/explorer/ProjectWindowProjectFileNotFoundErrorHandler.h"
 #include "project/explorer/ProjectWindowProjectFileSaveErrorHandler.h"
@@ -347,6 +348,9 @@ bool ProjectWindow::openSolution(QString &path, ProjectLoadProgressInterface *pr
         throw;
     }
     showSolution();
+    // A solution in a working copy shows its files' status.
+    if (system->hasSolution() && sccHost)
+        connectSourceControl();
     refresh(false);
     return system->hasSolution();
 }
@@ -520,6 +524,7 @@ void ProjectWindow::fileSaved(const FilePath &path)
     for (ProjectItem *item : allItems(list))
         if (item->kind() == ProjectItemKind::File && item->filePath() == path)
             item->updateText();
+    sourceControlFileSaved(path.path());
 }
 
 bool ProjectWindow::hasSolution() const
@@ -565,6 +570,12 @@ void ProjectWindow::buildItems(QTreeWidgetItem *parent, ProjectElement *element)
 
 void ProjectWindow::closeSolutionView()
 {
+    // The background query is waited for before its rows go; a connection ends with the solution.
+    if (sccConnected)
+        disconnectSourceControl();
+    if (statusQuery)
+        statusQuery->close();
+    sccItems.clear();
     if (nameFilterAction->isChecked())
         cancelNameFiltering();
     if (activeItem) {
@@ -595,6 +606,7 @@ void ProjectWindow::forgetItem(ProjectItem *item)
     visibleQueue.removeAll(item);
     backgroundQueue.removeAll(item);
     recent.remove(item);
+    sccItems.remove(item->sourceControlInfo().relativePath, item);
     if (activeItem == item)
         activeItem = nullptr;
     auto found = elementItems.find(item->element());
@@ -691,6 +703,7 @@ void ProjectWindow::updateActions()
     enable("ProjectNewFolder", canAddFolder());
     if (folderAction)
         folderAction->setEnabled(canAddFolder());
+    updateSourceControlActions();
     // While a build runs every build command stays as the build left it.
     KestAction *compile = GUIBuilder::findCommand(QStringLiteral("BuildCompile"));
     if (!compile || dockHostOf(this)->ideState() == DockHost::Building)
@@ -860,10 +873,8 @@ void ProjectWindow::processItemWork(ProjectItem *item, int bits)
         updateItemDetails(item);
     if ((bits & ProjectItem::UpdateProperties) && item->hasPending(ProjectItem::UpdateProperties))
         updateItemProperties(item);
-    // The source-control state comes with the source-control half of the explorer; until then
-    // there is nothing to probe.
     if ((bits & ProjectItem::UpdateSourceControl) && item->hasPending(ProjectItem::UpdateSourceControl))
-        clearItemWork(item, ProjectItem::UpdateSourceControl);
+        queryItemSourceControl(item);
 }
 
 void ProjectWindow::beginSourceControlRefresh()

@@ -16,9 +16,12 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMultiHash>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class DropdownAction;
@@ -26,8 +29,13 @@ class KestAction;
 class KestPopupMenu;
 class ProjectElement;
 class PropertyClass;
+class PropertyValue;
 class SearchBox;
+class SourceCodeControlSystem;
+class SourceCodeControlSystemProviderInterface;
 class SourceControlLog;
+class SourceControlStatusQuery;
+struct FileStatusRecord;
 class SolutionLoadError;
 class ToolLog;
 
@@ -67,6 +75,8 @@ class ProjectWindow : public KestDockWindow,
     Q_PROPERTY(bool canRedo READ canRedo)
     // What scripted runs read: every visible row's text, indented by depth, joined with "|".
     Q_PROPERTY(QString rowsText READ rowsText)
+    // Every file and solution row's name and source-control status ("main.s: Modified"), joined with "|".
+    Q_PROPERTY(QString sourceControlText READ sourceControlText)
 public:
     // The sizes of an output file (code, data, read-only); false when they cannot be read.
     using OutputSizes = std::function<bool(const QString &path, ItemStatistics &sizes)>;
@@ -136,7 +146,7 @@ public:
 
     // ProjectWindowInterface: what the editors ask of the explorer.
     ProjectElement *currentElement() override { return std::as_const(*this).currentElement(); }
-    bool sourceControlActive() override { return false; }
+    bool sourceControlActive() override { return sccConnected; }
     bool hasItemFor(ProjectElement *node) override { return itemOfElement(node) != nullptr; }
     // The file joins the project, named relative to the project's directory when it lies below it.
     ProjectElement *addFileToProject(ProjectElement *project, const QString &path) override;
@@ -384,6 +394,10 @@ public:
     // The file row of the path: among the recent rows first, then anywhere in the tree; null
     // when no row shows the file. The selection and the recent order stay as they are.
     ProjectItem *findFileItem(const QString &path) const;
+    // The active editor's file: its row becomes current (scrolled to with "Sync Editor" on),
+    // looked for among the recent rows, then in the active project, then in the whole solution;
+    // a row found in the tree joins the front of the recent rows. Nothing for a file no row shows.
+    void syncToFile(const QString &path) override;
     // Sets the value on the node in the active configuration through the project system (which
     // records the old one for undo), then the node's row reads its properties again. False when
     // the project system has no such property.
@@ -408,8 +422,60 @@ public slots:
     void useForTargetScript();
     void useForThreadsScript();
 
+public:
+    // ---- Source control (ProjectWindowSourceControl.cpp).
+    // Where the source-control host comes from (start-up's); without it nothing is controlled.
+    void setSourceControlHost(std::function<SourceCodeControlSystem *()> host) { sccHost = std::move(host); }
+    // Where the background query posts its results (the main window, which hands them back
+    // through sourceControlStatusReceived); this window itself by default.
+    void setStatusEventReceiver(QObject *receiver) { statusReceiver = receiver; }
+    // The File Difference view of compare: left title, right title, left lines, right lines, heading.
+    using DiffViewer = std::function<void(const QString &, const QString &, const QStringList &, const QStringList &,
+                                          const QString &)>;
+    void setDiffViewer(DiffViewer viewer) { diffViewer = std::move(viewer); }
+    bool sourceControlConnected() const { return sccConnected; }
+    const QString &repositoryRoot() const { return sccRoot; }
+    // Finds the provider of the solution's directory and logs in; then the whole tree is asked
+    // again. False when nothing controls the solution.
+    bool connectSourceControl();
+    // 0 not controllable, 1 asked, 2 known (flags), 3 not controlled; only 0 without a connection.
+    void setSourceControlState(ProjectItem *item, int state);
+    // The work queue's probe of one row: answered at once, by a background query, or queued again.
+    void queryItemSourceControl(ProjectItem *item);
+    // The rows registered under the repository-relative path take the record; how many did.
+    int applySourceControlStatus(const QString &relativePath, const FileStatusRecord &record);
+    void sourceControlStatusReceived(const SourceControlStatusUpdateEvent &event) override;
+    QString remoteDisplayName(const ProjectItemInfo &info) const;
+    bool saveBeforeSourceControl(ProjectItem *item);
+    // A saved file: the provider reads its status again and its controlled rows are asked anew.
+    void sourceControlFileSaved(const QString &path);
+    void requerySourceControlPath(const QString &path);
+    // The row's file against the repository copy of the revision (the remote revision when empty).
+    void compareWithRepository(ProjectItem *item, const QString &revision);
+    bool statusQueryIdle() const;
+    QString sourceControlText() const;
+    // The icon with the row's status mark at its lower right; unchanged while the status is not known.
+    QPixmap annotateSourceControl(const QPixmap &icon, const ProjectItemInfo &info);
+    // The source-control commands of the current row: configure with a provider loaded, refresh
+    // while connected, compare a modified file, merge with a merge command, history of a known one.
+    void updateSourceControlActions();
+    // The thirteen status properties of a controlled row, for the Properties window (page
+    // "Source Control"); none for a row that is not controllable or without a connection.
+    const std::vector<std::unique_ptr<PropertyClass>> &sourceControlPropertyClasses();
+    std::vector<std::unique_ptr<PropertyValue>> sourceControlProperties(ProjectItem *item);
+
+public slots:
+    void configureSourceControl();
+    void disconnectSourceControl();
+    void refreshSourceControlStatus();
+    void vcsCompare();
+    void vcsMerge();
+    void vcsShowSourceControlExplorer();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The background query's results, when this window is their receiver.
+    bool event(QEvent *event) override;
 
 private:
     void installContextMenu();
@@ -443,7 +509,7 @@ private:
     bool refreshPending = false;
     QDateTime refreshStart;
     int refreshItems = 0;
-    bool queryRunning() const { return statusQueryRunning && statusQueryRunning(); }
+    bool queryRunning() const { return (statusQueryRunning && statusQueryRunning()) || !statusQueryIdle(); }
     OutputSizes outputSizes;
     StandardProjectExplorer loader;
     std::function<QString(const QString &)> chooseDirectory;
@@ -481,6 +547,26 @@ private:
     bool copyIntoProject(const QString &source, const QString &destination);
     void createCommandsForAdding();
     RecentProjectItems recent;
+    class SourceControlLock;
+    SourceCodeControlSystemProviderInterface *sourceControlProvider() const;
+    SourceControlLog *sourceControlLog() const;
+    void showSourceControlState(ProjectItem *item);
+    int sourceControlResults(const QString &relativePath, const FileStatusRecord &record);
+    std::function<SourceCodeControlSystem *()> sccHost;
+    QPointer<QObject> statusReceiver;
+    DiffViewer diffViewer;
+    std::unique_ptr<SourceControlStatusQuery> statusQuery;
+    QMultiHash<QString, ProjectItem *> sccItems;
+    // The status marks of column 3, drawn once.
+    QHash<QString, QPixmap> statusMarks;
+    std::vector<std::unique_ptr<PropertyClass>> sccClasses;
+    QString launchedDirectory;
+    QString sccUserName;
+    QString sccPassword;
+    QString sccRoot;
+    QString sccSubPath;
+    bool sccConnected = false;
+    bool sccLockHeld = false;
     // The current file's project and its name as the solution stores it; false without a
     // current file.
     bool currentFileOfProject(ProjectElement *&project, QString &storedName) const;

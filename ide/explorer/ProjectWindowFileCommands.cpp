@@ -30,6 +30,39 @@ ProjectItem *ProjectWindow::findFileItem(const QString &path) const
     return nullptr;
 }
 
+void ProjectWindow::syncToFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const auto shows = [&path](ProjectItem *item) { return item->kind() == ProjectItemKind::File && item->path() == path; };
+    ProjectItem *found = recent.find(shows);
+    if (!found) {
+        // The active project is where the file most likely is; the rest of the solution after.
+        const auto walk = [&shows](QTreeWidgetItem *top) -> ProjectItem * {
+            if (!top)
+                return nullptr;
+            QList<QTreeWidgetItem *> pending{top};
+            while (!pending.isEmpty()) {
+                QTreeWidgetItem *row = pending.takeFirst();
+                if (auto *item = dynamic_cast<ProjectItem *>(row); item && shows(item))
+                    return item;
+                for (int i = 0; i < row->childCount(); ++i)
+                    pending.insert(i, row->child(i));
+            }
+            return nullptr;
+        };
+        found = walk(activeItem);
+        for (int i = 0; !found && i < list->topLevelItemCount(); ++i)
+            found = walk(list->topLevelItem(i));
+        if (!found)
+            return;
+        recent.moveToFront(found);
+    }
+    list->setCurrentItem(found);
+    if (shell.settingOn(QStringLiteral("Environment/Project Explorer/Sync Editor"), false))
+        list->scrollToItem(found);
+}
+
 // ---- Property rows
 
 void ProjectWindow::editProperty()

@@ -541,7 +541,14 @@ void KestWindow::editorFocused()
         editorFocused(edit);
 }
 
-void KestWindow::editorFocused(Edit *edit) { editorControl->editorFocused(edit); }
+void KestWindow::editorFocused(Edit *edit)
+{
+    editorControl->editorFocused(edit);
+    // The explorer follows the editor worked in; cycling through the windows moves nothing.
+    if (edit && eventState.windowFocusing)
+        if (ProjectExplorer *explorer = sessionControl->projectExplorer())
+            explorer->syncToFile(edit->fileName().path());
+}
 
 void KestWindow::editorLinesChanged(int line, int count)
 {

@@ -33,6 +33,8 @@ public:
     // A project file of the open solution changed on disk: offers to read it again. Nothing to
     // do without a tree.
     virtual void checkProjectChanged() {}
+    // The active editor now shows the file: the tree follows it. Nothing to do without a tree.
+    virtual void syncToFile(const QString & /*path*/) {}
     // The main window's build configuration changed: the tree shows the files, outputs and
     // settings of that configuration.
     virtual void setActiveConfiguration(const QString & /*configuration*/) {}

@@ -5,6 +5,7 @@
 #include "core/FilePath.h"
 #include "debugger/ObjectFileInterface.h"
 #include "ide/explorer/ProjectWindow.h"
+#include "ide/scc/SourceCodeControlSystem.h"
 #include "ide/scc/SourceControl.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/SessionController.h"
@@ -98,6 +99,10 @@ QWidget *KestrumWindow::createProjectWindow()
         return true;
     });
     explorer->setVersionControlLog([] { return sourceControl().versionControlLog(); });
+    // The solution's working copy is found through start-up's host; the background status
+    // query reports to this window, which hands its results back to the explorer.
+    explorer->setSourceControlHost([] { return sourceCodeControlSystem(); });
+    explorer->setStatusEventReceiver(this);
     sessionController().setSolutionWindows(std::make_unique<ExplorerSolutionWindows>(explorer));
     connect(explorer, &ProjectWindow::activeProjectChanged, this, [this](ProjectElement *project) {
         if (project && project != activeProjectElement())

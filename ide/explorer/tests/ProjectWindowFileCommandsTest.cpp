@@ -410,6 +410,39 @@ TEST_F(ProjectWindowFileCommandsTest, OpenedFilesAreRememberedMostRecentFirstUnt
     EXPECT_TRUE(window->recentItems().items().isEmpty());
 }
 
+TEST_F(ProjectWindowFileCommandsTest, TheTreeFollowsTheActiveEditorRecentRowsFirstThenTheActiveProject)
+{
+    // delay.s shows twice: in its own project and, added, in the active one.
+    ProjectItem *own = item({"BlinkLib", "Delay", "delay.s"});
+    ProjectItem *main = item({"BlinkLib", "Blink", "main.s"});
+    ASSERT_TRUE(own && main);
+    ProjectItem *added = window->addFileToProject(item({"BlinkLib", "Blink"}), path("blinklib/delay/delay.s"), true);
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(added, own);
+    ASSERT_EQ(added->path(), own->path());
+
+    // Not among the recent rows: the active project's row is taken and becomes recent.
+    window->listView()->setCurrentItem(main);
+    window->syncToFile(path("blinklib/delay/delay.s"));
+    EXPECT_EQ(window->listView()->currentItem(), added);
+    EXPECT_EQ(window->recentItems().items(), (QList<ProjectItem *>{added}));
+
+    // A row opened since is found first, though it lies outside the active project.
+    window->listView()->setCurrentItem(own);
+    window->open();
+    window->listView()->setCurrentItem(main);
+    window->syncToFile(path("blinklib/delay/delay.s"));
+    EXPECT_EQ(window->listView()->currentItem(), own);
+    EXPECT_EQ(window->recentItems().items(), (QList<ProjectItem *>{own, added})) << "a recent row keeps the order";
+
+    // A file no row shows, or no file, leaves the tree as it is.
+    for (const QString &other : {path("blinklib/memory.xml"), QString()}) {
+        window->syncToFile(other);
+        EXPECT_EQ(window->listView()->currentItem(), own) << other.toStdString();
+    }
+    EXPECT_EQ(window->recentItems().items(), (QList<ProjectItem *>{own, added}));
+}
+
 TEST_F(ProjectWindowFileCommandsTest, AFlagChosenInTheMenuShowsAsTheRowsSwatch)
 {
     ProjectItem *file = item({"BlinkLib", "Blink", "main.s"});

@@ -1,0 +1,670 @@
+// The explorer's half of source control: the connection for the open solution, each row's
+// status (column 3 and its tip) asked lazily from the work queue with at most one background
+// query at a time, the whole-tree refresh, and compare and merge with the repository copy.
+#include "ide/explorer/ProjectWindow.h"
+
+#include "core/ProductIdentity.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/scc/SourceCodeControlSystem.h"
+#include "ide/scc/SourceControl.h"
+#include "ide/scc/SourceControlLog.h"
+#include "ide/scc/SourceControlStatusQuery.h"
+#include "kit/KestMessageBox.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectSystem.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The column-3 marks: a disc in the state's colour with its letter.
+QPixmap statusMark(QHash<QString, QPixmap> &cache, const QColor &colour, QChar letter)
+{
+    const QString key = colour.name() + letter;
+    if (auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(colour.darker(150));
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0.5, 0.5, 13, 13));
+    if (!letter.isNull()) {
+        QFont font = painter.font();
+        font.setPixelSize(10);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString(letter));
+    }
+    painter.end();
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
+QPixmap statusPixmap(QHash<QString, QPixmap> &cache, const ProjectItemInfo &info)
+{
+    switch (info.kind) {
+    case ProjectItemInfo::NotControllable:
+    case ProjectItemInfo::NotControlled: return statusMark(cache, QColor(160, 160, 160), QChar(u'?'));
+    case ProjectItemInfo::Unknown: return statusMark(cache, QColor(230, 180, 40), QChar(u'…'));
+    default: break;
+    }
+    if (info.flags & InConflict)
+        return statusMark(cache, QColor(200, 30, 30), QChar(u'!'));
+    if (info.flags & Modified)
+        return statusMark(cache, QColor(220, 110, 20), QChar(u'M'));
+    if (info.flags & Added)
+        return statusMark(cache, QColor(40, 110, 210), QChar(u'A'));
+    if (info.flags & Removed)
+        return statusMark(cache, QColor(120, 60, 160), QChar(u'R'));
+    return statusMark(cache, QColor(40, 160, 60), QChar(u'✓'));
+}
+
+QStringList readLines(const QString &path, bool &ok)
+{
+    QFile file(path);
+    ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    QStringList lines;
+    if (!ok)
+        return lines;
+    QTextStream stream(&file);
+    while (!stream.atEnd())
+        lines.append(stream.readLine());
+    return lines;
+}
+
+// The words of an external diff or merge command with the local macros put in; each word stays
+// one argument of the program, nothing goes through a shell.
+QStringList expandToolWords(const QStringList &command, const QList<std::pair<QString, QString>> &macros)
+{
+    QStringList words;
+    for (QString word : command) {
+        for (const auto &[name, value] : macros)
+            word.replace(QStringLiteral("$(") + name + u')', value);
+        words.append(word);
+    }
+    return words;
+}
+
+// Runs the program and waits for it, letting everything but user input through meanwhile.
+void runToolAndWait(QStringList words)
+{
+    if (words.isEmpty() || words.first().isEmpty())
+        return;
+    QProcess tool;
+    tool.start(words.takeFirst(), words);
+    while (tool.state() != QProcess::NotRunning && !tool.waitForFinished(50))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+// While held: the work queue waits, no background query runs and every provider call of the
+// GUI is made under the source-control mutex.
+class ProjectWindow::SourceControlLock {
+public:
+    explicit SourceControlLock(ProjectWindow &window) : w(window)
+    {
+        w.work.stop();
+        if (w.statusQuery)
+            w.statusQuery->waitUntilIdle();
+        sourceControl().mutex().lock();
+        w.sccLockHeld = true;
+    }
+    ~SourceControlLock()
+    {
+        w.work.start(0);
+        sourceControl().mutex().unlock();
+        w.sccLockHeld = false;
+    }
+
+private:
+    ProjectWindow &w;
+};
+
+SourceCodeControlSystemProviderInterface *ProjectWindow::sourceControlProvider() const
+{
+    SourceCodeControlSystem *host = sccHost ? sccHost() : nullptr;
+    SourceControlProviderRecord *record = host ? host->activeProvider() : nullptr;
+    return record ? record->provider : nullptr;
+}
+
+SourceControlLog *ProjectWindow::sourceControlLog() const
+{
+    return versionControlLog ? versionControlLog() : sourceControl().versionControlLog();
+}
+
+bool ProjectWindow::connectSourceControl()
+{
+    SourceCodeControlSystem *host = sccHost ? sccHost() : nullptr;
+    ProjectSystem *system = shell.solutionSystem();
+    if (!host || !system)
+        return false;
+    const QString directory = QFileInfo(system->solutionFilePath()).absolutePath();
+    RepositoryInfo info;
+    SourceControlProviderRecord *record = nullptr;
+    {
+        QMutexLocker locker(&sourceControl().mutex());
+        record = host->findProvider(directory, info);
+        host->setActiveProvider(record);
+        if (record && record->provider) {
+            Credentials credentials;
+            credentials.userName = sccUserName.toStdString();
+            credentials.password = sccPassword.toStdString();
+            if (credentials.userName.empty())
+                record->provider->userIdentity(credentials);
+            sccConnected = record->provider->login(credentials, info);
+            if (sccConnected) {
+                sccUserName = QString::fromStdString(credentials.userName);
+                sccRoot = QString::fromStdString(info.root);
+                sccSubPath = QString::fromStdString(info.path);
+            }
+        }
+    }
+    if (!statusQuery)
+        statusQuery = std::make_unique<SourceControlStatusQuery>(
+            statusReceiver ? statusReceiver.data() : static_cast<QObject *>(this),
+            [this](const QString &path, const FileStatusRecord &status) { return sourceControlResults(path, status); });
+    refreshSourceControlStatus();
+    return sccConnected;
+}
+
+void ProjectWindow::disconnectSourceControl()
+{
+    if (!sccConnected)
+        return;
+    if (statusQuery) {
+        statusQuery->close();
+    }
+    {
+        QMutexLocker locker(&sourceControl().mutex());
+        if (SourceCodeControlSystemProviderInterface *provider = sourceControlProvider())
+            provider->logout();
+    }
+    sccConnected = false;
+    sccUserName.clear();
+    sccPassword.clear();
+    refreshSourceControlStatus();
+}
+
+void ProjectWindow::setSourceControlState(ProjectItem *item, int state)
+{
+    ProjectItemInfo &info = item->sourceControlInfo();
+    if (!sccConnected)
+        state = ProjectItemInfo::NotControllable;
+    if (state == ProjectItemInfo::Unknown) {
+        QString relative;
+        if (relativeToRoot(sccRoot, item->path(), relative)) {
+            info.relativePath = relative;
+            if (!sccItems.contains(relative, item))
+                sccItems.insert(relative, item);
+        } else {
+            state = ProjectItemInfo::NotControllable;
+            info.relativePath.clear();
+        }
+    }
+    info.kind = state;
+    if (state != ProjectItemInfo::ControlledKind)
+        clearSourceControlState(info);
+    info.statusName = sourceControlStatusName(info.kind, info.flags);
+    showSourceControlState(item);
+}
+
+void ProjectWindow::showSourceControlState(ProjectItem *item)
+{
+    const ProjectItemInfo &info = item->sourceControlInfo();
+    int fill = 0;
+    if (info.kind == ProjectItemInfo::ControlledKind)
+        fill = (info.flags & InConflict) ? 1 : (info.flags & Modified) ? 2 : (info.flags & UpdateAvailable) ? 13 : 0;
+    item->setColumnFill(3, fill);
+    item->setPixmap(3, sccConnected ? statusPixmap(statusMarks, info) : QPixmap());
+    item->setToolTip(3, info.statusName);
+    item->setData(3, Qt::AccessibleTextRole, info.statusName);
+}
+
+void ProjectWindow::queryItemSourceControl(ProjectItem *item)
+{
+    clearItemWork(item, ProjectItem::UpdateSourceControl);
+    setSourceControlState(item, ProjectItemInfo::Unknown);
+    ProjectItemInfo &info = item->sourceControlInfo();
+    if (info.kind != ProjectItemInfo::Unknown || !sccConnected || !statusQuery)
+        return;
+    const QString directory = QDir::toNativeSeparators(QFileInfo(item->path()).absolutePath());
+    // The running query holds the mutex while its client runs: asking now would stall the window.
+    SourceControlStatusQuery::Outcome outcome = SourceControlStatusQuery::Busy;
+    if (statusQuery->idle() || sccLockHeld)
+        outcome = statusQuery->request(info.relativePath, directory, sccLockHeld);
+    else if (SourceControlLog *log = sourceControlLog())
+        log->addMessage(QStringLiteral("VCS thread is busy when refreshing ") + info.relativePath, 0);
+    if (outcome == SourceControlStatusQuery::Launched)
+        launchedDirectory = directory;
+    if (outcome == SourceControlStatusQuery::Busy || outcome == SourceControlStatusQuery::LockHeld)
+        setItemStatus(item, ProjectItem::UpdateSourceControl);
+    work.start(0);
+    if (sourceControlFilterAction->isChecked())
+        processFiltering();
+}
+
+int ProjectWindow::applySourceControlStatus(const QString &relativePath, const FileStatusRecord &record)
+{
+    int updated = 0;
+    SourceControlLog *log = sourceControlLog();
+    for (ProjectItem *item : sccItems.values(relativePath)) {
+        ProjectItemInfo &info = item->sourceControlInfo();
+        if (info.kind == ProjectItemInfo::NotControllable)
+            continue;
+        applyFileStatus(info, record);
+        showSourceControlState(item);
+        clearItemWork(item, ProjectItem::UpdateSourceControl);
+        if (item == currentProjectItem())
+            updateActions();
+        QString project;
+        for (QTreeWidgetItem *up = item->parent(); up && project.isEmpty(); up = up->parent())
+            if (auto *row = dynamic_cast<ProjectItem *>(up); row && row->kind() == ProjectItemKind::Project)
+                project = row->text(0);
+        if (log) {
+            log->beginGroup(QStringLiteral("Updating status for ") + relativePath
+                                + (project.isEmpty() ? QString() : QStringLiteral(" in ") + project),
+                            0);
+            log->endGroup(QString(), QString());
+        }
+        ++updated;
+        if (refreshPending)
+            countSourceControlRefreshItem();
+    }
+    return updated;
+}
+
+int ProjectWindow::sourceControlResults(const QString &relativePath, const FileStatusRecord &record)
+{
+    int updated = applySourceControlStatus(relativePath, record);
+    // The query read the whole directory: rows of it still waiting read the provider's answer now.
+    const QString directory = QFileInfo(relativePath).path();
+    SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
+    if (!provider)
+        return updated;
+    const QList<ProjectItem *> waiting = backgroundQueue + visibleQueue;
+    for (ProjectItem *item : waiting) {
+        ProjectItemInfo &info = item->sourceControlInfo();
+        if (info.kind != ProjectItemInfo::Unknown || QFileInfo(info.relativePath).path() != directory)
+            continue;
+        FileStatusRecord status;
+        QMutexLocker locker(&sourceControl().mutex());
+        const QByteArray path = info.relativePath.toUtf8();
+        provider->fileStatus(path.constData(), &status);
+        updated += applySourceControlStatus(info.relativePath, status);
+    }
+    return updated;
+}
+
+void ProjectWindow::sourceControlStatusReceived(const SourceControlStatusUpdateEvent &event)
+{
+    if (statusQuery)
+        statusQuery->statusResultsReceived(event, launchedDirectory);
+    work.start(0);
+}
+
+void ProjectWindow::refreshSourceControlStatus()
+{
+    if (statusQuery)
+        statusQuery->close();
+    SourceControlLog *log = sourceControlLog();
+    if (SourceControlLog *own = versionControlLog ? nullptr : log)
+        if (auto *recording = dynamic_cast<RecordingSourceControlLog *>(own))
+            recording->clear();
+    if (log)
+        log->beginGroup(QStringLiteral("Purging current source control status"), 0);
+    beginSourceControlRefresh();
+    visibleQueue.clear();
+    backgroundQueue.clear();
+    sccItems.clear();
+    if (!sccConnected)
+        sourceControlFilterAction->setChecked(false);
+    sourceControlFilterAction->setEnabled(sccConnected);
+    for (QTreeWidgetItemIterator it(list); *it; ++it) {
+        auto *item = dynamic_cast<ProjectItem *>(*it);
+        if (!item || !item->element()
+            || (item->kind() != ProjectItemKind::Solution && item->kind() != ProjectItemKind::File))
+            continue;
+        item->clearPending(ProjectItem::UpdateSourceControl);
+        setSourceControlState(item, ProjectItemInfo::Unknown);
+        if (sccConnected)
+            setItemStatus(item, ProjectItem::UpdateSourceControl);
+    }
+    if (log)
+        log->endGroup(QString(), QString());
+    if (sccConnected && sourceControlProvider()) {
+        SourceControlLock lock(*this);
+        sourceControlProvider()->refreshStatus();
+    }
+    refresh(false);
+}
+
+QString ProjectWindow::remoteDisplayName(const ProjectItemInfo &info) const
+{
+    QString name = sccRoot;
+    if (!sccSubPath.isEmpty())
+        name += QLatin1Char('/') + sccSubPath;
+    return name + QLatin1Char('/') + info.relativePath;
+}
+
+bool ProjectWindow::saveBeforeSourceControl(ProjectItem *item)
+{
+    if (!item)
+        return false;
+    if (item->kind() == ProjectItemKind::Solution) {
+        if (ProjectSystem *system = shell.solutionSystem(); system && system->hasModifiedElements(system->root(), true))
+            return saveSolutionFile();
+    }
+    return true;
+}
+
+void ProjectWindow::compareWithRepository(ProjectItem *item, const QString &given)
+{
+    if (!item || !saveBeforeSourceControl(item))
+        return;
+    const ProjectItemInfo info = item->sourceControlInfo();
+    const QString revision = given.isEmpty() ? info.remoteRevision : given;
+    SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
+    if (revision.isEmpty() || !provider)
+        return;
+    // A directory of its own: no name another user or instance can foresee, gone on every path.
+    QTemporaryDir temporary;
+    if (!temporary.isValid())
+        return;
+    const QString localFile = item->path();
+    const QString remoteFile = temporary.filePath(QFileInfo(localFile).fileName() + QStringLiteral("_remote"));
+    const QByteArray relative = info.relativePath.toUtf8();
+    const PropertyValue *diffSetting = shell.setting(QStringLiteral("Environment/Source Code Control/DiffCommand"));
+    const QStringList diffCommand = diffSetting ? diffSetting->toStringList(false) : QStringList();
+    if (!diffCommand.isEmpty()) {
+        SourceControlLock lock(*this);
+        provider->showRevision(relative.constData(), revision.toUtf8().constData(),
+                               QFile::encodeName(remoteFile).constData());
+        runToolAndWait(expandToolWords(diffCommand, {{QStringLiteral("localfile"), localFile},
+                                                     {QStringLiteral("localname"), localFile},
+                                                     {QStringLiteral("remotefile"), remoteFile},
+                                                     {QStringLiteral("remotename"), remoteDisplayName(info)}}));
+        return;
+    }
+    bool shown = false;
+    QString failure;
+    {
+        SourceControlLock lock(*this);
+        shown = provider->showRevision(relative.constData(), revision.toUtf8().constData(),
+                                       QFile::encodeName(remoteFile).constData());
+        if (!shown)
+            failure = QString::fromUtf8(provider->messageText());
+    }
+    if (!shown) {
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Source control operation failed"),
+                            QStringLiteral("Source control operation failed\n\nError:\n\n") + failure, KestDialog::OkOnly);
+        return;
+    }
+    bool leftOk = false, rightOk = false;
+    const QStringList remote = readLines(remoteFile, leftOk);
+    const QStringList local = readLines(localFile, rightOk);
+    if (remote == local) {
+        KestMessageBox::ask(KestMessageBox::Information, this, productTitle(), QStringLiteral("File Difference"),
+                            QStringLiteral("Files are identical."), KestDialog::OkOnly);
+        return;
+    }
+    if (diffViewer)
+        diffViewer(remoteDisplayName(info), localFile, remote, local,
+                   QStringLiteral("Compare editor copy to source control copy ") + revision);
+}
+
+void ProjectWindow::vcsCompare() { compareWithRepository(currentProjectItem(), QString()); }
+
+void ProjectWindow::vcsMerge()
+{
+    ProjectItem *item = currentProjectItem();
+    SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
+    const PropertyValue *mergeSetting = shell.setting(QStringLiteral("Environment/Source Code Control/MergeCommand"));
+    const QStringList command = mergeSetting ? mergeSetting->toStringList(false) : QStringList();
+    if (!item || !provider || command.isEmpty() || !saveBeforeSourceControl(item))
+        return;
+    const ProjectItemInfo info = item->sourceControlInfo();
+    QTemporaryDir temporary;
+    if (!temporary.isValid())
+        return;
+    const QString localFile = item->path();
+    const QString name = QFileInfo(localFile).fileName();
+    const QString remoteFile = temporary.filePath(name + QStringLiteral("_remote"));
+    const QString commonFile = temporary.filePath(name + QStringLiteral("_common"));
+    const QByteArray relative = info.relativePath.toUtf8();
+    QDateTime before;
+    {
+        SourceControlLock lock(*this);
+        provider->showRevision(relative.constData(), info.remoteRevision.toUtf8().constData(),
+                               QFile::encodeName(remoteFile).constData());
+        provider->showRevision(relative.constData(), info.localRevision.toUtf8().constData(),
+                               QFile::encodeName(commonFile).constData());
+        QFile::setPermissions(commonFile, QFile::permissions(commonFile) | QFileDevice::WriteOwner);
+        before = QFileInfo(commonFile).lastModified();
+        runToolAndWait(expandToolWords(command, {{QStringLiteral("localfile"), localFile},
+                                                 {QStringLiteral("localname"), localFile},
+                                                 {QStringLiteral("commonfile"), commonFile},
+                                                 {QStringLiteral("commonname"), QStringLiteral("[merged]")},
+                                                 {QStringLiteral("remotefile"), remoteFile},
+                                                 {QStringLiteral("remotename"), remoteDisplayName(info)}}));
+    }
+    // Only a tool that saved a result is asked about; a common file it never wrote changes nothing.
+    const QFileInfo merged(commonFile);
+    if (!merged.exists() || (before.isValid() && merged.lastModified() <= before))
+        return;
+    if (KestMessageBox::ask(KestMessageBox::Warning, this, QStringLiteral("Save Merge"), QStringLiteral("Save Merge"),
+                            QStringLiteral("Do you want to overwrite ") + localFile + QStringLiteral(" with the merged file"),
+                            int(KestDialog::Yes) | KestDialog::DefaultButton, int(KestDialog::No) | KestDialog::EscapeButton)
+        != KestDialog::Yes)
+        return;
+    // The merged text reaches the local name by a rename beside it: a failed copy loses nothing.
+    const QString beside = localFile + QStringLiteral(".merge-") + QString::number(QCoreApplication::applicationPid());
+    QFile::remove(beside);
+    if (!QFile::copy(commonFile, beside) || std::rename(QFile::encodeName(beside).constData(),
+                                                     QFile::encodeName(localFile).constData()) != 0) {
+        QFile::remove(beside);
+        KestMessageBox::ask(KestMessageBox::Critical, this, QStringLiteral("Save Merge"), QStringLiteral("Save Merge"),
+                            QStringLiteral("Cannot write ") + localFile, KestDialog::OkOnly);
+        return;
+    }
+    {
+        SourceControlLock lock(*this);
+        provider->markMerged(relative.constData(), info.remoteRevision.toUtf8().constData());
+    }
+    setItemStatus(item, ProjectItem::UpdateSourceControl);
+}
+
+void ProjectWindow::vcsShowSourceControlExplorer()
+{
+    // The repository explorer dialog comes with the source-control windows; the work queue goes on.
+    work.start(0);
+}
+
+void ProjectWindow::configureSourceControl()
+{
+    if (!sccConnected)
+        connectSourceControl();
+}
+
+bool ProjectWindow::statusQueryIdle() const { return !statusQuery || statusQuery->idle(); }
+
+bool ProjectWindow::event(QEvent *event)
+{
+    if (event->type() == SourceControlStatusUpdateEvent::EventType) {
+        sourceControlStatusReceived(*static_cast<SourceControlStatusUpdateEvent *>(event));
+        return true;
+    }
+    return KestDockWindow::event(event);
+}
+
+QString ProjectWindow::sourceControlText() const
+{
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        if (auto *item = dynamic_cast<ProjectItem *>(*it);
+            item && item->element()
+            && (item->kind() == ProjectItemKind::File || item->kind() == ProjectItemKind::Solution))
+            rows.append(QFileInfo(item->path()).fileName() + QStringLiteral(": ") + item->sourceControlInfo().statusName);
+    return rows.join(u'|');
+}
+
+const std::vector<std::unique_ptr<PropertyClass>> &ProjectWindow::sourceControlPropertyClasses()
+{
+    if (!sccClasses.empty())
+        return sccClasses;
+    const QString page = QStringLiteral("Source Control");
+    const QString group = QStringLiteral("(Source Control Status)");
+    const struct {
+        const char *name;
+        bool boolean;
+        const char *shortText;
+        QString longText;
+    } classes[] = {
+        {"sccs_provider_name", false, "Provider", QStringLiteral("The source control provider")},
+        {"sccs_status", false, "Kestrum Status",
+         QStringLiteral("The source control status of the local file as viewed by ") + productTitle() + u'.'},
+        {"sccs_provider_status", false, "Provider Status",
+         QStringLiteral("The source control status of the local file reported by the provider.")},
+        {"sccs_locked", true, "Status: Locked?", QStringLiteral("Is the file locked in the repository?")},
+        {"sccs_in_conflict", true, "Status: In Conflict?", QStringLiteral("Does the local file conflict with updates received?")},
+        {"sccs_update_available", true, "Status: Update Available?",
+         QStringLiteral("Is there a more recent copy in the repository?")},
+        {"sccs_different", true, "Status: Modified?", QStringLiteral("Does the local file differ from the repository?")},
+        {"sccs_file_path", false, "Path: Repository", QStringLiteral("The item's path in the repository.")},
+        {"sccs_working_file_path", false, "Path: Working Copy", QStringLiteral("The item's path in the working copy.")},
+        {"sccs_relative_file_path", false, "Path: Relative",
+         QStringLiteral("The item's path relative to the repository root.")},
+        {"sccs_local_revision", false, "Revision: Local", QStringLiteral("The local revision of the file.")},
+        {"sccs_remote_revision", false, "Revision: Remote", QStringLiteral("The remote revision of the file.")},
+        {"sccs_last_author", false, "Last Author", QStringLiteral("The author of the last check in or commit.")},
+    };
+    for (const auto &c : classes) {
+        auto made = std::make_unique<PropertyClass>(QLatin1String(c.name),
+                                                    c.boolean ? int(PropertyClass::Boolean) : int(PropertyClass::String),
+                                                    page, group, QLatin1String(c.shortText), c.longText);
+        const QLatin1String name(c.name);
+        if (name == QLatin1String("sccs_provider_name") || name == QLatin1String("sccs_last_author"))
+            made->setReadOnly(true);
+        sccClasses.push_back(std::move(made));
+    }
+    return sccClasses;
+}
+
+std::vector<std::unique_ptr<PropertyValue>> ProjectWindow::sourceControlProperties(ProjectItem *item)
+{
+    std::vector<std::unique_ptr<PropertyValue>> values;
+    if (!item || !sccConnected || item->sourceControlInfo().kind == ProjectItemInfo::NotControllable)
+        return values;
+    const auto &classes = sourceControlPropertyClasses();
+    QMutexLocker locker(&sourceControl().mutex());
+    const ProjectItemInfo &info = item->sourceControlInfo();
+    SourceCodeControlSystem *host = sccHost ? sccHost() : nullptr;
+    const QString provider = host && host->activeProvider() ? host->activeProvider()->name : QStringLiteral("None");
+    const auto yesNo = [&info](int flag) { return (info.flags & flag) ? QStringLiteral("Yes") : QStringLiteral("No"); };
+    const QString texts[] = {provider,
+                             info.statusName,
+                             info.providerStatus,
+                             yesNo(Locked),
+                             yesNo(InConflict),
+                             yesNo(UpdateAvailable),
+                             yesNo(Modified),
+                             remoteDisplayName(info),
+                             item->path(),
+                             info.relativePath,
+                             info.localRevision,
+                             info.remoteRevision,
+                             info.lastAuthor};
+    for (size_t i = 0; i < classes.size(); ++i)
+        values.push_back(std::make_unique<SimplePropertyValue>(classes[i].get(), texts[i]));
+    return values;
+}
+
+void ProjectWindow::sourceControlFileSaved(const QString &path)
+{
+    if (!sccConnected)
+        return;
+    ProjectItem *item = findFileItem(path);
+    if (!item || item->sourceControlInfo().kind == ProjectItemInfo::NotControllable
+        || item->sourceControlInfo().relativePath.isEmpty())
+        return;
+    bool refreshed = true;
+    QString failure;
+    if (SourceCodeControlSystemProviderInterface *provider = sourceControlProvider()) {
+        SourceControlLock lock(*this);
+        const QByteArray relative = item->sourceControlInfo().relativePath.toUtf8();
+        refreshed = provider->refreshFileStatus(relative.constData());
+        if (!refreshed)
+            failure = QString::fromUtf8(provider->messageText());
+    }
+    if (!refreshed)
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Source control operation failed"),
+                            QStringLiteral("Source control operation failed\n\nError:\n\n") + failure, KestDialog::OkOnly);
+    requerySourceControlPath(path);
+    work.start(0);
+    refresh(false);
+}
+
+void ProjectWindow::requerySourceControlPath(const QString &path)
+{
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        if (auto *item = dynamic_cast<ProjectItem *>(*it);
+            item && item->element() && item->path() == path
+            && item->sourceControlInfo().kind != ProjectItemInfo::NotControllable)
+            setItemStatus(item, ProjectItem::UpdateSourceControl);
+}
+
+void ProjectWindow::updateSourceControlActions()
+{
+    const auto enable = [](const char *name, bool on) {
+        if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
+            command->setEnabled(on);
+    };
+    SourceCodeControlSystem *host = sccHost ? sccHost() : nullptr;
+    bool loaded = false;
+    if (host)
+        for (const auto &record : host->providers())
+            loaded = loaded || record->provider;
+    enable("SourceControlConfigure", loaded);
+    enable("SourceControlRefresh", sccConnected);
+    ProjectItem *item = sccConnected ? currentProjectItem() : nullptr;
+    const ProjectItemInfo *info = item ? &item->sourceControlInfo() : nullptr;
+    enable("SourceControlCompare", info && (info->flags & Modified));
+    const PropertyValue *merge = shell.setting(QStringLiteral("Environment/Source Code Control/MergeCommand"));
+    enable("SourceControlMerge", info && merge && !merge->toStringList(false).isEmpty());
+    enable("SourceControlShowHistory", info && info->kind == ProjectItemInfo::ControlledKind);
+}
+
+QPixmap ProjectWindow::annotateSourceControl(const QPixmap &icon, const ProjectItemInfo &info)
+{
+    if (!sccConnected || icon.isNull()
+        || (info.kind != ProjectItemInfo::ControlledKind && info.kind != ProjectItemInfo::NotControlled))
+        return icon;
+    QPixmap annotated = icon;
+    QPainter painter(&annotated);
+    const QSize size = annotated.deviceIndependentSize().toSize();
+    const int side = std::max(7, size.width() * 3 / 5);
+    painter.drawPixmap(QRect(size.width() - side, size.height() - side, side, side), statusPixmap(statusMarks, info));
+    painter.end();
+    return annotated;
+}

@@ -1,0 +1,64 @@
+#!/bin/sh
+# Source control in the explorer in kestrum, with the real git, on a copy of examples/blinklib
+# made a working copy: main.s changed, extra.s added to the index, notes.s unknown to git and a
+# tracked "--help" changed; every row shows the status `git status --porcelain` gives it.
+# With a screenshot directory the tree with its status marks is taken as explorer-scc.png.
+# Usage: explorer-scc.sh <bin directory> <source directory> [screenshot directory]
+set -eu
+bin=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+shots=${3:-}
+. "$source/testing/step-runs.sh"
+command -v git >/dev/null || { echo "git is not installed: skipped"; exit 0; }
+export HOME="$work/home" GIT_CONFIG_NOSYSTEM=1
+mkdir -p "$HOME"
+printf '[user]\n\tname = Test User\n\temail = test@example.invalid\n[init]\n\tdefaultBranch = main\n' >"$HOME/.gitconfig"
+cp -r "$source/examples/blinklib" "$work/"
+wc="$work/blinklib"
+sed -i 's|<file file_name="delay.s" />|<file file_name="delay.s" />\n    <file file_name="extra.s" />|' "$wc/blinklib.kxp"
+sed -i 's|<file file_name="main.s" />|<file file_name="main.s" />\n    <file file_name="notes.s" />\n    <file file_name="--help" />|' \
+  "$wc/blinklib.kxp"
+(cd "$wc" && printf 'help\n' >blink/--help && git init -q . && git add . && git commit -qm initial &&
+  printf '; more\n' >>blink/main.s && printf '; changed\n' >>blink/--help &&
+  printf '; extra\n' >delay/extra.s && git add -- delay/extra.s && printf '; notes\n' >blink/notes.s) ||
+  fail "the working copy could not be made"
+
+tree='$ide_project_explorer'
+cat >"$work/scc.steps" <<STEPS
+until 30000 @main windowTitle BlinkLib
+until 60000 @main updatesEnabled true
+select ProjectListView Project ‘Blink’
+focus ProjectListView
+key Right
+select ProjectListView Project ‘Delay’
+key Right
+until 60000 $tree sourceControlText main.s: Modified
+until 60000 $tree sourceControlText extra.s: Added
+wait 300
+print $tree sourceControlText
+${shots:+select ProjectListView main.s}
+${shots:+wait 300}
+${shots:+shot explorer-scc $tree}
+close
+STEPS
+TARVEX_GUI_STEPS="$work/scc.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
+  timeout 240 "$bin/kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" \
+  -set-setting "Environment/Project Explorer/Show Source Control Column=Yes" \
+  "$wc/blinklib.kxp" >"$work/scc.out" 2>"$work/scc.err" || fail "kestrum ended with $?"
+grep -q "^step: " "$work/scc.err" && fail "a step failed"
+shown=$(grep "^$tree.sourceControlText=" "$work/scc.out" | sed "s/^[^=]*=//")
+[ -n "$shown" ] || fail "no status was printed"
+# git's own words for every file row: what it does not list is clean.
+for f in blink/main.s blink/notes.s blink/--help delay/delay.s delay/extra.s; do
+  code=$(cd "$wc" && git status --porcelain --untracked-files=all -- "$f" | cut -c1-2)
+  case "$code" in
+    "??") want="Not Controlled" ;;
+    A*) want="Added" ;;
+    *M*) want="Modified" ;;
+    "") want="Clean" ;;
+    *) want="?" ;;
+  esac
+  name=$(basename -- "$f")
+  echo "|$shown|" | grep -qF "|$name: $want|" || fail "$f shows not \"$want\" in: $shown"
+done
+echo ok
