@@ -6,6 +6,8 @@
 
 #include "core/FindParameters.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/scc/SourceControl.h"
+#include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/SessionController.h"
@@ -197,7 +199,18 @@ void KestWindow::debugRestartClicked()
     abstractOperation("debugRestartClicked");
 }
 
-void KestWindow::runSourceControlOperation(int) {}
+void KestWindow::runSourceControlOperation(int code)
+{
+    ProjectExplorer *explorer = sessionControl->projectExplorer();
+    if (!explorer)
+        return;
+    SourceControlDialogUi ui(this);
+    ui.setHasSetting(sourceControl().immediateSetting(code) != nullptr);
+    ui.setCompare([explorer](SourceControlItem *item) { explorer->compareWithSourceControl(item); });
+    ui.setRequery([explorer](SourceControlItem *item) { explorer->requerySourceControlStatus(item); });
+    ui.setRestartRefreshTimer([explorer] { explorer->restartSourceControlRefresh(); });
+    explorer->runSourceControlOnSelectedItems(code, ui);
+}
 
 void KestWindow::updateEditor() {}
 
