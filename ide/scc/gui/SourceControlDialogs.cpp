@@ -57,6 +57,7 @@ SourceCodeControlMultiDialog::SourceCodeControlMultiDialog(QWidget *parent, int 
     m_list->setColumnCount(3);
     m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Path")});
     m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);  // rows drawn whole, with their status pictures
     m_list->header()->setStretchLastSection(true);
     filesLabel->setBuddy(m_list);
     layout->addWidget(filesLabel);
