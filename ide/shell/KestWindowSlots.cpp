@@ -6,8 +6,7 @@
 
 #include "core/FindParameters.h"
 #include "ide/editor/CodeEdit.h"
-#include "ide/scc/SourceControl.h"
-#include "ide/scc/gui/SourceControlDialogs.h"
+#include "ide/scc/SourceControlOperations.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/SessionController.h"
@@ -204,12 +203,8 @@ void KestWindow::runSourceControlOperation(int code)
     ProjectExplorer *explorer = sessionControl->projectExplorer();
     if (!explorer)
         return;
-    SourceControlDialogUi ui(this);
-    ui.setHasSetting(sourceControl().immediateSetting(code) != nullptr);
-    ui.setCompare([explorer](SourceControlItem *item) { explorer->compareWithSourceControl(item); });
-    ui.setRequery([explorer](SourceControlItem *item) { explorer->requerySourceControlStatus(item); });
-    ui.setRestartRefreshTimer([explorer] { explorer->restartSourceControlRefresh(); });
-    explorer->runSourceControlOnSelectedItems(code, ui);
+    if (std::unique_ptr<SourceControlOperationUi> ui = dialogs().createSourceControlOperationUi(this, code, *explorer))
+        explorer->runSourceControlOnSelectedItems(code, *ui);
 }
 
 void KestWindow::updateEditor() {}

@@ -1,20 +1,13 @@
-// The main window's source-control commands: the explorer's items run through the real
-// multi-item dialog (over the main window) and failure box, and what the run touched goes
-// back to the explorer.
+// The main window's source-control commands: the dialog set's answers for the code, made over
+// the main window, are handed to the explorer, which runs the operation on its items.
 
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/SourceControlOperations.h"
-#include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/testing/TestKestWindow.h"
-#include "kit/KestLineEdit.h"
-#include "kit/KestListView.h"
 #include "ShellTestSupport.h"
 
 #include <QApplication>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -109,67 +102,63 @@ SourceControlItem modifiedItem(const char *path)
     return item;
 }
 
-// Runs each step on the next modal window that comes up, in order.
-void answerModals(QList<std::function<void(QWidget *)>> steps)
-{
-    if (steps.isEmpty())
-        return;
-    QTimer::singleShot(20, qApp, [steps]() mutable {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            answerModals(steps);
-            return;
-        }
-        const auto step = steps.takeFirst();
-        step(modal);
-        answerModals(steps);
-    });
-}
+// Ticks every row, types the comment and records what the run asked.
+class SccCommandUi : public SourceControlOperationUi {
+public:
+    QStringList *log;
+    explicit SccCommandUi(QStringList *record) : log(record) {}
+    bool execDialog(int code, const std::vector<SourceControlItem *> &rows, std::vector<bool> &checked,
+                    QString &comment, bool &) override
+    {
+        *log << QStringLiteral("dialog %1 rows %2").arg(code).arg(rows.size());
+        checked.assign(rows.size(), true);
+        comment = QStringLiteral("Tidy up");
+        return true;
+    }
+    bool askFailure(const QString &text, const QString &) override
+    {
+        *log << text;
+        return false;
+    }
+    void showFailure(const QString &text, const QString &) override { *log << text; }
+    void requery(SourceControlItem *item) override { *log << QStringLiteral("requery ") + item->status.relativePath; }
+};
+
+class SccCommandDialogs : public ShellDialogs {
+public:
+    QStringList log;
+    QWidget *parent = nullptr;
+    std::unique_ptr<SourceControlOperationUi> createSourceControlOperationUi(QWidget *over, int code,
+                                                                          ProjectExplorer &) override
+    {
+        parent = over;
+        log << QStringLiteral("ui %1").arg(code);
+        return std::make_unique<SccCommandUi>(&log);
+    }
+};
 
 } // namespace
 
 struct SourceControlCommands : MainWindowTest<SccCommandWindow> {};
 
-TEST_F(SourceControlCommands, CommitAsksOverTheMainWindowAndStopsAtACancelledFailure)
+TEST_F(SourceControlCommands, TheDialogSetsAnswersReachTheExplorersRun)
 {
     SccCommandWindow &window = make();
-    window.explorer.items = {modifiedItem("bad.c"), modifiedItem("good.c"), modifiedItem("later.c")};
-    QString dialogName, parentName, title;
-    QWidget *dialogParent = nullptr;
-    QString failureSeen;
-    answerModals({[&](QWidget *modal) {
-                      auto *dialog = qobject_cast<SourceCodeControlMultiDialog *>(modal);
-                      ASSERT_NE(dialog, nullptr);
-                      dialogName = dialog->objectName();
-                      dialogParent = dialog->parentWidget();
-                      ASSERT_NE(dialog->showNextTimeBox(), nullptr);  // Commit has its setting
-                      KestListView *list = dialog->fileList();
-                      ASSERT_EQ(list->topLevelItemCount(), 3);
-                      const QRect row = list->visualItemRect(list->topLevelItem(1));
-                      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
-                      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
-                      QTest::keyClicks(dialog->commentEdit(), QStringLiteral("  Tidy up  "));
-                      QTest::mouseClick(dialog->button(KestDialog::Ok), Qt::LeftButton);
-                  },
-                  [&](QWidget *box) {
-                      for (QLabel *label : box->findChildren<QLabel *>())
-                          failureSeen += label->text() + QLatin1Char('|');
-                      for (QPushButton *b : box->findChildren<QPushButton *>())
-                          if (QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Cancel"))
-                              b->click();
-                  }});
+    // The plain dialog set has no dialogs: nothing runs.
     window.runSourceControlOperation(SccCommit);
+    EXPECT_TRUE(window.explorer.codes.isEmpty());
 
-    EXPECT_EQ(window.explorer.codes, QList<int>{SccCommit});
-    EXPECT_EQ(dialogName, QStringLiteral("SourceCodeControlMultiDialog"));
-    EXPECT_EQ(dialogParent, &window);
-    EXPECT_EQ(window.explorer.compared, QStringList{QStringLiteral("good.c")});
-    // The first file failed and Cancel in its box stopped the run there.
+    auto dialogs = std::make_unique<SccCommandDialogs>();
+    SccCommandDialogs *set = dialogs.get();
+    window.setDialogs(std::move(dialogs));
+    window.explorer.items = {modifiedItem("bad.c"), modifiedItem("good.c")};
+    window.runSourceControlOperation(SccCommit | SccRecursive);
+    EXPECT_EQ(window.explorer.codes, QList<int>{SccCommit | SccRecursive});
+    EXPECT_EQ(set->parent, &window);
+    // The failure on the first file was cancelled: the second never ran, both are queried again.
+    EXPECT_EQ(set->log, (QStringList{QStringLiteral("ui 16"), QStringLiteral("dialog 16 rows 2"),
+                                     QStringLiteral("Commit failed on /work/bad.c"), QStringLiteral("requery bad.c"),
+                                     QStringLiteral("requery good.c")}));
     EXPECT_EQ(window.explorer.provider.commits, QStringList{QStringLiteral("bad.c:Tidy up")});
-    EXPECT_TRUE(failureSeen.contains(QStringLiteral("Commit failed on /work/bad.c"))) << failureSeen.toStdString();
-    EXPECT_TRUE(failureSeen.contains(QStringLiteral("refused"))) << failureSeen.toStdString();
     EXPECT_FALSE(window.explorer.result);
-    // Every ticked row is asked about again, whether it ran or not.
-    EXPECT_EQ(window.explorer.requeried.size(), 3);
-    QTRY_COMPARE_WITH_TIMEOUT(window.explorer.restarts, 1, 5000);
 }

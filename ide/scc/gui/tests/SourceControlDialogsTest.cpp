@@ -8,10 +8,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -51,7 +55,12 @@ public:
     bool lock(const char *, const char *) override { return true; }
     bool unlock(const char *) override { return true; }
     bool resolved(const char *) override { return true; }
-    bool commit(const char *, const char *) override { return true; }
+    QStringList commits;
+    bool commit(const char *path, const char *comment) override
+    {
+        commits << QString::fromUtf8(path) + QLatin1Char(':') + QString::fromUtf8(comment ? comment : "(none)");
+        return QByteArray(path) != "bad.c";
+    }
     bool markMerged(const char *, const char *) override { return false; }
     bool remove(const char *) override { return true; }
     const char *browseRoot() override { return ""; }
@@ -91,6 +100,23 @@ SourceControlItem item(const char *path, int flags, bool visible = true)
 }
 
 QPushButton *firstButton(KestDialog &dialog) { return dialog.button(KestDialog::Ok); }
+
+// Runs each step on the next modal window that comes up, in order.
+void answerModals(QList<std::function<void(QWidget *)>> steps)
+{
+    if (steps.isEmpty())
+        return;
+    QTimer::singleShot(20, qApp, [steps]() mutable {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            answerModals(steps);
+            return;
+        }
+        const auto step = steps.takeFirst();
+        step(modal);
+        answerModals(steps);
+    });
+}
 
 } // namespace
 
@@ -241,6 +267,48 @@ TEST(SourceControlDialogs, FailedLoginReopensWithTheTextsAsTyped)
                                       }));
     EXPECT_EQ(login.userName, before.userName);
     EXPECT_EQ(provider.tried.size(), 2u);
+}
+
+// A run shown for real: the dialog over its parent, a double click comparing, the comment
+// typed, and Cancel in the failure box of the first file stopping the run there.
+TEST(SourceControlDialogs, RunStopsAtACancelledFailureBox)
+{
+    ensureWidgets();
+    QWidget window;
+    LoginProvider provider;
+    std::vector<SourceControlItem> items = {item("bad.c", Controlled | Modified), item("good.c", Controlled | Modified)};
+    SourceControlDialogUi ui(&window);
+    QStringList compared, requeried;
+    ui.setCompare([&](SourceControlItem *i) { compared << i->status.relativePath; });
+    ui.setRequery([&](SourceControlItem *i) { requeried << i->status.relativePath; });
+    QWidget *dialogParent = nullptr;
+    QString failureSeen;
+    answerModals({[&](QWidget *modal) {
+                      auto *dialog = qobject_cast<SourceCodeControlMultiDialog *>(modal);
+                      ASSERT_NE(dialog, nullptr);
+                      dialogParent = dialog->parentWidget();
+                      KestListView *list = dialog->fileList();
+                      ASSERT_EQ(list->topLevelItemCount(), 2);
+                      const QRect row = list->visualItemRect(list->topLevelItem(1));
+                      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+                      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+                      QTest::keyClicks(dialog->commentEdit(), QStringLiteral("  Tidy up  "));
+                      QTest::mouseClick(dialog->button(KestDialog::Ok), Qt::LeftButton);
+                  },
+                  [&](QWidget *box) {
+                      for (QLabel *label : box->findChildren<QLabel *>())
+                          failureSeen += label->text() + QLatin1Char('|');
+                      for (QPushButton *b : box->findChildren<QPushButton *>())
+                          if (QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Cancel"))
+                              b->click();
+                  }});
+    EXPECT_FALSE(runSourceControlOperation(SccCommit, {&items[0], &items[1]}, nullptr, ui, &provider));
+    EXPECT_EQ(dialogParent, &window);
+    EXPECT_EQ(compared, QStringList{QStringLiteral("good.c")});
+    EXPECT_EQ(provider.commits, QStringList{QStringLiteral("bad.c:Tidy up")});
+    EXPECT_TRUE(failureSeen.contains(QStringLiteral("Commit failed on /w/bad.c"))) << failureSeen.toStdString();
+    EXPECT_TRUE(failureSeen.contains(QStringLiteral("authentication failed"))) << failureSeen.toStdString();
+    EXPECT_EQ(requeried, (QStringList{QStringLiteral("bad.c"), QStringLiteral("good.c")}));
 }
 
 class SourceControlDialogsGit : public LiveClientFixture {
