@@ -7,6 +7,7 @@
 #include "core/FindParameters.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/scc/SourceControlOperations.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/SessionController.h"
@@ -200,7 +201,14 @@ void KestWindow::debugRestartClicked()
     abstractOperation("debugRestartClicked");
 }
 
-void KestWindow::runSourceControlOperation(int) {}
+void KestWindow::runSourceControlOperation(int code)
+{
+    ProjectExplorer *explorer = sessionControl->projectExplorer();
+    if (!explorer)
+        return;
+    if (std::unique_ptr<SourceControlOperationUi> ui = dialogs().createSourceControlOperationUi(this, code, *explorer))
+        explorer->runSourceControlOnSelectedItems(code, *ui);
+}
 
 void KestWindow::updateEditor() {}
 

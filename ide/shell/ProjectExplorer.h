@@ -11,6 +11,8 @@ class ProjectElement;
 class ProjectLoadProgressInterface;
 class ProjectSystem;
 class QWidget;
+class SourceControlItem;
+class SourceControlOperationUi;
 class SourceControlStatusUpdateEvent;
 
 class ProjectExplorer {
@@ -73,6 +75,15 @@ public:
                                     const QString & /*filter*/, bool /*recurse*/, const QString & /*exclude*/)
     {
     }
+    // A source-control command on the selection: the explorer gathers its items (with the
+    // Recursive bit also every file below them, each once) and runs the operation with the
+    // code's confirmation setting, asking `ui`. Nothing to do without a tree under source control.
+    virtual void runSourceControlOnSelectedItems(int /*code*/, SourceControlOperationUi & /*ui*/) {}
+    // A row of an operation's dialog was double-clicked: its file against the repository's copy.
+    virtual void compareWithSourceControl(SourceControlItem * /*item*/) {}
+    // An operation touched the item: its status is asked again, and the refresh timer restarts.
+    virtual void requerySourceControlStatus(SourceControlItem * /*item*/) {}
+    virtual void restartSourceControlRefresh() {}
 };
 
 class StandardProjectExplorer : public ProjectExplorer {

@@ -1,5 +1,6 @@
 #include "ide/shell/ShellDialogs.h"
 
+#include "ide/scc/SourceControlOperations.h"
 #include "project/explorer/ProjectOpenDialog.h"
 
 #include <QDialog>
@@ -13,6 +14,11 @@ int ShellDialogs::execPackageManager(const PackageManagerPresets &) { return QDi
 QWidget *ShellDialogs::createHistoryView(HistoryManager *, const QString &) { return nullptr; }
 
 QWidget *ShellDialogs::createGotoSymbolPopup(QWidget *) { return nullptr; }
+
+std::unique_ptr<SourceControlOperationUi> ShellDialogs::createSourceControlOperationUi(QWidget *, int, ProjectExplorer &)
+{
+    return nullptr;
+}
 
 void ShellDialogs::execVerifyDiff(const QString &, LoadFileSections &, const QString &, LoadFileSections &) {}
 

@@ -6,11 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class HistoryManager;
 class LoadFileSections;
 class PrintInterface;
+class ProjectExplorer;
 class QPrinter;
 class QWidget;
+class SourceControlOperationUi;
 class VirtualStoreSources;
 
 class ShellDialogs {
@@ -32,6 +36,10 @@ public:
     virtual QWidget *createHistoryView(HistoryManager *list, const QString &title);
     // The go-to-symbol popup over the editor group's widget; null for none.
     virtual QWidget *createGotoSymbolPopup(QWidget *parent);
+    // What a source-control operation of the code run from the parent asks (its dialog, failure
+    // boxes) and hands back to the explorer (compare, status queries); null: nothing is run.
+    virtual std::unique_ptr<SourceControlOperationUi> createSourceControlOperationUi(QWidget *parent, int code,
+                                                                                  ProjectExplorer &explorer);
     virtual void execVerifyDiff(const QString &firstName, LoadFileSections &first, const QString &secondName,
                                 LoadFileSections &second);
     virtual void execPrintPreview(PrintInterface *printable);

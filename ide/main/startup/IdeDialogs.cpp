@@ -7,10 +7,13 @@
 #include "ide/search/gui/diff/DiffDialog.h"
 #include "ide/search/gui/diff/DiffDocument.h"
 #include "ide/help/gui/IdePlaceSources.h"
+#include "ide/scc/SourceControl.h"
+#include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/search/gui/QuickOpenDialog.h"
 #include "ide/search/gui/find/FindFilesDialog.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/ProjectExplorer.h"
 #include "ide/windows/EnvironmentOptionsDialog.h"
 #include "ide/windows/GotoSymbolDialog.h"
 #include "ide/windows/SourceBrowserSymbols.h"
@@ -39,6 +42,17 @@ public:
 IdeDialogs::IdeDialogs(KestWindow *window) : m_window(window), m_symbols(std::make_unique<UnindexedSymbols>()) {}
 
 IdeDialogs::~IdeDialogs() = default;
+
+std::unique_ptr<SourceControlOperationUi> IdeDialogs::createSourceControlOperationUi(QWidget *parent, int code,
+                                                                                    ProjectExplorer &explorer)
+{
+    auto ui = std::make_unique<SourceControlDialogUi>(parent);
+    ui->setHasSetting(sourceControl().immediateSetting(code) != nullptr);
+    ui->setCompare([&explorer](SourceControlItem *item) { explorer.compareWithSourceControl(item); });
+    ui->setRequery([&explorer](SourceControlItem *item) { explorer.requerySourceControlStatus(item); });
+    ui->setRestartRefreshTimer([&explorer] { explorer.restartSourceControlRefresh(); });
+    return ui;
+}
 
 QWidget *IdeDialogs::createGotoSymbolPopup(QWidget *parent)
 {

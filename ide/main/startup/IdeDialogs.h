@@ -21,6 +21,9 @@ public:
     ~IdeDialogs() override;
 
     QWidget *createGotoSymbolPopup(QWidget *parent) override;
+    // The source-control dialogs over the main window; compare and status queries go to the explorer.
+    std::unique_ptr<SourceControlOperationUi> createSourceControlOperationUi(QWidget *parent, int code,
+                                                                          ProjectExplorer &explorer) override;
     // The toolbar search's results, grouped by the window that found each.
     QWidget *createHistoryView(HistoryManager *list, const QString &title) override;
     // The popup on "Solution Files" over the anchor (the editor in front); a chosen file opens

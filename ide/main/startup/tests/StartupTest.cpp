@@ -5,6 +5,9 @@
 
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/HistoryMenus.h"
+#include "ide/main/startup/IdeDialogs.h"
+#include "ide/scc/gui/SourceControlDialogs.h"
+#include "ide/shell/ProjectExplorer.h"
 #include "ide/main/startup/IdeMain.h"
 #include "ide/main/startup/KestWindowLanguageHost.h"
 #include "ide/scc/gui/PendingChangesWindow.h"
@@ -1077,4 +1080,26 @@ TEST_F(StartupWindowTest, TheDisassemblyWindowServesTheDebugCommands)
     editor->toggleBreakpoint();
     EXPECT_EQ(editor->lineBreakpointState(line, nullptr, nullptr), 1);
     window->setState(KestWindow::Idle);
+}
+
+// The IDE's dialog set answers a source-control run with the real dialogs over the window, and
+// what the run hands back reaches the explorer.
+TEST(StartupSourceControl, TheDialogSetGivesTheDialogsAndTellsTheExplorer)
+{
+    startupApp();
+    class Explorer : public StandardProjectExplorer {
+    public:
+        Explorer() : StandardProjectExplorer(nullptr) {}
+        void compareWithSourceControl(SourceControlItem *item) override { seen << "compare " + item->fullPath; }
+        void requerySourceControlStatus(SourceControlItem *item) override { seen << "requery " + item->fullPath; }
+        QStringList seen;
+    } explorer;
+    QWidget window;
+    IdeDialogs dialogs(nullptr);
+    std::unique_ptr<SourceControlOperationUi> ui = dialogs.createSourceControlOperationUi(&window, SccCommit, explorer);
+    ASSERT_NE(dynamic_cast<SourceControlDialogUi *>(ui.get()), nullptr);
+    SourceControlItem item;
+    item.fullPath = QStringLiteral("/w/a.c");
+    ui->requery(&item);
+    EXPECT_EQ(explorer.seen, QStringList{QStringLiteral("requery /w/a.c")});
 }
