@@ -109,13 +109,14 @@ void forEachExpression(Stmt *statement, const Function &function)
         statement->visitExpressions(each);
 }
 
-// The one value every element of an initialiser's image holds, when there is one: the image
-// of an aggregate whose elements are numbers of the given size, all alike.
-bool uniformImage(Compilation &comp, SymbolEntry *image, long elementSize, long objectSize, std::int64_t &value)
+// The items of an initialiser's image: those after its marker in the fragment that holds it;
+// false when the image has no marker in the unit's module.
+bool imageItems(const Compilation &comp, SymbolEntry *image, VobjList<VobjInsn *>::iterator &first,
+                VobjList<VobjInsn *>::iterator &end)
 {
     VobjSymbol *symbol = objectSymbolOf(image);
     auto *where = symbol ? vobjCast<VobjMarkerExpr>(symbol->value) : nullptr;
-    if (!where || !comp.module.module || elementSize <= 0)
+    if (!where || !comp.module.module)
         return false;
     for (VobjSection *section : comp.module.module->sections)
         for (VobjFragment *fragment : section->fragments) {
@@ -123,18 +124,30 @@ bool uniformImage(Compilation &comp, SymbolEntry *image, long elementSize, long 
             const auto marker = std::find(items.begin(), items.end(), static_cast<VobjInsn *>(where->marker));
             if (marker == items.end())
                 continue;
-            long bytes = 0;
-            for (auto i = marker + 1; i != items.end() && bytes < objectSize; ++i) {
-                auto *data = vobjCast<VobjDefBytesInsn>(*i);
-                auto *number = data ? vobjCast<VobjConstExpr>(data->value()) : nullptr;
-                if (!number || data->width != elementSize || (bytes > 0 && number->value != value))
-                    return false;
-                value = number->value;
-                bytes += data->width;
-            }
-            return bytes == objectSize;
+            first = marker + 1;
+            end = items.end();
+            return true;
         }
     return false;
+}
+
+// The one value every element of an initialiser's image holds, when there is one: the image
+// of an aggregate whose elements are numbers of the given size, all alike.
+bool uniformImage(Compilation &comp, SymbolEntry *image, long elementSize, long objectSize, std::int64_t &value)
+{
+    VobjList<VobjInsn *>::iterator i, end;
+    if (elementSize <= 0 || !imageItems(comp, image, i, end))
+        return false;
+    long bytes = 0;
+    for (; i != end && bytes < objectSize; ++i) {
+        auto *data = vobjCast<VobjDefBytesInsn>(*i);
+        auto *number = data ? vobjCast<VobjConstExpr>(data->value()) : nullptr;
+        if (!number || data->width != elementSize || (bytes > 0 && number->value != value))
+            return false;
+        value = number->value;
+        bytes += data->width;
+    }
+    return bytes == objectSize;
 }
 
 // Aggregate locals (arrays, structures, unions) reached only at constant places, each place
@@ -540,32 +553,22 @@ private:
     // The image's number at a place, when one item of its data holds exactly that place.
     bool imageNumber(SymbolEntry *image, long offset, long size, std::int64_t &value) const
     {
-        VobjSymbol *symbol = objectSymbolOf(image);
-        auto *where = symbol ? vobjCast<VobjMarkerExpr>(symbol->value) : nullptr;
-        if (!where || !m_comp.module.module)
+        VobjList<VobjInsn *>::iterator i, end;
+        if (!imageItems(m_comp, image, i, end))
             return false;
-        for (VobjSection *section : m_comp.module.module->sections)
-            for (VobjFragment *fragment : section->fragments) {
-                auto &items = fragment->items;
-                const auto marker = std::find(items.begin(), items.end(), static_cast<VobjInsn *>(where->marker));
-                if (marker == items.end())
-                    continue;
-                long at = 0;
-                for (auto i = marker + 1; i != items.end() && at <= offset; ++i) {
-                    auto *data = vobjCast<VobjDefBytesInsn>(*i);
-                    if (!data)
-                        return false;
-                    if (at == offset) {
-                        auto *number = vobjCast<VobjConstExpr>(data->value());
-                        if (!number || data->width != size)
-                            return false;
-                        value = number->value;
-                        return true;
-                    }
-                    at += data->width;
-                }
+        for (long at = 0; i != end && at <= offset; ++i) {
+            auto *data = vobjCast<VobjDefBytesInsn>(*i);
+            if (!data)
                 return false;
+            if (at == offset) {
+                auto *number = vobjCast<VobjConstExpr>(data->value());
+                if (!number || data->width != size)
+                    return false;
+                value = number->value;
+                return true;
             }
+            at += data->width;
+        }
         return false;
     }
 
