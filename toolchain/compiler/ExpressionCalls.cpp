@@ -26,11 +26,14 @@ bool passedInRegisters(const ExprTree *arg)
     return isScalar(t) || isEnum(t);
 }
 
+// A && or || evaluated for its effects alone keeps its jumps, and a short circuit first moves
+// whatever waits in R12-R15 elsewhere: the arguments placed there before it would stay behind.
 bool containsCallOrConditional(Compilation &comp, const ExprTree *t)
 {
     if (!t)
         return false;
-    if (generic(t->op) == COND || !isCallFree(comp, t))
+    const int g = generic(t->op);
+    if (g == COND || g == AND || g == OR || !isCallFree(comp, t))
         return true;
     return containsCallOrConditional(comp, t->kids[0]) || containsCallOrConditional(comp, t->kids[1]);
 }
