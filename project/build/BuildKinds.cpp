@@ -3,6 +3,7 @@
 #include "project/build/Builder.h"
 #include "project/model/StandardProjectSystem.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 BuildKind StandardProjectSystem::nodeBuildKind(ProjectElement *node, const QString &configuration)
@@ -211,6 +212,28 @@ void StandardProjectSystem::stepInputs(ProjectElement *node, const QString &conf
     } else if (kind == BuildKind::Archive) {
         collectObjectFiles(firstChild(node), configuration, list, true, flags);
     }
+}
+
+QStringList StandardProjectSystem::sourceDependencies(ProjectElement *node, const QString &configuration)
+{
+    if (!isFile(node))
+        return {};
+    const BuildKind kind = nodeBuildKind(node, configuration);
+    if (!isSourceBuildKind(kind))
+        return {};
+    // A dependency file outlives the object a clean removed; without the object nothing was read.
+    const QString base = projectBaseDirectory(node);
+    const QString out = outputFilePath(kind, node, configuration, false);
+    if (!QFileInfo(QFileInfo(out).isRelative() ? base + QLatin1Char('/') + out : out).isFile())
+        return {};
+    QStringList list;
+    stepInputs(node, configuration, 0, list);
+    for (QString &path : list) {
+        if (QFileInfo(path).isRelative())
+            path = base + QLatin1Char('/') + path;
+        path = QDir::cleanPath(path);
+    }
+    return list;
 }
 
 QStringList StandardProjectSystem::additionalLinkInputs(ProjectElement *node, const QString &configuration)

@@ -531,6 +531,10 @@ public:
     virtual bool generateBuild(ProjectElement *, const QString &, Builder *, Idler *, unsigned) { return false; }
     virtual int countBuildSteps(ProjectElement *, const QString &, unsigned) { return 0; }
     virtual bool isUnityBuildFolder(ProjectElement *, const QString &, unsigned) { return false; }
+    // The files the last build of a source node read, as its object records them (absolute,
+    // the source itself usually among them); empty without a built object, and in flavours
+    // that keep no such record.
+    virtual QStringList sourceDependencies(ProjectElement *, const QString &) { return {}; }
     // The flavour's compile, assemble, link or archive step for the node, emitted on the builder;
     // by default the attached toolchain's, and a failed step without one.
     // The text of the command lines toolCommand would emit now; false when the toolchain

@@ -130,6 +130,7 @@ public:
     void endBuildRun() override;
     virtual void outputFiles(ProjectElement *node, const QString &configuration, QStringList &list);
     virtual void stepInputs(ProjectElement *node, const QString &configuration, unsigned flags, QStringList &list);
+    QStringList sourceDependencies(ProjectElement *node, const QString &configuration) override;
     virtual QStringList additionalLinkInputs(ProjectElement *node, const QString &configuration);
     ProjectElement *findFileOfType(ProjectElement *node, const QString &configuration, const QString &type);
 

@@ -4,7 +4,7 @@
 # each line that holds it under its file with the status of the search, and Return on a hit
 # opens the file at that line, where Find in Document lists the lines of the word at the caret.
 # The hits are grep's over the solution's sources. Then the dialog searches a folder of the
-# repository for find-window.png and find-in-files.png.
+# repository for find-window.png and find-in-files.png. Last, Search Dependencies after a build.
 # Usage: find-in-files.sh <kestrum> <source directory> [screenshot directory]
 set -eu
 kestrum=$1
@@ -100,4 +100,37 @@ files=$(grep -rlF --include='*.cpp' --include='*.h' FindParameters "$source/ide/
 matches=$(grep -rF --include='*.cpp' --include='*.h' FindParameters "$source/ide/search" | wc -l)
 expect find \$ide_find_window.statusText 2 "Search complete $dash $hits matches"
 expect find \$ide_find_window.statusText 3 "Search complete $dash $matches matches in $files files"
+
+# With Search Dependencies on, a search of the solution after a build also reads the header
+# main.c includes from outside the project, which the object records; nothing else holds the word.
+cp -r "$source/examples/helloc" "$work/dep"
+mkdir -p "$work/dep-inc"
+printf '#define HELLO_BOARD 1\n' >"$work/dep-inc/board.h"
+{ printf '#include "../dep-inc/board.h"\n'; cat "$source/examples/helloc/main.c"; } >"$work/dep/main.c"
+run deps -set-setting "Find In Files/Search Dependencies=Yes" "$work/dep/helloc.kxp" <<STEPS
+until 30000 @main windowTitle HelloC
+until 60000 @main updatesEnabled true
+wait 300
+key Alt+F7
+until 120000 #Build_Log treeText Build complete
+modal Ctrl+Shift+F
+until 30000 @modal windowTitle Find in Files
+wait 200
+key Ctrl+A
+type HELLO_BOARD
+set find-in-files-dialog-find-context:flat currentIndex 3
+call @modal contextChanged
+focus find-in-files-dialog-file-types:flat
+key Ctrl+A
+type *.c *.h
+click button1
+until 60000 \$ide_find_window searching false
+wait 300
+print \$ide_find_window statusText
+rows $list
+close
+STEPS
+expect deps \$ide_find_window.statusText 1 "Search complete $dash 1 match in 1 file"
+grep -qF "$list.row=board.h $dash" "$work/deps.out" || fail "no group of the header: $(grep "^$list.row=" "$work/deps.out")"
+grep -qF "/#define HELLO_BOARD 1" "$work/deps.out" || fail "no row for the header's line"
 echo "find in files: ok"

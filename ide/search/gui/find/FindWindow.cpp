@@ -25,8 +25,11 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
+#include <QSet>
 #include <QToolButton>
 
 namespace {
@@ -192,12 +195,26 @@ public:
 
 private:
     QString configuration() const { return w.m_sources.configuration ? w.m_sources.configuration() : QString(); }
+    // The node's own files, then (with dependencies) what the built objects of its sources
+    // record they read: each file once, and only those still on disk.
     QStringList files(ProjectSystem *system, ProjectElement *node, bool dependencies) const
     {
-        // The project system records no dependency list beside the files; the files are the
-        // sources and headers the user put in.
-        (void)dependencies;
-        return system->filePaths(node, configuration(), false);
+        const QString config = configuration();
+        QStringList paths = system->filePaths(node, config, false);
+        if (!dependencies)
+            return paths;
+        QSet<QString> seen;
+        for (const QString &path : paths)
+            seen.insert(QDir::cleanPath(path));
+        QStringList extra;
+        for (ProjectElement *file : system->collectFiles(node))
+            for (const QString &path : system->sourceDependencies(file, config))
+                if (!seen.contains(path) && QFileInfo(path).isFile()) {
+                    seen.insert(path);
+                    extra << path;
+                }
+        extra.sort();
+        return paths + extra;
     }
 
     FindWindow &w;

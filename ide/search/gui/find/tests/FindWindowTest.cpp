@@ -1,7 +1,8 @@
 // The find window and the find in files dialog on real widgets: the rows each context shows,
 // the Find button and Return, the options line, a folder search with its groups, highlights,
 // status and closing row, refining, Return on a hit, what persists across windows, searches of
-// open editors (unsaved text) and replace-all in them, and the dialog's scopes and search.
+// open editors (unsaved text) and replace-all in them, a project search with the dependencies
+// its built objects record, and the dialog's scopes and search.
 #include "ide/search/gui/find/FindFilesDialog.h"
 #include "ide/search/gui/find/FindWindow.h"
 
@@ -24,6 +25,7 @@
 #include "kit/SearchBox.h"
 #include "kit/tests/KitTestApp.h"
 #include "project/build/Bookmark.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 
@@ -112,11 +114,16 @@ protected:
     std::unique_ptr<FindHost> host = std::make_unique<FindHost>();
     QTemporaryDir tree;
 
-    std::unique_ptr<FindWindow> makeWindow()
+    std::unique_ptr<FindWindow> makeWindow(ProjectSystem *projects = nullptr)
     {
         FindWindowSources sources;
         EnvironmentSettings *settings = s.settings.get();
         sources.shell.settings = [settings] { return settings; };
+        if (projects) {
+            sources.shell.projects = [projects] { return projects; };
+            sources.activeProject = [] { return QStringLiteral("P"); };
+            sources.configuration = [] { return QStringLiteral("Debug"); };
+        }
         sources.fileFilters = {QStringLiteral("C Files|c;h"), QStringLiteral("Text Files|txt;log")};
         auto window = std::make_unique<FindWindow>(QStringLiteral("Find And Replace"), QPixmap(),
                                                    QStringLiteral("$ide_find_window"), host.get(),
@@ -559,3 +566,58 @@ TEST_F(FindWindowTest, SearchOfEverythingListsTheWindowsLinksByCategory)
 }
 
 } // namespace
+
+// With Dependencies on, a project search also reads what the built objects of its sources
+// record they included, outside the project too; a source never built adds nothing, whatever
+// dependency file lies beside its missing object.
+TEST_F(FindWindowTest, ProjectSearchWithDependenciesAddsWhatBuiltObjectsRecord)
+{
+    StandardProjectSystem projects{QString(), QStringList(), QString()};
+    ProjectElement *root = projects.newSolution(QStringLiteral("Demo"), tree.path());
+    projects.newConfigurationElement(root, QStringLiteral("Debug"));
+    ProjectElement *project = projects.newProject(root, QStringLiteral("P"), path("P"), QStringLiteral("Executable"));
+    projects.storePropertyValue(project, "build_object_file_name", "Common", "obj/$(InputName).o");
+    for (const char *name : {"main.c", "other.c"}) {
+        auto *file = new ProjectElement(QStringLiteral("file"));
+        project->addChild(file);
+        file->setFileName(QLatin1String(name));
+    }
+    writeFile(path("P/main.c"), "#include \"board.h\"\nint main(void) { return LED; }\n");
+    writeFile(path("P/other.c"), "int other(void) { return 0; }\n");
+    writeFile(path("inc/board.h"), "#define LED 1\n");
+    writeFile(path("inc/extra.h"), "#define LED 2\n");
+    writeFile(path("P/obj/main.o"), "built");
+    // The source is named again, and a header since deleted is skipped.
+    writeFile(path("P/obj/main.d"), "obj/main.o: main.c ../inc/board.h \\\n ../inc/gone.h ../inc/board.h\n");
+    writeFile(path("P/obj/other.d"), "obj/other.o: other.c ../inc/extra.h\n");
+
+    auto w = makeWindow(&projects);
+    host->show();
+    w->show();
+    FindParameters options;
+    options.context = FindParameters::CurrentProject;
+    options.findText = QStringLiteral("LED");
+    options.flags = FindParameters::MatchCase;
+    options.fileTypes = QStringLiteral("*.c;*.h");
+    KestListView *list = w->resultLog()->listView();
+    auto groups = [list] {
+        QStringList names;
+        for (int i = 0; i + 1 < list->topLevelItemCount(); ++i)
+            names << list->topLevelItem(i)->text(0).section(QLatin1Char(' '), 0, 0);
+        return names;
+    };
+
+    w->findInFiles(options);
+    EXPECT_EQ(groups(), QStringList{"main.c"});
+    EXPECT_EQ(w->statusText(), QStringLiteral("Search complete ") + dash() + QStringLiteral(" 1 match in 1 file"));
+
+    options.flags |= FindParameters::Dependencies;
+    w->findInFiles(options);
+    EXPECT_EQ(groups(), (QStringList{"main.c", "board.h"}));
+    EXPECT_EQ(w->statusText(), QStringLiteral("Search complete ") + dash() + QStringLiteral(" 2 matches in 2 files"));
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    auto *hit = static_cast<BuildLogItem *>(list->topLevelItem(1)->child(0));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->text(0), "#define LED 1");
+    EXPECT_EQ(QDir::cleanPath(hit->bookmark().location), QDir::cleanPath(path("inc/board.h")));
+}
