@@ -34,6 +34,7 @@ class SearchBox;
 class SourceCodeControlSystem;
 class SourceCodeControlSystemProviderInterface;
 class SourceControlLog;
+class SourceCodeControlSettingsDialog;
 class SourceControlStatusQuery;
 struct FileStatusRecord;
 class SolutionLoadError;
@@ -453,6 +454,16 @@ public:
     // The row's file against the repository copy of the revision (the remote revision when empty).
     void compareWithRepository(ProjectItem *item, const QString &revision);
     bool statusQueryIdle() const;
+    // ProjectExplorer: an operation on the selection (the Recursive bit adds every file below
+    // it, each once), a compare from an operation's dialog, and the statuses an operation touched.
+    void runSourceControlOnSelectedItems(int code, SourceControlOperationUi &ui) override;
+    void compareWithSourceControl(SourceControlItem *item) override;
+    void requerySourceControlStatus(SourceControlItem *item) override;
+    void restartSourceControlRefresh() override;
+    // The operation's copy of the row.
+    SourceControlItem sourceControlItem(ProjectItem *item) const;
+    // Shows the login dialog (its own exec by default; tests answer it).
+    void setLoginExec(std::function<int(SourceCodeControlSettingsDialog &)> exec) { loginExec = std::move(exec); }
     QString sourceControlText() const;
     // The icon with the row's status mark at its lower right; unchanged while the status is not known.
     QPixmap annotateSourceControl(const QPixmap &icon, const ProjectItemInfo &info);
@@ -555,6 +566,7 @@ private:
     std::function<SourceCodeControlSystem *()> sccHost;
     QPointer<QObject> statusReceiver;
     DiffViewer diffViewer;
+    std::function<int(SourceCodeControlSettingsDialog &)> loginExec;
     std::unique_ptr<SourceControlStatusQuery> statusQuery;
     QMultiHash<QString, ProjectItem *> sccItems;
     // The status marks of column 3, drawn once.

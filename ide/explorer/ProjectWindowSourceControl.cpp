@@ -10,6 +10,7 @@
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/SourceControlLog.h"
 #include "ide/scc/SourceControlStatusQuery.h"
+#include "ide/scc/gui/SourceControlDialogs.h"
 #include "kit/KestMessageBox.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
@@ -26,12 +27,14 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 namespace {
 
@@ -123,10 +126,12 @@ void runToolAndWait(QStringList words)
 // GUI is made under the source-control mutex.
 class ProjectWindow::SourceControlLock {
 public:
-    explicit SourceControlLock(ProjectWindow &window) : w(window)
+    // Held again inside itself (a compare from an operation's dialog) it stays held until the
+    // outermost ends: no background query starts under an open dialog.
+    explicit SourceControlLock(ProjectWindow &window) : w(window), outer(!window.sccLockHeld)
     {
         w.work.stop();
-        if (w.statusQuery)
+        if (outer && w.statusQuery)
             w.statusQuery->waitUntilIdle();
         sourceControl().mutex().lock();
         w.sccLockHeld = true;
@@ -135,11 +140,13 @@ public:
     {
         w.work.start(0);
         sourceControl().mutex().unlock();
-        w.sccLockHeld = false;
+        if (outer)
+            w.sccLockHeld = false;
     }
 
 private:
     ProjectWindow &w;
+    bool outer;
 };
 
 SourceCodeControlSystemProviderInterface *ProjectWindow::sourceControlProvider() const
@@ -503,9 +510,123 @@ void ProjectWindow::vcsShowSourceControlExplorer()
 
 void ProjectWindow::configureSourceControl()
 {
-    if (!sccConnected)
-        connectSourceControl();
+    SourceCodeControlSystem *host = sccHost ? sccHost() : nullptr;
+    ProjectSystem *system = shell.solutionSystem();
+    if (!host || !system || !system->hasSolution())
+        return;
+    const QString directory = QFileInfo(system->solutionFilePath()).absolutePath();
+    RepositoryInfo info;
+    SourceControlProviderRecord *record = nullptr;
+    Credentials credentials;
+    {
+        QMutexLocker locker(&sourceControl().mutex());
+        record = host->findProvider(directory, info);
+        if (!record || !record->provider)
+            return;
+        host->setActiveProvider(record);
+        credentials.userName = sccUserName.toStdString();
+        if (credentials.userName.empty())
+            record->provider->userIdentity(credentials);
+    }
+    // The login dialog comes back after every refusal until the provider accepts or the user
+    // cancels; the password it was given lives only as long as the run.
+    SourceControlDialogUi ui(this);
+    if (!loginToSourceControl(this, ui, record->name, credentials, info, record->provider, loginExec))
+        return;
+    sccConnected = true;
+    sccUserName = QString::fromStdString(credentials.userName);
+    sccPassword = QString::fromStdString(credentials.password);
+    sccRoot = QString::fromStdString(info.root);
+    sccSubPath = QString::fromStdString(info.path);
+    if (!statusQuery)
+        statusQuery = std::make_unique<SourceControlStatusQuery>(
+            statusReceiver ? statusReceiver.data() : static_cast<QObject *>(this),
+            [this](const QString &path, const FileStatusRecord &status) { return sourceControlResults(path, status); });
+    refreshSourceControlStatus();
+    updateActions();
 }
+
+SourceControlItem ProjectWindow::sourceControlItem(ProjectItem *item) const
+{
+    SourceControlItem made;
+    made.status = item->sourceControlInfo();
+    made.fullPath = item->path();
+    made.exists = QFileInfo::exists(made.fullPath);
+    made.visible = !item->isHidden();
+    return made;
+}
+
+void ProjectWindow::runSourceControlOnSelectedItems(int code, SourceControlOperationUi &ui)
+{
+    SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
+    if (!sccConnected || !provider)
+        return;
+    std::vector<ProjectItem *> chosen;
+    for (QTreeWidgetItem *selected : list->selectedItems())
+        if (auto *item = dynamic_cast<ProjectItem *>(selected); item && item->element())
+            chosen.push_back(item);
+    if (chosen.empty())
+        if (ProjectItem *current = currentProjectItem())
+            chosen.push_back(current);
+    for (ProjectItem *item : chosen)
+        if (!saveBeforeSourceControl(item))
+            return;
+    // The operation works on copies of the rows' statuses; a deque keeps their addresses.
+    std::deque<SourceControlItem> made;
+    std::vector<SourceControlItem *> items;
+    const bool recursive = code & SccRecursive;
+    const auto add = [&](ProjectItem *item) {
+        if (item->kind() != ProjectItemKind::File && item->kind() != ProjectItemKind::Solution)
+            return;
+        made.push_back(sourceControlItem(item));
+        items.push_back(&made.back());
+    };
+    for (ProjectItem *item : chosen) {
+        add(item);
+        if (recursive)
+            for (QTreeWidgetItemIterator it(item); *it && (*it == item || isSelfOrDescendant(item, *it)); ++it)
+                if (auto *below = dynamic_cast<ProjectItem *>(*it); below && below != item && below->element()
+                                                                     && below->kind() == ProjectItemKind::File)
+                    add(below);
+    }
+    if (recursive)
+        items = recursiveOperationItems(items);
+    else {
+        // A file selected twice (its row under two folders) runs once.
+        QSet<QString> seen;
+        std::erase_if(items, [&seen](SourceControlItem *item) {
+            if (seen.contains(item->fullPath))
+                return true;
+            seen.insert(item->fullPath);
+            return false;
+        });
+    }
+    if (items.empty())
+        return;
+    SourceControlLock lock(*this);
+    runSourceControlOperation(code, items, sourceControl().immediateSetting(code), ui, provider);
+}
+
+void ProjectWindow::compareWithSourceControl(SourceControlItem *item)
+{
+    if (item)
+        compareWithRepository(findFileItem(item->fullPath), QString());
+}
+
+void ProjectWindow::requerySourceControlStatus(SourceControlItem *item)
+{
+    if (!item || !sccConnected)
+        return;
+    if (SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
+        provider && !item->status.relativePath.isEmpty()) {
+        SourceControlLock lock(*this);
+        const QByteArray relative = item->status.relativePath.toUtf8();
+        provider->refreshFileStatus(relative.constData());
+    }
+    requerySourceControlPath(item->fullPath);
+}
+
+void ProjectWindow::restartSourceControlRefresh() { work.start(0); }
 
 bool ProjectWindow::statusQueryIdle() const { return !statusQuery || statusQuery->idle(); }
 
