@@ -34,6 +34,8 @@ class SearchBox;
 class SourceCodeControlSystem;
 class SourceCodeControlSystemProviderInterface;
 class SourceControlLog;
+class PendingChangesHost;
+class PendingChangesWindow;
 class SourceCodeControlSettingsDialog;
 class SourceControlStatusQuery;
 struct FileStatusRecord;
@@ -460,8 +462,14 @@ public:
     void compareWithSourceControl(SourceControlItem *item) override;
     void requerySourceControlStatus(SourceControlItem *item) override;
     void restartSourceControlRefresh() override;
+    // The same on the rows given.
+    void runSourceControlOnItems(int code, const std::vector<ProjectItem *> &rows, SourceControlOperationUi &ui);
     // The operation's copy of the row.
     SourceControlItem sourceControlItem(ProjectItem *item) const;
+    // The Pending Changes window (start-up's; may be null) lists the files whose statuses this
+    // window learns, and runs and compares through it.
+    void setPendingChanges(PendingChangesWindow *window);
+    PendingChangesHost *pendingChangesHost() const { return pendingAnswers.get(); }
     // Shows the login dialog (its own exec by default; tests answer it).
     void setLoginExec(std::function<int(SourceCodeControlSettingsDialog &)> exec) { loginExec = std::move(exec); }
     QString sourceControlText() const;
@@ -567,6 +575,13 @@ private:
     QPointer<QObject> statusReceiver;
     DiffViewer diffViewer;
     std::function<int(SourceCodeControlSettingsDialog &)> loginExec;
+    class PendingChangesAnswers;
+    // Shared: the answers' type is known only where they are made.
+    std::shared_ptr<PendingChangesHost> pendingAnswers;
+    QPointer<PendingChangesWindow> pendingChanges;
+    void showPendingChange(ProjectItem *item);
+    void detachPendingChanges();
+    void clearPendingChanges();
     std::unique_ptr<SourceControlStatusQuery> statusQuery;
     QMultiHash<QString, ProjectItem *> sccItems;
     // The status marks of column 3, drawn once.

@@ -10,6 +10,7 @@
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/SourceControlLog.h"
 #include "ide/scc/SourceControlStatusQuery.h"
+#include "ide/scc/gui/PendingChangesWindow.h"
 #include "ide/scc/gui/SourceControlDialogs.h"
 #include "kit/KestMessageBox.h"
 #include "project/model/ProjectElement.h"
@@ -282,6 +283,7 @@ int ProjectWindow::applySourceControlStatus(const QString &relativePath, const F
             continue;
         applyFileStatus(info, record);
         showSourceControlState(item);
+        showPendingChange(item);
         clearItemWork(item, ProjectItem::UpdateSourceControl);
         if (item == currentProjectItem())
             updateActions();
@@ -345,6 +347,8 @@ void ProjectWindow::refreshSourceControlStatus()
     visibleQueue.clear();
     backgroundQueue.clear();
     sccItems.clear();
+    // The list fills again as the statuses arrive.
+    clearPendingChanges();
     if (!sccConnected)
         sourceControlFilterAction->setChecked(false);
     sourceControlFilterAction->setEnabled(sccConnected);
@@ -558,9 +562,6 @@ SourceControlItem ProjectWindow::sourceControlItem(ProjectItem *item) const
 
 void ProjectWindow::runSourceControlOnSelectedItems(int code, SourceControlOperationUi &ui)
 {
-    SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
-    if (!sccConnected || !provider)
-        return;
     std::vector<ProjectItem *> chosen;
     for (QTreeWidgetItem *selected : list->selectedItems())
         if (auto *item = dynamic_cast<ProjectItem *>(selected); item && item->element())
@@ -568,6 +569,15 @@ void ProjectWindow::runSourceControlOnSelectedItems(int code, SourceControlOpera
     if (chosen.empty())
         if (ProjectItem *current = currentProjectItem())
             chosen.push_back(current);
+    runSourceControlOnItems(code, chosen, ui);
+}
+
+void ProjectWindow::runSourceControlOnItems(int code, const std::vector<ProjectItem *> &chosen,
+                                            SourceControlOperationUi &ui)
+{
+    SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
+    if (!sccConnected || !provider)
+        return;
     for (ProjectItem *item : chosen)
         if (!saveBeforeSourceControl(item))
             return;
@@ -627,6 +637,81 @@ void ProjectWindow::requerySourceControlStatus(SourceControlItem *item)
 }
 
 void ProjectWindow::restartSourceControlRefresh() { work.start(0); }
+
+// What the Pending Changes window asks of the explorer: its rows are the explorer's file rows,
+// found by their path in the repository.
+class ProjectWindow::PendingChangesAnswers final : public PendingChangesHost {
+public:
+    explicit PendingChangesAnswers(ProjectWindow &window) : w(window) {}
+    bool sourceControlItem(const QString &relativePath, SourceControlItem &item) override
+    {
+        ProjectItem *row = w.sccItems.value(relativePath);
+        if (!row)
+            return false;
+        item = w.sourceControlItem(row);
+        return true;
+    }
+    bool sourceControlConnected() override { return w.sccConnected; }
+    SourceCodeControlSystemProviderInterface *sourceControlProvider() override { return w.sourceControlProvider(); }
+    QString repositoryPath() override { return w.sccSubPath; }
+    void runSourceControlOnSelectedItems(int code, const QStringList &relativePaths) override
+    {
+        std::vector<ProjectItem *> rows;
+        for (const QString &path : relativePaths)
+            if (ProjectItem *row = w.sccItems.value(path))
+                rows.push_back(row);
+        SourceControlDialogUi ui(&w);
+        ui.setRepositoryPath(w.sccSubPath);
+        ui.setHasSetting(sourceControl().immediateSetting(code) != nullptr);
+        ui.setCompare([this](SourceControlItem *item) { w.compareWithSourceControl(item); });
+        ui.setRequery([this](SourceControlItem *item) { w.requerySourceControlStatus(item); });
+        ui.setRestartRefreshTimer([this] { w.restartSourceControlRefresh(); });
+        w.runSourceControlOnItems(code, rows, ui);
+    }
+    void compareWithRevision(const QString &relativePath, const QString &revision) override
+    {
+        w.compareWithRepository(w.sccItems.value(relativePath), revision);
+    }
+
+private:
+    ProjectWindow &w;
+};
+
+void ProjectWindow::setPendingChanges(PendingChangesWindow *window)
+{
+    if (pendingChanges)
+        pendingChanges->setHost(nullptr);
+    pendingChanges = window;
+    if (!window)
+        return;
+    if (!pendingAnswers)
+        pendingAnswers = std::make_shared<PendingChangesAnswers>(*this);
+    window->setHost(pendingAnswers.get());
+    // The rows known so far; the rest arrive with their statuses.
+    window->clear();
+    for (ProjectItem *item : sccItems)
+        if (item->element() && item->kind() == ProjectItemKind::File)
+            window->updateItem(item->sourceControlInfo());
+}
+
+void ProjectWindow::detachPendingChanges()
+{
+    if (pendingChanges)
+        pendingChanges->setHost(nullptr);
+    pendingChanges = nullptr;
+}
+
+void ProjectWindow::clearPendingChanges()
+{
+    if (pendingChanges)
+        pendingChanges->clear();
+}
+
+void ProjectWindow::showPendingChange(ProjectItem *item)
+{
+    if (pendingChanges && item->kind() == ProjectItemKind::File && !item->sourceControlInfo().relativePath.isEmpty())
+        pendingChanges->updateItem(item->sourceControlInfo());
+}
 
 bool ProjectWindow::statusQueryIdle() const { return !statusQuery || statusQuery->idle(); }
 

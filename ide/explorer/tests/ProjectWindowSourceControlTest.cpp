@@ -11,6 +11,7 @@
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/SourceControlLog.h"
 #include "ide/scc/SourceControlStatusQuery.h"
+#include "ide/scc/gui/PendingChangesWindow.h"
 #include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/scc/tests/SccTestSupport.h"
 #include "ide/shell/DockHost.h"
@@ -499,6 +500,36 @@ TEST_F(ProjectWindowSourceControlTest, ConfigureLogsInThroughTheLoginDialogOnlyW
     EXPECT_TRUE(window->sourceControlFilterToggle()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([this] { return allKnown(); }, 60000));
     EXPECT_EQ(window->findFileItem(path("blinklib/blink/main.s"))->sourceControlInfo().statusName, QStringLiteral("Clean"));
+}
+
+TEST_F(ProjectWindowSourceControlTest, ThePendingChangesWindowListsTheChangesTheExplorerLearnsAndCommitsThroughIt)
+{
+    const QString copy = path("blinklib");
+    runIn(copy, QStringLiteral("git init -q . && git add . && git commit -qm initial && "
+                               "printf '; more\\n' >> blink/main.s && printf '; later\\n' >> delay/delay.s"));
+    PendingChangesWindow pending(QStringLiteral("Pending Changes"), QPixmap(), QStringLiteral("PendingChangesWindow"),
+                                 nullptr, QStringLiteral("$ide_pending_changes"));
+    window->setPendingChanges(&pending);
+    EXPECT_EQ(pending.host(), window->pendingChangesHost());
+    ASSERT_TRUE(openSolution());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return allKnown(); }, 60000));
+    EXPECT_EQ(pending.rowText(), QStringLiteral("blink/main.s Modified\ndelay/delay.s Modified"));
+
+    // The window's rows are the explorer's: a commit of one, with the dialog skipped, reaches git
+    // and the row leaves once its status is asked again.
+    pending.row(QStringLiteral("blink/main.s"))->setSelected(true);
+    pending.runVCS(SccCommit | SccImmediate);
+    EXPECT_EQ(runIn(copy, QStringLiteral("git status --porcelain")), QStringLiteral(" M delay/delay.s\n"));
+    EXPECT_EQ(runIn(copy, QStringLiteral("git log --format=%s")).count(u'\n'), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pending.rowCount() == 1; }, 20000)) << pending.rowText().toStdString();
+    EXPECT_EQ(pending.rowText(), QStringLiteral("delay/delay.s Modified"));
+
+    // Closing the solution empties the list; an explorer gone leaves the window without a host.
+    window->closeSolution();
+    EXPECT_EQ(pending.rowCount(), 0);
+    delete window;
+    window = nullptr;
+    EXPECT_EQ(pending.host(), nullptr);
 }
 
 TEST_F(ProjectWindowSourceControlTest, ASolutionOutsideAWorkingCopyIsNotControllable)

@@ -2,7 +2,7 @@
 # Source control in the explorer in kestrum, with the real git, on a copy of examples/blinklib
 # made a working copy: main.s changed, extra.s added to the index, notes.s unknown to git and a
 # tracked "--help" changed, delay.s changed only in the index; every row shows the status
-# `git status --porcelain` gives it, and Compare shows main.s's change in the File Difference dialog
+# `git status --porcelain` gives it, the Pending Changes window lists the changes, and Compare shows main.s's change in the File Difference dialog
 # and says delay.s is identical to the repository's copy.
 # With a screenshot directory the tree with its status marks is taken as explorer-scc.png.
 # Usage: explorer-scc.sh <bin directory> <source directory> [screenshot directory]
@@ -40,6 +40,9 @@ until 60000 $tree sourceControlText main.s: Modified
 until 60000 $tree sourceControlText extra.s: Added
 wait 300
 print $tree sourceControlText
+until 30000 \$ide_pending_changes rowText main.s
+until 30000 \$ide_pending_changes rowText extra.s
+print \$ide_pending_changes rowText
 ${shots:+select ProjectListView main.s}
 ${shots:+wait 300}
 ${shots:+shot explorer-scc $tree}
@@ -79,6 +82,12 @@ for f in blink/main.s blink/notes.s blink/--help delay/delay.s delay/extra.s; do
   name=$(basename -- "$f")
   echo "|$shown|" | grep -qF "|$name: $want|" || fail "$f shows not \"$want\" in: $shown"
 done
+# The Pending Changes window lists the changed and added files and none of the others.
+pending=$(sed -n '/^\$ide_pending_changes.rowText=/,/^[@$]/p' "$work/scc.out" | sed 's/^\$ide_pending_changes.rowText=//')
+for f in blink/main.s blink/--help delay/extra.s; do
+  echo "$pending" | grep -q "$f " || fail "$f is not pending in: $pending"
+done
+echo "$pending" | grep -q "notes.s" && fail "a file git does not know is pending: $pending"
 # Compare: the changed file in the File Difference dialog, the repository's copy on the left; a
 # file whose change is only in the index is the same as its repository copy.
 grep -qxF '@modal>diff-summary.text=Files have 1 difference' "$work/scc.out" || fail "the comparison's summary"
