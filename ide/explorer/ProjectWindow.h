@@ -584,8 +584,6 @@ private:
     void clearPendingChanges();
     std::unique_ptr<SourceControlStatusQuery> statusQuery;
     QMultiHash<QString, ProjectItem *> sccItems;
-    // The status marks of column 3, drawn once.
-    QHash<QString, QPixmap> statusMarks;
     std::vector<std::unique_ptr<PropertyClass>> sccClasses;
     QString launchedDirectory;
     QString sccUserName;

@@ -39,51 +39,6 @@
 
 namespace {
 
-// The column-3 marks: a disc in the state's colour with its letter.
-QPixmap statusMark(QHash<QString, QPixmap> &cache, const QColor &colour, QChar letter)
-{
-    const QString key = colour.name() + letter;
-    if (auto found = cache.constFind(key); found != cache.constEnd())
-        return *found;
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(colour.darker(150));
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(0.5, 0.5, 13, 13));
-    if (!letter.isNull()) {
-        QFont font = painter.font();
-        font.setPixelSize(10);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString(letter));
-    }
-    painter.end();
-    cache.insert(key, pixmap);
-    return pixmap;
-}
-
-QPixmap statusPixmap(QHash<QString, QPixmap> &cache, const ProjectItemInfo &info)
-{
-    switch (info.kind) {
-    case ProjectItemInfo::NotControllable:
-    case ProjectItemInfo::NotControlled: return statusMark(cache, QColor(160, 160, 160), QChar(u'?'));
-    case ProjectItemInfo::Unknown: return statusMark(cache, QColor(230, 180, 40), QChar(u'…'));
-    default: break;
-    }
-    if (info.flags & InConflict)
-        return statusMark(cache, QColor(200, 30, 30), QChar(u'!'));
-    if (info.flags & Modified)
-        return statusMark(cache, QColor(220, 110, 20), QChar(u'M'));
-    if (info.flags & Added)
-        return statusMark(cache, QColor(40, 110, 210), QChar(u'A'));
-    if (info.flags & Removed)
-        return statusMark(cache, QColor(120, 60, 160), QChar(u'R'));
-    return statusMark(cache, QColor(40, 160, 60), QChar(u'✓'));
-}
-
 QStringList readLines(const QString &path, bool &ok)
 {
     QFile file(path);
@@ -245,7 +200,7 @@ void ProjectWindow::showSourceControlState(ProjectItem *item)
     if (info.kind == ProjectItemInfo::ControlledKind)
         fill = (info.flags & InConflict) ? 1 : (info.flags & Modified) ? 2 : (info.flags & UpdateAvailable) ? 13 : 0;
     item->setColumnFill(3, fill);
-    item->setPixmap(3, sccConnected ? statusPixmap(statusMarks, info) : QPixmap());
+    item->setPixmap(3, sccConnected ? sourceControlStatusIcon(info) : QPixmap());
     item->setToolTip(3, info.statusName);
     item->setData(3, Qt::AccessibleTextRole, info.statusName);
 }
@@ -870,7 +825,7 @@ QPixmap ProjectWindow::annotateSourceControl(const QPixmap &icon, const ProjectI
     QPainter painter(&annotated);
     const QSize size = annotated.deviceIndependentSize().toSize();
     const int side = std::max(7, size.width() * 3 / 5);
-    painter.drawPixmap(QRect(size.width() - side, size.height() - side, side, side), statusPixmap(statusMarks, info));
+    painter.drawPixmap(QRect(size.width() - side, size.height() - side, side, side), sourceControlStatusIcon(info));
     painter.end();
     return annotated;
 }
