@@ -234,6 +234,8 @@ void ProjectWindow::createCommands()
 
 ProjectWindow::~ProjectWindow()
 {
+    // The Pending Changes window may outlive this one: it stops asking.
+    detachPendingChanges();
     // The rows go while the window still answers them.
     activeItem = nullptr;
     resetEdits();
@@ -576,6 +578,7 @@ void ProjectWindow::closeSolutionView()
     if (statusQuery)
         statusQuery->close();
     sccItems.clear();
+    clearPendingChanges();
     if (nameFilterAction->isChecked())
         cancelNameFiltering();
     if (activeItem) {

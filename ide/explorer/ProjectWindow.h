@@ -34,6 +34,9 @@ class SearchBox;
 class SourceCodeControlSystem;
 class SourceCodeControlSystemProviderInterface;
 class SourceControlLog;
+class PendingChangesHost;
+class PendingChangesWindow;
+class SourceCodeControlSettingsDialog;
 class SourceControlStatusQuery;
 struct FileStatusRecord;
 class SolutionLoadError;
@@ -453,6 +456,22 @@ public:
     // The row's file against the repository copy of the revision (the remote revision when empty).
     void compareWithRepository(ProjectItem *item, const QString &revision);
     bool statusQueryIdle() const;
+    // ProjectExplorer: an operation on the selection (the Recursive bit adds every file below
+    // it, each once), a compare from an operation's dialog, and the statuses an operation touched.
+    void runSourceControlOnSelectedItems(int code, SourceControlOperationUi &ui) override;
+    void compareWithSourceControl(SourceControlItem *item) override;
+    void requerySourceControlStatus(SourceControlItem *item) override;
+    void restartSourceControlRefresh() override;
+    // The same on the rows given.
+    void runSourceControlOnItems(int code, const std::vector<ProjectItem *> &rows, SourceControlOperationUi &ui);
+    // The operation's copy of the row.
+    SourceControlItem sourceControlItem(ProjectItem *item) const;
+    // The Pending Changes window (start-up's; may be null) lists the files whose statuses this
+    // window learns, and runs and compares through it.
+    void setPendingChanges(PendingChangesWindow *window);
+    PendingChangesHost *pendingChangesHost() const { return pendingAnswers.get(); }
+    // Shows the login dialog (its own exec by default; tests answer it).
+    void setLoginExec(std::function<int(SourceCodeControlSettingsDialog &)> exec) { loginExec = std::move(exec); }
     QString sourceControlText() const;
     // The icon with the row's status mark at its lower right; unchanged while the status is not known.
     QPixmap annotateSourceControl(const QPixmap &icon, const ProjectItemInfo &info);
@@ -555,10 +574,16 @@ private:
     std::function<SourceCodeControlSystem *()> sccHost;
     QPointer<QObject> statusReceiver;
     DiffViewer diffViewer;
+    std::function<int(SourceCodeControlSettingsDialog &)> loginExec;
+    class PendingChangesAnswers;
+    // Shared: the answers' type is known only where they are made.
+    std::shared_ptr<PendingChangesHost> pendingAnswers;
+    QPointer<PendingChangesWindow> pendingChanges;
+    void showPendingChange(ProjectItem *item);
+    void detachPendingChanges();
+    void clearPendingChanges();
     std::unique_ptr<SourceControlStatusQuery> statusQuery;
     QMultiHash<QString, ProjectItem *> sccItems;
-    // The status marks of column 3, drawn once.
-    QHash<QString, QPixmap> statusMarks;
     std::vector<std::unique_ptr<PropertyClass>> sccClasses;
     QString launchedDirectory;
     QString sccUserName;

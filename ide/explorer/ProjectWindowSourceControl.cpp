@@ -10,6 +10,8 @@
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/SourceControlLog.h"
 #include "ide/scc/SourceControlStatusQuery.h"
+#include "ide/scc/gui/PendingChangesWindow.h"
+#include "ide/scc/gui/SourceControlDialogs.h"
 #include "kit/KestMessageBox.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
@@ -26,59 +28,16 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 namespace {
-
-// The column-3 marks: a disc in the state's colour with its letter.
-QPixmap statusMark(QHash<QString, QPixmap> &cache, const QColor &colour, QChar letter)
-{
-    const QString key = colour.name() + letter;
-    if (auto found = cache.constFind(key); found != cache.constEnd())
-        return *found;
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(colour.darker(150));
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(0.5, 0.5, 13, 13));
-    if (!letter.isNull()) {
-        QFont font = painter.font();
-        font.setPixelSize(10);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString(letter));
-    }
-    painter.end();
-    cache.insert(key, pixmap);
-    return pixmap;
-}
-
-QPixmap statusPixmap(QHash<QString, QPixmap> &cache, const ProjectItemInfo &info)
-{
-    switch (info.kind) {
-    case ProjectItemInfo::NotControllable:
-    case ProjectItemInfo::NotControlled: return statusMark(cache, QColor(160, 160, 160), QChar(u'?'));
-    case ProjectItemInfo::Unknown: return statusMark(cache, QColor(230, 180, 40), QChar(u'…'));
-    default: break;
-    }
-    if (info.flags & InConflict)
-        return statusMark(cache, QColor(200, 30, 30), QChar(u'!'));
-    if (info.flags & Modified)
-        return statusMark(cache, QColor(220, 110, 20), QChar(u'M'));
-    if (info.flags & Added)
-        return statusMark(cache, QColor(40, 110, 210), QChar(u'A'));
-    if (info.flags & Removed)
-        return statusMark(cache, QColor(120, 60, 160), QChar(u'R'));
-    return statusMark(cache, QColor(40, 160, 60), QChar(u'✓'));
-}
 
 QStringList readLines(const QString &path, bool &ok)
 {
@@ -123,10 +82,12 @@ void runToolAndWait(QStringList words)
 // GUI is made under the source-control mutex.
 class ProjectWindow::SourceControlLock {
 public:
-    explicit SourceControlLock(ProjectWindow &window) : w(window)
+    // Held again inside itself (a compare from an operation's dialog) it stays held until the
+    // outermost ends: no background query starts under an open dialog.
+    explicit SourceControlLock(ProjectWindow &window) : w(window), outer(!window.sccLockHeld)
     {
         w.work.stop();
-        if (w.statusQuery)
+        if (outer && w.statusQuery)
             w.statusQuery->waitUntilIdle();
         sourceControl().mutex().lock();
         w.sccLockHeld = true;
@@ -135,11 +96,13 @@ public:
     {
         w.work.start(0);
         sourceControl().mutex().unlock();
-        w.sccLockHeld = false;
+        if (outer)
+            w.sccLockHeld = false;
     }
 
 private:
     ProjectWindow &w;
+    bool outer;
 };
 
 SourceCodeControlSystemProviderInterface *ProjectWindow::sourceControlProvider() const
@@ -237,7 +200,7 @@ void ProjectWindow::showSourceControlState(ProjectItem *item)
     if (info.kind == ProjectItemInfo::ControlledKind)
         fill = (info.flags & InConflict) ? 1 : (info.flags & Modified) ? 2 : (info.flags & UpdateAvailable) ? 13 : 0;
     item->setColumnFill(3, fill);
-    item->setPixmap(3, sccConnected ? statusPixmap(statusMarks, info) : QPixmap());
+    item->setPixmap(3, sccConnected ? sourceControlStatusIcon(info) : QPixmap());
     item->setToolTip(3, info.statusName);
     item->setData(3, Qt::AccessibleTextRole, info.statusName);
 }
@@ -275,6 +238,7 @@ int ProjectWindow::applySourceControlStatus(const QString &relativePath, const F
             continue;
         applyFileStatus(info, record);
         showSourceControlState(item);
+        showPendingChange(item);
         clearItemWork(item, ProjectItem::UpdateSourceControl);
         if (item == currentProjectItem())
             updateActions();
@@ -338,6 +302,8 @@ void ProjectWindow::refreshSourceControlStatus()
     visibleQueue.clear();
     backgroundQueue.clear();
     sccItems.clear();
+    // The list fills again as the statuses arrive.
+    clearPendingChanges();
     if (!sccConnected)
         sourceControlFilterAction->setChecked(false);
     sourceControlFilterAction->setEnabled(sccConnected);
@@ -503,8 +469,203 @@ void ProjectWindow::vcsShowSourceControlExplorer()
 
 void ProjectWindow::configureSourceControl()
 {
-    if (!sccConnected)
-        connectSourceControl();
+    SourceCodeControlSystem *host = sccHost ? sccHost() : nullptr;
+    ProjectSystem *system = shell.solutionSystem();
+    if (!host || !system || !system->hasSolution())
+        return;
+    const QString directory = QFileInfo(system->solutionFilePath()).absolutePath();
+    RepositoryInfo info;
+    SourceControlProviderRecord *record = nullptr;
+    Credentials credentials;
+    {
+        QMutexLocker locker(&sourceControl().mutex());
+        record = host->findProvider(directory, info);
+        if (!record || !record->provider)
+            return;
+        host->setActiveProvider(record);
+        credentials.userName = sccUserName.toStdString();
+        if (credentials.userName.empty())
+            record->provider->userIdentity(credentials);
+    }
+    // The login dialog comes back after every refusal until the provider accepts or the user
+    // cancels; the password it was given lives only as long as the run.
+    SourceControlDialogUi ui(this);
+    if (!loginToSourceControl(this, ui, record->name, credentials, info, record->provider, loginExec))
+        return;
+    sccConnected = true;
+    sccUserName = QString::fromStdString(credentials.userName);
+    sccPassword = QString::fromStdString(credentials.password);
+    sccRoot = QString::fromStdString(info.root);
+    sccSubPath = QString::fromStdString(info.path);
+    if (!statusQuery)
+        statusQuery = std::make_unique<SourceControlStatusQuery>(
+            statusReceiver ? statusReceiver.data() : static_cast<QObject *>(this),
+            [this](const QString &path, const FileStatusRecord &status) { return sourceControlResults(path, status); });
+    refreshSourceControlStatus();
+    updateActions();
+}
+
+SourceControlItem ProjectWindow::sourceControlItem(ProjectItem *item) const
+{
+    SourceControlItem made;
+    made.status = item->sourceControlInfo();
+    made.fullPath = item->path();
+    made.exists = QFileInfo::exists(made.fullPath);
+    made.visible = !item->isHidden();
+    return made;
+}
+
+void ProjectWindow::runSourceControlOnSelectedItems(int code, SourceControlOperationUi &ui)
+{
+    std::vector<ProjectItem *> chosen;
+    for (QTreeWidgetItem *selected : list->selectedItems())
+        if (auto *item = dynamic_cast<ProjectItem *>(selected); item && item->element())
+            chosen.push_back(item);
+    if (chosen.empty())
+        if (ProjectItem *current = currentProjectItem())
+            chosen.push_back(current);
+    runSourceControlOnItems(code, chosen, ui);
+}
+
+void ProjectWindow::runSourceControlOnItems(int code, const std::vector<ProjectItem *> &chosen,
+                                            SourceControlOperationUi &ui)
+{
+    SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
+    if (!sccConnected || !provider)
+        return;
+    for (ProjectItem *item : chosen)
+        if (!saveBeforeSourceControl(item))
+            return;
+    // The operation works on copies of the rows' statuses; a deque keeps their addresses.
+    std::deque<SourceControlItem> made;
+    std::vector<SourceControlItem *> items;
+    const bool recursive = code & SccRecursive;
+    const auto add = [&](ProjectItem *item) {
+        if (item->kind() != ProjectItemKind::File && item->kind() != ProjectItemKind::Solution)
+            return;
+        made.push_back(sourceControlItem(item));
+        items.push_back(&made.back());
+    };
+    for (ProjectItem *item : chosen) {
+        add(item);
+        if (recursive)
+            for (QTreeWidgetItemIterator it(item); *it && (*it == item || isSelfOrDescendant(item, *it)); ++it)
+                if (auto *below = dynamic_cast<ProjectItem *>(*it); below && below != item && below->element()
+                                                                     && below->kind() == ProjectItemKind::File)
+                    add(below);
+    }
+    if (recursive)
+        items = recursiveOperationItems(items);
+    else {
+        // A file selected twice (its row under two folders) runs once.
+        QSet<QString> seen;
+        std::erase_if(items, [&seen](SourceControlItem *item) {
+            if (seen.contains(item->fullPath))
+                return true;
+            seen.insert(item->fullPath);
+            return false;
+        });
+    }
+    if (items.empty())
+        return;
+    SourceControlLock lock(*this);
+    runSourceControlOperation(code, items, sourceControl().immediateSetting(code), ui, provider);
+}
+
+void ProjectWindow::compareWithSourceControl(SourceControlItem *item)
+{
+    if (item)
+        compareWithRepository(findFileItem(item->fullPath), QString());
+}
+
+void ProjectWindow::requerySourceControlStatus(SourceControlItem *item)
+{
+    if (!item || !sccConnected)
+        return;
+    if (SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
+        provider && !item->status.relativePath.isEmpty()) {
+        SourceControlLock lock(*this);
+        const QByteArray relative = item->status.relativePath.toUtf8();
+        provider->refreshFileStatus(relative.constData());
+    }
+    requerySourceControlPath(item->fullPath);
+}
+
+void ProjectWindow::restartSourceControlRefresh() { work.start(0); }
+
+// What the Pending Changes window asks of the explorer: its rows are the explorer's file rows,
+// found by their path in the repository.
+class ProjectWindow::PendingChangesAnswers final : public PendingChangesHost {
+public:
+    explicit PendingChangesAnswers(ProjectWindow &window) : w(window) {}
+    bool sourceControlItem(const QString &relativePath, SourceControlItem &item) override
+    {
+        ProjectItem *row = w.sccItems.value(relativePath);
+        if (!row)
+            return false;
+        item = w.sourceControlItem(row);
+        return true;
+    }
+    bool sourceControlConnected() override { return w.sccConnected; }
+    SourceCodeControlSystemProviderInterface *sourceControlProvider() override { return w.sourceControlProvider(); }
+    QString repositoryPath() override { return w.sccSubPath; }
+    void runSourceControlOnSelectedItems(int code, const QStringList &relativePaths) override
+    {
+        std::vector<ProjectItem *> rows;
+        for (const QString &path : relativePaths)
+            if (ProjectItem *row = w.sccItems.value(path))
+                rows.push_back(row);
+        SourceControlDialogUi ui(&w);
+        ui.setRepositoryPath(w.sccSubPath);
+        ui.setHasSetting(sourceControl().immediateSetting(code) != nullptr);
+        ui.setCompare([this](SourceControlItem *item) { w.compareWithSourceControl(item); });
+        ui.setRequery([this](SourceControlItem *item) { w.requerySourceControlStatus(item); });
+        ui.setRestartRefreshTimer([this] { w.restartSourceControlRefresh(); });
+        w.runSourceControlOnItems(code, rows, ui);
+    }
+    void compareWithRevision(const QString &relativePath, const QString &revision) override
+    {
+        w.compareWithRepository(w.sccItems.value(relativePath), revision);
+    }
+
+private:
+    ProjectWindow &w;
+};
+
+void ProjectWindow::setPendingChanges(PendingChangesWindow *window)
+{
+    if (pendingChanges)
+        pendingChanges->setHost(nullptr);
+    pendingChanges = window;
+    if (!window)
+        return;
+    if (!pendingAnswers)
+        pendingAnswers = std::make_shared<PendingChangesAnswers>(*this);
+    window->setHost(pendingAnswers.get());
+    // The rows known so far; the rest arrive with their statuses.
+    window->clear();
+    for (ProjectItem *item : sccItems)
+        if (item->element() && item->kind() == ProjectItemKind::File)
+            window->updateItem(item->sourceControlInfo());
+}
+
+void ProjectWindow::detachPendingChanges()
+{
+    if (pendingChanges)
+        pendingChanges->setHost(nullptr);
+    pendingChanges = nullptr;
+}
+
+void ProjectWindow::clearPendingChanges()
+{
+    if (pendingChanges)
+        pendingChanges->clear();
+}
+
+void ProjectWindow::showPendingChange(ProjectItem *item)
+{
+    if (pendingChanges && item->kind() == ProjectItemKind::File && !item->sourceControlInfo().relativePath.isEmpty())
+        pendingChanges->updateItem(item->sourceControlInfo());
 }
 
 bool ProjectWindow::statusQueryIdle() const { return !statusQuery || statusQuery->idle(); }
@@ -664,7 +825,7 @@ QPixmap ProjectWindow::annotateSourceControl(const QPixmap &icon, const ProjectI
     QPainter painter(&annotated);
     const QSize size = annotated.deviceIndependentSize().toSize();
     const int side = std::max(7, size.width() * 3 / 5);
-    painter.drawPixmap(QRect(size.width() - side, size.height() - side, side, side), statusPixmap(statusMarks, info));
+    painter.drawPixmap(QRect(size.width() - side, size.height() - side, side, side), sourceControlStatusIcon(info));
     painter.end();
     return annotated;
 }

@@ -9,6 +9,7 @@
 #include "ide/scc/SourceControl.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/SessionController.h"
+#include "ide/shell/ShellDialogs.h"
 #include "target/ProjectProgramming.h"
 #include "target/TargetInterface.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
@@ -103,6 +104,12 @@ QWidget *KestrumWindow::createProjectWindow()
     // query reports to this window, which hands its results back to the explorer.
     explorer->setSourceControlHost([] { return sourceCodeControlSystem(); });
     explorer->setStatusEventReceiver(this);
+    // Compare shows the repository copy against the file in the window's File Difference dialog.
+    explorer->setDiffViewer([this, explorer](const QString &leftTitle, const QString &rightTitle,
+                                             const QStringList &leftLines, const QStringList &rightLines,
+                                             const QString &heading) {
+        dialogs().execFileDifference(explorer, leftTitle, rightTitle, leftLines, rightLines, heading);
+    });
     sessionController().setSolutionWindows(std::make_unique<ExplorerSolutionWindows>(explorer));
     connect(explorer, &ProjectWindow::activeProjectChanged, this, [this](ProjectElement *project) {
         if (project && project != activeProjectElement())

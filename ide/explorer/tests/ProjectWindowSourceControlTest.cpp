@@ -11,11 +11,16 @@
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/SourceControlLog.h"
 #include "ide/scc/SourceControlStatusQuery.h"
+#include "ide/scc/gui/PendingChangesWindow.h"
+#include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/scc/tests/SccTestSupport.h"
 #include "ide/shell/DockHost.h"
 #include "ide/commands/KestAction.h"
 #include "kit/tests/KitSettings.h"
 #include "kit/tests/KitTestApp.h"
+#include "kit/KestLineEdit.h"
+#include "kit/KestLabel.h"
+#include "kit/KestListView.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/StandardProjectSystem.h"
 #include "properties/EscapedList.h"
@@ -399,6 +404,132 @@ TEST_F(ProjectWindowSourceControlTest, AMergeOverwritesTheLocalFileOnlyWhenTheTo
     }
     // Nothing is left beside the file.
     EXPECT_EQ(QDir(path("blinklib/blink")).entryList(QDir::Files).filter(QStringLiteral("merge")), QStringList());
+}
+
+TEST_F(ProjectWindowSourceControlTest, ACommitOfTheSelectionThroughItsDialogShowsInGitLog)
+{
+    const QString copy = path("blinklib");
+    runIn(copy, QStringLiteral("git init -q . && git add . && git commit -qm initial && "
+                               "printf '; more\\n' >> blink/main.s && printf '; later\\n' >> delay/delay.s"));
+    ASSERT_TRUE(openSolution());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return allKnown(); }, 60000));
+    ProjectItem *main = window->findFileItem(path("blinklib/blink/main.s"));
+    ProjectItem *delay = window->findFileItem(path("blinklib/delay/delay.s"));
+    ASSERT_TRUE(main && delay);
+    ASSERT_EQ(main->sourceControlInfo().statusName, QStringLiteral("Modified"));
+
+    // Only main.s is selected: the dialog lists it alone, and the comment typed goes with it.
+    window->listView()->setCurrentItem(main);
+    window->listView()->clearSelection();
+    main->setSelected(true);
+    SourceControlDialogUi ui(window);
+    ui.setRequery([this](SourceControlItem *item) { window->requerySourceControlStatus(item); });
+    ui.setRestartRefreshTimer([this] { window->restartSourceControlRefresh(); });
+    QStringList listed;
+    bool commentShown = false;
+    ui.setDialogExec([&](SourceCodeControlMultiDialog &dialog) {
+        for (int i = 0; i < dialog.fileList()->topLevelItemCount(); ++i)
+            if (auto *row = dynamic_cast<SourceCodeControlMultiDialogCheckBoxItem *>(dialog.fileList()->topLevelItem(i)))
+                listed << row->item()->fullPath;
+        commentShown = dialog.commentEdit() != nullptr;
+        if (commentShown)
+            dialog.commentEdit()->setText(QStringLiteral("  Blink a little longer  "));
+        return int(QDialog::Accepted);
+    });
+    window->runSourceControlOnSelectedItems(SccCommit, ui);
+    EXPECT_EQ(listed, QStringList{path("blinklib/blink/main.s")});
+    EXPECT_TRUE(commentShown);
+    EXPECT_EQ(runIn(copy, QStringLiteral("git log -1 --format=%s")), QStringLiteral("Blink a little longer\n"));
+    EXPECT_EQ(runIn(copy, QStringLiteral("git status --porcelain")), QStringLiteral(" M delay/delay.s\n"));
+    // The row the commit touched is asked again and shows git's new word for it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->sourceControlInfo().statusName == QLatin1String("Clean"); }, 20000))
+        << main->sourceControlInfo().statusName.toStdString();
+    EXPECT_EQ(delay->sourceControlInfo().statusName, QStringLiteral("Modified"));
+
+    // Recursive on the project row: every file below it that has something to commit, once.
+    ProjectItem *project = dynamic_cast<ProjectItem *>(delay->parent());
+    while (project && project->kind() != ProjectItemKind::Project)
+        project = dynamic_cast<ProjectItem *>(project->parent());
+    ASSERT_NE(project, nullptr);
+    window->listView()->clearSelection();
+    window->listView()->setCurrentItem(project);
+    project->setSelected(true);
+    listed.clear();
+    window->runSourceControlOnSelectedItems(SccCommit | SccRecursive, ui);
+    EXPECT_EQ(listed, QStringList{path("blinklib/delay/delay.s")});
+    EXPECT_EQ(runIn(copy, QStringLiteral("git status --porcelain")), QString());
+    EXPECT_EQ(runIn(copy, QStringLiteral("git log --format=%s")),
+              QStringLiteral("Blink a little longer\nBlink a little longer\ninitial\n"));
+
+    // A cancelled dialog commits nothing.
+    runIn(copy, QStringLiteral("printf '; again\\n' >> blink/main.s"));
+    window->fileSaved(FilePath(path("blinklib/blink/main.s")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->sourceControlInfo().statusName == QLatin1String("Modified"); }, 20000));
+    window->listView()->clearSelection();
+    window->listView()->setCurrentItem(main);
+    main->setSelected(true);
+    ui.setDialogExec([](SourceCodeControlMultiDialog &) { return int(QDialog::Rejected); });
+    window->runSourceControlOnSelectedItems(SccCommit, ui);
+    EXPECT_EQ(runIn(copy, QStringLiteral("git status --porcelain")), QStringLiteral(" M blink/main.s\n"));
+}
+
+TEST_F(ProjectWindowSourceControlTest, ConfigureLogsInThroughTheLoginDialogOnlyWhenTheUserAccepts)
+{
+    runIn(path("blinklib"), QStringLiteral("git init -q . && git add . && git commit -qm initial"));
+    ASSERT_TRUE(openSolution());
+    ASSERT_TRUE(window->sourceControlConnected());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return allKnown(); }, 60000));
+    window->disconnectSourceControl();
+    ASSERT_FALSE(window->sourceControlConnected());
+
+    QStringList titles;
+    int answer = QDialog::Rejected;
+    window->setLoginExec([&](SourceCodeControlSettingsDialog &dialog) {
+        titles << (dialog.titleLabel() ? dialog.titleLabel()->text() : QString());
+        EXPECT_EQ(dialog.passwordEdit()->echoMode(), QLineEdit::Password);
+        return answer;
+    });
+    window->configureSourceControl();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Configure Git source control")});
+    EXPECT_FALSE(window->sourceControlConnected());
+
+    answer = QDialog::Accepted;
+    window->configureSourceControl();
+    EXPECT_EQ(titles.size(), 2);
+    ASSERT_TRUE(window->sourceControlConnected());
+    EXPECT_TRUE(window->sourceControlFilterToggle()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return allKnown(); }, 60000));
+    EXPECT_EQ(window->findFileItem(path("blinklib/blink/main.s"))->sourceControlInfo().statusName, QStringLiteral("Clean"));
+}
+
+TEST_F(ProjectWindowSourceControlTest, ThePendingChangesWindowListsTheChangesTheExplorerLearnsAndCommitsThroughIt)
+{
+    const QString copy = path("blinklib");
+    runIn(copy, QStringLiteral("git init -q . && git add . && git commit -qm initial && "
+                               "printf '; more\\n' >> blink/main.s && printf '; later\\n' >> delay/delay.s"));
+    PendingChangesWindow pending(QStringLiteral("Pending Changes"), QPixmap(), QStringLiteral("PendingChangesWindow"),
+                                 nullptr, QStringLiteral("$ide_pending_changes"));
+    window->setPendingChanges(&pending);
+    EXPECT_EQ(pending.host(), window->pendingChangesHost());
+    ASSERT_TRUE(openSolution());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return allKnown(); }, 60000));
+    EXPECT_EQ(pending.rowText(), QStringLiteral("blink/main.s Modified\ndelay/delay.s Modified"));
+
+    // The window's rows are the explorer's: a commit of one, with the dialog skipped, reaches git
+    // and the row leaves once its status is asked again.
+    pending.row(QStringLiteral("blink/main.s"))->setSelected(true);
+    pending.runVCS(SccCommit | SccImmediate);
+    EXPECT_EQ(runIn(copy, QStringLiteral("git status --porcelain")), QStringLiteral(" M delay/delay.s\n"));
+    EXPECT_EQ(runIn(copy, QStringLiteral("git log --format=%s")).count(u'\n'), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pending.rowCount() == 1; }, 20000)) << pending.rowText().toStdString();
+    EXPECT_EQ(pending.rowText(), QStringLiteral("delay/delay.s Modified"));
+
+    // Closing the solution empties the list; an explorer gone leaves the window without a host.
+    window->closeSolution();
+    EXPECT_EQ(pending.rowCount(), 0);
+    delete window;
+    window = nullptr;
+    EXPECT_EQ(pending.host(), nullptr);
 }
 
 TEST_F(ProjectWindowSourceControlTest, ASolutionOutsideAWorkingCopyIsNotControllable)

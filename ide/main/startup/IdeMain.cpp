@@ -30,7 +30,9 @@
 #include "project/gui/host/W32KestrumWindow.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/shell/KestWindowPackageHost.h"
+#include "ide/explorer/ProjectWindow.h"
 #include "ide/scc/SourceCodeControlSystem.h"
+#include "ide/scc/gui/PendingChangesWindow.h"
 #include "ide/services/RunServices.h"
 #include "ide/shell/AboutDialog.h"
 #include "ide/shell/BuildLog.h"
@@ -431,6 +433,9 @@ int ideMain(int argc, char **argv)
         QObject::connect(packages, &PackageSystem::packageListChanged, window.get(),
                          &KestWindow::refreshPackageUpdateAvailableIcon);
         createDockWindows(window.get(), withTargets);
+        // The Pending Changes window lists what the explorer learns and runs through it.
+        if (auto *explorer = window->findChild<ProjectWindow *>())
+            explorer->setPendingChanges(window->findChild<PendingChangesWindow *>());
         createHistoryMenus(window.get());
         showSplashMessage("Creating HUDs...");
         if (PropertyValue *huds = findSetting("Environment/HUD List"))

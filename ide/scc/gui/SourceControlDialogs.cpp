@@ -2,6 +2,7 @@
 
 #include "core/ProductIdentity.h"
 #include "ide/scc/SourceControl.h"
+#include "ide/scc/gui/PendingChangesWindow.h"
 #include "kit/KestFrame.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestListView.h"
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMutexLocker>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -104,33 +104,6 @@ void SourceCodeControlMultiDialog::doubleClicked(QTreeWidgetItem *item, int)
             m_compare(row->item());
 }
 
-QPixmap sourceControlStatusPixmap(const ProjectItemInfo &info)
-{
-    QColor fill;
-    if (info.kind == ProjectItemInfo::Unknown)
-        fill = QColor(200, 200, 200);
-    else if (info.kind != ProjectItemInfo::ControlledKind)
-        fill = Qt::transparent;
-    else if (info.flags & InConflict)
-        fill = QColor(220, 40, 40);
-    else if (info.flags & Modified)
-        fill = QColor(240, 150, 20);
-    else if (info.flags & Added)
-        fill = QColor(40, 170, 60);
-    else if (info.flags & Removed)
-        fill = QColor(120, 120, 120);
-    else
-        fill = QColor(60, 120, 220);
-    QPixmap picture(12, 12);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(90, 90, 90));
-    painter.setBrush(fill);
-    painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-    return picture;
-}
-
 SourceCodeControlMultiDialogCheckBoxItem::SourceCodeControlMultiDialogCheckBoxItem(KestListView *list,
                                                                                    SourceControlItem *item,
                                                                                    const QString &repositoryPath)
@@ -142,7 +115,7 @@ SourceCodeControlMultiDialogCheckBoxItem::SourceCodeControlMultiDialogCheckBoxIt
     setChecked(item->visible);
     if (!item->fullPath.isEmpty())
         setIcon(0, QFileIconProvider().icon(QFileInfo(item->fullPath)));
-    setStatePixmap(sourceControlStatusPixmap(item->status));
+    setStatePixmap(sourceControlStatusIcon(item->status));
 }
 
 SourceCodeControlSettingsDialog::SourceCodeControlSettingsDialog(QWidget *parent, const QString &providerName,

@@ -54,8 +54,7 @@ private:
     SourceControlItem *m_item;
 };
 
-// The picture of an item's status in dialog and pending-changes rows.
-QPixmap sourceControlStatusPixmap(const ProjectItemInfo &info);
+// A row's status picture is the Pending Changes window's (sourceControlStatusIcon).
 
 class SourceCodeControlSettingsDialog : public KestDialog {
     Q_OBJECT

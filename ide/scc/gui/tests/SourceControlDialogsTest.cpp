@@ -1,6 +1,7 @@
 // The multi-item and login dialogs as the user meets them, and a commit typed into the dialog
 // that the real git records.
 #include "ide/scc/gui/SourceControlDialogs.h"
+#include "ide/scc/gui/PendingChangesWindow.h"
 
 #include "ide/scc/tests/LiveClientFixture.h"
 #include "kit/KestLineEdit.h"
@@ -148,6 +149,9 @@ TEST(SourceControlDialogs, MultiDialogFollowsItsOperation)
         EXPECT_EQ(row->text(0), QStringLiteral("a.c"));
         EXPECT_EQ(row->text(1), QStringLiteral("Modified"));
         EXPECT_EQ(row->text(2), QStringLiteral("trunk/src/a.c"));
+        // The dialog's rows and the Pending Changes window's show a status with one picture.
+        ASSERT_NE(row->statePixmap(), nullptr);
+        EXPECT_EQ(row->statePixmap()->toImage(), sourceControlStatusIcon(a.status).toImage());
         std::vector<SourceControlItem *> compared;
         dialog.setCompare([&](SourceControlItem *i) { compared.push_back(i); });
         dialog.show();
