@@ -202,6 +202,13 @@ std::string SccProviderCore::withoutTrailingSlashes(std::string path)
     return path;
 }
 
+std::string SccProviderCore::browsedDirectory(std::string path)
+{
+    path = withoutTrailingSlashes(std::move(path));
+    const std::size_t start = path.find_first_not_of('/');
+    return start == std::string::npos ? std::string() : path.substr(start);
+}
+
 bool SccProviderCore::writeLines(const std::vector<std::string> &lines, const char *outputFile)
 {
     std::FILE *file = outputFile ? std::fopen(outputFile, "w") : nullptr;

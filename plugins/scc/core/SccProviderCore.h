@@ -71,6 +71,9 @@ protected:
     bool listFromPaths(const std::vector<std::string> &arguments, const std::string &directory, bool directories,
                        int &count);
     static std::string withoutTrailingSlashes(std::string path);
+    // A browsed directory relative to the working copy's root: the explorer names the root's
+    // directories "/name" when the root text is empty.
+    static std::string browsedDirectory(std::string path);
 
     // Writes the lines, each followed by "\n", to the file; false when it cannot be written.
     bool writeLines(const std::vector<std::string> &lines, const char *outputFile);

@@ -321,7 +321,7 @@ bool Sccgit::showRevision(const char *path, const char *revision, const char *ou
 // The repository's directory as the current commit holds it; git lists every path below it.
 bool Sccgit::list(const char *directory, bool directories, int &count)
 {
-    const std::string below = withoutTrailingSlashes(text(directory));
+    const std::string below = browsedDirectory(text(directory));
     std::vector<std::string> arguments = {"-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD"};
     if (!below.empty())
         arguments.insert(arguments.end(), {"--", below + '/'});

@@ -203,7 +203,7 @@ bool Scchg::showRevision(const char *path, const char *, const char *outputFile)
 // The repository's directory as the working copy's parent revision holds it.
 bool Scchg::list(const char *directory, bool directories, int &count)
 {
-    const std::string below = withoutTrailingSlashes(text(directory));
+    const std::string below = browsedDirectory(text(directory));
     std::vector<std::string> arguments = {"files", "-r", "."};
     if (!below.empty())
         arguments.push_back("path:" + below);

@@ -134,6 +134,22 @@ TEST_F(Machinery, ListOfEveryPathBelowADirectoryGivesItsOwnEntriesOnce)
               (Words{"--literal-pathspecs", "-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD", "--", "trunk/"}));
 }
 
+// The repository explorer names the root's directories "/name" when the root text is empty.
+TEST_F(Machinery, ABrowsedDirectoryUnderAnEmptyRootIsRelativeToTheWorkingCopy)
+{
+    int count = -1;
+    helpers.add(0, {"src/a.c", "src/deep/b.c", "top.c"});
+    ASSERT_TRUE(git.list("/src", true, count));
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(git.nextResult(), "deep");
+    EXPECT_EQ(helpers.arguments(0),
+              (Words{"--literal-pathspecs", "-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD", "--", "src/"}));
+    helpers.add(0, {"src/a.c", "src/deep/b.c", "top.c"});
+    ASSERT_TRUE(git.list("/src/", false, count));
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(git.nextResult(), "a.c");
+}
+
 TEST_F(Machinery, ShowRevisionWritesEachLineWithALineFeed)
 {
     char name[] = "/tmp/sccrevXXXXXX";
