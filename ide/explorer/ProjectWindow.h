@@ -436,6 +436,9 @@ public:
     using DiffViewer = std::function<void(const QString &, const QString &, const QStringList &, const QStringList &,
                                           const QString &)>;
     void setDiffViewer(DiffViewer viewer) { diffViewer = std::move(viewer); }
+    // The repository explorer of Show Source Control Explorer, run on the active provider.
+    using RepositoryExplorer = std::function<void(QWidget *, SourceCodeControlSystemProviderInterface *)>;
+    void setRepositoryExplorer(RepositoryExplorer explorer) { repositoryExplorer = std::move(explorer); }
     bool sourceControlConnected() const { return sccConnected; }
     const QString &repositoryRoot() const { return sccRoot; }
     // Finds the provider of the solution's directory and logs in; then the whole tree is asked
@@ -574,6 +577,7 @@ private:
     std::function<SourceCodeControlSystem *()> sccHost;
     QPointer<QObject> statusReceiver;
     DiffViewer diffViewer;
+    RepositoryExplorer repositoryExplorer;
     std::function<int(SourceCodeControlSettingsDialog &)> loginExec;
     class PendingChangesAnswers;
     // Shared: the answers' type is known only where they are made.

@@ -463,7 +463,12 @@ void ProjectWindow::vcsMerge()
 
 void ProjectWindow::vcsShowSourceControlExplorer()
 {
-    // The repository explorer dialog comes with the source-control windows; the work queue goes on.
+    if (repositoryExplorer && sccConnected) {
+        SourceControlLock lock(*this);
+        if (SourceCodeControlSystemProviderInterface *provider = sourceControlProvider())
+            repositoryExplorer(this, provider);
+    }
+    // The rows' probes held back while the dialog was open go on.
     work.start(0);
 }
 

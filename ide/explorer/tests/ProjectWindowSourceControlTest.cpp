@@ -502,6 +502,26 @@ TEST_F(ProjectWindowSourceControlTest, ConfigureLogsInThroughTheLoginDialogOnlyW
     EXPECT_EQ(window->findFileItem(path("blinklib/blink/main.s"))->sourceControlInfo().statusName, QStringLiteral("Clean"));
 }
 
+TEST_F(ProjectWindowSourceControlTest, ShowSourceControlExplorerRunsTheRepositoryExplorerOnTheActiveProviderOnlyWhenConnected)
+{
+    runIn(path("blinklib"), QStringLiteral("git init -q . && git add . && git commit -qm initial"));
+    ASSERT_TRUE(openSolution());
+    ASSERT_TRUE(window->sourceControlConnected());
+    std::vector<SourceCodeControlSystemProviderInterface *> shown;
+    window->setRepositoryExplorer([&](QWidget *parent, SourceCodeControlSystemProviderInterface *provider) {
+        EXPECT_EQ(parent, window);
+        shown.push_back(provider);
+    });
+    window->vcsShowSourceControlExplorer();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown.front(), nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return allKnown(); }, 60000));
+    window->disconnectSourceControl();
+    window->vcsShowSourceControlExplorer();
+    EXPECT_EQ(shown.size(), 1u);
+}
+
 TEST_F(ProjectWindowSourceControlTest, ThePendingChangesWindowListsTheChangesTheExplorerLearnsAndCommitsThroughIt)
 {
     const QString copy = path("blinklib");

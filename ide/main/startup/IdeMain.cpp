@@ -32,6 +32,7 @@
 #include "ide/shell/KestWindowPackageHost.h"
 #include "ide/explorer/ProjectWindow.h"
 #include "ide/scc/SourceCodeControlSystem.h"
+#include "ide/scc/gui/SourceCodeControlExplorer.h"
 #include "ide/scc/gui/PendingChangesWindow.h"
 #include "ide/services/RunServices.h"
 #include "ide/shell/AboutDialog.h"
@@ -434,8 +435,10 @@ int ideMain(int argc, char **argv)
                          &KestWindow::refreshPackageUpdateAvailableIcon);
         createDockWindows(window.get(), withTargets);
         // The Pending Changes window lists what the explorer learns and runs through it.
-        if (auto *explorer = window->findChild<ProjectWindow *>())
+        if (auto *explorer = window->findChild<ProjectWindow *>()) {
             explorer->setPendingChanges(window->findChild<PendingChangesWindow *>());
+            explorer->setRepositoryExplorer(showRepositoryExplorer);
+        }
         createHistoryMenus(window.get());
         showSplashMessage("Creating HUDs...");
         if (PropertyValue *huds = findSetting("Environment/HUD List"))
