@@ -23,6 +23,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QFontMetrics>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -107,6 +110,106 @@ QPixmap ratingPicture(int rating)
 
 } // namespace
 
+// --- Reading-list rows -----------------------------------------------------------------------
+
+RSSListViewItem::RSSListViewItem(const Bookmark &link)
+    : HyperlinkListViewItem(static_cast<QTreeWidgetItem *>(nullptr), link)
+{
+}
+
+void RSSListViewItem::layOut(int visibleWidth)
+{
+    const QTreeWidget *view = treeWidget();
+    if (!view || visibleWidth == m_width)
+        return;
+    m_width = visibleWidth;
+    int depth = 0;
+    for (const QTreeWidgetItem *up = parent(); up; up = up->parent())
+        ++depth;
+    const int indent = view->indentation() * (depth + (view->rootIsDecorated() ? 1 : 0));
+    const QPixmap icon = pixmap(0);
+    const int textWidth = std::max(1, visibleWidth - indent - (icon.isNull() ? 0 : icon.width()) - 32);
+    QFont font = view->font();
+    font.setWeight(QFont::Bold);
+    const QRect bounds = QFontMetrics(font).boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap,
+                                                         data(0, Qt::DisplayRole).toString());
+    m_height = bounds.height() + 19;
+    invalidateHeight();
+}
+
+void RSSListViewItem::applyItemStyle()
+{
+    HyperlinkListViewItem::applyItemStyle();
+    if (m_height > 0)
+        setRowHeight(m_height);
+}
+
+void RSSListViewItem::paintCell(QPainter *painter, const QPalette &palette, int column, int width, int)
+{
+    const int h = height();
+    const bool selected = isSelected();
+    painter->fillRect(0, 0, width, h, palette.color(selected ? QPalette::Highlight : QPalette::Base));
+    if (column != 0)
+        return;
+    const QPixmap icon = pixmap(0);
+    int x = 4;
+    if (!icon.isNull()) {
+        painter->drawPixmap(x, 3, icon);
+        x += icon.width() + 4;
+    }
+    painter->save();
+    QFont font = painter->font();
+    if (const QTreeWidget *view = treeWidget())
+        font = view->font();
+    QFont bold = font;
+    bold.setWeight(QFont::Bold);
+    painter->setFont(bold);
+    painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(QRect(x, 2, std::max(1, width - x - 4), std::max(1, h - 19)), Qt::TextWordWrap,
+                      data(0, Qt::DisplayRole).toString());
+    const QDateTime when = bookmark().published.isNull() ? bookmark().time : bookmark().published;
+    if (when.isValid()) {
+        QFont small = font;
+        small.setPointSizeF(std::max(6.0, font.pointSizeF() - 1));
+        painter->setFont(small);
+        painter->setPen(selected ? palette.color(QPalette::HighlightedText) : QColor(128, 128, 128));
+        painter->drawText(QRect(x, h - 17, std::max(1, width - x - 4), 15), Qt::AlignLeft | Qt::AlignVCenter,
+                          when.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    }
+    painter->restore();
+    painter->setPen(QColor(224, 224, 224));
+    painter->drawLine(0, h - 1, width, h - 1);
+}
+
+RSSTip::RSSTip(HistoryListView *list) : QObject(list), m_list(list) {}
+
+QString RSSTip::textAt(const QPoint &viewportPoint) const
+{
+    QTreeWidgetItem *item = m_list->itemAt(viewportPoint);
+    const Bookmark *link = HistoryListView::linkOf(item);
+    if (!link)
+        return QString();
+    if (m_list->columnKind(m_list->columnAt(viewportPoint.x())) == 3)
+        return QStringLiteral("Set rating for this item");
+    if (!dynamic_cast<RSSListViewItem *>(item))
+        return QString();
+    const QString title = item->data(0, Qt::DisplayRole).toString();
+    return link->location.isEmpty() || link->location == title ? title : title + QLatin1Char('\n') + link->location;
+}
+
+bool RSSTip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = textAt(help->pos());
+        if (text.isEmpty())
+            return QObject::eventFilter(watched, event);
+        QToolTip::showText(help->globalPos(), text, m_list->viewport());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 // --- The list -------------------------------------------------------------------------------
 
 HistoryListView::HistoryListView(HistoryManager *store, QWidget *parent, const QString &name)
@@ -120,7 +223,8 @@ HistoryListView::HistoryListView(HistoryManager *store, QWidget *parent, const Q
     setDefaultDropAction(Qt::CopyAction);
     setRootIsDecorated(true);
     // A double click or Return; a history window takes this over for its current link.
-    connect(this, &QTreeWidget::itemActivated, this, &HistoryListView::openItem);
+    connect(this, &QTreeWidget::itemActivated, this, &HistoryListView::openRSSItem);
+    viewport()->installEventFilter(new RSSTip(this));
 }
 
 Bookmark *HistoryListView::linkOf(QTreeWidgetItem *item)
@@ -208,7 +312,8 @@ void HistoryListView::populate()
             }
         }
         first = false;
-        auto *item = new HistoryLinkItem(static_cast<QTreeWidgetItem *>(nullptr), link);
+        HyperlinkListViewItem *item = m_mode == 0 ? static_cast<HyperlinkListViewItem *>(new RSSListViewItem(link))
+                                                  : new HistoryLinkItem(static_cast<QTreeWidgetItem *>(nullptr), link);
         if (link.location.isEmpty())
             item->setFlags(item->flags() & ~Qt::ItemIsDragEnabled);
         if (heading && m_mode != 0)
@@ -221,7 +326,7 @@ void HistoryListView::populate()
     if (m_mode == 0)
         for (QTreeWidgetItem *row : std::as_const(top))
             if (const Bookmark *link = linkOf(row); link && RichTextItem::hasDescription(*link))
-                (new RichTextItem(this, row, *link))->layOut(viewport()->width());
+                new RichTextItem(this, row, *link);
     for (QTreeWidgetItem *row : std::as_const(top)) {
         if (auto *kestRow = dynamic_cast<KestListViewItem *>(row))
             kestRow->setItemStyle(isHeading(row) ? HeadingStyle : LinkStyle);
@@ -229,7 +334,22 @@ void HistoryListView::populate()
         for (int i = 0; i < row->childCount(); ++i)
             static_cast<KestListViewItem *>(row->child(i))->setItemStyle(LinkStyle);
     }
+    if (m_mode == 0)
+        layOutFeedItems();
     setUpdatesEnabled(true);
+}
+
+void HistoryListView::layOutFeedItems()
+{
+    const int width = viewport()->width() + 1 - viewportMargins().left();
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = topLevelItem(i);
+        if (auto *feed = dynamic_cast<RSSListViewItem *>(row))
+            feed->layOut(width);
+        else if (auto *description = dynamic_cast<RichTextItem *>(row))
+            description->layOut(width);
+    }
+    viewport()->update();
 }
 
 QString HistoryListView::rowText() const
@@ -265,7 +385,7 @@ Bookmark HistoryListView::currentLink() const
     return link ? *link : Bookmark();
 }
 
-void HistoryListView::openItem(QTreeWidgetItem *item)
+void HistoryListView::openRSSItem(QTreeWidgetItem *item)
 {
     const Bookmark *link = linkOf(item);
     if (!link)
@@ -320,9 +440,7 @@ void HistoryListView::paste()
 void HistoryListView::resizeEvent(QResizeEvent *event)
 {
     KestListView::resizeEvent(event);
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (auto *description = dynamic_cast<RichTextItem *>(topLevelItem(i)))
-            description->layOut(viewport()->width());
+    layOutFeedItems();
 }
 
 void HistoryListView::keyPressEvent(QKeyEvent *event)
@@ -424,7 +542,7 @@ HistoryWindow::HistoryWindow(const QString &title, const QPixmap &icon, const QS
     m_timer->setSingleShot(true);
     m_timer->setInterval(RefreshDelay);
     connect(m_timer, &QTimer::timeout, this, &HistoryWindow::updateHistory);
-    disconnect(m_list, &QTreeWidget::itemActivated, m_list, &HistoryListView::openItem);
+    disconnect(m_list, &QTreeWidget::itemActivated, m_list, &HistoryListView::openRSSItem);
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { linkClicked(item); });
     connect(m_list, &QTreeWidget::itemPressed, this, &HistoryWindow::itemPressed);
     connect(m_list, &QTreeWidget::itemClicked, this, &HistoryWindow::itemClicked);

@@ -58,7 +58,7 @@ public slots:
     void populate();
     void paste();
     // Opens the link of the row without counting a visit in the store.
-    void openItem(QTreeWidgetItem *item);
+    void openRSSItem(QTreeWidgetItem *item);
 
 signals:
     // A digit from 0 to 5 typed on a row.
@@ -74,10 +74,45 @@ protected:
     void startDrag(Qt::DropActions actions) override;
 
 private:
+    // The reading list's rows follow the list's width: titles wrap, descriptions reflow.
+    void layOutFeedItems();
+
     QPointer<HistoryManager> m_store;
     int m_mode = 2;
     QList<int> m_kinds;
     BookmarkQuery m_query;
+};
+
+// A link of the reading list: its icon, its title in bold wrapped to the list's width, and its
+// date beneath, in a row as high as the wrapped title needs.
+class RSSListViewItem : public HyperlinkListViewItem {
+public:
+    explicit RSSListViewItem(const Bookmark &link);
+
+    // Nothing when the visible width is the one last laid out for.
+    void layOut(int visibleWidth);
+    int laidOutHeight() const { return m_height; }
+
+    void applyItemStyle() override;
+    void paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment) override;
+
+private:
+    int m_width = -1;
+    int m_height = -1;
+};
+
+// The tooltip of a history list's viewport, chosen by the column under the pointer.
+class RSSTip : public QObject {
+public:
+    explicit RSSTip(HistoryListView *list);
+    // The text for a point of the viewport; empty where nothing is to be said.
+    QString textAt(const QPoint &viewportPoint) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    HistoryListView *m_list;
 };
 
 // A history list that opens among the editors, as the toolbar search shows its results: it

@@ -9,6 +9,7 @@
 #include "ide/windows/tests/ToolWindowsTestApp.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestMessageBox.h"
+#include "kit/SpecialListItems.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -390,6 +391,71 @@ TEST(HistoryLinks, ActivatingARowGoesThereOnceAndTheSearchViewOpensWithoutRecord
     // Headings lead nowhere.
     emit view->itemActivated(view->topLevelItem(0), 0);
     EXPECT_EQ(host.located.size(), 1);
+}
+
+TEST(HistoryLinks, TheReadingListShowsFeedItemsAsHighAsTheirWrappedTitlesAndOpensThemWithoutRecording)
+{
+    toolWindowsTestApp();
+    HistoryManager store;
+    Bookmark described(QStringLiteral("https://www.drevik.example/news/1"), -1, -1,
+                       QStringLiteral("Release notes for the toolchain, the simulator and the debugger"), Bookmark::None);
+    described.category = QStringLiteral("News");
+    described.content = QStringLiteral("<p>What changed in <b>this</b> release.</p>");
+    Bookmark plain(QStringLiteral("https://www.drevik.example/news/2"), -1, -1, QStringLiteral("No description"),
+                   Bookmark::None);
+    plain.category = QStringLiteral("News");
+    plain.content = QStringLiteral("  <p></p> ");
+    store.insert(described);
+    store.insert(plain);
+    LocatingHost host;
+    host.resize(240, 400);
+    auto *list = new HistoryListView(&store, &host, QStringLiteral("reading-list"));
+    list->resize(240, 400);
+    host.show();
+    list->setQuery(BookmarkQuery{9, 1, 0});
+
+    // The heading, the two links as feed items, a description row only after the described one.
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_FALSE(HistoryListView::linkOf(list->topLevelItem(0)));
+    auto *bare = dynamic_cast<RSSListViewItem *>(list->topLevelItem(1));
+    auto *notes = dynamic_cast<RSSListViewItem *>(list->topLevelItem(2));
+    ASSERT_TRUE(bare && notes);
+    EXPECT_EQ(bare->bookmark().text, QStringLiteral("No description"));
+    EXPECT_TRUE(dynamic_cast<RichTextItem *>(list->topLevelItem(3)));
+
+    // Each feed item is as high as its bold title wrapped into what the indent and icon leave.
+    auto expectedHeight = [list](RSSListViewItem *item) {
+        QFont bold = list->font();
+        bold.setWeight(QFont::Bold);
+        const int icon = item->pixmap(0).isNull() ? 0 : item->pixmap(0).width();
+        const int width = list->viewport()->width() + 1 - list->indentation() - icon - 32;
+        return QFontMetrics(bold).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, item->text(0)).height() + 19;
+    };
+    EXPECT_EQ(bare->laidOutHeight(), expectedHeight(bare));
+    EXPECT_EQ(notes->laidOutHeight(), expectedHeight(notes));
+    EXPECT_EQ(notes->height(), notes->laidOutHeight());
+    EXPECT_GT(notes->laidOutHeight(), bare->laidOutHeight());
+    // A wider list lays the long title out again, on fewer lines.
+    const int narrow = notes->laidOutHeight();
+    list->resize(900, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notes->laidOutHeight(), expectedHeight(notes));
+    EXPECT_LT(notes->laidOutHeight(), narrow);
+
+    // The viewport's tip over a feed item names it.
+    const QPoint over = list->visualItemRect(notes).center();
+    EXPECT_TRUE(RSSTip(list).textAt(over).startsWith(notes->text(0)));
+
+    // Opening a feed item goes there with the list's own store not recording.
+    host.watched = &store;
+    const Bookmark before = store.links().value(notes->bookmark().identifier);
+    emit list->itemActivated(notes, 0);
+    ASSERT_EQ(host.located.size(), 1);
+    EXPECT_EQ(host.located.first().location, QStringLiteral("https://www.drevik.example/news/1"));
+    EXPECT_EQ(host.recording, QList<bool>{false});
+    EXPECT_TRUE(store.isEnabled());
+    EXPECT_EQ(store.links().size(), 2);
+    EXPECT_EQ(store.links().value(notes->bookmark().identifier).time, before.time);
 }
 
 TEST(ErrorsWindow, KeepsTheDiagnosticsInTheirOrderAndSaysNoIssues)
