@@ -556,9 +556,7 @@ BuildLogItem *BuildLog::addMessage(int builderIndex, BuildLogItem *parent, const
     // "Idle" only keeps the running groups' times moving: a line is drawn again when its
     // running icon changes, not on every report.
     if (text == QLatin1String("Idle")) {
-        for (BuildLogItem *p = parent; p; p = p->parentItem())
-            if (p->animationFrameChanged())
-                p->repaintRow();
+        tickBusy(parent);
         return nullptr;
     }
     addPlainOutput(builderIndex, text);
@@ -707,6 +705,29 @@ BuildLogItem *BuildLog::addResult(BuildLogItem *group, const Bookmark &result, u
     countInAncestors(item, result.kind);
     appendResult(result, item);
     return item;
+}
+
+void BuildLog::tickBusy(BuildLogItem *item)
+{
+    for (BuildLogItem *p = item; p; p = p->parentItem())
+        if (p->updateBusyPicture())
+            p->repaintRow();
+}
+
+bool BuildLog::diagnosticText(const FilePath &file, int line, QString &text) const
+{
+    text.clear();
+    for (const auto &entry : m_results) {
+        const Bookmark &result = entry.bookmark;
+        if (result.location.isEmpty() || FilePath(result.location) != file)
+            continue;
+        if (trackedBookmark(result).line != line || line < 1)
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += result.text;
+    }
+    return !text.isEmpty();
 }
 
 void BuildLog::track(const Bookmark &bookmark)

@@ -109,7 +109,7 @@ public:
     const KestLinearGradient *gradient() const { return m_gradient.get(); }
     // A running timed item shows one of four icons by the whole seconds since its start; true
     // when that is no longer the one last shown, so the row needs painting.
-    bool animationFrameChanged();
+    bool updateBusyPicture();
     int animationFrame() const { return m_frame; }
     // The texts of the Message column's three count badges ("" where none is shown).
     QString countBadgeText(int index) const;
@@ -189,6 +189,11 @@ public:
     // The last top-level line with its status ("Build failed: 1 Error").
     QString summaryText() const;
     int resultCount() const { return int(m_results.size()); }
+    // The messages of the last build's diagnostics on a 1-based line of a file as it reads now
+    // (lines followed through later edits), one per line in the order they came; false when none.
+    bool diagnosticText(const FilePath &file, int line, QString &text) const;
+    // Turns the busy pictures of a running step and of the groups around it.
+    void tickBusy(BuildLogItem *item);
     const Bookmark &result(int index) const { return m_results.at(index).bookmark; }
     int currentResult() const { return m_current; }
     // Set by the main window after each build; nothing here reads it.

@@ -138,7 +138,7 @@ QPixmap BuildLogItem::statusPixmap(int which)
     return icons[std::clamp(which, 0, 5)];
 }
 
-bool BuildLogItem::animationFrameChanged()
+bool BuildLogItem::updateBusyPicture()
 {
     if (!(m_flags & Timed) || m_completed || !m_start.isValid())
         return false;

@@ -697,14 +697,9 @@ void DebugController::marginTipRequested(CodeEdit *editor, int line)
     BuildLog *log = host.buildLog();
     if (!log)
         return;
-    QStringList messages;
-    for (int i = 0; i < log->resultCount(); ++i) {
-        const Bookmark &result = log->result(i);
-        if (result.line == line + 1 && FilePath(result.location) == file)
-            messages << result.text.toHtmlEscaped();
-    }
-    if (!messages.isEmpty())
-        editor->appendMarginTip(messages.join(QLatin1Char('\n')));
+    QString messages;
+    if (log->diagnosticText(file, line + 1, messages))
+        editor->appendMarginTip(messages.toHtmlEscaped());
 }
 
 // ---- Locations

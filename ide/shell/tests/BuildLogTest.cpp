@@ -124,15 +124,15 @@ TEST(BuildLogItems, ARunningTimedItemChangesItsIconOncePerSecond)
     BuildLog log;
     BuildLogItem *item = log.beginGroup(nullptr, QStringLiteral("Building"), BuildLogItem::Timed);
     item->setStartTime(QDateTime::currentDateTime().addMSecs(-1300));
-    EXPECT_TRUE(item->animationFrameChanged());
+    EXPECT_TRUE(item->updateBusyPicture());
     EXPECT_EQ(item->animationFrame(), 1);
     // "Idle" reports in the same second draw nothing again.
-    EXPECT_FALSE(item->animationFrameChanged());
+    EXPECT_FALSE(item->updateBusyPicture());
     log.addMessage(0, item, QStringLiteral("Idle"), 0);
     EXPECT_EQ(item->childCount(), 0);
     item->complete();
     item->setStartTime(QDateTime::currentDateTime().addMSecs(-2300));
-    EXPECT_FALSE(item->animationFrameChanged());
+    EXPECT_FALSE(item->updateBusyPicture());
 }
 
 // Three fatal errors, errors, warnings, notes and messages, listed out of order.
@@ -233,6 +233,48 @@ TEST(BuildLogTracking, AResultFollowsEditsAboveItAndLosesItsLineWhenTheLineGoes)
     log.locateNext();
     EXPECT_EQ(located.last().at(0).value<Bookmark>().text, QStringLiteral("main.c:12: error"));
     EXPECT_EQ(located.last().at(0).value<Bookmark>().line, -1);
+}
+
+TEST(BuildLogTracking, TheMarginTextOfALineJoinsItsMessagesAndFollowsEdits)
+{
+    ShellApp app;
+    BuildLog log;
+    const QString file = QStringLiteral("/src/main.c");
+    log.beginGroup(QStringLiteral("Compiling 'main.c'"), 0);
+    log.addProcessedOutput(1, log.currentGroup(), diagnostic(file, 12, 4, QStringLiteral("first")));
+    log.addProcessedOutput(1, log.currentGroup(), diagnostic(QStringLiteral("/src/other.c"), 12, 4, QStringLiteral("elsewhere")));
+    log.addProcessedOutput(1, log.currentGroup(), diagnostic(file, 12, 3, QStringLiteral("second")));
+    log.addResult(diagnostic(file, -1, 2, QStringLiteral("no line")), 2);
+    QString text = QStringLiteral("stale");
+    EXPECT_TRUE(log.diagnosticText(FilePath(file), 12, text));
+    EXPECT_EQ(text, QStringLiteral("first\nsecond"));
+    // A diagnostic without a line is no line's tip.
+    EXPECT_FALSE(log.diagnosticText(FilePath(file), -1, text));
+    EXPECT_TRUE(text.isEmpty());
+    // Three lines typed above it: the messages are on line 15 now, and no longer on 12.
+    log.fileLinesChanged(FilePath(file), 5, 3);
+    EXPECT_FALSE(log.diagnosticText(FilePath(file), 12, text));
+    EXPECT_TRUE(log.diagnosticText(FilePath(file), 15, text));
+    EXPECT_EQ(text, QStringLiteral("first\nsecond"));
+    EXPECT_TRUE(log.diagnosticText(FilePath(QStringLiteral("/src/other.c")), 12, text));
+    EXPECT_EQ(text, QStringLiteral("elsewhere"));
+}
+
+TEST(BuildLogItems, IdleTurnsTheBusyPicturesOfTheStepAndItsGroupsAndIdleInOtherCaseIsAMessage)
+{
+    ShellApp app;
+    BuildLog log;
+    BuildLogItem *group = log.beginGroup(nullptr, QStringLiteral("Building"), BuildLogItem::Timed);
+    BuildLogItem *step = log.beginGroup(group, QStringLiteral("Compiling"), BuildLogItem::Timed);
+    group->setStartTime(QDateTime::currentDateTime().addMSecs(-2300));
+    step->setStartTime(QDateTime::currentDateTime().addMSecs(-1300));
+    log.addMessage(0, step, QStringLiteral("Idle"), 0);
+    EXPECT_EQ(step->animationFrame(), 1);
+    EXPECT_EQ(group->animationFrame(), 2);
+    EXPECT_EQ(step->childCount(), 0);
+    log.addMessage(0, step, QStringLiteral("idle"), 0);
+    ASSERT_EQ(step->childCount(), 1);
+    EXPECT_EQ(static_cast<BuildLogItem *>(step->child(0))->message(), QStringLiteral("idle"));
 }
 
 TEST(BuildLogTracking, AnAddedResultIsHighlightedCountedAndWalked)
