@@ -484,6 +484,9 @@ public:
             QObject::connect(code, &CodeEdit::finished, window, qOverload<>(&KestWindow::updateEditInfo));
             QObject::connect(code, &CodeEdit::dataTipRequested, window, &KestWindow::dataTipRequested);
             QObject::connect(code, &CodeEdit::marginTipRequested, window, &KestWindow::marginTipRequested);
+            // F1 on a word looks it up in the help, when start-up made one.
+            if (QObject *help = window->findChild<QObject *>(QStringLiteral("help-system"), Qt::FindDirectChildrenOnly))
+                QObject::connect(code, SIGNAL(help(QString)), help, SLOT(showHelpOnKeyword(QString)));
             QObject::connect(code, &CodeEdit::editorFocused, window, qOverload<>(&KestWindow::editorFocused));
             QObject::connect(code, &CodeEdit::renamed, window, &KestWindow::editorRenamed);
             QObject::connect(code, &CodeEdit::saved, window, &KestWindow::editorSaved);

@@ -38,6 +38,11 @@
 #include "ide/windows/TargetSelectionWidget.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
+#include "ide/help/gui/windows/HelpSystem.h"
+#include "ide/shell/Histories.h"
+#include "project/model/FileType.h"
+#include "ide/commands/Actions.h"
+#include "core/ProductIdentity.h"
 #include "kit/KestListView.h"
 #include "target/gui/KestrumWindow.h"
 #include "core/ApplicationPaths.h"
@@ -703,4 +708,28 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
         }
     }
     return created;
+}
+
+HelpSystem *createHelpSystem(KestWindow *window)
+{
+    HelpContentsHost host;
+    host.linkClicked = [window](const QString &link) { window->linkClicked(link); };
+    host.externalBrowserShowURL = [window](const QString &link) { window->externalBrowserShowURL(link); };
+    host.focusWindow = [window](QWidget *widget) { window->focusWindow(widget); };
+    host.productTitle = productTitle();
+    host.installationDirectory = installationDirectory();
+    host.documentedFiles = history(History::PackageDocumentation);
+    host.fileTypePicture = [window](const QString &path) {
+        FileType *type = window->fileTypeFor(path);
+        return type && !type->iconName().isEmpty() ? commandIcon(type->iconName()) : QPixmap();
+    };
+    if (Actions *actions = Actions::instance()) {
+        host.previousTopic = actions->HelpPrevTopic;
+        host.nextTopic = actions->HelpNextTopic;
+    }
+    auto *help = new HelpSystem(window, commandIcon(QStringLiteral("help")), std::move(host));
+    help->showWindow = [window](QWidget *widget) { window->showWindow(widget); };
+    help->addContentsFile(installationDirectory() + QStringLiteral("/html/contents.xml"));
+    help->initialize();
+    return help;
 }

@@ -52,6 +52,9 @@ private:
 // Creates the rows' windows with the main window as parent and registers the session keys; the
 // Targets window only when `withTargets`. Returns the windows in table order.
 QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets);
+// The help system with its contents window, the installation's documentation registered and read.
+class HelpSystem;
+HelpSystem *createHelpSystem(KestWindow *window);
 // The IDE's one script system, a child of the window, and the Debug object's class, handed to
 // the window (once; createDockWindows calls it).
 void installScriptSystem(KestWindow *window);

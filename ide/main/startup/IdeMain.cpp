@@ -434,6 +434,8 @@ int ideMain(int argc, char **argv)
         QObject::connect(packages, &PackageSystem::packageListChanged, window.get(),
                          &KestWindow::refreshPackageUpdateAvailableIcon);
         createDockWindows(window.get(), withTargets);
+        showSplashMessage("Creating Help System...");
+        createHelpSystem(window.get());
         // The Pending Changes window lists what the explorer learns and runs through it.
         if (auto *explorer = window->findChild<ProjectWindow *>()) {
             explorer->setPendingChanges(window->findChild<PendingChangesWindow *>());
