@@ -1,8 +1,8 @@
 #!/bin/sh
 # File > Page Setup and File > Print Preview on the running IDE: Letter chosen in the page setup
-# dialog and accepted is what the dialog shows when it opens again, and the preview of an
-# editor three pages long on that paper opens on "Page 1 of 3", pages on with Page Down and ends
-# on "Page 3 of 3".
+# dialog and accepted is what the dialog shows when it opens again, Legal chosen and cancelled is
+# not, and the preview of an editor three pages long on that paper opens on "Page 1 of 3", pages
+# on with Page Down and ends on "Page 3 of 3".
 # Usage: print-preview.sh <kestrum> [screenshot directory]
 set -eu
 kestrum=$1
@@ -38,6 +38,16 @@ wait 200
 modal u
 until 5000 paperSizeCombo visible true
 print paperSizeCombo currentText
+focus paperSizeCombo
+key Down
+until 5000 paperSizeCombo currentText Legal
+call @modal reject
+wait 300
+popup Menu-File
+wait 200
+modal u
+until 5000 paperSizeCombo visible true
+print paperSizeCombo currentText
 call @modal reject
 wait 300
 focus \$code-edit
@@ -63,11 +73,13 @@ TARVEX_GUI_STEPS="$work/print.steps" TARVEX_ROOT_USER_DIR="$work/home" \
   timeout 120 "$kestrum" -disable-launcher "$work/three-pages.c" >"$work/print.out" 2>"$work/print.err" \
   || fail "kestrum ended with $?"
 grep -q "^step:" "$work/print.err" && fail "a step failed"
-[ "$(grep -c '^paperSizeCombo.currentText=' "$work/print.out")" = 2 ] || fail "the page setup dialog did not open twice"
+[ "$(grep -c '^paperSizeCombo.currentText=' "$work/print.out")" = 3 ] || fail "the page setup dialog did not open three times"
 grep -m1 '^paperSizeCombo.currentText=' "$work/print.out" | grep -qxF "paperSizeCombo.currentText=A4" \
   || fail "the page setup dialog did not start on A4"
-grep '^paperSizeCombo.currentText=' "$work/print.out" | tail -n 1 | grep -qxF "paperSizeCombo.currentText=Letter" \
+grep '^paperSizeCombo.currentText=' "$work/print.out" | sed -n 2p | grep -qxF "paperSizeCombo.currentText=Letter" \
   || fail "Letter was not kept"
+grep '^paperSizeCombo.currentText=' "$work/print.out" | sed -n 3p | grep -qxF "paperSizeCombo.currentText=Letter" \
+  || fail "Legal, cancelled, was kept"
 grep -qxF "preview-page-label.text=Page 1 of 3" "$work/print.out" || fail "the preview did not open on page 1 of 3"
 grep -qxF "preview-page-label.text=Page 2 of 3" "$work/print.out" || fail "Page Down did not show page 2"
 grep -qxF "preview-page-label.text=Page 3 of 3" "$work/print.out" || fail "End did not show page 3"
