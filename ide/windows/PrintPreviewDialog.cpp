@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -83,20 +84,29 @@ void PreviewWidget::paintEvent(QPaintEvent *)
         painter.fillRect(1, 1, k - 4, g - 24, Qt::white);
     }
 
+    // The page is drawn at the layout's resolution, fonts and all, into a picture of the sheet's
+    // size on screen; drawn on the widget, the fonts would take the screen's resolution and
+    // no longer fit the lines laid out for the printer.
     QPainter *painter = m_options.painter;
     PrintInterface *printable = m_options.printable;
-    if (!painter || !printable || !painter->begin(this))
+    const QPaintDevice *layoutDevice = m_options.metrics;
+    if (!painter || !printable || !layoutDevice)
         return;
-    const double dpmm = logicalDpiX() / 25.4;
-    const int ox = frame.left() + 1;
-    const int oy = frame.top() + 1;
-    painter->setClipRect(QRect(QPoint(ox, oy), QPoint(ox + k - 5, oy + g - 25)));
-    painter->translate(ox, oy);
+    const QSize area(k - 4, g - 24);
+    QImage page(area, QImage::Format_ARGB32_Premultiplied);
+    page.setDotsPerMeterX(qRound(layoutDevice->logicalDpiX() / 0.0254));
+    page.setDotsPerMeterY(qRound(layoutDevice->logicalDpiY() / 0.0254));
+    page.fill(Qt::white);
+    if (!painter->begin(&page))
+        return;
+    const double dpmm = layoutDevice->logicalDpiX() / 25.4;
+    // The picture starts a pixel inside the frame, where the page colour does.
     const double scale = (k - 2) / dpmm / m_options.pageWidth;
     painter->scale(scale, scale);
     painter->translate(m_options.deviceRect.left(), m_options.deviceRect.top());
     printable->printPage(m_scrollBar->value());
     painter->end();
+    QPainter(this).drawImage(frame.left() + 1, frame.top() + 1, page);
 }
 
 // --- The dialog ---------------------------------------------------------------------------------
@@ -115,7 +125,8 @@ KestToolButton *navigationButton(QWidget *parent, const QString &name, const QSt
 
 } // namespace
 
-PrintPreviewDialog::PrintPreviewDialog(PrintInterface *printable, const PageSetup &setup, QWidget *parent)
+PrintPreviewDialog::PrintPreviewDialog(PrintInterface *printable, const PageSetup &setup, QWidget *parent,
+                                       int resolution)
     : KestDialog(parent, QStringLiteral("Print Preview Dialog"), true), m_painter(std::make_unique<QPainter>())
 {
     setWindowTitle(QStringLiteral("Preview"));
@@ -126,19 +137,20 @@ PrintPreviewDialog::PrintPreviewDialog(PrintInterface *printable, const PageSetu
     m_preview = new PreviewWidget(mainFrame(), QStringLiteral("print-preview-page"));
     mainArea->addWidget(m_preview, 100);
 
-    // The record's painter paints on the preview only while it paints; until then the printable
-    // prepares its fonts on a picture of the preview's resolution.
+    // The print command's printer, before its dialog.
+    if (resolution <= 0)
+        resolution = QPrinter(QPrinter::HighResolution).logicalDpiX();
+    m_resolution = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    m_resolution.setDotsPerMeterX(qRound(resolution / 0.0254));
+    m_resolution.setDotsPerMeterY(qRound(resolution / 0.0254));
     m_options.printable = printable;
     m_options.painter = m_painter.get();
-    m_options.metrics = m_preview;
-    const int dpiX = m_preview->logicalDpiX();
-    const int dpiY = m_preview->logicalDpiY();
-    setPageGeometry(m_options, setup, dpiX, dpiY);
+    m_options.metrics = &m_resolution;
+    setPageGeometry(m_options, setup, m_resolution.logicalDpiX(), m_resolution.logicalDpiY());
     if (printable) {
-        QImage resolution(1, 1, QImage::Format_ARGB32_Premultiplied);
-        resolution.setDotsPerMeterX(qRound(dpiX / 0.0254));
-        resolution.setDotsPerMeterY(qRound(dpiY / 0.0254));
-        m_painter->begin(&resolution);
+        // The record's painter is active only while a page is drawn; the printable prepares
+        // its fonts on it over the picture of the layout's resolution.
+        m_painter->begin(&m_resolution);
         printable->begin(m_options);
         m_painter->end();
     }

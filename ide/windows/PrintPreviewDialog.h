@@ -1,11 +1,13 @@
 // The print preview: a printable view laid out for the printing settings exactly as the print
-// command lays it out, shown one page at a time scaled to fit, with page navigation.
+// command lays it out, at the printer's resolution, so that its pages break where the
+// printout's do; shown one page at a time scaled to fit, with page navigation.
 #pragma once
 
 #include "core/gui/PageGeometry.h"
 #include "core/gui/PrintInterface.h"
 #include "kit/KestDialog.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -21,6 +23,7 @@ class PreviewWidget : public QWidget {
 public:
     explicit PreviewWidget(QWidget *parent = nullptr, const QString &name = QString());
 
+    // The record's metrics are the resolution it was laid out for; pages are drawn at it.
     void setOptions(const PrintOptions &options);
     const PrintOptions &options() const { return m_options; }
     QScrollBar *scrollBar() const { return m_scrollBar; }
@@ -45,8 +48,11 @@ private:
 class PrintPreviewDialog : public KestDialog {
     Q_OBJECT
 public:
-    // The printable stays its window's; the settings are read once, here.
-    PrintPreviewDialog(PrintInterface *printable, const PageSetup &setup, QWidget *parent = nullptr);
+    // The printable stays its window's; the settings are read once, here. The pages are laid
+    // out for a device of the resolution in dots per inch; 0: the default printer's, which is
+    // what the print command starts from.
+    PrintPreviewDialog(PrintInterface *printable, const PageSetup &setup, QWidget *parent = nullptr,
+                       int resolution = 0);
     ~PrintPreviewDialog() override;
 
     const PrintOptions &options() const { return m_options; }
@@ -64,6 +70,8 @@ public slots:
 
 private:
     PrintOptions m_options;
+    // A picture of the layout's resolution: the record's metrics.
+    QImage m_resolution;
     std::unique_ptr<QPainter> m_painter;
     int m_current = -1;
     int m_pages = 0;

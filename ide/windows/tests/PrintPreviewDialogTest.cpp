@@ -3,13 +3,16 @@
 #include "ide/windows/PrintPreviewDialog.h"
 
 #include "core/gui/PageGeometry.h"
+#include "ide/editor/CodeEdit.h"
 #include "kit/KestToolButton.h"
 #include "ToolWindowsTestApp.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -126,42 +129,73 @@ TEST(PrintPreviewDialog, PageNumbersOutsideTheDocumentAreBroughtInside)
     }
 }
 
-// The preview's record is the one the print command fills for a device of the preview's
-// resolution: page units, page rectangle and device rectangle alike.
-TEST(PrintPreviewDialog, LaysThePagesOutWithThePrintCommandsGeometry)
+// The preview's record is the one the print command fills for the printer it starts from:
+// page units, page rectangle and device rectangle alike.
+TEST(PrintPreviewDialog, LaysThePagesOutWithThePrintCommandsGeometryAndResolution)
 {
+    toolWindowsTestApp();
+    const int printerDpi = QPrinter(QPrinter::HighResolution).logicalDpiX();
     const PageSetup setups[] = {{25, 25, 25, 25, 0, 0}, {10, 20, 30, 40, 1, 0}, {15, 15, 20, 20, 0, 2}, {5, 5, 5, 5, 1, 26}};
     for (const PageSetup &setup : setups) {
         SCOPED_TRACE(testing::Message() << "paper " << setup.pageSize << " orientation " << setup.orientation);
         Preview p(2, setup);
-        const int dpiX = p.dialog.previewWidget()->logicalDpiX();
-        const int dpiY = p.dialog.previewWidget()->logicalDpiY();
         PrintOptions expected;
-        setPageGeometry(expected, setup, dpiX, dpiY);
+        setPageGeometry(expected, setup, printerDpi, printerDpi);
         const PrintOptions &laidOut = p.printable.laidOut;
         EXPECT_EQ(laidOut.pageWidth, expected.pageWidth);
         EXPECT_EQ(laidOut.pageHeight, expected.pageHeight);
         EXPECT_EQ(laidOut.pageRect, expected.pageRect);
         EXPECT_EQ(laidOut.deviceRect, expected.deviceRect);
         EXPECT_EQ(laidOut.printable, &p.printable);
-        EXPECT_EQ(laidOut.metrics, p.dialog.previewWidget());
-        // The fonts were prepared at the preview's resolution, on an active painter.
+        ASSERT_NE(laidOut.metrics, nullptr);
+        EXPECT_EQ(laidOut.metrics->logicalDpiX(), printerDpi);
+        // The fonts were prepared at that resolution, on an active painter.
         EXPECT_NE(p.printable.beganDevice, nullptr);
-        EXPECT_EQ(p.printable.beganDpi, dpiY);
+        EXPECT_EQ(p.printable.beganDpi, printerDpi);
         EXPECT_EQ(p.dialog.previewWidget()->options().deviceRect, expected.deviceRect);
-
-        // The same settings for a printer: page units agree, the device rectangle scales.
-        PrintOptions printed;
-        setPageGeometry(printed, setup, 1200, 1200);
-        EXPECT_EQ(printed.pageRect, laidOut.pageRect);
-        EXPECT_NEAR(printed.deviceRect.width() * double(dpiX) / 1200, laidOut.deviceRect.width(), 2);
-        EXPECT_NEAR(printed.deviceRect.height() * double(dpiY) / 1200, laidOut.deviceRect.height(), 2);
     }
     // Landscape A4 swaps the page units before the margins are taken off.
     Preview landscape(1, {10, 20, 30, 40, 1, 0});
     EXPECT_EQ(landscape.printable.laidOut.pageWidth, 297);
     EXPECT_EQ(landscape.printable.laidOut.pageHeight, 210);
     EXPECT_EQ(landscape.printable.laidOut.pageRect, QRect(QPoint(10, 30), QPoint(297 - 20 - 1, 210 - 40 - 1)));
+}
+
+// An editor's pages break in the preview where they break on paper: the same lines per page
+// and the same count as printing it to PDF, whatever the font size and paper.
+TEST(PrintPreviewDialog, AnEditorsPagesBreakWhereThePrintoutsDo)
+{
+    toolWindowsTestApp();
+    QTemporaryDir dir;
+    for (const int paper : {0, 2}) {
+        for (const int points : {8, 9, 10, 11, 12}) {
+            SCOPED_TRACE(testing::Message() << "paper " << paper << ", " << points << " points");
+            CodeEdit editor;
+            QFont font = editor.font();
+            font.setPointSize(points);
+            editor.setFont(font);
+            editor.setText(QStringLiteral("int line;\n").repeated(290));
+            const PageSetup setup{25, 25, 25, 25, 0, paper};
+            PrintPreviewDialog preview(&editor, setup);
+            const int previewLines = editor.linesPerPage();
+            const int previewPages = preview.pageCount();
+
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+            QPainter painter(&printer);
+            PrintOptions options;
+            setPageGeometry(options, setup, printer.logicalDpiX(), printer.logicalDpiY());
+            options.painter = &painter;
+            options.metrics = &printer;
+            options.printable = &editor;
+            editor.begin(options);
+            editor.layout(options);
+            EXPECT_EQ(previewLines, editor.linesPerPage());
+            EXPECT_EQ(previewPages, editor.pageCount());
+            EXPECT_GE(previewPages, 4);
+        }
+    }
 }
 
 TEST(PrintPreviewDialog, ThePageStaysCentredAndInProportionLeftOfTheScrollBar)
