@@ -11,6 +11,7 @@
 
 #include "core/HException.h"
 #include "core/ShellServices.h"
+#include "core/gui/PageGeometry.h"
 #include "core/gui/PrintInterface.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/KestAction.h"
@@ -34,32 +35,6 @@
 #include <memory>
 
 namespace {
-
-// The page sizes of the page-size setting, in its order: portrait millimetres and the toolkit's
-// size.
-struct PaperSize {
-    int width;
-    int height;
-    QPageSize::PageSizeId id;
-};
-
-const PaperSize paperSizes[] = {
-    {210, 297, QPageSize::A4},       {176, 250, QPageSize::B5},     {215, 279, QPageSize::Letter},
-    {215, 355, QPageSize::Legal},    {190, 254, QPageSize::Executive}, {841, 1189, QPageSize::A0},
-    {594, 841, QPageSize::A1},       {420, 594, QPageSize::A2},     {297, 420, QPageSize::A3},
-    {148, 210, QPageSize::A5},       {105, 148, QPageSize::A6},     {74, 105, QPageSize::A7},
-    {52, 74, QPageSize::A8},         {37, 52, QPageSize::A9},       {1000, 1414, QPageSize::B0},
-    {707, 1000, QPageSize::B1},      {31, 44, QPageSize::B10},      {500, 707, QPageSize::B2},
-    {353, 500, QPageSize::B3},       {250, 353, QPageSize::B4},     {125, 176, QPageSize::B6},
-    {88, 125, QPageSize::B7},        {62, 88, QPageSize::B8},       {44, 62, QPageSize::B9},
-    {163, 229, QPageSize::C5E},      {105, 241, QPageSize::Comm10E}, {110, 220, QPageSize::DLE},
-    {210, 330, QPageSize::Folio},    {432, 279, QPageSize::Ledger}, {279, 432, QPageSize::Tabloid},
-};
-
-const PaperSize &paperSize(int index)
-{
-    return paperSizes[index >= 0 && index < int(std::size(paperSizes)) ? index : 0];
-}
 
 const char *const printingKeys[] = {
     "Environment/Printing/Left Margin", "Environment/Printing/Right Margin", "Environment/Printing/Top Margin",
@@ -229,7 +204,7 @@ void EditorController::pageSetup()
 void EditorController::printPreview()
 {
     if (PrintInterface *printable = findPrintable())
-        host.dialogs().execPrintPreview(printable);
+        host.dialogs().execPrintPreview(printable, pageSetupSettings());
 }
 
 void EditorController::print()
@@ -238,23 +213,18 @@ void EditorController::print()
     if (!printable)
         return;
     const ShellDialogs::PageSetup setup = pageSetupSettings();
-    const PaperSize &paper = paperSize(setup.pageSize);
-    const bool landscape = setup.orientation == 1;
+    const PaperSize &paper = printedPaperSize(setup.pageSize);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setFullPage(true);
     printer->setPageSize(QPageSize(paper.id));
-    printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setPageOrientation(setup.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!host.dialogs().execPrintDialog(host.window(), printer.get()))
         return;
 
-    const int width = landscape ? paper.height : paper.width;
-    const int height = landscape ? paper.width : paper.height;
     PrintOptions options;
     options.count = 1;
-    options.pageWidth = width;
-    options.pageHeight = height;
-    options.pageRect = QRect(QPoint(setup.left, setup.top),
-                             QPoint(width - setup.right - 1, height - setup.bottom - 1));
+    // The preview lays its pages out with the same geometry.
+    setPageGeometry(options, setup, printer->logicalDpiX(), printer->logicalDpiY());
     QPainter painter;
     if (!painter.begin(printer.get()))
         return;
@@ -262,15 +232,9 @@ void EditorController::print()
     options.metrics = printer.get();
     options.printable = printable;
     printable->begin(options);
-
-    const double dpiX = printer->logicalDpiX() / 25.4;
-    const double dpiY = printer->logicalDpiY() / 25.4;
-    const int left = int(setup.left * dpiX);
-    const int top = int(setup.top * dpiY);
-    const int right = left + int((width - setup.left - setup.right) * dpiX) - 1;
-    const int bottom = top + int((height - setup.top - setup.bottom) * dpiY) - 1;
-    options.deviceRect = QRect(QPoint(left, top), QPoint(right, bottom));
     printable->layout(options);
+    const int left = options.deviceRect.left();
+    const int top = options.deviceRect.top();
 
     host.message(QStringLiteral("Printing..."));
     const int pages = printable->pageCount();

@@ -22,7 +22,7 @@ std::unique_ptr<SourceControlOperationUi> ShellDialogs::createSourceControlOpera
 
 void ShellDialogs::execVerifyDiff(const QString &, LoadFileSections &, const QString &, LoadFileSections &) {}
 
-void ShellDialogs::execPrintPreview(PrintInterface *) {}
+void ShellDialogs::execPrintPreview(PrintInterface *, const PageSetup &) {}
 
 bool ShellDialogs::execPageSetup(PageSetup &) { return false; }
 

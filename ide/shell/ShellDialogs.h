@@ -3,6 +3,8 @@
 // answers as a cancelled dialog would, except the two toolkit dialogs, which it runs.
 #pragma once
 
+#include "core/gui/PageGeometry.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,16 +44,11 @@ public:
                                                                                   ProjectExplorer &explorer);
     virtual void execVerifyDiff(const QString &firstName, LoadFileSections &first, const QString &secondName,
                                 LoadFileSections &second);
-    virtual void execPrintPreview(PrintInterface *printable);
     // The page margins in millimetres, orientation (0 portrait, 1 landscape) and page-size index.
-    struct PageSetup {
-        int left = 0;
-        int right = 0;
-        int top = 0;
-        int bottom = 0;
-        int orientation = 0;
-        int pageSize = 0;
-    };
+    using PageSetup = ::PageSetup;
+    // The preview of the printable laid out for the printing settings.
+    virtual void execPrintPreview(PrintInterface *printable, const PageSetup &setup);
+    // The page setup dialog started from the settings; on OK they hold what was chosen.
     virtual bool execPageSetup(PageSetup &setup);
     // The toolkit's print setup dialog over the parent; false when cancelled.
     virtual bool execPrintDialog(QWidget *parent, QPrinter *printer);

@@ -6,6 +6,7 @@
 #include "kit/tests/KitTestApp.h"
 
 #include <QClipboard>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -143,6 +144,44 @@ TEST(ListViewPrinter, PrintsPagesOfWholeLinesToPdf)
         EXPECT_EQ(lines.first().simplified(), QStringLiteral("row%1 value%1").arg(first)) << page;
         EXPECT_EQ(lines.last().simplified(), QStringLiteral("row%1 value%1").arg(last)) << page;
         EXPECT_EQ(lines.size(), last - first + 1) << page;
+    }
+}
+
+TEST(ListViewPrinter, CountsPagesOfWholeLinesAndSurvivesAnAreaBelowOneLine)
+{
+    kitTestApp();
+    QTreeWidget view;
+    ListViewPrinter printer;
+    printer.setListView(&view);
+    QImage device(100, 100, QImage::Format_RGB32);
+    QPainter painter(&device);
+    PrintOptions options;
+    options.painter = &painter;
+    printer.begin(options);
+    const int line = printer.lineHeight();
+    struct Case {
+        int items;
+        int linesHigh;
+        int pages;
+    };
+    for (const Case &c : {Case{25, 10, 3}, Case{20, 10, 2}, Case{0, 10, 0}, Case{1, 10, 1}}) {
+        view.clear();
+        for (int i = 0; i < c.items; ++i)
+            new QTreeWidgetItem(&view, QStringList{QString::number(i)});
+        options.deviceRect = QRect(0, 0, 100, c.linesHigh * line);
+        printer.layout(options);
+        EXPECT_EQ(printer.linesPerPage(), c.linesHigh);
+        EXPECT_EQ(printer.pageCount(), c.pages) << c.items << " items";
+    }
+    // No room for a line, or no height at all: still pages to count, one line each.
+    view.clear();
+    for (int i = 0; i < 25; ++i)
+        new QTreeWidgetItem(&view, QStringList{QString::number(i)});
+    for (const QRect &area : {QRect(0, 0, 100, line - 1), QRect(0, 0, 100, 0), QRect(QPoint(0, 10), QPoint(100, 0))}) {
+        options.deviceRect = area;
+        printer.layout(options);
+        EXPECT_EQ(printer.linesPerPage(), 1);
+        EXPECT_EQ(printer.pageCount(), 25);
     }
 }
 

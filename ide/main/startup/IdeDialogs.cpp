@@ -16,6 +16,8 @@
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/windows/EnvironmentOptionsDialog.h"
 #include "ide/windows/GotoSymbolDialog.h"
+#include "ide/windows/KestPageSetupDialog.h"
+#include "ide/windows/PrintPreviewDialog.h"
 #include "ide/windows/SourceBrowserSymbols.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
@@ -138,4 +140,27 @@ void IdeDialogs::compare(QWidget *parent, const QString &leftTitle, const QStrin
                          const QStringList &leftLines, const QStringList &rightLines, const QString &heading)
 {
     execFileDifference(parent, leftTitle, rightTitle, leftLines, rightLines, heading);
+}
+
+bool IdeDialogs::execPageSetup(PageSetup &setup)
+{
+    KestPageSetupDialog dialog(m_window);
+    dialog.setLeftMargin(setup.left);
+    dialog.setRightMargin(setup.right);
+    dialog.setTopMargin(setup.top);
+    dialog.setBottomMargin(setup.bottom);
+    dialog.setOrientation(setup.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    dialog.setPageSize(setup.pageSize);
+    dialog.resize(dialog.minimumSizeHint());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setup = {dialog.leftMargin(), dialog.rightMargin(), dialog.topMargin(), dialog.bottomMargin(),
+             dialog.orientation(), dialog.pageSize()};
+    return true;
+}
+
+void IdeDialogs::execPrintPreview(PrintInterface *printable, const PageSetup &setup)
+{
+    PrintPreviewDialog dialog(printable, setup, m_window);
+    dialog.exec();
 }

@@ -38,6 +38,8 @@ public:
                             const QStringList &leftLines, const QStringList &rightLines,
                             const QString &heading) override;
     QWidget *createFileComparison(QWidget *parent) override;
+    bool execPageSetup(PageSetup &setup) override;
+    void execPrintPreview(PrintInterface *printable, const PageSetup &setup) override;
     void compare(QWidget *parent, const QString &leftTitle, const QString &rightTitle, const QStringList &leftLines,
                  const QStringList &rightLines, const QString &heading) override;
 

@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QTest>
 #include <QFile>
+#include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class BrowsingWindow : public TestKestWindow {
 public:
@@ -47,6 +49,8 @@ public:
     QStringList openAnswers;
     std::function<bool(QPrinter *)> printSetup;
     std::function<bool(PageSetup &)> pageSetupAnswer;
+    // The previews asked for: what was shown and with which settings.
+    QList<std::pair<PrintInterface *, PageSetup>> previews;
 
 private:
     // The dialogs of other parts, answered from the window's fields above.
@@ -76,6 +80,10 @@ private:
             return w.printSetup ? w.printSetup(printer) : false;
         }
         bool execPageSetup(PageSetup &setup) override { return w.pageSetupAnswer ? w.pageSetupAnswer(setup) : false; }
+        void execPrintPreview(PrintInterface *printable, const PageSetup &setup) override
+        {
+            w.previews.append({printable, setup});
+        }
 
     private:
         BrowsingWindow &w;

@@ -2,6 +2,8 @@
 // PDF (checked with poppler's pdfinfo and pdftoppm), multi-step undo and keystroke recording.
 
 #include "core/HException.h"
+#include "core/gui/PageGeometry.h"
+#include "core/gui/PrintInterface.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/KestAction.h"
 #include "ide/editor/CodeEdit.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -88,6 +91,60 @@ QPoint inkCornerMm(const QString &pdf, const QString &stem)
     // 254 dots per inch: ten dots a millimetre.
     return QPoint(left / 10, top / 10);
 }
+
+// The box around the ink of the first page in tenths of a millimetre (pdftoppm at 254 dots per
+// inch) and the size of the rendered page in the same unit.
+struct InkBox {
+    QRect ink;
+    QSize page;
+};
+
+InkBox inkBox(const QString &pdf, const QString &stem)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+                                              QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, stem});
+    EXPECT_TRUE(render.waitForFinished(60000));
+    QFile file(stem + QStringLiteral(".pgm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    const QList<QByteArray> header = data.left(64).split('\n');
+    const QList<QByteArray> size = header.value(1).split(' ');
+    const int width = size.value(0).toInt();
+    const int height = size.value(1).toInt();
+    const qsizetype start = header.value(0).size() + header.value(1).size() + header.value(2).size() + 3;
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (uchar(data.at(start + qsizetype(y) * width + x)) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    return {QRect(QPoint(left, top), QPoint(right, bottom)), QSize(width, height)};
+}
+
+// A printable whose every page is ink over the whole of its device rectangle, so the printout
+// shows exactly the area the layout was given.
+class AreaPrintable : public QWidget, public PrintInterface {
+public:
+    explicit AreaPrintable(QWidget *parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        resize(40, 40);
+        show();
+    }
+    void begin(PrintOptions &options) override { painter = options.painter; }
+    void layout(const PrintOptions &options) override { laidOut = options; }
+    int pageCount() const override { return 2; }
+    void printPage(int) override { painter->fillRect(QRect(QPoint(0, 0), laidOut.deviceRect.size()), Qt::black); }
+
+    PrintOptions laidOut;
+    QPainter *painter = nullptr;
+};
 
 TEST_F(ClosingFixture, ClosingStopsAtTheFirstWindowThatRefuses)
 {
@@ -248,6 +305,94 @@ TEST_F(ClosingFixture, PrintingWritesEachPageWithItsMessagesWithinTheMargins)
     }
 }
 
+// The printed area is the page inside the margins, measured on the paper the printer was given:
+// nothing is laid out beyond the sheet, whichever the paper and orientation.
+TEST_F(ClosingFixture, PrintedContentFillsThePageInsideTheMarginsOnA4AndLetter)
+{
+    struct Case {
+        const char *paper;
+        int index;
+        const char *orientation;
+        // The sheet in millimetres as pdfinfo gives it, and the page units the layout uses.
+        int sheetWidth, sheetHeight;
+        int unitsWidth, unitsHeight;
+    };
+    const Case cases[] = {
+        {"A4", 0, "Portrait", 210, 297, 210, 297},
+        {"A4", 0, "Landscape", 297, 210, 297, 210},
+        {"Letter", 2, "Portrait", 216, 279, 215, 279},
+        {"Letter", 2, "Landscape", 279, 216, 279, 215},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation);
+        BrowsingWindow &w = shownWindow();
+        setSetting("Environment/Printing/Orientation", QLatin1String(c.orientation));
+        setSetting("Environment/Printing/Page Size", QLatin1String(c.paper));
+        setSetting("Environment/Printing/Left Margin", QStringLiteral("25"));
+        setSetting("Environment/Printing/Top Margin", QStringLiteral("30"));
+        setSetting("Environment/Printing/Right Margin", QStringLiteral("20"));
+        setSetting("Environment/Printing/Bottom Margin", QStringLiteral("15"));
+        FakeEdit *document = w.addDocument(QStringLiteral("area"));
+        auto *printable = new AreaPrintable(document);
+        printable->setFocus();
+        settle();
+        const QString stem = files.filePath(QStringLiteral("%1-%2").arg(QLatin1String(c.paper), QLatin1String(c.orientation)));
+        int dpi = 0;
+        w.printSetup = [&](QPrinter *printer) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(stem + QStringLiteral(".pdf"));
+            dpi = printer->logicalDpiX();
+            return true;
+        };
+        w.print();
+
+        // The layout is the shared geometry's for the printer's resolution.
+        const PageSetup setup{25, 20, 30, 15, QLatin1String(c.orientation) == QLatin1String("Landscape") ? 1 : 0, c.index};
+        PrintOptions expected;
+        setPageGeometry(expected, setup, dpi, dpi);
+        EXPECT_EQ(printable->laidOut.pageWidth, c.unitsWidth);
+        EXPECT_EQ(printable->laidOut.pageHeight, c.unitsHeight);
+        EXPECT_EQ(printable->laidOut.pageRect, QRect(QPoint(25, 30), QPoint(c.unitsWidth - 21, c.unitsHeight - 16)));
+        EXPECT_EQ(printable->laidOut.deviceRect, expected.deviceRect);
+
+        const PdfFacts facts = pdfFacts(stem + QStringLiteral(".pdf"));
+        EXPECT_EQ(facts.pages, 2);
+        EXPECT_EQ(facts.widthMm, c.sheetWidth);
+        EXPECT_EQ(facts.heightMm, c.sheetHeight);
+        // Tenths of a millimetre; a dot of rendering either way.
+        const InkBox box = inkBox(stem + QStringLiteral(".pdf"), stem);
+        EXPECT_NEAR(box.ink.left(), 250, 2);
+        EXPECT_NEAR(box.ink.top(), 300, 2);
+        EXPECT_NEAR(box.ink.right(), (c.unitsWidth - 20) * 10, 2);
+        EXPECT_NEAR(box.ink.bottom(), (c.unitsHeight - 15) * 10, 2);
+        EXPECT_LT(box.ink.right(), box.page.width());
+        EXPECT_LT(box.ink.bottom(), box.page.height());
+        window.reset();
+    }
+}
+
+TEST_F(ClosingFixture, PrintPreviewShowsTheFocusedPrintableWithThePrintingSettings)
+{
+    BrowsingWindow &w = shownWindow();
+    setSetting("Environment/Printing/Page Size", QStringLiteral("Envelope DL"));
+    setSetting("Environment/Printing/Orientation", QStringLiteral("Landscape"));
+    setSetting("Environment/Printing/Left Margin", QStringLiteral("12"));
+    w.printPreview();
+    EXPECT_TRUE(w.previews.isEmpty());
+    FakeEdit *document = w.addDocument(QStringLiteral("area"));
+    auto *printable = new AreaPrintable(document);
+    printable->setFocus();
+    settle();
+    w.printPreview();
+    ASSERT_EQ(w.previews.size(), 1);
+    EXPECT_EQ(w.previews.first().first, printable);
+    const PageSetup &setup = w.previews.first().second;
+    EXPECT_EQ(setup.pageSize, 26);
+    EXPECT_EQ(setup.orientation, 1);
+    EXPECT_EQ(setup.left, 12);
+    EXPECT_EQ(setup.top, 25);
+}
+
 TEST_F(ClosingFixture, NothingPrintsWithoutAPrintableWidgetOrWhenTheSetupIsCancelled)
 {
     BrowsingWindow &w = shownWindow();
@@ -289,6 +434,23 @@ TEST_F(ClosingFixture, PageSetupStartsFromTheSettingsAndWritesBackWhatWasAccepte
     EXPECT_EQ(env->settings->findSetting(QStringLiteral("Environment/Printing/Orientation"))->value(),
               QStringLiteral("Landscape"));
     EXPECT_EQ(env->settings->findSetting(QStringLiteral("Environment/Printing/Page Size"))->value(), QStringLiteral("A3"));
+}
+
+TEST_F(ClosingFixture, ACancelledPageSetupChangesNoSetting)
+{
+    BrowsingWindow &w = make();
+    setSetting("Environment/Printing/Page Size", QStringLiteral("Legal"));
+    w.pageSetupAnswer = [&](BrowsingWindow::PageSetup &setup) {
+        // What the user chose before Cancel.
+        setup = {1, 2, 3, 4, 1, 26};
+        return false;
+    };
+    w.pageSetup();
+    for (const auto &[key, value] : {std::pair{"Left Margin", "25"}, {"Right Margin", "25"}, {"Top Margin", "25"},
+                                     {"Bottom Margin", "25"}, {"Orientation", "Portrait"}, {"Page Size", "Legal"}})
+        EXPECT_EQ(env->settings->findSetting(QStringLiteral("Environment/Printing/") + QLatin1String(key))->value(),
+                  QLatin1String(value))
+            << key;
 }
 
 TEST_F(ClosingFixture, UndoAndRedoStepsCountFromTheChosenEntry)
