@@ -39,6 +39,7 @@
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
 #include "ide/help/gui/windows/HelpSystem.h"
+#include "ide/help/gui/windows/HelpBrowser.h"
 #include "ide/shell/Histories.h"
 #include "project/model/FileType.h"
 #include "ide/commands/Actions.h"
@@ -731,5 +732,17 @@ HelpSystem *createHelpSystem(KestWindow *window)
     help->showWindow = [window](QWidget *widget) { window->showWindow(widget); };
     help->addContentsFile(installationDirectory() + QStringLiteral("/html/contents.xml"));
     help->initialize();
+    // The browser shows the pages, with the trail of the contents above a page that is an entry.
+    auto *browser = new HelpBrowser(commandIcon(QStringLiteral("web-browser")), window, environmentSettings());
+    HelpContentsWindow *contents = help->contentsWindow();
+    browser->view()->trailForPage = [contents](const QString &source, QStringList &trail) {
+        ContentsListViewItem *item = contents->itemForURL(source);
+        if (!item)
+            return false;
+        trail = contents->trailForItem(item);
+        return true;
+    };
+    QObject::connect(browser->view(), &HelpView::linkClicked, window, qOverload<const QString &>(&KestWindow::linkClicked));
+    QObject::connect(browser->view(), &HelpView::highlighted, window, &KestWindow::linkHighlighted);
     return help;
 }

@@ -24,6 +24,13 @@ key Return
 until 10000 $help pageName results
 print $help resultTitles
 shot help-search $help
+key Return
+until 10000 help-header title 3. Sections and memory maps
+print help-header trailText
+call @main helpSyncContents
+until 10000 $help currentTitle 3. Sections and memory maps
+print $help pageName
+shot help-viewer @main
 close
 STEPS
 TARVEX_GUI_STEPS="$work/help.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
@@ -39,4 +46,7 @@ done
 # Both words are on the guide's memory-map section far more than anywhere else.
 grep -q '^\$ide_help_window.resultTitles=3. Sections and memory maps|' "$work/help.out" \
   || fail "the search listed otherwise: $(grep resultTitles "$work/help.out")"
-echo "help: contents and search as expected"
+grep -qxF 'help-header.trailText=Tarvex Documentation > Tarvex user guide > 3. Sections and memory maps' "$work/help.out" \
+  || fail "the page header showed otherwise: $(grep trailText "$work/help.out")"
+grep -qxF '$ide_help_window.pageName=contents' "$work/help.out" || fail "the contents did not come back in step with the page"
+echo "help: contents, search, page and trail as expected"

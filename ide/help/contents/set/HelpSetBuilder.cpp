@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -252,10 +253,21 @@ private:
         xml.writeEndElement();
     }
 
+    // The contents window puts each child it reads before the ones read earlier, so the file
+    // lists children last first for the tree to show them in their order.
+    static void lastFirst(HelpContentsNode &node)
+    {
+        std::reverse(node.children.begin(), node.children.end());
+        for (HelpContentsNode &child : node.children)
+            lastFirst(child);
+    }
+
     bool write(QString &error)
     {
+        HelpContents stored = contents_;
+        lastFirst(stored.root);
         QFile binary(out_.filePath(QStringLiteral("contents.bin")));
-        if (!binary.open(QIODevice::WriteOnly | QIODevice::Truncate) || binary.write(writeHelpContents(contents_)) < 0)
+        if (!binary.open(QIODevice::WriteOnly | QIODevice::Truncate) || binary.write(writeHelpContents(stored)) < 0)
             return fail(error, QStringLiteral("cannot write %1").arg(binary.fileName()));
         QFile description(out_.filePath(QStringLiteral("contents.xml")));
         if (!description.open(QIODevice::WriteOnly | QIODevice::Truncate))

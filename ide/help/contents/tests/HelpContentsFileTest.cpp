@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 const QString kTests = QStringLiteral(TARVEX_SOURCE_DIR "/ide/help/contents/tests");
@@ -152,6 +155,14 @@ TEST(HelpSet, ASetBuiltFromItsSourcesNumbersTheTreeAndIndexesEachPageOnce)
         EXPECT_TRUE(QFile::exists(out.filePath(page))) << page;
     HelpContents contents;
     ASSERT_TRUE(readHelpContents(readBytes(out.filePath("contents.bin")), contents));
+    // Children are stored last first, as the contents window shows them in reverse.
+    std::function<void(HelpContentsNode &)> reverse = [&](HelpContentsNode &n) {
+        std::reverse(n.children.begin(), n.children.end());
+        for (HelpContentsNode &c : n.children)
+            reverse(c);
+    };
+    EXPECT_EQ(contents.root.children.at(0).location, QStringLiteral("http://example.org/"));
+    reverse(contents.root);
     const HelpContentsNode &root = contents.root;
     EXPECT_EQ(root.location, QStringLiteral("home.htm"));
     EXPECT_EQ(root.nodeNumber, 1);

@@ -35,7 +35,7 @@ QString resolveHelpURL(const QString &location, const QString &installationDirec
     if (!path.isEmpty() && !absolute)
         result = QDir(installationDirectory).absolutePath() + QStringLiteral("/html/") + path;
     else if (url.scheme() == QLatin1String("file"))
-        result = url.toLocalFile();
+        result = url.toLocalFile() + (url.hasFragment() ? QLatin1Char('#') + url.fragment() : QString());
     result.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::cleanPath(result);
 }

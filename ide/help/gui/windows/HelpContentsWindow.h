@@ -156,6 +156,7 @@ class HelpContentsWindow : public KestDockWindow, public SpotlightInterface, pub
     Q_PROPERTY(QString pageName READ pageName)
     Q_PROPERTY(QString topLevelTitles READ topLevelTitles)
     Q_PROPERTY(QString resultTitles READ resultTitles)
+    Q_PROPERTY(QString currentTitle READ currentTitle)
 public:
     HelpContentsWindow(const QPixmap &icon, QWidget *parent, HelpContentsHost host);
     ~HelpContentsWindow() override;
@@ -170,6 +171,7 @@ public:
     QString pageName() const { return showsResults() ? QStringLiteral("results") : QStringLiteral("contents"); }
     QString topLevelTitles() const;
     QString resultTitles() const;
+    QString currentTitle() const { return m_contents->currentItem() ? m_contents->currentItem()->text(0) : QString(); }
     ContentsListViewItem *groupItem(int index) const { return m_groups[index]; }
     const HelpContentsHost &host() const { return m_host; }
 

@@ -9,7 +9,7 @@
 #include "kit/KestLabel.h"
 #include "kit/KestMessageBox.h"
 #include "kit/SearchBox.h"
-#include "testing/TestFonts.h"
+#include "ide/help/gui/windows/tests/HelpTestApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,19 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "helpwindows_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication *made = [] {
-        auto *a = new QApplication(argc, argv);
-        chooseTestFonts();
-        return a;
-    }();
-    return *made;
-}
 
 HelpContentsNode node(const QString &title, const QString &location, qint32 number,
                       std::vector<HelpContentsNode> children = {})
@@ -53,7 +40,7 @@ class HelpContentsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        helpTestApp();
         html = install.path() + QStringLiteral("/html");
         // The installation's set: a guide with a heading and an external page.
         writeContents(html + "/contents.bin",
