@@ -425,13 +425,14 @@ KestDockWindow *createTerminalWindow(const DockWindowRow &row, KestWindow *windo
     return terminal;
 }
 
-// The calculator pad, its console's history kept in the environment's setting.
+// The calculator pad, its console's history kept in the environment's internal setting (which
+// only the catalogue knows).
 KestDockWindow *createCalcpadWindow(const DockWindowRow &row, KestWindow *window)
 {
     EnvironmentSettings *settings = environmentSettings();
     return new TableDockWindow<CalcpadWindow>(
         row, window, QString::fromLatin1(row.objectName),
-        settings ? settings->findSetting(QStringLiteral("Environment/Calcpad/Console History")) : nullptr);
+        settings ? settings->catalogueSetting(QStringLiteral("Environment/Calcpad/Console History")) : nullptr);
 }
 
 bool isVariableWindowRow(const QString &key)

@@ -87,4 +87,13 @@ grep -qx "pong: ping" "$work/kestrum.out" || fail "the device's answer is not on
 grep -q "ping" "$work/device.log" || fail "the typed line did not reach the device"
 grep -qxF "calcpad-display.text=3" "$work/kestrum.out" || fail "Calcpad did not compute 1 2 + to 3"
 grep -qxF "11001000" "$work/kestrum.out" || fail "Calcpad's binary display is not the stack's"
+settings=$(find "$work/home" -name settings.xml -path "*v3*" | head -n 1)
+[ -n "$settings" ] || fail "no settings.xml written"
+python3 - "$settings" "$port" <<'PY' || fail "the settings file does not hold the port and the Calcpad's history"
+import sys
+import xml.etree.ElementTree as ET
+values = {s.get("name"): (s.text or "") for s in ET.parse(sys.argv[1]).getroot().iter("setting")}
+assert values.get("Terminal Emulator/Communications/Port") == sys.argv[2], values.get("Terminal Emulator/Communications/Port")
+assert "1 2 +" in values.get("Environment/Calcpad/Console History", ""), values.get("Environment/Calcpad/Console History")
+PY
 echo "serial terminal and calcpad: the port set in Properties talks to the device; 1 2 + is 3"
