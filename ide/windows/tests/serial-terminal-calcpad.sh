@@ -3,7 +3,8 @@
 # Emulator's Port set in its Properties dialog to one side of a pseudo-terminal pair whose other
 # side (serial-device.py) greets in colours and answers lines; connected, the greeting shows,
 # and a line typed into the screen reaches the device, whose answer shows too. The Calcpad
-# computes "1 2 +" to 3. With a screenshot directory: serial-terminal (connected, coloured text,
+# computes "1 2 +" to 3. A second run connects the simulator target while the terminal shares
+# its line. With a screenshot directory: serial-terminal (connected, coloured text,
 # the Send Control popup open), calcpad (stack in hexadecimal) and calcpad-binary.
 # Usage: serial-terminal-calcpad.sh <bin directory> <source directory> [screenshot directory]
 set -eu
@@ -96,4 +97,37 @@ values = {s.get("name"): (s.text or "") for s in ET.parse(sys.argv[1]).getroot()
 assert values.get("Terminal Emulator/Communications/Port") == sys.argv[2], values.get("Terminal Emulator/Communications/Port")
 assert "1 2 +" in values.get("Environment/Calcpad/Console History", ""), values.get("Environment/Calcpad/Console History")
 PY
+
+# A board whose adapter shares the line: with "Port Used By Target Interface" the terminal gives
+# the port up while the simulator target is connected from the Targets window, and takes it back
+# when the target is disconnected.
+mkdir "$work/dbgdemo"
+cp "$source/testing/fixtures/dbgdemo"/* "$work/dbgdemo/"
+cat >"$work/coupling.steps" <<'STEPS'
+until 30000 @main windowTitle DbgDemo
+wait 300
+focus $ide_terminal_emulator_window
+click ToolButton-TerminalEmulatorConnect
+until 10000 ToolButton-TerminalEmulatorDisconnect enabled true
+print ToolButton-TerminalEmulatorDisconnect enabled
+call $ide_targets_window setFocus
+key Down
+key Up
+call $ide_targets_window connectSelectedTargetInterface
+until 10000 @main autoConnectTarget MSP430 Core Simulator
+until 10000 ToolButton-TerminalEmulatorDisconnect enabled false
+print ToolButton-TerminalEmulatorDisconnect enabled
+call $ide_targets_window disconnectConnectedTargetInterface
+until 10000 ToolButton-TerminalEmulatorDisconnect enabled true
+print ToolButton-TerminalEmulatorDisconnect enabled
+close
+STEPS
+TARVEX_GUI_STEPS="$work/coupling.steps" TARVEX_ROOT_USER_DIR="$work/coupling-home" timeout 150 "$bin/kestrum" -disable-launcher \
+  -set-setting "Environment/Load Last Project On Startup=No" -set-setting "Terminal Emulator/Communications/Port=$port" \
+  -set-setting "Terminal Emulator/Communications/Port Used By Target Interface=Yes" "$work/dbgdemo/dbgdemo.kxp" \
+  >"$work/coupling.out" 2>"$work/coupling.err" || fail "kestrum ended with $? in the coupling run"
+if grep -q "^step: " "$work/coupling.err"; then fail "a step of the coupling run failed"; fi
+[ "$(grep -c '^ToolButton-TerminalEmulatorDisconnect.enabled=' "$work/coupling.out")" = 3 ] \
+  && [ "$(grep '^ToolButton-TerminalEmulatorDisconnect.enabled=' "$work/coupling.out" | cut -d= -f2 | tr '\n' ' ')" = "true false true " ] \
+  || fail "the terminal did not give the port up to the target and take it back"
 echo "serial terminal and calcpad: the port set in Properties talks to the device; 1 2 + is 3"
