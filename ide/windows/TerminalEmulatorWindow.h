@@ -9,9 +9,9 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class EnvironmentSettings;
 class KestAction;
