@@ -36,6 +36,8 @@
 #include "ide/windows/PropertiesWindow.h"
 #include "ide/windows/PropertyValueEditors.h"
 #include "ide/windows/TargetSelectionWidget.h"
+#include "ide/windows/CalcpadWindow.h"
+#include "ide/windows/TerminalEmulatorWindow.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
 #include "ide/help/gui/windows/HelpSystem.h"
@@ -418,6 +420,27 @@ KestDockWindow *createThreadsWindow(const DockWindowRow &row, KestWindow *window
     return threads;
 }
 
+// The serial terminal, which gives its port up while the target interface is connected when
+// its setting says the two share the line.
+KestDockWindow *createTerminalWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *terminal = new TableDockWindow<TerminalEmulatorWindow>(row, window, QString::fromLatin1(row.objectName),
+                                                                 environmentSettings());
+    QObject::connect(window, &KestWindow::preConnect, terminal, &TerminalEmulatorWindow::preConnect);
+    QObject::connect(window, &KestWindow::onDisconnect, terminal, &TerminalEmulatorWindow::onDisconnect);
+    return terminal;
+}
+
+// The calculator pad, its console's history kept in the environment's internal setting (which
+// only the catalogue knows).
+KestDockWindow *createCalcpadWindow(const DockWindowRow &row, KestWindow *window)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    return new TableDockWindow<CalcpadWindow>(
+        row, window, QString::fromLatin1(row.objectName),
+        settings ? settings->catalogueSetting(QStringLiteral("Environment/Calcpad/Console History")) : nullptr);
+}
+
 bool isVariableWindowRow(const QString &key)
 {
     static const QStringList keys = {QStringLiteral("Watch1Window"), QStringLiteral("Watch2Window"),
@@ -678,6 +701,10 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = symbols;
         } else if (key == QLatin1String("FindWindow"))
             dock = createFindWindow(row, window);
+        else if (key == QLatin1String("TerminalEmulatorWindow"))
+            dock = createTerminalWindow(row, window);
+        else if (key == QLatin1String("CalcpadWindow"))
+            dock = createCalcpadWindow(row, window);
         else if (key == QLatin1String("FrameBufferWindow"))
             dock = new FrameBufferWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                          window, QString::fromLatin1(row.objectName));
