@@ -434,8 +434,6 @@ int ideMain(int argc, char **argv)
         QObject::connect(packages, &PackageSystem::packageListChanged, window.get(),
                          &KestWindow::refreshPackageUpdateAvailableIcon);
         createDockWindows(window.get(), withTargets);
-        showSplashMessage("Creating Help System...");
-        createHelpSystem(window.get());
         // The Pending Changes window lists what the explorer learns and runs through it.
         if (auto *explorer = window->findChild<ProjectWindow *>()) {
             explorer->setPendingChanges(window->findChild<PendingChangesWindow *>());
@@ -446,6 +444,8 @@ int ideMain(int argc, char **argv)
         if (PropertyValue *huds = findSetting("Environment/HUD List"))
             for (const QString &name : huds->toStringList(false))
                 new HUD(window.get(), name);
+        showSplashMessage("Creating Help System...");
+        createHelpSystem(window.get());
         showSplashMessage("Loading Source Control Providers...");
         sourceControl.loadProviders();
 

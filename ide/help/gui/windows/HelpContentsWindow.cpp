@@ -227,6 +227,8 @@ HelpSearchListItem::HelpSearchListItem(QTreeWidget *view, QTreeWidgetItem *after
 
 // ---- Lists
 
+bool contentsLinkLess(ContentsListViewItem *const &a, ContentsListViewItem *const &b) { return a->url() < b->url(); }
+
 ContentsListView::ContentsListView(QWidget *parent, const HelpContentsHost &host)
     : KestListView(parent, QStringLiteral("help-contents-list")), m_host(host)
 {
@@ -272,8 +274,7 @@ ContentsListViewItem *ContentsListView::findItemByURL(const QString &resolved)
     if (m_lookup.empty()) {
         const QList<ContentsListViewItem *> items = allItems();
         m_lookup.assign(items.begin(), items.end());
-        std::sort(m_lookup.begin(), m_lookup.end(),
-                  [](const ContentsListViewItem *a, const ContentsListViewItem *b) { return a->url() < b->url(); });
+        std::sort(m_lookup.begin(), m_lookup.end(), contentsLinkLess);
     }
     auto it = std::lower_bound(m_lookup.begin(), m_lookup.end(), resolved,
                                [](const ContentsListViewItem *item, const QString &key) { return item->url() < key; });

@@ -94,6 +94,9 @@ private:
     Bookmark m_link;
 };
 
+// The order of the contents' link index: by resolved location, code unit by code unit.
+bool contentsLinkLess(ContentsListViewItem *const &a, ContentsListViewItem *const &b);
+
 class ContentsListView : public KestListView {
     Q_OBJECT
 public:
