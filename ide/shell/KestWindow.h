@@ -263,6 +263,9 @@ public:
     FileType *fileTypeFor(const QString &path) override { return fileTypes.find(path); }
     bool openDocument(const QString &path) override;
     void openFileWithChoice(const QString &path, const QString &choice) override { openFile(FilePath(path), choice); }
+    // The open-with menu prepared for the selected item, or for a copy of the link.
+    QMenu *openWithPopup() override;
+    QMenu *openWithPopup(const Bookmark &link) override;
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // The solution, the active project and the project explorer's current element.
@@ -293,6 +296,8 @@ public:
     // Menu bar, toolbars, output logs, file-dialog filters and small services (KestWindowMenus.cpp).
     void buildUserInterface();
     void setSelectedProjectItem(ProjectElement *element);
+    // The tools of the open-with menu given the link (a file path as its file address) and no node.
+    void setSelectedLocation(const Bookmark &link);
     void addOutputLog(QWidget *log, const QString &title);
     void addFileFilter(const QString &patterns, const QString &name, bool isDefault);
     static QString filterPatterns(const QString &extensions);

@@ -822,6 +822,10 @@ void HistoryWindow::contextMenuRequested(const QPoint &position)
         if (!link->location.isEmpty()) {
             menu.addAction(QStringLiteral("&Open"), this, &HistoryWindow::openBookmark);
             menu.addAction(QStringLiteral("&Edit..."), this, &HistoryWindow::editBookmark)->setEnabled(bool(editLink));
+            // The main window's tools, given this link rather than the explorer's item.
+            if (DockHost *host = dockHostOf(this))
+                if (QMenu *openWith = host->openWithPopup(*link))
+                    menu.addMenu(openWith)->setText(QStringLiteral("Open Wit&h"));
             menu.addAction(QStringLiteral("&Remove"), this, &HistoryWindow::removeBookmark);
         } else {
             menu.addAction(QStringLiteral("&Open Group"), this, &HistoryWindow::openBookmark);
