@@ -17,6 +17,7 @@
 #include "project/model/ProjectSystem.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
+#include "properties/PropertyValueList.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -764,6 +765,18 @@ std::vector<std::unique_ptr<PropertyValue>> ProjectWindow::sourceControlProperti
     for (size_t i = 0; i < classes.size(); ++i)
         values.push_back(std::make_unique<SimplePropertyValue>(classes[i].get(), texts[i]));
     return values;
+}
+
+void ProjectWindow::appendSourceControlProperties(ProjectElement *element, PropertyValueList &values)
+{
+    ProjectItem *item = element ? itemOfElement(element) : nullptr;
+    if (!item)
+        return;
+    for (std::unique_ptr<PropertyValue> &value : sourceControlProperties(item)) {
+        value->setAuxiliaryFlag(true);
+        if (values.appendUnique(value.get()))
+            value.release();
+    }
 }
 
 void ProjectWindow::sourceControlFileSaved(const QString &path)

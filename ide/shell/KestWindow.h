@@ -162,6 +162,10 @@ public:
 
     // --- Flavour operations (the virtual slots of the slot lists follow them) ---------------
     virtual void connectActions();
+    // An object outside the window (start-up's services) that commands bound by the receiver's
+    // class reach as they reach the window's own; handed over before connectActions.
+    void addCommandReceiver(QObject *receiver) { commandReceivers.append(receiver); }
+    QList<QPointer<QObject>> commandReceiverList() const { return commandReceivers; }
     // The editors' process-wide services that the window provides: the log of the editor tools,
     // the formatter of the code formatter tool, the cut and copy actions and the clipboard ring.
     void connectEditorServices();
@@ -817,6 +821,7 @@ private:
     // KestWindowLinks.cpp).
     std::unique_ptr<LinksController> linksControl;
     ScriptSystem *scriptSystemPart = nullptr;
+    QList<QPointer<QObject>> commandReceivers;
 };
 
 // The main window, set first thing by its constructor; null before and after it lives.
