@@ -6,7 +6,8 @@
 # and says delay.s is identical to the repository's copy. The Properties window shows main.s's
 # source-control status; main.s is committed through the Commit dialog with a comment, which git
 # log then shows, and its row turns clean; Show Log brings forward the "Version Control" page of
-# the Output window, which reports the queries and the commit.
+# the Output window, which reports the queries and the commit. The Repository Explorer lists the
+# repository's directories and the files of the one opened as git's tree has them.
 # With a screenshot directory the tree with its status marks is taken as explorer-scc.png.
 # Usage: explorer-scc.sh <bin directory> <source directory> [screenshot directory]
 set -eu
@@ -75,6 +76,15 @@ ${shots:+shot commit-dialog-kestrum @modal}
 click @modal>button1
 until 60000 $tree sourceControlText main.s: Clean
 print $tree sourceControlText
+until 30000 @action:SourceControlRepositoryExplorer enabled true
+later trigger SourceControlRepositoryExplorer
+until 30000 @modal objectName SourceCodeControlExplorer
+rows @modal>SourceCodeControlExplorerDirectories
+select @modal>SourceCodeControlExplorerDirectories blink
+rows @modal>SourceCodeControlExplorerDirectories
+rows @modal>SourceCodeControlExplorerFiles
+click @modal>button1
+wait 300
 trigger SourceControlShowLog
 until 30000 \$ide_output_window currentLogName Version Control
 print #Version_Control treeText
@@ -137,4 +147,11 @@ for want in "Launching background VCS status query in $wc" "Source control infor
 done
 after=$(grep "^$tree.sourceControlText=" "$work/scc.out" | tail -1 | sed "s/^[^=]*=//")
 echo "|$after|" | grep -qF "|main.s: Clean|" || fail "main.s is not shown clean after the commit: $after"
+# The repository explorer: the root's directories as git's tree has them, the files of the one
+# opened as git lists them there.
+dirs=$(grep '^@modal>SourceCodeControlExplorerDirectories.row=/' "$work/scc.out" | head -2 | sed 's|^[^=]*=/||' | tr '\n' ' ')
+[ "$dirs" = "$(cd "$wc" && git ls-tree -d --name-only HEAD | tr '\n' ' ')" ] || fail "the repository's directories: $dirs"
+files=$(grep '^@modal>SourceCodeControlExplorerFiles.row=' "$work/scc.out" | sed 's|^[^=]*=||' | tr '\n' ' ')
+[ "$files" = "$(cd "$wc" && git ls-tree --name-only HEAD -- blink/ | sed 's|^blink/||' | tr '\n' ' ')" ] ||
+  fail "the files of blink in the repository: $files"
 echo ok
