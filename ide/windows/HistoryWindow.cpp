@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -535,6 +536,7 @@ HistoryWindow::HistoryWindow(const QString &title, const QPixmap &icon, const QS
 
     m_list = new HistoryListView(store, this, name + QStringLiteral("-list"));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->installEventFilter(this);
     contentsLayout()->addWidget(m_list, 100);
     setFocusProxy(m_list);
 
@@ -810,6 +812,18 @@ void HistoryWindow::spotlightSearch(const QString &text, HistoryManager &results
         link.category = title().remove(QLatin1Char('&'));
         results.insert(link);
     }
+}
+
+bool HistoryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The mouse asks for the row under it; the keyboard for the current one.
+    if (watched == m_list && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        QTreeWidgetItem *current = m_list->currentItem();
+        contextMenuRequested(current ? m_list->visualItemRect(current).center() : QPoint(-1, -1));
+        return true;
+    }
+    return KestDockWindow::eventFilter(watched, event);
 }
 
 void HistoryWindow::contextMenuRequested(const QPoint &position)
