@@ -294,11 +294,10 @@ void ProjectWindow::refreshSourceControlStatus()
     if (statusQuery)
         statusQuery->close();
     SourceControlLog *log = sourceControlLog();
-    if (SourceControlLog *own = versionControlLog ? nullptr : log)
-        if (auto *recording = dynamic_cast<RecordingSourceControlLog *>(own))
-            recording->clear();
-    if (log)
+    if (log) {
+        log->clear();
         log->beginGroup(QStringLiteral("Purging current source control status"), 0);
+    }
     beginSourceControlRefresh();
     visibleQueue.clear();
     backgroundQueue.clear();

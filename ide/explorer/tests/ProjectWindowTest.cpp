@@ -1416,6 +1416,20 @@ TEST_F(ProjectWindowTest, TheBuildButtonHoldsTheBuildCommandsAndCompileFollowsTh
 
 namespace {
 
+// A refresh of the whole tree starts the Version Control log afresh, handed to the explorer or not.
+TEST_F(ProjectWindowTest, ASourceControlRefreshStartsTheLogAfresh)
+{
+    RecordingSourceControlLog log;
+    log.addMessage(QStringLiteral("before"), 0);
+    window->setVersionControlLog([&log] { return &log; });
+    open();
+    window->refreshSourceControlStatus();
+    ASSERT_FALSE(log.entries().empty());
+    EXPECT_EQ(log.entries().front().text, QStringLiteral("Purging current source control status"));
+    for (const auto &entry : log.entries())
+        EXPECT_NE(entry.text, QStringLiteral("before"));
+}
+
 // A whole-tree source-control refresh is reported done once, when the queue is empty and no
 // background status query still runs.
 TEST_F(ProjectWindowTest, TheEndOfASourceControlRefreshIsLoggedOnceAndNotWhileAQueryRuns)

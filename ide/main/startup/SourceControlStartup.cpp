@@ -59,6 +59,11 @@ public:
         if (BuildLogItem *group = m_log ? m_log->currentGroup() : nullptr)
             group->setProgressTotal(count);
     }
+    void clear() override
+    {
+        if (m_log)
+            m_log->clear();
+    }
 
 private:
     QPointer<BuildLog> m_log;

@@ -1137,6 +1137,8 @@ TEST_F(StartupWindowTest, TheVersionControlLogIsAnOutputPageThatShowLogBringsFor
     EXPECT_TRUE(tree.contains(QStringLiteral("Launching background VCS status query in /w"))) << tree.toStdString();
     EXPECT_TRUE(tree.contains(QStringLiteral("  git status --porcelain"))) << "the command inside its group";
     EXPECT_TRUE(tree.contains(QStringLiteral("fatal: not a git repository")));
+    object.versionControlLog()->clear();
+    EXPECT_TRUE(page->treeText().isEmpty()) << "a refresh of the whole tree starts the page afresh";
 
     output->showLog(QStringLiteral("&Transcript"));
     output->hide();
