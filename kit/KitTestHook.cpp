@@ -153,8 +153,24 @@ bool dropFile(QWidget *w, const QString &file)
     return drop.isAccepted();
 }
 
+// The first action of the name in a top-level widget (the main window's commands).
+QAction *findAction(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *action = top->findChild<QAction *>(name))
+            return action;
+    return nullptr;
+}
+
+const QLatin1String actionPrefix("@action:");
+
 QString propertyText(QWidget *main, const QString &name, const QString &property)
 {
+    // "@action:NAME enabled": a property of a command, so that a step can wait until it is on.
+    if (name.startsWith(actionPrefix)) {
+        QAction *action = findAction(name.mid(actionPrefix.size()));
+        return action ? action->property(property.toLatin1().constData()).toString() : QString();
+    }
     // "@clipboard text": what the program put on the clipboard.
     if (name == QLatin1String("@clipboard"))
         return QApplication::clipboard()->text();
@@ -361,7 +377,8 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
         } else if (verb == QLatin1String("print")) {
             const QString name = arg.section(QLatin1Char(' '), 0, -2);
             const QString property = arg.section(QLatin1Char(' '), -1);
-            if (name != QLatin1String("@clipboard") && name != QLatin1String("@file") && !findWidget(runner->main, name)) {
+            if (name != QLatin1String("@clipboard") && name != QLatin1String("@file") && !name.startsWith(actionPrefix)
+                && !findWidget(runner->main, name)) {
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(name));
                 countFailure();
             }
@@ -391,6 +408,15 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                 tree->setCurrentItem(row);
             } else {
                 printRows(name, tree);
+            }
+        } else if (verb == QLatin1String("trigger")) {
+            // "trigger NAME": runs the command as its menu entry does; one that is off fails.
+            QAction *action = findAction(arg);
+            if (!action || !action->isEnabled()) {
+                std::fprintf(stderr, "step: cannot trigger %s\n", qPrintable(arg));
+                countFailure();
+            } else {
+                action->trigger();
             }
         } else if (verb == QLatin1String("close")) {
             if (runner->main)

@@ -30,6 +30,7 @@ class KestPopupMenu;
 class ProjectElement;
 class PropertyClass;
 class PropertyValue;
+class PropertyValueList;
 class SearchBox;
 class SourceCodeControlSystem;
 class SourceCodeControlSystemProviderInterface;
@@ -485,6 +486,9 @@ public:
     // "Source Control"); none for a row that is not controllable or without a connection.
     const std::vector<std::unique_ptr<PropertyClass>> &sourceControlPropertyClasses();
     std::vector<std::unique_ptr<PropertyValue>> sourceControlProperties(ProjectItem *item);
+    // The same for the element's row, appended to a list the Properties window shows (the
+    // list deletes them); nothing for an element without a row or outside source control.
+    void appendSourceControlProperties(ProjectElement *element, PropertyValueList &values);
 
 public slots:
     void configureSourceControl();

@@ -10,6 +10,7 @@
 #include "kit/KestPopupMenu.h"
 #include "kit/KitIcons.h"
 #include "kit/PaletteStrip.h"
+#include "project/build/Bookmark.h"
 #include "project/explorer/PropertyEditor.h"
 #include "project/model/FileType.h"
 #include "project/model/ProjectElement.h"
@@ -226,8 +227,12 @@ void ProjectWindow::fillContextMenu(KestPopupMenu *menu, ProjectItem *item)
                 addSlotEntry(menu, this, QIcon(), QStringLiteral("&Edit"), "edit()");
         }
     };
-    const auto addOpenWith = [&](const QString &text) {
-        if (QMenu *openWith = host->openWithPopup())
+    // The main window's tools, prepared for the row's element (the current one) or, for a file
+    // outside the project (an output file), for the file itself.
+    const auto addOpenWith = [&](const QString &text, const QString &path = QString()) {
+        QMenu *openWith = path.isEmpty() ? host->openWithPopup()
+                                         : host->openWithPopup(Bookmark(path, 0, -1, QString(), Bookmark::None));
+        if (openWith)
             menu->addMenu(openWith)->setText(text);
     };
     const auto addExcludeToggle = [&] {
@@ -248,7 +253,7 @@ void ProjectWindow::fillContextMenu(KestPopupMenu *menu, ProjectItem *item)
     case ProjectItemKind::FilePath: {
         const QString path = item->storedFilePath().path();
         addOpenEntries(path);
-        addOpenWith(QStringLiteral("Open &With"));
+        addOpenWith(QStringLiteral("Open &With"), path);
         addSlotEntry(menu, this, icon("select-in-explorer"), QStringLiteral("Select in File &Explorer"), "openInExplorer()");
         break;
     }

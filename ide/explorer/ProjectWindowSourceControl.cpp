@@ -17,6 +17,7 @@
 #include "project/model/ProjectSystem.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
+#include "properties/PropertyValueList.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -293,11 +294,10 @@ void ProjectWindow::refreshSourceControlStatus()
     if (statusQuery)
         statusQuery->close();
     SourceControlLog *log = sourceControlLog();
-    if (SourceControlLog *own = versionControlLog ? nullptr : log)
-        if (auto *recording = dynamic_cast<RecordingSourceControlLog *>(own))
-            recording->clear();
-    if (log)
+    if (log) {
+        log->clear();
         log->beginGroup(QStringLiteral("Purging current source control status"), 0);
+    }
     beginSourceControlRefresh();
     visibleQueue.clear();
     backgroundQueue.clear();
@@ -764,6 +764,18 @@ std::vector<std::unique_ptr<PropertyValue>> ProjectWindow::sourceControlProperti
     for (size_t i = 0; i < classes.size(); ++i)
         values.push_back(std::make_unique<SimplePropertyValue>(classes[i].get(), texts[i]));
     return values;
+}
+
+void ProjectWindow::appendSourceControlProperties(ProjectElement *element, PropertyValueList &values)
+{
+    ProjectItem *item = element ? itemOfElement(element) : nullptr;
+    if (!item)
+        return;
+    for (std::unique_ptr<PropertyValue> &value : sourceControlProperties(item)) {
+        value->setAuxiliaryFlag(true);
+        if (values.appendUnique(value.get()))
+            value.release();
+    }
 }
 
 void ProjectWindow::sourceControlFileSaved(const QString &path)

@@ -29,6 +29,8 @@ public:
     // Of the innermost open group; nothing without one.
     virtual void setProgress(int count) = 0;
     virtual void setProgressTotal(int count) = 0;
+    // Empties the log: a refresh of the whole tree starts it afresh.
+    virtual void clear() {}
 };
 
 class RecordingSourceControlLog : public SourceControlLog {
@@ -58,7 +60,7 @@ public:
     // Progress and total of the innermost open group, or -1 without one.
     int progress() const { return m_open.empty() ? -1 : m_open.back().progress; }
     int progressTotal() const { return m_open.empty() ? -1 : m_open.back().total; }
-    void clear();
+    void clear() override;
 
 private:
     struct OpenGroup {

@@ -108,6 +108,8 @@ public:
     virtual bool openDocument(const QString & /*path*/) { return false; }
     // The shared "Open With" menu the explorer's rows offer; null while there is none.
     virtual QMenu *openWithPopup() { return nullptr; }
+    // The same menu prepared for a copy of the link (a file path or address) rather than the item.
+    virtual QMenu *openWithPopup(const Bookmark & /*link*/) { return nullptr; }
     // Opens the file as the choice says ("Text Editor", "Binary Editor", "Web Browser", "Run File";
     // any other text: by its kind); nothing without a main window.
     virtual void openFileWithChoice(const QString & /*path*/, const QString & /*choice*/) {}

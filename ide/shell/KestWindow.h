@@ -162,6 +162,10 @@ public:
 
     // --- Flavour operations (the virtual slots of the slot lists follow them) ---------------
     virtual void connectActions();
+    // An object outside the window (start-up's services) that commands bound by the receiver's
+    // class reach as they reach the window's own; handed over before connectActions.
+    void addCommandReceiver(QObject *receiver) { commandReceivers.append(receiver); }
+    QList<QPointer<QObject>> commandReceiverList() const { return commandReceivers; }
     // The editors' process-wide services that the window provides: the log of the editor tools,
     // the formatter of the code formatter tool, the cut and copy actions and the clipboard ring.
     void connectEditorServices();
@@ -263,6 +267,9 @@ public:
     FileType *fileTypeFor(const QString &path) override { return fileTypes.find(path); }
     bool openDocument(const QString &path) override;
     void openFileWithChoice(const QString &path, const QString &choice) override { openFile(FilePath(path), choice); }
+    // The open-with menu prepared for the selected item, or for a copy of the link.
+    QMenu *openWithPopup() override;
+    QMenu *openWithPopup(const Bookmark &link) override;
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // The solution, the active project and the project explorer's current element.
@@ -293,6 +300,8 @@ public:
     // Menu bar, toolbars, output logs, file-dialog filters and small services (KestWindowMenus.cpp).
     void buildUserInterface();
     void setSelectedProjectItem(ProjectElement *element);
+    // The tools of the open-with menu given the link (a file path as its file address) and no node.
+    void setSelectedLocation(const Bookmark &link);
     void addOutputLog(QWidget *log, const QString &title);
     void addFileFilter(const QString &patterns, const QString &name, bool isDefault);
     static QString filterPatterns(const QString &extensions);
@@ -812,6 +821,7 @@ private:
     // KestWindowLinks.cpp).
     std::unique_ptr<LinksController> linksControl;
     ScriptSystem *scriptSystemPart = nullptr;
+    QList<QPointer<QObject>> commandReceivers;
 };
 
 // The main window, set first thing by its constructor; null before and after it lives.

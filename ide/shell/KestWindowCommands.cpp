@@ -63,7 +63,7 @@ void link(QObject *sender, const char *signal, QObject *receiver, const char *sl
 }
 
 // The first object of the class anywhere in the application: the dock windows first, then the
-// main window's children, then every top-level widget's.
+// main window's children and the receivers it was handed, then every top-level widget's.
 QObject *findReceiver(QObject *window, const char *className)
 {
     for (KestDockWindow *dock : KestDockWindow::allDockWindows())
@@ -72,6 +72,10 @@ QObject *findReceiver(QObject *window, const char *className)
     for (QObject *child : window->findChildren<QObject *>())
         if (child->inherits(className))
             return child;
+    if (auto *main = qobject_cast<KestWindow *>(window))
+        for (const QPointer<QObject> &receiver : main->commandReceiverList())
+            if (receiver && receiver->inherits(className))
+                return receiver.data();
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top->inherits(className))
             return top;

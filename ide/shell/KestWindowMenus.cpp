@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QMenuBar>
+#include <QUrl>
 
 namespace {
 
@@ -69,6 +70,7 @@ void KestWindow::setSelectedProjectItem(ProjectElement *element)
 {
     const bool changed = eventState.selectedProjectItem != element;
     eventState.selectedProjectItem = element;
+    eventState.selectedLocation = Bookmark();
     if (changed)
         emit selectedProjectItemChanged(element);
     if (openWithMenu)
@@ -83,6 +85,41 @@ void KestWindow::setSelectedProjectItem(ProjectElement *element)
                 command->addTo(openWithMenu);
         }
     }
+}
+
+void KestWindow::setSelectedLocation(const Bookmark &link)
+{
+    Bookmark location = link;
+    // The tools act on file addresses; a history row may hold a plain path.
+    if (!location.location.isEmpty() && QUrl(location.location).scheme().isEmpty())
+        location.location = QUrl::fromLocalFile(location.location).toString();
+    eventState.selectedLocation = location;
+    if (openWithMenu)
+        openWithMenu->clearItems();
+    const QString configuration = buildConfiguration();
+    const WindowTools &toolSet = furnitureParts->tools;
+    for (const QList<Tool *> *list : {&toolSet.tools, &toolSet.configuredTools}) {
+        for (Tool *tool : *list) {
+            ToolAction::setContext(tool, location, configuration);
+            ToolAction *command = ToolAction::of(tool);
+            if (openWithMenu && command && command->isVisible())
+                command->addTo(openWithMenu);
+        }
+    }
+}
+
+QMenu *KestWindow::openWithPopup()
+{
+    // A link the menu was prepared for before gives way to the item again.
+    if (!eventState.selectedLocation.isEmpty())
+        setSelectedProjectItem(eventState.selectedProjectItem);
+    return openWithMenu;
+}
+
+QMenu *KestWindow::openWithPopup(const Bookmark &link)
+{
+    setSelectedLocation(link);
+    return openWithMenu;
 }
 
 void KestWindow::addOutputLog(QWidget *log, const QString &title)

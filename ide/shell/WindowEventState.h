@@ -4,6 +4,8 @@
 // The window keeps it as one value; its hosts and event handlers read and write it in place.
 #pragma once
 
+#include "project/build/Bookmark.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -38,6 +40,8 @@ struct WindowEventState {
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
     ProjectElement *selectedProjectItem = nullptr;
+    // What the open-with menu was last prepared for when it was not the item: a link.
+    Bookmark selectedLocation;
 
     // The page the options command opens at.
     QString optionsPage = QStringLiteral("Environment");

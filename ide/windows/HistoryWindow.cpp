@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -535,6 +536,7 @@ HistoryWindow::HistoryWindow(const QString &title, const QPixmap &icon, const QS
 
     m_list = new HistoryListView(store, this, name + QStringLiteral("-list"));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->installEventFilter(this);
     contentsLayout()->addWidget(m_list, 100);
     setFocusProxy(m_list);
 
@@ -812,6 +814,18 @@ void HistoryWindow::spotlightSearch(const QString &text, HistoryManager &results
     }
 }
 
+bool HistoryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The mouse asks for the row under it; the keyboard for the current one.
+    if (watched == m_list && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        QTreeWidgetItem *current = m_list->currentItem();
+        contextMenuRequested(current ? m_list->visualItemRect(current).center() : QPoint(-1, -1));
+        return true;
+    }
+    return KestDockWindow::eventFilter(watched, event);
+}
+
 void HistoryWindow::contextMenuRequested(const QPoint &position)
 {
     QTreeWidgetItem *item = m_list->itemAt(position);
@@ -822,6 +836,10 @@ void HistoryWindow::contextMenuRequested(const QPoint &position)
         if (!link->location.isEmpty()) {
             menu.addAction(QStringLiteral("&Open"), this, &HistoryWindow::openBookmark);
             menu.addAction(QStringLiteral("&Edit..."), this, &HistoryWindow::editBookmark)->setEnabled(bool(editLink));
+            // The main window's tools, given this link rather than the explorer's item.
+            if (DockHost *host = dockHostOf(this))
+                if (QMenu *openWith = host->openWithPopup(*link))
+                    menu.addMenu(openWith)->setText(QStringLiteral("Open Wit&h"));
             menu.addAction(QStringLiteral("&Remove"), this, &HistoryWindow::removeBookmark);
         } else {
             menu.addAction(QStringLiteral("&Open Group"), this, &HistoryWindow::openBookmark);

@@ -181,6 +181,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The keyboard's menu request (the Menu key, Shift+F10) opens the current row's menu.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool ask(const QString &caption, const QString &text);

@@ -149,6 +149,15 @@ void PropertiesWindow::redisplay()
 
 QString PropertiesWindow::shownTitle() const { return m_list->headerItem()->text(0); }
 
+QString PropertiesWindow::valueText() const
+{
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(m_list); *it; ++it)
+        if (auto *row = dynamic_cast<PropertyListViewItem *>(*it); row && row->propertyValue())
+            rows << row->propertyValue()->propertyClass()->shortText() + u'=' + row->propertyValue()->value();
+    return rows.join(u'|');
+}
+
 void PropertiesWindow::showProperties(const QString &name, const QString &title, PropertyValueList *values, bool focus,
                                       void *owner)
 {
@@ -197,6 +206,8 @@ void PropertiesWindow::showProjectSettings(ProjectElement *node, const QString &
         chosen = commonConfigurationName();
     if (force || node != m_node || chosen != m_configuration) {
         PropertyValueList *values = projects && node ? projects->propertyValues(node, chosen) : nullptr;
+        if (values && m_extraValues)
+            m_extraValues(node, *values);
         if (values && !values->isEmpty()) {
             m_combo->fill(node, chosen, active);
             showProperties(kProjectSettings, node->displayName() + QStringLiteral(" Properties"), values, false, owner);

@@ -9,6 +9,8 @@
 #include "ide/shell/ShellContext.h"
 #include "properties/PropertyValueList.h"
 
+#include <functional>
+
 class ConfigurationComboBox;
 class ProjectElement;
 class PropertyListView;
@@ -21,6 +23,8 @@ class PropertiesWindow : public KestDockWindow, public PropertyOperations {
     Q_OBJECT
     // The title of what is shown ("Blink Properties"), as the list's header reads it.
     Q_PROPERTY(QString shownTitle READ shownTitle)
+    // The rows shown, "short text=value" each, joined by "|", for scripted checks.
+    Q_PROPERTY(QString valueText READ valueText)
 public:
     PropertiesWindow(const QString &title, const QPixmap &icon, const QString &commandId, QWidget *parent,
                      const QString &name, ShellContext context);
@@ -42,9 +46,15 @@ public:
     void configurationsEdited();
     void redisplay();
     void selectProperty(const QString &name);
+    // What another window appends to a node's settings (the explorer: the source-control status
+    // of the node's row), read each time the node's settings are shown; the list deletes the
+    // values whose auxiliary flag is set.
+    using ValueSource = std::function<void(ProjectElement *node, PropertyValueList &values)>;
+    void setExtraValues(ValueSource source) { m_extraValues = std::move(source); }
 
     QString currentName() const { return m_name; }
     QString shownTitle() const;
+    QString valueText() const;
     ProjectElement *shownNode() const { return m_node; }
     QString shownConfiguration() const { return m_configuration; }
     PropertyListView *list() const { return m_list; }
@@ -87,4 +97,5 @@ private:
     ConfigurationComboBox *m_combo;
     PropertyListView *m_list;
     QTextBrowser *m_description;
+    ValueSource m_extraValues;
 };

@@ -31,6 +31,14 @@ void ToolAction::setContext(Tool *tool, ProjectElement *node, const QString &con
         action->setEnabled(tool->canExecute());
 }
 
+void ToolAction::setContext(Tool *tool, const Bookmark &location, const QString &configuration)
+{
+    tool->setTarget(nullptr, configuration);
+    tool->setLocation(location);
+    if (ToolAction *action = of(tool))
+        action->setEnabled(tool->canExecute());
+}
+
 void ToolAction::run()
 {
     // The built-in tools decide between location and node themselves; the others run as

@@ -7,6 +7,7 @@
 #include "ide/commands/KestAction.h"
 
 class ProjectElement;
+struct Bookmark;
 class Tool;
 
 class ToolAction : public KestAction {
@@ -21,6 +22,8 @@ public:
     static ToolAction *of(const Tool *tool);
     // Gives the tool its context and enables the command by the tool's applicability.
     static void setContext(Tool *tool, ProjectElement *node, const QString &configuration);
+    // The same for a location in place of a node.
+    static void setContext(Tool *tool, const Bookmark &location, const QString &configuration);
 
 private slots:
     void run();

@@ -5,7 +5,9 @@
 // allows them and sends them to the explorer.
 #include "ide/explorer/ProjectWindow.h"
 
+#include "ide/downloads/HistoryManager.h"
 #include "ide/shell/SessionController.h"
+#include "ide/windows/HistoryWindow.h"
 #include "ide/shell/WindowFurniture.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/TestKestWindow.h"
@@ -32,6 +34,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QContextMenuEvent>
@@ -376,4 +379,107 @@ TEST_F(ExplorerInMainWindow, QuickViewOpensTheFileInTheRightEditorGroup)
     quickView("BlinkLib|Blink|main.s");
     EXPECT_EQ(enclosingWindowGroup(editorOf(main)), right);
     EXPECT_EQ(right->currentWidget(), editorOf(main));
+}
+
+// Open With on a file row offers the main window's tools for the row's element; on a row of a
+// history window, for a copy of its link, so the tools that need a location (the desktop's
+// browser) apply there and the chosen tool opens the link's file. Afterwards the explorer's
+// rows have their element back.
+TEST_F(ExplorerInMainWindow, OpenWithOffersTheWindowsToolsForTheFileRowOrTheHistoryLink)
+{
+    TestKestWindow &w = *window;
+    w.resize(900, 700);
+    w.show();
+    // As kestrum's explorer does: the current row is what the tools act on.
+    QObject::connect(explorer, &ProjectWindow::currentElementChanged, &w, [&w](ProjectElement *element) {
+        if (element)
+            w.setSelectedProjectItem(element);
+    });
+    const QString main = QDir::cleanPath(work.filePath(QStringLiteral("blinklib/blink/main.s")));
+    const QString delay = QDir::cleanPath(work.filePath(QStringLiteral("blinklib/delay/delay.s")));
+    const auto isOpen = [&](const QString &path) { return w.editorController().findOpenEditor(FilePath(path)) != nullptr; };
+
+    // The enabled tools of a menu's "Open With" submenu; the named one is run.
+    const auto enabledTools = [](QMenu *menu, const QString &entry, const char *run) {
+        QStringList enabled;
+        for (QAction *action : menu->actions()) {
+            if (action->text() != entry || !action->menu())
+                continue;
+            for (QAction *tool : action->menu()->actions())
+                if (tool->isEnabled())
+                    enabled << tool->objectName();
+            for (QAction *tool : action->menu()->actions())
+                if (run && tool->objectName() == QLatin1String(run))
+                    tool->trigger();
+        }
+        return enabled;
+    };
+
+    const char *runTool = "Tool.CodeEditor";
+    QStringList fromRow;
+    explorer->setMenuWatcher([&](KestPopupMenu *menu) { fromRow = enabledTools(menu, QStringLiteral("Open Wit&h"), runTool); });
+    ProjectItem *file = explorer->findItemByNamePath({QStringLiteral("BlinkLib"), QStringLiteral("Blink"), QStringLiteral("main.s")});
+    ASSERT_NE(file, nullptr);
+    explorer->listView()->expandAll();
+    const auto openRowMenu = [&] {
+        explorer->listView()->setCurrentItem(file);
+        const QPoint at = explorer->listView()->visualItemRect(file).center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, explorer->listView()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(explorer->listView()->viewport(), &request);
+    };
+    openRowMenu();
+    EXPECT_TRUE(fromRow.contains(QStringLiteral("Tool.CodeEditor"))) << fromRow.join(u',').toStdString();
+    EXPECT_TRUE(fromRow.contains(QStringLiteral("Tool.BinaryEditor")));
+    EXPECT_FALSE(fromRow.contains(QStringLiteral("Tool.SystemWebBrowser"))) << "a node is no location";
+    EXPECT_TRUE(isOpen(main)) << "the code editor tool opened the row's file";
+
+    // A history row holding a plain path.
+    HistoryManager store;
+    auto *history = new HistoryWindow(QStringLiteral("Recent Files"), QPixmap(), QStringLiteral("FileHistoryWindow"), &w,
+                                      QStringLiteral("$ide_file_history_window"), &store, nullptr);
+    Bookmark link(delay, 3, -1, QStringLiteral("delay"), Bookmark::None);
+    link.time = QDateTime::currentDateTime();
+    store.insert(link);
+    history->setColumns({1, 3}, {0}, BookmarkQuery{0, 1, 0});
+    history->resize(300, 200);
+    history->show();
+    history->updateHistory();
+    QTreeWidgetItem *row = history->list()->topLevelItem(0);
+    if (row && !HistoryListView::linkOf(row))
+        row = row->child(0);
+    ASSERT_NE(row, nullptr);
+    history->list()->setCurrentItem(row);
+    QStringList entries, fromLink;
+    auto *poll = new QTimer(&w);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *menu = qobject_cast<QMenu *>(top); menu && menu->isVisible() && !menu->actions().isEmpty()
+                                                         && menu->actions().first()->text() == QLatin1String("&Open")) {
+                poll->stop();
+                for (QAction *action : menu->actions())
+                    if (!action->isSeparator())
+                        entries << action->text();
+                fromLink = enabledTools(menu, QStringLiteral("Open Wit&h"), runTool);
+                menu->close();
+                return;
+            }
+    });
+    poll->start();
+    history->contextMenuRequested(history->list()->visualItemRect(row).center());
+    EXPECT_EQ(entries, (QStringList{"&Open", "&Edit...", "Open Wit&h", "&Remove", "Remove &All", "Remove &Unpinned"}));
+    EXPECT_TRUE(fromLink.contains(QStringLiteral("Tool.CodeEditor"))) << fromLink.join(u',').toStdString();
+    EXPECT_TRUE(fromLink.contains(QStringLiteral("Tool.SystemWebBrowser"))) << "a file address is a location";
+    EXPECT_FALSE(fromLink.contains(QStringLiteral("Tool.Preprocessor"))) << "preprocessing needs a node";
+    EXPECT_TRUE(isOpen(delay)) << "the code editor tool opened the link's file";
+    EXPECT_EQ(store.links().size(), 1) << "the store's link is left as it was";
+    EXPECT_EQ(store.links().first().location, delay);
+
+    // The row's menu again: its element, not the link.
+    runTool = nullptr;
+    openRowMenu();
+    EXPECT_FALSE(fromRow.contains(QStringLiteral("Tool.SystemWebBrowser"))) << fromRow.join(u',').toStdString();
+    EXPECT_TRUE(fromRow.contains(QStringLiteral("Tool.CodeEditor")));
+    explorer->setMenuWatcher(nullptr);
+    delete history;
 }

@@ -9,6 +9,7 @@
 #include "core/PunctuationProvider.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/explorer/tests/ExplorerTestFixture.h"
 #include "kit/tests/KitSettings.h"
 #include "kit/tests/KitTestApp.h"
 #include "project/model/ProjectElement.h"
@@ -41,20 +42,13 @@ struct Asked {
     QString text;
 };
 
-class ProjectWindowEditTest : public ::testing::Test {
+class ProjectWindowEditTest : public ExplorerTestFixture<ProjectSystem> {
 protected:
     void SetUp() override
     {
-        kitTestApp();
-        GUIBuilder::clearDictionary();
-        builder = std::make_unique<GUIBuilder>();
-        builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"));
-        env = std::make_unique<KitSettings>();
-        ASSERT_TRUE(work.isValid());
-        QProcess copy;
-        copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral("--"),
-                                          QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib"), work.path()});
-        ASSERT_TRUE(copy.waitForFinished());
+        ExplorerTestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("blinklib/blink/src")));
         for (const char *name : {"blinklib/blink/src/one.h", "blinklib/blink/src/two.h"}) {
             QFile header(work.filePath(QLatin1String(name)));
@@ -73,34 +67,18 @@ protected:
 
         // The explorer's own Delete, which the main window's command set makes before the explorer.
         explorerDelete = std::make_unique<KestAction>(nullptr, QStringLiteral("ProjectExplorerDelete"));
-        ShellContext context;
-        EnvironmentSettings *settings = env->settings.get();
-        ProjectSystem *projects = &system;
-        context.settings = [settings] { return settings; };
-        context.projects = [projects] { return projects; };
-        window = std::make_unique<ProjectWindow>(nullptr, context);
+        window = std::make_unique<ProjectWindow>(nullptr, context());
         window->resize(400, 600);
         window->setActiveConfiguration(QStringLiteral("Debug"));
-        system.expandTemplatedProjects(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr, nullptr, nullptr);
-        ASSERT_TRUE(system.hasSolution());
-        window->showSolution();
+        openSolution(window.get(), path("blinklib/blinklib.kxp"));
     }
     void TearDown() override
     {
         window.reset();
         explorerDelete.reset();
-        system.closeSolution();
-        env.reset();
-        builder.reset();
-        GUIBuilder::clearDictionary();
+        ExplorerTestFixture::TearDown();
     }
-    void setting(const char *key, const QString &value)
-    {
-        PropertyValue *found = env->settings->findSetting(QLatin1String(key));
-        ASSERT_NE(found, nullptr) << key;
-        found->setValue(value);
-    }
-    ProjectItem *item(const QStringList &names) { return window->findItemByNamePath(names); }
+    ProjectWindow *explorer() const override { return window.get(); }
     void select(const QStringList &names)
     {
         ProjectItem *row = item(names);
@@ -187,11 +165,7 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<GUIBuilder> builder;
     std::unique_ptr<KestAction> explorerDelete;
-    std::unique_ptr<KitSettings> env;
-    QTemporaryDir work;
-    ProjectSystem system;
     std::unique_ptr<ProjectWindow> window;
 };
 

@@ -8,6 +8,7 @@
 #include "core/FilePath.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/explorer/tests/ExplorerTestFixture.h"
 #include "ide/shell/DockHost.h"
 #include "ide/windows/PropertyValueEditors.h"
 #include "kit/KestLineEdit.h"
@@ -85,37 +86,22 @@ public:
     QTimer timer;
 };
 
-class ProjectWindowFileCommandsTest : public ::testing::Test {
+class ProjectWindowFileCommandsTest : public ExplorerTestFixture<> {
 protected:
     void SetUp() override
     {
-        kitTestApp();
-        GUIBuilder::clearDictionary();
-        builder = std::make_unique<GUIBuilder>();
-        builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"));
-        env = std::make_unique<KitSettings>();
-        ASSERT_TRUE(work.isValid());
-        QProcess copy;
-        copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral("--"),
-                                          QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib"), work.path()});
-        ASSERT_TRUE(copy.waitForFinished());
-        previousMacros = macroSystem();
-        setMacroSystem(&macros);
-        ShellContext context;
-        EnvironmentSettings *settings = env->settings.get();
-        ProjectSystem *projects = &system;
-        MacroSystem *macroTable = &macros;
-        context.settings = [settings] { return settings; };
-        context.projects = [projects] { return projects; };
-        context.macros = [macroTable] { return macroTable; };
+        ExplorerTestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        installMacros();
         host = std::make_unique<CommandHost>();
         commands = std::make_unique<Actions>(host.get());
-        window = new ProjectWindow(host.get(), context);
+        window = new ProjectWindow(host.get(), context(true));
         window->resize(400, 600);
         window->setMenuWatcher([this](KestPopupMenu *menu) { menuShown(menu); });
-        system.expandTemplatedProjects(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr, nullptr, nullptr);
-        ASSERT_TRUE(system.hasSolution());
-        window->showSolution();
+        openSolution(window, path("blinklib/blinklib.kxp"));
+        if (HasFatalFailure())
+            return;
         window->setActiveConfiguration(QStringLiteral("Debug"));
         window->setActiveProjectByName(QStringLiteral("Blink"));
     }
@@ -124,21 +110,9 @@ protected:
         delete window;
         commands.reset();
         host.reset();
-        system.closeSolution();
-        setMacroSystem(previousMacros);
-        env.reset();
-        builder.reset();
-        GUIBuilder::clearDictionary();
+        ExplorerTestFixture::TearDown();
     }
-    void setting(const char *key, const QString &value)
-    {
-        PropertyValue *found = env->settings->findSetting(QLatin1String(key));
-        ASSERT_NE(found, nullptr) << key;
-        found->setValue(value);
-    }
-    QString settingText(const char *key) { return env->settings->findSetting(QLatin1String(key))->value(); }
-    ProjectItem *item(const QStringList &names) { return window->findItemByNamePath(names); }
-    QString path(const char *relative) { return QDir::cleanPath(work.filePath(QLatin1String(relative))); }
+    ProjectWindow *explorer() const override { return window; }
     QString stored(ProjectElement *node, const char *configuration, const QString &property)
     {
         ProjectElement *settings = node->findConfiguration(QLatin1String(configuration));
@@ -183,12 +157,6 @@ protected:
         }
     }
 
-    std::unique_ptr<GUIBuilder> builder;
-    std::unique_ptr<KitSettings> env;
-    QTemporaryDir work;
-    MacroSystem macros;
-    MacroSystem *previousMacros = nullptr;
-    StandardProjectSystem system{QString(), QStringList(), QString()};
     std::unique_ptr<CommandHost> host;
     std::unique_ptr<Actions> commands;
     ProjectWindow *window = nullptr;

@@ -9,6 +9,7 @@
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/explorer/tests/ExplorerTestFixture.h"
 #include "ide/shell/DockHost.h"
 #include "ide/windows/FileSelectorComboBox.h"
 #include "kit/KestLineEdit.h"
@@ -113,39 +114,21 @@ QStringList menuRows(QMenu *menu)
     return rows;
 }
 
-class ProjectWindowMenuTest : public ::testing::Test {
+class ProjectWindowMenuTest : public ExplorerTestFixture<> {
 protected:
     void SetUp() override
     {
-        kitTestApp();
-        GUIBuilder::clearDictionary();
-        builder = std::make_unique<GUIBuilder>();
-        builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"));
-        env = std::make_unique<KitSettings>();
-        ASSERT_TRUE(work.isValid());
-        for (const char *example : {"blinklib", "hello"}) {
-            QProcess copy;
-            copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral("--"),
-                                              QStringLiteral(TARVEX_SOURCE_DIR "/examples/") + QLatin1String(example),
-                                              work.path()});
-            ASSERT_TRUE(copy.waitForFinished());
-        }
+        ExplorerTestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        copyExample("hello");
         ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("targets/msp430")));
         macros.addSystemMacro(QStringLiteral("TargetsDir"), work.filePath(QStringLiteral("targets")), QString());
-        // The tree expands the names it stores with the run's registry, as in the IDE.
-        previousMacros = macroSystem();
-        setMacroSystem(&macros);
-        ShellContext context;
-        EnvironmentSettings *settings = env->settings.get();
-        ProjectSystem *projects = &system;
-        MacroSystem *macroTable = &macros;
-        context.settings = [settings] { return settings; };
-        context.projects = [projects] { return projects; };
-        context.macros = [macroTable] { return macroTable; };
+        installMacros();
         host = std::make_unique<MenuHost>();
         // The main window's command set, which the menus take their global entries from.
         commands = std::make_unique<Actions>(host.get());
-        window = new ProjectWindow(host.get(), context);
+        window = new ProjectWindow(host.get(), context(true));
         window->resize(400, 600);
         window->setMenuWatcher([this](KestPopupMenu *menu) {
             ++menus;
@@ -167,9 +150,9 @@ protected:
                 choose.clear();
             }
         });
-        system.expandTemplatedProjects(work.filePath(QStringLiteral("blinklib/blinklib.kxp")), nullptr, nullptr, nullptr);
-        ASSERT_TRUE(system.hasSolution());
-        window->showSolution();
+        openSolution(window, path("blinklib/blinklib.kxp"));
+        if (HasFatalFailure())
+            return;
         window->setActiveConfiguration(QStringLiteral("Debug"));
         window->setActiveProjectByName(QStringLiteral("Blink"));
     }
@@ -178,19 +161,9 @@ protected:
         delete window;
         commands.reset();
         host.reset();
-        system.closeSolution();
-        setMacroSystem(previousMacros);
-        env.reset();
-        builder.reset();
-        GUIBuilder::clearDictionary();
+        ExplorerTestFixture::TearDown();
     }
-    void setting(const char *key, const QString &value)
-    {
-        PropertyValue *found = env->settings->findSetting(QLatin1String(key));
-        ASSERT_NE(found, nullptr) << key;
-        found->setValue(value);
-    }
-    ProjectItem *item(const QStringList &names) { return window->findItemByNamePath(names); }
+    ProjectWindow *explorer() const override { return window; }
     QStringList menuOf(QTreeWidgetItem *row, int column = 0)
     {
         shown.clear();
@@ -198,19 +171,12 @@ protected:
         window->contextMenuRequested(row, QPoint(10, 10), column);
         return shown;
     }
-    QString path(const char *relative) { return QDir::cleanPath(work.filePath(QLatin1String(relative))); }
     QString fileText(const QString &file)
     {
         QFile in(file);
         return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
     }
 
-    std::unique_ptr<GUIBuilder> builder;
-    std::unique_ptr<KitSettings> env;
-    QTemporaryDir work;
-    MacroSystem macros;
-    MacroSystem *previousMacros = nullptr;
-    StandardProjectSystem system{QString(), QStringList(), QString()};
     std::unique_ptr<MenuHost> host;
     std::unique_ptr<Actions> commands;
     ProjectWindow *window = nullptr;

@@ -15,6 +15,7 @@
 #include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/scc/tests/SccTestSupport.h"
 #include "ide/shell/DockHost.h"
+#include "properties/PropertyValueList.h"
 #include "ide/commands/KestAction.h"
 #include "kit/tests/KitSettings.h"
 #include "kit/tests/KitTestApp.h"
@@ -260,6 +261,17 @@ TEST_F(ProjectWindowSourceControlTest, EveryRowShowsWhatGitStatusSays)
         EXPECT_TRUE(values[0]->propertyClass()->readOnly());
         EXPECT_TRUE(values[12]->propertyClass()->readOnly());
         EXPECT_FALSE(values[1]->propertyClass()->readOnly());
+        // Appended to the settings the Properties window shows for the row's element, owned by
+        // the list; without an element nothing is added.
+        PropertyValueList settings(true);
+        window->appendSourceControlProperties(shown.value(QStringLiteral("blink/main.s"))->element(), settings);
+        ASSERT_EQ(settings.size(), 13);
+        EXPECT_EQ(settings.at(1)->value(), QStringLiteral("Modified"));
+        for (PropertyValue *value : settings)
+            EXPECT_TRUE(value->auxiliaryFlag());
+        PropertyValueList none(true);
+        window->appendSourceControlProperties(nullptr, none);
+        EXPECT_TRUE(none.isEmpty());
     }
 
     // The row's commands: compare only for a modified file; merge only with a merge command.

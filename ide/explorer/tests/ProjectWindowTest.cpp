@@ -9,6 +9,7 @@
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/explorer/tests/ExplorerTestFixture.h"
 #include "ide/packages/PackageArchive.h"
 #include "ide/scc/SourceControlLog.h"
 #include "ide/shell/DockHost.h"
@@ -51,49 +52,23 @@
 
 namespace {
 
-class ProjectWindowTest : public ::testing::Test {
+class ProjectWindowTest : public ExplorerTestFixture<ProjectSystem> {
 protected:
     void SetUp() override
     {
-        kitTestApp();
-        GUIBuilder::clearDictionary();
-        builder = std::make_unique<GUIBuilder>();
-        builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"));
-        env = std::make_unique<KitSettings>();
-        ASSERT_TRUE(work.isValid());
-        QProcess copy;
-        copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral("--"),
-                                          QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib"), work.path()});
-        ASSERT_TRUE(copy.waitForFinished());
-        ShellContext context;
-        EnvironmentSettings *settings = env->settings.get();
-        ProjectSystem *projects = &system;
-        context.settings = [settings] { return settings; };
-        context.projects = [projects] { return projects; };
-        window = std::make_unique<ProjectWindow>(nullptr, context);
+        ExplorerTestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        window = std::make_unique<ProjectWindow>(nullptr, context());
         window->resize(400, 600);
     }
     void TearDown() override
     {
         window.reset();
-        system.closeSolution();
-        env.reset();
-        builder.reset();
-        GUIBuilder::clearDictionary();
+        ExplorerTestFixture::TearDown();
     }
-    void open(const char *file = "blinklib/blinklib.kxp")
-    {
-        system.expandTemplatedProjects(work.filePath(QLatin1String(file)), nullptr, nullptr, nullptr);
-        ASSERT_TRUE(system.hasSolution());
-        window->showSolution();
-    }
-    void setting(const char *key, const QString &value)
-    {
-        PropertyValue *found = env->settings->findSetting(QLatin1String(key));
-        ASSERT_NE(found, nullptr) << key;
-        found->setValue(value);
-    }
-    ProjectItem *item(const QStringList &names) { return window->findItemByNamePath(names); }
+    void open(const char *file = "blinklib/blinklib.kxp") { openSolution(window.get(), work.filePath(QLatin1String(file))); }
+    ProjectWindow *explorer() const override { return window.get(); }
     static QString quoted(const QString &name)
     {
         return sharedPunctuationProvider().openSingleQuote() + name + sharedPunctuationProvider().closeSingleQuote();
@@ -106,10 +81,6 @@ protected:
         return texts;
     }
 
-    std::unique_ptr<GUIBuilder> builder;
-    std::unique_ptr<KitSettings> env;
-    QTemporaryDir work;
-    ProjectSystem system;
     std::unique_ptr<ProjectWindow> window;
 };
 
@@ -1444,6 +1415,20 @@ TEST_F(ProjectWindowTest, TheBuildButtonHoldsTheBuildCommandsAndCompileFollowsTh
 } // namespace
 
 namespace {
+
+// A refresh of the whole tree starts the Version Control log afresh, handed to the explorer or not.
+TEST_F(ProjectWindowTest, ASourceControlRefreshStartsTheLogAfresh)
+{
+    RecordingSourceControlLog log;
+    log.addMessage(QStringLiteral("before"), 0);
+    window->setVersionControlLog([&log] { return &log; });
+    open();
+    window->refreshSourceControlStatus();
+    ASSERT_FALSE(log.entries().empty());
+    EXPECT_EQ(log.entries().front().text, QStringLiteral("Purging current source control status"));
+    for (const auto &entry : log.entries())
+        EXPECT_NE(entry.text, QStringLiteral("before"));
+}
 
 // A whole-tree source-control refresh is reported done once, when the queue is empty and no
 // background status query still runs.

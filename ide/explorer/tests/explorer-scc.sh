@@ -3,7 +3,11 @@
 # made a working copy: main.s changed, extra.s added to the index, notes.s unknown to git and a
 # tracked "--help" changed, delay.s changed only in the index; every row shows the status
 # `git status --porcelain` gives it, the Pending Changes window lists the changes, and Compare shows main.s's change in the File Difference dialog
-# and says delay.s is identical to the repository's copy.
+# and says delay.s is identical to the repository's copy. The Properties window shows main.s's
+# source-control status; main.s is committed through the Commit dialog with a comment, which git
+# log then shows, and its row turns clean; Show Log brings forward the "Version Control" page of
+# the Output window, which reports the queries and the commit. The Repository Explorer lists the
+# repository's directories and the files of the one opened as git's tree has them.
 # With a screenshot directory the tree with its status marks is taken as explorer-scc.png.
 # Usage: explorer-scc.sh <bin directory> <source directory> [screenshot directory]
 set -eu
@@ -60,27 +64,56 @@ until 30000 @modal>message-box-text text Files are identical.
 print @modal>message-box-text text
 click @modal>button1
 wait 300
+select ProjectListView main.s
+until 30000 \$ide_properties_window valueText Kestrum Status=Modified
+print \$ide_properties_window valueText
+until 30000 @action:SourceControlCommit enabled true
+later trigger SourceControlCommit
+until 30000 @modal objectName SourceCodeControlMultiDialog
+rows @modal>SourceCodeControlMultiDialogList
+set @modal>check-in-comment:flat text Blink with the longer delay
+${shots:+shot commit-dialog-kestrum @modal}
+click @modal>button1
+until 60000 $tree sourceControlText main.s: Clean
+print $tree sourceControlText
+until 30000 @action:SourceControlRepositoryExplorer enabled true
+later trigger SourceControlRepositoryExplorer
+until 30000 @modal objectName SourceCodeControlExplorer
+rows @modal>SourceCodeControlExplorerDirectories
+select @modal>SourceCodeControlExplorerDirectories blink
+rows @modal>SourceCodeControlExplorerDirectories
+rows @modal>SourceCodeControlExplorerFiles
+click @modal>button1
+wait 300
+trigger SourceControlShowLog
+until 30000 \$ide_output_window currentLogName Version Control
+print #Version_Control treeText
 close
 STEPS
-TARVEX_GUI_STEPS="$work/scc.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
-  timeout 240 "$bin/kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" \
-  -set-setting "Environment/Project Explorer/Show Source Control Column=Yes" \
-  "$wc/blinklib.kxp" >"$work/scc.out" 2>"$work/scc.err" || fail "kestrum ended with $?"
-grep -q "^step: " "$work/scc.err" && fail "a step failed"
-shown=$(grep "^$tree.sourceControlText=" "$work/scc.out" | sed "s/^[^=]*=//")
-[ -n "$shown" ] || fail "no status was printed"
-# git's own words for every file row: what it does not list is clean.
+# git's own words for every file row, before the run commits anything: what it does not list is
+# clean (blanks as "_", one word a row).
+expected=
 for f in blink/main.s blink/notes.s blink/--help delay/delay.s delay/extra.s; do
   code=$(cd "$wc" && git status --porcelain --untracked-files=all -- "$f" | cut -c1-2)
   case "$code" in
-    "??") want="Not Controlled" ;;
+    "??") want="Not_Controlled" ;;
     A*) want="Added" ;;
     *M*) want="Modified" ;;
     "") want="Clean" ;;
     *) want="?" ;;
   esac
-  name=$(basename -- "$f")
-  echo "|$shown|" | grep -qF "|$name: $want|" || fail "$f shows not \"$want\" in: $shown"
+  expected="$expected $(basename -- "$f"):_$want"
+done
+TARVEX_GUI_STEPS="$work/scc.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
+  timeout 240 "$bin/kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" \
+  -set-setting "Environment/Project Explorer/Show Source Control Column=Yes" \
+  "$wc/blinklib.kxp" >"$work/scc.out" 2>"$work/scc.err" || fail "kestrum ended with $?"
+grep -q "^step: " "$work/scc.err" && fail "a step failed"
+shown=$(grep "^$tree.sourceControlText=" "$work/scc.out" | head -1 | sed "s/^[^=]*=//")
+[ -n "$shown" ] || fail "no status was printed"
+# Every file row as git named it before the commit.
+for line in $expected; do
+  echo "|$shown|" | grep -qF "|$(echo "$line" | tr '_' ' ')|" || fail "a row is not \"$(echo "$line" | tr '_' ' ')\" in: $shown"
 done
 # The Pending Changes window lists the changed and added files and none of the others.
 pending=$(sed -n '/^\$ide_pending_changes.rowText=/,/^[@$]/p' "$work/scc.out" | sed 's/^\$ide_pending_changes.rowText=//')
@@ -95,4 +128,30 @@ grep -qF '@modal>diff-left-title.text=' "$work/scc.out" && grep -q '^@modal>diff
   fail "the repository side's title"
 grep -qxF "@modal>diff-right-title.text=$wc/blink/main.s" "$work/scc.out" || fail "the local side's title"
 grep -qxF '@modal>message-box-text.text=Files are identical.' "$work/scc.out" || fail "an unchanged file's comparison"
+# The Properties window shows the selected row's source-control status beside its settings.
+props=$(grep '^\$ide_properties_window.valueText=' "$work/scc.out" | sed 's/^[^=]*=//')
+for want in "Provider=Git" "Kestrum Status=Modified" "Status: Modified?=Yes" "Status: Locked?=No" \
+  "Path: Relative=blink/main.s" "Path: Working Copy=$wc/blink/main.s"; do
+  echo "|$props|" | grep -qF "|$want|" || fail "the Properties window lacks \"$want\" in: $props"
+done
+# The Commit dialog listed the selection, ticked, and its commit with the comment is git's last.
+grep -qxF '@modal>SourceCodeControlMultiDialogList.row=main.s [x]' "$work/scc.out" || fail "the commit dialog's row"
+[ "$(cd "$wc" && git log -1 --format=%s)" = "Blink with the longer delay" ] || fail "the commit is not in git log"
+[ "$(cd "$wc" && git show --name-only --format= HEAD)" = "blink/main.s" ] || fail "the commit holds other files"
+[ -z "$(cd "$wc" && git status --porcelain -- blink/main.s)" ] || fail "main.s is still changed after the commit"
+# Show Log brings the "Version Control" page forward, where the queries and the commit reported.
+page=$(sed -n '/^#Version_Control.treeText=/,$p' "$work/scc.out")
+for want in "Launching background VCS status query in $wc" "Source control information is now up to date" \
+  "Performing Commit" "Commit complete"; do
+  echo "$page" | grep -qF "$want" || fail "the Version Control page lacks \"$want\""
+done
+after=$(grep "^$tree.sourceControlText=" "$work/scc.out" | tail -1 | sed "s/^[^=]*=//")
+echo "|$after|" | grep -qF "|main.s: Clean|" || fail "main.s is not shown clean after the commit: $after"
+# The repository explorer: the root's directories as git's tree has them, the files of the one
+# opened as git lists them there.
+dirs=$(grep '^@modal>SourceCodeControlExplorerDirectories.row=/' "$work/scc.out" | head -2 | sed 's|^[^=]*=/||' | tr '\n' ' ')
+[ "$dirs" = "$(cd "$wc" && git ls-tree -d --name-only HEAD | tr '\n' ' ')" ] || fail "the repository's directories: $dirs"
+files=$(grep '^@modal>SourceCodeControlExplorerFiles.row=' "$work/scc.out" | sed 's|^[^=]*=||' | tr '\n' ' ')
+[ "$files" = "$(cd "$wc" && git ls-tree --name-only HEAD -- blink/ | sed 's|^blink/||' | tr '\n' ' ')" ] ||
+  fail "the files of blink in the repository: $files"
 echo ok

@@ -65,6 +65,7 @@
 #include "script/gui/ScriptWindow.h"
 #include "script/host/BuiltinScript.h"
 
+#include <QPointer>
 #include <QDir>
 #include <QVBoxLayout>
 
@@ -620,13 +621,20 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
     };
     QObject::connect(window, &KestWindow::selectedProjectItemChanged, properties, follow);
     // The explorer's property rows and configuration headings name the configuration to show.
-    if (auto *explorer = window->findChild<ProjectWindow *>())
+    if (auto *explorer = window->findChild<ProjectWindow *>()) {
+        // A row under source control adds its status values to its node's settings.
+        properties->setExtraValues([explorer = QPointer<ProjectWindow>(explorer)](ProjectElement *node,
+                                                                                  PropertyValueList &values) {
+            if (explorer)
+                explorer->appendSourceControlProperties(node, values);
+        });
         QObject::connect(explorer, &ProjectWindow::propertiesRequested, properties,
                          [properties, opened](ProjectElement *node, const QString &configuration,
                                               const QString &property, bool force) {
                              if (*opened)
                                  properties->showProjectSettings(node, configuration, property, node, force);
                          });
+    }
     QObject::connect(window, &KestWindow::activeProjectSwitched, properties, follow);
     QObject::connect(window, &KestWindow::buildConfigurationsEdited, properties, &PropertiesWindow::configurationsEdited);
     QObject::connect(window, &KestWindow::solutionClosed, properties, &PropertiesWindow::hideProjectSettings);

@@ -20,6 +20,7 @@
 #include "ide/language/ClangInterface.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/startup/DockWindows.h"
+#include "ide/main/startup/SourceControlStartup.h"
 #include "ide/main/startup/HistoryMenus.h"
 #include "ide/main/startup/IdeDialogs.h"
 #include "ide/shell/BuildController.h"
@@ -32,6 +33,7 @@
 #include "ide/shell/KestWindowPackageHost.h"
 #include "ide/explorer/ProjectWindow.h"
 #include "ide/scc/SourceCodeControlSystem.h"
+#include "ide/scc/SourceControl.h"
 #include "ide/scc/gui/SourceCodeControlExplorer.h"
 #include "ide/scc/gui/PendingChangesWindow.h"
 #include "ide/services/RunServices.h"
@@ -357,6 +359,16 @@ int ideMain(int argc, char **argv)
         && launchInstallationChooser(parser.fileName) != 0)
         return 0;
 
+    // The run's source-control object (the mutex of every provider call, the "Version Control"
+    // log, the receiver of Show Log), made before the host that registers with it and withdrawn
+    // after the host has gone.
+    SourceControl sourceControlObject;
+    services.provide(&sourceControlObject);
+    struct SourceControlRelease {
+        RunServices &services;
+        SourceControl &object;
+        ~SourceControlRelease() { services.withdraw(&object); }
+    } sourceControlRelease{services, sourceControlObject};
     SourceCodeControlSystem sourceControl;
     sourceControl.readProviderList();
 
@@ -434,6 +446,7 @@ int ideMain(int argc, char **argv)
         QObject::connect(packages, &PackageSystem::packageListChanged, window.get(),
                          &KestWindow::refreshPackageUpdateAvailableIcon);
         createDockWindows(window.get(), withTargets);
+        installSourceControl(window.get(), sourceControlObject);
         // The Pending Changes window lists what the explorer learns and runs through it.
         if (auto *explorer = window->findChild<ProjectWindow *>()) {
             explorer->setPendingChanges(window->findChild<PendingChangesWindow *>());

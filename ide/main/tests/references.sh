@@ -3,7 +3,8 @@
 # the index program: main.c opened from the solution, the caret on the call of printf, Find
 # References lists the declaration and the call in the References window (grouped under main.c,
 # "Search complete"); the Recent Files window lists main.c under "Today", and the toolbar's search
-# for "main" shows it in a view among the editors.
+# for "main" shows it in a view among the editors; once its editor is closed, Open With on its row
+# (the Menu key, then the submenu's second tool) opens it in the binary editor.
 # Usage: references.sh <kestrum> <source directory> [screenshot directory]
 set -eu
 kestrum=$1
@@ -44,6 +45,20 @@ focus $recent
 until 10000 $recent rowText main.c
 print $recent rowText
 shot recent-files-ide $recent
+focus $editor
+trigger FileClose
+wait 300
+select ${recent}-list main.c
+focus ${recent}-list
+later key Menu
+wait 500
+key h
+wait 300
+${shots:+shot recent-files-open-with @main @screen}
+key Down
+key Return
+until 30000 \$ide_binary_edit filePath main.c
+print \$ide_binary_edit filePath
 set SearchKestLineEdit:flat currentText main
 call @main searchKest
 until 10000 history-view rowText Recent Files
@@ -87,4 +102,7 @@ grep -qxF '$ide_file_history_window.rowText=Today' "$work/refs.out" && grep -q '
 grep -qxF 'history-view.windowTitle=Search' "$work/refs.out" || fail "the search shows no view"
 grep -qE '^(history-view\.rowText=)?Recent Files$' "$work/refs.out" && grep -q "| $work/ide/main\.c\$" "$work/refs.out" \
   || fail "the search's view does not list main.c under Recent Files: $(cat "$work/refs.out")"
+# Open With from the Recent Files row's menu: the binary editor tool opens the row's file.
+grep -qxF "\$ide_binary_edit.filePath=$work/ide/main.c" "$work/refs.out" ||
+  fail "Open With Binary Editor on the Recent Files row: $(grep binary_edit "$work/refs.out")"
 echo "references: ok"

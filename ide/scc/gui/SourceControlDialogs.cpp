@@ -189,6 +189,8 @@ bool SourceControlDialogUi::execDialog(int code, const std::vector<SourceControl
         row->setChecked(i < checked.size() ? bool(checked[i]) : rows[i]->visible);
         made.push_back(row);
     }
+    // The names whole, beside their tick, status mark and icon.
+    dialog.fileList()->resizeColumnToContents(0);
     if ((m_exec ? m_exec(dialog) : dialog.exec()) != QDialog::Accepted)
         return false;
     checked.assign(rows.size(), false);

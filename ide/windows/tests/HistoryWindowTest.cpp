@@ -486,3 +486,36 @@ TEST(ErrorsWindow, KeepsTheDiagnosticsInTheirOrderAndSaysNoIssues)
 }
 
 } // namespace
+
+// The Menu key opens the current row's menu, wherever the row is; the mouse's request on empty
+// space offers only what acts on the whole list.
+TEST_F(HistoryWindowTest, TheKeyboardsMenuIsTheCurrentRowsAndEmptySpaceHasOnlyTheListsEntries)
+{
+    store.insert(fileLink(QStringLiteral("/src/clock.c")));
+    window->setColumns({1, 3}, {0}, BookmarkQuery{0, 1, 0});
+    window->show();
+    window->updateHistory();
+    QTreeWidgetItem *row = window->list()->topLevelItem(0);
+    if (row && !HistoryListView::linkOf(row))
+        row = row->child(0);
+    ASSERT_TRUE(row);
+    window->list()->setCurrentItem(row);
+    const auto menuEntries = [&](const std::function<void()> &request) {
+        QStringList entries;
+        whenShown<QMenu>([&](QMenu *menu) {
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    entries << action->text();
+            menu->close();
+        });
+        request();
+        return entries;
+    };
+    const QStringList keyboard = menuEntries([&] {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, window->list()->rect().bottomRight());
+        QApplication::sendEvent(window->list(), &request);
+    });
+    EXPECT_EQ(keyboard, (QStringList{"&Open", "&Edit...", "&Remove", "Remove &All", "Remove &Unpinned"}));
+    const QStringList empty = menuEntries([&] { window->contextMenuRequested(window->list()->viewport()->rect().bottomRight()); });
+    EXPECT_EQ(empty, (QStringList{"Remove &All", "Remove &Unpinned"}));
+}

@@ -17,6 +17,7 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
 
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -230,3 +231,36 @@ TEST_F(PropertiesWindowFixture, DescriptionNamesWhereAnInheritedValueIsSet)
 }
 
 } // namespace
+
+// Values another window adds to a node's settings (the source-control status of the explorer's
+// row) show with them each time the node is shown, and go with the list.
+TEST_F(PropertiesWindowFixture, ExtraValuesForANodeShowWithItsSettingsAndGoWithTheList)
+{
+    PropertiesWindow *shown = makeWindow(QStringLiteral("Debug"));
+    PropertyClass status(QStringLiteral("sccs_status"), PropertyClass::String, QStringLiteral("Source Control"),
+                         QStringLiteral("(Source Control Status)"), QStringLiteral("Kestrum Status"),
+                         QStringLiteral("The status."), QString());
+    int asked = 0;
+    shown->setExtraValues([&](ProjectElement *node, PropertyValueList &values) {
+        ++asked;
+        if (node != project)
+            return;
+        auto *value = new SimplePropertyValue(&status, QStringLiteral("Modified"));
+        value->setAuxiliaryFlag(true);
+        values.append(value);
+    });
+    shown->showProjectSettings(project, QString(), QString(), nullptr, false);
+    EXPECT_EQ(asked, 1);
+    PropertyListViewItem *row = shown->list()->rowOf(&status);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->propertyValue()->value(), QStringLiteral("Modified"));
+    EXPECT_NE(shown->list()->rowOf(level.get()), nullptr) << "the node's own settings stay";
+    // The same node again is not read again unless forced; another node has none.
+    shown->showProjectSettings(project, QString(), QString(), nullptr, false);
+    EXPECT_EQ(asked, 1);
+    shown->showProjectSettings(project, QString(), QString(), nullptr, true);
+    EXPECT_EQ(asked, 2);
+    ASSERT_NE(shown->list()->rowOf(&status), nullptr);
+    shown->hideProjectSettings();
+    EXPECT_EQ(shown->list()->rowOf(&status), nullptr);
+}

@@ -6,6 +6,11 @@
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/HistoryMenus.h"
 #include "ide/main/startup/IdeDialogs.h"
+#include "ide/main/startup/SourceControlStartup.h"
+#include "ide/scc/SourceControl.h"
+#include "ide/scc/SourceControlLog.h"
+#include "ide/shell/BuildLog.h"
+#include "ide/windows/OutputWindow.h"
 #include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/main/startup/IdeMain.h"
@@ -1102,4 +1107,44 @@ TEST(StartupSourceControl, TheDialogSetGivesTheDialogsAndTellsTheExplorer)
     item.fullPath = QStringLiteral("/w/a.c");
     ui->requery(&item);
     EXPECT_EQ(explorer.seen, QStringList{QStringLiteral("requery /w/a.c")});
+}
+
+// The source-control object start-up installs: its "Version Control" log is a page of the
+// Output window, made on the first report; Show Log, as the command set delivers it, brings
+// that page forward in the shown Output window.
+TEST_F(StartupWindowTest, TheVersionControlLogIsAnOutputPageThatShowLogBringsForward)
+{
+    make();
+    SourceControl object;
+    installSourceControl(window.get(), object);
+    window->connectActions();
+    auto *output = window->findChild<OutputWindow *>();
+    ASSERT_NE(output, nullptr);
+    EXPECT_FALSE(output->hasLog(QStringLiteral("Version Control"))) << "made only when first needed";
+
+    object.beginGroup(QStringLiteral("Launching background VCS status query in /w"), 0);
+    EXPECT_TRUE(object.echoCommands()) << "an open group on the page echoes the commands";
+    object.versionControlLog()->addMessage(QStringLiteral("git status --porcelain"), 0);
+    object.setProgressTotal(4);
+    object.setProgress(2);
+    object.endGroup(QStringLiteral("done"));
+    EXPECT_FALSE(object.echoCommands());
+    object.versionControlLog()->addError(QStringLiteral("fatal: not a git repository"));
+    ASSERT_TRUE(output->hasLog(QStringLiteral("Version Control")));
+    auto *page = window->findChild<BuildLog *>(QStringLiteral("#Version_Control"));
+    ASSERT_NE(page, nullptr);
+    const QString tree = page->treeText();
+    EXPECT_TRUE(tree.contains(QStringLiteral("Launching background VCS status query in /w"))) << tree.toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("  git status --porcelain"))) << "the command inside its group";
+    EXPECT_TRUE(tree.contains(QStringLiteral("fatal: not a git repository")));
+    object.versionControlLog()->clear();
+    EXPECT_TRUE(page->treeText().isEmpty()) << "a refresh of the whole tree starts the page afresh";
+
+    output->showLog(QStringLiteral("&Transcript"));
+    output->hide();
+    KestAction *showLog = GUIBuilder::findCommand(QStringLiteral("SourceControlShowLog"));
+    ASSERT_NE(showLog, nullptr);
+    emit showLog->activated();
+    EXPECT_EQ(output->currentLogName(), QStringLiteral("Version Control"));
+    EXPECT_TRUE(output->isVisibleTo(window.get()));
 }
