@@ -7,6 +7,9 @@
 #include "ide/search/gui/diff/DiffDialog.h"
 #include "ide/search/gui/diff/DiffDocument.h"
 #include "ide/help/gui/IdePlaceSources.h"
+#include "ide/help/gui/tools/KeyboardMapDialog.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/GUIBuilder.h"
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/search/gui/QuickOpenDialog.h"
@@ -138,4 +141,13 @@ void IdeDialogs::compare(QWidget *parent, const QString &leftTitle, const QStrin
                          const QStringList &leftLines, const QStringList &rightLines, const QString &heading)
 {
     execFileDifference(parent, leftTitle, rightTitle, leftLines, rightLines, heading);
+}
+
+void IdeDialogs::execKeyboardMap()
+{
+    Actions *actions = Actions::instance();
+    GUIBuilder *builder = guiBuilder();
+    KeyboardMapDialog dialog(m_window, actions ? actions->commands() : QList<KestAction *>(),
+                             [builder](QObject *object) { return builder ? builder->menuParent(object) : nullptr; });
+    dialog.exec();
 }
