@@ -82,8 +82,8 @@ int main(int argc, char **argv)
     KestSplitter *parents[] = {left, left, left, edit, edit, bottom, bottom, right, right, right};
     for (int i = 0; i < 10; ++i)
         new WindowGroup(parents[i], QString::fromLatin1(groupNames[i]), QString::fromLatin1(groupNames[i]));
-    auto *hudA = new HUD(&host, QStringLiteral("Watch HUD"));
-    auto *hudB = new HUD(&host, QStringLiteral("Memory HUD"));
+    auto *hudA = new HUD(&host, QUuid::createUuid());
+    auto *hudB = new HUD(&host, QUuid::createUuid());
     for (int i = 0; i < 49; ++i)
         new BenchDockWindow(i, &host);
     // Two windows live in the heads-up windows in the debug perspective.

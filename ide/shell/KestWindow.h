@@ -319,6 +319,7 @@ public:
     void setCurrentPerspective(const QString &name) override;
     int ideState() const override { return statusControl->state(); }
     QWidget *mainWidget() const override { return const_cast<KestWindow *>(this); }
+    bool closingDown() const override { return eventState.destroying; }
     QString currentPerspective() const override { return eventState.perspective; }
     QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
     bool openTextFile(const QString &path, QWidget *group) override;
