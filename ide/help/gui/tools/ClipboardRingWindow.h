@@ -55,6 +55,10 @@ private:
 
 class ClipboardRingWindow : public KestDockWindow, public ClipboardRing {
     Q_OBJECT
+    // What scripted runs read: the number of entries, the current one's text and all texts.
+    Q_PROPERTY(int entryCount READ entryCount)
+    Q_PROPERTY(QString currentText READ currentText)
+    Q_PROPERTY(QString allItemsText READ allItemsText)
 public:
     // Named "ClipboardRingWindow" by the caller; reads its three settings through the context.
     ClipboardRingWindow(const QString &title, const QPixmap &icon, const QString &commandId, QWidget *mainWindow,
@@ -69,6 +73,7 @@ public:
     void cycle();
     // The entries, oldest first.
     const QList<ClipboardToolButton *> &entries() const { return m_entries; }
+    int entryCount() const { return int(m_entries.size()); }
     ClipboardToolButton *currentEntry() const;
     // Start-up: the stored texts come back when the ring is kept between runs, else the stored
     // list is emptied.

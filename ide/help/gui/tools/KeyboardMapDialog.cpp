@@ -32,7 +32,8 @@ QString ownText(QObject *object)
         text = action->text();
     text.remove(QLatin1Char('&'));
     text.remove(QLatin1String("..."));
-    return text;
+    // Menu bar titles carry blanks for spacing.
+    return text.trimmed();
 }
 
 // The toolkit answers a command without a tip of its own with its text; only a tip that was
@@ -114,7 +115,12 @@ void KeyboardMapDialog::fill()
         new QTreeWidgetItem(m_list, {name, path, command->accel().toString(QKeySequence::NativeText), tip});
     }
     m_list->sortItems(0, Qt::AscendingOrder);
-    m_list->header()->resizeSections(QHeaderView::ResizeToContents);
+    // Room for every column on the first look; the description takes what is left.
+    QHeaderView *header = m_list->header();
+    header->setStretchLastSection(true);
+    header->resizeSection(0, 210);
+    header->resizeSection(1, 250);
+    header->resizeSection(2, 100);
 }
 
 QString KeyboardMapDialog::reportText() const
