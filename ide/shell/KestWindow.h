@@ -611,7 +611,8 @@ public slots:
     void externalBrowserShowRedirect(const QString &url);
     // The maker's web address for a redirect name.
     QString redirectURL(const QString &name);
-    void sendMail(const QString &address, const QString &subject, const QString &body);
+    // A message to the address in the desktop's mail program; false when no handler took it.
+    bool sendMail(const QString &address, const QString &subject, const QString &body);
     void linkClicked(const QString &url);
     void linkClicked(const QString &url, const QStringList &arguments);
     void linkClicked(const Bookmark &link);

@@ -210,6 +210,9 @@ CodeEdit *EditorController::activeCodeEdit(bool editorGroup) const
     for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
         if (auto *code = qobject_cast<CodeEdit *>(widget))
             return code;
+    // The focus may have gone to the editor's find bar or one of its pop-ups.
+    if (CodeEdit *focused = focusedCodeEdit())
+        return focused;
     return dynamic_cast<CodeEdit *>(activeEdit(editorGroup));
 }
 

@@ -112,7 +112,7 @@ void IdeDialogs::execFindInFiles(QWidget *parent, const QString &text)
     if (!text.isEmpty())
         m_findInFiles->setFindText(text);
     // Shown by the modal run itself: a dialog already visible would not become modal.
-    m_findInFiles->focusFindField();
+    m_findInFiles->focusFindText();
     m_findInFiles->exec();
 }
 
