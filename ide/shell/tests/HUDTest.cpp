@@ -3,6 +3,7 @@
 #include "ide/shell/HUD.h"
 #include "ide/shell/KestSplitter.h"
 #include "ide/shell/Layout.h"
+#include "ide/shell/WindowDrag.h"
 #include "ide/shell/WindowGroup.h"
 #include "properties/EnvironmentPropertyValue.h"
 
@@ -195,4 +196,16 @@ TEST_F(HudFixture, EscapeActivatesTheMainWindow)
     EXPECT_TRUE(escape.isAccepted());
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &host);
+}
+
+TEST_F(HudFixture, PruningDeletesOnlyTheHudsThatHostNothing)
+{
+    HUD *used = HUD::newHUD(&host);
+    dropInto(used, QStringLiteral("Watch"));
+    QPointer<HUD> unused = HUD::newHUD(&host);
+    pruneHuds(&host);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(unused.isNull());
+    EXPECT_EQ(HUD::allHUDs(&host), QList<HUD *>({used}));
+    EXPECT_EQ(hudList(), QStringList({used->uuid().toString(QUuid::WithBraces)}));
 }
