@@ -1,9 +1,10 @@
 #!/bin/sh
 # Heads-up displays as a user makes them in kestrum: in the Standard perspective the Windows
-# window dragged out of its group with Control held makes a heads-up display, and the Clipboard
-# Ring dragged onto it joins it; the Debug perspective takes both back into the main window and
-# hides the display, Standard shows it again. After a restart the display comes back from the
-# stored list, shown in Standard with its two windows, hidden in Debug, shown again in Standard.
+# window dragged out of its group with Control held makes a heads-up display; the Debug
+# perspective takes it back into the main window and hides the display, Standard shows it
+# again. After a restart the display comes back from the stored list, the Clipboard Ring dragged
+# onto its right side joins it, and Debug and Standard hide and show it; after another restart
+# it comes back with both windows.
 # Shot: hud (the display holding the two windows).
 # Usage: heads-up-displays.sh <bin directory> <source directory> [screenshot directory]
 set -eu
@@ -56,13 +57,7 @@ drag \$ide_windows_window^^ 760,760 control
 wait 300
 print \$ide_windows_window^^ objectName
 print \$ide_windows_window^^^^ objectName
-focus \$ide_clipboard_ring
-wait 200
-drag \$ide_clipboard_ring^^ \$ide_windows_window^^
-wait 300
-print \$ide_clipboard_ring^^ objectName
-print \$ide_clipboard_ring^^^^ visible
-${shots:+shot hud \$ide_clipboard_ring^^^^}
+print \$ide_windows_window^^^^ visible
 $debug
 print \$ide_windows_window^^ objectName
 $standard
@@ -76,15 +71,48 @@ expect make '\$ide_windows_window^^.objectName' 1 DockRightMiddle
 hud=$(value make '\$ide_windows_window^^^^.objectName' 1)
 case $hud in "HUD {"*"}") ;; *) fail "the Control drag made no heads-up display: \"$hud\"";; esac
 expect make '\$ide_windows_window^^.objectName' 2 "$hud Middle"
-expect make '\$ide_clipboard_ring^^.objectName' 1 "$hud Middle"
-expect make '\$ide_clipboard_ring^^^^.visible' 1 true
+expect make '\$ide_windows_window^^^^.visible' 1 true
 expect make @main.perspective 2 Debug
 expect make '\$ide_windows_window^^.objectName' 3 DockRightMiddle
 expect make @main.perspective 3 Standard
 expect make '\$ide_windows_window^^.objectName' 4 "$hud Middle"
-expect make '\$ide_windows_window^^^^.visible' 1 true
+expect make '\$ide_windows_window^^^^.visible' 2 true
 
-# The next start makes the display from the stored list.
+# The next start makes the display from the stored list; the Clipboard Ring dropped on its
+# right side (which shows while a window is dragged) joins it beside the Windows window.
+cat >"$work/join.steps" <<STEPS
+until 60000 @main updatesEnabled true
+wait 300
+$standard
+print $hud visible
+print \$ide_windows_window^^ objectName
+focus \$ide_clipboard_ring
+wait 200
+drag \$ide_clipboard_ring^^ $hud Right
+wait 300
+print \$ide_clipboard_ring^^ objectName
+print $hud visible
+${shots:+shot hud \$ide_windows_window^^^^}
+$debug
+print $hud visible
+print \$ide_clipboard_ring^^ objectName
+$standard
+print $hud visible
+close
+STEPS
+run join
+expect join @main.perspective 1 Standard
+expect join "$hud.visible" 1 true
+expect join '\$ide_windows_window^^.objectName' 1 "$hud Middle"
+expect join '\$ide_clipboard_ring^^.objectName' 1 "$hud Right"
+expect join "$hud.visible" 2 true
+expect join @main.perspective 2 Debug
+expect join "$hud.visible" 3 false
+expect join '\$ide_clipboard_ring^^.objectName' 2 DockRightMiddle
+expect join @main.perspective 3 Standard
+expect join "$hud.visible" 4 true
+
+# And once more: both windows come back in it, shown in Standard only.
 cat >"$work/again.steps" <<STEPS
 until 60000 @main updatesEnabled true
 wait 300
@@ -94,7 +122,6 @@ print \$ide_windows_window^^ objectName
 print \$ide_clipboard_ring^^ objectName
 $debug
 print $hud visible
-print \$ide_clipboard_ring^^ objectName
 $standard
 print $hud visible
 close
@@ -103,10 +130,9 @@ run again
 expect again @main.perspective 1 Standard
 expect again "$hud.visible" 1 true
 expect again '\$ide_windows_window^^.objectName' 1 "$hud Middle"
-expect again '\$ide_clipboard_ring^^.objectName' 1 "$hud Middle"
+expect again '\$ide_clipboard_ring^^.objectName' 1 "$hud Right"
 expect again @main.perspective 2 Debug
 expect again "$hud.visible" 2 false
-expect again '\$ide_clipboard_ring^^.objectName' 2 DockRightMiddle
 expect again @main.perspective 3 Standard
 expect again "$hud.visible" 3 true
 echo ok
