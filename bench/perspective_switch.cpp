@@ -90,6 +90,9 @@ int main(int argc, char **argv)
     const QList<KestDockWindow *> windows = KestDockWindow::allDockWindows();
     dockSiteHostSetting(QStringLiteral("Debug"), windows.at(1))->setValue(hudA->group()->objectName());
     dockSiteHostSetting(QStringLiteral("Debug"), windows.at(2))->setValue(hudB->group()->objectName());
+    // Shown there, as a user who dragged them out in that perspective left them.
+    hudA->perspectiveVisibility(QStringLiteral("Debug"))->setValue(true);
+    hudB->perspectiveVisibility(QStringLiteral("Debug"))->setValue(true);
     host.resize(1280, 800);
     host.show();
     resetLayout(&host, QStringLiteral("Standard"));
