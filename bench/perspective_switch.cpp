@@ -82,14 +82,17 @@ int main(int argc, char **argv)
     KestSplitter *parents[] = {left, left, left, edit, edit, bottom, bottom, right, right, right};
     for (int i = 0; i < 10; ++i)
         new WindowGroup(parents[i], QString::fromLatin1(groupNames[i]), QString::fromLatin1(groupNames[i]));
-    auto *hudA = new HUD(&host, QStringLiteral("Watch HUD"));
-    auto *hudB = new HUD(&host, QStringLiteral("Memory HUD"));
+    auto *hudA = new HUD(&host, QUuid::createUuid());
+    auto *hudB = new HUD(&host, QUuid::createUuid());
     for (int i = 0; i < 49; ++i)
         new BenchDockWindow(i, &host);
     // Two windows live in the heads-up windows in the debug perspective.
     const QList<KestDockWindow *> windows = KestDockWindow::allDockWindows();
     dockSiteHostSetting(QStringLiteral("Debug"), windows.at(1))->setValue(hudA->group()->objectName());
     dockSiteHostSetting(QStringLiteral("Debug"), windows.at(2))->setValue(hudB->group()->objectName());
+    // Shown there, as a user who dragged them out in that perspective left them.
+    hudA->perspectiveVisibility(QStringLiteral("Debug"))->setValue(true);
+    hudB->perspectiveVisibility(QStringLiteral("Debug"))->setValue(true);
     host.resize(1280, 800);
     host.show();
     resetLayout(&host, QStringLiteral("Standard"));

@@ -332,6 +332,64 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(arg));
                 countFailure();
             }
+        } else if (verb == QLatin1String("drag")) {
+            // "drag FROM TO [control]": a press on FROM's centre, a move past the start-drag
+            // distance and a release over TO (a widget's centre, or the global point "X,Y"),
+            // with Control held when asked. TO is looked for once the drag has begun, so it may
+            // be a place that shows only during a drag. Once a widget grabs the mouse the moves
+            // and the release go to it, as the toolkit sends them.
+            // TO is the rest of the line, so it may name a widget with blanks in its name.
+            QStringList words = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QWidget *from = findWidget(runner->main, words.value(0));
+            const bool control = words.size() > 2 && words.last() == QLatin1String("control");
+            if (control)
+                words.removeLast();
+            const QString to = words.mid(1).join(QLatin1Char(' '));
+            auto target = [&runner, &to](QPoint &end) {
+                if (const QStringList xy = to.split(QLatin1Char(',')); xy.size() == 2) {
+                    bool okX = false;
+                    bool okY = false;
+                    end = QPoint(xy.at(0).toInt(&okX), xy.at(1).toInt(&okY));
+                    return okX && okY;
+                }
+                QWidget *w = findWidget(runner->main, to);
+                if (!w)
+                    return false;
+                end = w->mapToGlobal(w->rect().center());
+                return true;
+            };
+            const Qt::KeyboardModifiers mods = control ? Qt::ControlModifier : Qt::NoModifier;
+            QPointer<QWidget> source = from;
+            auto mouse = [&source, main = runner->main](QEvent::Type type, const QPoint &global,
+                                                        Qt::KeyboardModifiers m) {
+                QWidget *receiver = QWidget::mouseGrabber() ? QWidget::mouseGrabber()
+                                                            : (source ? source.data() : main.data());
+                if (!receiver)
+                    return;
+                const QPointF local = receiver->mapFromGlobal(QPointF(global));
+                const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+                const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+                QMouseEvent event(type, local, QPointF(global), QPointF(global), button, buttons, m);
+                QApplication::sendEvent(receiver, &event);
+            };
+            QPoint end;
+            if (from) {
+                const QPoint start = from->mapToGlobal(from->rect().center());
+                const int past = QApplication::startDragDistance() + 8;
+                mouse(QEvent::MouseButtonPress, start, Qt::NoModifier);
+                mouse(QEvent::MouseMove, start + QPoint(past, past), Qt::NoModifier);
+                QApplication::processEvents();
+            }
+            const bool placed = from && target(end);
+            if (placed)
+                mouse(QEvent::MouseMove, end, mods);
+            // A drag that found no place ends where it began.
+            if (from)
+                mouse(QEvent::MouseButtonRelease, placed ? end : from->mapToGlobal(from->rect().center()), mods);
+            if (!placed) {
+                std::fprintf(stderr, "step: cannot drag %s\n", qPrintable(arg));
+                countFailure();
+            }
         } else if (verb == QLatin1String("popup")) {
             if (auto *menu = qobject_cast<QMenu *>(findWidget(runner->main, arg)))
                 menu->popup(runner->main ? runner->main->mapToGlobal(QPoint(20, 20)) : QPoint(20, 20));

@@ -40,6 +40,14 @@ int DisassemblyCodeEdit2::lineAddressOf(int line) const
     return entry ? int(entry->address) : -1;
 }
 
+void DisassemblyCodeEdit2::locateAddress(unsigned address)
+{
+    if (!lineTable_)
+        return;
+    if (const AddressMap::Entry *entry = lineTable_->findAddress(address))
+        setMarkedLine(int(entry->value));
+}
+
 int DisassemblyCodeEdit2::lineBreakpointState(int line, const CodeTextLine *, bool *alternative) const
 {
     if (alternative)

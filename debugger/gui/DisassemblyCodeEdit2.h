@@ -23,6 +23,9 @@ public:
     void setListing(const QStringList &lines, std::unique_ptr<AddressMap> lineTable);
 
     int lineAddressOf(int line) const override;
+    // The line of the instruction that holds the address becomes the marked line; an address
+    // outside every instruction of the listing leaves the mark where it was.
+    Q_INVOKABLE void locateAddress(unsigned address);
     int lineBreakpointState(int line, const CodeTextLine *record, bool *alternative) const override;
     bool setRunToCursorBreakpoint() override;
     bool setNextStatementAtCursor() override;

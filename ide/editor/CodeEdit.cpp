@@ -49,6 +49,12 @@ QString CodeEdit::installationRoot()
 
 QList<CodeEdit *> CodeEdit::editors() { return CodeEditShared::of().editors; }
 CodeEdit *CodeEdit::lastActiveEditor() { return CodeEditShared::of().lastActive; }
+
+CodeEdit *CodeEdit::focusedEditor()
+{
+    CodeEditShared *shared = CodeEditShared::find();
+    return shared ? shared->focused.data() : nullptr;
+}
 SpellingDictionary *CodeEdit::spellChecker() { return CodeEditShared::of().spellChecker.get(); }
 bool CodeEdit::fenceEnabled() { return CodeEditShared::of().fenceEnabled; }
 int CodeEdit::topFenceMargin() { return CodeEditShared::of().topFence; }
@@ -139,6 +145,8 @@ CodeEdit::~CodeEdit()
         shared->editors.removeAll(this);
         if (shared->lastActive == this)
             shared->lastActive = nullptr;
+        if (shared->focused == this)
+            shared->focused = nullptr;
     }
     delete textSizePopup_.data();
 }
@@ -457,6 +465,7 @@ void CodeEdit::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     shared_->lastActive = this;
+    shared_->focused = this;
     caretOn();
     if (markedLine_ >= 0)
         update(lineRect(markedLine_));
@@ -466,6 +475,13 @@ void CodeEdit::focusInEvent(QFocusEvent *event)
 void CodeEdit::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    // The editor stays the focused one while its find bar, a pop-up or a widget of its own has
+    // the focus (the parent chain crosses into the pop-ups it owns).
+    bool kept = event->reason() == Qt::PopupFocusReason;
+    for (QWidget *w = QApplication::focusWidget(); w && !kept; w = w->parentWidget())
+        kept = w == this;
+    if (!kept && shared_->focused == this)
+        shared_->focused = nullptr;
     // The incremental find bar is a popup over the editor, which keeps its caret meanwhile.
     if (incrementalBox_ && event->reason() == Qt::PopupFocusReason)
         return;

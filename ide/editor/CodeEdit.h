@@ -177,6 +177,9 @@ public:
     // Every editor of the process, and the one used last.
     static QList<CodeEdit *> editors();
     static CodeEdit *lastActiveEditor();
+    // The code editor that has the keyboard focus, or had it until the focus went to its find
+    // bar, one of its pop-ups or a widget of its own; null otherwise and once it is destroyed.
+    static CodeEdit *focusedEditor();
     static SpellingDictionary *spellChecker();
     // The fence shared by every editor.
     static bool fenceEnabled();
@@ -949,3 +952,9 @@ private:
     void withoutSelection(int action, bool append, void (CodeEdit::*lineCommand)(bool),
                           void (CodeEdit::*selectionCommand)(bool));
 };
+
+// The process's focused code editor (CodeEdit::focusedEditor).
+inline CodeEdit *focusedCodeEdit()
+{
+    return CodeEdit::focusedEditor();
+}

@@ -40,6 +40,8 @@ public:
 
     QList<CodeEdit *> editors;
     CodeEdit *lastActive = nullptr;
+    // The code editor that last took the keyboard focus and has not lost it to another window.
+    QPointer<CodeEdit> focused;
     std::unique_ptr<CodeEditSpellChecker> spellChecker;
     CodeEditModes modes;
 

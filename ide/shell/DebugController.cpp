@@ -783,7 +783,7 @@ void DebugController::locateDisassembly(unsigned address)
     }
     if (!editor || answers->documentKind(editor) != 2)
         return;
-    QMetaObject::invokeMethod(editor, "showAddress", Qt::DirectConnection, Q_ARG(unsigned, address));
+    QMetaObject::invokeMethod(editor, "locateAddress", Qt::DirectConnection, Q_ARG(unsigned, address));
     dock.focusEdit(editor);
 }
 

@@ -52,6 +52,8 @@ public:
     virtual int ideState() const { return Idle; }
     // The widget that owns every group and dock window; null without a main window.
     virtual QWidget *mainWidget() const { return nullptr; }
+    // True once the main window is going away: what its windows undo then stays as it was.
+    virtual bool closingDown() const { return false; }
 
     // What the code editor asks: the debugger of the session (null when none), the open
     // solution (null when none), the disassembly of a source line, a script file run with its

@@ -328,6 +328,7 @@ public:
     void setCurrentPerspective(const QString &name) override;
     int ideState() const override { return statusControl->state(); }
     QWidget *mainWidget() const override { return const_cast<KestWindow *>(this); }
+    bool closingDown() const override { return eventState.destroying; }
     QString currentPerspective() const override { return eventState.perspective; }
     QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
     bool openTextFile(const QString &path, QWidget *group) override;
@@ -619,7 +620,8 @@ public slots:
     void externalBrowserShowRedirect(const QString &url);
     // The maker's web address for a redirect name.
     QString redirectURL(const QString &name);
-    void sendMail(const QString &address, const QString &subject, const QString &body);
+    // A message to the address in the desktop's mail program; false when no handler took it.
+    bool sendMail(const QString &address, const QString &subject, const QString &body);
     void linkClicked(const QString &url);
     void linkClicked(const QString &url, const QStringList &arguments);
     void linkClicked(const Bookmark &link);

@@ -41,15 +41,6 @@ const char *const printingKeys[] = {
     "Environment/Printing/Bottom Margin", "Environment/Printing/Orientation", "Environment/Printing/Page Size",
 };
 
-// A code editor has the keyboard focus (it may be a part of one).
-CodeEdit *focusedCodeEdit()
-{
-    for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
-        if (auto *editor = qobject_cast<CodeEdit *>(widget))
-            return editor;
-    return nullptr;
-}
-
 // Each command: enabled or not.
 void enableCommands(std::initializer_list<std::pair<KestAction *, bool>> commands)
 {

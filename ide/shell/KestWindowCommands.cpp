@@ -715,7 +715,8 @@ void KestWindow::clearBreakpoints()
 
 void KestWindow::pasteText(const QString &text)
 {
-    // An item chosen in the clipboard ring goes into the document being edited.
-    if (auto *editor = qobject_cast<CodeEdit *>(activeDocument()))
+    // An item chosen in the clipboard ring goes into the code editor being worked in, as one
+    // paste with its line breaks made line feeds; a read-only editor takes nothing.
+    if (CodeEdit *editor = editorControl->activeCodeEdit(true))
         editor->insertPastedText(text);
 }

@@ -6,6 +6,7 @@
 #include "ide/shell/EditorController.h"
 #include "ide/shell/ProjectExplorer.h"
 
+#include "ide/shell/KestDockWindow.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/KestWindowHosts.h"
 #include "ide/shell/SessionController.h"
@@ -209,6 +210,9 @@ CodeEdit *EditorController::activeCodeEdit(bool editorGroup) const
     for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
         if (auto *code = qobject_cast<CodeEdit *>(widget))
             return code;
+    // The focus may have gone to the editor's find bar or one of its pop-ups.
+    if (CodeEdit *focused = focusedCodeEdit())
+        return focused;
     return dynamic_cast<CodeEdit *>(activeEdit(editorGroup));
 }
 
@@ -491,6 +495,12 @@ public:
             QObject::connect(code, &CodeEdit::renamed, window, &KestWindow::editorRenamed);
             QObject::connect(code, &CodeEdit::saved, window, &KestWindow::editorSaved);
             QObject::connect(code, &CodeEdit::numberOfLinesChanged, window, &KestWindow::editorLinesChanged);
+            // What is cut or copied goes on the clipboard ring (a window above the shell).
+            for (KestDockWindow *dock : KestDockWindow::allDockWindows())
+                if (dock->inherits("ClipboardRingWindow")) {
+                    QObject::connect(code, SIGNAL(textCut(QString)), dock, SLOT(addClipboardItem(QString)));
+                    QObject::connect(code, SIGNAL(textCopied(QString)), dock, SLOT(addClipboardItem(QString)));
+                }
         } else {
             connectIfPresent(editor, "editorFocused()", window, "editorFocused()");
             connectIfPresent(editor, "finished()", window, "updateEditInfo()");

@@ -5,8 +5,11 @@
 #include "ide/shell/KestWindowHosts.h"
 
 #include "ide/shell/ShellDialogs.h"
+#include "core/ShellServices.h"
 
+#include <QDesktopServices>
 #include <QTextStream>
+#include <QUrl>
 
 class KestWindowHosts::LinksHost final : public LinksController::Host {
 public:
@@ -91,6 +94,12 @@ void KestWindow::helpSupportReportClicked() { linksControl->helpSupportReport();
 void KestWindow::helpReload() { linksControl->helpReload(); }
 void KestWindow::helpSyncContents() { linksControl->helpSyncContents(); }
 void KestWindow::keyboardMapClicked() { dialogSet->execKeyboardMap(); }
+
+bool KestWindow::sendMail(const QString &address, const QString &subject, const QString &body)
+{
+    // The texts are percent-encoded, so a subject or body cannot add fields of its own.
+    return QDesktopServices::openUrl(QUrl(mailToUrl(address, subject, body)));
+}
 void KestWindow::searchKest() { linksControl->searchKest(); }
 
 // --- Packages and feeds -------------------------------------------------------------------------

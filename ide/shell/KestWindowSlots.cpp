@@ -212,7 +212,6 @@ void KestWindow::runSourceControlOperation(int code)
 
 void KestWindow::updateEditor() {}
 
-void KestWindow::sendMail(const QString &, const QString &, const QString &) {}
 
 void KestWindow::viewPackages() {}
 

@@ -23,6 +23,7 @@
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestProjectLoadProgress.h"
 #include "ide/shell/ProjectExplorer.h"
+#include "ide/shell/WindowDrag.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestMessageBox.h"
@@ -654,7 +655,12 @@ public:
     void displayError(const QString &text) override { w.displayError(text); }
     void message(const QString &text) override { emit w.message(text); }
     void solutionOpened() override { emit w.solutionOpened(); }
-    void solutionClosed() override { emit w.solutionClosed(); }
+    void solutionClosed() override
+    {
+        // The heads-up windows that held only the solution's editors go with them.
+        pruneHuds(&w);
+        emit w.solutionClosed();
+    }
 
 private:
     KestWindow &w;

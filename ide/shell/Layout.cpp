@@ -41,9 +41,7 @@ EnvironmentPropertyValue *cachedSetting(const QString &perspective, KestDockWind
                                        internal, stateNames().at(window->defaultStateFor(perspective)))
                    : new PropertyClass(key, PropertyClass::String, internal, internal, internal, internal,
                                        window->dockSiteFor(perspective));
-    if (EnvironmentSettings *settings = environmentSettings())
-        settings->adoptClass(propertyClass);
-    slot = new EnvironmentPropertyValue(propertyClass, EnvironmentSettings::VersionStore);
+    slot = internalLayoutSetting(propertyClass);
     return slot;
 }
 
@@ -103,6 +101,18 @@ void saveSplitters(QWidget *mainWidget, const QString &perspective)
 QString perspectiveStateName(int mode)
 {
     return stateNames().value(qBound(0, mode, 2));
+}
+
+EnvironmentSettings *layoutSettings()
+{
+    return environmentSettings();
+}
+
+EnvironmentPropertyValue *internalLayoutSetting(PropertyClass *propertyClass)
+{
+    if (EnvironmentSettings *settings = layoutSettings())
+        settings->adoptClass(propertyClass);
+    return new EnvironmentPropertyValue(propertyClass, EnvironmentSettings::VersionStore);
 }
 
 EnvironmentPropertyValue *dockSiteHostSetting(const QString &perspective, KestDockWindow *window)

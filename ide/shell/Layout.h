@@ -6,9 +6,15 @@
 #include <QString>
 
 class EnvironmentPropertyValue;
+class EnvironmentSettings;
+class PropertyClass;
 class KestDockWindow;
 class QWidget;
 
+// The settings the layout is kept in; null without them (a console run).
+EnvironmentSettings *layoutSettings();
+// A value of the per-version store for the class, which the settings keep for the whole run.
+EnvironmentPropertyValue *internalLayoutSetting(PropertyClass *propertyClass);
 // "Environment/<title>/Perspectives/<perspective>/Dock Site Host": the object name of the
 // window's group; defaults to the window's own default site there.
 EnvironmentPropertyValue *dockSiteHostSetting(const QString &perspective, KestDockWindow *window);

@@ -80,11 +80,6 @@ void followPointer(const QPoint &globalPos)
         drag().floating->move(globalPos + drag().sourceOrigin - drag().pressGlobalPos);
 }
 
-QStringList perspectiveNames()
-{
-    return dockHostOf(drag().main.data())->perspectiveNames();
-}
-
 } // namespace
 
 bool dragInProgress()
@@ -137,10 +132,11 @@ bool hostsInPerspective(WindowGroup *group, const QString &perspective)
     return false;
 }
 
-void pruneHuds()
+void pruneHuds(QWidget *mainWidget)
 {
-    const QStringList perspectives = perspectiveNames();
-    for (HUD *hud : HUD::allHUDs(mainWindow())) {
+    QWidget *main = mainWidget ? mainWidget : mainWindow();
+    const QStringList perspectives = dockHostOf(main)->perspectiveNames();
+    for (HUD *hud : HUD::allHUDs(main)) {
         bool used = false;
         for (const QString &perspective : perspectives)
             used = used || hud->isUsedInPerspective(perspective);
@@ -158,7 +154,7 @@ void revealAllGroups()
         if (group == drag().floating)
             continue;
         for (QWidget *w = group; w; w = w->parentWidget()) {
-            if (w->windowTitle().startsWith(QLatin1String("HUD")))
+            if (qobject_cast<HUD *>(w))
                 break;
             w->show();
             if (w->isWindow())
@@ -261,7 +257,7 @@ bool dragRelease(QMouseEvent *event)
             floating->setWindowOpacity(1.0);
             QWidget *window = floating->currentWidget();
             if (!under || controlHeld(event->modifiers())) {
-                auto *hud = new HUD(mainWindow());
+                HUD *hud = HUD::newHUD(mainWindow());
                 if (window)
                     hud->group()->addWidget(window, WindowGroup::Active);
                 hud->setGeometry(floating->geometry());

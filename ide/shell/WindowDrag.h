@@ -23,8 +23,9 @@ void revealAllGroups();
 // The visible group under the point: heads-up windows' groups first, then the main window's;
 // never the floating group.
 WindowGroup *groupAtGlobalPos(const QPoint &globalPos);
-// Deletes the heads-up windows that host nothing in any perspective.
-void pruneHuds();
+// Deletes the heads-up windows of the main widget (null: the one of the drag) that host nothing
+// in any perspective.
+void pruneHuds(QWidget *mainWidget = nullptr);
 // True when the group holds an open editor, or is the site of some dock window in the
 // perspective.
 bool hostsInPerspective(WindowGroup *group, const QString &perspective);

@@ -146,14 +146,28 @@ QString WindowsWindow::defaultDockSite(const QString & /*perspective*/) const
     return QStringLiteral("DockRightMiddle");
 }
 
-QTreeWidgetItem *WindowsWindow::findItem(QWidget *window) const
+WindowListViewItem *findWindowListItem(QTreeWidgetItem *first, QWidget *window)
 {
-    for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
-        auto *item = dynamic_cast<WindowListViewItem *>(*it);
-        if (item && item->document() == window)
-            return item;
+    QTreeWidgetItem *parent = first ? first->parent() : nullptr;
+    QTreeWidget *tree = first ? first->treeWidget() : nullptr;
+    int index = !first ? -1 : parent ? parent->indexOfChild(first) : tree ? tree->indexOfTopLevelItem(first) : -1;
+    for (QTreeWidgetItem *item = first; item;) {
+        if (auto *row = dynamic_cast<WindowListViewItem *>(item); row && row->document() == window)
+            return row;
+        if (item->childCount() > 0)
+            if (WindowListViewItem *found = findWindowListItem(item->child(0), window))
+                return found;
+        if (index < 0)
+            break;
+        ++index;
+        item = parent ? parent->child(index) : tree ? tree->topLevelItem(index) : nullptr;
     }
     return nullptr;
+}
+
+QTreeWidgetItem *WindowsWindow::findItem(QWidget *window) const
+{
+    return findWindowListItem(m_list->topLevelItem(0), window);
 }
 
 QList<QWidget *> WindowsWindow::selectedDocuments() const

@@ -74,5 +74,9 @@ private:
     QPointer<QWidget> m_document;
 };
 
+// The item for the window among the item, its following siblings and their subtrees, depth
+// first (each item before its children, its children before its next sibling); null when none.
+WindowListViewItem *findWindowListItem(QTreeWidgetItem *first, QWidget *window);
+
 // The file-type name the Windows window groups a file under.
 QString windowTypeName(const QString &fileName);

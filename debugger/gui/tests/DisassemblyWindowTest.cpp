@@ -332,6 +332,26 @@ TEST_F(DisassemblyTest, ListingLooksItsLinesUpInItsOwnTable)
     delete listing;
 }
 
+TEST_F(DisassemblyTest, ListingMarksTheLineOfALocatedAddress)
+{
+    auto table = std::make_unique<AddressMap>();
+    table->add(0x4400, 4, 2);
+    table->add(0x4404, 2, 3);
+    table->sort();
+    auto *listing = new DisassemblyCodeEdit2(window.get(), QStringLiteral("blink.kxx"), std::move(table));
+    listing->setLines({QStringLiteral("<main>"), QStringLiteral("    mov #1, r4"), QStringLiteral("    nop")});
+    listing->locateAddress(0x4402);
+    EXPECT_EQ(listing->markedLine(), 1) << "inside the first instruction";
+    listing->locateAddress(0x4404);
+    EXPECT_EQ(listing->markedLine(), 2);
+    listing->locateAddress(0x5000);
+    EXPECT_EQ(listing->markedLine(), 2) << "outside every range the mark stays";
+    listing->setListing({QStringLiteral("    nop")}, nullptr);
+    listing->locateAddress(0x4404);
+    EXPECT_EQ(listing->markedLine(), 2) << "without a table nothing changes";
+    delete listing;
+}
+
 namespace {
 
 // A target whose code memory cannot be read.

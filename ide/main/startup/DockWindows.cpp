@@ -18,6 +18,7 @@
 #include "debugger/gui/WatchWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/explorer/ProjectWindow.h"
+#include "ide/help/gui/tools/ClipboardRingWindow.h"
 #include "ide/search/gui/find/FindWindow.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/kest/KestEditorWindows.h"
@@ -641,6 +642,19 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
     return properties;
 }
 
+// The ring of cut and copied texts; what was kept from the last run comes back when the ring is
+// saved between runs.
+KestDockWindow *createClipboardRingWindow(const DockWindowRow &row, KestWindow *window)
+{
+    ShellContext context;
+    context.settings = [] { return environmentSettings(); };
+    auto *ring = new ClipboardRingWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                         QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                                         std::move(context));
+    ring->restoreContents();
+    return ring;
+}
+
 void installScriptSystem(KestWindow *window)
 {
     if (window->scriptSystem())
@@ -724,6 +738,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createErrorsWindow(row, window);
         else if (key == QLatin1String("ReferencesWindow"))
             dock = createReferencesWindow(row, window);
+        else if (key == QLatin1String("ClipboardRingWindow"))
+            dock = createClipboardRingWindow(row, window);
         else if (key == QLatin1String("PendingChangesWindow"))
             dock = new TableDockWindow<PendingChangesWindow>(row, window, QString::fromLatin1(row.objectName));
         else

@@ -7,6 +7,9 @@
 #include "ide/search/gui/diff/DiffDialog.h"
 #include "ide/search/gui/diff/DiffDocument.h"
 #include "ide/help/gui/IdePlaceSources.h"
+#include "ide/help/gui/tools/KeyboardMapDialog.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/GUIBuilder.h"
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/search/gui/QuickOpenDialog.h"
@@ -111,7 +114,7 @@ void IdeDialogs::execFindInFiles(QWidget *parent, const QString &text)
     if (!text.isEmpty())
         m_findInFiles->setFindText(text);
     // Shown by the modal run itself: a dialog already visible would not become modal.
-    m_findInFiles->focusFindField();
+    m_findInFiles->focusFindText();
     m_findInFiles->exec();
 }
 
@@ -140,6 +143,15 @@ void IdeDialogs::compare(QWidget *parent, const QString &leftTitle, const QStrin
                          const QStringList &leftLines, const QStringList &rightLines, const QString &heading)
 {
     execFileDifference(parent, leftTitle, rightTitle, leftLines, rightLines, heading);
+}
+
+void IdeDialogs::execKeyboardMap()
+{
+    Actions *actions = Actions::instance();
+    GUIBuilder *builder = guiBuilder();
+    KeyboardMapDialog dialog(m_window, actions ? actions->commands() : QList<KestAction *>(),
+                             [builder](QObject *object) { return builder ? builder->menuParent(object) : nullptr; });
+    dialog.exec();
 }
 
 bool IdeDialogs::execPageSetup(PageSetup &setup)

@@ -42,6 +42,8 @@ public:
     void execPrintPreview(PrintInterface *printable, const PageSetup &setup) override;
     void compare(QWidget *parent, const QString &leftTitle, const QString &rightTitle, const QStringList &leftLines,
                  const QStringList &rightLines, const QString &heading) override;
+    // Every command with its menus, keys and tip, modally over the main window.
+    void execKeyboardMap() override;
 
 private:
     KestWindow *m_window;

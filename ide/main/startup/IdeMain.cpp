@@ -454,9 +454,12 @@ int ideMain(int argc, char **argv)
         }
         createHistoryMenus(window.get());
         showSplashMessage("Creating HUDs...");
-        if (PropertyValue *huds = findSetting("Environment/HUD List"))
-            for (const QString &name : huds->toStringList(false))
-                new HUD(window.get(), name);
+        // The list is an internal setting, which the pages do not list.
+        if (PropertyValue *huds = environmentSettings() ? environmentSettings()->setting(EnvironmentSettings::HUDList)
+                                                         : nullptr)
+            for (const QString &text : huds->toStringList(false))
+                if (const QUuid uuid(text); !uuid.isNull())
+                    new HUD(window.get(), uuid);
         showSplashMessage("Creating Help System...");
         createHelpSystem(window.get());
         showSplashMessage("Loading Source Control Providers...");

@@ -40,7 +40,14 @@ FindComboBox::FindComboBox(EnvironmentPropertyValue *history, EnvironmentPropert
 }
 
 QString FindComboBox::currentText() const { return combo_->currentText(); }
-void FindComboBox::setCurrentText(const QString &text) { combo_->setEditText(text); }
+void FindComboBox::setCurrentText(const QString &text)
+{
+    // A text from the history becomes that entry; any other goes into the edit field.
+    if (const int index = combo_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive); index >= 0)
+        combo_->setCurrentIndex(index);
+    else
+        combo_->setEditText(text);
+}
 void FindComboBox::appendHistory() { addToHistory(history_, currentText(), allowEmpty_); }
 void FindComboBox::setDescription(const QString &text) { combo_->setDescription(text); }
 

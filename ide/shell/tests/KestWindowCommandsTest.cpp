@@ -24,6 +24,9 @@
 #include "ShellTestSupport.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QEventLoop>
 #include <QTimer>
 #include <QLabel>
@@ -38,6 +41,15 @@
 #include <memory>
 
 namespace {
+
+// Takes the URLs the desktop would have opened.
+class MailReceiver : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
 
 
 class WiringWindow : public TestKestWindow {
@@ -301,6 +313,34 @@ TEST_F(WiringFixture, AnItemPastedFromTheRingGoesIntoTheActiveEditorAtTheCaret)
     editor->moveCaret({0, 1});
     window->pasteText(QStringLiteral("XY"));
     EXPECT_EQ(editor->buffer().allText(), QStringLiteral("aXYb"));
+}
+
+TEST_F(WiringFixture, PastedLineBreaksBecomeLineFeeds)
+{
+    auto *editor = new CodeEdit(nullptr);
+    editor->setText(QStringLiteral("ab"));
+    window->furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::Active);
+    window->editorController().editorList().append(editor);
+    editor->moveCaret({0, 1});
+    window->pasteText(QStringLiteral("1\r\n2\r3\n"));
+    EXPECT_EQ(editor->buffer().allText(), QStringLiteral("a1\n2\n3\nb"));
+}
+
+TEST_F(WiringFixture, MailGoesToTheDesktopsHandlerWithItsFieldsEncoded)
+{
+    MailReceiver receiver;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &receiver, "open");
+    EXPECT_TRUE(window->sendMail(QStringLiteral("support@example.com"), QString(), QStringLiteral("Hello")));
+    EXPECT_TRUE(window->sendMail(QStringLiteral("a@b.c"), QStringLiteral("x&y"), QStringLiteral("1?2")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    ASSERT_EQ(receiver.opened.size(), 2);
+    EXPECT_EQ(receiver.opened.at(0).toString(QUrl::FullyEncoded),
+              QStringLiteral("mailto:support@example.com?subject=&body=Hello"));
+    // A text cannot add a field of its own.
+    EXPECT_EQ(QUrlQuery(receiver.opened.at(1)).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+              QStringLiteral("x&y"));
+    EXPECT_EQ(QUrlQuery(receiver.opened.at(1)).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+              QStringLiteral("1?2"));
 }
 
 TEST_F(WiringFixture, FamiliesDeliverTheirCodes)

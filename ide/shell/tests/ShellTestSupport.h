@@ -49,12 +49,14 @@ public:
     QIcon windowIcon() const override { return QIcon(); }
     bool externalBrowserShowURL(const QString & /*url*/) override { return false; }
     QWidget *mainWidget() const override { return const_cast<DockTestHost *>(this); }
+    bool closingDown() const override { return closing; }
 
     QStringList requests;
     QString perspective = QStringLiteral("Standard");
     QStringList perspectives = {QStringLiteral("Standard"), QStringLiteral("Debug")};
     QWidgetList open;
     QWidget *active = nullptr;
+    bool closing = false;
 };
 
 // A tool window placed by a fixed default site.

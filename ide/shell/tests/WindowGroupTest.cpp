@@ -536,7 +536,7 @@ TEST_F(GroupFixture, ReverseLayoutMirrorsSidesAndLeavesEditorsAlone)
 TEST_F(GroupFixture, HudAppliesPerspectivesForItsOwnGroup)
 {
     host.show();
-    HUD hud(&host);
+    HUD hud(&host, QUuid::createUuid());
     EXPECT_TRUE(hud.objectName().startsWith(QStringLiteral("HUD ")));
     EXPECT_EQ(hud.group()->objectName(), hud.objectName() + QStringLiteral(" Middle"));
     TestDockWindow *memory = dock(QStringLiteral("Memory"));
@@ -544,6 +544,10 @@ TEST_F(GroupFixture, HudAppliesPerspectivesForItsOwnGroup)
     dockSiteHostSetting(QStringLiteral("Standard"), memory)->setValue(hud.group()->objectName());
     perspectiveStateSetting(QStringLiteral("Standard"), memory)->setValue(QStringLiteral("Active"));
     EXPECT_TRUE(hud.isUsedInPerspective(QStringLiteral("Standard")));
+    hud.applyPerspective(QStringLiteral("Standard"));
+    EXPECT_EQ(hud.group()->currentWidget(), memory);
+    EXPECT_FALSE(hud.isVisible()) << "never shown in the perspective";
+    hud.perspectiveVisibility(QStringLiteral("Standard"))->setValue(true);
     hud.applyPerspective(QStringLiteral("Standard"));
     EXPECT_EQ(hud.group()->currentWidget(), memory);
     EXPECT_TRUE(hud.isVisible());

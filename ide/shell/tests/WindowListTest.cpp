@@ -274,3 +274,20 @@ TEST(WindowSelectorKeys, TabWrapsAndReleasingTheModifierFocusesTheWindow)
     EXPECT_EQ(WindowSelector::fileTypeText(QStringLiteral("x.s43")), QStringLiteral("Assembly Source File"));
     EXPECT_EQ(WindowSelector::fileTypeText(QStringLiteral("x.zz")), QStringLiteral(".zz File"));
 }
+
+TEST(WindowListItems, AreFoundDepthFirstFromTheGivenItem)
+{
+    kitTestApp();
+    QTreeWidget tree;
+    QWidget a, b, c;
+    auto *groupOne = new QTreeWidgetItem(&tree, {QStringLiteral("C Files")});
+    auto *groupTwo = new QTreeWidgetItem(&tree, {QStringLiteral("Headers")});
+    auto *nested = new WindowListViewItem(groupOne, &b);
+    auto *later = new WindowListViewItem(groupTwo, &b);
+    auto *top = new WindowListViewItem(&tree, &a);
+    EXPECT_EQ(findWindowListItem(tree.topLevelItem(0), &b), nested) << "under a group before a later group's";
+    EXPECT_EQ(findWindowListItem(groupTwo, &b), later) << "the search starts at the given item";
+    EXPECT_EQ(findWindowListItem(tree.topLevelItem(0), &a), top);
+    EXPECT_EQ(findWindowListItem(tree.topLevelItem(0), &c), nullptr);
+    EXPECT_EQ(findWindowListItem(nullptr, &a), nullptr);
+}

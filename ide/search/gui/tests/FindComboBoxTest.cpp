@@ -76,6 +76,19 @@ TEST(FindComboBox, ShowsAndFollowsItsHistory)
     EXPECT_EQ(s.value("Text Editor/Replace/History")->toStringList(true), (QStringList{"", "with"}));
 }
 
+TEST(FindComboBox, ASetTextFromTheHistorySelectsItsEntry)
+{
+    SearchSettings s;
+    s.value("Text Editor/Find/History")->setValue(QStringList{"newest", "older"});
+    FindStringComboBox box(s.settings.get(), nullptr, QStringLiteral("find"));
+    box.setCurrentText(QStringLiteral("older"));
+    EXPECT_EQ(box.comboBox()->currentIndex(), 1);
+    EXPECT_EQ(box.currentText(), "older");
+    box.setCurrentText(QStringLiteral("Older"));
+    EXPECT_EQ(box.currentText(), "Older") << "another case is a text of its own";
+    EXPECT_EQ(box.comboBox()->count(), 2);
+}
+
 TEST(FindComboBox, FragmentListsAndInsertion)
 {
     SearchSettings s;
