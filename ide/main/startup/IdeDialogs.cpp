@@ -1,5 +1,8 @@
 #include "ide/main/startup/IdeDialogs.h"
 
+#include "ide/downloads/DownloadList.h"
+#include "ide/packages/gui/PackageManagerDialog.h"
+
 #include "ide/windows/HistoryWindow.h"
 
 #include "core/FilePath.h"
@@ -138,4 +141,12 @@ void IdeDialogs::compare(QWidget *parent, const QString &leftTitle, const QStrin
                          const QStringList &leftLines, const QStringList &rightLines, const QString &heading)
 {
     execFileDifference(parent, leftTitle, rightTitle, leftLines, rightLines, heading);
+}
+
+int IdeDialogs::execPackageManager(const PackageManagerPresets &presets)
+{
+    PackageManagerDialog dialog(m_window->packageSystem(),
+                                m_window->findChild<DownloadList *>(QString(), Qt::FindDirectChildrenOnly), m_window);
+    dialog.prepare(presets.action, presets.filter, presets.marked, presets.current, presets.summaryPage);
+    return dialog.exec();
 }

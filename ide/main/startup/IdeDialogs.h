@@ -38,6 +38,8 @@ public:
                             const QStringList &leftLines, const QStringList &rightLines,
                             const QString &heading) override;
     QWidget *createFileComparison(QWidget *parent) override;
+    // The package manager over the window's registry and download list, run modally.
+    int execPackageManager(const PackageManagerPresets &presets) override;
     void compare(QWidget *parent, const QString &leftTitle, const QString &rightTitle, const QStringList &leftLines,
                  const QStringList &rightLines, const QString &heading) override;
 

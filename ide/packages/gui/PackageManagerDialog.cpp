@@ -114,6 +114,7 @@ PackageManagerDialog::PackageManagerDialog(PackageSystem *packages, DownloadList
     m_progressPage->setObjectName(QStringLiteral("package-progress"));
     m_finishedPage = new PackageManagerSummaryWidget(this);
     m_finishedPage->setObjectName(QStringLiteral("package-finished"));
+    m_finishedPage->view()->setObjectName(QStringLiteral("package-finished-view"));
     addPage(m_packagesPage, QLatin1String(selectTitle));
     addPage(m_summaryPage, QLatin1String(summaryTitle));
     addPage(m_progressPage, QLatin1String(progressTitle));
