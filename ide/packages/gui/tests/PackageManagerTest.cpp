@@ -407,8 +407,20 @@ TEST_F(PackageManagerTest, WizardSummaryRunAndResults)
         if (!rate.isEmpty() && (rates.isEmpty() || rates.last() != rate))
             rates << rate;
     });
+    // A refresh asked for while the run holds the records waits for the run's end.
+    int listChanges = 0, duringRun = 0;
+    QObject::connect(packages.get(), &PackageSystem::packageListChanged, [&] {
+        ++listChanges;
+        if (dialog.currentPage() != dialog.finishedPage())
+            ++duringRun;
+    });
+    QObject::connect(&downloads, &DownloadList::progress, packages.get(),
+                     [&] { packages->refreshPackageList(false); }, Qt::SingleShotConnection);
     dialog.showPage(dialog.progressPage());
     ASSERT_TRUE(waitFor([&] { return dialog.currentPage() == dialog.finishedPage(); }));
+    EXPECT_GT(listChanges, 0) << "the refresh ran after the run";
+    EXPECT_EQ(duringRun, 0);
+    EXPECT_NE(dialog.listView()->findRow("gone"), nullptr);
     // The finished page's rows are rebuilt; the report keeps what the run did.
     const QString html = dialog.finishedPage()->view()->toHtml();
     const QString text = dialog.finishedPage()->view()->toPlainText();
@@ -441,6 +453,43 @@ TEST_F(PackageManagerTest, UpdateWithUnreadableArchiveKeepsTheInstalledVersion)
         << dialog.finishedPage()->view()->toPlainText().toStdString();
     ASSERT_NE(packages->findPackage("lib"), nullptr);
     EXPECT_FALSE(packages->findPackage("lib")->installedVersion.isNull()) << "the old version stays installed";
+}
+
+TEST_F(PackageManagerTest, ModifiedFilesShowBeforeTheRunOncePerPass)
+{
+    const QString files = home.filePath(QStringLiteral("modfiles"));
+    ASSERT_TRUE(writeText(files + QStringLiteral("/m.txt"), "changed"));
+    ASSERT_TRUE(writeText(home.filePath(QStringLiteral("pk/packages/mod_package.xml")),
+                          ("<packages><package name=\"mod\" version=\"1.0\" type=\"library\" title=\"Modded\" "
+                           "installation_directory=\"" + files + "\"><installed_file file_name=\"m.txt\" crc32=\"0x1\"/>"
+                           "</package></packages>").toUtf8()));
+    packages->refreshPackageList(false);
+    PackageManagerDialog dialog(packages.get(), nullptr);
+    dialog.show();
+    int modifiedPages = 0;
+    QObject::connect(&dialog, &KestWizard::selected, [&](const QString &title) {
+        if (title == QLatin1String("Modified Files"))
+            ++modifiedPages;
+    });
+    dialog.prepare(Row::Remove, -1, {"mod"}, "mod", true);
+    dialog.showPage(dialog.progressPage());
+    EXPECT_EQ(dialog.currentPage(), dialog.summaryPage());
+    EXPECT_EQ(dialog.pageRecord(dialog.summaryPage())->title, "Modified Files");
+    EXPECT_TRUE(dialog.summaryPage()->view()->toPlainText().contains("m.txt"));
+    EXPECT_EQ(modifiedPages, 1);
+    // Back to the first page and forward again analyses again.
+    dialog.showPage(dialog.packagesPage());
+    EXPECT_EQ(dialog.pageRecord(dialog.summaryPage())->title, "Summary");
+    dialog.showPage(dialog.summaryPage());
+    dialog.showPage(dialog.progressPage());
+    EXPECT_EQ(modifiedPages, 2);
+    // Next from the list of modified files runs without a second analysis.
+    dialog.showPage(dialog.progressPage());
+    EXPECT_EQ(modifiedPages, 2);
+    EXPECT_EQ(dialog.currentPage(), dialog.finishedPage());
+    EXPECT_TRUE(dialog.finishedPage()->view()->toPlainText().contains("Modded : OK"));
+    EXPECT_TRUE(dialog.progressPage()->rate()->text().isEmpty()) << "removal only: no rate";
+    EXPECT_EQ(dialog.progressPage()->progressBar()->totalSteps(), 100);
 }
 
 TEST_F(PackageManagerTest, CancelAsksOnlyDuringTheRun)
