@@ -1,6 +1,7 @@
 // The package manager's list, actions, selection page and wizard over a registry read from
 // description files in a scratch directory, offscreen; downloads from a local HTTP server.
 #include "ide/downloads/DownloadList.h"
+#include "ide/downloads/UpdateNotifiers.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/packages/gui/PackageManagerDialog.h"
 #include "ide/packages/gui/PackageManagerListView.h"
@@ -537,6 +538,29 @@ TEST_F(PackageManagerTest, PackageIconFollowsTheRegistry)
     EXPECT_EQ(narrow.sizeHint().width(), label <= 50 ? label + 31 : 81);
     PackageUpdateButton wide(QPixmap(), &bar, QString(200, QLatin1Char('m')), QString());
     EXPECT_EQ(wide.sizeHint().width(), 81);
+}
+
+TEST_F(PackageManagerTest, ReleaseIconShowsACachedOfferAndOpensIt)
+{
+    setSetting(EnvironmentSettings::InternetCheckUpdates, QStringLiteral("No"));
+    const QString directory = home.filePath(QStringLiteral("releases"));
+    QWidget bar;
+    ReleaseUpdateIcon icon(&bar, nullptr);
+    icon.check()->setDirectory(directory);
+    icon.check()->setCurrentVersion(PackageVersion::parse(QStringLiteral("3.1.2")));
+    QStringList opened;
+    QObject::connect(&icon, &ReleaseUpdateIcon::linkClicked, [&](const QString &address) { opened << address; });
+    icon.refresh();
+    EXPECT_TRUE(icon.isHidden()) << "no list";
+    icon.activate();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(writeText(directory + QLatin1Char('/') + ReleaseUpdateCheck::listFileName(),
+                          "<r><download version='3.1.4' url='https://d.example/4'/></r>"));
+    icon.refresh();
+    EXPECT_FALSE(icon.isHidden());
+    EXPECT_TRUE(icon.toolTip().contains("Version 3.1.4 Available")) << icon.toolTip().toStdString();
+    icon.activate();
+    EXPECT_EQ(opened, QStringList{"https://d.example/4"});
 }
 
 } // namespace
