@@ -96,6 +96,9 @@ PackageManagerPackagesWidget::PackageManagerPackagesWidget(PackageSystem *packag
     m_pane->setOpenLinks(false);
     layout->addWidget(m_pane, 40);
 
+    // The rows go before the registry drops its records; the remembered one with them.
+    if (m_packages)
+        connect(m_packages, &PackageSystem::packageListAboutToChange, this, [this] { m_shown = nullptr; });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &PackageManagerPackagesWidget::selectionChanged);
     connect(m_refresh, &QToolButton::clicked, m_list, [this] { QMetaObject::invokeMethod(m_list, "refreshPackageList"); });
     connect(m_search->lineEdit(), &QLineEdit::textChanged, m_list, &PackageManagerListView::filterStringChanged);
