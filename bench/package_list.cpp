@@ -1,6 +1,10 @@
 // The package manager's list over 2,000 packages: a full rebuild (grouped by maker, as the list
 // opens and after every run), and each keystroke of a typed filter, which narrows the rows
 // without rebuilding them. Goal: 100 ms or less for a keystroke.
+//
+// Figures (pinned with taskset to one core, load average 14 to 26 on 15 cores, eight runs, the
+// view's repaint included): rebuild median 27 to 48 ms; a keystroke 22 to 32 ms on average,
+// 39 to 53 ms at worst.
 #include "BenchIde.h"
 
 #include "ide/packages/PackageSystem.h"
