@@ -9,6 +9,8 @@
 #include "ide/packages/gui/PackageUpdateIcons.h"
 
 #include "kit/KestFrame.h"
+#include "kit/KestLineEdit.h"
+#include "kit/SearchBox.h"
 #include "kit/SpecialListItems.h"
 
 #include "properties/EnvironmentPropertyValue.h"
@@ -24,8 +26,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +303,41 @@ TEST_F(PackageManagerTest, TogglesAndMarksWithQuestions)
                            "Re&install Selected Packages", "", "Select &All Packages", "Re&fresh Package List"}));
     list.markInstall({list.findRow("gone")});
     EXPECT_TRUE(list.contextMenuTexts().contains("&Cancel Action for Selected Packages"));
+}
+
+// What the user does with the mouse and keys: typed text narrows the list, a double-click on a
+// title and a click on a status cycle the action.
+TEST_F(PackageManagerTest, TypingAndClickingOnTheRealList)
+{
+    PackageManagerPackagesWidget page(packages.get());
+    page.resize(800, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    PackageManagerListView *list = page.listView();
+    QTest::keyClicks(page.searchBox()->lineEdit(), QStringLiteral("Kit"));
+    EXPECT_EQ(list->filterString(), "Kit");
+    EXPECT_EQ(visibleNames(*list), (QStringList{"app", "tool"}));
+    Row *tool = list->findRow("tool");
+    list->scrollToItem(tool);
+    const auto cell = [&](int column) {
+        QRect rect = list->visualItemRect(tool);
+        rect.setLeft(list->header()->sectionViewportPosition(column));
+        rect.setWidth(list->header()->sectionSize(column));
+        return rect.center();
+    };
+    // A double-click starts with a click, which does nothing on the title.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell(0));
+    EXPECT_EQ(tool->actionName(), "No Action");
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell(0));
+    EXPECT_EQ(tool->actionName(), "Remove");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell(3));
+    EXPECT_EQ(tool->actionName(), "Reinstall");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell(1));
+    EXPECT_EQ(tool->actionName(), "Reinstall") << "the version column does not toggle";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell(2));
+    EXPECT_EQ(tool->actionName(), "No Action");
+    page.searchBox()->lineEdit()->clear();
+    EXPECT_TRUE(visibleNames(*list).contains("gone"));
 }
 
 TEST_F(PackageManagerTest, SelectionPaneAndDisplayMenu)
