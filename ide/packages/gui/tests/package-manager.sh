@@ -6,6 +6,7 @@
 # the files on disk and the registry's descriptions agree. The shots are package-manager (the list
 # grouped, with a badge and a filter typed), package-actions (the summary), package-summary (the
 # download with its rate) and package-finished (the results with the red ERROR).
+# The manager opens from Tools > Packages > Package Manager.
 # Usage: package-manager.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$1
@@ -68,7 +69,14 @@ has() { grep -qF -- "$2" "$work/$1.out" || fail "$1: no \"$2\" in the output"; }
 cat >"$work/install.steps" <<'STEPS'
 until 60000 @main updatesEnabled true
 wait 300
-later call @main managePackages
+popup Menu-Tools
+wait 200
+key Up, Up, Up, Up
+wait 200
+key Right
+wait 200
+print KestStatusBar currentMessage
+modal Return
 until 30000 @modal windowTitle Package Manager
 until 30000 @modal>package-manager-list showsEmptyText false
 select @modal>package-manager-list Beta App
@@ -99,6 +107,7 @@ wait 300
 close
 STEPS
 ide install slow
+has install "KestStatusBar.currentMessage=Show the package manager"
 has install "Download and install:"
 grep -q '^@modal>package-progress-rate.text=[0-9.]* [KM]*B/sec$' "$work/install.out" || fail "install: no rate text"
 has install "Beta App : OK"
