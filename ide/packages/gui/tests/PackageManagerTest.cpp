@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -442,11 +443,19 @@ TEST_F(PackageManagerTest, WizardSummaryRunAndResults)
     dialog.showPage(dialog.summaryPage());
     EXPECT_EQ(dialog.summaryPage()->view()->toPlainText().count("Download:"), 1);
     QStringList rates;
-    QObject::connect(&downloads, &DownloadList::progress, [&] {
+    QList<qint64> rateTimes;
+    QElapsedTimer clock;
+    clock.start();
+    // The label as a user sees it, looked at every few milliseconds while the run pumps events.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         const QString rate = dialog.progressPage()->rate()->text();
-        if (!rate.isEmpty() && (rates.isEmpty() || rates.last() != rate))
+        if (!rate.isEmpty() && (rates.isEmpty() || rates.last() != rate)) {
             rates << rate;
+            rateTimes << clock.elapsed();
+        }
     });
+    watch.start(5);
     // A refresh asked for while the run holds the records waits for the run's end.
     int listChanges = 0, duringRun = 0;
     QObject::connect(packages.get(), &PackageSystem::packageListChanged, [&] {
@@ -468,8 +477,11 @@ TEST_F(PackageManagerTest, WizardSummaryRunAndResults)
     EXPECT_TRUE(text.contains("Later Thing : ERROR - Cannot download package (")) << text.toStdString();
     EXPECT_TRUE(html.contains("#ff0000")) << "the error in red";
     EXPECT_TRUE(dialog.progressPage()->rate()->text().isEmpty()) << "cleared once every download ended";
+    EXPECT_FALSE(rates.isEmpty());
     for (const QString &rate : rates)
         EXPECT_TRUE(rate.endsWith("B/sec")) << rate.toStdString();
+    for (qsizetype i = 1; i < rateTimes.size(); ++i)
+        EXPECT_GE(rateTimes[i] - rateTimes[i - 1], 900) << "the rate changes at most once a second";
     EXPECT_TRUE(QFileInfo::exists(packages->downloadsDirectory() + "/gone.kxq"));
     EXPECT_TRUE(dialog.pageRecord(dialog.finishedPage())->finishEnabled);
 }
@@ -554,6 +566,12 @@ TEST_F(PackageManagerTest, CancelAsksOnlyDuringTheRun)
         EXPECT_FALSE(running.isCancelled());
         ASSERT_EQ(answers.seen.size(), 1);
         EXPECT_TRUE(answers.seen.first().contains("Cancel Installation?"));
+    }
+    {
+        BoxAnswers answers({"Yes"});
+        running.reject();
+        EXPECT_TRUE(running.isCancelled());
+        EXPECT_FALSE(running.isVisible());
     }
 }
 
