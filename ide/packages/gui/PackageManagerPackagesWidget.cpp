@@ -4,6 +4,7 @@
 #include "ide/packages/gui/PackageManagerListView.h"
 
 #include "kit/KestLineEdit.h"
+#include "kit/KitHost.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/OfflineTextDocument.h"
 #include "kit/SearchBox.h"
@@ -94,6 +95,9 @@ PackageManagerPackagesWidget::PackageManagerPackagesWidget(PackageSystem *packag
     m_pane->setFrameShape(QFrame::NoFrame);
     m_pane->setReadOnly(true);
     m_pane->setOpenLinks(false);
+    // A package's description comes from its maker: only its web and mail links leave the IDE.
+    connect(m_pane, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &url) { kitShowExternalUrl(this, url.toString()); });
     layout->addWidget(m_pane, 40);
 
     // The rows go before the registry drops its records; the remembered one with them.
