@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -304,6 +305,24 @@ TEST_F(PackageManagerTest, TogglesAndMarksWithQuestions)
                            "Re&install Selected Packages", "", "Select &All Packages", "Re&fresh Package List"}));
     list.markInstall({list.findRow("gone")});
     EXPECT_TRUE(list.contextMenuTexts().contains("&Cancel Action for Selected Packages"));
+
+    // The menu the user gets: its entries, and choosing one acts on the selection.
+    list.show();
+    const QStringList expected = list.contextMenuTexts();
+    QStringList shown;
+    QTimer::singleShot(100, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : menu->actions())
+                shown << (action->isSeparator() ? QString() : action->text());
+            for (QAction *action : menu->actions())
+                if (action->text() == QLatin1String("&Cancel Action for Selected Packages"))
+                    action->trigger();
+            menu->close();
+        }
+    });
+    emit list.customContextMenuRequested(list.visualItemRect(list.findRow("gone")).center());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(list.findRow("gone")->actionName(), "No Action");
 }
 
 // What the user does with the mouse and keys: typed text narrows the list, a double-click on a
