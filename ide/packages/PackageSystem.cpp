@@ -136,6 +136,14 @@ QString PackageSystem::packageSourceUrl() const
     return makerServerBase() + QStringLiteral("/packages");
 }
 
+QString PackageSystem::directPackageSourceUrl() const
+{
+    const QString configured = environmentSettingText(EnvironmentSettings::PackageSourceURL, "");
+    if (!configured.isEmpty())
+        return expand(configured);
+    return QString::fromLatin1(directBase) + QLatin1Char('/') + platformName().toLower() + QStringLiteral("/packages");
+}
+
 QString makerServerBase()
 {
     const bool cdn = environmentSettingFlag(EnvironmentSettings::PackageUseContentDeliveryNetwork, true);

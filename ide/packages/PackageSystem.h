@@ -80,6 +80,8 @@ public:
     QString packagesDirectory() const { return m_packagesDirectory; }
     QString downloadsDirectory() const;
     QString packageSourceUrl() const;
+    // The address as it is without the content-delivery network, for the user to fetch by hand.
+    QString directPackageSourceUrl() const;
 
     void refreshPackageList(bool forceDownload);
     // While deferred, refreshes are remembered and run when the deferral ends, so windows that

@@ -519,7 +519,7 @@ public slots:
     void browseOpenExternal();
     void showDashboard();
     virtual void updateFeeds();
-    void updateFeed(const QString &name, const QString &url);
+    void updateFeed(const QString &address, const QString &name);
     void feedDownloadFinished(const DownloadInfo &download);
     void parseRSSFeed(QDomDocument &document);
     void webClearHistory();

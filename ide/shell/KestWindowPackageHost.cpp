@@ -1,6 +1,10 @@
 #include "ide/shell/KestWindowPackageHost.h"
 
+#include "ide/downloads/DownloadList.h"
+
 #include "core/FilePath.h"
+#include "core/HException.h"
+#include "core/ProductIdentity.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/SessionController.h"
@@ -68,3 +72,21 @@ bool KestWindowPackageHost::queryCloseSolution(const QString &reason) { return m
 void KestWindowPackageHost::loadSolution(const QString &path) { m_window->loadSolution(FilePath(path)); }
 
 void KestWindowPackageHost::viewPackages() { m_window->viewPackages(); }
+
+void KestWindowPackageHost::download(const QString &url, const QString &directory, std::function<void()> finished)
+{
+    if (!m_downloads) {
+        PackageSystemHost::download(url, directory, std::move(finished));
+        return;
+    }
+    DownloadItem *item = nullptr;
+    try {
+        item = m_downloads->addDownload(QUrl(url), directory, QVariant(), DownloadHidden | DownloadOverwrite);
+    } catch (const HException &e) {
+        showMessage(productTitle(), QStringLiteral("Download failure"), QString::fromStdString(e.message()));
+        finished();
+        return;
+    }
+    QObject::connect(item, &DownloadItem::finished, item, [finished](const DownloadInfo &) { finished(); },
+                     Qt::SingleShotConnection);
+}

@@ -4,6 +4,7 @@
 // run without a user would.
 #pragma once
 
+#include "ide/downloads/DownloadList.h"
 #include "ide/packages/PackageSystem.h"
 
 #include <QObject>
@@ -31,8 +32,12 @@ public:
     bool queryCloseSolution(const QString &reason) override;
     void loadSolution(const QString &path) override;
     void viewPackages() override;
+    // The registry's fetches go through the run's download list; without one nothing is fetched.
+    void setDownloads(DownloadList *downloads) { m_downloads = downloads; }
+    void download(const QString &url, const QString &directory, std::function<void()> finished) override;
 
 private:
     KestWindow *m_window;
     QPointer<PackageSystem> m_packages;
+    QPointer<DownloadList> m_downloads;
 };

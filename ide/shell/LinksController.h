@@ -136,6 +136,12 @@ public:
     // The update notifiers come with the package system; until then there are none.
     void refreshPackageUpdateAvailableIcon();
     void refreshReleaseUpdateAvailableIcon();
+    // The status bar's icons, which start-up makes; each answers the slot refresh().
+    void setUpdateIcons(QWidget *release, QWidget *package)
+    {
+        releaseUpdateIcon = release;
+        packageUpdateIcon = package;
+    }
     void feedDownloadFinished(const DownloadInfo &download);
     void parseRSSFeed(QDomDocument &document);
 

@@ -1,5 +1,8 @@
 #include "ide/main/startup/IdeDialogs.h"
 
+#include "ide/downloads/DownloadList.h"
+#include "ide/packages/gui/PackageManagerDialog.h"
+
 #include "ide/windows/HistoryWindow.h"
 
 #include "core/FilePath.h"
@@ -175,4 +178,12 @@ void IdeDialogs::execPrintPreview(PrintInterface *printable, const PageSetup &se
 {
     PrintPreviewDialog dialog(printable, setup, m_window);
     dialog.exec();
+}
+
+int IdeDialogs::execPackageManager(const PackageManagerPresets &presets)
+{
+    PackageManagerDialog dialog(m_window->packageSystem(),
+                                m_window->findChild<DownloadList *>(QString(), Qt::FindDirectChildrenOnly), m_window);
+    dialog.prepare(presets.action, presets.filter, presets.marked, presets.current, presets.summaryPage);
+    return dialog.exec();
 }

@@ -40,6 +40,8 @@ public:
     QWidget *createFileComparison(QWidget *parent) override;
     bool execPageSetup(PageSetup &setup) override;
     void execPrintPreview(PrintInterface *printable, const PageSetup &setup) override;
+    // The package manager over the window's registry and download list, run modally.
+    int execPackageManager(const PackageManagerPresets &presets) override;
     void compare(QWidget *parent, const QString &leftTitle, const QString &rightTitle, const QStringList &leftLines,
                  const QStringList &rightLines, const QString &heading) override;
     // Every command with its menus, keys and tip, modally over the main window.

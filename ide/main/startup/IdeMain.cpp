@@ -23,6 +23,8 @@
 #include "ide/main/startup/SourceControlStartup.h"
 #include "ide/main/startup/HistoryMenus.h"
 #include "ide/main/startup/IdeDialogs.h"
+#include "ide/main/startup/UpdateIcons.h"
+#include "ide/downloads/DownloadList.h"
 #include "ide/shell/BuildController.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "project/flavours/host/CLBuildSystem.h"
@@ -442,9 +444,16 @@ int ideMain(int argc, char **argv)
         // original order); its directory is set once the commands exist.
         auto *packages = new PackageSystem(window.get());
         window->setPackageSystem(packages);
-        new KestWindowPackageHost(window.get(), packages);
+        auto *packageHost = new KestWindowPackageHost(window.get(), packages);
         QObject::connect(packages, &PackageSystem::packageListChanged, window.get(),
                          &KestWindow::refreshPackageUpdateAvailableIcon);
+        // The run's one download list, the window's child: the registry, the package manager,
+        // the update icons and the feeds fetch through it.
+        auto *downloads = window->findChild<DownloadList *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!downloads)
+            downloads = new DownloadList(window.get());
+        packageHost->setDownloads(downloads);
+        createUpdateIcons(*window, packages, downloads);
         createDockWindows(window.get(), withTargets);
         installSourceControl(window.get(), sourceControlObject);
         // The Pending Changes window lists what the explorer learns and runs through it.

@@ -19,6 +19,9 @@
 #include "BrowsingTestSupport.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QProcess>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -370,6 +373,47 @@ TEST_F(HelpFixture, FeedsThatAreNotXmlAreDropped)
     w.feedDownloadFinished(download);
     ASSERT_EQ(news->links().size(), 1);
     EXPECT_EQ(news->links().first().text, QStringLiteral("New release"));
+}
+
+// The pinned favourites that are feeds (".rss" in that case) are fetched through the window's
+// download list and read into the news; an unpinned one and an upper-case ".RSS" are not.
+TEST_F(HelpFixture, FeedRefreshFetchesThePinnedFeedsIntoTheNews)
+{
+    BrowsingWindow &w = make();
+    QTemporaryDir served;
+    ASSERT_TRUE(served.isValid());
+    const auto publish = [&](const char *name, const QByteArray &title) {
+        QFile file(served.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<rss><channel><title>News</title><item><title>" + title
+                   + "</title><link>https://www.drevik.example/" + title + "</link></item></channel></rss>");
+    };
+    publish("one.rss", "served");
+    publish("two.rss", "unpinned");
+    publish("three.RSS", "upper");
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(TARVEX_SOURCE_DIR "/ide/downloads/tests/data/httpserver.py"), served.path()});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const QString base = QStringLiteral("http://127.0.0.1:%1/files/").arg(server.readLine().trimmed().toInt());
+    new DownloadList(&w);
+    HistoryManager *favourites = history(History::BrowserFavorites);
+    for (const auto &[name, pinned] : {std::pair{"one.rss", true}, std::pair{"two.rss", false},
+                                       std::pair{"three.RSS", true}}) {
+        Bookmark link(base + QLatin1String(name), 0, 0, QString::fromLatin1(name), Bookmark::None);
+        link.pinned = pinned;
+        favourites->insert(link);
+    }
+    w.updateFeeds();
+    HistoryManager *news = history(History::RSS);
+    QDeadlineTimer deadline(20000);
+    while (news->links().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(500);
+    ASSERT_EQ(news->links().size(), 1);
+    EXPECT_EQ(news->links().first().text, QStringLiteral("served"));
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 TEST_F(HelpFixture, FavouritesTakeTheLinkOfTheDocumentShown)

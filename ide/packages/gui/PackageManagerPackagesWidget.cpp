@@ -1,0 +1,266 @@
+#include "ide/packages/gui/PackageManagerPackagesWidget.h"
+
+#include "ide/packages/PackageSystem.h"
+#include "ide/packages/gui/PackageManagerListView.h"
+
+#include "kit/KestLineEdit.h"
+#include "kit/KitHost.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/OfflineTextDocument.h"
+#include "kit/SearchBox.h"
+#include "kit/WidgetStrip.h"
+
+#include "core/Formatting.h"
+#include "core/ProductIdentity.h"
+#include "properties/EnvironmentSettings.h"
+
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char tableHead[] = "<table width=\"100%\" bgcolor=\"#f0f0f0\"><tr bgcolor=\"#cccccc\">";
+const char tableEnd[] = "<tr bgcolor=\"#ffffff\"><td></td></tr></table>";
+
+QString paneRow(const QString &label, const QString &value)
+{
+    return QStringLiteral("<tr><td><p><b>") + label + QStringLiteral("</b></p></td><td>") + value
+           + QStringLiteral("</td></tr>\n");
+}
+
+QString paneVersion(const PackageVersion &version) { return version.toString(true, false, false); }
+
+} // namespace
+
+PackageManagerPackagesWidget::PackageManagerPackagesWidget(PackageSystem *packages, QWidget *parent)
+    : QWidget(parent), m_packages(packages)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(8);
+
+    auto *strip = new WidgetStrip(this, QStringLiteral("package-manager-toolbar"));
+    m_list = new PackageManagerListView(packages, this);
+    m_list->setEmptyText(QStringLiteral("No matches"));
+    m_search = new SearchBox(strip, QStringLiteral("package-manager-filter"), SearchBox::ClearButton);
+    m_search->setFixedWidth(220);
+    m_search->setHintText(QStringLiteral("Search Packages"));
+    m_search->setTargetList(m_list);
+    strip->addWidget(m_search);
+    strip->addStretch(100);
+    m_refresh = new QToolButton(strip);
+    m_refresh->setObjectName(QStringLiteral("package-manager-refresh"));
+    m_refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_refresh->setToolTip(QStringLiteral("Refresh Package List"));
+    m_refresh->setAutoRaise(true);
+    strip->addWidget(m_refresh);
+    m_options = new QToolButton(strip);
+    m_options->setObjectName(QStringLiteral("package-manager-options"));
+    m_options->setText(QStringLiteral("Display Options"));
+    m_options->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_options->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_options->setPopupMode(QToolButton::InstantPopup);
+    m_options->setAutoRaise(true);
+    m_menu = new KestPopupMenu(m_options, QStringLiteral("package-manager-display"));
+    static const struct {
+        int id;
+        const char *text;
+    } entries[] = {{DisplayAll, "Display All"},
+                   {DisplayNotInstalled, "Display Not Installed"},
+                   {DisplayInstalled, "Display Installed"},
+                   {DisplayUpdates, "Display Updates"},
+                   {-1, nullptr},
+                   {IncludeLegacy, "Include Legacy Packages"}};
+    for (const auto &entry : entries) {
+        if (!entry.text) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction *action = m_menu->addAction(QString::fromLatin1(entry.text));
+        action->setCheckable(true);
+        action->setData(entry.id);
+        action->setChecked(entry.id == DisplayAll);
+        connect(action, &QAction::triggered, this, [this, id = entry.id] { optionMenuSelected(id); });
+    }
+    m_options->setMenu(m_menu);
+    strip->addWidget(m_options);
+    layout->addWidget(strip);
+    layout->addWidget(m_list, 100);
+
+    m_pane = new QTextBrowser(this);
+    m_pane->setObjectName(QStringLiteral("package-manager-information"));
+    m_pane->setDocument(new OfflineTextDocument(m_pane));
+    m_pane->setFrameShape(QFrame::NoFrame);
+    m_pane->setReadOnly(true);
+    m_pane->setOpenLinks(false);
+    // A package's description comes from its maker: only its web and mail links leave the IDE.
+    connect(m_pane, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &url) { kitShowExternalUrl(this, url.toString()); });
+    layout->addWidget(m_pane, 40);
+
+    // The rows go before the registry drops its records; the remembered one with them.
+    if (m_packages)
+        connect(m_packages, &PackageSystem::packageListAboutToChange, this, [this] { m_shown = nullptr; });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &PackageManagerPackagesWidget::selectionChanged);
+    connect(m_refresh, &QToolButton::clicked, m_list, [this] { QMetaObject::invokeMethod(m_list, "refreshPackageList"); });
+    connect(m_search->lineEdit(), &QLineEdit::textChanged, m_list, &PackageManagerListView::filterStringChanged);
+
+    refresh();
+    if (!m_packages || m_packages->packageList().byName().empty())
+        showWarning();
+    m_list->scrollToTop();
+}
+
+QAction *PackageManagerPackagesWidget::optionAction(int id) const
+{
+    for (QAction *action : m_menu->actions())
+        if (action->data().isValid() && action->data().toInt() == id)
+            return action;
+    return nullptr;
+}
+
+void PackageManagerPackagesWidget::refresh()
+{
+    m_shown = nullptr;
+    m_list->refresh(true);
+    selectionChanged();
+}
+
+void PackageManagerPackagesWidget::showWarning()
+{
+    QString html = QLatin1String(tableHead) + QStringLiteral("<td><h3>Warning</h3></td></tr><tr><td>");
+    if (environmentSettingFlag(EnvironmentSettings::InternetCheckPackages, true)) {
+        const QString source = m_packages ? m_packages->directPackageSourceUrl() : QString();
+        html += QStringLiteral("<p>") + productName()
+                + QStringLiteral(" has been unable to download a list of available packages.</p>")
+                + QStringLiteral("<p>If you use a proxy server for HTTP communication, please make sure that the "
+                                 "<b>Environment > Internet Options > HTTP Proxy Host</b> and <b>Environment > "
+                                 "Internet Options > HTTP Proxy Port</b> environment settings are correctly "
+                                 "configured.")
+                + QStringLiteral("<p>If this computer has no Internet access then you can still install the packages "
+                                 "by downloading them from <b>")
+                + htmlEscape(source)
+                + QStringLiteral("</b> on a machine that does have Internet access, copying them over to this machine "
+                                 "and manually installing them using <b>Tools > Packages > Manually Install "
+                                 "Packages...</b>.</p>");
+    } else {
+        html += QStringLiteral("<p>No packages are visible because the <b>Internet Options > Automatically Check For "
+                               "Packages</b> environment option is set to <b>No</b></p>"
+                               "<p>Click the refresh button to download the latest list of packages or set the "
+                               "<b>Internet Option > Automatically Check For Packages</b> environment option to "
+                               "<b>Yes</b> in order to automatically update the package list.</p>");
+    }
+    html += QStringLiteral("</td></tr>");
+    m_pane->setHtml(html);
+}
+
+void PackageManagerPackagesWidget::optionMenuSelected(int id)
+{
+    if (id == IncludeLegacy) {
+        const bool show = !m_list->showLegacyPackages();
+        if (QAction *action = optionAction(IncludeLegacy))
+            action->setChecked(show);
+        m_list->setShowLegacyPackages(show);
+        return;
+    }
+    setOptionMenu(id);
+    if (id == DisplayAll)
+        m_list->clearStatusFilter();
+    else
+        m_list->setStatusFilter(PackageSystemPackageInfo::PackageStatus(id));
+}
+
+void PackageManagerPackagesWidget::setOptionMenu(int id)
+{
+    const int current = m_list->statusFilterEnabled() ? int(m_list->statusFilter()) : int(DisplayAll);
+    if (QAction *action = optionAction(current))
+        action->setChecked(false);
+    if (QAction *action = optionAction(m_checkedOption))
+        action->setChecked(false);
+    if (QAction *action = optionAction(id))
+        action->setChecked(true);
+    m_checkedOption = id;
+}
+
+QString PackageManagerPackagesWidget::packageInformation(const PackageSystemPackageInfo &package) const
+{
+    QString html = QLatin1String(tableHead)
+                   + QStringLiteral("<td colspan=\"2\"><h3>Package Information</h3></td></tr>");
+    html += paneRow(QStringLiteral("Description"), package.description);
+    if (!package.installedVersion.isNull())
+        html += paneRow(QStringLiteral("Installed Version"), paneVersion(package.installedVersion));
+    if (!package.offeredVersion.isNull())
+        html += paneRow(QStringLiteral("Latest Version"), paneVersion(package.offeredVersion));
+    html += paneRow(QStringLiteral("Author"), htmlEscape(package.author));
+    PackageInfoList needed;
+    package.collectDependencies(needed);
+    const auto titles = [](const PackageInfoList &list, bool withVersion) {
+        QStringList texts;
+        for (const PackageSystemPackageInfo *other : list)
+            texts << htmlEscape(other->title)
+                         + (withVersion ? QLatin1Char(' ') + paneVersion(other->displayVersion()) : QString());
+        return texts.join(QStringLiteral("<br/>"));
+    };
+    if (!needed.isEmpty())
+        html += paneRow(QStringLiteral("Required Additional Packages"), titles(needed, false));
+    if (!package.replacedBy.isEmpty())
+        html += paneRow(QStringLiteral("Replaced By"), titles(package.replacedBy, true));
+    if (!package.replaces.isEmpty())
+        html += paneRow(QStringLiteral("Replaces"), titles(package.replaces, true));
+    html += QLatin1String(tableEnd);
+    if (m_entryWriter)
+        html += m_entryWriter(package, QStringLiteral("Supported Targets"));
+    html += package.history;
+    return html;
+}
+
+QString PackageManagerPackagesWidget::totals() const
+{
+    int total = 0, installed = 0, updates = 0;
+    if (m_packages)
+        for (const PackageSystemPackageInfo *package : m_packages->packageList().byName()) {
+            ++total;
+            if (!package->installedVersion.isNull())
+                ++installed;
+            if (package->updateAvailable())
+                ++updates;
+        }
+    QString html = QLatin1String(tableHead) + QStringLiteral("<td colspan=\"2\"><h3>Package Information</h3></td></tr>");
+    html += paneRow(QStringLiteral("Total Packages"), QString::number(total));
+    html += paneRow(QStringLiteral("Total Packages Installed"), QString::number(installed));
+    html += paneRow(QStringLiteral("Total Packages With Updates Available"), QString::number(updates));
+    const PackageManagerListView::Rows selected = m_list->selectedRows();
+    if (selected.size() > 1) {
+        int selectedInstalled = 0, selectedUpdates = 0;
+        for (const PackageManagerListViewItem *item : selected) {
+            if (!item->package()->installedVersion.isNull())
+                ++selectedInstalled;
+            if (item->package()->updateAvailable())
+                ++selectedUpdates;
+        }
+        html += paneRow(QStringLiteral("Total Selected Packages"), QString::number(selected.size()));
+        html += paneRow(QStringLiteral("Total Selected Packages Installed"), QString::number(selectedInstalled));
+        html += paneRow(QStringLiteral("Total Selected Packages With Updates Available"), QString::number(selectedUpdates));
+    }
+    html += QLatin1String(tableEnd);
+    return html;
+}
+
+void PackageManagerPackagesWidget::selectionChanged()
+{
+    if (!m_packages || m_packages->packageList().byName().empty())
+        return;
+    const PackageManagerListView::Rows selected = m_list->selectedRows();
+    if (selected.size() == 1) {
+        if (selected.first() == m_shown)
+            return;
+        m_shown = selected.first();
+        m_pane->setHtml(packageInformation(*m_shown->package()));
+    } else {
+        m_shown = nullptr;
+        m_pane->setHtml(totals());
+    }
+    ++m_paneBuilds;
+}
