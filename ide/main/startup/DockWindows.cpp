@@ -33,6 +33,8 @@
 #include "ide/windows/ReferencesWindow.h"
 #include "ide/main/startup/KestWindowLanguageHost.h"
 #include "ide/downloads/HistoryManager.h"
+#include "ide/packages/PackageSystem.h"
+#include "ide/packages/gui/DownloadsWindow.h"
 #include "ide/windows/PropertiesWindow.h"
 #include "ide/windows/PropertyValueEditors.h"
 #include "ide/windows/TargetSelectionWidget.h"
@@ -499,6 +501,22 @@ KestDockWindow *createBookmarksWindow(const DockWindowRow &row, KestWindow *wind
     return bookmarks;
 }
 
+// The Downloads window over the run's one download list (a child of the main window, which
+// the update checks and feeds fetch through too); what a user asks for lands in the package
+// system's downloads directory.
+KestDockWindow *createDownloadsWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *list = window->findChild<DownloadList *>(QStringLiteral("download-list"), Qt::FindDirectChildrenOnly);
+    if (!list) {
+        list = new DownloadList(window);
+        list->setObjectName(QStringLiteral("download-list"));
+    }
+    auto *downloads = new TableDockWindow<DownloadsWindow>(row, window, QString::fromLatin1(row.objectName), list);
+    QPointer<PackageSystem> packages(window->packageSystem());
+    downloads->setDownloadsDirectory([packages] { return packages ? packages->downloadsDirectory() : QString(); });
+    return downloads;
+}
+
 } // namespace
 
 const QList<DockWindowRow> &dockWindowTable()
@@ -683,6 +701,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createErrorsWindow(row, window);
         else if (key == QLatin1String("ReferencesWindow"))
             dock = createReferencesWindow(row, window);
+        else if (key == QLatin1String("DownloadsWindow"))
+            dock = createDownloadsWindow(row, window);
         else if (key == QLatin1String("PendingChangesWindow"))
             dock = new TableDockWindow<PendingChangesWindow>(row, window, QString::fromLatin1(row.objectName));
         else
