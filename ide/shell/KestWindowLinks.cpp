@@ -51,6 +51,13 @@ std::unique_ptr<LinksController::Host> KestWindowHosts::linksHost(KestWindow &wi
 // --- Links --------------------------------------------------------------------------------------
 
 void KestWindow::focusURL(const QString &address) { linksControl->focusURL(address); }
+
+// The installed packages page, built afresh even when the browser shows it already.
+void KestWindow::viewPackages()
+{
+    linksControl->pageHistory().url.clear();
+    linkClicked(QStringLiteral("dynamic://packages"));
+}
 void KestWindow::linkClicked(const QString &address) { linksControl->linkClicked(address); }
 void KestWindow::linkClicked(const QString &address, const QStringList &words) { linksControl->linkClicked(address, words); }
 void KestWindow::linkClicked(const Bookmark &link) { locateBookmark(link); }

@@ -214,8 +214,6 @@ void KestWindow::updateEditor() {}
 
 void KestWindow::sendMail(const QString &, const QString &, const QString &) {}
 
-void KestWindow::viewPackages() {}
-
 void KestWindow::deviceChange(int, int) {}
 
 void KestWindow::undoMenuAboutToShow() {}

@@ -1,5 +1,7 @@
 #include "ide/main/startup/IdeDialogs.h"
 
+#include "ide/packages/PackageSystem.h"
+
 #include "ide/windows/HistoryWindow.h"
 
 #include "core/FilePath.h"
@@ -138,4 +140,13 @@ void IdeDialogs::compare(QWidget *parent, const QString &leftTitle, const QStrin
                          const QStringList &leftLines, const QStringList &rightLines, const QString &heading)
 {
     execFileDifference(parent, leftTitle, rightTitle, leftLines, rightLines, heading);
+}
+
+bool IdeDialogs::dynamicPage(const QString &address, QString &title, QString &html)
+{
+    PackageSystem *packages = m_window->packageSystem();
+    if (!packages)
+        return false;
+    packages->packagePage(address, html, title);
+    return true;
 }

@@ -38,6 +38,8 @@ public:
                             const QStringList &leftLines, const QStringList &rightLines,
                             const QString &heading) override;
     QWidget *createFileComparison(QWidget *parent) override;
+    // The package system's "dynamic://packages" pages; an unknown package's page is empty.
+    bool dynamicPage(const QString &address, QString &title, QString &html) override;
     void compare(QWidget *parent, const QString &leftTitle, const QString &rightTitle, const QStringList &leftLines,
                  const QStringList &rightLines, const QString &heading) override;
 
