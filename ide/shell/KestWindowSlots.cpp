@@ -183,10 +183,6 @@ void KestWindow::findLintTags()
     findTags(tagSettingWords(shellContext.environment(), QStringLiteral("Text Editor/LINT Tags")));
 }
 
-void KestWindow::updateFeeds() {}
-
-void KestWindow::updateFeed(const QString &, const QString &) {}
-
 void KestWindow::solutionLoadClicked() {}
 
 void KestWindow::reverseLayout() {}
