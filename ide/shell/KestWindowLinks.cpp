@@ -60,6 +60,7 @@ void KestWindow::viewPackages()
     linksControl->pageHistory().url.clear();
     linkClicked(QStringLiteral("dynamic://packages"));
 }
+
 void KestWindow::linkClicked(const QString &address) { linksControl->linkClicked(address); }
 void KestWindow::linkClicked(const QString &address, const QStringList &words) { linksControl->linkClicked(address, words); }
 void KestWindow::linkClicked(const Bookmark &link) { locateBookmark(link); }
