@@ -100,7 +100,7 @@ void documentationPage(const PackageSystemPackageInfo &info, QString &html, QStr
                 + missing + QStringLiteral("</ul></p>");
     }
     // The description is the package's own rich text.
-    html += QStringLiteral("<p>") + info.description + QStringLiteral("</p>");
+    html += QStringLiteral("<p>") + withoutActingLinks(info.description) + QStringLiteral("</p>");
     const QMap<QString, QString> &groups = info.documentationGroups()->groups;
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
         const QString group = it.key() == QLatin1String("ZZ") ? QStringLiteral("Other Files") : htmlEscape(it.key());

@@ -45,12 +45,39 @@ QString linkRow(const QString &address, const QString &text)
         + QStringLiteral("</a></p></td></tr>");
 }
 
-// The element's child nodes as XML markup, without added white space.
+bool isActingAddress(const QString &address)
+{
+    static const QRegularExpression acting(QStringLiteral("^\\s*(action|sw|project|external-file)\\s*:"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return acting.match(address).hasMatch();
+}
+
+// The element's child nodes as XML markup, without added white space. The generated pages
+// count as the IDE's own, where links that run commands are followed: the package's markup
+// keeps none of those.
 QString innerMarkup(const QDomElement &element)
 {
+    const QDomElement copy = element.cloneNode(true).toElement();
+    // Every element below, in document order, without recursion (the depth is the reader's).
+    QDomNode node = copy.firstChild();
+    while (!node.isNull()) {
+        if (node.isElement()) {
+            QDomElement descendant = node.toElement();
+            for (const char *name : {"href", "src"})
+                if (isActingAddress(descendant.attribute(QLatin1String(name))))
+                    descendant.removeAttribute(QLatin1String(name));
+        }
+        if (!node.firstChild().isNull()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node != copy && node.nextSibling().isNull())
+            node = node.parentNode();
+        node = node.isNull() || node == copy ? QDomNode() : node.nextSibling();
+    }
     QString markup;
     QTextStream stream(&markup);
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
+    for (QDomNode node = copy.firstChild(); !node.isNull(); node = node.nextSibling())
         node.save(stream, -1);
     stream.flush();
     return markup;
@@ -134,8 +161,10 @@ void DocumentationWalk::walk(const QDomElement &parent, QString group)
             QString linkGroup = element.attribute(QStringLiteral("group"));
             if (linkGroup.isEmpty())
                 linkGroup = group.isEmpty() ? QStringLiteral("Links") : group;
-            addRow(linkGroup, element.attribute(QStringLiteral("url")).toHtmlEscaped(),
-                   htmlEscape(element.attribute(QStringLiteral("title"))));
+            // A package links to pages; it never runs the IDE's commands.
+            const QString address = element.attribute(QStringLiteral("url"));
+            if (!isActingAddress(address))
+                addRow(linkGroup, address.toHtmlEscaped(), htmlEscape(element.attribute(QStringLiteral("title"))));
             continue;
         } else if (tag == QLatin1String("group")) {
             group = element.attribute(QStringLiteral("title"));
@@ -254,6 +283,16 @@ void DocumentationWalk::targetRows(const QDomElement &parent, QString &html)
 }
 
 } // namespace
+
+QString withoutActingLinks(const QString &html)
+{
+    static const QRegularExpression acting(
+        QStringLiteral("\\b(href|src)\\s*=\\s*([\"']?)\\s*(action|sw|project|external-file)\\s*:"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = html;
+    text.replace(acting, QStringLiteral("\\1=\\2#"));
+    return text;
+}
 
 bool insertPackageSorted(PackageInfoList &list, PackageSystemPackageInfo *info)
 {

@@ -19,6 +19,10 @@ class PackageSystemPackageInfo;
 // Relations and collected sets: sorted by name, each name once.
 using PackageInfoList = QList<PackageSystemPackageInfo *>;
 
+// Package rich text (a description) with its links and pictures that would run the IDE's
+// commands (action:, sw:, project:, external-file:) pointing nowhere instead.
+QString withoutActingLinks(const QString &html);
+
 // Inserts at the sorted place unless a record of that name is there; true when inserted.
 bool insertPackageSorted(PackageInfoList &list, PackageSystemPackageInfo *info);
 

@@ -271,6 +271,35 @@ TEST_F(PackagePagesTest, ReadingTwiceKeepsOneSetOfRows)
                     .startsWith("<tr><td><p><a href=\"dynamic://packages/preinstall/p\">A</a></p></td></tr>"));
 }
 
+// The pages are the IDE's own, where links that run commands are followed; a package's text
+// keeps its web links but none that would act.
+TEST_F(PackagePagesTest, PackageTextRunsNoCommands)
+{
+    load("acting_package.xml", R"X(<packages>
+<package name="acting" version="1.0" title="Acting" installation_directory="$ROOT/acting"
+  description="See &lt;a href='action://FileSave'&gt;this&lt;/a&gt; and &lt;a href=&quot;https://www.drevik.example/&quot;&gt;that&lt;/a&gt;">
+  <link title="Run" url="sw://install-package/other"/>
+  <link title="Web" url="https://www.drevik.example/web"/>
+  <documentation><section name="Notes"><p><a href=" Project://evil.kxp">open</a> <img src="external-file:/bin/sh"/>
+    <a href="https://www.drevik.example/ok">ok</a></p></section></documentation>
+  <history><version name="1.0"><description><a href="action://Exit">bye</a></description></version></history>
+</package>
+</packages>
+)X", true);
+    QString all;
+    for (const char *address : {"dynamic://packages/docs/acting", "dynamic://packages/docs/acting/Notes",
+                                "dynamic://packages/docs/acting/history"}) {
+        page(address);
+        all += html;
+    }
+    for (const char *scheme : {"action:", "sw:", "Project:", "external-file:"})
+        EXPECT_FALSE(all.contains(scheme, Qt::CaseInsensitive)) << scheme << "\n" << all.toStdString();
+    EXPECT_TRUE(all.contains("href=\"https://www.drevik.example/\""));
+    EXPECT_TRUE(all.contains("https://www.drevik.example/web"));
+    EXPECT_TRUE(all.contains("<a href=\"https://www.drevik.example/ok\">ok</a>"));
+    EXPECT_TRUE(all.contains(">bye</a>"));
+}
+
 TEST(PackageDependencyTest, DefaultsOfTheVersionText)
 {
     const PackageDependency three("core", "3");
