@@ -6,6 +6,10 @@
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/HistoryMenus.h"
 #include "ide/main/startup/IdeDialogs.h"
+#include "ide/downloads/DownloadList.h"
+#include "ide/packages/PackageSystem.h"
+#include "ide/packages/gui/DownloadsWindow.h"
+#include "ide/packages/gui/NewsWindow.h"
 #include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/main/startup/IdeMain.h"
@@ -1102,4 +1106,37 @@ TEST(StartupSourceControl, TheDialogSetGivesTheDialogsAndTellsTheExplorer)
     item.fullPath = QStringLiteral("/w/a.c");
     ui->requery(&item);
     EXPECT_EQ(explorer.seen, QStringList{QStringLiteral("requery /w/a.c")});
+}
+
+// The Downloads and Latest News rows are the real windows over the run's one download list: a
+// feed the news window asks for is fetched through it, hidden; the dialog set answers the
+// package pages from the window's package system.
+TEST_F(StartupWindowTest, TheDownloadsAndNewsWindowsShareTheRunsDownloadList)
+{
+    auto *packages = new PackageSystem(nullptr);
+    make();
+    packages->setParent(window.get());
+    window->setPackageSystem(packages);
+    auto *downloads = window->findChild<DownloadsWindow *>(QStringLiteral("$ide_downloads_window"));
+    auto *news = window->findChild<RSSWindow *>(QStringLiteral("$ide_latest_news_window"));
+    ASSERT_NE(downloads, nullptr);
+    ASSERT_NE(news, nullptr);
+    const QList<DownloadList *> lists =
+        window->findChildren<DownloadList *>(QStringLiteral("download-list"), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(downloads->listView()->list(), lists.first());
+    EXPECT_EQ(downloads->defaultDockSite(QStringLiteral("Standard")), QStringLiteral("DockBottom"));
+    EXPECT_EQ(news->defaultDockSite(QStringLiteral("Welcome")), QStringLiteral("*DockRightTop"));
+
+    news->requestFeed(QStringLiteral("http://127.0.0.1:1/feed.rss"));
+    ASSERT_EQ(lists.first()->items().size(), 1);
+    EXPECT_TRUE(lists.first()->items().first()->isHidden());
+    EXPECT_EQ(downloads->listView()->topLevelItemCount(), 0);
+
+    IdeDialogs dialogs(window.get());
+    QString title;
+    QString html;
+    EXPECT_TRUE(dialogs.dynamicPage(QStringLiteral("dynamic://packages"), title, html));
+    EXPECT_EQ(title, QStringLiteral("Installed Packages"));
+    EXPECT_TRUE(html.contains(QStringLiteral("No packages are currently installed.")));
 }
