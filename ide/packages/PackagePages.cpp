@@ -1,6 +1,7 @@
 // The registry's generated pages below "dynamic://packages": the installed and the complete
 // package lists, a package's documentation, release notes, entries and status, and the page
 // that offers a package not yet installed.
+#include "ide/packages/PackagePages.h"
 #include "ide/packages/PackageSystem.h"
 
 #include "core/FileOperations.h"
@@ -191,7 +192,100 @@ void statusPage(const PackageSystemPackageInfo &info, QString &html, QString &ti
         html += pageReplacementTable(QStringLiteral("Replaces Packages"), info.replaces);
 }
 
+QString paneRow(const QString &label, const QString &value)
+{
+    return QStringLiteral("<tr><td><p><b>") + label + QStringLiteral("</b></p></td><td>") + value
+        + QStringLiteral("</td></tr>\n");
+}
+
+QString paneHead()
+{
+    return pageTableOpen + QStringLiteral("<td colspan=\"2\"><h3>Package Information</h3></td></tr>");
+}
+
+QString titlesWithVersions(const PackageInfoList &packages)
+{
+    QStringList titles;
+    for (const PackageSystemPackageInfo *package : packages)
+        titles.append(pageTitleText(*package) + QLatin1Char(' ') + pageVersionText(package->displayVersion()));
+    return titles.join(QStringLiteral("<br/>"));
+}
+
 } // namespace
+
+QString packageInformationPane(const PackageSystemPackageInfo &info)
+{
+    QString html = paneHead() + paneRow(QStringLiteral("Description"), withoutActingLinks(info.description));
+    if (!info.version().isNull())
+        html += paneRow(QStringLiteral("Installed Version"), pageVersionText(info.version()));
+    if (!info.availableVersion().isNull())
+        html += paneRow(QStringLiteral("Latest Version"), pageVersionText(info.availableVersion()));
+    html += paneRow(QStringLiteral("Author"), htmlEscape(info.author));
+    PackageInfoList needed;
+    info.collectDependencies(needed);
+    if (!needed.isEmpty()) {
+        QStringList titles;
+        for (const PackageSystemPackageInfo *package : std::as_const(needed))
+            titles.append(pageTitleText(*package));
+        html += paneRow(QStringLiteral("Required Additional Packages"), titles.join(QStringLiteral("<br/>")));
+    }
+    if (!info.replacedBy.isEmpty())
+        html += paneRow(QStringLiteral("Replaced By"), titlesWithVersions(info.replacedBy));
+    if (!info.replaces.isEmpty())
+        html += paneRow(QStringLiteral("Replaces"), titlesWithVersions(info.replaces));
+    return html + pageTableClose + info.documentationEntryHtml(QStringLiteral("Supported Targets"))
+        + htmlEscape(info.history);
+}
+
+QString packageTotalsPane(const PackageList &list, const QList<const PackageSystemPackageInfo *> &selected)
+{
+    const auto counts = [](const auto &records, int &installed, int &updates) {
+        installed = 0;
+        updates = 0;
+        for (const PackageSystemPackageInfo *info : records) {
+            installed += info->version().isNull() ? 0 : 1;
+            updates += info->updateAvailable() ? 1 : 0;
+        }
+    };
+    int installed = 0;
+    int updates = 0;
+    counts(list.byName(), installed, updates);
+    QString html = paneHead() + paneRow(QStringLiteral("Total Packages"), QString::number(list.byName().size()))
+        + paneRow(QStringLiteral("Total Packages Installed"), QString::number(installed))
+        + paneRow(QStringLiteral("Total Packages With Updates Available"), QString::number(updates));
+    if (selected.size() > 1) {
+        counts(selected, installed, updates);
+        html += paneRow(QStringLiteral("Total Selected Packages"), QString::number(selected.size()))
+            + paneRow(QStringLiteral("Total Selected Packages Installed"), QString::number(installed))
+            + paneRow(QStringLiteral("Total Selected Packages With Updates Available"), QString::number(updates));
+    }
+    return html + pageTableClose;
+}
+
+QString packageListWarningPane(bool checkPackages, const QString &productName, const QString &sourceUrl)
+{
+    QString html = pageTableOpen + QStringLiteral("<td><h3>Warning</h3></td></tr><tr><td>");
+    if (checkPackages) {
+        html += QStringLiteral("<p>") + productName
+            + QStringLiteral(" has been unable to download a list of available packages.</p>"
+                             "<p>If you use a proxy server for HTTP communication, please make sure that the "
+                             "<b>Environment > Internet Options > HTTP Proxy Host</b> and <b>Environment > Internet "
+                             "Options > HTTP Proxy Port</b> environment settings are correctly configured."
+                             "<p>If this computer has no Internet access then you can still install the packages by "
+                             "downloading them from <b>")
+            + htmlEscape(sourceUrl)
+            + QStringLiteral("</b> on a machine that does have Internet access, copying them over to this machine and "
+                             "manually installing them using <b>Tools > Packages > Manually Install "
+                             "Packages...</b>.</p>");
+    } else {
+        html += QStringLiteral("<p>No packages are visible because the <b>Internet Options > Automatically Check For "
+                               "Packages</b> environment option is set to <b>No</b></p><p>Click the refresh button to "
+                               "download the latest list of packages or set the <b>Internet Option > Automatically "
+                               "Check For Packages</b> environment option to <b>Yes</b> in order to automatically "
+                               "update the package list.</p>");
+    }
+    return html + QStringLiteral("</td></tr>");
+}
 
 void PackageSystem::packagePage(const QString &address, QString &html, QString &title) const
 {

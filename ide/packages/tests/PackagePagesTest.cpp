@@ -2,6 +2,7 @@
 // byte with golden pages (the scratch directory written as $ROOT), with the files a package
 // installs written for real so the status page reads their CRCs (the recorded and expected
 // values are Python crcmod's "crc-32-bzip2").
+#include "ide/packages/PackagePages.h"
 #include "ide/packages/PackageSystem.h"
 
 #include "PackageTestSupport.h"
@@ -234,6 +235,30 @@ TEST_F(PackagePagesFilesTest, ListsAndPreinstallPages)
         EXPECT_TRUE(title.isEmpty()) << address;
         EXPECT_TRUE(html.isEmpty()) << address;
     }
+}
+
+// The selection page's pane: one package's information, the totals, and why a list is empty.
+TEST_F(PackagePagesFilesTest, InformationPane)
+{
+    expectGolden("pane-board.html", "board", packageInformationPane(*system.findPackage("board")), root);
+    const QString lib = packageInformationPane(*system.findPackage("lib"));
+    EXPECT_FALSE(lib.contains("Installed Version")) << "lib is only offered";
+    EXPECT_TRUE(lib.contains("<b>Latest Version</b></p></td><td>1.0</td>"));
+    const QString old = packageInformationPane(*system.findPackage("old"));
+    EXPECT_FALSE(old.contains("Latest Version")) << "old is no longer offered";
+    EXPECT_TRUE(old.contains("<b>Replaced By</b></p></td><td>New Board 2.0</td>"));
+    EXPECT_TRUE(packageInformationPane(*system.findPackage("newboard")).contains("<b>Replaces</b></p></td><td>Old Board 0.9</td>"));
+
+    const QString none = packageTotalsPane(system.packageList(), {});
+    EXPECT_EQ(none.count("<tr><td>"), 3);
+    const QString two = packageTotalsPane(system.packageList(), {system.findPackage("core"), system.findPackage("lib")});
+    EXPECT_EQ(two.count("<tr><td>"), 6);
+    expectGolden("pane-totals.html", "totals", two, root);
+
+    expectGolden("pane-warning.html", "warning",
+                 packageListWarningPane(true, "Kestrum", "https://downloads.drevik.example/packages") + "\n"
+                     + packageListWarningPane(false, "Kestrum", QString()),
+                 root);
 }
 
 TEST_F(PackagePagesTest, NothingInstalled)
