@@ -2,7 +2,8 @@
 # The Downloads window in kestrum against a local HTTP server: a finished, a failed, a resumed
 # (the server breaks off the first answer, the item goes on from its ".part" file, as the
 # network log traces) and a running download; after a restart the window shows the finished
-# rows in the same order, and after a second restart, with one more download on top, still.
+# rows in the same order, and after a second restart, with one more download on top, still;
+# Clear History empties it for good.
 # Usage: downloads-window.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
@@ -89,9 +90,31 @@ focus $window
 print $window rowText
 close
 STEPS
+# Clear History empties the window and the stored history; the files stay.
+cat >"$work/fourth.steps" <<STEPS
+until 30000 @main updatesEnabled true
+wait 300
+focus $window
+call downloads-list-view clearHistory
+close
+STEPS
+cat >"$work/fifth.steps" <<STEPS
+until 30000 @main updatesEnabled true
+wait 300
+focus $window
+print $window runningCount
+print $window rowText
+close
+STEPS
 run_kestrum third
 rows third
 { grep '^ok2\.bin | ' "$work/third.rows" | head -n 1; cat "$work/first.kept"; } >"$work/expected.rows"
 cmp -s "$work/expected.rows" "$work/third.rows" || fail "after two restarts: $(cat "$work/third.rows")"
 head -n 1 "$work/third.rows" | grep -q '^ok2\.bin | ' || fail "the newest download is not on top"
+run_kestrum fourth
+run_kestrum fifth
+rows fifth
+[ ! -s "$work/fifth.rows" ] || fail "the cleared history came back: $(cat "$work/fifth.rows")"
+grep -qx "$window.rowText=" "$work/fifth.out" || fail "the window is not empty after Clear History"
+[ -f "$work/packages/downloads/ok2.bin" ] || fail "clearing the history removed a file"
 echo "downloads window: rows, resume and history in order across restarts"
