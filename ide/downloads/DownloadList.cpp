@@ -319,7 +319,8 @@ void DownloadList::loadHistory(const QStringList &entries)
             continue;
         QString url = entry.left(first);
         url.replace(QStringLiteral("%2C"), QStringLiteral(","));
-        m_items.prepend(new DownloadItem(this, QUrl(url), path));
+        // Stored top row first: appending keeps the order the list had when it was stored.
+        m_items.append(new DownloadItem(this, QUrl(url), path));
     }
     emit rowsChanged();
 }

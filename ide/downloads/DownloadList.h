@@ -110,6 +110,8 @@ public:
     // The history entries whose files still exist become finished rows.
     void loadHistory(const QStringList &entries);
     void clearHistory();
+    // The history rebuilt from the visible rows, top first, up to the cap, and stored.
+    void storeHistory();
 
     // Top row first.
     const QList<DownloadItem *> &items() const { return m_items; }
@@ -138,7 +140,6 @@ private slots:
 private:
     friend class DownloadItem;
     void placeFinished(DownloadItem *item);
-    void storeHistory();
 
     QList<DownloadItem *> m_items;
     int m_activeCount = 0;

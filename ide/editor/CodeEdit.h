@@ -8,6 +8,7 @@
 #include "core/gui/PrintInterface.h"
 #include "ide/editor/Edit.h"
 #include "ide/editor/core/CodeEditCore.h"
+#include "kit/URLInterface.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -68,7 +69,7 @@ struct CodeEditOptions {
     QStringList additionalKeywords;
 };
 
-class CodeEdit : public QWidget, public CodeEditCore, public Edit, public PrintInterface {
+class CodeEdit : public QWidget, public CodeEditCore, public Edit, public PrintInterface, public URLInterface {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ isReadOnly)
     Q_PROPERTY(bool modified READ isModified)
@@ -97,6 +98,8 @@ public:
 
     // Edit
     int lineCount() const override { return buffer().lineCount(); }
+    // The edited file at the caret's line (from 1), its text trimmed as the link's text.
+    Bookmark currentLink() const override;
     bool isModified() const override { return CodeEditCore::isModified(); }
     void markClean() override { CodeEditCore::markClean(); }
     bool isEditable() const override;

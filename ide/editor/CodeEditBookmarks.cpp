@@ -154,3 +154,10 @@ void CodeEdit::toggleBreakpointEnable()
     requestBreakpointState(caret_.line, state == 2 ? 3 : 2);
     update();
 }
+
+Bookmark CodeEdit::currentLink() const
+{
+    const int line = caret().line;
+    const QString text = line >= 0 && line < buffer().lineCount() ? buffer().lineText(line).trimmed() : QString();
+    return Bookmark(fileName().path(), line + 1, -1, text, Bookmark::None);
+}

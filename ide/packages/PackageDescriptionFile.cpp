@@ -206,11 +206,11 @@ PackageSystemPackageInfo *PackageList::readPackages(const QDomElement &element, 
             info->readInstalledFiles(package);
             info->installationDirectoryText = package.attribute(QStringLiteral("installation_directory"));
             if (readDocumentation)
-                info->readDocumentation(package);
+                info->readDocumentation(package, true, m_announce);
         } else {
             info->offeredVersion = PackageVersion::parse(version);
             if (info->installedVersion.isNull() && readDocumentation)
-                info->readDocumentation(package);
+                info->readDocumentation(package, false);
         }
         result = info;
     }

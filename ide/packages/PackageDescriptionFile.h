@@ -67,8 +67,11 @@ public:
 
     const std::vector<PackageSystemPackageInfo *> &byName() const { return m_byName; }
     const std::vector<PackageSystemPackageInfo *> &byTitle() const { return m_byTitle; }
+    // Told of the documented files of the installed descriptions read from now on.
+    void setDocumentedFileAnnouncer(DocumentedFileAnnouncer announce) { m_announce = std::move(announce); }
 
 private:
+    DocumentedFileAnnouncer m_announce;
     std::vector<PackageSystemPackageInfo *> m_byName;
     std::vector<PackageSystemPackageInfo *> m_byTitle;
 };

@@ -89,6 +89,10 @@ PackageSystem::PackageSystem(QObject *parent, PackageSystemHost *host)
     m_timer->setInterval(86400000);
     connect(m_timer, &QTimer::timeout, this, qOverload<>(&PackageSystem::refreshPackageList));
     m_timer->start();
+    m_list.setDocumentedFileAnnouncer([this](PackageSystemPackageInfo *info, const QString &address,
+                                             const QString &text, const QString &group) {
+        emit documentedFileInstalled(info, address, text, group);
+    });
 }
 
 PackageSystem::~PackageSystem() = default;

@@ -94,6 +94,9 @@ public:
     const PackageList &packageList() const { return m_list; }
     static QString statusLink(const PackageSystemPackageInfo &info);
     QList<PackageSearchHit> search(const QString &text) const;
+    // The generated page of a "dynamic://packages" address; both texts stay empty when the
+    // address names a package the registry does not know.
+    void packagePage(const QString &address, QString &html, QString &title) const;
 
     bool installPackages(const QString &archivePath, const QString &packageName, bool report);
     void installPackageFiles();

@@ -11,20 +11,36 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDomElement;
 class PackageSystemPackageInfo;
 
 // Relations and collected sets: sorted by name, each name once.
 using PackageInfoList = QList<PackageSystemPackageInfo *>;
 
+// Package rich text (a description) with its links and pictures that would run the IDE's
+// commands (action:, sw:, project:, external-file:) pointing nowhere instead.
+QString withoutActingLinks(const QString &html);
+
 // Inserts at the sorted place unless a record of that name is there; true when inserted.
 bool insertPackageSorted(PackageInfoList &list, PackageSystemPackageInfo *info);
 
 // The documentation built from a package's documentation elements; shared between copies.
 struct PackageDocumentation {
-    QMap<QString, QList<QStringList>> groups; // group name to its rows of links
-    QStringList entryTexts;                   // the visible text of every entry, for searching
+    struct Entry {
+        QString title;
+        QString html;
+    };
+    QMap<QString, QString> groups; // group name to its HTML link rows; "ZZ" is shown as "Other Files"
+    QList<Entry> entries;          // the "section"s and the "Supported Targets" table, in order
+    QStringList entryTexts;        // the visible text of every link and entry, for searching
 };
+
+// Told of each documented file, release-notes link and entry of an installed record while its
+// documentation is read: the link address, its text and its group.
+using DocumentedFileAnnouncer =
+    std::function<void(PackageSystemPackageInfo *, const QString &, const QString &, const QString &)>;
 
 class PackageSystemPackageInfo {
 public:
@@ -35,11 +51,19 @@ public:
 
     // Reading from a "package" element (display attributes, release notes, installed files).
     void readDisplayAttributes(const QDomElement &element);
+    // The release notes and the version texts from the first "history" element below.
     void readHistory(const QDomElement &element);
     void readInstalledFiles(const QDomElement &element);
-    // The documentation entries are built by the documentation pages; until then the record
-    // keeps only a fresh, empty set.
-    void readDocumentation(const QDomElement &element);
+    // Rebuilds the documentation groups and entries from the children of the "package"
+    // element. An installed record links its files and tells the announcer of each; an offered
+    // one links every file to its "preinstall" page.
+    void readDocumentation(const QDomElement &element, bool installed,
+                           const DocumentedFileAnnouncer &announce = DocumentedFileAnnouncer());
+    // The joined descriptions of exactly that version text of the release notes; empty when
+    // the notes have no such version.
+    QString versionText(const QString &version) const { return versionTexts.value(version); }
+    // The HTML of the first documentation entry of that title, empty when there is none.
+    QString documentationEntryHtml(const QString &title) const;
 
     PackageStatus status() const;
     QString statusName() const;
@@ -78,6 +102,8 @@ public:
     QString badge;
     QString author;
     QString history;
+    QString releaseNotes;               // the HTML table of the version history
+    QMap<QString, QString> versionTexts; // version name to its joined descriptions
     QStringList keywords;
     QStringList trademarkNotes;
     PackageType type = CpuSupport;

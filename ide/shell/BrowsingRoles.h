@@ -5,6 +5,7 @@
 // windows and its own children, and a role nobody has taken is simply skipped.
 #pragma once
 
+#include "kit/URLInterface.h"
 #include "project/build/Bookmark.h"
 
 #include <QList>
@@ -63,12 +64,7 @@ public:
     virtual void spotlightSearch(const QString &text, HistoryManager &results) = 0;
 };
 
-// A window that shows a link the user may keep as a favourite.
-class URLInterface {
-public:
-    virtual ~URLInterface() = default;
-    virtual Bookmark currentLink() const = 0;
-};
+// A window that shows a link the user may keep as a favourite: URLInterface (kit/URLInterface.h).
 
 // The history view of the waypoint trail: it follows the waypoint the window visits.
 class WaypointViewRole {

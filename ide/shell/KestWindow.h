@@ -82,6 +82,7 @@ class FindFilesDialog;
 class FluentRibbon;
 class Frame;
 class HistoryManager;
+class NewsFeedUpdater;
 class KestAction;
 class KestComboAction;
 class KestComboBox;
@@ -289,6 +290,8 @@ public:
     // program's; start-up hands it over.
     void setPackageSystem(PackageSystem *system) { packages = system; }
     PackageSystem *packageSystem() const { return packages; }
+    // The news feeds' fetcher, made by start-up over the run's download list.
+    void setNewsFeedUpdater(NewsFeedUpdater *updater) { newsFeeds = updater; }
 
     // Progress display (ProgressDisplay, forwarded).
     // A '$' progress is mirrored into the trace and execution-count windows.
@@ -518,6 +521,8 @@ public slots:
     void browseHome();
     void browseOpenExternal();
     void showDashboard();
+    // The subscribed feeds (pinned favourites), or one feed, fetched into the news through the
+    // feed updater start-up hands the window; nothing without one.
     virtual void updateFeeds();
     void updateFeed(const QString &address, const QString &name);
     void feedDownloadFinished(const DownloadInfo &download);
@@ -822,6 +827,8 @@ private:
     // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded from
     // KestWindowLinks.cpp).
     std::unique_ptr<LinksController> linksControl;
+    // Start-up's feed updater, a child of the window.
+    NewsFeedUpdater *newsFeeds = nullptr;
     ScriptSystem *scriptSystemPart = nullptr;
     QList<QPointer<QObject>> commandReceivers;
 };

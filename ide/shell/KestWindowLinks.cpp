@@ -2,6 +2,8 @@
 // operations forward to the LinksController; its host (KestWindowHosts) is how it reaches the window.
 
 #include "ide/shell/KestWindow.h"
+
+#include "ide/downloads/UpdateNotifiers.h"
 #include "ide/shell/KestWindowHosts.h"
 
 #include "ide/shell/ShellDialogs.h"
@@ -54,6 +56,14 @@ std::unique_ptr<LinksController::Host> KestWindowHosts::linksHost(KestWindow &wi
 // --- Links --------------------------------------------------------------------------------------
 
 void KestWindow::focusURL(const QString &address) { linksControl->focusURL(address); }
+
+// The installed packages page, built afresh even when the browser shows it already.
+void KestWindow::viewPackages()
+{
+    linksControl->pageHistory().url.clear();
+    linkClicked(QStringLiteral("dynamic://packages"));
+}
+
 void KestWindow::linkClicked(const QString &address) { linksControl->linkClicked(address); }
 void KestWindow::linkClicked(const QString &address, const QStringList &words) { linksControl->linkClicked(address, words); }
 void KestWindow::linkClicked(const Bookmark &link) { locateBookmark(link); }
@@ -124,4 +134,17 @@ void KestWindow::packageRemoved(PackageSystemPackageInfo *package) { linksContro
 void KestWindow::refreshPackageUpdateAvailableIcon() { linksControl->refreshPackageUpdateAvailableIcon(); }
 void KestWindow::refreshReleaseUpdateAvailableIcon() { linksControl->refreshReleaseUpdateAvailableIcon(); }
 void KestWindow::feedDownloadFinished(const DownloadInfo &download) { linksControl->feedDownloadFinished(download); }
+
+void KestWindow::updateFeeds()
+{
+    HistoryManager *favourites = ::history(History::BrowserFavorites);
+    if (newsFeeds && favourites)
+        newsFeeds->updateFeeds(favourites->links().values());
+}
+
+void KestWindow::updateFeed(const QString &name, const QString &url)
+{
+    if (newsFeeds)
+        newsFeeds->updateFeed(url, name);
+}
 void KestWindow::parseRSSFeed(QDomDocument &document) { linksControl->parseRSSFeed(document); }

@@ -209,8 +209,6 @@ void KestWindow::runSourceControlOperation(int code)
 void KestWindow::updateEditor() {}
 
 
-void KestWindow::viewPackages() {}
-
 void KestWindow::deviceChange(int, int) {}
 
 void KestWindow::undoMenuAboutToShow() {}

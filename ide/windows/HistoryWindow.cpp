@@ -178,8 +178,12 @@ void RSSListViewItem::paintCell(QPainter *painter, const QPalette &palette, int 
                           when.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     }
     painter->restore();
-    painter->setPen(QColor(224, 224, 224));
-    painter->drawLine(0, h - 1, width, h - 1);
+    // A line parts one news row from the next; the last one ends the list without it.
+    QTreeWidget *view = treeWidget();
+    if (view && dynamic_cast<RSSListViewItem *>(view->itemBelow(this))) {
+        painter->setPen(KestListView::separatorColor());
+        painter->drawLine(0, h - 1, width, h - 1);
+    }
 }
 
 RSSTip::RSSTip(HistoryListView *list) : QObject(list), m_list(list) {}
@@ -190,8 +194,19 @@ QString RSSTip::textAt(const QPoint &viewportPoint) const
     const Bookmark *link = HistoryListView::linkOf(item);
     if (!link)
         return QString();
-    if (m_list->columnKind(m_list->columnAt(viewportPoint.x())) == 3)
+    const int kind = m_list->columnKind(m_list->columnAt(viewportPoint.x()));
+    if (kind == 3)
         return QStringLiteral("Set rating for this item");
+    // Pinning a feed's address among the favourites is what subscribes to it.
+    if (kind == 10) {
+        if (link->location.isEmpty())
+            return QString();
+        const QString &address = link->location;
+        return address.endsWith(QLatin1String(".rss")) || address.endsWith(QLatin1String(".xml"))
+                || address.endsWith(QLatin1String(".atom"))
+            ? QStringLiteral("Subscribe to feed")
+            : QStringLiteral("Pin item to the dashboard");
+    }
     if (!dynamic_cast<RSSListViewItem *>(item))
         return QString();
     const QString title = item->data(0, Qt::DisplayRole).toString();

@@ -217,6 +217,22 @@ TEST_F(DownloadListTest, History)
 
     // Read back, a deleted file drops out; the URL keeps its comma.
     const QStringList stored = list.history();
+    {
+        // A restart keeps the order: the rows come back top first and are stored as they were,
+        // twice over, so no restart loses the newest entries to the cap.
+        DownloadList restarted;
+        restarted.setMaximumHistoryItems(2);
+        restarted.loadHistory(stored);
+        ASSERT_EQ(restarted.items().size(), 2);
+        EXPECT_EQ(restarted.items()[0]->info().destination, items[4]->info().destination);
+        EXPECT_EQ(restarted.items()[1]->info().destination, items[3]->info().destination);
+        restarted.storeHistory();
+        EXPECT_EQ(restarted.history(), stored);
+        DownloadList again;
+        again.loadHistory(restarted.history());
+        ASSERT_EQ(again.items().size(), 2);
+        EXPECT_EQ(again.items()[0]->info().destination, items[4]->info().destination);
+    }
     QFile::remove(items[3]->info().destination);
     DownloadList later;
     later.loadHistory(stored);

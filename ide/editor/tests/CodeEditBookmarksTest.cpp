@@ -5,6 +5,9 @@
 #include "ide/editor/CodeEdit.h"
 #include "kit/KestLinearGradient.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -157,6 +160,37 @@ TEST_F(BookmarksTest, BreakpointTogglesRequestTheNextState)
     // The plain editor knows no breakpoints and ignores the toggles.
     CodeEdit plain;
     plain.toggleBreakpoint();
+}
+
+} // namespace
+
+namespace {
+
+// The editor's link, which the main window keeps as a favourite: the file at the caret's line
+// (from 1) with that line's text trimmed; a window that does not say otherwise has none.
+TEST(CodeEditLinkTest, TheCaretLineOfTheEditedFile)
+{
+    editorTestApp();
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("main.c"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("  \tint main(void)  \n{\n    return 0;\n}\n");
+    file.close();
+    CodeEdit editor;
+    ASSERT_TRUE(editor.load(FilePath(path)));
+    Bookmark link = editor.currentLink();
+    EXPECT_EQ(link.location, path);
+    EXPECT_EQ(link.line, 1);
+    EXPECT_EQ(link.column, -1);
+    EXPECT_EQ(link.text, QStringLiteral("int main(void)"));
+    editor.gotoLine(3);
+    link = editor.currentLink();
+    EXPECT_EQ(link.line, 3);
+    EXPECT_EQ(link.text, QStringLiteral("return 0;"));
+
+    struct Plain : URLInterface {};
+    EXPECT_TRUE(Plain().currentLink().isEmpty());
 }
 
 } // namespace

@@ -34,6 +34,10 @@
 #include "ide/windows/ReferencesWindow.h"
 #include "ide/main/startup/KestWindowLanguageHost.h"
 #include "ide/downloads/HistoryManager.h"
+#include "ide/packages/PackageSystem.h"
+#include "ide/packages/gui/DownloadsWindow.h"
+#include "ide/packages/gui/NewsWindow.h"
+#include "ide/downloads/UpdateNotifiers.h"
 #include "ide/windows/PropertiesWindow.h"
 #include "ide/windows/PropertyValueEditors.h"
 #include "ide/windows/TargetSelectionWidget.h"
@@ -530,6 +534,42 @@ KestDockWindow *createBookmarksWindow(const DockWindowRow &row, KestWindow *wind
     return bookmarks;
 }
 
+// The Downloads window over the run's one download list (a child of the main window, which
+// the update checks and feeds fetch through too); what a user asks for lands in the package
+// system's downloads directory.
+DownloadList *runDownloadList(KestWindow *window)
+{
+    auto *list = window->findChild<DownloadList *>(QStringLiteral("download-list"), Qt::FindDirectChildrenOnly);
+    if (!list) {
+        list = new DownloadList(window);
+        list->setObjectName(QStringLiteral("download-list"));
+    }
+    return list;
+}
+
+KestDockWindow *createDownloadsWindow(const DockWindowRow &row, KestWindow *window)
+{
+    DownloadList *list = runDownloadList(window);
+    auto *downloads = new TableDockWindow<DownloadsWindow>(row, window, QString::fromLatin1(row.objectName), list);
+    QPointer<PackageSystem> packages(window->packageSystem());
+    downloads->setDownloadsDirectory([packages] { return packages ? packages->downloadsDirectory() : QString(); });
+    return downloads;
+}
+
+// The news window over the news history; the feeds it shows are fetched through the run's
+// download list, by its refresh button and whenever the main window refreshes them.
+KestDockWindow *createNewsWindow(const DockWindowRow &row, KestWindow *window)
+{
+    HistoryManager *news = history(History::RSS);
+    auto *updater = new NewsFeedUpdater(runDownloadList(window), news, window);
+    window->setNewsFeedUpdater(updater);
+    auto *dock = new TableDockWindow<RSSWindow>(row, window, QString::fromLatin1(row.objectName), news,
+                                                environmentSettings());
+    dock->setRefresh([window] { window->updateFeeds(); });
+    dock->setFeedFetcher([window](const QString &address, const QString &name) { window->updateFeed(name, address); });
+    return dock;
+}
+
 } // namespace
 
 const QList<DockWindowRow> &dockWindowTable()
@@ -740,6 +780,10 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createReferencesWindow(row, window);
         else if (key == QLatin1String("ClipboardRingWindow"))
             dock = createClipboardRingWindow(row, window);
+        else if (key == QLatin1String("DownloadsWindow"))
+            dock = createDownloadsWindow(row, window);
+        else if (key == QLatin1String("LatestNewsWindow"))
+            dock = createNewsWindow(row, window);
         else if (key == QLatin1String("PendingChangesWindow"))
             dock = new TableDockWindow<PendingChangesWindow>(row, window, QString::fromLatin1(row.objectName));
         else

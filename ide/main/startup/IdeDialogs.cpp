@@ -2,6 +2,7 @@
 
 #include "ide/downloads/DownloadList.h"
 #include "ide/packages/gui/PackageManagerDialog.h"
+#include "ide/packages/PackageSystem.h"
 
 #include "ide/windows/HistoryWindow.h"
 
@@ -186,4 +187,13 @@ int IdeDialogs::execPackageManager(const PackageManagerPresets &presets)
                                 m_window->findChild<DownloadList *>(QString(), Qt::FindDirectChildrenOnly), m_window);
     dialog.prepare(presets.action, presets.filter, presets.marked, presets.current, presets.summaryPage);
     return dialog.exec();
+}
+
+bool IdeDialogs::dynamicPage(const QString &address, QString &title, QString &html)
+{
+    PackageSystem *packages = m_window->packageSystem();
+    if (!packages)
+        return false;
+    packages->packagePage(address, html, title);
+    return true;
 }

@@ -42,6 +42,8 @@ public:
     void execPrintPreview(PrintInterface *printable, const PageSetup &setup) override;
     // The package manager over the window's registry and download list, run modally.
     int execPackageManager(const PackageManagerPresets &presets) override;
+    // The package system's "dynamic://packages" pages; an unknown package's page is empty.
+    bool dynamicPage(const QString &address, QString &title, QString &html) override;
     void compare(QWidget *parent, const QString &leftTitle, const QString &rightTitle, const QStringList &leftLines,
                  const QStringList &rightLines, const QString &heading) override;
     // Every command with its menus, keys and tip, modally over the main window.

@@ -41,6 +41,7 @@
 #include "ide/services/RunServices.h"
 #include "ide/shell/AboutDialog.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/downloads/Downloader.h"
 #include "ide/shell/CrashDumps.h"
 #include "ide/shell/CrashHandler.h"
 #include "ide/shell/HUD.h"
@@ -478,6 +479,17 @@ int ideMain(int argc, char **argv)
         window->buildUserInterface();
         showSplashMessage("Making Connections...");
         window->connectActions();
+        // The downloads' traces, written while connection debugging is on.
+        auto *networkLog = new BuildLog(window.get(), QStringLiteral("#Network_Log"));
+        networkLog->hide();
+        window->addOutputLog(networkLog, QStringLiteral("&Network Log"));
+        setNetworkLogSink([log = QPointer<BuildLog>(networkLog)](const QString &line) {
+            // Traces may come from a transfer's own thread; the log is written on its own.
+            QMetaObject::invokeMethod(qApp, [log, line] {
+                if (log)
+                    log->addMessage(line);
+            });
+        });
         showSplashMessage("Initialising Auto Recovery...");
         pruneRecoveryFiles();
         showSplashMessage("Updating Packages...");

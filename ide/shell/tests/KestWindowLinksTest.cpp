@@ -8,6 +8,7 @@
 #include "ide/commands/KestAction.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/shell/ShellDialogs.h"
 #include "kit/KestStatusBar.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
@@ -213,6 +214,32 @@ TEST_F(LinksFixture, SolutionsOpenByTheirLastExtensionAsWritten)
     EXPECT_EQ(w.solutions.size(), 2);
     ASSERT_EQ(w.editorController().edits().size(), 1);
     EXPECT_EQ(w.editorController().edits().first()->fileName().path(), upper);
+}
+
+// Installed Packages asks the dialog set for the packages page and shows it, again when the
+// browser already shows it, so a page built before an installation never stays.
+TEST_F(LinksFixture, InstalledPackagesShowsThePackagesPageAfresh)
+{
+    struct Pages : ShellDialogs {
+        QStringList asked;
+        bool dynamicPage(const QString &address, QString &title, QString &html) override
+        {
+            asked.append(address);
+            title = QStringLiteral("Installed Packages");
+            html = QStringLiteral("<p>%1</p>").arg(asked.size());
+            return true;
+        }
+    };
+    BrowsingWindow &w = make();
+    auto *browser = new FakeWebBrowser(&w);
+    auto pages = std::make_unique<Pages>();
+    Pages *seen = pages.get();
+    w.setDialogs(std::move(pages));
+    w.viewPackages();
+    w.viewPackages();
+    EXPECT_EQ(seen->asked, QStringList(2, QStringLiteral("dynamic://packages")));
+    EXPECT_EQ(browser->shown, (QStringList{QStringLiteral("html dynamic://packages | Installed Packages | <p>1</p>"),
+                                           QStringLiteral("html dynamic://packages | Installed Packages | <p>2</p>")}));
 }
 
 TEST_F(LinksFixture, LinksThatActAreFollowedOnlyFromLocalPages)

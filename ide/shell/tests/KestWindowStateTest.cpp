@@ -98,9 +98,9 @@ TEST_F(StateFixture, CommandsWithNothingBehindThemStayDisabled)
     window->refreshState();
     window->updateGUI();
     EXPECT_TRUE(enabled("BuildBuildSolution"));
-    for (const char *name : {"ViewPackages", "Debug.RunToMain"})
+    for (const char *name : {"Debug.RunToMain"})
         EXPECT_FALSE(enabled(name)) << name;
-    for (const char *name : {"ViewProperties", "FileNewProject", "ProjectAddNewProject", "ViewProjectConfigurations", "ViewProjectDependencies", "ViewBatchBuildConfigurations",
+    for (const char *name : {"ViewPackages", "ViewProperties", "FileNewProject", "ProjectAddNewProject", "ViewProjectConfigurations", "ViewProjectDependencies", "ViewBatchBuildConfigurations",
                              "ToolOptions", "ToolPreferences"})
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_EQ(enabled("Debug.RunToMain"), enabled("Debug.StartActive"));

@@ -11,6 +11,10 @@
 #include "ide/scc/SourceControlLog.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/windows/OutputWindow.h"
+#include "ide/downloads/DownloadList.h"
+#include "ide/packages/PackageSystem.h"
+#include "ide/packages/gui/DownloadsWindow.h"
+#include "ide/packages/gui/NewsWindow.h"
 #include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/main/startup/IdeMain.h"
@@ -1147,4 +1151,37 @@ TEST_F(StartupWindowTest, TheVersionControlLogIsAnOutputPageThatShowLogBringsFor
     emit showLog->activated();
     EXPECT_EQ(output->currentLogName(), QStringLiteral("Version Control"));
     EXPECT_TRUE(output->isVisibleTo(window.get()));
+}
+
+// The Downloads and Latest News rows are the real windows over the run's one download list: a
+// feed the news window asks for is fetched through it, hidden; the dialog set answers the
+// package pages from the window's package system.
+TEST_F(StartupWindowTest, TheDownloadsAndNewsWindowsShareTheRunsDownloadList)
+{
+    auto *packages = new PackageSystem(nullptr);
+    make();
+    packages->setParent(window.get());
+    window->setPackageSystem(packages);
+    auto *downloads = window->findChild<DownloadsWindow *>(QStringLiteral("$ide_downloads_window"));
+    auto *news = window->findChild<RSSWindow *>(QStringLiteral("$ide_latest_news_window"));
+    ASSERT_NE(downloads, nullptr);
+    ASSERT_NE(news, nullptr);
+    const QList<DownloadList *> lists =
+        window->findChildren<DownloadList *>(QStringLiteral("download-list"), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(downloads->listView()->list(), lists.first());
+    EXPECT_EQ(downloads->defaultDockSite(QStringLiteral("Standard")), QStringLiteral("DockBottom"));
+    EXPECT_EQ(news->defaultDockSite(QStringLiteral("Welcome")), QStringLiteral("*DockRightTop"));
+
+    news->requestFeed(QStringLiteral("http://127.0.0.1:1/feed.rss"));
+    ASSERT_EQ(lists.first()->items().size(), 1);
+    EXPECT_TRUE(lists.first()->items().first()->isHidden());
+    EXPECT_EQ(downloads->listView()->topLevelItemCount(), 0);
+
+    IdeDialogs dialogs(window.get());
+    QString title;
+    QString html;
+    EXPECT_TRUE(dialogs.dynamicPage(QStringLiteral("dynamic://packages"), title, html));
+    EXPECT_EQ(title, QStringLiteral("Installed Packages"));
+    EXPECT_TRUE(html.contains(QStringLiteral("No packages are currently installed.")));
 }
