@@ -323,7 +323,12 @@ void SourceBrowserWindow::filterTextChanged()
 {
     if (!service())
         return;
-    m_list->setEmptyText(m_list->topLevelItemCount() > 0 ? QStringLiteral("No matches") : m_statusText);
+    // With rows the empty list means that nothing matched; an indexed project without rows
+    // keeps saying so.
+    if (m_list->topLevelItemCount() > 0)
+        m_list->setEmptyText(QStringLiteral("No matches"));
+    else if (m_state != Indexed)
+        m_list->setEmptyText(m_statusText);
     const QString filter = m_searchBox->lineEdit()->text().trimmed().toLower();
     const QSignalBlocker blocker(m_list);
     m_list->suspendSorting();
@@ -416,8 +421,8 @@ void SourceBrowserWindow::scheduleUpdate()
 void SourceBrowserWindow::invalidate()
 {
     m_symbols.clear();
-    m_list->setEmptyText(QStringLiteral("No project"));
     m_list->setEmptyPixmap(QPixmap());
+    m_list->setEmptyText(QStringLiteral("No project"));
     m_list->clear();
     std::fill(std::begin(m_headings), std::end(m_headings), nullptr);
     m_updatePosted = false;
