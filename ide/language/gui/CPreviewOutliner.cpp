@@ -94,6 +94,11 @@ void CPreviewOutliner::leave()
 
 void CPreviewOutliner::closeGroup()
 {
+    // A marked comment stands in the run it interrupts; whatever is not of the run ends it.
+    if (m_current && m_parent && m_current->kind() == CodeOutlineListViewItem::Marker && m_parent->isGroup()) {
+        leave();
+        return;
+    }
     if (m_current && m_parent && m_current->kind() != CodeOutlineListViewItem::Conditional &&
         m_current->kind() == m_parent->kind())
         leave();
@@ -115,6 +120,7 @@ CodeOutlineListViewItem *CPreviewOutliner::addGrouped(const QString &name, int k
             m_list->takeTopLevelItem(at);
         CodeOutlineListViewItem *groupItem = addItem(kind, group, scope, first->line());
         groupItem->addChild(first);
+        groupItem->setGroup(true);
         groupItem->setExpanded(open);
         m_parent = groupItem;
         m_current = first;

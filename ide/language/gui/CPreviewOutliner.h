@@ -27,8 +27,12 @@ public:
     QString scope() const { return m_scope; }
     QString name() const override { return m_name; }
     void setName(const QString &name) { m_name = name; }
+    // A row that gathers a run of like rows.
+    bool isGroup() const { return m_group; }
+    void setGroup(bool group) { m_group = group; }
 
 private:
+    bool m_group = false;
     int m_kind;
     QString m_scope;
     QString m_name;
