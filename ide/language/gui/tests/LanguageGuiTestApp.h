@@ -3,6 +3,10 @@
 #include "testing/TestFonts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <functional>
 
 // One application object for every widget test of the program; never destroyed, as its
 // destructor at exit would meet the toolkit's statics gone.
@@ -17,4 +21,17 @@ inline QApplication &languageGuiTestApp()
         return made;
     }();
     return *app;
+}
+
+// Lets events through until the condition holds; false when it still does not after the time.
+inline bool waitUntil(const std::function<bool()> &condition, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
 }

@@ -288,7 +288,7 @@ TEST_F(SourceBrowserWindowTest, ABusyServiceIsAskedAgainUntilItIsFree)
     QTest::qWait(30);
     EXPECT_EQ(window->state(), SourceBrowserWindow::NotIndexed);
     clang->busy = false;
-    QTRY_VERIFY(window->isReady());
+    EXPECT_TRUE(waitUntil([&] { return window->isReady(); }));
 }
 
 TEST_F(SourceBrowserWindowTest, StopAndInvalidateReturnToNoProject)
@@ -328,7 +328,7 @@ TEST_F(SourceBrowserWindowTest, ShowingTwicePostsOneUpdate)
     window->scheduleUpdate();
     window->scheduleUpdate();
     EXPECT_EQ(window->postedUpdates(), 1);
-    QTRY_VERIFY(window->isReady());
+    EXPECT_TRUE(waitUntil([&] { return window->isReady(); }));
     window->scheduleUpdate();
     EXPECT_EQ(window->postedUpdates(), 1);
     // Refresh of a hidden window only forgets; shown, it indexes again.
@@ -337,7 +337,7 @@ TEST_F(SourceBrowserWindowTest, ShowingTwicePostsOneUpdate)
     EXPECT_EQ(window->postedUpdates(), 1);
     parent->show();
     window->show();
-    QTRY_VERIFY(window->isReady());
+    EXPECT_TRUE(waitUntil([&] { return window->isReady(); }));
     EXPECT_EQ(window->postedUpdates(), 2);
 }
 
