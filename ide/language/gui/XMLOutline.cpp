@@ -163,11 +163,14 @@ void XMLOutlineListViewItem::setOpen(bool open)
 
 void OutlineWindow::addXMLNodes(QTreeWidgetItem *parent, const XMLNode *node, bool memoryMap)
 {
+    // A top-level row is built with its whole subtree before the list takes it: rows made in a
+    // shown list would each tell the view of every change.
+    QTreeWidget *const detached = nullptr;
     for (; node; node = node->nextSibling()) {
         switch (node->kind()) {
         case XMLNodeKind::Element: {
             const auto *element = static_cast<const XMLElement *>(node);
-            auto *row = parent ? new XMLOutlineListViewItem(parent, element) : new XMLOutlineListViewItem(m_list, element);
+            auto *row = parent ? new XMLOutlineListViewItem(parent, element) : new XMLOutlineListViewItem(detached, element);
             row->setPixmap(0, m_icons.icon(xmlOutlineIcon(XMLOutlineListViewItem::Element, row->name())));
             QMap<QString, QString> attributes;
             for (const XMLAttribute &attribute : element->attributes())
@@ -184,20 +187,26 @@ void OutlineWindow::addXMLNodes(QTreeWidgetItem *parent, const XMLNode *node, bo
                 row->start = memoryMapNumber(attributes.value(QStringLiteral("start")));
                 row->address = memoryMapNumber(attributes.value(QStringLiteral("address")));
             }
+            if (!parent)
+                m_list->addTopLevelItem(row);
             break;
         }
         case XMLNodeKind::Comment: {
             const auto *comment = static_cast<const XMLComment *>(node);
-            auto *row = parent ? new XMLOutlineListViewItem(parent, comment) : new XMLOutlineListViewItem(m_list, comment);
+            auto *row = parent ? new XMLOutlineListViewItem(parent, comment) : new XMLOutlineListViewItem(detached, comment);
             row->setPixmap(0, m_icons.icon(LanguageIcons::Comment));
+            if (!parent)
+                m_list->addTopLevelItem(row);
             break;
         }
         case XMLNodeKind::Data: {
             const auto *data = static_cast<const XMLData *>(node);
             if (utf8(data->value()).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified().isEmpty())
                 break;
-            auto *row = parent ? new XMLOutlineListViewItem(parent, data) : new XMLOutlineListViewItem(m_list, data);
+            auto *row = parent ? new XMLOutlineListViewItem(parent, data) : new XMLOutlineListViewItem(detached, data);
             row->setPixmap(0, m_icons.icon(LanguageIcons::Text));
+            if (!parent)
+                m_list->addTopLevelItem(row);
             break;
         }
         default:
