@@ -30,7 +30,7 @@ type ma
 until 10000 $nav rowText main
 print $nav rowText
 select source-browser-class-view main()
-shot source-navigator @main
+shot source-navigator-ide @main
 key Return
 until 10000 $editor windowTitle main.c
 print $editor statusText
