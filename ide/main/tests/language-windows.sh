@@ -4,7 +4,8 @@
 # indexed" in its log) under its headings, typing "ma" in its search box leaves main, Return on
 # the row opens main.c at main's definition; the outline window then shows main.c's structure,
 # follows the caret, and Return on a function row puts the caret on that function's line. Find
-# Symbol lists the navigator's symbols and goes to the one chosen.
+# Symbol lists the navigator's symbols and goes to the one chosen; closing the solution empties the
+# navigator.
 # Usage: language-windows.sh <kestrum> <source directory> [screenshot directory]
 set -eu
 kestrum=$1
@@ -56,6 +57,10 @@ key Ctrl+End
 until 10000 $outline boldText main
 print $outline boldText
 shot outline-c @main
+call @main closeSolution
+until 10000 $nav state 0
+print $nav state
+print $nav rowText
 close
 STEPS
 TARVEX_GUI_STEPS="$work/lang.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
@@ -82,4 +87,6 @@ has '$code-edit.statusText=Ln 3 Col 5' || fail "Find Symbol did not go to puts"
 has '$code-edit.statusText=Ln 4 Col 5' || fail "the outline's row did not move the caret to printf"
 has 'GotoSymbolDialog.stateMessage=No match' || fail "Find Symbol does not read the index"
 has '$ide_outline_window.boldText=main (void)' || fail "the outline did not follow the caret into main"
+# Closing the solution empties the navigator before its service goes.
+has '$ide_source_navigator.state=0' || fail "the navigator kept its index after the solution closed"
 echo "language-windows: ok"
