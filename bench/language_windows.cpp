@@ -2,6 +2,7 @@
 // less), the outline of a 2 MB memory map rebuilt from its editor (goal 300 ms or less), and the
 // source navigator filling 10,000 rows from its index and narrowing them (goal 200 ms or less).
 // Run by hand, offscreen; each figure the fastest, mean and slowest of several runs.
+#include "core/FilePath.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/kest/KestLanguageHost.h"
 #include "ide/language/gui/COutline.h"
@@ -153,6 +154,13 @@ int main(int argc, char **argv)
     holder.resize(400, 800);
     auto *window = new OutlineWindow(QStringLiteral("Code O&utline"), QPixmap(), QStringLiteral("OutlineWindow"), &holder,
                                      QStringLiteral("outline"));
+    auto *source_editor = new CodeEdit(&holder);
+    source_editor->setFileName(FilePath(QStringLiteral("/bench/source.c")), true);
+    source_editor->setText(source.lines.join(QLatin1Char('\n')));
+    holder.show();
+    window->setEditor(source_editor);
+    report("  the outline window's rebuild of the editor, the documentation preview included",
+           timeRuns(5, [&] { window->refresh(); }), 150);
     auto *editor = new CodeEdit(&holder);
     editor->setFileName(FilePath(QStringLiteral("/bench/map.xml")), true);
     const QString map = memoryMap();
