@@ -17,6 +17,8 @@ kxp="$work/ide/helloc.kxp"
 editor='$code-edit'
 nav='$ide_source_navigator'
 outline='$ide_outline_window'
+map="$(cd "$(dirname "$kestrum")/.." && pwd)/targets/msp430/MSP430F149.xml"
+[ -f "$map" ] || fail "no shipped device map at $map"
 
 cat >"$work/lang.steps" <<STEPS
 until 30000 @main windowTitle HelloC
@@ -57,6 +59,9 @@ key Ctrl+End
 until 10000 $outline boldText main
 print $outline boldText
 shot outline-c @main
+drop @main $map
+until 20000 $outline rowText Root name="MSP430F149"
+print $outline boldText
 call @main closeSolution
 until 10000 $nav state 0
 print $nav state
@@ -87,6 +92,8 @@ has '$code-edit.statusText=Ln 3 Col 5' || fail "Find Symbol did not go to puts"
 has '$code-edit.statusText=Ln 4 Col 5' || fail "the outline's row did not move the caret to printf"
 has 'GotoSymbolDialog.stateMessage=No match' || fail "Find Symbol does not read the index"
 has '$ide_outline_window.boldText=main (void)' || fail "the outline did not follow the caret into main"
+# A shipped device map is outlined as the memory map it is, its root row first.
+grep -q '^\$ide_outline_window.boldText=Root name="MSP430F149"' "$out" || fail "the device map's outline: $(grep boldText "$out")"
 # Closing the solution empties the navigator before its service goes.
 has '$ide_source_navigator.state=0' || fail "the navigator kept its index after the solution closed"
 echo "language-windows: ok"
