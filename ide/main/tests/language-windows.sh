@@ -4,8 +4,8 @@
 # indexed" in its log) under its headings, typing "ma" in its search box leaves main, Return on
 # the row opens main.c at main's definition; the outline window then shows main.c's structure,
 # follows the caret, and Return on a function row puts the caret on that function's line. Find
-# Symbol lists the navigator's symbols and goes to the one chosen; closing the solution empties the
-# navigator.
+# Symbol lists the navigator's symbols and goes to the one chosen; a shipped device map dropped on
+# the window is outlined from its root row; closing the solution empties the navigator.
 # Usage: language-windows.sh <kestrum> <source directory> [screenshot directory]
 set -eu
 kestrum=$1

@@ -136,6 +136,11 @@ TEST_F(SourceBrowserWindowTest, HelloCIsListedUnderItsHeadingAndRowsLeadToTheirP
     EXPECT_TRUE(window->isReady());
     EXPECT_FALSE(window->isBusy());
     EXPECT_EQ(window->rowText(), QStringLiteral("Functions\n  main()\n  printf(const char *, ...)\n  puts(const char *)"));
+    QSet<QString> usrs;
+    for (QTreeWidgetItemIterator it(window->listView()); *it; ++it)
+        if (!(*it)->text(1).isEmpty())
+            usrs.insert((*it)->text(1));
+    EXPECT_EQ(usrs, oracleUsrs(helloc, {helloc + QStringLiteral("/main.c")}));
     // Shown when the filter hides every row.
     EXPECT_EQ(window->listView()->emptyText(), QStringLiteral("No matches"));
     EXPECT_TRUE(window->refreshAction()->isEnabled());
