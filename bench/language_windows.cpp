@@ -1,10 +1,12 @@
 // The language windows: the C outline of a 20,000-line source with its parse (goal 150 ms or
 // less), the outline of a 2 MB memory map rebuilt from its editor (goal 300 ms or less), and the
-// source navigator filling 10,000 rows from its index and narrowing them (goal 200 ms or less).
+// source navigator filling 10,000 rows from its index and narrowing them (goal 200 ms or less), and
+// its index of 200 files beside the same libclang work done bare (goal: 5 % more at most).
 // Run by hand, offscreen; each figure the fastest, mean and slowest of several runs.
 #include "core/FilePath.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/kest/KestLanguageHost.h"
+#include "ide/language/ClangDLL.h"
 #include "ide/language/gui/COutline.h"
 #include "ide/language/gui/OutlineWindow.h"
 #include "ide/language/gui/SourceBrowserWindow.h"
@@ -14,6 +16,8 @@
 #include "kit/SearchBox.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -41,10 +45,13 @@ Figures timeRuns(int runs, const std::function<void()> &run)
     return figures;
 }
 
+// A goal of 0: a figure compared with another, not with a goal of its own.
 void report(const char *what, const Figures &figures, int goal)
 {
-    std::printf("%s: %.1f ms fastest, %.1f mean, %.1f slowest (goal <= %d)\n", what, figures.fastest, figures.mean,
-                figures.slowest, goal);
+    std::printf("%s: %.1f ms fastest, %.1f mean, %.1f slowest", what, figures.fastest, figures.mean, figures.slowest);
+    if (goal > 0)
+        std::printf(" (goal <= %d)", goal);
+    std::printf("\n");
 }
 
 class Lines : public OpenDocumentLines {
@@ -123,6 +130,23 @@ private:
     DeclarationRecord m_record;
 };
 
+// Files of a project on disk, parsed with their directory.
+class ProjectFiles : public QObject, public KestLanguageHost {
+public:
+    ProjectFiles(QObject *parent, QString directory, QStringList files)
+        : QObject(parent), directory(std::move(directory)), files(std::move(files))
+    {
+        setObjectName(QLatin1String(hostObjectName));
+    }
+    QStringList indexableSourceFiles() override { return files; }
+    QStringList compilerArguments(const FilePath &file) override
+    {
+        return {QStringLiteral("-working-directory=") + directory, file.path()};
+    }
+    QString directory;
+    QStringList files;
+};
+
 class OneFile : public QObject, public KestLanguageHost {
 public:
     explicit OneFile(QObject *parent) : QObject(parent) { setObjectName(QLatin1String(hostObjectName)); }
@@ -192,6 +216,56 @@ int main(int argc, char **argv)
         navigator->searchBox()->lineEdit()->clear();
     });
     report("  narrow to \"symbol_12\" and back", filter, 200);
+    setClangService(nullptr);
+
+    // 200 files indexed by the navigator against the same parses and walks done bare.
+    QTemporaryDir directory;
+    QStringList files;
+    QString header;
+    for (int i = 0; i < 200; ++i) {
+        header += QStringLiteral("int shared_%1(int x);\n").arg(i);
+        files << directory.filePath(QStringLiteral("file_%1.c").arg(i));
+        QFile file(files.last());
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(QStringLiteral("#include \"shared.h\"\ntypedef unsigned type_%1;\nstatic int counter_%1;\n"
+                                  "int shared_%1(int x)\n{\n    return x + counter_%1;\n}\n")
+                       .arg(i)
+                       .toUtf8());
+    }
+    {
+        QFile file(directory.filePath(QStringLiteral("shared.h")));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(header.toUtf8());
+    }
+    ClangDLL libclang(defaultClangLibraryPath());
+    const Figures bare = timeRuns(3, [&] {
+        for (const QString &file : files) {
+            const uint32_t unit = libclang.parseTranslationUnit(
+                0, nullptr, 0, {QStringLiteral("-working-directory=") + directory.path(), file}, true, false);
+            libclang.collectDiagnostics(unit);
+            while (libclang.nextDiagnostic()) {
+            }
+            libclang.collectDeclarations(unit, false);
+            while (libclang.nextDeclaration()) {
+            }
+            libclang.disposeTranslationUnit(unit);
+        }
+    });
+    setClangService(&libclang);
+    QWidget project;
+    new ProjectFiles(&project, directory.path(), files);
+    auto *indexer = new SourceBrowserWindow(QStringLiteral("Source &Navigator"), QPixmap(),
+                                            QStringLiteral("SourceNavigatorWindow"), &project, QStringLiteral("indexer"));
+    const Figures indexed = timeRuns(3, [&] {
+        indexer->invalidate();
+        indexer->update();
+    });
+    std::printf("200 files through libclang in process:\n");
+    report("  bare parses and walks", bare, 0);
+    report("  the navigator's index", indexed, 0);
+    std::printf("  overhead %.1f %% on the fastest runs (goal <= 5 %%)\n", (indexed.fastest / bare.fastest - 1) * 100);
     setClangService(nullptr);
     return 0;
 }
