@@ -395,6 +395,9 @@ signals:
     void buildConfigurationsEdited();
     // The cached object-file view of the active executable is gone; ask again for a new one.
     void activeExecutableDropped();
+    // After each update of the commands: the code editor the window works with (the active
+    // widget's when it is one, else the active code editor; null when none). The outline follows it.
+    void activeCodeEditShown(CodeEdit *editor);
 
 public slots:
     void showAllToolbars();

@@ -107,7 +107,10 @@ void SessionController::setSolutionWindows(std::unique_ptr<SolutionWindows> wind
 }
 
 ProjectExplorer *SessionController::projectExplorer() { return solutionWindows->projectExplorer(*this); }
-bool SessionController::sourceBrowserParsing() const { return solutionWindows->sourceBrowserParsing(); }
+bool SessionController::sourceBrowserParsing() const
+{
+    return solutionWindows->sourceBrowserParsing() || (sourceBrowserParse && sourceBrowserParse());
+}
 bool SessionController::referencesSearching() const
 {
     return solutionWindows->referencesSearching() || (referencesSearch && referencesSearch());

@@ -363,6 +363,7 @@ void KestWindow::updateGUI(QWidget *w)
     if (redoButton)
         redoButton->setEnabled(activeCode && activeCode->commandEnabled(42));
     disableUnbuiltCommands();
+    emit activeCodeEditShown(code ? code : editorControl->activeCodeEdit(true));
 }
 
 void KestWindow::setDisplayEnabled(bool enabled)

@@ -143,6 +143,8 @@ public:
     bool referencesSearching() const;
     // The references window's answer, asked besides the flavour's windows; none by default.
     void setReferencesSearch(std::function<bool()> searching) { referencesSearch = std::move(searching); }
+    // The source navigator's answer whether it indexes, asked besides the flavour's windows.
+    void setSourceBrowserParse(std::function<bool()> parsing) { sourceBrowserParse = std::move(parsing); }
 
     void chooseSolution();
     void reloadSolution();
@@ -190,6 +192,7 @@ private:
     ShellContext services;
     std::unique_ptr<SolutionWindows> solutionWindows;
     std::function<bool()> referencesSearch;
+    std::function<bool()> sourceBrowserParse;
     QString currentSolutionPath;
     // The editors whose own save question was just answered "No", while a close goes on.
     QSet<Edit *> declinedEdits;

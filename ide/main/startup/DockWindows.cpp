@@ -33,6 +33,9 @@
 #include "ide/windows/HistoryWindow.h"
 #include "ide/windows/ReferencesWindow.h"
 #include "ide/main/startup/KestWindowLanguageHost.h"
+#include "ide/language/gui/OutlineWindow.h"
+#include "ide/language/gui/SourceBrowserWindow.h"
+#include "ide/shell/OutputPages.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/packages/gui/DownloadsWindow.h"
@@ -263,6 +266,52 @@ KestDockWindow *createReferencesWindow(const DockWindowRow &row, KestWindow *win
     QObject::connect(window, &KestWindow::solutionClosed, references, &ReferencesWindow::refreshIndexerState,
                      Qt::QueuedConnection);
     return references;
+}
+
+// The source navigator indexes the active project through the language host's files and the
+// clang service; its log is an Output page, Find References goes to the References window, the
+// editors and the goto-symbol chooser read it, and a solution may not close while it indexes.
+KestDockWindow *createSourceNavigator(const DockWindowRow &row, KestWindow *window)
+{
+    SourceBrowserContext context;
+    context.addOutputLog = [window](QWidget *log, const QString &title) { window->addOutputLog(log, title); };
+    context.showOutputLog = [window](const QString &title) {
+        if (OutputPages *output = outputPagesOf(window)) {
+            output->showLog(title);
+            if (auto *widget = dynamic_cast<QWidget *>(output))
+                window->showWindow(widget);
+        }
+    };
+    context.findReferences = [window](const QString &usr, const QString &name) {
+        if (auto *references = window->findChild<ReferencesWindow *>()) {
+            window->showWindow(references);
+            references->findReferences(nullptr, usr, name);
+        }
+    };
+    context.hasActiveProject = [window] { return window->activeProjectElement() != nullptr; };
+    auto *navigator = new TableDockWindow<SourceBrowserWindow>(row, window, QString::fromLatin1(row.objectName),
+                                                               std::move(context));
+    if (auto *host = window->findChild<KestWindowLanguageHost *>(QLatin1String(KestLanguageHost::hostObjectName),
+                                                                 Qt::FindDirectChildrenOnly))
+        host->setSourceNavigator(navigator);
+    QPointer<SourceBrowserWindow> watched(navigator);
+    window->sessionController().setSourceBrowserParse([watched] { return watched && watched->isBusy(); });
+    QObject::connect(window, &KestWindow::activeProjectSwitched, navigator, &SourceBrowserWindow::refresh);
+    QObject::connect(window, &KestWindow::solutionOpened, navigator, &SourceBrowserWindow::refresh,
+                     Qt::QueuedConnection);
+    return navigator;
+}
+
+// The outline window follows the editor the main window works with; its settings are the
+// environment's.
+KestDockWindow *createOutlineWindow(const DockWindowRow &row, KestWindow *window)
+{
+    ShellContext context;
+    context.settings = [] { return environmentSettings(); };
+    auto *outline = new TableDockWindow<OutlineWindow>(row, window, QString::fromLatin1(row.objectName),
+                                                       std::move(context));
+    QObject::connect(window, &KestWindow::activeCodeEditShown, outline, &OutlineWindow::setEditor);
+    return outline;
 }
 
 // The Output window at its row's sites, keeping its view in the environment's setting.
@@ -784,6 +833,10 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createDownloadsWindow(row, window);
         else if (key == QLatin1String("LatestNewsWindow"))
             dock = createNewsWindow(row, window);
+        else if (key == QLatin1String("SourceNavigatorWindow"))
+            dock = createSourceNavigator(row, window);
+        else if (key == QLatin1String("OutlineWindow"))
+            dock = createOutlineWindow(row, window);
         else if (key == QLatin1String("PendingChangesWindow"))
             dock = new TableDockWindow<PendingChangesWindow>(row, window, QString::fromLatin1(row.objectName));
         else

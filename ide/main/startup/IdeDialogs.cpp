@@ -22,6 +22,7 @@
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/windows/EnvironmentOptionsDialog.h"
+#include "ide/language/gui/SourceBrowserWindow.h"
 #include "ide/windows/GotoSymbolDialog.h"
 #include "ide/windows/KestPageSetupDialog.h"
 #include "ide/windows/PrintPreviewDialog.h"
@@ -32,8 +33,8 @@
 
 namespace {
 
-// The IDE has no source navigator yet: the chooser learns whether a solution is open, and that
-// it is not indexed.
+// Without a source navigator (a window made without its dock windows) the chooser learns whether
+// a solution is open, and that it is not indexed.
 class UnindexedSymbols : public SourceBrowserSymbols {
 public:
     bool projectLoaded() const override
@@ -65,7 +66,17 @@ std::unique_ptr<SourceControlOperationUi> IdeDialogs::createSourceControlOperati
 
 QWidget *IdeDialogs::createGotoSymbolPopup(QWidget *parent)
 {
-    return new GotoSymbolDialog(m_symbols.get(), parent, QStringLiteral("GotoSymbolDialog"), {}, true);
+    SourceBrowserSymbols *symbols = m_navigator ? m_navigator->symbolTable() : m_symbols.get();
+    auto *popup = new GotoSymbolDialog(symbols, parent, QStringLiteral("GotoSymbolDialog"), {}, true);
+    // The navigator's symbol table goes with the navigator.
+    if (m_navigator)
+        QObject::connect(m_navigator.data(), &QObject::destroyed, popup, &QObject::deleteLater);
+    return popup;
+}
+
+void IdeDialogs::setSourceNavigator(SourceBrowserWindow *navigator)
+{
+    m_navigator = navigator;
 }
 
 bool IdeDialogs::showQuickOpen(QWidget *anchor)

@@ -13,6 +13,7 @@ class FindFilesDialog;
 class IdePlaceSources;
 class KestWindow;
 class SourceBrowserSymbols;
+class SourceBrowserWindow;
 
 // It is also the editors' comparison dialog.
 class IdeDialogs : public ShellDialogs, public DiffDialogInterface {
@@ -21,6 +22,8 @@ public:
     ~IdeDialogs() override;
 
     QWidget *createGotoSymbolPopup(QWidget *parent) override;
+    // The chooser reads the source navigator's symbols once start-up has made it.
+    void setSourceNavigator(SourceBrowserWindow *navigator);
     // The source-control dialogs over the main window; compare and status queries go to the explorer.
     std::unique_ptr<SourceControlOperationUi> createSourceControlOperationUi(QWidget *parent, int code,
                                                                           ProjectExplorer &explorer) override;
@@ -52,6 +55,7 @@ public:
 private:
     KestWindow *m_window;
     std::unique_ptr<SourceBrowserSymbols> m_symbols;
+    QPointer<SourceBrowserWindow> m_navigator;
     // The places of the popups; asked anew whenever a place is listed.
     std::unique_ptr<IdePlaceSources> m_places;
     QPointer<FindFilesDialog> m_findInFiles;

@@ -25,6 +25,7 @@
 #include "ide/main/startup/IdeDialogs.h"
 #include "ide/main/startup/UpdateIcons.h"
 #include "ide/downloads/DownloadList.h"
+#include "ide/language/gui/SourceBrowserWindow.h"
 #include "ide/shell/BuildController.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "project/flavours/host/CLBuildSystem.h"
@@ -426,6 +427,7 @@ int ideMain(int argc, char **argv)
         bool withTargets = false;
         window = createFlavourWindow(parser, flavourProjects, windowProjects, withTargets);
         auto dialogSet = std::make_unique<IdeDialogs>(window.get());
+        IdeDialogs *windowDialogs = dialogSet.get();
         if (auto *flavour = dynamic_cast<KestrumWindow *>(window.get()))
             flavour->editorWindowSet().diff = dialogSet.get();
         window->setDialogs(std::move(dialogSet));
@@ -457,6 +459,8 @@ int ideMain(int argc, char **argv)
         createUpdateIcons(*window, packages, downloads);
         createDockWindows(window.get(), withTargets);
         installSourceControl(window.get(), sourceControlObject);
+        // The goto-symbol chooser reads the source navigator.
+        windowDialogs->setSourceNavigator(window->findChild<SourceBrowserWindow *>());
         // The Pending Changes window lists what the explorer learns and runs through it.
         if (auto *explorer = window->findChild<ProjectWindow *>()) {
             explorer->setPendingChanges(window->findChild<PendingChangesWindow *>());

@@ -5,6 +5,7 @@
 #include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/editor/kest/assist/CompletionRequest.h"
 #include "ide/language/ClangInterface.h"
+#include "ide/language/gui/SourceBrowserWindow.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestBuilder.h"
@@ -145,7 +146,33 @@ void KestWindowLanguageHost::locateBookmark(const Bookmark &diagnostic)
 
 KestLanguageHost::SourceBrowserState KestWindowLanguageHost::sourceBrowserState()
 {
+    if (m_navigator && m_navigator->isReady())
+        return Parsed;
     return m_window && m_window->sessionController().sourceBrowserParsing() ? Parsing : NoIndex;
+}
+
+void KestWindowLanguageHost::setSourceNavigator(SourceBrowserWindow *navigator)
+{
+    m_navigator = navigator;
+}
+
+bool KestWindowLanguageHost::goToSymbol(const QString &usr, const QString &name)
+{
+    if (!m_navigator || !m_navigator->isReady())
+        return false;
+    SBLocation place = m_navigator->locationByUSR(usr);
+    if (place.line < 0)
+        place = m_navigator->locationByName(name);
+    if (place.line < 0)
+        return false;
+    m_navigator->goToCursor(place, QStringLiteral("Definition"));
+    return true;
+}
+
+void KestWindowLanguageHost::showSourceBrowser()
+{
+    if (m_navigator && m_window)
+        m_window->showWindow(m_navigator);
 }
 
 void KestWindowLanguageHost::findReferences(KestCodeEdit *editor)
@@ -171,6 +198,9 @@ void KestWindowLanguageHost::stopClangService()
 {
     if (!m_service)
         return;
+    // The navigator's records and rows came from this service.
+    if (m_navigator)
+        m_navigator->invalidate();
     // The completion keeps its unit between requests; it goes with the service that issued it.
     CompletionRequest::disposeUnit(m_service);
     if (clangService() == m_service)

@@ -15,6 +15,7 @@ class KestWindow;
 class ProjectElement;
 class ProjectSystem;
 class ReferencesWindow;
+class SourceBrowserWindow;
 
 class KestWindowLanguageHost : public QObject, public KestLanguageHost {
     Q_OBJECT
@@ -38,6 +39,11 @@ public:
     // The search of the references window start-up hands in (none: Find References does nothing).
     void findReferences(KestCodeEdit *editor) override;
     void setReferencesWindow(ReferencesWindow *window);
+    // The source navigator, the editors' index of the project; it forgets what it holds before
+    // the service it indexed with goes.
+    void setSourceNavigator(SourceBrowserWindow *navigator);
+    bool goToSymbol(const QString &usr, const QString &name) override;
+    void showSourceBrowser() override;
 
     // The project element that shows the file in the open solution, null when none.
     ProjectElement *elementOf(const FilePath &file) const;
@@ -62,4 +68,5 @@ private:
     QPointer<ProjectSystem> m_projects;
     ClangInterface *m_service = nullptr;
     QPointer<ReferencesWindow> m_references;
+    QPointer<SourceBrowserWindow> m_navigator;
 };

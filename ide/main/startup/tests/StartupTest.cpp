@@ -34,6 +34,8 @@
 #include "target/gui/MSP430KestrumWindow.h"
 #include "debugger/ObjectFileInterface.h"
 #include "ide/shell/KestToolHost.h"
+#include "ide/language/gui/OutlineWindow.h"
+#include "ide/language/gui/SourceBrowserWindow.h"
 #include "ide/shell/FileFilterRegistry.h"
 #include "project/flavours/native/VobjDiagnosticParser.h"
 #include "project/model/FileType.h"
@@ -192,6 +194,54 @@ TEST_F(StartupWindowTest, TheTableMakesFortyNineToolWindowsUnderTheirNames)
     // Each window brings its four commands.
     EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("ToggleWatch3Window")));
     EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("FocusTargetsWindow")));
+}
+
+TEST_F(StartupWindowTest, TheLanguageWindowsTakeTheirRowsAndFollowTheWindow)
+{
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    env = std::make_unique<KitSettings>();
+    window = std::make_unique<KestrumWindow>();
+    new KestWindowLanguageHost(window.get(), nullptr);
+    docks = createDockWindows(window.get(), true);
+    auto *navigator = window->findChild<SourceBrowserWindow *>(QStringLiteral("$ide_source_navigator"));
+    auto *outline = window->findChild<OutlineWindow *>(QStringLiteral("$ide_outline_window"));
+    ASSERT_TRUE(navigator);
+    ASSERT_TRUE(outline);
+    // Their rows' keys, titles and sites.
+    EXPECT_EQ(navigator->commandId(), QStringLiteral("SourceNavigatorWindow"));
+    EXPECT_EQ(navigator->title(), QStringLiteral("Source Navigator"));
+    EXPECT_EQ(navigator->defaultDockSite(QStringLiteral("Standard")), QStringLiteral("*DockRightTop"));
+    EXPECT_EQ(navigator->defaultDockSite(QStringLiteral("Debug")), QStringLiteral("DockRightTop"));
+    EXPECT_EQ(outline->commandId(), QStringLiteral("OutlineWindow"));
+    EXPECT_EQ(outline->defaultDockSite(QStringLiteral("Standard")), QStringLiteral("*DockRightTop"));
+    // The outline's view commands are the command set's; its strip is the description's.
+    EXPECT_TRUE(GUIBuilder::findCommand(QStringLiteral("OutlineWindowStructureView"))->isChecked());
+    // The main window's Refresh and Stop of the navigator.
+    EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("SourceBrowserRefresh")));
+    EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("SourceBrowserStop")));
+    // Without a solution nothing is indexed, and the solution may close.
+    navigator->update();
+    EXPECT_EQ(navigator->state(), SourceBrowserWindow::NotIndexed);
+    EXPECT_FALSE(window->sessionController().sourceBrowserParsing());
+    // The outline follows the editor the window reports after each update.
+    window->show();
+    outline->show();
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("probe.c"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("int probe(void) { return 0; }\n");
+    }
+    auto *editor = new CodeEdit(window.get());
+    ASSERT_TRUE(editor->load(FilePath(path)));
+    emit window->activeCodeEditShown(editor);
+    EXPECT_EQ(outline->editor(), editor);
+    EXPECT_EQ(outline->rowText(), QStringLiteral("probe (void)"));
+    emit window->activeCodeEditShown(nullptr);
+    EXPECT_EQ(outline->editor(), nullptr);
 }
 
 TEST_F(StartupWindowTest, TheHistoryWindowsShowTheWindowsHistoriesAndTheErrorListItsDiagnostics)

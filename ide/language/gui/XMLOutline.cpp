@@ -1,0 +1,216 @@
+#include "ide/language/gui/XMLOutline.h"
+
+#include "core/XMLNode.h"
+
+#include <QMap>
+
+#include <cstdlib>
+
+namespace {
+
+QString utf8(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// The text's lines joined by blanks, empty ones dropped, white space simplified.
+QString oneLine(const QString &text)
+{
+    QStringList kept;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            kept << line;
+    return kept.join(QLatin1Char(' ')).simplified();
+}
+
+} // namespace
+
+LanguageIcons::Icon xmlOutlineIcon(int kind, const QString &name)
+{
+    if (kind == XMLOutlineListViewItem::Comment)
+        return LanguageIcons::Comment;
+    if (kind == XMLOutlineListViewItem::Text)
+        return LanguageIcons::Text;
+    if (kind != XMLOutlineListViewItem::Element)
+        return LanguageIcons::Element;
+    if (name.size() == 2 && name[0] == QLatin1Char('h') && name[1] >= QLatin1Char('1') && name[1] <= QLatin1Char('7'))
+        return LanguageIcons::Heading;
+    const struct {
+        const char *tag;
+        LanguageIcons::Icon icon;
+    } tags[] = {{"table", LanguageIcons::Table},    {"tr", LanguageIcons::TableRow},
+                {"th", LanguageIcons::TableRow},    {"td", LanguageIcons::TableCell},
+                {"img", LanguageIcons::Picture},    {"p", LanguageIcons::Paragraph},
+                {"a", LanguageIcons::Link},         {"li", LanguageIcons::Bullet},
+                {"ul", LanguageIcons::BulletList},  {"ol", LanguageIcons::NumberedList},
+                {"b", LanguageIcons::Bold},         {"strong", LanguageIcons::Bold},
+                {"u", LanguageIcons::Underline},    {"i", LanguageIcons::Italic},
+                {"pre", LanguageIcons::Preformatted}};
+    for (const auto &entry : tags)
+        if (name == QLatin1String(entry.tag))
+            return entry.icon;
+    return LanguageIcons::Element;
+}
+
+unsigned memoryMapNumber(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return unsigned(std::strtoul(bytes.constData(), nullptr, 0));
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidget *parent, const XMLComment *comment)
+    : OutlineListViewItem(parent, comment->line())
+{
+    initComment(comment);
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLComment *comment)
+    : OutlineListViewItem(parent, comment->line())
+{
+    initComment(comment);
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidget *parent, const XMLData *data)
+    : OutlineListViewItem(parent, data->line())
+{
+    initData(data);
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLData *data)
+    : OutlineListViewItem(parent, data->line())
+{
+    initData(data);
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidget *parent, const XMLElement *element)
+    : OutlineListViewItem(parent, element->line())
+{
+    initElement(element);
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLElement *element)
+    : OutlineListViewItem(parent, element->line())
+{
+    initElement(element);
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(XMLOutlineListViewItem *parent, const QString &text,
+                                               const XMLElement *element)
+    : OutlineListViewItem(parent, element->line()), m_kind(Attribute), m_name(text)
+{
+    diagramTop = parent->diagramTop;
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    setHighlight(0, int(equals < 0 ? text.size() : equals), QColor(0, 128, 0));
+}
+
+void XMLOutlineListViewItem::initComment(const XMLComment *comment)
+{
+    m_kind = Comment;
+    m_name = oneLine(utf8(comment->value())).left(100);
+}
+
+void XMLOutlineListViewItem::initData(const XMLData *data)
+{
+    m_kind = Text;
+    m_name = utf8(data->value()).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+}
+
+void XMLOutlineListViewItem::initElement(const XMLElement *element)
+{
+    m_kind = Element;
+    m_name = utf8(element->value());
+    setHighlight(0, int(m_name.size()), QColor(255, 0, 0));
+    for (const XMLAttribute &attribute : element->attributes())
+        m_summary += QLatin1Char(' ') + utf8(attribute.name) + QStringLiteral("=\"") + utf8(attribute.value) +
+                     QLatin1Char('"');
+    appendContent(m_summary, 100, element->firstChild());
+    m_summary = m_summary.simplified();
+}
+
+void XMLOutlineListViewItem::appendContent(QString &text, int limit, const XMLNode *node)
+{
+    for (; node; node = node->nextSibling()) {
+        if (text.size() >= limit)
+            return;
+        if (node->kind() == XMLNodeKind::Data)
+            text += QLatin1Char(' ') + oneLine(utf8(node->value()));
+        else if (node->isElement())
+            appendContent(text, limit, node->firstChild());
+    }
+}
+
+QVariant XMLOutlineListViewItem::data(int column, int role) const
+{
+    if (role == Qt::DisplayRole && column == 0)
+        return m_kind == Element && !isExpanded() && !m_summary.isEmpty() ? m_name + QLatin1Char(' ') + m_summary
+                                                                          : m_name;
+    return OutlineListViewItem::data(column, role);
+}
+
+QColor XMLOutlineListViewItem::textColor(int column) const
+{
+    if (m_kind == Comment || m_kind == Attribute)
+        return QColor(128, 128, 128);
+    return OutlineListViewItem::textColor(column);
+}
+
+void XMLOutlineListViewItem::setOpen(bool open)
+{
+    OutlineListViewItem::setOpen(open);
+    // The shown text changes with the state.
+    emitDataChanged();
+}
+
+void OutlineWindow::addXMLNodes(QTreeWidgetItem *parent, const XMLNode *node, bool memoryMap)
+{
+    // A top-level row is built with its whole subtree before the list takes it: rows made in a
+    // shown list would each tell the view of every change.
+    QTreeWidget *const detached = nullptr;
+    for (; node; node = node->nextSibling()) {
+        switch (node->kind()) {
+        case XMLNodeKind::Element: {
+            const auto *element = static_cast<const XMLElement *>(node);
+            auto *row = parent ? new XMLOutlineListViewItem(parent, element) : new XMLOutlineListViewItem(detached, element);
+            row->setPixmap(0, m_icons.icon(xmlOutlineIcon(XMLOutlineListViewItem::Element, row->name())));
+            QMap<QString, QString> attributes;
+            for (const XMLAttribute &attribute : element->attributes())
+                attributes.insert(utf8(attribute.name), utf8(attribute.value));
+            for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
+                auto *attributeRow = new XMLOutlineListViewItem(row, it.key() + QLatin1Char('=') + it.value(), element);
+                attributeRow->setPixmap(0, m_icons.icon(LanguageIcons::Element));
+            }
+            addXMLNodes(row, element->firstChild(), memoryMap);
+            if (memoryMap) {
+                row->mapName = attributes.value(QStringLiteral("name"));
+                row->access = attributes.value(QStringLiteral("access"));
+                row->size = memoryMapNumber(attributes.value(QStringLiteral("size")));
+                row->start = memoryMapNumber(attributes.value(QStringLiteral("start")));
+                row->address = memoryMapNumber(attributes.value(QStringLiteral("address")));
+            }
+            if (!parent)
+                m_list->addTopLevelItem(row);
+            break;
+        }
+        case XMLNodeKind::Comment: {
+            const auto *comment = static_cast<const XMLComment *>(node);
+            auto *row = parent ? new XMLOutlineListViewItem(parent, comment) : new XMLOutlineListViewItem(detached, comment);
+            row->setPixmap(0, m_icons.icon(LanguageIcons::Comment));
+            if (!parent)
+                m_list->addTopLevelItem(row);
+            break;
+        }
+        case XMLNodeKind::Data: {
+            const auto *data = static_cast<const XMLData *>(node);
+            if (utf8(data->value()).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified().isEmpty())
+                break;
+            auto *row = parent ? new XMLOutlineListViewItem(parent, data) : new XMLOutlineListViewItem(detached, data);
+            row->setPixmap(0, m_icons.icon(LanguageIcons::Text));
+            if (!parent)
+                m_list->addTopLevelItem(row);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}

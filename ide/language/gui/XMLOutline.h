@@ -1,0 +1,57 @@
+// The XML outline: one row per element, attribute, comment and non-blank text of an XML
+// document, as the outline window's structure list shows it. A closed element row reads its tag
+// and a one-line summary of its attributes and text; an open one its tag alone. In memory-map
+// mode element rows also carry the values the register datasheet lays out from.
+#pragma once
+
+#include "ide/language/gui/OutlineWindow.h"
+
+class XMLComment;
+class XMLData;
+class XMLElement;
+class XMLNode;
+
+class XMLOutlineListViewItem : public OutlineListViewItem {
+public:
+    enum Kind { Comment = 0, Text = 1, Element = 2, Attribute = 3 };
+
+    XMLOutlineListViewItem(QTreeWidget *parent, const XMLComment *comment);
+    XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLComment *comment);
+    XMLOutlineListViewItem(QTreeWidget *parent, const XMLData *data);
+    XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLData *data);
+    XMLOutlineListViewItem(QTreeWidget *parent, const XMLElement *element);
+    XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLElement *element);
+    XMLOutlineListViewItem(XMLOutlineListViewItem *parent, const QString &text, const XMLElement *element);
+
+    int kind() const { return m_kind; }
+    QString name() const override { return m_name; }
+    QString summary() const { return m_summary; }
+    // The column's text: the name when open, else the name and the summary.
+    QVariant data(int column, int role) const override;
+    QColor textColor(int column) const override;
+    void setOpen(bool open) override;
+    // Text content appended to the summary until it reaches the limit.
+    static void appendContent(QString &text, int limit, const XMLNode *node);
+
+    QString mapName;
+    QString access;
+    unsigned size = 0;
+    unsigned start = 0;
+    unsigned address = 0;
+    int diagramTop = -1;
+
+private:
+    void initComment(const XMLComment *comment);
+    void initData(const XMLData *data);
+    void initElement(const XMLElement *element);
+
+    int m_kind = Element;
+    QString m_name;
+    QString m_summary;
+};
+
+// The icon of a row: by kind, then by the element's exact tag.
+LanguageIcons::Icon xmlOutlineIcon(int kind, const QString &name);
+// A number as C's strtoul with base 0 reads it: decimal, "0x" hexadecimal, leading "0" octal; 0
+// for no number.
+unsigned memoryMapNumber(const QString &text);
