@@ -3,7 +3,7 @@
 //   page N | key KEYS | modal KEYS | type TEXT | click NAME | call NAME SLOT | hover NAME |
 //   popup NAME | drop NAME FILE | wait MS | shot FILE [NAME] | close | quit |
 //   print NAME PROPERTY | until MS NAME PROPERTY TEXT | focus NAME | later STEP |
-//   set NAME PROPERTY VALUE | rows NAME | select NAME PATH
+//   set NAME PROPERTY VALUE | rows NAME | select NAME PATH | hold KEYS
 // NAME is a widget's object name ("@modal": the modal box shown, "@main": the main window,
 // "@focus": the focus widget; "OUTER>INNER": the widget INNER inside the widget OUTER; "NAME^": the
 // parent of NAME, which reaches the one window of several that share a name through a child of
@@ -17,7 +17,9 @@
 // a modal dialog) from the event loop, and the steps after it answer the dialog as after "modal".
 // "set" writes a property; "rows" prints each row of a tree as "NAME.row=PATH" (PATH the
 // column-0 texts from the top joined with "/", then " [x]" or " [ ]" for a check row and
-// " (disabled)"); "select" makes the first row whose path ends with PATH current.
+// " (disabled)"); "select" makes the first row whose path ends with PATH current. "hold" sends
+// KEYS between a press and a release of the Control key itself, as typing them with Control
+// held down does ("key" sends only the combinations).
 #pragma once
 
 #include <functional>

@@ -735,6 +735,9 @@ public slots:
     void findPrev();
     void findNextSelected();
     void findPrevSelected();
+    // The Find command: the incremental find bar while Control is held (its shortcut pressed),
+    // otherwise the find dialog (its menu entry chosen).
+    void find();
     void findDialog();
     void replace();
     void replaceNext();

@@ -321,6 +321,7 @@ public:
     QWidget *mainWidget() const override { return const_cast<KestWindow *>(this); }
     QString currentPerspective() const override { return eventState.perspective; }
     QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
+    bool controlKeyHeld() const override { return eventState.controlKeyHeld; }
     bool openTextFile(const QString &path, QWidget *group) override;
     bool quickViewFile(const QString &path) override;
     CodeEdit *newTextEditor(const QString &pattern) override;
