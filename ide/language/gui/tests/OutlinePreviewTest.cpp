@@ -4,6 +4,7 @@
 #include "ide/language/gui/tests/LanguageGuiTestApp.h"
 
 #include "ide/help/docgen/DocGenOutline.h"
+#include "kit/OfflineTextDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,5 +61,14 @@ TEST(OutlinePreview, ThePageFollowsTheFileName)
         EXPECT_TRUE(page.html.contains(QLatin1String(c.contains))) << c.name << ": " << page.html.toStdString();
         EXPECT_EQ(datasheet.diagrams().size(), c.kind == Kind::Datasheet ? 1u : 0u) << c.name;
         EXPECT_EQ(outline.topLevelItems().empty(), QLatin1String(c.name) != QLatin1String("guide.dg")) << c.name;
+        if (QLatin1String(c.name) == QLatin1String("guide.dg")) {
+            // Shown as a page: only the document's own text, none of the head's declarations.
+            OfflineTextDocument shown;
+            shown.setHtml(page.html);
+            const QString text = shown.toPlainText();
+            EXPECT_TRUE(text.contains(QLatin1String("Text."))) << text.toStdString();
+            for (const char *hidden : {"ENTITY", "DocGen document", "Written by", "default.css"})
+                EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden;
+        }
     }
 }
