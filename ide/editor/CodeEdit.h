@@ -328,6 +328,10 @@ signals:
     void textCopied(const QString &text);
 
 protected:
+    // Every tool tip of the editors goes through here: the text at the position (widget
+    // coordinates), kept while the pointer stays in the area; an empty text hides the tip.
+    void showTip(const QPoint &position, const QRect &area, const QString &text);
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
