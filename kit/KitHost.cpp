@@ -79,3 +79,9 @@ bool kitShowExternalUrl(const QObject *from, const QString &url)
         return host->externalBrowserShowURL(text);
     return openUrl(text);
 }
+
+bool kitControlKeyHeld(const QObject *from)
+{
+    const KitHost *host = kitHostOf(from);
+    return host && host->controlKeyHeld();
+}

@@ -31,6 +31,9 @@ public:
     // Activates the main window's back (or forward) command, as its menu entry would; a
     // disabled command does nothing.
     virtual void activateNavigationCommand(bool forward) { (void)forward; }
+    // Whether the Control key is down, as the window's application-wide key filter saw it, so
+    // a command can tell its shortcut pressed with Control from its menu entry chosen.
+    virtual bool controlKeyHeld() const { return false; }
 
     // Set while the main window restores a layout: tool bars and window groups then write none
     // of their perspective settings.
@@ -89,6 +92,8 @@ QIcon kitWindowIcon(const QObject *from);
 bool kitRunFindDialog(QWidget *view, FindInterface *finder);
 // The host's flag (see KitHost); false without a host.
 bool perspectiveRecordingSuspended(const QObject *from);
+// The host's Control key state (see KitHost); false without a host.
+bool kitControlKeyHeld(const QObject *from);
 
 // Links in shown text may come from the network; only web and mail links may leave the
 // program, since the desktop's opener would also run local files and launchers.

@@ -135,6 +135,23 @@ void sendKeys(QWidget *main, const QKeySequence &keys)
     }
 }
 
+// The keys typed with the Control key held down, as a keyboard sends them: the press of
+// Control itself first and its release last, for what watches the key and not the modifier.
+void holdControlAndSendKeys(QWidget *main, const QKeySequence &keys)
+{
+    auto control = [main](QEvent::Type type) {
+        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : keyTarget(main);
+        if (!target)
+            target = QApplication::activeModalWidget();
+        QKeyEvent event(type, Qt::Key_Control, type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier);
+        if (target)
+            QApplication::sendEvent(target, &event);
+    };
+    control(QEvent::KeyPress);
+    sendKeys(main, keys);
+    control(QEvent::KeyRelease);
+}
+
 // Enter, move and drop of the file's URL at the widget's centre; false when the widget
 // refuses the drag or the drop.
 bool dropFile(QWidget *w, const QString &file)
@@ -260,6 +277,8 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             runner->showPage(arg.toInt());
         } else if (verb == QLatin1String("key")) {
             sendKeys(runner->main, QKeySequence(arg));
+        } else if (verb == QLatin1String("hold")) {
+            holdControlAndSendKeys(runner->main, QKeySequence(arg));
         } else if (verb == QLatin1String("modal")) {
             // The keys open a modal dialog, whose own event loop runs the steps that follow:
             // they are sent from the event loop, and the steps go on at once.

@@ -3,7 +3,7 @@
 //   page N | key KEYS | modal KEYS | type TEXT | click NAME | call NAME SLOT | hover NAME |
 //   popup NAME | drop NAME FILE | wait MS | shot FILE [NAME] | close | quit |
 //   print NAME PROPERTY | until MS NAME PROPERTY TEXT | focus NAME | later STEP |
-//   set NAME PROPERTY VALUE | rows NAME | select NAME PATH | trigger COMMAND | drag FROM TO [control]
+//   set NAME PROPERTY VALUE | rows NAME | select NAME PATH | trigger COMMAND | drag FROM TO [control] | hold KEYS
 // NAME is a widget's object name ("@modal": the modal box shown, "@main": the main window,
 // "@focus": the focus widget; "OUTER>INNER": the widget INNER inside the widget OUTER; "NAME^": the
 // parent of NAME, which reaches the one window of several that share a name through a child of
@@ -22,6 +22,9 @@
 // "@action:COMMAND" names the command for "print" and "until" ("@action:EditCut enabled true").
 // "drag" presses on FROM, moves past the start-drag distance and releases over TO (a widget's centre, or the
 // global point "X,Y"), Control held from the move on with "control", as a user drags a window.
+// "hold" sends
+// KEYS between a press and a release of the Control key itself, as typing them with Control
+// held down does ("key" sends only the combinations).
 #pragma once
 
 #include <functional>

@@ -51,11 +51,48 @@ QStringList textEncodingChoices(bool includeDefault, bool withCategories)
     return list;
 }
 
+QString formattingStylesPath(const MacroSystem *macros)
+{
+    const QString path = QStringLiteral("$(KestDir)/bin/styles.xml");
+    return macros ? macros->expandGlobalMacros(path) : path;
+}
+
+bool loadFormattingStyles(EnvironmentSettings &settings, const QString &styleName, const QString &stylesPath)
+{
+    XMLDocument document;
+    if (!document.readFile(QFile::encodeName(stylesPath).constData()) || !document.rootElement())
+        return false;
+    const XMLElement *style = nullptr;
+    for (const XMLNode *node = document.rootElement()->firstChild(); node && !style; node = node->nextSibling()) {
+        if (!node->isElement())
+            continue;
+        const auto *element = static_cast<const XMLElement *>(node);
+        const char *name = element->attribute("name");
+        if (name && QString::fromUtf8(name) == styleName)
+            style = element;
+    }
+    if (!style)
+        return false;
+    static const QLatin1String prefix("Text Editor/Formatting/");
+    for (int id = 0; id < EnvironmentSettings::SettingCount; ++id) {
+        EnvironmentPropertyValue *value = settings.setting(id);
+        if (!value || !value->propertyClass() || !value->propertyClass()->name().startsWith(prefix))
+            continue;
+        const QByteArray attribute = value->propertyClass()->name().mid(prefix.size()).toUtf8();
+        const char *text = style->attribute(attribute.constData());
+        if (!text)
+            value->setToDefault();
+        else if (value->propertyClass()->type() == PropertyClass::Boolean)
+            value->setValue(qstrcmp(text, "true") == 0 ? QStringLiteral("Yes") : QStringLiteral("No"));
+        else
+            value->setValue(QString::fromUtf8(text));
+    }
+    return true;
+}
+
 QStringList formattingStyleNames()
 {
-    QString path = QStringLiteral("$(KestDir)/bin/styles.xml");
-    if (MacroSystem *macros = macroSystem())
-        path = macros->expandGlobalMacros(path);
+    const QString path = formattingStylesPath(macroSystem());
     XMLDocument document;
     if (!document.readFile(QFile::encodeName(path).constData()) || !document.rootElement())
         return {};

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 class EnvironmentPropertyValue;
+class EnvironmentSettings;
+class MacroSystem;
 
 // Encoding names in the editors' order; with categories each entry is name + "~~" + category,
 // with includeDefault the list begins with "Default~~Common" (or "Default").
@@ -14,6 +16,14 @@ QStringList textEncodingChoices(bool includeDefault, bool withCategories);
 // The "name" attributes of the styles in $(KestDir)/bin/styles.xml, in file order; empty
 // when the file is missing or unreadable.
 QStringList formattingStyleNames();
+// The styles file with the macros of the system expanded (unexpanded without one).
+QString formattingStylesPath(const MacroSystem *macros);
+// Sets every "Text Editor/Formatting/" setting from the attribute of the named style (the
+// first child of the file's root element with that "name") named by the rest of its key: a
+// missing attribute resets the setting to its default, a Boolean becomes "Yes" for the text
+// "true" and "No" for anything else, other settings take the text. False, changing nothing,
+// when the file cannot be read or holds no such style.
+bool loadFormattingStyles(EnvironmentSettings &settings, const QString &styleName, const QString &stylesPath);
 
 // The choices every mouse gesture option offers.
 QStringList mouseActionChoices();

@@ -334,6 +334,10 @@ signals:
     void textCopied(const QString &text);
 
 protected:
+    // Every tool tip of the editors goes through here: the text at the position (widget
+    // coordinates), kept while the pointer stays in the area; an empty text hides the tip.
+    void showTip(const QPoint &position, const QRect &area, const QString &text);
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -741,6 +745,9 @@ public slots:
     void findPrev();
     void findNextSelected();
     void findPrevSelected();
+    // The Find command: the incremental find bar while Control is held (its shortcut pressed),
+    // otherwise the find dialog (its menu entry chosen).
+    void find();
     void findDialog();
     void replace();
     void replaceNext();

@@ -10,6 +10,7 @@
 #include "ide/editor/core/CodeEditAction.h"
 #include "ide/editor/core/CodeEditSearch.h"
 #include "ide/editor/core/KeystrokeMacro.h"
+#include "kit/KitHost.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/FindOptions.h"
 #include "properties/PropertyValue.h"
@@ -179,6 +180,14 @@ void CodeEdit::runFindDialog(int mode)
     dialog->focusFindField();
     dialog->exec();
     delete dialog;
+}
+
+void CodeEdit::find()
+{
+    if (kitControlKeyHeld(this))
+        findIncremental();
+    else
+        findDialog();
 }
 
 void CodeEdit::findDialog() { runFindDialog(0); }

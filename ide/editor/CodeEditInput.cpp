@@ -11,6 +11,7 @@
 #include "kit/KestScrollBar.h"
 #include "properties/EnvironmentSettings.h"
 
+#include <QToolTip>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -516,6 +517,14 @@ void CodeEdit::wheelEvent(QWheelEvent *event)
         setLeftColumn(leftColumn_ - angle.x() / 120);
     }
     event->accept();
+}
+
+void CodeEdit::showTip(const QPoint &position, const QRect &area, const QString &text)
+{
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(mapToGlobal(position), text, this, area);
 }
 
 void CodeEdit::showTextSizePopup(const QPoint &globalPos)

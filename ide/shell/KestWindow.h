@@ -334,6 +334,7 @@ public:
     bool closingDown() const override { return eventState.destroying; }
     QString currentPerspective() const override { return eventState.perspective; }
     QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
+    bool controlKeyHeld() const override { return eventState.controlKeyHeld; }
     bool openTextFile(const QString &path, QWidget *group) override;
     bool quickViewFile(const QString &path) override;
     CodeEdit *newTextEditor(const QString &pattern) override;

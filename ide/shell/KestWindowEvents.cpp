@@ -88,6 +88,11 @@ bool KestWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == this)
             hideDiagnosticPopup();
         return false;
+    case QEvent::ApplicationDeactivate:
+        // A Control key released in another application never reaches us; held, it would
+        // make the next Find from the menu open the find bar.
+        eventState.controlKeyHeld = false;
+        return false;
     default:
         return false;
     }

@@ -23,6 +23,7 @@
 #include "kit/KitHost.h"
 #include "kit/PageDialog.h"
 #include "project/model/ProjectSystem.h"
+#include "properties/EditorSettingChoices.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -199,8 +200,12 @@ void KestWindow::settingChanged(const QString &key)
         if (PropertyValue *macros = environmentSetting(EnvironmentSettings::MacrosGlobalMacros))
             if (MacroSystem *system = macroSystem())
                 system->setGlobalMacrosText(macros->toStringList(false));
-    // "Text Editor/FormattingStyle": the editors read the formatting settings afresh every time
-    // they format, so there is nothing to load here.
+    // Choosing a formatting style loads its options into the formatting settings, which the
+    // editors read afresh every time they format.
+    if (key == QLatin1String("Text Editor/FormattingStyle"))
+        if (EnvironmentSettings *settings = shellContext.environment())
+            if (PropertyValue *style = settings->catalogueSetting(key))
+                loadFormattingStyles(*settings, style->value(), formattingStylesPath(shellContext.macroSystem()));
 }
 
 void KestWindow::restoreAndShow()

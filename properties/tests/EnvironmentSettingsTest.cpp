@@ -644,6 +644,46 @@ TEST(EditorSettingChoices, FormattingStyleNamesComeFromTheInstalledStyleFile)
     setMacroSystem(previous);
 }
 
+// A style of the file sets every formatting setting: from its attribute, to its default
+// where the attribute is missing, and a Boolean only "true" makes "Yes".
+TEST_F(EnvironmentSettingsTest, FormattingStyleSetsEveryFormattingSetting)
+{
+    auto settings = makeSettings();
+    const QString styles = home.path() + "/bin/styles.xml";
+    writeText(styles, "<styles>\n"
+                      "  <style name=\"LLVM\" IndentWidth=\"2\"/>\n"
+                      "  <style name=\"Mine\" IndentWidth=\"3\" UseTab=\"Always\" IndentCaseLabels=\"true\"\n"
+                      "         SpacesInParentheses=\"TRUE\" CommentPragmas=\"^ keep\"/>\n"
+                      "  <style name=\"Mine\" IndentWidth=\"9\"/>\n"
+                      "</styles>\n");
+    auto value = [&](const char *key) {
+        return settings->catalogueSetting(QStringLiteral("Text Editor/Formatting/") + QLatin1String(key))->value();
+    };
+    EnvironmentPropertyValue *columns = settings->catalogueSetting("Text Editor/Formatting/ColumnLimit");
+    const QString columnDefault = columns->value();
+    columns->setValue(QStringLiteral("132"));
+    ASSERT_EQ(value("ColumnLimit"), "132");
+
+    ASSERT_TRUE(loadFormattingStyles(*settings, "Mine", styles));
+    EXPECT_EQ(value("IndentWidth"), "3");
+    EXPECT_EQ(value("UseTab"), "Always");
+    EXPECT_EQ(value("IndentCaseLabels"), "Yes");
+    EXPECT_EQ(value("SpacesInParentheses"), "No");
+    EXPECT_EQ(value("CommentPragmas"), "^ keep");
+    EXPECT_EQ(value("ColumnLimit"), columnDefault);
+
+    // A style the file does not hold, or no file, leaves every setting as it was.
+    EXPECT_FALSE(loadFormattingStyles(*settings, "Missing", styles));
+    EXPECT_FALSE(loadFormattingStyles(*settings, "Mine", home.path() + "/none.xml"));
+    EXPECT_EQ(value("IndentWidth"), "3");
+    EXPECT_EQ(value("UseTab"), "Always");
+
+    MacroSystem macros;
+    macros.addSystemMacro(QStringLiteral("KestDir"), home.path(), QString());
+    EXPECT_EQ(formattingStylesPath(&macros), styles);
+    EXPECT_EQ(formattingStylesPath(nullptr), "$(KestDir)/bin/styles.xml");
+}
+
 // The system macros need the user directory, so they are tested with the settings.
 TEST_F(EnvironmentSettingsTest, SystemMacrosNameTheProductAndTheUsersDirectories)
 {

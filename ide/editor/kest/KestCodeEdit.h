@@ -15,6 +15,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/kest/assist/SkippedRanges.h"
 #include "ide/editor/kest/assist/SuggestionSet.h"
+#include "ide/shell/BrowsingRoles.h"
 
 #include <QList>
 #include <QPair>
@@ -39,7 +40,7 @@ class SuggestionPopup;
 class SymbolicDebuggerInterface;
 class WidgetStrip;
 
-class KestCodeEdit : public CodeEdit {
+class KestCodeEdit : public CodeEdit, public SpotlightInterface {
     Q_OBJECT
     // Read by name where this class is out of reach (the main window tells disassembly views).
     Q_PROPERTY(int documentKind READ documentKind)
@@ -68,6 +69,10 @@ public:
     const QList<QPair<int, int>> &skippedCodeRanges() const { return skippedRanges.ranges(); }
 
     virtual FilePath filePath() const { return filePath_; }
+    // The main toolbar's search over the open documents: a link to this one, grouped under
+    // "Open Editors", when the name of its file holds the text (case ignored).
+    void spotlightFind(const QString &text, HistoryManager &results) const;
+    void spotlightSearch(const QString &text, HistoryManager &results) override { spotlightFind(text, results); }
     virtual void setFilePath(const FilePath &path) { filePath_ = path; }
     // Debugger commands of the main window (15.123): a temporary breakpoint at the caret line,
     // and the next statement moved there.

@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QToolTip>
 
 namespace {
 
@@ -166,12 +165,12 @@ void KestCodeEdit::showTooltip(const QPoint &point)
     }
     ClangInterface *clang = editorClangService();
     if (!clang || clang->isBusy() || !environmentSettingFlag(EnvironmentSettings::TextEditorShowTooltip, true)) {
-        QToolTip::hideText();
+        showTip(point, QRect(), QString());
         return;
     }
     const CodeBufferPosition at = positionAt(point);
     if (at.line < 0 || at.line >= lineCount()) {
-        QToolTip::hideText();
+        showTip(point, QRect(), QString());
         return;
     }
     const QString text = buffer().lineText(at.line);
@@ -216,10 +215,7 @@ void KestCodeEdit::showTooltip(const QPoint &point)
         memory.revision = revision;
         memory.description = description;
     }
-    if (description.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(mapToGlobal(point), description, this, QRect(point, QSize(1, 1)));
+    showTip(point, QRect(point, QSize(1, 1)), description);
 }
 
 void KestCodeEdit::showEditorTip(const QPoint &point)
@@ -229,10 +225,7 @@ void KestCodeEdit::showEditorTip(const QPoint &point)
         const int line = topLine() + point.y() / std::max(lineHeight(), 1);
         emit marginTipRequested(this, line);
         const QRect where(0, lineRect(line).top(), textLeft() - 1, lineHeight());
-        if (marginTipText().isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(mapToGlobal(point), marginTipText(), this, where);
+        showTip(point, where, marginTipText());
         return;
     }
     const CodeBufferPosition at = positionAt(point);
@@ -259,13 +252,12 @@ void KestCodeEdit::showEditorTip(const QPoint &point)
         return;
     emit dataTipRequested(this, at.line, expression);
     if (marginTipText().isEmpty()) {
-        QToolTip::hideText();
+        showTip(point, QRect(), QString());
         return;
     }
     const int left = textLeft() + columnX(toScreenPosition({at.line, from}));
     const int right = textLeft() + columnX(toScreenPosition({at.line, from + int(expression.size())}));
-    QToolTip::showText(mapToGlobal(point), marginTipText(), this,
-                       QRect(left, lineRect(at.line).top(), std::max(right - left, 1), lineHeight()));
+    showTip(point, QRect(left, lineRect(at.line).top(), std::max(right - left, 1), lineHeight()), marginTipText());
 }
 
 // --- Syntax check ---------------------------------------------------------------------------

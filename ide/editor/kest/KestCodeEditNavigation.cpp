@@ -7,6 +7,7 @@
 #include "core/ProductIdentity.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEditFindMethodDialog.h"
 #include "ide/editor/kest/KestLanguageHost.h"
 #include "ide/editor/kest/assist/CompletionContext.h"
@@ -263,4 +264,15 @@ void KestCodeEdit::goToAdjacentFunction(bool next)
 void KestCodeEdit::findReferences()
 {
     KestLanguageHost::of(this).findReferences(this);
+}
+
+void KestCodeEdit::spotlightFind(const QString &text, HistoryManager &results) const
+{
+    const FilePath file = filePath();
+    if (file.isEmpty() || !file.fileName().toLower().contains(text.toLower()))
+        return;
+    // No line: choosing the link brings the editor forward and leaves its caret where it is.
+    Bookmark link(file.absFilePath(), -1, -1, file.fileName(), Bookmark::None);
+    link.project = QStringLiteral("Open Editors");
+    results.insert(link);
 }

@@ -7,7 +7,9 @@
 
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/core/CodeTextFile.h"
+#include "properties/EditorSettingChoices.h"
 #include "properties/EnvironmentPropertyValue.h"
+#include "properties/PropertyClass.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
 
@@ -79,7 +81,8 @@ protected:
         ASSERT_NE(setting, nullptr) << name;
         setting->setValue(QString::fromLatin1(value));
     }
-    // The formatting options as the shipped user-interface description sets them up.
+    // The formatting options as the shipped user-interface description sets them up: their
+    // defaults and values.
     void applyShippedFormattingDefaults()
     {
         const QString xml = QString::fromUtf8(readFormattedBytes(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
@@ -89,8 +92,10 @@ protected:
         int count = 0;
         for (auto it = item.globalMatch(xml); it.hasNext(); ++count) {
             const auto m = it.next();
-            if (PropertyValue *setting = settings->catalogueSetting(m.captured(1)))
+            if (PropertyValue *setting = settings->catalogueSetting(m.captured(1))) {
+                setting->propertyClass()->setDefaultText(m.captured(2));
                 setting->setValue(m.captured(2));
+            }
         }
         EXPECT_GT(count, 40);
     }
@@ -187,6 +192,21 @@ TEST_F(CodeEditToolsTest, FormattingEqualsClangFormatAndUndoesInOneStep)
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(readFormattedBytes(file), formatDirectly(messy, {QStringLiteral("-lines=5:5")}));
     EXPECT_TRUE(readFormattedBytes(file).startsWith("int   main( void ){"));
+}
+
+// Every style the installation ships gives options the formatter accepts; Linux indents with tabs.
+TEST_F(CodeEditToolsTest, EveryShippedStyleFormats)
+{
+    const QString styles = QStringLiteral(TARVEX_SOURCE_DIR "/ide/editor/styles.xml");
+    for (const char *name : {"LLVM", "GNU", "Linux", "Allman", "Stroustrup"}) {
+        ASSERT_TRUE(loadFormattingStyles(*settings, QLatin1String(name), styles)) << name;
+        editor->setText(QString::fromLatin1(messy));
+        ASSERT_TRUE(editor->save());
+        EXPECT_TRUE(editor->formatDocument()) << name << ": " << toolLog().join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(editor->buffer().allText().toUtf8(), messy) << name;
+        if (QLatin1String(name) == QLatin1String("Linux"))
+            EXPECT_TRUE(editor->buffer().allText().contains(QStringLiteral("\tint x = 1;"))) << name;
+    }
 }
 
 TEST_F(CodeEditToolsTest, TheOpenEditorOfAFileIsFormattedByPath)

@@ -11,6 +11,8 @@
 
 class DocGenOutlineListViewItem;
 class DocGenOutlineView;
+class EnvironmentSettings;
+class OpenDocumentLines;
 class SourceBrowserContainer;
 class SourceBrowserObject;
 
@@ -32,6 +34,14 @@ public:
     QString generateHtml(const QString &text, const SourceBrowserObject *declaration);
     // Prepares the declaration's comment (asterisks, code indentation, "\this") and generates it.
     QString documentItem(const SourceBrowserObject *declaration);
+    // The outline window's preview of a file, read through the open editors when it is open in
+    // one: a file whose complete extension is exactly "dg" is rendered as a DocGen document (a
+    // whole page, its outline items added to the list, hereLine marked "\here"); any other file
+    // is parsed as C and its "!"-documented declarations are rendered one after the other,
+    // without a page around them. The settings give the parser's marker words ("Text
+    // Editor/FIXME Tags"); none means no marker words.
+    void previewFile(QString &result, const QString &path, DocGenOutlineView *outlineList, int hereLine,
+                     const EnvironmentSettings *settings = nullptr, const OpenDocumentLines *documents = nullptr);
 
     void setBlock(int state, const QString &first = QString(), const QString &second = QString());
     void flushPage();

@@ -13,6 +13,7 @@
 #include "core/QTxProcess.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/help/docgen/DocGenServices.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEditRecovery.h"
@@ -334,6 +335,8 @@ int ideMain(int argc, char **argv)
                             productName() + QStringLiteral(" configuration error"), message);
         return 1;
     }
+    // "\menu" and "\choose" in documentation previews name commands by their menu path.
+    setDocGenMenuPathLookup(actionMenuPath);
     parser.parse(argc - 1, argv + 1, 1);
 
     std::unique_ptr<EnvironmentSettings> settings;

@@ -281,6 +281,13 @@ TEST_F(Events, ControlAndTheCycleModifierAreTracked)
     EXPECT_FALSE(window.controlHeld());
     EXPECT_FALSE(window.cycleModifierHeld());
 
+    // Control released while another application has the keyboard counts as released.
+    QTest::keyPress(editor, Qt::Key_Control);
+    QEvent away(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &away);
+    EXPECT_FALSE(window.controlHeld());
+    QTest::keyRelease(editor, Qt::Key_Control);
+
     next->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F6));
     QTest::keyPress(editor, Qt::Key_Alt);
     EXPECT_TRUE(window.cycleModifierHeld());

@@ -103,6 +103,31 @@ TEST(TextFileCache, ReadsOnceWhileFileAndKeyAreUnchanged)
     EXPECT_EQ(cache.text(path, QStringLiteral("k")), QStringLiteral("third"));
 }
 
+// Choosing a formatting style loads its options from the installation's styles file into the
+// formatting settings.
+TEST_F(ServicesFixture, AChosenFormattingStyleSetsTheFormattingSettings)
+{
+    QTemporaryDir dir;
+    MacroSystem macros;
+    setMacroSystem(&macros);
+    macros.addSystemMacro(QStringLiteral("KestDir"), dir.path(), QString());
+    ASSERT_TRUE(writeServiceFile(dir.filePath(QStringLiteral("bin/styles.xml")),
+                                 "<styles><style name=\"LLVM\"/><style name=\"Wide\" IndentWidth=\"6\"/></styles>\n"));
+    TestKestWindow &w = make();
+    PropertyValue *style = env->settings->findSetting(QStringLiteral("Text Editor/FormattingStyle"));
+    PropertyValue *indent = env->settings->findSetting(QStringLiteral("Text Editor/Formatting/IndentWidth"));
+    ASSERT_NE(style, nullptr);
+    ASSERT_NE(indent, nullptr);
+    const QString standard = indent->value();
+    style->setValue(QStringLiteral("Wide"));
+    w.settingChanged(QStringLiteral("Text Editor/FormattingStyle"));
+    EXPECT_EQ(indent->value(), QStringLiteral("6"));
+    style->setValue(QStringLiteral("LLVM"));
+    w.settingChanged(QStringLiteral("Text Editor/FormattingStyle"));
+    EXPECT_EQ(indent->value(), standard);
+    setMacroSystem(nullptr);
+}
+
 TEST_F(ServicesFixture, TheOptionsDialogsPackageDirectoryReachesThePackageSystem)
 {
     QTemporaryDir dir;

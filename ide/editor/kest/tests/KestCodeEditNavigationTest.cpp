@@ -3,6 +3,7 @@
 // nothing.
 #include "KestLanguageTestSupport.h"
 
+#include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEditFindMethodDialog.h"
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "kit/KestLineEdit.h"
@@ -158,5 +159,27 @@ TEST_F(KestNavigationTest, TheMenusListIncludesAndFunctions)
     QTest::keyClick(chooser->searchField(), Qt::Key_Up);  // back to main()
     QTest::keyClick(chooser->searchField(), Qt::Key_Return);
     EXPECT_EQ(editor->caret().line, 7);
+    delete editor;
+}
+
+// The toolbar's search over open documents finds an editor by its file's name, case ignored.
+TEST_F(KestNavigationTest, SpotlightFindsTheOpenDocumentByItsFileName)
+{
+    KestCodeEdit *editor = open("main.c");
+    HistoryManager results;
+    editor->spotlightSearch(QStringLiteral("MAIN"), results);
+    const QList<Bookmark> links = results.links().values();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0].location, path("main.c"));
+    EXPECT_EQ(links[0].project, QStringLiteral("Open Editors"));
+    EXPECT_EQ(links[0].text, QStringLiteral("main.c"));
+    HistoryManager none;
+    editor->spotlightFind(QStringLiteral("shapes"), none);
+    // The directory does not count, only the file's name.
+    editor->spotlightFind(files.path().section(QLatin1Char('/'), -1), none);
+    EXPECT_TRUE(none.links().isEmpty());
+    KestCodeEdit untitled;
+    untitled.spotlightFind(QString(), none);
+    EXPECT_TRUE(none.links().isEmpty());
     delete editor;
 }
