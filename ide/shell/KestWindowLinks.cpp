@@ -142,9 +142,9 @@ void KestWindow::updateFeeds()
         newsFeeds->updateFeeds(favourites->links().values());
 }
 
-void KestWindow::updateFeed(const QString &name, const QString &url)
+void KestWindow::updateFeed(const QString &address, const QString &name)
 {
     if (newsFeeds)
-        newsFeeds->updateFeed(url, name);
+        newsFeeds->updateFeed(address, name);
 }
 void KestWindow::parseRSSFeed(QDomDocument &document) { linksControl->parseRSSFeed(document); }

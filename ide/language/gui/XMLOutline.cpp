@@ -1,4 +1,5 @@
 #include "ide/language/gui/XMLOutline.h"
+#include "ide/language/gui/RegisterDatasheet.h"
 
 #include "core/XMLNode.h"
 
@@ -50,12 +51,6 @@ LanguageIcons::Icon xmlOutlineIcon(int kind, const QString &name)
         if (name == QLatin1String(entry.tag))
             return entry.icon;
     return LanguageIcons::Element;
-}
-
-unsigned memoryMapNumber(const QString &text)
-{
-    const QByteArray bytes = text.toLatin1();
-    return unsigned(std::strtoul(bytes.constData(), nullptr, 0));
 }
 
 XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidget *parent, const XMLComment *comment)

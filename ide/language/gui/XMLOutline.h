@@ -52,6 +52,3 @@ private:
 
 // The icon of a row: by kind, then by the element's exact tag.
 LanguageIcons::Icon xmlOutlineIcon(int kind, const QString &name);
-// A number as C's strtoul with base 0 reads it: decimal, "0x" hexadecimal, leading "0" octal; 0
-// for no number.
-unsigned memoryMapNumber(const QString &text);

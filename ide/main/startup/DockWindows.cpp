@@ -615,7 +615,7 @@ KestDockWindow *createNewsWindow(const DockWindowRow &row, KestWindow *window)
     auto *dock = new TableDockWindow<RSSWindow>(row, window, QString::fromLatin1(row.objectName), news,
                                                 environmentSettings());
     dock->setRefresh([window] { window->updateFeeds(); });
-    dock->setFeedFetcher([window](const QString &address, const QString &name) { window->updateFeed(name, address); });
+    dock->setFeedFetcher([window](const QString &address, const QString &name) { window->updateFeed(address, name); });
     return dock;
 }
 

@@ -6,6 +6,7 @@
 #include "ide/commands/Actions.h"
 #include "ide/commands/KestAction.h"
 #include "ide/downloads/DownloadList.h"
+#include "ide/downloads/UpdateNotifiers.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/packages/PackageSystem.h"
@@ -396,7 +397,7 @@ TEST_F(HelpFixture, FeedRefreshFetchesThePinnedFeedsIntoTheNews)
                  {QStringLiteral(TARVEX_SOURCE_DIR "/ide/downloads/tests/data/httpserver.py"), served.path()});
     ASSERT_TRUE(server.waitForReadyRead(10000));
     const QString base = QStringLiteral("http://127.0.0.1:%1/files/").arg(server.readLine().trimmed().toInt());
-    new DownloadList(&w);
+    w.setNewsFeedUpdater(new NewsFeedUpdater(new DownloadList(&w), history(History::RSS), &w));
     HistoryManager *favourites = history(History::BrowserFavorites);
     for (const auto &[name, pinned] : {std::pair{"one.rss", true}, std::pair{"two.rss", false},
                                        std::pair{"three.RSS", true}}) {
