@@ -43,7 +43,7 @@ offer() {
 </packages>
 XML
 }
-package liba 1.0 "alpha one" 'type="library" title="Alpha Library"' 60000
+package liba 1.0 "alpha one" 'type="library" title="Alpha Library"' 100000
 package appb 1.0 "beta one" 'type="library" title="Beta App" dependencies="liba"'
 offer 1.0
 
