@@ -417,7 +417,13 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             QWidget *named = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, 0));
             auto *menu = qobject_cast<QMenu *>(named);
             const int index = arg.section(QLatin1Char(' '), 1, 1).toInt();
-            if (!menu && named) {
+            if (named && arg.section(QLatin1Char(' '), 1, 1) == QLatin1String("@margin")) {
+                // The pointer resting at the left edge beside the line of the text cursor.
+                const QRect cursor = named->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+                const QPoint at(2, cursor.center().y());
+                QHelpEvent help(QEvent::ToolTip, at, named->mapToGlobal(at));
+                QApplication::sendEvent(named, &help);
+            } else if (!menu && named) {
                 QToolTip::showText(named->mapToGlobal(QPoint(named->width() / 2, named->height() + 4)),
                                    named->toolTip(), named);
             } else if (menu && index >= 0 && index < menu->actions().size()) {

@@ -3,7 +3,8 @@
 //   page N | key KEYS | modal KEYS | type TEXT | click NAME | call NAME SLOT | hover NAME |
 //   popup NAME | drop NAME FILE | wait MS | shot FILE [NAME] | close | quit |
 //   print NAME PROPERTY | until MS NAME PROPERTY TEXT | focus NAME | later STEP |
-//   set NAME PROPERTY VALUE | rows NAME | select NAME PATH | trigger COMMAND | drag FROM TO [control] | hold KEYS
+//   set NAME PROPERTY VALUE | rows NAME | select NAME PATH | trigger COMMAND | drag FROM TO [control] | hold KEYS |
+//   tip NAME [INDEX | @margin]
 // NAME is a widget's object name ("@modal": the modal box shown, "@main": the main window,
 // "@focus": the focus widget; "OUTER>INNER": the widget INNER inside the widget OUTER; "NAME^": the
 // parent of NAME, which reaches the one window of several that share a name through a child of
@@ -20,7 +21,8 @@
 // " (disabled)"); "select" makes the first row whose path ends with PATH current. "trigger" runs
 // the enabled command (an action of that object name) as its menu entry does, and
 // "@action:COMMAND" names the command for "print" and "until" ("@action:EditCut enabled true").
-// "drag" presses on FROM, moves past the start-drag distance and releases over TO (a widget's centre, or the
+// "tip NAME @margin" rests the pointer at the left edge beside the text cursor's line, as a user
+// asks for a margin's tip. "drag" presses on FROM, moves past the start-drag distance and releases over TO (a widget's centre, or the
 // global point "X,Y"), Control held from the move on with "control", as a user drags a window.
 // "hold" sends
 // KEYS between a press and a release of the Control key itself, as typing them with Control

@@ -72,6 +72,8 @@ struct CodeEditOptions {
 class CodeEdit : public QWidget, public CodeEditCore, public Edit, public PrintInterface, public URLInterface {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ isReadOnly)
+    // What the margin's tip shows for the line last asked about.
+    Q_PROPERTY(QString marginTipText READ marginTipText)
     Q_PROPERTY(bool modified READ isModified)
     Q_PROPERTY(bool canUndo READ canUndo)
     Q_PROPERTY(bool canRedo READ canRedo)

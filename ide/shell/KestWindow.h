@@ -523,6 +523,7 @@ public slots:
     void browseBack();
     void browseRefresh();
     void browseHome();
+    void initHelpHome();
     void browseOpenExternal();
     void showDashboard();
     // The subscribed feeds (pinned favourites), or one feed, fetched into the news through the

@@ -78,6 +78,7 @@ void KestWindow::viewWebBrowser() { linksControl->viewWebBrowser(); }
 void KestWindow::browseBack() { linksControl->browseBack(); }
 void KestWindow::browseForward() { linksControl->browseForward(); }
 void KestWindow::browseHome() { linksControl->browseHome(); }
+void KestWindow::initHelpHome() { linksControl->initHelpHome(); }
 void KestWindow::browseRefresh() { linksControl->browseRefresh(); }
 void KestWindow::browseOpenExternal() { linksControl->browseOpenExternal(); }
 void KestWindow::setWebBrowserTextSize(int size) { linksControl->setWebBrowserTextSize(size); }

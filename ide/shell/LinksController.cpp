@@ -351,7 +351,14 @@ void LinksController::browseForward()
     updateBrowserCommands();
 }
 
-void LinksController::browseHome() { linkClicked(installationDirectory() + QStringLiteral("/html/home.htm")); }
+void LinksController::initHelpHome() { home = installationDirectory() + QStringLiteral("/html/home.htm"); }
+
+void LinksController::browseHome()
+{
+    if (home.isEmpty())
+        initHelpHome();
+    linkClicked(home);
+}
 
 void LinksController::browseRefresh() { focusURL(pages.url); }
 

@@ -99,6 +99,9 @@ public:
     void browseBack();
     void browseForward();
     void browseHome();
+    // The page the Welcome command opens: the installation's html/home.htm.
+    void initHelpHome();
+    QString helpHome() const { return home; }
     void browseRefresh();
     void browseOpenExternal();
     void setWebBrowserTextSize(int size);
@@ -146,6 +149,7 @@ public:
     void parseRSSFeed(QDomDocument &document);
 
 private:
+    QString home;
     // The dispatcher's row for pages shown in the IDE's own browser.
     void showIdePage(const QString &address, const QUrl &url);
     // The solution a link names opens, with the project and properties windows shown.

@@ -479,6 +479,7 @@ int ideMain(int argc, char **argv)
                     new HUD(window.get(), uuid);
         showSplashMessage("Creating Help System...");
         createHelpSystem(window.get());
+        window->initHelpHome();
         showSplashMessage("Loading Source Control Providers...");
         sourceControl.loadProviders();
 

@@ -2,7 +2,8 @@
 # The build log as a user meets it, on a copy of examples/helloc named on the command line:
 # Build Solution shows the running top-level line with its progress and time, then the painted
 # summary; with an error put into main.c, F4 opens main.c at the error's line; after three lines
-# typed above it, the log's context menu locates the moved line; Copy All puts the tree on the
+# typed above it, the margin of the moved line shows the error as its tip and the log's context
+# menu locates the moved line; Copy All puts the tree on the
 # clipboard, two blanks per level. Project > Project Macros lists HelloC's build macros, and a
 # global macro added there is there again after a restart.
 # Usage: build-log.sh <bin directory> <source directory> [screenshot directory]
@@ -66,6 +67,11 @@ key Return
 type // two
 key Return
 type // three
+key Down
+tip @focus @margin
+wait 200
+print @focus marginTipText
+key Up
 wait 200
 popup #Build_Log-menu
 wait 300
@@ -87,6 +93,9 @@ grep -q "^#Build_Log.selectedText=.*expecting ';'" "$work/error.out" || fail "F4
 grep -q "^@focus.windowTitle=main.c" "$work/error.out" || fail "main.c is not the focused editor"
 [ "$(grep -c "^@focus.statusText=Ln 12 " "$work/error.out")" = 1 ] || fail "F4 did not open the error's line"
 grep -q "^@focus.statusText=Ln 15 " "$work/error.out" || fail "the context menu did not locate the moved line"
+# The error's line, moved down by the three typed above it, has the error as its margin tip.
+grep -q "^@focus.marginTipText=.*expecting ';'" "$work/error.out" || fail "the margin tip of the moved error line is not the error"
+grep -q "^@focus.marginTipText=$" "$work/error.out" && fail "the margin tip is empty"
 sed -n '/^@clipboard.text=/,$p' "$work/error.out" >"$work/clipboard.txt"
 grep -q "^@clipboard.text=Building " "$work/clipboard.txt" || fail "Copy All did not copy the tree"
 grep -q "^  Compiling 'main.c'" "$work/clipboard.txt" || fail "Copy All does not indent a step by two blanks"
