@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 struct NetworkLog {
@@ -446,15 +448,19 @@ bool WinINetDownloader::transfer()
     // Bounded buffering keeps memory flat however fast the server sends.
     m_request->setReadBufferSize(8 * chunkSize);
 
-    const auto statusKnown = [this] {
+    // A response's headers are whole when the reply says its meta-data changed; a redirect
+    // starts a new response, whose headers are not in until it says so again. (Its status can
+    // be seen earlier, with the redirect's headers still standing.)
+    auto headersIn = std::make_shared<bool>(false);
+    QObject::connect(m_request, &QNetworkReply::metaDataChanged, m_request, [headersIn] { *headersIn = true; });
+    QObject::connect(m_request, &QNetworkReply::redirected, m_request, [headersIn] { *headersIn = false; });
+    const auto statusKnown = [this, headersIn] {
         const QVariant status = m_request->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (m_request->isFinished())
             return true;
         if (!status.isValid() || isRedirect(status.toInt()))
             return false;
-        // After a redirect the final status can be seen before that response's headers
-        // are all in; the headers are complete once the length is there or the body has begun.
-        return m_request->hasRawHeader("Content-Length") || m_request->bytesAvailable() > 0;
+        return *headersIn;
     };
     if (!waitFor(statusKnown)) {
         fail("HttpSendRequest failed");
@@ -475,7 +481,9 @@ bool WinINetDownloader::transfer()
         return false;
     }
     bool numeric = false;
-    const qint64 length = m_request->rawHeader("Content-Length").trimmed().toLongLong(&numeric);
+    // After a redirect the toolkit can keep the redirect's own length beside the final one
+    // ("0, 3000"): the final response's is the last.
+    const qint64 length = m_request->rawHeader("Content-Length").split(',').last().trimmed().toLongLong(&numeric);
     if (!numeric || length < 0) {
         fail("HttpQueryInfo (length) failed");
         return false;
