@@ -122,6 +122,8 @@ SourceBrowserListView::SourceBrowserListView(QWidget *parent)
     setColumnCount(2);
     setHeaderLabels({QStringLiteral("Object"), QStringLiteral("USR")});
     setHeaderHidden(true);
+    // Rows drawn whole show the filter's mark in their names.
+    setAllColumnsShowFocus(true);
     hideColumn(1);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
