@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -29,15 +30,27 @@ namespace {
 
 struct Figures {
     double fastest = 1e9, mean = 0, slowest = 0;
+    // The thread's processor time of the fastest run: what a shared machine's load changes least.
+    double processor = 0;
 };
+
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 Figures timeRuns(int runs, const std::function<void()> &run)
 {
     Figures figures;
     for (int i = 0; i < runs; ++i) {
+        const double cpu = threadMilliseconds();
         const auto start = std::chrono::steady_clock::now();
         run();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (ms < figures.fastest)
+            figures.processor = threadMilliseconds() - cpu;
         figures.fastest = std::min(figures.fastest, ms);
         figures.slowest = std::max(figures.slowest, ms);
         figures.mean += ms / runs;
@@ -48,7 +61,8 @@ Figures timeRuns(int runs, const std::function<void()> &run)
 // A goal of 0: a figure compared with another, not with a goal of its own.
 void report(const char *what, const Figures &figures, int goal)
 {
-    std::printf("%s: %.1f ms fastest, %.1f mean, %.1f slowest", what, figures.fastest, figures.mean, figures.slowest);
+    std::printf("%s: %.1f ms fastest (%.1f ms processor), %.1f mean, %.1f slowest", what, figures.fastest,
+                figures.processor, figures.mean, figures.slowest);
     if (goal > 0)
         std::printf(" (goal <= %d)", goal);
     std::printf("\n");
@@ -58,8 +72,8 @@ class Lines : public OpenDocumentLines {
 public:
     bool documentLines(const QString &, QStringList &out) const override
     {
-        out = lines;
-        return true;
+            out = lines;
+            return true;
     }
     QStringList lines;
 };
@@ -111,18 +125,18 @@ public:
     void collectDeclarations(uint32_t, bool) override { m_next = 0; }
     const DeclarationRecord *nextDeclaration() override
     {
-        if (m_next >= 10000)
-            return nullptr;
-        const int i = m_next++;
-        static const int kinds[] = {ClangKindFunctionDecl, ClangKindVarDecl, ClangKindTypedefDecl, ClangKindClassDecl};
-        m_record.kind = kinds[i % 4];
-        m_record.usr = QStringLiteral("c:@F@symbol_%1").arg(i);
-        m_record.displayName = QStringLiteral("symbol_%1(int channel, const char *name)").arg(i);
-        m_record.fileName = QStringLiteral("/bench/symbols.c");
-        m_record.line = i + 1;
-        m_record.column = 5;
-        m_record.isDefinition = 1;
-        return &m_record;
+            if (m_next >= 10000)
+                return nullptr;
+            const int i = m_next++;
+            static const int kinds[] = {ClangKindFunctionDecl, ClangKindVarDecl, ClangKindTypedefDecl, ClangKindClassDecl};
+            m_record.kind = kinds[i % 4];
+            m_record.usr = QStringLiteral("c:@F@symbol_%1").arg(i);
+            m_record.displayName = QStringLiteral("symbol_%1(int channel, const char *name)").arg(i);
+            m_record.fileName = QStringLiteral("/bench/symbols.c");
+            m_record.line = i + 1;
+            m_record.column = 5;
+            m_record.isDefinition = 1;
+            return &m_record;
     }
 
 private:
@@ -136,12 +150,12 @@ public:
     ProjectFiles(QObject *parent, QString directory, QStringList files)
         : QObject(parent), directory(std::move(directory)), files(std::move(files))
     {
-        setObjectName(QLatin1String(hostObjectName));
+            setObjectName(QLatin1String(hostObjectName));
     }
     QStringList indexableSourceFiles() override { return files; }
     QStringList compilerArguments(const FilePath &file) override
     {
-        return {QStringLiteral("-working-directory=") + directory, file.path()};
+            return {QStringLiteral("-working-directory=") + directory, file.path()};
     }
     QString directory;
     QStringList files;
@@ -174,49 +188,54 @@ int main(int argc, char **argv)
     std::printf("C outline of %d lines (%d top-level rows):\n", int(source.lines.size()), rows);
     report("  parse and rows", outline, 150);
 
-    QWidget holder;
-    holder.resize(400, 800);
-    auto *window = new OutlineWindow(QStringLiteral("Code O&utline"), QPixmap(), QStringLiteral("OutlineWindow"), &holder,
-                                     QStringLiteral("outline"));
-    auto *source_editor = new CodeEdit(&holder);
-    source_editor->setFileName(FilePath(QStringLiteral("/bench/source.c")), true);
-    source_editor->setText(source.lines.join(QLatin1Char('\n')));
-    holder.show();
-    window->setEditor(source_editor);
-    report("  the outline window's rebuild of the editor, the documentation preview included",
-           timeRuns(5, [&] { window->refresh(); }), 150);
-    auto *editor = new CodeEdit(&holder);
-    editor->setFileName(FilePath(QStringLiteral("/bench/map.xml")), true);
-    const QString map = memoryMap();
-    editor->setText(map);
-    holder.show();
-    window->setEditor(editor);
-    const Figures xml = timeRuns(5, [&] { window->refresh(); });
-    std::printf("XML outline of a %.1f MB memory map (%d rows):\n", map.toUtf8().size() / 1048576.0,
-                int(window->rowText().count(QLatin1Char('\n')) + 1));
-    report("  rebuild", xml, 300);
-
-    ManyDeclarations clang;
-    setClangService(&clang);
-    QWidget parent;
-    new OneFile(&parent);
-    auto *navigator = new SourceBrowserWindow(QStringLiteral("Source &Navigator"), QPixmap(),
-                                              QStringLiteral("SourceNavigatorWindow"), &parent, QStringLiteral("navigator"));
-    parent.resize(400, 800);
-    parent.show();
-    QApplication::processEvents();
-    const Figures fill = timeRuns(5, [&] {
-        navigator->invalidate();
-        navigator->update();
-    });
-    std::printf("source navigator, %d rows:\n", int(navigator->symbols().size()));
-    report("  index and fill", fill, 200);
-    const Figures filter = timeRuns(5, [&] {
-        navigator->searchBox()->lineEdit()->setText(QStringLiteral("symbol_12"));
-        navigator->searchBox()->lineEdit()->clear();
-    });
-    report("  narrow to \"symbol_12\" and back", filter, 200);
-    setClangService(nullptr);
+    // The windows of each figure go before the next, so their timers and paints stay out of it.
+    {
+        QWidget holder;
+        holder.resize(400, 800);
+        auto *window = new OutlineWindow(QStringLiteral("Code O&utline"), QPixmap(), QStringLiteral("OutlineWindow"),
+                                         &holder, QStringLiteral("outline"));
+        auto *sourceEditor = new CodeEdit(&holder);
+        sourceEditor->setFileName(FilePath(QStringLiteral("/bench/source.c")), true);
+        sourceEditor->setText(source.lines.join(QLatin1Char('\n')));
+        holder.show();
+        window->setEditor(sourceEditor);
+        report("  the outline window's rebuild of the editor, the documentation preview included",
+               timeRuns(5, [&] { window->refresh(); }), 150);
+        auto *editor = new CodeEdit(&holder);
+        editor->setFileName(FilePath(QStringLiteral("/bench/map.xml")), true);
+        const QString map = memoryMap();
+        editor->setText(map);
+        holder.show();
+        window->setEditor(editor);
+        const Figures xml = timeRuns(5, [&] { window->refresh(); });
+        std::printf("XML outline of a %.1f MB memory map (%d rows):\n", map.toUtf8().size() / 1048576.0,
+                    int(window->rowText().count(QLatin1Char('\n')) + 1));
+        report("  rebuild", xml, 300);
+    }
+    {
+        ManyDeclarations clang;
+        setClangService(&clang);
+        QWidget parent;
+        new OneFile(&parent);
+        auto *navigator = new SourceBrowserWindow(QStringLiteral("Source &Navigator"), QPixmap(),
+                                                  QStringLiteral("SourceNavigatorWindow"), &parent,
+                                                  QStringLiteral("navigator"));
+        parent.resize(400, 800);
+        parent.show();
+        QApplication::processEvents();
+        const Figures fill = timeRuns(5, [&] {
+            navigator->invalidate();
+            navigator->update();
+        });
+        std::printf("source navigator, %d rows:\n", int(navigator->symbols().size()));
+        report("  index and fill", fill, 200);
+        const Figures filter = timeRuns(5, [&] {
+            navigator->searchBox()->lineEdit()->setText(QStringLiteral("symbol_12"));
+            navigator->searchBox()->lineEdit()->clear();
+        });
+        report("  narrow to \"symbol_12\" and back", filter, 200);
+        setClangService(nullptr);
+    }
 
     // 200 files indexed by the navigator against the same parses and walks done bare.
     QTemporaryDir directory;
@@ -234,10 +253,10 @@ int main(int argc, char **argv)
                        .toUtf8());
     }
     {
-        QFile file(directory.filePath(QStringLiteral("shared.h")));
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write(header.toUtf8());
+            QFile file(directory.filePath(QStringLiteral("shared.h")));
+            if (!file.open(QIODevice::WriteOnly))
+                return 1;
+            file.write(header.toUtf8());
     }
     ClangDLL libclang(defaultClangLibraryPath());
     const Figures bare = timeRuns(3, [&] {

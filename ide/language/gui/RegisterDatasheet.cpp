@@ -61,12 +61,22 @@ void layoutItems(const std::vector<DatasheetNode> &nodes, int &y, const Datashee
 
 unsigned long memoryMapNumber(const QString &text)
 {
-    const QByteArray bytes = text.toLatin1();
-    if (bytes.isEmpty())
+    // Numbers are short, and a large map has a great many: read them from the stack.
+    char buffer[64];
+    const QByteArray long_ = text.size() >= qsizetype(sizeof buffer) ? text.toLatin1() : QByteArray();
+    const char *digits = long_.constData();
+    if (long_.isEmpty()) {
+        qsizetype i = 0;
+        for (; i < text.size(); ++i)
+            buffer[i] = text.at(i).unicode() < 128 ? char(text.at(i).unicode()) : '?';
+        buffer[i] = '\0';
+        digits = buffer;
+    }
+    if (!*digits)
         return 0;
     char *end = nullptr;
-    const unsigned long value = std::strtoul(bytes.constData(), &end, 0);
-    return end == bytes.constData() ? 0 : value;
+    const unsigned long value = std::strtoul(digits, &end, 0);
+    return end == digits ? 0 : value;
 }
 
 std::vector<DatasheetNode> readMemoryMap(const QString &text)

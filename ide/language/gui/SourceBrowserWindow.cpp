@@ -122,6 +122,8 @@ SourceBrowserListView::SourceBrowserListView(QWidget *parent)
     setColumnCount(2);
     setHeaderLabels({QStringLiteral("Object"), QStringLiteral("USR")});
     setHeaderHidden(true);
+    // Rows drawn whole show the filter's mark in their names.
+    setAllColumnsShowFocus(true);
     hideColumn(1);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -493,7 +495,8 @@ void SourceBrowserWindow::showProgress(int done, int total)
 {
     const float fraction = total > 0 ? float(done) / float(total) : 1.0f;
     const int percent = int(fraction * 100.0f);
-    if (percent == m_lastPercent)
+    // Drawn only where it can be seen: a hidden navigator indexes at libclang's pace.
+    if (percent == m_lastPercent || !m_list->isVisible())
         return;
     m_lastPercent = percent;
     m_list->setEmptyPixmap(drawPercentageBar(QStringLiteral("Indexing"), font(), fraction));
@@ -571,7 +574,8 @@ void SourceBrowserWindow::indexFiles(ClangInterface *clang, const QStringList &f
         }
     }
 
-    std::stable_sort(m_symbols.begin(), m_symbols.end(),
+    // Records of one USR come together in no particular order.
+    std::sort(m_symbols.begin(), m_symbols.end(),
                      [](const std::unique_ptr<SymbolRecord> &a, const std::unique_ptr<SymbolRecord> &b) {
                          return a->usr < b->usr;
                      });

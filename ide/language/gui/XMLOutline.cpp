@@ -3,7 +3,7 @@
 
 #include "core/XMLNode.h"
 
-#include <QMap>
+#include <algorithm>
 
 #include <cstdlib>
 
@@ -53,6 +53,14 @@ LanguageIcons::Icon xmlOutlineIcon(int kind, const QString &name)
     return LanguageIcons::Element;
 }
 
+XMLOutlineListViewItem::Attributes XMLOutlineListViewItem::attributesOf(const XMLElement *element)
+{
+    Attributes attributes;
+    for (const XMLAttribute &attribute : element->attributes())
+        attributes.append({utf8(attribute.name), utf8(attribute.value)});
+    return attributes;
+}
+
 XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidget *parent, const XMLComment *comment)
     : OutlineListViewItem(parent, comment->line())
 {
@@ -78,15 +86,27 @@ XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidgetItem *parent, const XM
 }
 
 XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidget *parent, const XMLElement *element)
-    : OutlineListViewItem(parent, element->line())
+    : XMLOutlineListViewItem(parent, element, attributesOf(element))
 {
-    initElement(element);
 }
 
 XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLElement *element)
+    : XMLOutlineListViewItem(parent, element, attributesOf(element))
+{
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidget *parent, const XMLElement *element,
+                                               const Attributes &attributes)
     : OutlineListViewItem(parent, element->line())
 {
-    initElement(element);
+    initElement(element, attributes);
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLElement *element,
+                                               const Attributes &attributes)
+    : OutlineListViewItem(parent, element->line())
+{
+    initElement(element, attributes);
 }
 
 XMLOutlineListViewItem::XMLOutlineListViewItem(XMLOutlineListViewItem *parent, const QString &text,
@@ -110,14 +130,18 @@ void XMLOutlineListViewItem::initData(const XMLData *data)
     m_name = utf8(data->value()).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
 }
 
-void XMLOutlineListViewItem::initElement(const XMLElement *element)
+void XMLOutlineListViewItem::initElement(const XMLElement *element, const Attributes &attributes)
 {
     m_kind = Element;
     m_name = utf8(element->value());
     setHighlight(0, int(m_name.size()), QColor(255, 0, 0));
-    for (const XMLAttribute &attribute : element->attributes())
-        m_summary += QLatin1Char(' ') + utf8(attribute.name) + QStringLiteral("=\"") + utf8(attribute.value) +
-                     QLatin1Char('"');
+    for (const auto &[name, value] : attributes) {
+        m_summary += QLatin1Char(' ');
+        m_summary += name;
+        m_summary += QLatin1String("=\"");
+        m_summary += value;
+        m_summary += QLatin1Char('"');
+    }
     appendContent(m_summary, 100, element->firstChild());
     m_summary = m_summary.simplified();
 }
@@ -165,23 +189,34 @@ void OutlineWindow::addXMLNodes(QTreeWidgetItem *parent, const XMLNode *node, bo
         switch (node->kind()) {
         case XMLNodeKind::Element: {
             const auto *element = static_cast<const XMLElement *>(node);
-            auto *row = parent ? new XMLOutlineListViewItem(parent, element) : new XMLOutlineListViewItem(detached, element);
+            XMLOutlineListViewItem::Attributes attributes = XMLOutlineListViewItem::attributesOf(element);
+            auto *row = parent ? new XMLOutlineListViewItem(parent, element, attributes)
+                               : new XMLOutlineListViewItem(detached, element, attributes);
             row->setPixmap(0, m_icons.icon(xmlOutlineIcon(XMLOutlineListViewItem::Element, row->name())));
-            QMap<QString, QString> attributes;
-            for (const XMLAttribute &attribute : element->attributes())
-                attributes.insert(utf8(attribute.name), utf8(attribute.value));
-            for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
-                auto *attributeRow = new XMLOutlineListViewItem(row, it.key() + QLatin1Char('=') + it.value(), element);
-                attributeRow->setPixmap(0, m_icons.icon(LanguageIcons::Element));
+            // By name in character order; a name given twice keeps its last value.
+            std::stable_sort(attributes.begin(), attributes.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            const QPixmap &attributeIcon = m_icons.icon(LanguageIcons::Element);
+            for (qsizetype i = 0; i < attributes.size(); ++i) {
+                if (i + 1 < attributes.size() && attributes.at(i + 1).first == attributes.at(i).first)
+                    continue;
+                const auto &[name, value] = attributes.at(i);
+                auto *attributeRow = new XMLOutlineListViewItem(row, name + QLatin1Char('=') + value, element);
+                attributeRow->setPixmap(0, attributeIcon);
+                if (memoryMap) {
+                    if (name == QLatin1String("name"))
+                        row->mapName = value;
+                    else if (name == QLatin1String("access"))
+                        row->access = value;
+                    else if (name == QLatin1String("size"))
+                        row->size = memoryMapNumber(value);
+                    else if (name == QLatin1String("start"))
+                        row->start = memoryMapNumber(value);
+                    else if (name == QLatin1String("address"))
+                        row->address = memoryMapNumber(value);
+                }
             }
             addXMLNodes(row, element->firstChild(), memoryMap);
-            if (memoryMap) {
-                row->mapName = attributes.value(QStringLiteral("name"));
-                row->access = attributes.value(QStringLiteral("access"));
-                row->size = memoryMapNumber(attributes.value(QStringLiteral("size")));
-                row->start = memoryMapNumber(attributes.value(QStringLiteral("start")));
-                row->address = memoryMapNumber(attributes.value(QStringLiteral("address")));
-            }
             if (!parent)
                 m_list->addTopLevelItem(row);
             break;

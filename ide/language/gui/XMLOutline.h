@@ -6,6 +6,8 @@
 
 #include "ide/language/gui/OutlineWindow.h"
 
+#include <utility>
+
 class XMLComment;
 class XMLData;
 class XMLElement;
@@ -21,6 +23,11 @@ public:
     XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLData *data);
     XMLOutlineListViewItem(QTreeWidget *parent, const XMLElement *element);
     XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLElement *element);
+    // The element's attributes decoded, in the element's own order.
+    using Attributes = QList<std::pair<QString, QString>>;
+    XMLOutlineListViewItem(QTreeWidget *parent, const XMLElement *element, const Attributes &attributes);
+    XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLElement *element, const Attributes &attributes);
+    static Attributes attributesOf(const XMLElement *element);
     XMLOutlineListViewItem(XMLOutlineListViewItem *parent, const QString &text, const XMLElement *element);
 
     int kind() const { return m_kind; }
@@ -43,7 +50,7 @@ public:
 private:
     void initComment(const XMLComment *comment);
     void initData(const XMLData *data);
-    void initElement(const XMLElement *element);
+    void initElement(const XMLElement *element, const Attributes &attributes);
 
     int m_kind = Element;
     QString m_name;

@@ -250,6 +250,9 @@ TEST_F(SolutionFixture, GuardsRefuseUnderTheCallersHeading)
         {"You cannot exit or close a solution while debugging.", [](TestKestWindow &w) { w.statusControl->recordState(2); }},
         {"You cannot exit or close a solution while debugging.", [](TestKestWindow &w) { w.statusControl->recordState(3); }},
         {"You cannot exit or close a solution while parsing the project.", [](TestKestWindow &w) { w.parsing = true; }},
+        // The source navigator's answer, which start-up hands the session.
+        {"You cannot exit or close a solution while parsing the project.",
+         [](TestKestWindow &w) { w.sessionController().setSourceBrowserParse([] { return true; }); }},
         {"You cannot exit or close a solution while searching the project.",
          [](TestKestWindow &w) { w.searching = true; }},
     };
@@ -273,6 +276,7 @@ TEST_F(SolutionFixture, GuardsRefuseUnderTheCallersHeading)
             EXPECT_TRUE(w.displayEnabled());
             w.statusControl->recordState(KestWindow::Idle);
             w.parsing = w.searching = false;
+            w.sessionController().setSourceBrowserParse({});
         }
     }
 }

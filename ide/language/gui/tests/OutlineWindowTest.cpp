@@ -290,6 +290,35 @@ TEST_F(OutlineWindowTest, AnHTMLPreviewShowsTheUnsavedTextAndBrokenXMLIsOutlined
     EXPECT_NO_FATAL_FAILURE(window->syncStructure());
 }
 
+TEST_F(OutlineWindowTest, ADocGenDocumentShowsItsPreviewsOutlineAndItsPage)
+{
+    CodeEdit *editor = open(QStringLiteral("guide.DG"),
+                            QStringLiteral("\\title Manual\nIntro text.\n\\section Start\n\\task Install\n"
+                                           "\\side Beware\n\\section Next\n"));
+    editor->gotoLine(4, 1);
+    window->setEditor(editor);
+    EXPECT_EQ(window->rowText(), QStringLiteral("Manual\n  Start\n    Install\n    Beware\n  Next"));
+    // The rows stand at their lines: the caret's line picks the task.
+    EXPECT_EQ(window->boldText(), QStringLiteral("Install"));
+    EXPECT_TRUE(window->previewText().contains(QStringLiteral("Intro text."))) << window->previewText().toStdString();
+    // A row goes to its line.
+    window->itemPressed(row(QStringLiteral("Next")), 0);
+    EXPECT_EQ(host->places, QStringList{QStringLiteral("guide.DG:6 Next")});
+}
+
+TEST_F(OutlineWindowTest, ADocumentedCSourceIsOutlinedAndPreviewedWithItsUnsavedComments)
+{
+    CodeEdit *editor = open(QStringLiteral("led.c"),
+                            QStringLiteral("/*!\n * The pin the LED is on.\n */\n#define LED_PIN 0x01\n"
+                                           "int undocumented(void);\n"));
+    editor->setText(QStringLiteral("/*!\n * The pin the LED is lit by.\n */\n#define LED_PIN 0x01\n"
+                                   "int undocumented(void);\n"));
+    window->setEditor(editor);
+    EXPECT_EQ(window->rowText(), QStringLiteral("#define LED_PIN 0x01\nundocumented (void)"));
+    EXPECT_TRUE(window->previewText().contains(QStringLiteral("The pin the LED is lit by."))) << window->previewText().toStdString();
+    EXPECT_FALSE(window->previewText().contains(QStringLiteral("undocumented")));
+}
+
 TEST_F(OutlineWindowTest, AShippedDeviceMapGivesARowPerNodeOfPythonsDOM)
 {
     const QString path = QStringLiteral(TARVEX_ROOT_DIR "/targets/msp430/MSP430F149.xml");

@@ -266,6 +266,10 @@ TEST_F(SourceBrowserWindowTest, AProjectWithoutSourcesIsIndexedAtOnce)
     EXPECT_EQ(window->listView()->emptyText(), QStringLiteral("Project indexed"));
     EXPECT_EQ(window->rowText(), QString());
     EXPECT_TRUE(window->logText().contains(QStringLiteral("Project indexed")));
+    // The log's closing line counts the files.
+    const QList<BuildLogItem *> lines = window->log()->topLevelItems();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last()->progressTotal(), 0) << window->logText().toStdString();
 }
 
 TEST_F(SourceBrowserWindowTest, WithoutAServiceOrAProjectNothingIsIndexed)
