@@ -3,7 +3,7 @@
 # installs Beta App with the Alpha Library it needs, while Gamma, whose archive the server lacks,
 # ends with the red ERROR row; then the server offers Beta App 1.1, the status bar's package
 # icon appears and opens the manager on the update; Installed Packages shows the packages page
-# in the Browser and its link Alpha's documentation page; then Beta App is removed. After each
+# in the Browser, its link Alpha's documentation page and that its Supported Targets; then Beta App is removed. After each
 # run the files on disk and the registry's descriptions agree. The shots are package-manager (the
 # list grouped, with a badge and a filter typed), package-actions (the summary), package-summary
 # (the download with its rate), package-finished (the results with the red ERROR) and
@@ -160,7 +160,7 @@ grep -q 'version="1.1"' "$pk/packages/appb_package.xml" || fail "update: appb's 
 
 # Tools > Packages > Installed Packages shows the packages page in the Browser; its first link
 # opens Alpha's documentation page there (package-page-ide), with its file, link, targets entry
-# and release notes.
+# and release notes; the fourth link on it, the entry's own page.
 cat >"$work/pages.steps" <<'STEPS'
 until 60000 @main updatesEnabled true
 wait 300
@@ -184,6 +184,11 @@ until 30000 HelpBrowser windowTitle Alpha Library
 print HelpBrowser windowTitle
 print help-view-browser plainText
 shot package-page-ide @main
+focus help-view-browser
+key Tab, Tab, Tab, Tab
+key Return
+until 30000 HelpBrowser windowTitle Alpha Library - Supported Targets
+print help-view-browser plainText
 close
 STEPS
 ide pages
@@ -196,6 +201,7 @@ has pages "Alpha on the Web"
 has pages "Release Notes"
 has pages "Supported Targets"
 has pages "Show Package Status"
+has pages "MSP430G2553, MSP430G2452."
 
 cat >"$work/remove.steps" <<'STEPS'
 until 60000 @main updatesEnabled true
