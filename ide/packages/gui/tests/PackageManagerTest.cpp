@@ -240,6 +240,11 @@ TEST_F(PackageManagerTest, GroupsByMakerWithBadges)
     EXPECT_TRUE(list.findRow("app")->decorationPixmap(0, 0).isNull());
     EXPECT_EQ(list.findRow("lib")->textColor(3), QColor(244, 151, 88));
     EXPECT_EQ(list.findRow("app")->textColor(3), QColor(134, 210, 126));
+    // The package rows alone, under their maker rows in the list's order.
+    const std::vector<Row *> items = packageItems(&list);
+    EXPECT_EQ(items.size(), packages->packageList().byName().size());
+    EXPECT_EQ(items.front()->parent()->text(0), "Generic");
+    EXPECT_EQ(packageItems(nullptr).size(), 0u);
 
     // Smart: typing flattens the list, clearing the box groups it again.
     setSetting(EnvironmentSettings::PackageShowLogos, QStringLiteral("Smart"));
