@@ -179,13 +179,21 @@ void PackageManagerListView::dropRows()
     clear();
 }
 
+std::vector<PackageManagerListViewItem *> packageItems(const QTreeWidget *list)
+{
+    std::vector<PackageManagerListViewItem *> items;
+    if (!list)
+        return items;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(list)); *it; ++it)
+        if (auto *row = dynamic_cast<PackageManagerListViewItem *>(*it))
+            items.push_back(row);
+    return items;
+}
+
 PackageManagerListView::Rows PackageManagerListView::packageRows() const
 {
-    Rows rows;
-    for (QTreeWidgetItemIterator it(const_cast<PackageManagerListView *>(this)); *it; ++it)
-        if (auto *row = dynamic_cast<Item *>(*it))
-            rows.append(row);
-    return rows;
+    const std::vector<PackageManagerListViewItem *> items = packageItems(this);
+    return Rows(items.begin(), items.end());
 }
 
 PackageManagerListView::Rows PackageManagerListView::selectedRows() const

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QList>
 
+#include <vector>
+
 class PackageSystem;
 
 class PackageManagerListViewItem : public KestListViewItem {
@@ -127,3 +129,7 @@ private:
 // The group key of a package: its board maker (the CPU's when no board maker is given),
 // "Generic" when none, with old maker names folded into their successors.
 QString packageGroupName(const PackageSystemPackageInfo &package);
+
+// Every package row of a list, in a full walk over its rows; maker rows and other rows are
+// skipped.
+std::vector<PackageManagerListViewItem *> packageItems(const QTreeWidget *list);

@@ -1,5 +1,6 @@
 #include "ide/packages/gui/PackageManagerPackagesWidget.h"
 
+#include "ide/packages/PackagePages.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/packages/gui/PackageManagerListView.h"
 
@@ -10,7 +11,6 @@
 #include "kit/SearchBox.h"
 #include "kit/WidgetStrip.h"
 
-#include "core/Formatting.h"
 #include "core/ProductIdentity.h"
 #include "properties/EnvironmentSettings.h"
 
@@ -18,21 +18,6 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const char tableHead[] = "<table width=\"100%\" bgcolor=\"#f0f0f0\"><tr bgcolor=\"#cccccc\">";
-const char tableEnd[] = "<tr bgcolor=\"#ffffff\"><td></td></tr></table>";
-
-QString paneRow(const QString &label, const QString &value)
-{
-    return QStringLiteral("<tr><td><p><b>") + label + QStringLiteral("</b></p></td><td>") + value
-           + QStringLiteral("</td></tr>\n");
-}
-
-QString paneVersion(const PackageVersion &version) { return version.toString(true, false, false); }
-
-} // namespace
 
 PackageManagerPackagesWidget::PackageManagerPackagesWidget(PackageSystem *packages, QWidget *parent)
     : QWidget(parent), m_packages(packages)
@@ -130,30 +115,9 @@ void PackageManagerPackagesWidget::refresh()
 
 void PackageManagerPackagesWidget::showWarning()
 {
-    QString html = QLatin1String(tableHead) + QStringLiteral("<td><h3>Warning</h3></td></tr><tr><td>");
-    if (environmentSettingFlag(EnvironmentSettings::InternetCheckPackages, true)) {
-        const QString source = m_packages ? m_packages->directPackageSourceUrl() : QString();
-        html += QStringLiteral("<p>") + productName()
-                + QStringLiteral(" has been unable to download a list of available packages.</p>")
-                + QStringLiteral("<p>If you use a proxy server for HTTP communication, please make sure that the "
-                                 "<b>Environment > Internet Options > HTTP Proxy Host</b> and <b>Environment > "
-                                 "Internet Options > HTTP Proxy Port</b> environment settings are correctly "
-                                 "configured.")
-                + QStringLiteral("<p>If this computer has no Internet access then you can still install the packages "
-                                 "by downloading them from <b>")
-                + htmlEscape(source)
-                + QStringLiteral("</b> on a machine that does have Internet access, copying them over to this machine "
-                                 "and manually installing them using <b>Tools > Packages > Manually Install "
-                                 "Packages...</b>.</p>");
-    } else {
-        html += QStringLiteral("<p>No packages are visible because the <b>Internet Options > Automatically Check For "
-                               "Packages</b> environment option is set to <b>No</b></p>"
-                               "<p>Click the refresh button to download the latest list of packages or set the "
-                               "<b>Internet Option > Automatically Check For Packages</b> environment option to "
-                               "<b>Yes</b> in order to automatically update the package list.</p>");
-    }
-    html += QStringLiteral("</td></tr>");
-    m_pane->setHtml(html);
+    m_pane->setHtml(packageListWarningPane(environmentSettingFlag(EnvironmentSettings::InternetCheckPackages, true),
+                                           productName(),
+                                           m_packages ? m_packages->directPackageSourceUrl() : QString()));
 }
 
 void PackageManagerPackagesWidget::optionMenuSelected(int id)
@@ -184,68 +148,12 @@ void PackageManagerPackagesWidget::setOptionMenu(int id)
     m_checkedOption = id;
 }
 
-QString PackageManagerPackagesWidget::packageInformation(const PackageSystemPackageInfo &package) const
-{
-    QString html = QLatin1String(tableHead)
-                   + QStringLiteral("<td colspan=\"2\"><h3>Package Information</h3></td></tr>");
-    html += paneRow(QStringLiteral("Description"), package.description);
-    if (!package.installedVersion.isNull())
-        html += paneRow(QStringLiteral("Installed Version"), paneVersion(package.installedVersion));
-    if (!package.offeredVersion.isNull())
-        html += paneRow(QStringLiteral("Latest Version"), paneVersion(package.offeredVersion));
-    html += paneRow(QStringLiteral("Author"), htmlEscape(package.author));
-    PackageInfoList needed;
-    package.collectDependencies(needed);
-    const auto titles = [](const PackageInfoList &list, bool withVersion) {
-        QStringList texts;
-        for (const PackageSystemPackageInfo *other : list)
-            texts << htmlEscape(other->title)
-                         + (withVersion ? QLatin1Char(' ') + paneVersion(other->displayVersion()) : QString());
-        return texts.join(QStringLiteral("<br/>"));
-    };
-    if (!needed.isEmpty())
-        html += paneRow(QStringLiteral("Required Additional Packages"), titles(needed, false));
-    if (!package.replacedBy.isEmpty())
-        html += paneRow(QStringLiteral("Replaced By"), titles(package.replacedBy, true));
-    if (!package.replaces.isEmpty())
-        html += paneRow(QStringLiteral("Replaces"), titles(package.replaces, true));
-    html += QLatin1String(tableEnd);
-    if (m_entryWriter)
-        html += m_entryWriter(package, QStringLiteral("Supported Targets"));
-    html += package.history;
-    return html;
-}
-
 QString PackageManagerPackagesWidget::totals() const
 {
-    int total = 0, installed = 0, updates = 0;
-    if (m_packages)
-        for (const PackageSystemPackageInfo *package : m_packages->packageList().byName()) {
-            ++total;
-            if (!package->installedVersion.isNull())
-                ++installed;
-            if (package->updateAvailable())
-                ++updates;
-        }
-    QString html = QLatin1String(tableHead) + QStringLiteral("<td colspan=\"2\"><h3>Package Information</h3></td></tr>");
-    html += paneRow(QStringLiteral("Total Packages"), QString::number(total));
-    html += paneRow(QStringLiteral("Total Packages Installed"), QString::number(installed));
-    html += paneRow(QStringLiteral("Total Packages With Updates Available"), QString::number(updates));
-    const PackageManagerListView::Rows selected = m_list->selectedRows();
-    if (selected.size() > 1) {
-        int selectedInstalled = 0, selectedUpdates = 0;
-        for (const PackageManagerListViewItem *item : selected) {
-            if (!item->package()->installedVersion.isNull())
-                ++selectedInstalled;
-            if (item->package()->updateAvailable())
-                ++selectedUpdates;
-        }
-        html += paneRow(QStringLiteral("Total Selected Packages"), QString::number(selected.size()));
-        html += paneRow(QStringLiteral("Total Selected Packages Installed"), QString::number(selectedInstalled));
-        html += paneRow(QStringLiteral("Total Selected Packages With Updates Available"), QString::number(selectedUpdates));
-    }
-    html += QLatin1String(tableEnd);
-    return html;
+    QList<const PackageSystemPackageInfo *> selected;
+    for (const PackageManagerListViewItem *item : m_list->selectedRows())
+        selected.append(item->package());
+    return packageTotalsPane(m_packages->packageList(), selected);
 }
 
 void PackageManagerPackagesWidget::selectionChanged()
@@ -257,7 +165,7 @@ void PackageManagerPackagesWidget::selectionChanged()
         if (selected.first() == m_shown)
             return;
         m_shown = selected.first();
-        m_pane->setHtml(packageInformation(*m_shown->package()));
+        m_pane->setHtml(packageInformationPane(*m_shown->package()));
     } else {
         m_shown = nullptr;
         m_pane->setHtml(totals());

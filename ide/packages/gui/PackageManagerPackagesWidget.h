@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class PackageManagerListView;
 class PackageManagerListViewItem;
 class PackageSystem;
@@ -35,11 +33,6 @@ public:
     // How often the pane was built: a repeated selection of one row does not build it again.
     int paneBuilds() const { return m_paneBuilds; }
 
-    // The documentation entry titled "Supported Targets" of a package, as the package pages
-    // write it; none until the pages are there.
-    using EntryWriter = std::function<QString(const PackageSystemPackageInfo &, const QString &)>;
-    void setDocumentationEntryWriter(EntryWriter writer) { m_entryWriter = std::move(writer); }
-
 public slots:
     void refresh();
     void setOptionMenu(int id);
@@ -50,7 +43,6 @@ protected slots:
 
 private:
     void showWarning();
-    QString packageInformation(const PackageSystemPackageInfo &package) const;
     QString totals() const;
 
     PackageSystem *m_packages;
@@ -63,5 +55,4 @@ private:
     const PackageManagerListViewItem *m_shown = nullptr;
     int m_checkedOption = DisplayAll;
     int m_paneBuilds = 0;
-    EntryWriter m_entryWriter;
 };

@@ -94,7 +94,8 @@ private:
 };
 
 // Installed: lib 1.0 (offered 1.1) needed by app and tool; old replaced by new; acme.
-// Offered only: new, board (needs lib, uninstalls acme), actel, generic, dep-user (needs "CPU X").
+// Offered only: new, board (needs lib, uninstalls acme), actel, generic, dep-user (needs "CPU X"),
+// gone (with its supported targets).
 const char installedXml[] = R"(<packages>
   <package name="lib" version="1.0" type="library" title="Core Library" dependents="app;tool"/>
   <package name="app" version="2.0" type="library" title="Application Kit" dependencies="lib"/>
@@ -107,7 +108,9 @@ const char availableXml[] = R"(<packages>
   <package name="app" version="2.0" type="library" title="Application Kit" dependencies="lib"/>
   <package name="tool" version="1.0" type="library" title="Tool Kit" dependencies="lib"/>
   <package name="new" version="1.0" type="library" title="New Thing" replaces="old" badge="Beta"/>
-  <package name="gone" version="1.0" type="library" title="Gone Thing"/>
+  <package name="gone" version="1.0" type="library" title="Gone Thing">
+    <targets><category name="Value Line"><cpu name="MSP430G2231"/><cpu name="MSP430G2553"/></category></targets>
+  </package>
   <package name="stale" version="0.9" type="library" title="Stale Thing"/>
   <package name="later" version="2.0" type="library" title="Later Thing" replaces="stale"/>
   <package name="board" version="1.0" board_manufacturer="Acme" board_name="Eval Board" cpu_manufacturer="Acme"
@@ -237,6 +240,11 @@ TEST_F(PackageManagerTest, GroupsByMakerWithBadges)
     EXPECT_TRUE(list.findRow("app")->decorationPixmap(0, 0).isNull());
     EXPECT_EQ(list.findRow("lib")->textColor(3), QColor(244, 151, 88));
     EXPECT_EQ(list.findRow("app")->textColor(3), QColor(134, 210, 126));
+    // The package rows alone, under their maker rows in the list's order.
+    const std::vector<Row *> items = packageItems(&list);
+    EXPECT_EQ(items.size(), packages->packageList().byName().size());
+    EXPECT_EQ(items.front()->parent()->text(0), "Generic");
+    EXPECT_EQ(packageItems(nullptr).size(), 0u);
 
     // Smart: typing flattens the list, clearing the box groups it again.
     setSetting(EnvironmentSettings::PackageShowLogos, QStringLiteral("Smart"));
@@ -372,6 +380,10 @@ TEST_F(PackageManagerTest, SelectionPaneAndDisplayMenu)
     const QString one = page.informationPane()->toPlainText();
     EXPECT_TRUE(one.contains("Latest Version"));
     EXPECT_FALSE(one.contains("Installed Version"));
+    // Below the table, the package's own "Supported Targets" entry as its pages show it.
+    EXPECT_TRUE(page.informationPane()->toHtml().contains("Supported Targets"));
+    EXPECT_TRUE(one.contains("Value Line")) << one.toStdString();
+    EXPECT_TRUE(one.contains("MSP430G2231, MSP430G2553.")) << one.toStdString();
     list->findRow("gone")->setSelected(true);
     EXPECT_EQ(page.paneBuilds(), builds + 1) << "the same row again is not rebuilt";
     list->findRow("lib")->setSelected(true);
