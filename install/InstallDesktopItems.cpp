@@ -64,8 +64,9 @@ void removeEmptiedDirectories(QString directory, const QString &root)
 void runQuietly(const QString &program, const QStringList &arguments)
 {
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its notes about search paths are no business of the person installing.
     process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);
     if (process.waitForStarted(5000))
         process.waitForFinished(60000);
@@ -212,7 +213,26 @@ void DesktopKeyFile::setValue(const QString &group, const QString &key, const QS
 
 void DesktopKeyFile::remove(const QString &group, const QString &key)
 {
+    const qsizetype before = m_lines.size();
     m_lines.removeIf([&](const Line &line) { return line.group == group && line.key == key; });
+    if (m_lines.size() == before)
+        return;
+    // A group the removal emptied goes too, with the blank line that set it apart.
+    for (const Line &line : m_lines)
+        if (line.group == group && !line.key.isEmpty())
+            return;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].group != group || !m_lines[i].key.isEmpty() || !m_lines[i].text.trimmed().startsWith(QLatin1Char('[')))
+            continue;
+        qsizetype end = i + 1;
+        while (end < m_lines.size() && m_lines[end].group == group && m_lines[end].text.trimmed().isEmpty())
+            ++end;
+        qsizetype start = i;
+        if (start > 0 && m_lines[start - 1].text.trimmed().isEmpty())
+            --start;
+        m_lines.remove(start, end - start);
+        return;
+    }
 }
 
 bool DesktopKeyFile::hasEntries() const
@@ -333,7 +353,8 @@ void InstallWindowsFileAssociationConfigurationItem::doInstall()
     package += QStringLiteral("    <glob pattern=\"") + glob.toHtmlEscaped() + QStringLiteral("\"/>\n");
     package += QStringLiteral("  </mime-type>\n</mime-info>\n");
     if (writeWhole(mimePackagePath(), package.toUtf8()))
-        runQuietly(QStringLiteral("update-mime-database"), {QFileInfo(mimePackagePath()).absolutePath() + QStringLiteral("/..")});
+        runQuietly(QStringLiteral("update-mime-database"),
+                   {QDir::cleanPath(QFileInfo(mimePackagePath()).absolutePath() + QStringLiteral("/.."))});
 
     QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
     entry += QStringLiteral("Name=") + escapedValue(expand(QStringLiteral("$(Product) $(Version)"))) + QLatin1Char('\n');

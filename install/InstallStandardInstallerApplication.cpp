@@ -1,6 +1,7 @@
 #include "install/InstallStandardInstallerApplication.h"
 
 #include "core/FileOperations.h"
+#include "core/RegistryStore.h"
 #include "install/InstallComponentTree.h"
 #include "install/InstallException.h"
 #include "install/InstallItemKinds.h"
@@ -284,6 +285,18 @@ int InstallStandardInstallerApplication::pageItemCount(int) const
     return 0;
 }
 
+void InstallStandardInstallerApplication::removeEmptyRegistryStore()
+{
+    // The store the installation made holds nothing once its records are gone: a removal leaves
+    // the user's configuration directory as it found it. A store with anything in it stays.
+    const QString file = registry().file();
+    if (!QFileInfo::exists(file) || !RegistryStore(file).subkeys(QString()).isEmpty())
+        return;
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral(".bak"));
+    QDir().rmdir(QFileInfo(file).absolutePath());
+}
+
 void InstallStandardInstallerApplication::saveRecord()
 {
     // The record's failure is not reported: the installation itself is in place.
@@ -328,6 +341,7 @@ bool InstallStandardInstallerApplication::removeOperation()
 {
     showProgressPage(Removing);
     if (standardList()->uninstall()) {
+        removeEmptyRegistryStore();
         showCompletePage(QStringLiteral("$(Product) $(Version) had now been uninstalled."));
         return true;
     }

@@ -123,6 +123,7 @@ protected:
 
 private:
     void saveRecord();
+    void removeEmptyRegistryStore();
 
     QString m_resultHeading;
     QString m_resultText;

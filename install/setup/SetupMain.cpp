@@ -77,5 +77,6 @@ int setupMain(int argc, char **argv)
     wizard.setFocus();
     application->run();
     application.reset();
-    return 0;
+    // A scripted run that could not do all its steps is a failed run.
+    return testStepFailures() > 0 ? 1 : 0;
 }
