@@ -2,6 +2,7 @@
 
 #include "install/InstallComponentTree.h"
 #include "install/InstallMacros.h"
+#include "install/InstallPrompts.h"
 #include "install/setup/InstallHelpDialog.h"
 #include "install/setup/InstallPages.h"
 #include "install/setup/InstallWizard.h"
@@ -124,7 +125,12 @@ void InstallWizardApplication::onNextClicked(QObject *page)
 {
     if (auto *licence = qobject_cast<InstallLicenseAgreementDialog *>(page))
         setLicenceAccepted(licence->isAccepted());
+    // The operations run inside this call; a Cancel while they do reaches onCancelClicked.
+    m_operating = true;
     InstallStandardInstallerApplication::onNextClicked(page);
+    m_operating = false;
+    if (m_tree)
+        m_tree->requestCancel(false);
 }
 
 void InstallWizardApplication::onHelpClicked(QObject *)
@@ -139,6 +145,15 @@ void InstallWizardApplication::onBackClicked(QObject *page)
 
 void InstallWizardApplication::onCancelClicked(QObject *page)
 {
+    if (m_operating && m_tree && cancelState() == 1) {
+        // Leaving the event loop now would let the work run on unseen: the walk stops at its
+        // next item instead, and the run ends on the failed page with its record saved.
+        const int answer = prompter().ask(cancelHeading(mode()), cancelQuestion(mode(), 1),
+                                          InstallButton::Yes | InstallButton::No, InstallButton::Yes);
+        if (answer == InstallButton::Yes)
+            m_tree->requestCancel(true);
+        return;
+    }
     guarded([this, page] { InstallStandardInstallerApplication::onCancelClicked(page); });
 }
 

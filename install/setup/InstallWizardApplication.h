@@ -49,4 +49,5 @@ private:
     ClassicInstallWizard &m_wizard;
     InstallWizardTexts m_texts;
     std::unique_ptr<ConfigurationList> m_tree;
+    bool m_operating = false;
 };

@@ -549,3 +549,25 @@ TEST_F(PageRun, TheFinishedPageOffersItsBoxesAndWritesOrRunsTheActions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageRun, ACancelConfirmedDuringAWalkStopsItAtTheNextItem)
+{
+    startWithTree(InstallApplication::Custom);
+    tree->root.setInstall(true, true);
+    int started = 0;
+    QObject::connect(&tree->root, &InstallConfigurationList::starting, [&](InstallConfigurationItem *) {
+        // The user's Cancel, confirmed while the second item starts.
+        if (++started == 2)
+            tree->root.requestCancel(true);
+    });
+    EXPECT_THROW(tree->root.install(), InstallUserCancelException);
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(tree->group->installed(), InstallConfigurationItem::notInstalled)
+        << "the item whose start saw the Cancel is not done";
+    tree->root.requestCancel(false);
+    EXPECT_TRUE(tree->root.install());
+}
+
+} // namespace
