@@ -158,12 +158,21 @@ void InstallConfigurationItem::checkWillInstall()
         child->checkWillInstall();
 }
 
+void InstallConfigurationItem::throwIfCancelled(const InstallConfigurationList *list)
+{
+    if (list && list->cancelRequested())
+        throw InstallUserCancelException();
+}
+
 bool InstallConfigurationItem::install()
 {
     InstallConfigurationList *list = root();
+    throwIfCancelled(list);
     if (willInstall() && m_installed != fullyInstalled) {
         if (list)
             emit list->starting(this);
+        // The start lets window events run: a confirmed Cancel arrives there.
+        throwIfCancelled(list);
         try {
             doInstall();
             setInstalled(fullyInstalled);
@@ -199,6 +208,7 @@ bool InstallConfigurationItem::uninstall()
     InstallConfigurationList *list = root();
     if (list)
         emit list->starting(this);
+    throwIfCancelled(list);
     try {
         doRemove();
         setInstalled(notInstalled);

@@ -96,6 +96,8 @@ protected:
 
     // Emits totalSteps with at least 2.
     void setTotalSteps(int steps);
+    // Throws InstallUserCancelException once the user confirmed Cancel during a walk.
+    static void throwIfCancelled(const InstallConfigurationList *list);
 
 private:
     InstallMacros *m_macros;
@@ -121,6 +123,11 @@ public:
 
     RegistryStore &registryStore() const { return m_registry; }
 
+    // A Cancel the user confirmed while a walk runs: the walk stops at the next item with
+    // InstallUserCancelException, which ends the operation on the failed page.
+    void requestCancel(bool on) { m_cancelRequested = on; }
+    bool cancelRequested() const { return m_cancelRequested; }
+
     // The configuration record: UTF-8 XML, document type "Install", root "configuration", one
     // element per item named after its class. Saving replaces the file atomically; false when
     // it cannot be written. Loading reads the tree up to the first element that does not fit
@@ -135,4 +142,5 @@ signals:
 
 private:
     RegistryStore &m_registry;
+    bool m_cancelRequested = false;
 };

@@ -59,6 +59,8 @@ void InstallMacros::defineDefaults(const QString &programPath)
     setPathMacro(QStringLiteral("OSArch"), osArchitecture());
     // Programs go to the user's data directory; no rights beyond the user's are needed.
     setPathMacro(QStringLiteral("OSAppDir"), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    // Where the desktop's default handlers are chosen (mimeapps.list).
+    setPathMacro(QStringLiteral("OSConfigDir"), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     setPathMacro(QStringLiteral("HomeDir"), QDir::homePath());
     setPathMacro(QStringLiteral("TmpDir"), tempDirectory());
 }

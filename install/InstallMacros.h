@@ -22,7 +22,7 @@ public:
     InstallMacros(const InstallMacros &) = delete;
     InstallMacros &operator=(const InstallMacros &) = delete;
 
-    // The sixteen macros the installer starts with; `programPath` is the path the running
+    // The seventeen macros the installer starts with; `programPath` is the path the running
     // installer was started with (argv[0]).
     void defineDefaults(const QString &programPath);
 

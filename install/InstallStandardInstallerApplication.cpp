@@ -1,6 +1,7 @@
 #include "install/InstallStandardInstallerApplication.h"
 
 #include "core/FileOperations.h"
+#include "core/RegistryStore.h"
 #include "install/InstallComponentTree.h"
 #include "install/InstallException.h"
 #include "install/InstallItemKinds.h"
@@ -169,6 +170,8 @@ void InstallStandardInstallerApplication::nextFromPage(int page)
         } else if (operation && current == Upgrade) {
             upgradeOperation();
         } else if (page == CompletePage) {
+            if (current != Remove)
+                runFinishActions();
             setFinishState(current == Remove ? 2 : 1);
             quit();
         } else if (page == FailedPage) {
@@ -177,6 +180,47 @@ void InstallStandardInstallerApplication::nextFromPage(int page)
         } else if (page == LicencePage && (isInstallMode(current) || current == Upgrade) && m_hasLicence
                    && !m_licenceAccepted) {
             throw InstallException(QStringLiteral("License agreement not accepted"));
+        } else if (isInstallMode(current) || current == Upgrade) {
+            const bool upgrade = current == Upgrade;
+            int next = 0;
+            switch (page) {
+            case WelcomePage:
+            case UpgradeWelcomePage:
+                next = LicencePage;
+                break;
+            case LicencePage:
+                next = upgrade ? StartUpgradePage : DestinationPage;
+                break;
+            case DestinationPage:
+                next = ProgramFolderPage;
+                break;
+            case ProgramFolderPage:
+                next = ConfigurationPage;
+                break;
+            case ConfigurationPage:
+                next = CustomSetupPage;
+                break;
+            case CustomSetupPage:
+                next = AssociateFilesPage;
+                break;
+            case AssociateFilesPage:
+                next = EnvironmentPage;
+                break;
+            case EnvironmentPage:
+                next = OptionalPage;
+                break;
+            case OptionalPage:
+                next = StartInstallationPage;
+                break;
+            default:
+                break;
+            }
+            if (upgrade && page != UpgradeWelcomePage && page != LicencePage)
+                next = 0;
+            if (!upgrade && page == UpgradeWelcomePage)
+                next = 0;
+            if (next > 0)
+                showPageNumber(pageReached(next));
         }
     } catch (const InstallException &failure) {
         if (operation)
@@ -195,6 +239,62 @@ void InstallStandardInstallerApplication::nextFromPage(int page)
     }
     if (operation)
         saveRecord();
+}
+
+int InstallStandardInstallerApplication::pageReached(int page) const
+{
+    for (;;) {
+        switch (page) {
+        case LicencePage:
+            if (hasPage(LicencePage))
+                return page;
+            page = mode() == Upgrade ? StartUpgradePage : DestinationPage;
+            break;
+        case ConfigurationPage: {
+            auto *tree = dynamic_cast<InstallConfigurationItem *>(configurationList());
+            if (hasPage(page) && tree && tree->hasLevelChoice())
+                return page;
+            page = CustomSetupPage;
+            break;
+        }
+        case CustomSetupPage:
+            if (hasPage(page) && mode() == Custom)
+                return page;
+            page = AssociateFilesPage;
+            break;
+        case AssociateFilesPage:
+        case EnvironmentPage:
+        case OptionalPage:
+            if (hasPage(page) && pageItemCount(page) > 0)
+                return page;
+            page = page == OptionalPage ? StartInstallationPage : page + 1;
+            break;
+        default:
+            return page;
+        }
+    }
+}
+
+bool InstallStandardInstallerApplication::hasPage(int page) const
+{
+    return page != LicencePage || m_hasLicence;
+}
+
+int InstallStandardInstallerApplication::pageItemCount(int) const
+{
+    return 0;
+}
+
+void InstallStandardInstallerApplication::removeEmptyRegistryStore()
+{
+    // The store the installation made holds nothing once its records are gone: a removal leaves
+    // the user's configuration directory as it found it. A store with anything in it stays.
+    const QString file = registry().file();
+    if (!QFileInfo::exists(file) || !RegistryStore(file).subkeys(QString()).isEmpty())
+        return;
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral(".bak"));
+    QDir().rmdir(QFileInfo(file).absolutePath());
 }
 
 void InstallStandardInstallerApplication::saveRecord()
@@ -241,6 +341,7 @@ bool InstallStandardInstallerApplication::removeOperation()
 {
     showProgressPage(Removing);
     if (standardList()->uninstall()) {
+        removeEmptyRegistryStore();
         showCompletePage(QStringLiteral("$(Product) $(Version) had now been uninstalled."));
         return true;
     }

@@ -30,6 +30,13 @@ public:
     enum Page {
         WelcomePage = 1,
         UpgradeWelcomePage = 2,
+        DestinationPage = 3,
+        ProgramFolderPage = 4,
+        AssociateFilesPage = 5,
+        EnvironmentPage = 6,
+        OptionalPage = 7,
+        ConfigurationPage = 8,
+        CustomSetupPage = 9,
         StartInstallationPage = 11,
         StartRemovalPage = 12,
         StartModifyPage = 13,
@@ -55,8 +62,11 @@ public:
     void start() override;
     int cancelState() const override;
 
-    // What Next does on a page (Part of the page sequence that starts or ends work).
+    // What Next does on a page: the work it starts or ends, or the page it leads to.
     void nextFromPage(int page);
+    // The page shown when Next leads towards `page`: pages that would show nothing are passed
+    // over (no licence, no choice of levels, not Custom, empty check-box pages).
+    int pageReached(int page) const;
 
     // The registry records, written before the first file is copied.
     void writeRegistration();
@@ -94,6 +104,12 @@ public slots:
     void onNextClicked(QObject *page) override;
 
 protected:
+    // Whether the wizard holds the page; without one, the licence page is there with a licence.
+    virtual bool hasPage(int page) const;
+    // The rows of a check-box page (5, 6, 7); none without a wizard.
+    virtual int pageItemCount(int page) const;
+    // Finish on the complete page of an installation or upgrade.
+    virtual void runFinishActions() {}
     // The page number of a wizard page; -1 without a wizard.
     virtual int pageNumberOf(QObject *page) const;
     // Shows a page by number; the wizard overrides it.
@@ -107,6 +123,7 @@ protected:
 
 private:
     void saveRecord();
+    void removeEmptyRegistryStore();
 
     QString m_resultHeading;
     QString m_resultText;

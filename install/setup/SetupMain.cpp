@@ -6,7 +6,10 @@
 #include "install/InstallApplication.h"
 #include "install/InstallException.h"
 #include "install/InstallMacros.h"
+#include "install/setup/InstallPages.h"
 #include "install/setup/InstallWidgetPrompter.h"
+#include "install/setup/InstallWizard.h"
+#include "install/setup/InstallWizardApplication.h"
 #include "kit/KitTestHook.h"
 
 #include <QApplication>
@@ -14,18 +17,6 @@
 #include <QWidget>
 
 namespace {
-
-// What setup runs until the wizard's pages exist: it reads its command line, picks its mode
-// and opens its medium like the full installer, then says plainly that it cannot go on.
-class WizardlessApplication : public InstallApplication {
-public:
-    using InstallApplication::InstallApplication;
-    int cancelState() const override { return 0; }
-    void start() override
-    {
-        throw InstallException(QStringLiteral("The installation pages are not part of this build of setup"));
-    }
-};
 
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -71,15 +62,21 @@ int setupMain(int argc, char **argv)
     InstallWidgetPrompter prompter;
     setInstallPrompter(&prompter);
     RegistryStore registry;
-    startTestSteps(nullptr);
+    ClassicInstallWizard wizard(nullptr, QPixmap(), macros.expand(QStringLiteral("$(Product) $(Version) Setup")));
+    startTestSteps(&wizard);
 
-    auto application = std::make_unique<WizardlessApplication>(macros, prompter, registry);
+    InstallWizardTexts texts;
+    texts.licence = installLicenceText();
+    auto application = std::make_unique<InstallWizardApplication>(macros, prompter, registry, wizard, texts);
     // Installing into the user's own data directory needs no rights beyond the user's; root may
     // install too.
     const int status = application->initialise(QApplication::arguments(), false);
     if (status != 0)
         return status;
+    application->buildPages();
+    wizard.setFocus();
     application->run();
     application.reset();
-    return 0;
+    // A scripted run that could not do all its steps is a failed run.
+    return testStepFailures() > 0 ? 1 : 0;
 }

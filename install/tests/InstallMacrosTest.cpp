@@ -13,15 +13,15 @@
 
 #include <gtest/gtest.h>
 
-TEST(InstallMacros, TheSixteenStartMacrosExistWithTheirKinds)
+TEST(InstallMacros, TheStartMacrosExistWithTheirKinds)
 {
     InstallMacros macros;
     macros.defineDefaults(QStringLiteral("/opt/media/bin/setup"));
     const QStringList plain{"Company", "Product", "Version"};
     const QStringList paths{"SrcDir",     "DestDir", "ProgramFolderDir", "InstallerDir", "ProductRegKey",
                             "SrcInstallerDir", "CurrentDir", "OSRootDir", "OSDir", "OSArch", "OSAppDir",
-                            "HomeDir", "TmpDir"};
-    EXPECT_EQ(macros.names().size(), 16);
+                            "OSConfigDir", "HomeDir", "TmpDir"};
+    EXPECT_EQ(macros.names().size(), 17);
     for (const QString &name : plain)
         EXPECT_EQ(macros.kind(name), InstallMacros::Plain) << name.toStdString();
     for (const QString &name : paths)

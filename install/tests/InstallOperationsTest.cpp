@@ -62,6 +62,7 @@ struct OperationsHome : ::testing::Test {
     {
         macros.defineDefaults(media(QStringLiteral("bin/setup")));
         macros.setPathMacro(QStringLiteral("OSAppDir"), home.filePath(QStringLiteral("data")));
+        macros.setPathMacro(QStringLiteral("OSConfigDir"), home.filePath(QStringLiteral("config")));
         macros.setPathMacro(QStringLiteral("TmpDir"), home.filePath(QStringLiteral("tmp")));
         QDir().mkpath(home.filePath(QStringLiteral("tmp")));
     }
