@@ -63,9 +63,9 @@ unsigned long memoryMapNumber(const QString &text)
 {
     // Numbers are short, and a large map has a great many: read them from the stack.
     char buffer[64];
-    const QByteArray long_ = text.size() >= qsizetype(sizeof buffer) ? text.toLatin1() : QByteArray();
-    const char *digits = long_.constData();
-    if (long_.isEmpty()) {
+    const QByteArray spelled = text.size() >= qsizetype(sizeof buffer) ? text.toLatin1() : QByteArray();
+    const char *digits = spelled.constData();
+    if (spelled.isEmpty()) {
         qsizetype i = 0;
         for (; i < text.size(); ++i)
             buffer[i] = text.at(i).unicode() < 128 ? char(text.at(i).unicode()) : '?';
