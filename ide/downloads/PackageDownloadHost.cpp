@@ -8,11 +8,17 @@
 
 void PackageDownloadHost::download(const QString &url, const QString &directory, std::function<void()> finished)
 {
+    downloadThrough(*this, *m_list, url, directory, std::move(finished));
+}
+
+void PackageDownloadHost::downloadThrough(PackageSystemHost &host, DownloadList &list, const QString &url,
+                                          const QString &directory, std::function<void()> finished)
+{
     DownloadItem *item = nullptr;
     try {
-        item = m_list->addDownload(QUrl(url), directory, QVariant(), DownloadHidden | DownloadOverwrite);
+        item = list.addDownload(QUrl(url), directory, QVariant(), DownloadHidden | DownloadOverwrite);
     } catch (const HException &e) {
-        showMessage(productTitle(), QStringLiteral("Download failure"), QString::fromStdString(e.message()));
+        host.showMessage(productTitle(), QStringLiteral("Download failure"), QString::fromStdString(e.message()));
         finished();
         return;
     }

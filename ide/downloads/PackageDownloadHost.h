@@ -12,6 +12,11 @@ public:
 
     void download(const QString &url, const QString &directory, std::function<void()> finished) override;
 
+    // The same fetch for any host over a list: a list that refuses the address shows the
+    // host's message and tells the registry at once.
+    static void downloadThrough(PackageSystemHost &host, DownloadList &list, const QString &url,
+                                const QString &directory, std::function<void()> finished);
+
 private:
     DownloadList *m_list;
 };

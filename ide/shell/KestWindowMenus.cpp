@@ -38,6 +38,24 @@ void connectIfBoth(QObject *sender, const char *signal, QObject *receiver, const
     QObject::connect(sender, signal, receiver, slot);
 }
 
+// Every tool, plain or configured, takes the selection as its context; the Open With menu, when
+// there is one, is filled anew with the tools that apply to it.
+template <typename Context>
+void prepareTools(const WindowTools &toolSet, const Context &context, const QString &configuration,
+                  KestPopupMenu *openWithMenu)
+{
+    if (openWithMenu)
+        openWithMenu->clearItems();
+    for (const QList<Tool *> *list : {&toolSet.tools, &toolSet.configuredTools}) {
+        for (Tool *tool : *list) {
+            ToolAction::setContext(tool, context, configuration);
+            ToolAction *command = ToolAction::of(tool);
+            if (openWithMenu && command && command->isVisible())
+                command->addTo(openWithMenu);
+        }
+    }
+}
+
 } // namespace
 
 void KestWindow::buildUserInterface()
@@ -73,18 +91,7 @@ void KestWindow::setSelectedProjectItem(ProjectElement *element)
     eventState.selectedLocation = Bookmark();
     if (changed)
         emit selectedProjectItemChanged(element);
-    if (openWithMenu)
-        openWithMenu->clearItems();
-    const QString configuration = buildConfiguration();
-    const WindowTools &toolSet = furnitureParts->tools;
-    for (const QList<Tool *> *list : {&toolSet.tools, &toolSet.configuredTools}) {
-        for (Tool *tool : *list) {
-            ToolAction::setContext(tool, element, configuration);
-            ToolAction *command = ToolAction::of(tool);
-            if (openWithMenu && command && command->isVisible())
-                command->addTo(openWithMenu);
-        }
-    }
+    prepareTools(furnitureParts->tools, element, buildConfiguration(), openWithMenu);
 }
 
 void KestWindow::setSelectedLocation(const Bookmark &link)
@@ -94,18 +101,7 @@ void KestWindow::setSelectedLocation(const Bookmark &link)
     if (!location.location.isEmpty() && QUrl(location.location).scheme().isEmpty())
         location.location = QUrl::fromLocalFile(location.location).toString();
     eventState.selectedLocation = location;
-    if (openWithMenu)
-        openWithMenu->clearItems();
-    const QString configuration = buildConfiguration();
-    const WindowTools &toolSet = furnitureParts->tools;
-    for (const QList<Tool *> *list : {&toolSet.tools, &toolSet.configuredTools}) {
-        for (Tool *tool : *list) {
-            ToolAction::setContext(tool, location, configuration);
-            ToolAction *command = ToolAction::of(tool);
-            if (openWithMenu && command && command->isVisible())
-                command->addTo(openWithMenu);
-        }
-    }
+    prepareTools(furnitureParts->tools, location, buildConfiguration(), openWithMenu);
 }
 
 QMenu *KestWindow::openWithPopup()

@@ -1,10 +1,9 @@
 #include "ide/shell/KestWindowPackageHost.h"
 
 #include "ide/downloads/DownloadList.h"
+#include "ide/downloads/PackageDownloadHost.h"
 
 #include "core/FilePath.h"
-#include "core/HException.h"
-#include "core/ProductIdentity.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/SessionController.h"
@@ -79,14 +78,5 @@ void KestWindowPackageHost::download(const QString &url, const QString &director
         PackageSystemHost::download(url, directory, std::move(finished));
         return;
     }
-    DownloadItem *item = nullptr;
-    try {
-        item = m_downloads->addDownload(QUrl(url), directory, QVariant(), DownloadHidden | DownloadOverwrite);
-    } catch (const HException &e) {
-        showMessage(productTitle(), QStringLiteral("Download failure"), QString::fromStdString(e.message()));
-        finished();
-        return;
-    }
-    QObject::connect(item, &DownloadItem::finished, item, [finished](const DownloadInfo &) { finished(); },
-                     Qt::SingleShotConnection);
+    PackageDownloadHost::downloadThrough(*this, *m_downloads, url, directory, std::move(finished));
 }

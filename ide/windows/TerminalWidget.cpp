@@ -100,6 +100,8 @@ void TerminalWidget::keyPressEvent(QKeyEvent *event)
         if (m_channel)
             sendChar(c);
     };
+    if (isModifierKey(event->key()))
+        return;
     switch (event->key()) {
     case Qt::Key_Backspace:
         sendWithChannel(8);
@@ -111,14 +113,6 @@ void TerminalWidget::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Delete:
         sendWithChannel(127);
         return;
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return;
     default:
         break;
     }
@@ -126,7 +120,7 @@ void TerminalWidget::keyPressEvent(QKeyEvent *event)
     // Tab, Escape and control chords are not sent: the Send Control menu sends control bytes.
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return;
-    if (typed.size() == 1 && typed.front().unicode() >= 32 && typed.front().unicode() <= 126) {
+    if (isPrintableCharacter(typed)) {
         event->accept();
         sendString(typed.toLatin1().constData());
     }

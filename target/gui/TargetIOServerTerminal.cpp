@@ -33,8 +33,6 @@ EnvironmentPropertyValue *colorsSetting(QObject *terminal)
     return value;
 }
 
-bool isTypable(QChar c) { return c.unicode() >= 32 && c.unicode() <= 126; }
-
 } // namespace
 
 TargetIOServerTerminal::TargetIOServerTerminal(QWidget *parent, const QString &name) : TextLogWidget(parent, name)
@@ -155,6 +153,8 @@ void TargetIOServerTerminal::clear()
 void TargetIOServerTerminal::keyPressEvent(QKeyEvent *event)
 {
     TextLogWidget::keyPressEvent(event);
+    if (isModifierKey(event->key()))
+        return;
     switch (event->key()) {
     case Qt::Key_Backspace:
         deleteTypedCharacter();
@@ -165,21 +165,13 @@ void TargetIOServerTerminal::keyPressEvent(QKeyEvent *event)
         typeText(QStringLiteral("\n"));
         event->accept();
         return;
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return;
     default:
         break;
     }
     // With Control or Meta held the key is a command (Ctrl+C is character 3), not a character.
     const QString text = event->text();
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (!command && text.size() == 1 && isTypable(text.at(0))) {
+    if (!command && isPrintableCharacter(text)) {
         typeText(text);
         event->accept();
     }

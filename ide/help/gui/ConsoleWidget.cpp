@@ -170,7 +170,7 @@ bool ConsoleWidget::event(QEvent *event)
 void ConsoleWidget::keyPressEvent(QKeyEvent *event)
 {
     TextLogWidget::keyPressEvent(event);
-    if (!m_inputActive)
+    if (!m_inputActive || isModifierKey(event->key()))
         return;
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -216,17 +216,9 @@ void ConsoleWidget::keyPressEvent(QKeyEvent *event)
             setInputString(QString());
         }
         break;
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return;
     default: {
         const QString text = event->text();
-        if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() <= 126)
+        if (isPrintableCharacter(text))
             pasteText(text);
         break;
     }

@@ -226,6 +226,27 @@ void TextLogWidget::trim()
 
 // --- attributes
 
+bool TextLogWidget::isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TextLogWidget::isPrintableCharacter(const QString &text)
+{
+    return text.size() == 1 && text.front().unicode() >= 32 && text.front().unicode() <= 126;
+}
+
 bool TextLogWidget::applySgrParameter(quint8 &attribute, int parameter)
 {
     const quint8 before = attribute;

@@ -183,6 +183,11 @@ protected:
 
     // The input line of a console writes its text straight into the last line.
     void setLastLineText(const QString &text);
+
+    // What the typing views share: a modifier or lock key alone types nothing, and a key types
+    // when its text is one printable ASCII character.
+    static bool isModifierKey(int key);
+    static bool isPrintableCharacter(const QString &text);
     void setWidestLineWidth(int width) { m_widest = width; }
     void layoutScrollBars();
     void setSelectionBackgroundFilter(int index) { m_selectionBackgroundFilter = index; }
