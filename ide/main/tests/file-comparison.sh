@@ -27,7 +27,8 @@ cat >"$work/compare.steps" <<STEPS
 until 30000 @main windowTitle HelloC
 until 60000 @main updatesEnabled true
 wait 300
-call @main toolDiffClicked
+print @action:NewFileComparison enabled
+trigger NewFileComparison
 until 30000 diff-file1-line-edit:flat visible true
 print @focus placeholderText
 type $left
@@ -73,6 +74,7 @@ expect() {
   [ "$got" = "$3" ] || fail "$1 (#$2) is \"$got\", not \"$3\""
 }
 hunks=$(diff -- "$left" "$right" | grep -c '^[0-9]' || true)
+expect @action:NewFileComparison.enabled 1 true
 expect @focus.placeholderText 1 "First file"
 expect @focus.placeholderText 2 "Second file"
 expect diff-summary.text 1 "Files have $hunks differences"
