@@ -37,6 +37,8 @@
 #include "ide/windows/PropertyValueEditors.h"
 #include "ide/windows/TargetSelectionWidget.h"
 #include "ide/windows/CalcpadWindow.h"
+#include "ide/windows/Dashboard.h"
+#include "ide/downloads/UpdateNotifiers.h"
 #include "ide/windows/TerminalEmulatorWindow.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
@@ -119,7 +121,7 @@ const QList<DockWindowRow> rows = {
     {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockLeftTop", ' ', '*', ' ', nullptr, "tool-disassembler"},
     {"Fra&me Buffer", "FrameBufferWindow", "$ide_frame_buffer_window", "FrameBufferWindow", "DockLeftBottom", ' ', ' ', ' ', nullptr, "preview-view"},
     {"Execution &Trace", "ExecutionTraceWindow", "$ide_trace_window", "TraceWindow", "DockBottom", ' ', ' ', ' ', nullptr, "auto-step"},
-    {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", ' ', ' ', '^', nullptr, "toggle-docks"},
+    {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", '^', '^', '^', nullptr, "toggle-docks"},
     {"E&xecution Profile", "ExecutionProfileWindow", "$ide_execution_count_window", "ExecutionProfileWindow", "DockBottom", ' ', ' ', ' ', nullptr, "sort-descending"},
     {"Source &Navigator", "SourceNavigatorWindow", "$ide_source_navigator", "", "DockRightTop", '*', ' ', ' ', nullptr, "go-to-definition"},
     {"&Targets", "TargetsWindow", "$ide_targets_window", "TargetWindow", "DockRightMiddle", '*', ' ', ' ', nullptr, "load-and-install"},
@@ -441,6 +443,54 @@ KestDockWindow *createCalcpadWindow(const DockWindowRow &row, KestWindow *window
         settings ? settings->catalogueSetting(QStringLiteral("Environment/Calcpad/Console History")) : nullptr);
 }
 
+// The dock window of the row's key, or null.
+KestDockWindow *dockWindowByKey(const QString &key)
+{
+    for (KestDockWindow *dock : KestDockWindow::allDockWindows())
+        if (dock->commandId() == key)
+            return dock;
+    return nullptr;
+}
+
+// The start page over the registry, the histories and the main window's package, project and
+// feed commands; its links open through the main window, and a release check that offers a
+// newer release tells it.
+KestDockWindow *createDashboard(const DockWindowRow &row, KestWindow *window)
+{
+    DashboardSources sources;
+    sources.packages = window->packageSystem();
+    sources.projects = history(History::Project);
+    sources.favourites = history(History::BrowserFavorites);
+    sources.news = history(History::RSS);
+    sources.documentedFiles = history(History::PackageDocumentation);
+    sources.settings = environmentSettings();
+    sources.makerName = companyName();
+    sources.updatePackage = [window](const QString &name) { window->updatePackage(name); };
+    sources.viewPackages = [window] { window->viewPackages(); };
+    sources.installPackages = [window] { window->installPackages(); };
+    sources.updatePackages = [window] { window->updatePackages(); };
+    sources.managePackages = [window] { window->managePackages(); };
+    sources.openSolution = [window] { window->fileOpenSolutionClicked(); };
+    sources.newProject = [window] { window->newProject(); };
+    sources.updateFeeds = [window] { window->updateFeeds(); };
+    sources.showFavorites = [window] {
+        if (KestDockWindow *favourites = dockWindowByKey(QStringLiteral("FavoritesWindow")))
+            window->showWindow(favourites, true);
+    };
+    sources.showProjectHistory = [window] {
+        if (KestDockWindow *projects = dockWindowByKey(QStringLiteral("ProjectHistoryWindow")))
+            window->showWindow(projects, true);
+    };
+    auto *dashboard = new Dashboard(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                    QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                                    std::move(sources));
+    QObject::connect(dashboard, qOverload<const QString &>(&Dashboard::linkClicked), window,
+                     qOverload<const QString &>(&KestWindow::linkClicked));
+    for (ReleaseUpdateCheck *check : window->findChildren<ReleaseUpdateCheck *>())
+        QObject::connect(check, &ReleaseUpdateCheck::releaseOffered, dashboard, &Dashboard::setAvailableRelease);
+    return dashboard;
+}
+
 bool isVariableWindowRow(const QString &key)
 {
     static const QStringList keys = {QStringLiteral("Watch1Window"), QStringLiteral("Watch2Window"),
@@ -716,6 +766,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createErrorsWindow(row, window);
         else if (key == QLatin1String("ReferencesWindow"))
             dock = createReferencesWindow(row, window);
+        else if (key == QLatin1String("Dashboard"))
+            dock = createDashboard(row, window);
         else if (key == QLatin1String("PendingChangesWindow"))
             dock = new TableDockWindow<PendingChangesWindow>(row, window, QString::fromLatin1(row.objectName));
         else
