@@ -30,6 +30,9 @@ const QColor groupHeaderColour(226, 226, 226);
 LinkButton *pageLink(QWidget *parent, const QString &text, const QString &link)
 {
     auto *button = new LinkButton(parent, text, link);
+    // The kit's link buttons ask for little width and shorten their text to what they get: a
+    // page row gives them its width.
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     button->setBackgroundRole(QPalette::Base);
     button->setAutoFillBackground(true);
     return button;

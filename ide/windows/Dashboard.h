@@ -8,6 +8,7 @@
 #include "ide/shell/KestDockWindow.h"
 #include "kit/DisclosurePanel.h"
 
+#include <QAbstractButton>
 #include <QList>
 #include <QPointer>
 
@@ -19,7 +20,6 @@ class HistoryManager;
 class KestLinearGradient;
 class PackageSystem;
 class PackageSystemPackageInfo;
-class QAbstractButton;
 class QLayoutItem;
 class QScrollArea;
 class QVBoxLayout;
