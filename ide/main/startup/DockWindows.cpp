@@ -121,7 +121,7 @@ const QList<DockWindowRow> rows = {
     {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockLeftTop", ' ', '*', ' ', nullptr, "tool-disassembler"},
     {"Fra&me Buffer", "FrameBufferWindow", "$ide_frame_buffer_window", "FrameBufferWindow", "DockLeftBottom", ' ', ' ', ' ', nullptr, "preview-view"},
     {"Execution &Trace", "ExecutionTraceWindow", "$ide_trace_window", "TraceWindow", "DockBottom", ' ', ' ', ' ', nullptr, "auto-step"},
-    {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", '^', '^', '^', nullptr, "toggle-docks"},
+    {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", ' ', ' ', '^', nullptr, "toggle-docks"},
     {"E&xecution Profile", "ExecutionProfileWindow", "$ide_execution_count_window", "ExecutionProfileWindow", "DockBottom", ' ', ' ', ' ', nullptr, "sort-descending"},
     {"Source &Navigator", "SourceNavigatorWindow", "$ide_source_navigator", "", "DockRightTop", '*', ' ', ' ', nullptr, "go-to-definition"},
     {"&Targets", "TargetsWindow", "$ide_targets_window", "TargetWindow", "DockRightMiddle", '*', ' ', ' ', nullptr, "load-and-install"},
@@ -454,7 +454,8 @@ KestDockWindow *dockWindowByKey(const QString &key)
 
 // The start page over the registry, the histories and the main window's package, project and
 // feed commands; its links open through the main window, and a release check that offers a
-// newer release tells it.
+// newer release tells it. Like the other windows it takes its row's sites: active where the
+// IDE opens without a solution, out of the editors' way once one is open.
 KestDockWindow *createDashboard(const DockWindowRow &row, KestWindow *window)
 {
     DashboardSources sources;
@@ -481,9 +482,8 @@ KestDockWindow *createDashboard(const DockWindowRow &row, KestWindow *window)
         if (KestDockWindow *projects = dockWindowByKey(QStringLiteral("ProjectHistoryWindow")))
             window->showWindow(projects, true);
     };
-    auto *dashboard = new Dashboard(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
-                                    QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
-                                    std::move(sources));
+    auto *dashboard = new TableDockWindow<Dashboard>(row, window, QString::fromLatin1(row.objectName),
+                                                     std::move(sources));
     QObject::connect(dashboard, qOverload<const QString &>(&Dashboard::linkClicked), window,
                      qOverload<const QString &>(&KestWindow::linkClicked));
     for (ReleaseUpdateCheck *check : window->findChildren<ReleaseUpdateCheck *>())
