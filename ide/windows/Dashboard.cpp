@@ -101,8 +101,14 @@ void DashboardPane::clear()
 {
     // Every item is a widget on the body (rows made of layouts hold theirs there too); the
     // layout owns the rest.
-    for (QWidget *child : m_body->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        delete child;
+    // A rebuild may run inside a click on one of the items ("Clear List", a project that opens
+    // and so changes the history): the items leave the pane now and are deleted once the
+    // click is over.
+    for (QWidget *child : m_body->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
     delete m_itemLayout;
     m_itemLayout = new QVBoxLayout(m_body);
     m_itemLayout->setContentsMargins(5, 5, 5, 5);

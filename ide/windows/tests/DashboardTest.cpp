@@ -297,6 +297,23 @@ TEST_F(DashboardTest, ProjectsGroupByAgeAndOpenWhenClicked)
     EXPECT_FALSE(pinned->disclosureWidget()->isConcealed());
 }
 
+TEST_F(DashboardTest, ClearListEmptiesTheHistoryFromInsideItsOwnClick)
+{
+    projects.insert(projectLink(QStringLiteral("/w/a/a.kxp"), 0));
+    projects.insert(projectLink(QStringLiteral("/w/b/b.kxp"), 2));
+    makePage();
+    DashboardPane *pane = page->projectsPane();
+    const QList<KestToolButton *> clear = visibleIn<KestToolButton>(pane, QStringLiteral("clear-projects"));
+    ASSERT_EQ(clear.size(), 1);
+    // The click rebuilds the pane that holds the button.
+    click(clear.first());
+    EXPECT_TRUE(projects.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visibleIn<LinkButton>(pane, QStringLiteral("recent-project")).isEmpty());
+    EXPECT_EQ(visibleIn<QAbstractButton>(pane, QStringLiteral("update-notice")).size(), 1);
+    EXPECT_EQ(visibleIn<KestToolButton>(pane, QStringLiteral("clear-projects")).size(), 1);
+}
+
 TEST_F(DashboardTest, ProjectsPaneWithoutHistoryAndWithExamples)
 {
     documented.insert(Bookmark(QStringLiteral("/pk/examples/blink.KXP"), -1, -1, QStringLiteral("Blink examples"), 0));
