@@ -45,6 +45,8 @@
 #include "ide/windows/PropertyValueEditors.h"
 #include "ide/windows/TargetSelectionWidget.h"
 #include "ide/windows/CalcpadWindow.h"
+#include "ide/windows/Dashboard.h"
+#include "ide/downloads/UpdateNotifiers.h"
 #include "ide/windows/TerminalEmulatorWindow.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
@@ -496,6 +498,54 @@ KestDockWindow *createCalcpadWindow(const DockWindowRow &row, KestWindow *window
         settings ? settings->catalogueSetting(QStringLiteral("Environment/Calcpad/Console History")) : nullptr);
 }
 
+// The dock window of the row's key, or null.
+KestDockWindow *dockWindowByKey(const QString &key)
+{
+    for (KestDockWindow *dock : KestDockWindow::allDockWindows())
+        if (dock->commandId() == key)
+            return dock;
+    return nullptr;
+}
+
+// The start page over the registry, the histories and the main window's package, project and
+// feed commands; its links open through the main window, and a release check that offers a
+// newer release tells it. Like the other windows it takes its row's sites: active where the
+// IDE opens without a solution, out of the editors' way once one is open.
+KestDockWindow *createDashboard(const DockWindowRow &row, KestWindow *window)
+{
+    DashboardSources sources;
+    sources.packages = window->packageSystem();
+    sources.projects = history(History::Project);
+    sources.favourites = history(History::BrowserFavorites);
+    sources.news = history(History::RSS);
+    sources.documentedFiles = history(History::PackageDocumentation);
+    sources.settings = environmentSettings();
+    sources.makerName = companyName();
+    sources.updatePackage = [window](const QString &name) { window->updatePackage(name); };
+    sources.viewPackages = [window] { window->viewPackages(); };
+    sources.installPackages = [window] { window->installPackages(); };
+    sources.updatePackages = [window] { window->updatePackages(); };
+    sources.managePackages = [window] { window->managePackages(); };
+    sources.openSolution = [window] { window->fileOpenSolutionClicked(); };
+    sources.newProject = [window] { window->newProject(); };
+    sources.updateFeeds = [window] { window->updateFeeds(); };
+    sources.showFavorites = [window] {
+        if (KestDockWindow *favourites = dockWindowByKey(QStringLiteral("FavoritesWindow")))
+            window->showWindow(favourites, true);
+    };
+    sources.showProjectHistory = [window] {
+        if (KestDockWindow *projects = dockWindowByKey(QStringLiteral("ProjectHistoryWindow")))
+            window->showWindow(projects, true);
+    };
+    auto *dashboard = new TableDockWindow<Dashboard>(row, window, QString::fromLatin1(row.objectName),
+                                                     std::move(sources));
+    QObject::connect(dashboard, qOverload<const QString &>(&Dashboard::linkClicked), window,
+                     qOverload<const QString &>(&KestWindow::linkClicked));
+    for (ReleaseUpdateCheck *check : window->findChildren<ReleaseUpdateCheck *>())
+        QObject::connect(check, &ReleaseUpdateCheck::releaseOffered, dashboard, &Dashboard::setAvailableRelease);
+    return dashboard;
+}
+
 bool isVariableWindowRow(const QString &key)
 {
     static const QStringList keys = {QStringLiteral("Watch1Window"), QStringLiteral("Watch2Window"),
@@ -837,6 +887,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createSourceNavigator(row, window);
         else if (key == QLatin1String("OutlineWindow"))
             dock = createOutlineWindow(row, window);
+        else if (key == QLatin1String("Dashboard"))
+            dock = createDashboard(row, window);
         else if (key == QLatin1String("PendingChangesWindow"))
             dock = new TableDockWindow<PendingChangesWindow>(row, window, QString::fromLatin1(row.objectName));
         else
