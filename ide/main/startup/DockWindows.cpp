@@ -51,6 +51,8 @@
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
 #include "ide/help/gui/windows/HelpSystem.h"
+#include "ide/packages/gui/PackageUpdateIcons.h"
+#include "ide/packages/PackageSystemPackageInfo.h"
 #include "ide/help/gui/windows/HelpBrowser.h"
 #include "ide/shell/Histories.h"
 #include "project/model/FileType.h"
@@ -521,6 +523,13 @@ KestDockWindow *createDashboard(const DockWindowRow &row, KestWindow *window)
     sources.documentedFiles = history(History::PackageDocumentation);
     sources.settings = environmentSettings();
     sources.makerName = companyName();
+    sources.versionText = [](const PackageSystemPackageInfo &package, const QString &version) {
+        return package.versionText(version);
+    };
+    sources.makeUpdateButton = [](const QPixmap &icon, const QString &text, const QString &link,
+                                  QWidget *parent) -> QAbstractButton * {
+        return new PackageUpdateButton(icon, parent, text, link);
+    };
     sources.updatePackage = [window](const QString &name) { window->updatePackage(name); };
     sources.viewPackages = [window] { window->viewPackages(); };
     sources.installPackages = [window] { window->installPackages(); };
