@@ -185,15 +185,26 @@ TEST_F(DocumentPreviewPagesTest, ASourcesPreviewDocumentsItsUnsavedComments)
 
 TEST_F(DocumentPreviewPagesTest, ADocGenDocumentIsRenderedWithItsOutlineUnlessItsExtensionIsNotExactlyDg)
 {
-    const QByteArray document = "\\title Guide\n\\section Wiring\nConnect    the\tlamp.\n";
+    const QByteArray document = "\\title Guide\n\\section Wiring\nConnect    the\tlamp.\n\\section Use\nSwitch it on.\n";
     CodeEdit *guide = open(QStringLiteral("guide.dg"), document);
     window->setEditor(guide);
     const QString text = window->previewText();
     EXPECT_TRUE(text.contains(QLatin1String("Guide"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("Connect the lamp."))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("default.css")));
-    EXPECT_TRUE(window->rowText().contains(QLatin1String("Guide"))) << window->rowText().toStdString();
-    EXPECT_TRUE(window->rowText().contains(QLatin1String("Wiring"))) << window->rowText().toStdString();
+    // The rendering's outline in the structure list; the caret's line is the rendering's "here",
+    // whose section's ancestors open.
+    EXPECT_EQ(window->rowText(), QStringLiteral("Guide\n  Wiring\n  Use"));
+    EXPECT_EQ(window->boldText(), QStringLiteral("Guide"));
+    QTreeWidgetItem *title = window->structureList()->topLevelItem(0);
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->isExpanded());
+    guide->gotoLine(3, 1);
+    window->refresh();
+    EXPECT_EQ(window->boldText(), QStringLiteral("Wiring"));
+    title = window->structureList()->topLevelItem(0);
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->isExpanded());
     // Outlined by its lowered name, but documented as a source by its exact extension: it has no
     // "!" comments, so nothing.
     CodeEdit *upper = open(QStringLiteral("GUIDE.DG"), document);
