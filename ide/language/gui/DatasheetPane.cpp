@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -96,6 +97,23 @@ void DatasheetPane::scrollToDiagram(int index)
 }
 
 int DatasheetPane::contentsY() const { return verticalScrollBar()->value(); }
+
+QString DatasheetPane::registerText() const
+{
+    QStringList lines;
+    for (const RegisterDiagram &diagram : diagrams_) {
+        QStringList fields;
+        for (const DatasheetBox &box : datasheetBoxes(diagram))
+            if (!box.reserved)
+                fields << (box.leftBit == box.rightBit ? QStringLiteral("%1 %2").arg(box.name).arg(box.leftBit)
+                                                       : QStringLiteral("%1 %2-%3").arg(box.name).arg(box.leftBit).arg(box.rightBit));
+        QString line = QStringLiteral("%1 (%2 bits)").arg(diagram.name).arg(diagram.bits);
+        if (!fields.isEmpty())
+            line += QStringLiteral(": ") + fields.join(QStringLiteral(", "));
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 void DatasheetPane::setContentsSize(const QSize &size)
 {

@@ -14,6 +14,9 @@ class QPainter;
 
 class DatasheetPane : public QAbstractScrollArea {
     Q_OBJECT
+    // What scripted runs read: a line per register, its name and bit count, then its fields
+    // from the most significant bit down with their bit numbers.
+    Q_PROPERTY(QString registerText READ registerText)
 
 public:
     explicit DatasheetPane(QWidget *parent = nullptr);
@@ -34,6 +37,7 @@ public:
     const std::vector<RegisterDiagram> &diagrams() const { return diagrams_; }
     QSize contentsSize() const { return contents_; }
     int contentsY() const;
+    QString registerText() const;
     const QFont &smallFont() const { return smallFont_; }
     const QFont &fieldFont() const { return fieldFont_; }
     const QFont &titleFont() const { return titleFont_; }

@@ -34,6 +34,7 @@
 #include "ide/windows/ReferencesWindow.h"
 #include "ide/main/startup/KestWindowLanguageHost.h"
 #include "ide/language/gui/OutlineWindow.h"
+#include "ide/language/gui/DocumentPreviewPages.h"
 #include "ide/language/gui/SourceBrowserWindow.h"
 #include "ide/shell/OutputPages.h"
 #include "ide/downloads/HistoryManager.h"
@@ -315,6 +316,7 @@ KestDockWindow *createOutlineWindow(const DockWindowRow &row, KestWindow *window
     auto *outline = new TableDockWindow<OutlineWindow>(row, window, QString::fromLatin1(row.objectName),
                                                        std::move(context));
     QObject::connect(window, &KestWindow::activeCodeEditShown, outline, &OutlineWindow::setEditor);
+    outline->setPreviewPages(std::make_unique<DocumentPreviewPages>([] { return environmentSettings(); }));
     return outline;
 }
 

@@ -5,7 +5,7 @@
 # the row opens main.c at main's definition; the outline window then shows main.c's structure,
 # follows the caret, and Return on a function row puts the caret on that function's line. Find
 # Symbol lists the navigator's symbols and goes to the one chosen; a shipped device map dropped on
-# the window is outlined from its root row; closing the solution empties the navigator.
+# the window is outlined from its root row, and its preview is the register datasheet; closing the solution empties the navigator.
 # Usage: language-windows.sh <kestrum> <source directory> [screenshot directory]
 set -eu
 kestrum=$1
@@ -17,6 +17,7 @@ kxp="$work/ide/helloc.kxp"
 editor='$code-edit'
 nav='$ide_source_navigator'
 outline='$ide_outline_window'
+datasheet='outline-datasheet-view'
 map="$(cd "$(dirname "$kestrum")/.." && pwd)/targets/msp430/MSP430F149.xml"
 [ -f "$map" ] || fail "no shipped device map at $map"
 
@@ -62,6 +63,21 @@ shot outline-c @main
 drop @main $map
 until 20000 $outline rowText Root name="MSP430F149"
 print $outline boldText
+focus outline-structure-view
+select outline-structure-view Register name="WDTCTL" start="+0x0" size="2"
+key Return
+until 10000 $outline boldText WDTCTL
+trigger OutlineWindowPreviewView
+until 10000 $datasheet registerText WDTCTL (16 bits): WDTPW 15-8
+print $datasheet registerText
+print $datasheet visible
+set $outline minimumWidth 560
+set $outline minimumHeight 420
+wait 300
+shot datasheet-ide @main
+set $outline minimumWidth 0
+set $outline minimumHeight 0
+trigger OutlineWindowStructureView
 call @main closeSolution
 until 10000 $nav state 0
 print $nav state
@@ -94,6 +110,12 @@ has 'GotoSymbolDialog.stateMessage=No match' || fail "Find Symbol does not read 
 has '$ide_outline_window.boldText=main (void)' || fail "the outline did not follow the caret into main"
 # A shipped device map is outlined as the memory map it is, its root row first.
 grep -q '^\$ide_outline_window.boldText=Root name="MSP430F149"' "$out" || fail "the device map's outline: $(grep boldText "$out")"
+# Its preview is the datasheet with the registers of the map and their fields.
+has 'outline-datasheet-view.visible=true' || fail "the datasheet is not shown as the device map's preview"
+grep -q '^outline-datasheet-view.registerText=IE1 (8 bits): UTXIE0 7, URXIE0 6, ACCVIE 5, NMIIE 4, OFIE 1, WDTIE 0$' "$out" \
+  || fail "the datasheet's registers: $(grep -A3 registerText "$out")"
+has 'WDTCTL (16 bits): WDTPW 15-8, WDTHOLD 7, WDTNMIES 6, WDTNMI 5, WDTTMSEL 4, WDTCNTCL 3, WDTSSEL 2, WDTIS 1-0' \
+  || fail "the datasheet does not show the watchdog's control register"
 # Closing the solution empties the navigator before its service goes.
 has '$ide_source_navigator.state=0' || fail "the navigator kept its index after the solution closed"
 echo "language-windows: ok"
