@@ -11,7 +11,7 @@
 # The manager opens from Tools > Packages > Package Manager.
 # Usage: package-manager.sh <bin directory> <source directory> [screenshot directory]
 set -eu
-bin=$1
+bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 shots=${3:-}
 . "$source/testing/step-runs.sh"
