@@ -1558,13 +1558,9 @@ private:
             else
                 n.position = position->second;
             m_visited.clear();
-            if (SymbolEntry *stored = wholeStore(tree)) {
-                set(n.stores, stored);
-                // Only the stored address is no read: the value may still read the local.
-                mentions(tree->kids[1], n);
-            } else {
-                mentions(tree, n);
-            }
+            m_ended.clear();
+            endedBy(tree, n);
+            mentions(tree, n);
         }
         m_nodes.push_back(std::move(n));
         return int(m_nodes.size()) - 1;
@@ -1602,13 +1598,35 @@ private:
         return symbol;
     }
 
+    // The whole stores an expression always makes: its root's, those in the value it stores and
+    // both sides of a comma there.
+    void endedBy(const ExprTree *tree, Node &n)
+    {
+        if (!tree)
+            return;
+        const int g = generic(tree->op);
+        if (g == RIGHT) {
+            endedBy(tree->kids[0], n);
+            endedBy(tree->kids[1], n);
+        } else if (g == ASGN) {
+            if (SymbolEntry *stored = wholeStore(tree)) {
+                set(n.stores, stored);
+                m_ended.insert(tree);
+            }
+            endedBy(tree->kids[1], n);
+        }
+    }
+
     void mentions(const ExprTree *tree, Node &n)
     {
         if (!tree || !m_visited.insert(tree).second)
             return;
         if (SymbolEntry *symbol = local(tree->symbol))
             set(n.reads, symbol);
-        mentions(tree->kids[0], n);
+        // Only the stored address is no read: the value, or another use of the same tree, may
+        // still read the local.
+        if (!m_ended.count(tree))
+            mentions(tree->kids[0], n);
         mentions(tree->kids[1], n);
     }
 
@@ -1707,6 +1725,7 @@ private:
     std::map<int, int> m_targets;
     std::vector<std::pair<int, int>> m_jumps;
     std::set<const ExprTree *> m_visited;
+    std::set<const ExprTree *> m_ended;
 };
 
 // Where in the body each local's value may be needed: the statements from its first mention

@@ -103,6 +103,18 @@ static long long branches(int n)
     return a + b + c;
 }
 
+/* Stores inside a stored value and on both sides of a comma end the old values too, while a
+   read beside them in the same expression keeps them. */
+static long long nested(long long k)
+{
+    long long a, b, c, d;
+    b = (a = mix(k)) + 1;
+    c = mix(b), d = mix(c + a);
+    a = mix(d), b = a + mix(a);
+    c = (d = mix(b) + d) + c;
+    return a + b + c + d;
+}
+
 int main(void)
 {
     int k;
@@ -112,6 +124,7 @@ int main(void)
         print_line("read_first", (long)(read_first(k) % 100003));
         print_line("jumps", (long)(jumps(k + 1) % 100003));
         print_line("branches", (long)(branches(k + 1) % 100003));
+        print_line("nested", (long)(nested(k) % 100003));
     }
     print_line("calls", calls);
     return 0;
