@@ -1471,6 +1471,263 @@ private:
     std::set<ExprTree *> m_addresses;
 };
 
+// Which locals hold a value still to be read, at each statement: a graph of the ways control
+// goes from one expression to the next (loops, jumps, switches and returns), and the values
+// followed backwards along it. A store of a whole scalar at the root of an expression ends the
+// value before it; every other mention reads. Any shape the graph does not know gives up, and
+// the spans alone decide.
+class Liveness {
+public:
+    Liveness(const std::map<SymbolEntry *, SymbolEntry *> &bases, const FunctionState &f,
+             const std::map<const ExprTree *, int> &positions, const std::vector<SymbolEntry *> &locals, int count)
+        : m_bases(bases), m_function(f), m_positions(positions), m_locals(locals), m_count(count)
+    {
+        for (size_t i = 0; i < m_locals.size(); ++i)
+            m_index[m_locals[i]] = i;
+    }
+
+    bool build(Stmt *body)
+    {
+        if (m_locals.empty())
+            return false;
+        const int exit = node(nullptr);
+        statement(body, exit);
+        for (auto &[from, label] : m_jumps) {
+            const auto target = m_targets.find(label);
+            if (target == m_targets.end())
+                return false;
+            m_nodes[size_t(from)].next.push_back(target->second);
+        }
+        return m_known;
+    }
+
+    void solve(std::map<SymbolEntry *, std::vector<bool>> &neededAt)
+    {
+        const size_t n = m_nodes.size();
+        const size_t words = (m_locals.size() + 63) / 64;
+        std::vector<std::vector<std::uint64_t>> in(n, std::vector<std::uint64_t>(words, 0));
+        std::vector<std::vector<std::uint64_t>> out = in;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t k = 0; k < n; ++k) {
+                const Node &node = m_nodes[k];
+                for (size_t w = 0; w < words; ++w) {
+                    std::uint64_t o = 0;
+                    for (int next : node.next)
+                        o |= in[size_t(next)][w];
+                    const std::uint64_t i = node.reads[w] | (o & ~node.stores[w]);
+                    if (o != out[k][w] || i != in[k][w]) {
+                        out[k][w] = o;
+                        in[k][w] = i;
+                        changed = true;
+                    }
+                }
+            }
+        }
+        for (size_t l = 0; l < m_locals.size(); ++l) {
+            std::vector<bool> needed(size_t(m_count), false);
+            const std::uint64_t bit = std::uint64_t(1) << (l % 64);
+            for (size_t k = 0; k < n; ++k) {
+                const Node &node = m_nodes[k];
+                if (node.position < 0)
+                    continue;
+                const size_t w = l / 64;
+                if ((in[k][w] | out[k][w] | node.reads[w] | node.stores[w]) & bit)
+                    needed[size_t(node.position)] = true;
+            }
+            neededAt[m_locals[l]] = std::move(needed);
+        }
+    }
+
+private:
+    struct Node {
+        int position = -1;
+        std::vector<int> next;
+        std::vector<std::uint64_t> reads, stores;
+    };
+
+    int node(const ExprTree *tree)
+    {
+        Node n;
+        n.reads.assign((m_locals.size() + 63) / 64, 0);
+        n.stores = n.reads;
+        if (tree) {
+            const auto position = m_positions.find(tree);
+            if (position == m_positions.end() || position->second >= m_count)
+                m_known = false;
+            else
+                n.position = position->second;
+            m_visited.clear();
+            m_ended.clear();
+            endedBy(tree, n);
+            mentions(tree, n);
+        }
+        m_nodes.push_back(std::move(n));
+        return int(m_nodes.size()) - 1;
+    }
+
+    SymbolEntry *local(SymbolEntry *symbol) const
+    {
+        for (int hops = 0; symbol && hops < 64; ++hops) {
+            const auto base = m_bases.find(symbol);
+            if (base == m_bases.end())
+                break;
+            symbol = base->second;
+        }
+        return symbol && m_function.blockOf.count(symbol) ? symbol : nullptr;
+    }
+
+    void set(std::vector<std::uint64_t> &bits, SymbolEntry *symbol)
+    {
+        const auto index = m_index.find(symbol);
+        if (index != m_index.end())
+            bits[index->second / 64] |= std::uint64_t(1) << (index->second % 64);
+    }
+
+    // The local a statement's root stores whole, when it is a scalar named directly.
+    SymbolEntry *wholeStore(const ExprTree *tree) const
+    {
+        if (generic(tree->op) != ASGN || !tree->kids[0] || generic(tree->kids[0]->op) != ADDRL || !tree->type)
+            return nullptr;
+        SymbolEntry *symbol = tree->kids[0]->symbol;
+        if (!symbol || m_bases.count(symbol) || !m_function.blockOf.count(symbol) || holdsVolatile(symbol->type))
+            return nullptr;
+        const CType *type = unqualifiedConst(symbol->type);
+        if (!(isScalar(type) || isEnum(type)) || unqualifiedConst(tree->type)->size != type->size)
+            return nullptr;
+        return symbol;
+    }
+
+    // The whole stores an expression always makes: its root's, those in the value it stores and
+    // both sides of a comma there.
+    void endedBy(const ExprTree *tree, Node &n)
+    {
+        if (!tree)
+            return;
+        const int g = generic(tree->op);
+        if (g == RIGHT) {
+            endedBy(tree->kids[0], n);
+            endedBy(tree->kids[1], n);
+        } else if (g == ASGN) {
+            if (SymbolEntry *stored = wholeStore(tree)) {
+                set(n.stores, stored);
+                m_ended.insert(tree);
+            }
+            endedBy(tree->kids[1], n);
+        }
+    }
+
+    void mentions(const ExprTree *tree, Node &n)
+    {
+        if (!tree || !m_visited.insert(tree).second)
+            return;
+        if (SymbolEntry *symbol = local(tree->symbol))
+            set(n.reads, symbol);
+        // Only the stored address is no read: the value, or another use of the same tree, may
+        // still read the local.
+        if (!m_ended.count(tree))
+            mentions(tree->kids[0], n);
+        mentions(tree->kids[1], n);
+    }
+
+    int expression(const ExprTree *tree, int next)
+    {
+        if (!tree)
+            return next;
+        const int k = node(tree);
+        m_nodes[size_t(k)].next.push_back(next);
+        return k;
+    }
+
+    int statement(Stmt *s, int next)
+    {
+        if (!s)
+            return next;
+        if (auto *e = dynamic_cast<ExprStmt *>(s))
+            return expression(e->expression, next);
+        if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+            for (auto inner = b->statements.rbegin(); inner != b->statements.rend(); ++inner)
+                next = statement(*inner, next);
+            return next;
+        }
+        if (auto *i = dynamic_cast<IfStmt *>(s)) {
+            const int thenPart = statement(i->thenPart, next);
+            const int elsePart = statement(i->elsePart, next);
+            const int test = node(i->condition);
+            m_nodes[size_t(test)].next = {thenPart, elsePart};
+            return test;
+        }
+        if (auto *w = dynamic_cast<WhileStmt *>(s)) {
+            const int test = node(w->condition);
+            m_targets[w->breakLabel()] = next;
+            m_targets[w->continueLabel()] = test;
+            const int body = statement(w->body, test);
+            m_nodes[size_t(test)].next = {body, next};
+            return test;
+        }
+        if (auto *d = dynamic_cast<DoStmt *>(s)) {
+            const int test = node(d->condition);
+            m_targets[d->breakLabel()] = next;
+            m_targets[d->continueLabel()] = test;
+            const int body = statement(d->body, test);
+            m_nodes[size_t(test)].next = {body, next};
+            return body;
+        }
+        if (auto *f = dynamic_cast<ForStmt *>(s)) {
+            const int test = node(f->condition);
+            const int step = expression(f->increment, test);
+            m_targets[f->breakLabel()] = next;
+            m_targets[f->continueLabel()] = step;
+            const int body = statement(f->body, step);
+            m_nodes[size_t(test)].next = {body, next};
+            return expression(f->init, test);
+        }
+        if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+            const int test = node(w->expression);
+            m_targets[w->breakLabel()] = next;
+            statement(w->body, next);
+            for (const auto &[value, label] : w->cases)
+                m_jumps.emplace_back(test, label);
+            if (w->defaultLabel)
+                m_jumps.emplace_back(test, w->defaultLabel);
+            else
+                m_nodes[size_t(test)].next.push_back(next);
+            return test;
+        }
+        if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            const int target = statement(l->statement, next);
+            // A node of its own, so that a label on an empty statement still leads on.
+            const int k = node(nullptr);
+            m_nodes[size_t(k)].next.push_back(target);
+            m_targets[l->label] = k;
+            return k;
+        }
+        if (auto *g = dynamic_cast<GotoStmt *>(s)) {
+            const int k = node(nullptr);
+            m_jumps.emplace_back(k, g->label);
+            return k;
+        }
+        if (auto *r = dynamic_cast<ReturnStmt *>(s))
+            return expression(r->value, m_exit);
+        m_known = false;
+        return next;
+    }
+
+    const std::map<SymbolEntry *, SymbolEntry *> &m_bases;
+    const FunctionState &m_function;
+    const std::map<const ExprTree *, int> &m_positions;
+    std::vector<SymbolEntry *> m_locals;
+    std::map<SymbolEntry *, size_t> m_index;
+    const int m_count;
+    std::vector<Node> m_nodes;
+    const int m_exit = 0;
+    bool m_known = true;
+    std::map<int, int> m_targets;
+    std::vector<std::pair<int, int>> m_jumps;
+    std::set<const ExprTree *> m_visited;
+    std::set<const ExprTree *> m_ended;
+};
+
 // Where in the body each local's value may be needed: the statements from its first mention
 // to its last, widened over every loop (or backward jump) inside its block that it is mentioned
 // in, as its value may go round. A local whose address is used otherwise than to reach it is needed for as long as
@@ -1515,6 +1772,13 @@ public:
         }
         m_function.lifetimes = m_spans;
         m_function.lifetimes[nullptr] = {0, m_position + 1};
+        std::vector<SymbolEntry *> followed;
+        for (const auto &[symbol, span] : m_spans)
+            if (!m_escaped.count(symbol))
+                followed.push_back(symbol);
+        Liveness liveness(m_bases, m_function, m_positions, followed, m_position + 2);
+        if (liveness.build(body))
+            liveness.solve(m_function.neededAt);
     }
 
 private:
@@ -1574,6 +1838,7 @@ private:
         if (!tree)
             return;
         ++m_position;
+        m_positions.emplace(tree, m_position);
         m_visited.clear();
         mention(tree);
     }
@@ -1623,6 +1888,7 @@ private:
     std::map<int, int> m_labels;
     std::vector<std::pair<int, int>> m_gotos;
     std::set<std::pair<const ExprTree *, bool>> m_visited;
+    std::map<const ExprTree *, int> m_positions;
 };
 
 } // namespace
@@ -1736,6 +2002,18 @@ bool nests(const FunctionState &f, int inner, int outer)
     return false;
 }
 
+bool neededTogether(const FunctionState &f, SymbolEntry *a, SymbolEntry *b)
+{
+    const auto first = f.neededAt.find(a);
+    const auto second = f.neededAt.find(b);
+    if (first == f.neededAt.end() || second == f.neededAt.end())
+        return true;
+    for (size_t k = 0; k < first->second.size() && k < second->second.size(); ++k)
+        if (first->second[k] && second->second[k])
+            return true;
+    return false;
+}
+
 // Two locals may share room when their blocks never run at once (blocks side by side) or
 // when their values are never needed at once. Each local goes to the lowest place free of
 // the rooms of the locals it may not share with, the largest first.
@@ -1763,7 +2041,7 @@ int placeByLifetimes(FunctionState &f, const std::vector<SymbolEntry *> &placed)
             const int otherBlock = f.blockOf.at(other);
             const auto otherSpan = spanOf(other);
             if ((nests(f, block, otherBlock) || nests(f, otherBlock, block)) && span.first <= otherSpan.second &&
-                otherSpan.first <= span.second)
+                otherSpan.first <= span.second && neededTogether(f, symbol, other))
                 taken.emplace_back(other->frameOffset, other->frameOffset + evenSize(other->type));
         }
         std::sort(taken.begin(), taken.end());

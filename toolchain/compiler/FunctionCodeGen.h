@@ -34,6 +34,10 @@ struct FunctionState {
     // The statements (numbered in source order) over which each local's value may be needed,
     // the whole body under the null key; empty when every local keeps room of its own.
     std::map<SymbolEntry *, std::pair<int, int>> lifetimes;
+    // Finer: at which of those statements each local's value is really needed, followed along
+    // the ways control can go, a whole store ending the value before it. A local missing here
+    // is taken as needed over its whole span.
+    std::map<SymbolEntry *, std::vector<bool>> neededAt;
     std::map<SymbolEntry *, int> globalCounts;
     unsigned savedMask = 0;
     int saveDepth = 0;

@@ -482,6 +482,19 @@ TEST_F(BackEnd, LocalsNeededAtDifferentTimesShareRoom)
     EXPECT_NE(debugged.find("SUB.W   #0x28, SP"), std::string::npos) << debugged;
 }
 
+TEST_F(BackEnd, ScalarsStoredAnewShareRoomWhereTheirMentionsInterleave)
+{
+    // Each 64-bit value is done with before the next is stored, though a comes back after b,
+    // c and d: one room of 8 bytes serves the three the registers leave over.
+    const std::string reused = "long long g(long long); long long f(long long k) { long long a, b, c, d;"
+                               " a = g(k); k = g(a); b = g(k); k = g(b); c = g(k); k = g(c); d = g(k); k = g(d);"
+                               " a = g(k); k = g(a); b = g(k); k = g(b); c = g(k); k = g(c); return k; }";
+    for (const QStringList &options : {QStringList{}, QStringList{"-O"}}) {
+        const std::string shared = listing(reused, options);
+        EXPECT_NE(shared.find("SUB.W   #8, SP"), std::string::npos) << shared;
+    }
+}
+
 TEST_F(BackEnd, LocalsThatHoldOneConstantReadIt)
 {
     // A pointer to a static object and a number, each stored once at its declaration.
