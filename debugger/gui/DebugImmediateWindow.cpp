@@ -9,6 +9,7 @@
 #include "ide/help/gui/ConsoleWidget.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestPopupMenu.h"
+#include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 
 #include <QContextMenuEvent>
@@ -18,7 +19,9 @@ DebugImmediateWindow::DebugImmediateWindow(const QString &caption, const QPixmap
                                            QWidget *mainWindow, const QString &objectName, ShellContext context)
     : KestDockWindow(caption, pixmap, commandName, mainWindow, objectName), shell(std::move(context))
 {
-    consoleWidget = new ConsoleWidget(this, shell.setting(QStringLiteral("Environment/Debug Immediate Window/Console History")));
+    // The history is an internal setting, which the key lookup does not list: it is taken from
+    // the catalogue, so the lines typed come back in the next run.
+    consoleWidget = new ConsoleWidget(this, shell.setting(EnvironmentSettings::DebugImmediateWindowConsoleHistory));
     consoleWidget->setObjectName(QStringLiteral("immediate-console"));
     contentsLayout()->addWidget(consoleWidget, 100);
     setFocusProxy(consoleWidget);

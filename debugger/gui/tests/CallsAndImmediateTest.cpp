@@ -218,6 +218,21 @@ TEST_F(ImmediateWindowTest, WithoutASessionTheLineIsAConstantExpression)
     EXPECT_EQ(immediate->defaultDockSite(QStringLiteral("Debug")), QStringLiteral("DockBottom"));
 }
 
+// The history is an internal setting; the next window over the same settings (the next run)
+// recalls what was typed.
+TEST_F(ImmediateWindowTest, TheTypedLinesComeBackInTheNextWindow)
+{
+    window->state = DockHost::Idle;
+    EXPECT_TRUE(immediate->console()->history().isEmpty());
+    enter(QStringLiteral("1+2"));
+    enter(QStringLiteral("0x10"));
+    auto *next = new DebugImmediateWindow(QStringLiteral("&Immediate"), QPixmap(), QStringLiteral("DebugImmediateWindow"),
+                                          window.get(), QStringLiteral("$ide_immediate_window"), shell());
+    EXPECT_EQ(next->console()->history(), immediate->console()->history());
+    EXPECT_EQ(next->console()->history().size(), 2);
+    EXPECT_TRUE(next->console()->history().contains(QStringLiteral("1+2")));
+}
+
 TEST_F(ImmediateWindowTest, InASessionStructuresPrintTheirMembersAndLongArraysAreCut)
 {
     debugger.setNumber(QStringLiteral("r.a"), 1);

@@ -70,6 +70,7 @@
 #include "target/gui/TargetWindow.h"
 #include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 #include "properties/MacroSystem.h"
@@ -445,12 +446,13 @@ KestDockWindow *createMemoryWindow(const DockWindowRow &row, KestWindow *window)
 
 // The script console: its inputs get the window's script objects, WScript.Echo writes into it,
 // and a target connection starts it on a fresh interpreter.
+// Its history is an internal setting, which only the catalogue knows.
 KestDockWindow *createScriptWindow(const DockWindowRow &row, KestWindow *window)
 {
     EnvironmentSettings *settings = environmentSettings();
     auto *scripts = new ScriptWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
                                      QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
-                                     settings ? settings->findSetting(QStringLiteral("Environment/JavaScript/Console History"))
+                                     settings ? settings->catalogueSetting(QStringLiteral("Environment/JavaScript/Console History"))
                                               : nullptr,
                                      [window](ESContext *context) { window->installScriptClasses(context); });
     JavaScriptConsole *console = scripts->console();

@@ -162,4 +162,14 @@ case $(value session "\$ide_calls_window.rowsText" 1) in
   "_poll_uart("*) ;;
   *) fail "the chosen task's call stack is \"$(value session "\$ide_calls_window.rowsText" 1)\"";;
 esac
+# The lines typed into the console are kept for the next run.
+settings=$(find "$work/home" -name settings.xml -path "*v3*" | head -n 1)
+[ -n "$settings" ] || fail "no settings.xml written"
+python3 - "$settings" <<'PY' || fail "the settings file does not hold the console's history"
+import sys
+import xml.etree.ElementTree as ET
+values = {s.get("name"): (s.text or "") for s in ET.parse(sys.argv[1]).getroot().iter("setting")}
+history = values.get("Environment/JavaScript/Console History", "")
+assert "var a = 1" in history and "Debug.go()" in history, history
+PY
 echo "ide-scripts: ok"

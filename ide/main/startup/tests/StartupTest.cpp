@@ -4,6 +4,7 @@
 // running kestrum (ide/main/tests).
 
 #include "ide/main/startup/DockWindows.h"
+#include "ide/help/gui/ConsoleWidget.h"
 #include "ide/main/startup/HistoryMenus.h"
 #include "ide/main/startup/IdeDialogs.h"
 #include "ide/main/startup/SourceControlStartup.h"
@@ -194,6 +195,47 @@ TEST_F(StartupWindowTest, TheTableMakesFortyNineToolWindowsUnderTheirNames)
     // Each window brings its four commands.
     EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("ToggleWatch3Window")));
     EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("FocusTargetsWindow")));
+}
+
+// The consoles' histories are internal settings: a line typed in one window comes back in the
+// window start-up makes next over the same settings, as in the next run.
+TEST_F(StartupWindowTest, TheConsolesKeepTheirHistoriesForTheNextWindow)
+{
+    const struct {
+        const char *window;
+        const char *line;
+        const char *key;
+    } consoles[] = {{"$ide_script_console_window", "1+2", "Environment/JavaScript/Console History"},
+                    {"$ide_calcpad_window", "1 2 +", "Environment/Calcpad/Console History"},
+                    {"$ide_immediate_window", "3*4", "Environment/Debug Immediate Window/Console History"}};
+    const auto consoleOf = [&](const char *name) -> ConsoleWidget * {
+        auto *dock = window->findChild<KestDockWindow *>(QString::fromLatin1(name));
+        return dock ? dock->findChild<ConsoleWidget *>() : nullptr;
+    };
+    make();
+    for (const auto &c : consoles) {
+        ConsoleWidget *console = consoleOf(c.window);
+        ASSERT_NE(console, nullptr) << c.window;
+        EXPECT_TRUE(console->history().isEmpty()) << c.window;
+        const QString line = QString::fromLatin1(c.line);
+        console->setInput(line, int(line.size()));
+        console->submitInput();
+        EXPECT_EQ(console->history().value(0), line) << c.window;
+    }
+    window.reset();
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    window = std::make_unique<KestrumWindow>();
+    window->buildController().createBuilders();
+    docks = createDockWindows(window.get(), true);
+    for (const auto &c : consoles) {
+        ConsoleWidget *console = consoleOf(c.window);
+        ASSERT_NE(console, nullptr) << c.window;
+        EXPECT_EQ(console->history(), QStringList{QString::fromLatin1(c.line)}) << c.window;
+        // Kept in the settings file, not only in the value object.
+        EXPECT_TRUE(env->stored(QLatin1String(c.key)).contains(QLatin1String(c.line))) << c.key;
+    }
 }
 
 TEST_F(StartupWindowTest, TheLanguageWindowsTakeTheirRowsAndFollowTheWindow)
