@@ -130,6 +130,40 @@ void PackageList::clear()
         delete info;
     m_byName.clear();
     m_byTitle.clear();
+    m_awaited.clear();
+    m_dependentsPatterns.clear();
+}
+
+bool PackageList::DependentsPattern::matches(const PackageSystemPackageInfo *other) const
+{
+    if (other == dependency)
+        return false;
+    // The text before the first wildcard character must begin the name; testing that first
+    // spares the expression most names, and "prefix*" needs nothing more.
+    if (!all && !other->name.startsWith(prefix))
+        return false;
+    if (!all && !prefixOnly && !expression.match(other->name).hasMatch())
+        return false;
+    return types.isEmpty() || types.contains(other->typeKeyword());
+}
+
+void PackageList::tieAwaited(PackageSystemPackageInfo *info)
+{
+    if (auto awaited = m_awaited.find(info->name); awaited != m_awaited.end()) {
+        for (const auto &[other, otherIsDependent] : *awaited) {
+            PackageSystemPackageInfo *dependent = otherIsDependent ? other : info;
+            PackageSystemPackageInfo *dependency = otherIsDependent ? info : other;
+            insertPackageSorted(dependent->dependencies, dependency);
+            insertPackageSorted(dependency->dependents, dependent);
+        }
+        m_awaited.erase(awaited);
+    }
+    for (const DependentsPattern &pattern : m_dependentsPatterns) {
+        if (pattern.matches(info)) {
+            insertPackageSorted(pattern.dependency->dependents, info);
+            insertPackageSorted(info->dependencies, pattern.dependency);
+        }
+    }
 }
 
 PackageSystemPackageInfo *PackageList::find(const QString &name) const
@@ -198,6 +232,7 @@ PackageSystemPackageInfo *PackageList::readPackages(const QDomElement &element, 
                 info->titleIsUnique = false;
             }
             m_byTitle.insert(at, info);
+            tieAwaited(info);
         }
         info->readHistory(package);
         info->supportedVersions = range;
@@ -216,7 +251,6 @@ PackageSystemPackageInfo *PackageList::readPackages(const QDomElement &element, 
     }
 
     // Pass 2: dependencies, also from the other side's "dependents".
-    QHash<QString, QRegularExpression> patterns;
     for (const QDomElement &package : elements) {
         const QStringList dependencies = splitList(package.attribute(QStringLiteral("dependencies")));
         const QStringList dependents = splitList(package.attribute(QStringLiteral("dependents")));
@@ -225,46 +259,62 @@ PackageSystemPackageInfo *PackageList::readPackages(const QDomElement &element, 
         PackageSystemPackageInfo *info = find(package.attribute(QStringLiteral("name")));
         if (!info)
             continue;
+        auto await = [this](const QString &name, PackageSystemPackageInfo *record, bool recordIsDependent) {
+            std::vector<AwaitedTie> &ties = m_awaited[name];
+            const AwaitedTie tie(record, recordIsDependent);
+            if (std::find(ties.begin(), ties.end(), tie) == ties.end())
+                ties.push_back(tie);
+        };
         for (const QString &name : dependencies) {
             if (PackageSystemPackageInfo *dependency = find(name)) {
                 insertPackageSorted(info->dependencies, dependency);
                 insertPackageSorted(dependency->dependents, info);
+            } else {
+                await(name, info, true);
             }
         }
         const QStringList types = splitList(package.attribute(QStringLiteral("dependent_types")));
-        auto tie = [info](PackageSystemPackageInfo *dependent) {
-            insertPackageSorted(info->dependents, dependent);
-            insertPackageSorted(dependent->dependencies, info);
-        };
         for (const QString &item : dependents) {
             const bool all = item == QLatin1String("*");
             if (!all && !item.contains(QLatin1Char('*')) && !item.contains(QLatin1Char('?'))) {
-                if (PackageSystemPackageInfo *dependent = find(item))
-                    tie(dependent);
+                if (PackageSystemPackageInfo *dependent = find(item)) {
+                    insertPackageSorted(info->dependents, dependent);
+                    insertPackageSorted(dependent->dependencies, info);
+                } else {
+                    await(item, info, false);
+                }
                 continue;
             }
-            auto pattern = patterns.find(item);
-            if (!all && pattern == patterns.end()) {
-                pattern = patterns.insert(item, wildcardRegularExpression(item));
-                pattern->optimize();
+            // Kept, so that packages read later are matched as well; a reread adds nothing.
+            auto known = std::find_if(m_dependentsPatterns.begin(), m_dependentsPatterns.end(),
+                                      [&](const DependentsPattern &p) {
+                                          return p.dependency == info && p.item == item && p.types == types;
+                                      });
+            if (known == m_dependentsPatterns.end()) {
+                DependentsPattern pattern;
+                pattern.dependency = info;
+                pattern.item = item;
+                pattern.types = types;
+                pattern.all = all;
+                if (!all) {
+                    qsizetype literal = 0;
+                    while (literal < item.size() && !QStringLiteral("*?[").contains(item.at(literal)))
+                        ++literal;
+                    pattern.prefix = item.left(literal);
+                    pattern.prefixOnly = literal == item.size() - 1 && item.endsWith(QLatin1Char('*'));
+                    if (!pattern.prefixOnly) {
+                        pattern.expression = wildcardRegularExpression(item);
+                        pattern.expression.optimize();
+                    }
+                }
+                m_dependentsPatterns.push_back(std::move(pattern));
+                known = m_dependentsPatterns.end() - 1;
             }
-            // The text before the first wildcard character must begin the name; testing that
-            // first spares the expression most names, and "prefix*" needs nothing more.
-            qsizetype literal = 0;
-            while (!all && literal < item.size() && !QStringLiteral("*?[").contains(item.at(literal)))
-                ++literal;
-            const QString prefix = item.left(literal);
-            const bool prefixOnly = !all && literal == item.size() - 1 && item.endsWith(QLatin1Char('*'));
             for (PackageSystemPackageInfo *other : m_byName) {
-                if (other == info)
-                    continue;
-                if (!all && !other->name.startsWith(prefix))
-                    continue;
-                if (!all && !prefixOnly && !pattern->match(other->name).hasMatch())
-                    continue;
-                if (!types.isEmpty() && !types.contains(other->typeKeyword()))
-                    continue;
-                tie(other);
+                if (known->matches(other)) {
+                    insertPackageSorted(info->dependents, other);
+                    insertPackageSorted(other->dependencies, info);
+                }
             }
         }
     }

@@ -6,9 +6,12 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class PackageArchive;
@@ -71,7 +74,26 @@ public:
     void setDocumentedFileAnnouncer(DocumentedFileAnnouncer announce) { m_announce = std::move(announce); }
 
 private:
+    // A "dependents" wildcard: every package it matches, read now or later, needs `dependency`.
+    struct DependentsPattern {
+        PackageSystemPackageInfo *dependency = nullptr;
+        QString item;
+        QStringList types;
+        QString prefix;
+        bool all = false;
+        bool prefixOnly = false;
+        QRegularExpression expression;
+        bool matches(const PackageSystemPackageInfo *other) const;
+    };
+    // A tie named by a description whose other side is not known yet: (record, record is the
+    // dependent). Descriptions arrive from many files (one per installed package, then the offered
+    // list) in no fixed order, so a name not found now may be read later.
+    using AwaitedTie = std::pair<PackageSystemPackageInfo *, bool>;
+    void tieAwaited(PackageSystemPackageInfo *info);
+
     DocumentedFileAnnouncer m_announce;
+    QHash<QString, std::vector<AwaitedTie>> m_awaited;
+    std::vector<DependentsPattern> m_dependentsPatterns;
     std::vector<PackageSystemPackageInfo *> m_byName;
     std::vector<PackageSystemPackageInfo *> m_byTitle;
 };

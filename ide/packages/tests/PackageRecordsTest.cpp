@@ -191,6 +191,45 @@ TEST(PackageRecords, WildcardDependentsTieOnlyTheirTypesAndCyclesEnd)
     EXPECT_EQ(names(dependents), QStringList({"a", "b"}));
 }
 
+TEST(PackageRecords, TiesHoldWhicheverDescriptionIsReadFirst)
+{
+    // Each installed package has its own description, and the offered list comes last (or first,
+    // when it was downloaded before): a tie must not depend on which side was read first.
+    const char *const installedApp = R"(<l><package name="app" version="1.0" dependencies="lib;tool"/></l>)";
+    const char *const installedTool = R"(<l><package name="tool" version="2.0" dependents="brd"/></l>)";
+    const char *const offered = R"(<l><package name="lib" version="1.1"/>
+        <package name="rt" version="1.0" dependents="app;b*" dependent_types="board"/>
+        <package name="brd" version="1.0" board_name="Eval"/></l>)";
+    const struct {
+        const char *what;
+        std::vector<std::pair<const char *, bool>> reads;
+    } orders[] = {
+        {"installed first", {{installedApp, true}, {installedTool, true}, {offered, false}}},
+        {"offered first", {{offered, false}, {installedTool, true}, {installedApp, true}}},
+        {"installed each way, then offered", {{installedTool, true}, {installedApp, true}, {offered, false}}},
+        {"read twice", {{installedApp, true}, {offered, false}, {installedTool, true}, {installedApp, true},
+                        {offered, false}, {installedTool, true}}},
+    };
+    auto names = [](const PackageInfoList &l) {
+        QStringList out;
+        for (const PackageSystemPackageInfo *i : l)
+            out.append(i->name);
+        return out;
+    };
+    for (const auto &order : orders) {
+        PackageList list;
+        for (const auto &[text, installed] : order.reads) {
+            QDomDocument document;
+            list.readPackages(parse(document, QString::fromLatin1(text)), installed, true, true);
+        }
+        EXPECT_EQ(names(list.find("app")->dependencies), QStringList({"lib", "rt", "tool"})) << order.what;
+        EXPECT_EQ(names(list.find("lib")->dependents), QStringList({"app"})) << order.what;
+        EXPECT_EQ(names(list.find("tool")->dependents), QStringList({"app", "brd"})) << order.what;
+        EXPECT_EQ(names(list.find("brd")->dependencies), QStringList({"rt", "tool"})) << order.what;
+        EXPECT_EQ(names(list.find("rt")->dependents), QStringList({"app", "brd"})) << order.what;
+    }
+}
+
 class PackageDescriptionTest : public ::testing::Test {
 protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
