@@ -328,7 +328,7 @@ public:
         : OutputWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
                        QString::fromLatin1(row.key), parent, QString::fromLatin1(row.objectName),
                        environmentSettings()
-                           ? environmentSettings()->findSetting(QStringLiteral("Environment/Output Window View"))
+                           ? environmentSettings()->catalogueSetting(QStringLiteral("Environment/Output Window View"))
                            : nullptr),
           m_row(row)
     {

@@ -238,6 +238,28 @@ TEST_F(StartupWindowTest, TheConsolesKeepTheirHistoriesForTheNextWindow)
     }
 }
 
+// The Output window's choice of view is an internal setting, which the settings' key look-up
+// does not list: it is kept for the next window all the same.
+TEST_F(StartupWindowTest, TheOutputWindowKeepsItsViewForTheNextWindow)
+{
+    make();
+    auto *output = window->findChild<OutputWindow *>();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->currentView(), 0);
+    output->showView(1);
+    window.reset();
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    window = std::make_unique<KestrumWindow>();
+    window->buildController().createBuilders();
+    docks = createDockWindows(window.get(), true);
+    output = window->findChild<OutputWindow *>();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->currentView(), 1);
+    EXPECT_EQ(env->stored(QStringLiteral("Environment/Output Window View")), QStringLiteral("Output"));
+}
+
 TEST_F(StartupWindowTest, TheLanguageWindowsTakeTheirRowsAndFollowTheWindow)
 {
     GUIBuilder::clearDictionary();
