@@ -3,6 +3,7 @@
 // under 0.2 s and 50 MB each, memory following the result rather than the sum of the steps.
 // The doubling case shows the length limit: a script error long before the host runs short.
 // Run by hand.
+#include "bench/BenchMemory.h"
 #include "script/engine/ESContext.h"
 
 #include <QByteArray>
@@ -15,19 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-// Kilobytes of the process's peak resident set (VmHWM).
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 class BenchContext : public ESContext {
 public:
@@ -53,14 +41,14 @@ const Case cases[] = {
 
 void runCase(const Case &c)
 {
-    const long before = peakKilobytes();
+    const long before = residentPeakKilobytes();
     const auto start = std::chrono::steady_clock::now();
     BenchContext context;
     const ESEvalResult result = context.evaluate(QString(), QString::fromLatin1(c.source));
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const QString text = context.toString(result.value);
     std::printf("%-40s %.3f s, peak %6.1f MB (process %6.1f MB)  -> %s\n", c.name, elapsed,
-                double(peakKilobytes() - before) / 1024, double(peakKilobytes()) / 1024,
+                double(residentPeakKilobytes() - before) / 1024, double(residentPeakKilobytes()) / 1024,
                 text.toLocal8Bit().constData());
     std::fflush(stdout);
 }
