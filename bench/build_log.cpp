@@ -3,6 +3,7 @@
 // which the event loop runs, with the 100 ms "Idle" reports), goal under 5 s in all; and the
 // longest the event loop waited between two chunks, goal under 100 ms. Run by hand, offscreen.
 #include "BenchIde.h"
+#include "ide/help/gui/OutputLog.h"
 #include "ide/shell/BuildLog.h"
 #include "kit/KestListView.h"
 #include "project/flavours/native/VobjDiagnosticParser.h"
