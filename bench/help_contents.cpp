@@ -2,9 +2,11 @@
 // (goal at most 300 ms), then three-word searches over that index (goal at most 20 ms each);
 // run by hand, offscreen. Each word names three pages, so the index holds 150,000 page entries.
 //
-// Figures (pinned with taskset to one core, load average 29 to 34 on 15 cores, three runs, medians
-// of 9 loads and 50 searches): load 108 to 114 ms (worst 123 to 195 ms); a 3-word search 2.2 to
-// 4.6 ms (worst 7.3 to 14.0 ms), the first search of a word resolving its pages in the tree.
+// Figures (pinned with taskset to one core, medians of 9 loads and 50 searches): at load average
+// 29 to 34 on 15 cores, load 108 to 114 ms (worst 123 to 195 ms) and a 3-word search 2.2 to 4.6 ms
+// while each page of a word walked the tree to find its node; with the node numbers looked up in a
+// table made once per tree, at load average 2 to 5, load 79 to 124 ms (worst 117 to 143 ms) and a
+// search 0.33 to 0.50 ms (worst 2.2 to 3.8 ms).
 #include "ide/help/gui/windows/HelpSystem.h"
 #include "kit/KestLineEdit.h"
 #include "kit/SearchBox.h"

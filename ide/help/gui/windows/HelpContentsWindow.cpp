@@ -248,7 +248,7 @@ ContentsListView::ContentsListView(QWidget *parent, const HelpContentsHost &host
 
 void ContentsListView::clear()
 {
-    m_lookup.clear();
+    invalidateLookup();
     KestListView::clear();
 }
 
@@ -283,10 +283,11 @@ ContentsListViewItem *ContentsListView::findItemByURL(const QString &resolved)
 
 ContentsListViewItem *ContentsListView::findItemByNumber(qint32 number) const
 {
-    for (ContentsListViewItem *item : allItems())
-        if (item->nodeNumber() && *item->nodeNumber() == number)
-            return item;
-    return nullptr;
+    if (m_byNumber.isEmpty())
+        for (ContentsListViewItem *item : allItems())
+            if (item->nodeNumber() && !m_byNumber.contains(*item->nodeNumber()))
+                m_byNumber.insert(*item->nodeNumber(), item);
+    return m_byNumber.value(number);
 }
 
 void ContentsListView::showContextMenu(QTreeWidgetItem *item, const QPoint &pos, int)

@@ -104,7 +104,11 @@ public:
 
     void clear();
     // Forgets the sorted lookup; made again on the next find.
-    void invalidateLookup() { m_lookup.clear(); }
+    void invalidateLookup()
+    {
+        m_lookup.clear();
+        m_byNumber.clear();
+    }
     ContentsListViewItem *findItemByURL(const QString &resolved);
     ContentsListViewItem *findItemByNumber(qint32 number) const;
     // Every contents item, parents before children, siblings in display order.
@@ -126,6 +130,8 @@ protected:
 private:
     const HelpContentsHost &m_host;
     std::vector<ContentsListViewItem *> m_lookup;
+    // The first item in tree order of each node number; made by the first number look-up.
+    mutable QHash<qint32, ContentsListViewItem *> m_byNumber;
 };
 
 // A page of a word's list; the item is found by its node number on first use.
