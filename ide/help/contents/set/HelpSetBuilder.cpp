@@ -119,9 +119,10 @@ private:
 
     bool copyFile(const QString &name)
     {
-        QString text;
-        if (!readSource(name, text))
+        if (!QFileInfo(source_.filePath(name)).isReadable()) {
+            error_ = QStringLiteral("cannot read %1").arg(source_.filePath(name));
             return false;
+        }
         QFile::remove(out_.filePath(name));
         if (!QFile::copy(source_.filePath(name), out_.filePath(name))) {
             error_ = QStringLiteral("cannot write %1").arg(out_.filePath(name));
