@@ -23,7 +23,10 @@ type memory map
 key Return
 until 10000 $help pageName results
 print $help resultTitles
+set $help minimumWidth 340
+wait 300
 shot help-search $help
+set $help minimumWidth 0
 key Return
 until 10000 help-header title 3. Sections and memory maps
 print help-header trailText
