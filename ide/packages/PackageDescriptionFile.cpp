@@ -131,6 +131,7 @@ void PackageList::clear()
     m_byName.clear();
     m_byTitle.clear();
     m_awaited.clear();
+    m_awaitedRemovals.clear();
     m_dependentsPatterns.clear();
 }
 
@@ -157,6 +158,17 @@ void PackageList::tieAwaited(PackageSystemPackageInfo *info)
             insertPackageSorted(dependency->dependents, dependent);
         }
         m_awaited.erase(awaited);
+    }
+    if (auto awaited = m_awaitedRemovals.find(info->name); awaited != m_awaitedRemovals.end()) {
+        for (const auto &[other, uninstall] : *awaited) {
+            if (uninstall) {
+                insertPackageSorted(other->uninstalls, info);
+            } else {
+                insertPackageSorted(other->replaces, info);
+                insertPackageSorted(info->replacedBy, other);
+            }
+        }
+        m_awaitedRemovals.erase(awaited);
     }
     for (const DependentsPattern &pattern : m_dependentsPatterns) {
         if (pattern.matches(info)) {
@@ -328,15 +340,27 @@ PackageSystemPackageInfo *PackageList::readPackages(const QDomElement &element, 
         PackageSystemPackageInfo *info = find(package.attribute(QStringLiteral("name")));
         if (!info)
             continue;
+        // A name not read yet is tied when its package arrives, as dependencies are.
+        auto await = [this](const QString &name, PackageSystemPackageInfo *record, bool uninstall) {
+            std::vector<AwaitedRemoval> &waiting = m_awaitedRemovals[name];
+            const AwaitedRemoval removal(record, uninstall);
+            if (std::find(waiting.begin(), waiting.end(), removal) == waiting.end())
+                waiting.push_back(removal);
+        };
         for (const QString &name : replaces) {
             if (PackageSystemPackageInfo *replaced = find(name)) {
                 insertPackageSorted(info->replaces, replaced);
                 insertPackageSorted(replaced->replacedBy, info);
+            } else {
+                await(name, info, false);
             }
         }
-        for (const QString &name : uninstalls)
+        for (const QString &name : uninstalls) {
             if (PackageSystemPackageInfo *removed = find(name))
                 insertPackageSorted(info->uninstalls, removed);
+            else
+                await(name, info, true);
+        }
     }
     return result;
 }

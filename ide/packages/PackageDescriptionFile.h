@@ -89,10 +89,14 @@ private:
     // dependent). Descriptions arrive from many files (one per installed package, then the offered
     // list) in no fixed order, so a name not found now may be read later.
     using AwaitedTie = std::pair<PackageSystemPackageInfo *, bool>;
+    // The same for a replacement or removal on installation: (record that replaces or removes,
+    // the name is removed rather than replaced).
+    using AwaitedRemoval = std::pair<PackageSystemPackageInfo *, bool>;
     void tieAwaited(PackageSystemPackageInfo *info);
 
     DocumentedFileAnnouncer m_announce;
     QHash<QString, std::vector<AwaitedTie>> m_awaited;
+    QHash<QString, std::vector<AwaitedRemoval>> m_awaitedRemovals;
     std::vector<DependentsPattern> m_dependentsPatterns;
     std::vector<PackageSystemPackageInfo *> m_byName;
     std::vector<PackageSystemPackageInfo *> m_byTitle;

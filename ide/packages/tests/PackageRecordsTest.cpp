@@ -195,11 +195,13 @@ TEST(PackageRecords, TiesHoldWhicheverDescriptionIsReadFirst)
 {
     // Each installed package has its own description, and the offered list comes last (or first,
     // when it was downloaded before): a tie must not depend on which side was read first.
-    const char *const installedApp = R"(<l><package name="app" version="1.0" dependencies="lib;tool"/></l>)";
+    const char *const installedApp =
+        R"(<l><package name="app" version="1.0" dependencies="lib;tool" replaces="old" uninstalls="junk"/></l>)";
     const char *const installedTool = R"(<l><package name="tool" version="2.0" dependents="brd"/></l>)";
     const char *const offered = R"(<l><package name="lib" version="1.1"/>
         <package name="rt" version="1.0" dependents="app;b*" dependent_types="board"/>
-        <package name="brd" version="1.0" board_name="Eval"/></l>)";
+        <package name="brd" version="1.0" board_name="Eval"/>
+        <package name="old" version="0.9"/><package name="junk" version="0.1"/></l>)";
     const struct {
         const char *what;
         std::vector<std::pair<const char *, bool>> reads;
@@ -227,6 +229,9 @@ TEST(PackageRecords, TiesHoldWhicheverDescriptionIsReadFirst)
         EXPECT_EQ(names(list.find("tool")->dependents), QStringList({"app", "brd"})) << order.what;
         EXPECT_EQ(names(list.find("brd")->dependencies), QStringList({"rt", "tool"})) << order.what;
         EXPECT_EQ(names(list.find("rt")->dependents), QStringList({"app", "brd"})) << order.what;
+        EXPECT_EQ(names(list.find("app")->replaces), QStringList({"old"})) << order.what;
+        EXPECT_EQ(names(list.find("old")->replacedBy), QStringList({"app"})) << order.what;
+        EXPECT_EQ(names(list.find("app")->uninstalls), QStringList({"junk"})) << order.what;
     }
 }
 
