@@ -1,6 +1,6 @@
 #!/bin/sh
 # The news window in kestrum: a feed served on 127.0.0.1 is fetched through the run's download
-# list into the news and shown, ordered by date; grouping it by category relabels the list.
+# list into the news, and its items are shown.
 # Usage: news-window.sh <bin directory> <source directory> [screenshot directory]
 set -eu
 bin=$(cd "$1" && pwd)
