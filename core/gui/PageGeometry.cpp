@@ -59,6 +59,14 @@ const PaperSize &printedPaperSize(int index)
     return paperSizes[index >= 0 && index < paperSizeCount - 1 ? index : 0];
 }
 
+int paperSizeIndex(QPageSize::PageSizeId id)
+{
+    for (int index = 0; index < paperSizeCount - 1; ++index)
+        if (paperSizes[index].id == id)
+            return index;
+    return -1;
+}
+
 void setPageGeometry(PrintOptions &options, const PageSetup &setup, int dpiX, int dpiY)
 {
     const PaperSize &paper = printedPaperSize(setup.pageSize);

@@ -40,6 +40,8 @@ const PaperSize *findPaperSize(int index);
 QString paperSizeName(int index);
 // The paper that printing uses: the index's, A4 for one outside the settings' list.
 const PaperSize &printedPaperSize(int index);
+// The index of the settings' list whose paper is the toolkit's size; -1 for one not in it.
+int paperSizeIndex(QPageSize::PageSizeId id);
 
 // Fills the record's page size (millimetres, swapped for landscape), its page rectangle (inside
 // the margins, in millimetres) and its device rectangle for a device of that resolution in dots

@@ -203,7 +203,7 @@ void EditorController::print()
     PrintInterface *printable = findPrintable();
     if (!printable)
         return;
-    const ShellDialogs::PageSetup setup = pageSetupSettings();
+    ShellDialogs::PageSetup setup = pageSetupSettings();
     const PaperSize &paper = printedPaperSize(setup.pageSize);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setFullPage(true);
@@ -211,6 +211,13 @@ void EditorController::print()
     printer->setPageOrientation(setup.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!host.dialogs().execPrintDialog(host.window(), printer.get()))
         return;
+    // The print dialog may choose another paper or orientation for this printout: the pages are
+    // laid out on the sheet that is printed, not the settings' one. A paper the settings cannot
+    // name keeps the settings' layout.
+    const QPageLayout chosen = printer->pageLayout();
+    if (const int index = paperSizeIndex(chosen.pageSize().id()); index >= 0)
+        setup.pageSize = index;
+    setup.orientation = chosen.orientation() == QPageLayout::Landscape ? 1 : 0;
 
     PrintOptions options;
     options.count = 1;

@@ -306,7 +306,8 @@ TEST_F(ClosingFixture, PrintingWritesEachPageWithItsMessagesWithinTheMargins)
 }
 
 // The printed area is the page inside the margins, measured on the paper the printer was given:
-// nothing is laid out beyond the sheet, whichever the paper and orientation.
+// nothing is laid out beyond the sheet, whichever the paper and orientation, also when the print
+// dialog chooses another paper or orientation than the settings.
 TEST_F(ClosingFixture, PrintedContentFillsThePageInsideTheMarginsOnA4AndLetter)
 {
     struct Case {
@@ -316,15 +317,20 @@ TEST_F(ClosingFixture, PrintedContentFillsThePageInsideTheMarginsOnA4AndLetter)
         // The sheet in millimetres as pdfinfo gives it, and the page units the layout uses.
         int sheetWidth, sheetHeight;
         int unitsWidth, unitsHeight;
+        // What the print dialog chose instead, if anything: the paper's index and orientation.
+        int chosenIndex = -1;
+        bool chosenLandscape = false;
     };
     const Case cases[] = {
         {"A4", 0, "Portrait", 210, 297, 210, 297},
         {"A4", 0, "Landscape", 297, 210, 297, 210},
         {"Letter", 2, "Portrait", 216, 279, 215, 279},
         {"Letter", 2, "Landscape", 279, 216, 279, 215},
+        {"A4", 0, "Portrait", 279, 216, 279, 215, 2, true},
+        {"Letter", 2, "Landscape", 210, 297, 210, 297, 0, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation);
+        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation + (c.chosenIndex >= 0 ? " (another chosen)" : ""));
         BrowsingWindow &w = shownWindow();
         setSetting("Environment/Printing/Orientation", QLatin1String(c.orientation));
         setSetting("Environment/Printing/Page Size", QLatin1String(c.paper));
@@ -336,18 +342,25 @@ TEST_F(ClosingFixture, PrintedContentFillsThePageInsideTheMarginsOnA4AndLetter)
         auto *printable = new AreaPrintable(document);
         printable->setFocus();
         settle();
-        const QString stem = files.filePath(QStringLiteral("%1-%2").arg(QLatin1String(c.paper), QLatin1String(c.orientation)));
+        const QString stem = files.filePath(
+            QStringLiteral("%1-%2-%3").arg(QLatin1String(c.paper), QLatin1String(c.orientation)).arg(c.chosenIndex));
         int dpi = 0;
         w.printSetup = [&](QPrinter *printer) {
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(stem + QStringLiteral(".pdf"));
+            if (c.chosenIndex >= 0) {
+                printer->setPageSize(QPageSize(printedPaperSize(c.chosenIndex).id));
+                printer->setPageOrientation(c.chosenLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            }
             dpi = printer->logicalDpiX();
             return true;
         };
         w.print();
 
         // The layout is the shared geometry's for the printer's resolution.
-        const PageSetup setup{25, 20, 30, 15, QLatin1String(c.orientation) == QLatin1String("Landscape") ? 1 : 0, c.index};
+        const bool landscape = c.chosenIndex >= 0 ? c.chosenLandscape
+                                                  : QLatin1String(c.orientation) == QLatin1String("Landscape");
+        const PageSetup setup{25, 20, 30, 15, landscape ? 1 : 0, c.chosenIndex >= 0 ? c.chosenIndex : c.index};
         PrintOptions expected;
         setPageGeometry(expected, setup, dpi, dpi);
         EXPECT_EQ(printable->laidOut.pageWidth, c.unitsWidth);
