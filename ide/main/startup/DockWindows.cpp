@@ -206,7 +206,7 @@ void addBuiltInFavourites(HistoryManager *favourites, HistoryManager *offered)
 
 // The history windows over the main window's histories, with the columns and groupings each
 // list is read by: the file's name (the title of the others), rating and pin, then when; recent
-// files and projects grouped by the age of the last visit, favourites by category.
+// files and projects grouped by the age of the last visit, favourites and tasks by category.
 KestDockWindow *createHistoryWindow(const DockWindowRow &row, KestWindow *window)
 {
     const QString key = QString::fromLatin1(row.key);
@@ -219,6 +219,7 @@ KestDockWindow *createHistoryWindow(const DockWindowRow &row, KestWindow *window
         const History which = key == QLatin1String("FileHistoryWindow")      ? History::File
                               : key == QLatin1String("ProjectHistoryWindow") ? History::Project
                               : key == QLatin1String("FavoritesWindow")      ? History::BrowserFavorites
+                              : key == QLatin1String("TasksWindow")          ? History::Task
                                                                              : History::Browser;
         dock = new TableDockWindow<HistoryWindow>(row, window, name, history(which), settings);
     }
@@ -227,7 +228,7 @@ KestDockWindow *createHistoryWindow(const DockWindowRow &row, KestWindow *window
         addBuiltInFavourites(history(History::BrowserFavorites), history(History::BrowserFavoritesAutoAdded));
     if (key == QLatin1String("FileHistoryWindow") || key == QLatin1String("ProjectHistoryWindow"))
         dock->setColumns({5, 3, 10, 7}, {7, 9, 0}, BookmarkQuery{7, 7, 0});
-    else if (key == QLatin1String("FavoritesWindow"))
+    else if (key == QLatin1String("FavoritesWindow") || key == QLatin1String("TasksWindow"))
         dock->setColumns({1, 3, 10}, {9, 3, 0}, BookmarkQuery{9, 1, 0});
     else if (key == QLatin1String("WaypointsWindow"))
         dock->setColumns({1, 5, 20}, {0, 5}, BookmarkQuery{0, 24, 0});
@@ -884,7 +885,7 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
                                          window, QString::fromLatin1(row.objectName));
         else if (key == QLatin1String("FileHistoryWindow") || key == QLatin1String("ProjectHistoryWindow")
                  || key == QLatin1String("FavoritesWindow") || key == QLatin1String("WaypointsWindow")
-                 || key == QLatin1String("BrowserHistoryWindow"))
+                 || key == QLatin1String("BrowserHistoryWindow") || key == QLatin1String("TasksWindow"))
             dock = createHistoryWindow(row, window);
         else if (key == QLatin1String("ErrorsWindow"))
             dock = createErrorsWindow(row, window);

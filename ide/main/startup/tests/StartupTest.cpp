@@ -326,13 +326,16 @@ TEST_F(StartupWindowTest, TheHistoryWindowsShowTheWindowsHistoriesAndTheErrorLis
                      {"$ide_project_history_window", History::Project},
                      {"$ide_favorites_window", History::BrowserFavorites},
                      {"$ide_waypoint_window", History::Waypoints},
-                     {"$ide_browser_history_window", History::Browser}};
+                     {"$ide_browser_history_window", History::Browser},
+                     {"$ide_tasks_window", History::Task}};
     for (const auto &row : histories) {
         auto *dock = window->findChild<HistoryWindow *>(QString::fromLatin1(row.name));
         ASSERT_TRUE(dock) << row.name;
         EXPECT_EQ(dock->store(), history(row.which)) << row.name;
         EXPECT_TRUE(dock->editLink) << row.name;
     }
+    EXPECT_EQ(window->findChild<HistoryWindow *>(QStringLiteral("$ide_tasks_window"))->list()->emptyText(),
+              QStringLiteral("No tasks"));
     // The waypoint view is the Waypoints window's, and the favourites start with the built-in ones.
     EXPECT_EQ(dynamic_cast<QObject *>(findBrowsingRole<WaypointViewRole>(window.get())),
               window->findChild<HistoryWindow *>(QStringLiteral("$ide_waypoint_window")));
