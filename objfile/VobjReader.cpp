@@ -47,7 +47,7 @@ void VobjReader::restart(const uint8_t *begin, const uint8_t *end)
     m_depth = 0;
     m_pool = nullptr;
     m_poolLength = 0;
-    m_aliases.clear();
+    clearAliases();
     m_markers.clear();
     m_module = nullptr;
     m_previousArena = nullptr;
@@ -61,7 +61,6 @@ void VobjReader::restart(const uint8_t *begin, const uint8_t *end)
     m_lastPointer = nullptr;
     m_trace = false;
     m_shared.clear();
-    m_sharedAlias.clear();
     m_ownCopies = 0;
     m_sharedHighest = nullptr;
     m_recording = false;
@@ -255,6 +254,16 @@ void VobjReader::growAliases(size_t n)
     m_aliases.resize(std::max({n + 1, m_aliases.size() + m_aliases.size() / 2, room}), nullptr);
 }
 
+void VobjReader::clearAliases()
+{
+    // Only the numbers below m_aliasEnd were given; the tables keep their length, all of it
+    // empty, so that input after input of the same size neither grows nor fills them again.
+    const auto used = size_t(m_aliasEnd);
+    std::fill(m_aliases.begin(), m_aliases.begin() + std::ptrdiff_t(std::min(used, m_aliases.size())), nullptr);
+    std::fill(m_sharedAlias.begin(), m_sharedAlias.begin() + std::ptrdiff_t(std::min(used, m_sharedAlias.size())), 0);
+    m_aliasEnd = 0;
+}
+
 VobjMarker *VobjReader::markerAt(int32_t n)
 {
     if (size_t(n) >= m_markers.size())
@@ -396,6 +405,7 @@ bool VobjReader::shareRegisterSymbol()
     if (size_t(n) >= m_aliases.size())
         growAliases(size_t(n));
     m_aliases[size_t(n)] = symbol;
+    m_aliasEnd = std::max(m_aliasEnd, n + 1);
     if (size_t(n) >= m_sharedAlias.size())
         m_sharedAlias.resize(m_aliases.size(), 0);
     m_sharedAlias[size_t(n)] = uint32_t(m_shared.size() + 1);
@@ -443,7 +453,7 @@ bool VobjReader::takeRegisterRun(const Entry &nameEntry)
         || std::memcmp(m_cursor, m_runBytes.data(), length) != 0)
         return false;
     // No alias of the run may be taken or out of range.
-    if (m_runAliasHigh >= m_tableLimit || size_t(m_runAliasLow) < m_aliases.size())
+    if (m_runAliasHigh >= m_tableLimit || m_runAliasLow < m_aliasEnd)
         for (const RunSymbol &r : m_runSymbols)
             if (r.alias >= m_tableLimit || (size_t(r.alias) < m_aliases.size() && m_aliases[size_t(r.alias)]))
                 return false;
@@ -484,6 +494,7 @@ bool VobjReader::takeRegisterRun(const Entry &nameEntry)
         sharedAlias[n] = uint32_t(first + k + 1);
         shared[k] = {run[k].symbol, ownBefore, run[k].alias};
     }
+    m_aliasEnd = std::max(m_aliasEnd, m_runAliasHigh + 1);
     m_sharedHighest = m_runHighest;
     m_recording = false;
     return true;
@@ -641,10 +652,9 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
         }
     }
     // The tables' storage stays for the next input (see restart).
-    m_aliases.clear();
+    clearAliases();
     m_markers.clear();
     m_shared.clear();
-    m_sharedAlias.clear();
     return m_module;
 }
 
@@ -750,6 +760,7 @@ void VobjReader::perform(int code, bool headerOnly)
         else if (m_aliases[size_t(n)])
             failRead("bad object file: alias defined more than once");
         m_aliases[size_t(n)] = object;
+        m_aliasEnd = std::max(m_aliasEnd, n + 1);
         break;
     }
     case VobjMkStringZ: readStringZ(uint32_t(popConstantInRange(0, m_poolLength))); break;
@@ -976,8 +987,10 @@ void VobjReader::perform(int code, bool headerOnly)
         VobjSymbol *symbol = popSymbol();
         VobjScope *scope = popScope(false);
         // A shared register symbol of the same name had entered the scope first; this one
-        // takes its place there, as it would have taken its copy's.
-        if (!m_shared.empty() && scope == m_module && !symbol->scope)
+        // takes its place there, as it would have taken its copy's. A name beyond the highest
+        // shared one is none of theirs.
+        if (!m_shared.empty() && scope == m_module && !symbol->scope
+            && !std::less<VobjName>()(m_sharedHighest, symbol->storedName()))
             for (uint32_t i = 0; i < m_shared.size(); ++i)
                 if (m_shared[i].symbol && m_shared[i].symbol->storedName() == symbol->storedName())
                     ownCopy(i);

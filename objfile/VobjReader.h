@@ -145,6 +145,8 @@ private:
     int32_t popTableNumber();
     // Makes alias number n a place in the table.
     void growAliases(size_t n);
+    // Empties the alias tables for the next read.
+    void clearAliases();
     VobjMarker *markerAt(int32_t n);
     void place(VobjInsn *item, bool last);
     VobjInsn *lastItem();
@@ -180,6 +182,8 @@ private:
     const uint8_t *m_pool = nullptr; // points into the input
     uint32_t m_poolLength = 0;
     std::vector<VobjObject *> m_aliases;
+    // One past the highest alias number given an object in this read: none from there on is taken.
+    int32_t m_aliasEnd = 0;
     std::vector<VobjMarker *> m_markers;
     VobjModule *m_module = nullptr;
     MemoryArena *m_previousArena = nullptr;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 TEST(HByteStream, The1025thByteGrowsTo2048AndKeepsTheReadOffset)
 {
@@ -115,4 +117,67 @@ TEST_F(HFileInputByteStreamTest, MissingFileOrDirectoryCannotBeOpened)
             EXPECT_EQ(e.message(), "can't open file " + path);
         }
     }
+}
+
+namespace {
+
+// What reading the file gave: its bytes, or the message it failed with.
+std::string streamResult(const std::string &path)
+{
+    try {
+        HFileInputByteStream stream(path);
+        return "bytes:" + std::string(reinterpret_cast<const char *>(stream.start()), stream.size());
+    } catch (const HException &e) {
+        return "error:" + e.message();
+    }
+}
+
+std::string readerResult(HFileReader &reader, const std::string &path)
+{
+    try {
+        const HFileReader::Bytes bytes = reader.read(path);
+        return "bytes:" + std::string(reinterpret_cast<const char *>(bytes.begin), size_t(bytes.end - bytes.begin));
+    } catch (const HException &e) {
+        return "error:" + e.message();
+    }
+}
+
+std::string pattern(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 131 + i / 977);
+    return bytes;
+}
+
+} // namespace
+
+// One reader takes file after file, small and large around the size its buffer starts with,
+// and each read holds what the whole-file stream holds, or fails with its message.
+TEST_F(HFileInputByteStreamTest, ReaderOfManyFilesReadsWhatTheStreamReads)
+{
+    const std::vector<size_t> sizes = {1009, 0, 65535, 65536, 65537, 200000, 3, 65536, 131072, 70000, 10};
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        paths.push_back(dir + "/f" + std::to_string(i) + ".kxo");
+        std::ofstream(paths.back(), std::ios::binary) << pattern(sizes[i]);
+    }
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], "abc", 3), 3);
+    const std::string pipePath = "/proc/self/fd/" + std::to_string(pipeEnds[0]);
+    // Failures between the reads leave the reader fit for the next file.
+    for (const std::string &path : {dir + "/missing.kxo", dir, std::string("/dev/null"), pipePath})
+        paths.insert(paths.begin() + 3, path);
+
+    HFileReader reader;
+    for (const std::string &path : paths) {
+        const std::string expected = streamResult(path);
+        EXPECT_EQ(readerResult(reader, path), expected) << path;
+    }
+    EXPECT_EQ(streamResult(pipePath), "error:can't read file " + pipePath);
+    EXPECT_EQ(streamResult(dir), "error:can't open file " + dir);
+    EXPECT_EQ(streamResult(paths.back()), "bytes:" + pattern(10));
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 }

@@ -256,9 +256,10 @@ struct RegisterRunEntry {
 
 // The scope, what comes before the run of register symbols, the run, then the rest of the
 // module as in moduleFile; with `apart`, a pool byte nothing names lies before that entry's
-// name, so that the run's names are not all end to end.
+// name, so that the run's names are not all end to end; `after` follows the run.
 std::vector<uint8_t> runFile(const std::function<void(VobjTestBytes &)> &before,
-                             const std::vector<RegisterRunEntry> &run, size_t apart = SIZE_MAX)
+                             const std::vector<RegisterRunEntry> &run, size_t apart = SIZE_MAX,
+                             const std::function<void(VobjTestBytes &)> &after = nullptr)
 {
     VobjTestBytes b;
     b.codes(VobjNull, VobjNull, VobjNull, VobjScopeModuleCode, VobjDup).num(0).code(VobjMkAlias);
@@ -268,6 +269,8 @@ std::vector<uint8_t> runFile(const std::function<void(VobjTestBytes &)> &before,
             b.pool.push_back('z');
         registerSymbol(b, run[i].name, run[i].alias, run[i].r);
     }
+    if (after)
+        after(b);
     b.num(2).code(VobjAlias).code(VobjDrop);
     b.code(VobjDrop);
     b.section("CODE", 20);
@@ -323,11 +326,12 @@ TEST(VobjSharedRegistersList, KeptRegisterRunIsTakenOnlyWhenTheModuleRepeatsIt)
     // its pool, so that the run's codes are the same and only the tables differ.
     const auto dropped = [](const char *text) { return [text](VobjTestBytes &b) { b.str(text).code(VobjDrop); }; };
     struct Case {
-        const char *what;
+        std::string what;
         std::vector<uint8_t> before;
         std::vector<uint8_t> file;
     };
-    const std::vector<Case> cases = {
+    const auto far = [](VobjTestBytes &b) { b.str("x").code(VobjMkSymbol).num(600).code(VobjMkAlias); };
+    std::vector<Case> cases = {
         {"the same run", first, runFile(nothing, kept)},
         {"a name of the same length", first, runFile(nothing, with(1, {"r5", 2, 4}))},
         {"a name twice", first, runFile(nothing, with(3, {"R4", 4, 12}))},
@@ -346,7 +350,23 @@ TEST(VobjSharedRegistersList, KeptRegisterRunIsTakenOnlyWhenTheModuleRepeatsIt)
         {"names apart in the pool", runFile(nothing, kept, 2), runFile(nothing, kept, 2)},
         {"names apart, one of them another", runFile(nothing, kept, 2), runFile(nothing, with(3, {"R21", 4, 12}), 2)},
         {"names apart in the kept run only", runFile(nothing, kept, 2), runFile(nothing, kept)},
+        // The tables of the module before held an alias far beyond the run's: in the next
+        // module that number is neither given nor taken.
+        {"an alias the module before gave, referred to", runFile(nothing, kept, SIZE_MAX, far),
+         runFile(nothing, kept, SIZE_MAX, [](VobjTestBytes &b) { b.num(600).code(VobjAlias).code(VobjDrop); })},
+        {"an alias the module before gave, given again", runFile(nothing, kept, SIZE_MAX, far),
+         runFile(nothing, kept, SIZE_MAX, far)},
+        {"an alias the module before gave, before the run", runFile(nothing, kept, SIZE_MAX, far),
+         runFile([](VobjTestBytes &b) { b.str("x").code(VobjMkSymbol).num(600).code(VobjMkAlias); }, kept)},
     };
+    // A symbol of the module's own takes each name of the run after it, whatever the order in
+    // which the names came to be interned.
+    for (const RegisterRunEntry &e : kept)
+        cases.push_back({std::string("an own symbol takes ") + e.name + " after the run", first,
+                         runFile(nothing, kept, SIZE_MAX, [&e](VobjTestBytes &b) {
+                             b.str(e.name).code(VobjMkSymbol).code(VobjDup).num(9).code(VobjMkAlias).num(0x55);
+                             b.code(VobjSymbolDef).num(9).code(VobjAlias).code(VobjSetScope);
+                         })});
     VobjRegisterValues reusedValues;
     VobjRegisterValues freshValues;
     MemoryArena arena;

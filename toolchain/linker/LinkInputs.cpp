@@ -14,14 +14,16 @@
 
 void LinkInputs::readObjectFiles()
 {
-    // One reader for every file: its tables keep their storage from one to the next.
+    // One reader for every file, and one buffer for their bytes: both keep their storage from
+    // one file to the next.
     VobjMSP430Reader reader(nullptr, nullptr, true);
     reader.setRegisterValues(&m_registerValues);
     reader.setModuleArena(m_moduleArena);
+    HFileReader files;
     for (const std::string &path : m_context.options.objectPaths) {
         try {
-            HFileInputByteStream stream(path);
-            reader.restart(stream);
+            const HFileReader::Bytes bytes = files.read(path);
+            reader.restart(bytes.begin, bytes.end);
             VobjModule *module = reader.read();
             if (!module)
                 continue;
