@@ -79,8 +79,7 @@ void HMSP430Linker::writeOutput()
         writeExecutable(options().outputFileName);
         return;
     }
-    std::unique_ptr<CodeBuffer> buffer =
-        createCodeBuffer(QString::fromStdString(options().outputFormat), QString::fromStdString(options().outputFileName));
+    std::unique_ptr<CodeBuffer> buffer = createCodeBuffer(options().outputFormat, options().outputFileName);
     if (!buffer)
         fatal("format -F" + options().outputFormat + " not recognised");
     if (!buffer->ok())
@@ -88,7 +87,7 @@ void HMSP430Linker::writeOutput()
     writeImage(*buffer);
     // The writer replaces the target only when every byte and the close succeeded.
     if (!buffer->ok())
-        fatal("can't write to " + options().outputFileName + ": " + buffer->errorString().toStdString());
+        fatal("can't write to " + options().outputFileName + ": " + buffer->errorText());
 }
 
 int mclinkMain(int argc, char **argv)
