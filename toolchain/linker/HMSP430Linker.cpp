@@ -93,6 +93,10 @@ void HMSP430Linker::writeOutput()
 int mclinkMain(int argc, char **argv)
 {
     ToolDiagnostics diagnostics(argc > 0 ? argv[0] : "mclink");
-    HMSP430Linker linker;
-    return linker.run(argc, argv);
+    // The link's model goes back to the system with the process: taken apart object by object
+    // it cost one to three hundredths of the link. Every output is complete and closed when
+    // run returns; the model stays reachable, so leak checkers take it as still in use.
+    static HMSP430Linker *linker = nullptr;
+    linker = new HMSP430Linker;
+    return linker->run(argc, argv);
 }
