@@ -184,9 +184,17 @@ void VobjWriter::writeText(const void *bytes, uint32_t length)
     const size_t offset = poolSize();
     if (offset + length > VobjMaxPoolLength)
         failWrite("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
-    writeNumber(int64_t(offset));
-    writeNumber(int64_t(length));
-    writeCode(VobjMkString);
+    // The two numbers and the code go out as one run of bytes, as writeNumber and writeCode
+    // would put them: a linked program writes tens of thousands of strings. Each number is
+    // stored eight bytes wide, so there is room for the overrun.
+    uint8_t *const start = m_body->room(2 * 10 + 1);
+    uint8_t *at = encodeNumber(start, uint64_t(offset));
+    at = encodeNumber(at, length);
+    *at++ = VobjMkString;
+    m_body->advance(size_t(at - start));
+    trackStack(1);
+    trackStack(1);
+    trackStack(kStackEffects[VobjMkString]);
     if (length)
         m_pool.putBytes(bytes, length);
 }
@@ -228,8 +236,7 @@ int32_t VobjWriter::markerNumber(VobjMarker *marker)
 void VobjWriter::define(VobjObject *object)
 {
     const int32_t n = objectNumber(object);
-    writeNumber(n);
-    writeCode(VobjMkAlias);
+    writeNumberAndCode(n, VobjMkAlias);
     // Grown by halves at least: numbers come in order, one at a time.
     if (size_t(n) >= m_defined.size())
         m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
@@ -243,8 +250,7 @@ void VobjWriter::reference(VobjObject *object)
     // here; the format has no way to say that.
     if (size_t(n) >= m_defined.size() || !m_defined[size_t(n)])
         failWrite("object file writer: object referenced before it is defined (cyclic type) ");
-    writeNumber(n);
-    writeCode(VobjAlias);
+    writeNumberAndCode(n, VobjAlias);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -285,8 +291,7 @@ void VobjModule::write(VobjWriter &writer, bool flagItems)
             writer.writeSection(section);
     }
     if (linkOrderPriority != 10) {
-        writer.writeNumber(linkOrderPriority);
-        writer.writeCode(VobjLinkOrderPriority);
+        writer.writeNumberAndCode(linkOrderPriority, VobjLinkOrderPriority);
     }
 }
 
@@ -509,16 +514,13 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
         writeSymbolLocus(symbol->locus);
     define(symbol);
     if (symbol->codeletNumber != -1) {
-        writeNumber(symbol->codeletNumber);
-        writeCode(VobjCodelet);
+        writeNumberAndCode(symbol->codeletNumber, VobjCodelet);
     }
     if (symbol->patchable) {
-        writeNumber(symbol->patchNumber);
-        writeCode(VobjPatchable);
+        writeNumberAndCode(symbol->patchNumber, VobjPatchable);
     }
     if (symbol->patched) {
-        writeNumber(symbol->patchNumber);
-        writeCode(VobjPatched);
+        writeNumberAndCode(symbol->patchNumber, VobjPatched);
     }
     if (extraCopy)
         writeCode(VobjDrop);
@@ -778,8 +780,7 @@ void VobjWriter::writeSharedSymbol(VobjSymbol *symbol)
         m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
     m_defined[size_t(n)] = true;
     if (!name || !value) {
-        writeNumber(n);
-        writeCode(VobjMkAlias);
+        writeNumberAndCode(n, VobjMkAlias);
         writeExpr(symbol->value);
         writeCode(VobjSymbolDef);
     }
@@ -807,8 +808,7 @@ void VobjWriter::writeSection(VobjSection *section)
     reference(section);
     writeCode(VobjSelectSection);
     if (section->flags) {
-        writeNumber(int64_t(section->flags));
-        writeCode(VobjSetFlags);
+        writeNumberAndCode(int64_t(section->flags), VobjSetFlags);
     }
     for (VobjFragment *fragment : section->fragments) {
         if (m_writeBreaks)
@@ -856,8 +856,7 @@ void VobjWriter::writeLocus(VobjLocus *locus)
         writeFilename(locus->file);
         reference(locus->file);
     }
-    writeNumber(locus->line);
-    writeCode(locus->locusKind == VobjLocusSymbol ? VobjSymbolLocus : VobjLocusCode);
+    writeNumberAndCode(locus->line, locus->locusKind == VobjLocusSymbol ? VobjSymbolLocus : VobjLocusCode);
 }
 
 // A symbol's declaration may share its locus with a section item; that item is written with
@@ -867,19 +866,16 @@ void VobjWriter::writeSymbolLocus(VobjLocus *locus)
 {
     writeFilename(locus->file);
     reference(locus->file);
-    writeNumber(locus->line);
-    writeCode(VobjSymbolLocus);
+    writeNumberAndCode(locus->line, VobjSymbolLocus);
 }
 
 void VobjWriter::writePosition(VobjInsn *item)
 {
     if (item->address != -1) {
-        writeNumber(item->address);
-        writeCode(VobjSetPc);
+        writeNumberAndCode(item->address, VobjSetPc);
     }
     if (item->stackOffset != m_stackOffset) {
-        writeNumber(item->stackOffset);
-        writeCode(VobjAdjustStack);
+        writeNumberAndCode(item->stackOffset, VobjAdjustStack);
         m_stackOffset = item->stackOffset;
     }
 }
@@ -887,8 +883,7 @@ void VobjWriter::writePosition(VobjInsn *item)
 void VobjWriter::writeInstrumentation(VobjInsn *item)
 {
     if (item->instrumentation != 0) {
-        writeNumber(int64_t(uint32_t(item->instrumentation)));
-        writeCode(VobjInstrumentationData);
+        writeNumberAndCode(int64_t(uint32_t(item->instrumentation)), VobjInstrumentationData);
     }
 }
 
@@ -896,8 +891,7 @@ void VobjWriter::writeExtraWord(VobjInsn *item)
 {
     const uint32_t low = uint32_t(item->extraWord) & 0xFFFF;
     if (low != 0) {
-        writeNumber(low);
-        writeCode(VobjExtraWord);
+        writeNumberAndCode(low, VobjExtraWord);
     }
 }
 
@@ -931,8 +925,7 @@ void VobjInsn::write(VobjWriter &writer)
         auto *marker = static_cast<VobjMarker *>(this);
         writer.writePosition(this);
         writer.writeString(m_name);
-        writer.writeNumber(writer.markerNumber(marker));
-        writer.writeCode(VobjMarkerDef);
+        writer.writeNumberAndCode(writer.markerNumber(marker), VobjMarkerDef);
         return;
     }
     case VobjClass::Filename: writer.writeFilename(static_cast<VobjFilename *>(this)); return;
@@ -941,8 +934,7 @@ void VobjInsn::write(VobjWriter &writer)
         auto *item = static_cast<VobjDefBytesInsn *>(this);
         writer.writePosition(this);
         writer.writeExpr(item->value());
-        writer.writeNumber(item->width);
-        writer.writeCode(VobjDefBytes);
+        writer.writeNumberAndCode(item->width, VobjDefBytes);
         writeItemBytes(writer, this);
         writeTrailer(writer, this);
         return;
@@ -956,22 +948,19 @@ void VobjInsn::write(VobjWriter &writer)
         return;
     case VobjClass::AlignInsn:
         writer.writePosition(this);
-        writer.writeNumber(static_cast<VobjAlignInsn *>(this)->alignment);
-        writer.writeCode(VobjAlign);
+        writer.writeNumberAndCode(static_cast<VobjAlignInsn *>(this)->alignment, VobjAlign);
         writeTrailer(writer, this);
         return;
     case VobjClass::OriginInsn:
         writer.writePosition(this);
-        writer.writeNumber(static_cast<VobjOriginInsn *>(this)->origin);
-        writer.writeCode(VobjOrigin);
+        writer.writeNumberAndCode(static_cast<VobjOriginInsn *>(this)->origin, VobjOrigin);
         writeTrailer(writer, this);
         return;
     case VobjClass::FillInsn: {
         auto *item = static_cast<VobjFillInsn *>(this);
         writer.writePosition(this);
         writer.writeNumber(item->value);
-        writer.writeNumber(item->count);
-        writer.writeCode(VobjFill);
+        writer.writeNumberAndCode(item->count, VobjFill);
         writeTrailer(writer, this);
         return;
     }
@@ -1030,8 +1019,7 @@ void VobjInsn::write(VobjWriter &writer)
                     writer.writeCode(VobjNull);
             }
         }
-        writer.writeNumber(int64_t(uint32_t(item->opcode)));
-        writer.writeCode(VobjInsnCode);
+        writer.writeNumberAndCode(int64_t(uint32_t(item->opcode)), VobjInsnCode);
         writer.writeExtraWord(this);
         if (byteCount > 0)
             writeItemBytes(writer, this);
@@ -1068,12 +1056,10 @@ void VobjWriter::writeExpr(VobjExpr *expr)
         return;
     }
     case VobjClass::MarkerExpr:
-        writeNumber(markerNumber(static_cast<VobjMarkerExpr *>(expr)->marker));
-        writeCode(VobjMarkerRef);
+        writeNumberAndCode(markerNumber(static_cast<VobjMarkerExpr *>(expr)->marker), VobjMarkerRef);
         return;
     case VobjClass::RegisterExpr:
-        writeNumber(static_cast<VobjRegisterExpr *>(expr)->registerNumber);
-        writeCode(VobjRegister);
+        writeNumberAndCode(static_cast<VobjRegisterExpr *>(expr)->registerNumber, VobjRegister);
         return;
     default: writeNumber(0); return;
     }
@@ -1112,23 +1098,19 @@ void VobjWriter::writeType(VobjType *type)
     type->written = true;
     switch (type->objectClass()) {
     case VobjClass::SimpleType:
-        writeNumber(type->size);
-        writeCode(uint8_t(static_cast<VobjSimpleType *>(type)->typeKind));
+        writeNumberAndCode(type->size, uint8_t(static_cast<VobjSimpleType *>(type)->typeKind));
         break;
     case VobjClass::FloatType:
-        writeNumber(type->size);
-        writeCode(VobjFloat);
+        writeNumberAndCode(type->size, VobjFloat);
         break;
     case VobjClass::UntypedType:
-        writeNumber(type->size);
-        writeCode(VobjUntyped);
+        writeNumberAndCode(type->size, VobjUntyped);
         break;
     case VobjClass::ArrayType: {
         auto *array = static_cast<VobjArrayType *>(type);
         writeType(array->element);
         reference(array->element);
-        writeNumber(array->count);
-        writeCode(VobjArray);
+        writeNumberAndCode(array->count, VobjArray);
         break;
     }
     case VobjClass::CountedArrayType: {
@@ -1137,8 +1119,7 @@ void VobjWriter::writeType(VobjType *type)
         writeType(array->second);
         reference(array->second);
         reference(array->element);
-        writeNumber(array->count);
-        writeCode(VobjCountedArray);
+        writeNumberAndCode(array->count, VobjCountedArray);
         break;
     }
     case VobjClass::QualifiedType: {
@@ -1167,8 +1148,7 @@ void VobjWriter::writeType(VobjType *type)
     case VobjClass::PtrType: {
         // Defined before its target, so a structure that points to itself ends here.
         auto *pointer = static_cast<VobjPtrType *>(type);
-        writeNumber(type->size);
-        writeCode(VobjForwardType);
+        writeNumberAndCode(type->size, VobjForwardType);
         writeTypeName(*this, type);
         define(type);
         if (pointer->target) {
@@ -1183,8 +1163,7 @@ void VobjWriter::writeType(VobjType *type)
     }
     case VobjClass::StrucType: {
         auto *struc = static_cast<VobjStrucType *>(type);
-        writeNumber(type->size);
-        writeCode(VobjStruc);
+        writeNumberAndCode(type->size, VobjStruc);
         writeCode(VobjDup);
         define(type);
         writeTypeName(*this, type);

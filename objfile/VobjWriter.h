@@ -47,6 +47,29 @@ public:
         trackStack(kStackEffects[code]);
         m_body->putByte(code);
     }
+    // writeNumber then writeCode, in one run of bytes: an alias number and its code (MKALIAS,
+    // ALIAS), an address and SETPC go out for nearly every object of a linked program. The
+    // stack is counted before the bytes are stored, since a byte stored could be any field.
+    void writeNumberAndCode(int64_t value, uint8_t code)
+    {
+        trackStack(1);
+        trackStack(kStackEffects[code]);
+        uint8_t *const bytes = m_body->room(11);
+        const auto v = uint64_t(value);
+        size_t length = 1;
+        if (v <= 7) {
+            bytes[0] = uint8_t(v);
+        } else {
+            const int n = (std::bit_width(v) + 7) / 8;
+            bytes[0] = VobjLitX;
+            bytes[1] = uint8_t(n);
+            const uint64_t high = __builtin_bswap64(v << (64 - 8 * n));
+            std::memcpy(bytes + 2, &high, sizeof high);
+            length = size_t(n) + 2;
+        }
+        bytes[length] = code;
+        m_body->advance(length + 1);
+    }
 
     // Alias numbers: assigned on first request, counting from 0 per writer.
     int32_t objectNumber(VobjObject *object);
