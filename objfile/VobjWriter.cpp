@@ -103,6 +103,21 @@ constexpr int stackEffect(uint8_t code)
     return at + 2 + n;
 }
 
+// The digits a number takes in its LITX form; 0 for the numbers 0 to 7, which are one byte.
+[[gnu::always_inline]] inline int numberWidth(uint64_t value)
+{
+    return value <= 7 ? 0 : (std::bit_width(value) + 7) / 8;
+}
+
+// The low `width` bytes of the value, most significant first, as encodeNumber puts them.
+[[gnu::always_inline]] inline void putDigits(uint8_t *at, uint64_t value, int width)
+{
+    for (int k = width - 1; k >= 0; --k) {
+        at[k] = uint8_t(value);
+        value >>= 8;
+    }
+}
+
 } // namespace
 
 VobjWriter::VobjWriter(bool writeBreaks)
@@ -575,33 +590,65 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
         if (const SharedStretch *stretch = sharedStretch(symbols + i, count - i);
             stretch && poolSize() + stretch->poolBytes <= VobjMaxPoolLength) {
             const size_t n = count - i;
-            // Each symbol's parts are copied sixteen bytes at a time: room for the overrun.
-            uint8_t *const start = m_body->room(n * (5 * 10 + 8) + 16);
-            uint8_t *at = start;
-            uint8_t *const text = m_pool.room(stretch->poolBytes + 1);
-            std::memcpy(text, stretch->names.data(), stretch->poolBytes);
-            size_t offset = poolSize();
+            SharedStretch &kept = m_stretch;
+            const size_t firstOffset = poolSize();
             const int32_t firstNumber = m_nextObject;
-            int32_t number = firstNumber;
-            for (const SharedStretch::Symbol &symbol : stretch->layout) {
-                uint8_t alias[10] = {};
-                const auto aliasLength = size_t(encodeNumber(alias, uint64_t(int64_t(number))) - alias);
-                at = encodeNumber(at, offset);
-                std::memcpy(at, symbol.nameCodes, sizeof symbol.nameCodes);
-                at += symbol.nameCodeLength;
-                std::memcpy(at, alias, sizeof alias);
-                at += aliasLength;
-                std::memcpy(at, symbol.registerCodes, sizeof symbol.registerCodes);
-                at += symbol.registerCodeLength;
-                std::memcpy(at, alias, sizeof alias);
-                at += aliasLength;
-                at[0] = VobjAlias;
-                at[1] = VobjSetScope;
-                at += 2;
-                offset += symbol.nameLength;
-                ++number;
+            const size_t lastOffset = firstOffset + kept.poolBytes - kept.layout.back().nameLength;
+            const auto lastNumber = uint64_t(int64_t(firstNumber) + int64_t(n) - 1);
+            const int offsetWidth = numberWidth(firstOffset);
+            const int aliasWidth = numberWidth(uint64_t(int64_t(firstNumber)));
+            const bool uniform = offsetWidth > 0 && aliasWidth > 0 && numberWidth(lastOffset) == offsetWidth
+                && numberWidth(lastNumber) == aliasWidth;
+            uint8_t *const text = m_pool.room(kept.poolBytes + 1);
+            std::memcpy(text, kept.names.data(), kept.poolBytes);
+            uint8_t *start;
+            uint8_t *at;
+            if (uniform && !kept.bytes.empty() && kept.offsetWidth == offsetWidth && kept.aliasWidth == aliasWidth) {
+                start = m_body->room(kept.bytes.size());
+                std::memcpy(start, kept.bytes.data(), kept.bytes.size());
+                putStretchNumbers(start, kept, firstOffset, uint64_t(int64_t(firstNumber)));
+                at = start + kept.bytes.size();
+            } else {
+                // Each symbol's parts are copied sixteen bytes at a time: room for the overrun.
+                start = m_body->room(n * (5 * 10 + 8) + 16);
+                at = start;
+                size_t offset = firstOffset;
+                int32_t number = firstNumber;
+                kept.numberAt.clear();
+                for (const SharedStretch::Symbol &symbol : kept.layout) {
+                    uint8_t alias[10] = {};
+                    const auto aliasLength = size_t(encodeNumber(alias, uint64_t(int64_t(number))) - alias);
+                    kept.numberAt.push_back(uint32_t(at - start) + 2);
+                    at = encodeNumber(at, offset);
+                    std::memcpy(at, symbol.nameCodes, sizeof symbol.nameCodes);
+                    at += symbol.nameCodeLength;
+                    kept.numberAt.push_back(uint32_t(at - start) + 2);
+                    std::memcpy(at, alias, sizeof alias);
+                    at += aliasLength;
+                    std::memcpy(at, symbol.registerCodes, sizeof symbol.registerCodes);
+                    at += symbol.registerCodeLength;
+                    kept.numberAt.push_back(uint32_t(at - start) + 2);
+                    std::memcpy(at, alias, sizeof alias);
+                    at += aliasLength;
+                    at[0] = VobjAlias;
+                    at[1] = VobjSetScope;
+                    at += 2;
+                    offset += symbol.nameLength;
+                    ++number;
+                }
+                // Kept as the pattern for the next module only where its numbers have one width.
+                if (uniform) {
+                    kept.bytes.assign(start, at);
+                    kept.offsetWidth = offsetWidth;
+                    kept.aliasWidth = aliasWidth;
+                    kept.nameLengths.clear();
+                    for (const SharedStretch::Symbol &symbol : kept.layout)
+                        kept.nameLengths.push_back(symbol.nameLength);
+                } else {
+                    kept.bytes.clear();
+                }
             }
-            m_nextObject = number;
+            m_nextObject = int32_t(int64_t(firstNumber) + int64_t(n));
             const auto last = size_t(m_nextObject - 1);
             if (last >= m_defined.size())
                 m_defined.resize(std::max(last + 1, m_defined.size() + m_defined.size() / 2), false);
@@ -681,6 +728,50 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
     }
 }
 
+namespace {
+
+// The stretch's numbers into a copy of its bytes, the widths fixed for the whole loop.
+template <int OffsetWidth, int AliasWidth>
+void putNumbersOfWidths(uint8_t *start, const uint32_t *place, const uint32_t *nameLengths, size_t count,
+                        uint64_t offset, uint64_t number)
+{
+    for (size_t k = 0; k < count; ++k, place += 3) {
+        putDigits(start + place[0], offset, OffsetWidth);
+        putDigits(start + place[1], number, AliasWidth);
+        putDigits(start + place[2], number, AliasWidth);
+        offset += nameLengths[k];
+        ++number;
+    }
+}
+
+} // namespace
+
+void VobjWriter::putStretchNumbers(uint8_t *start, SharedStretch &stretch, uint64_t offset, uint64_t number)
+{
+    const uint32_t *place = stretch.numberAt.data();
+    const size_t count = stretch.layout.size();
+    const uint32_t *lengths = stretch.nameLengths.data();
+    // Pool offsets stay below 16 MB; alias numbers of three bytes serve millions of objects.
+    switch (stretch.offsetWidth * 8 + stretch.aliasWidth) {
+    case 1 * 8 + 1: return putNumbersOfWidths<1, 1>(start, place, lengths, count, offset, number);
+    case 1 * 8 + 2: return putNumbersOfWidths<1, 2>(start, place, lengths, count, offset, number);
+    case 2 * 8 + 1: return putNumbersOfWidths<2, 1>(start, place, lengths, count, offset, number);
+    case 2 * 8 + 2: return putNumbersOfWidths<2, 2>(start, place, lengths, count, offset, number);
+    case 2 * 8 + 3: return putNumbersOfWidths<2, 3>(start, place, lengths, count, offset, number);
+    case 3 * 8 + 2: return putNumbersOfWidths<3, 2>(start, place, lengths, count, offset, number);
+    case 3 * 8 + 3: return putNumbersOfWidths<3, 3>(start, place, lengths, count, offset, number);
+    case 3 * 8 + 4: return putNumbersOfWidths<3, 4>(start, place, lengths, count, offset, number);
+    default:
+        for (size_t k = 0; k < count; ++k, place += 3) {
+            putDigits(start + place[0], offset, stretch.offsetWidth);
+            putDigits(start + place[1], number, stretch.aliasWidth);
+            putDigits(start + place[2], number, stretch.aliasWidth);
+            offset += lengths[k];
+            ++number;
+        }
+    }
+}
+
 const VobjWriter::SharedStretch *VobjWriter::sharedStretch(VobjSymbol *const *symbols, size_t count)
 {
     // A short stretch costs more to compare than to write.
@@ -699,6 +790,8 @@ const VobjWriter::SharedStretch *VobjWriter::sharedStretch(VobjSymbol *const *sy
         kept.poolBytes = 0;
         kept.names.clear();
         kept.layout.clear();
+        kept.bytes.clear();
+        kept.numberAt.clear();
         for (size_t i = 0; i < count; ++i) {
             const VobjName name = symbols[i]->storedName();
             auto *value = vobjCast<VobjRegisterExpr>(symbols[i]->value);

@@ -196,7 +196,18 @@ private:
             uint8_t registerCodes[16];
         };
         std::vector<Symbol> layout;
+        // The bytes the stretch was last written as, when every pool offset in it took the
+        // same number of bytes and so did every alias number: the next module's stretch whose
+        // numbers take those widths too is these bytes with its own numbers put in.
+        std::vector<uint8_t> bytes;
+        std::vector<uint32_t> numberAt; // per symbol: its offset's, its two alias numbers' digits
+        int offsetWidth = 0;
+        int aliasWidth = 0;
+        std::vector<uint32_t> nameLengths; // the layout's, end to end, for the loop that puts them in
     };
+    // A copy of stretch.bytes at start takes the numbers of a stretch whose first pool offset and
+    // alias number are these.
+    static void putStretchNumbers(uint8_t *start, SharedStretch &stretch, uint64_t offset, uint64_t number);
     // The kept stretch for these symbols, made now if the one kept is another; null when
     // they cannot go out through it.
     const SharedStretch *sharedStretch(VobjSymbol *const *symbols, size_t count);
