@@ -363,7 +363,15 @@ void VobjWriter::writeScope(VobjScope *scope)
         const VobjSharedSymbols &shared = *module->sharedSymbols;
         size_t pending = 0;
         size_t count = 0;
+        // The shared symbols come sorted by name.
+        const VobjName lastShared = shared.empty() ? nullptr : shared.back()->storedName();
         for (size_t i = 0; i < shared.size(); ++i) {
+            // Past the last own name that comes before a shared one (a module of a link names
+            // its own symbols after every register), the rest go out together.
+            if (own == ownEnd || (lastShared && std::less<VobjName>()(lastShared, own->first))) {
+                count += shared.size() - i;
+                break;
+            }
             const VobjName name = shared[i]->storedName();
             if (own != ownEnd && std::less<VobjName>()(own->first, name)) {
                 writeSharedSymbols(shared.data() + pending, count);
