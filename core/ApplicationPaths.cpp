@@ -12,8 +12,19 @@
 
 namespace {
 
-QString g_applicationDirectory;
-QString g_installationDirectory;
+// Made on first use rather than at start-up, so that a program that never asks (the linker)
+// needs nothing of Qt for them.
+QString &applicationDirectoryStore()
+{
+    static QString directory;
+    return directory;
+}
+
+QString &installationDirectoryStore()
+{
+    static QString directory;
+    return directory;
+}
 
 QString standardLocation(QStandardPaths::StandardLocation location)
 {
@@ -37,20 +48,20 @@ QString moduleFilePath()
 void setApplicationPaths(const char *executablePath, int levels)
 {
     QDir dir = QFileInfo(QFile::decodeName(executablePath)).absoluteDir();
-    g_applicationDirectory = dir.canonicalPath();
+    applicationDirectoryStore() = dir.canonicalPath();
     for (int i = 0; i < levels; ++i)
         dir.cdUp();
-    g_installationDirectory = dir.canonicalPath();
+    installationDirectoryStore() = dir.canonicalPath();
 }
 
 QString applicationDirectory()
 {
-    return g_applicationDirectory;
+    return applicationDirectoryStore();
 }
 
 QString installationDirectory()
 {
-    return g_installationDirectory;
+    return installationDirectoryStore();
 }
 
 bool setCurrentDirectory(const QString &path)

@@ -27,7 +27,7 @@ std::string releaseText()
 
 void writeBanner(std::FILE *file, const char *title)
 {
-    std::fprintf(file, "%s %s - Release %s\n", productFamilyTitle().toUtf8().constData(), title,
+    std::fprintf(file, "%s %s - Release %s\n", productFamilyTitleText(), title,
                  releaseText().c_str());
     for (const char *const *line = copyrightLines; *line != nullptr; ++line)
         std::fprintf(file, "%s\n", *line);

@@ -13,8 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cctype>
 #include <cerrno>
 #include <memory>
+#include <string>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -244,17 +246,38 @@ bool setFileWritableIn(const QString &directory, const QString &file, bool writa
 int currentUmask()
 {
     // Reading the mask by setting it would race with the other threads creating files;
-    // the kernel reports it without changing it.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lines = status.readAll().split('\n');
-        for (const QByteArray &line : lines) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                int mask = line.mid(6).trimmed().toInt(&ok, 8);
+    // the kernel reports it without changing it. Read without Qt: the linker asks it and
+    // needs nothing else of Qt.
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        std::string status;
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0)
+                status.append(chunk, std::size_t(n));
+        ::close(fd);
+        for (std::size_t at = 0; at < status.size();) {
+            std::size_t end = status.find('\n', at);
+            if (end == std::string::npos)
+                end = status.size();
+            if (status.compare(at, 6, "Umask:") == 0) {
+                // The octal digits after the label and its blanks, the whole rest of the line.
+                std::size_t from = at + 6, to = end;
+                while (from < to && std::isspace(static_cast<unsigned char>(status[from])))
+                    ++from;
+                while (to > from && std::isspace(static_cast<unsigned char>(status[to - 1])))
+                    --to;
+                int mask = 0;
+                bool ok = from < to && to - from <= 8;
+                for (std::size_t i = from; ok && i < to; ++i) {
+                    ok = status[i] >= '0' && status[i] <= '7';
+                    mask = mask * 8 + (status[i] - '0');
+                }
                 if (ok)
                     return mask;
             }
+            at = end + 1;
         }
     }
     mode_t mask = ::umask(0);

@@ -16,7 +16,8 @@ int minorVersion() { return 1; }
 int revision() { return 2; }
 QString versionText() { return QStringLiteral("3.1"); }
 QString platformName() { return QStringLiteral("MSP430"); }
-QString productFamilyTitle() { return QStringLiteral("Tarvex for MSP430"); }
+const char *productFamilyTitleText() { return "Tarvex for MSP430"; }
+QString productFamilyTitle() { return QString::fromLatin1(productFamilyTitleText()); }
 QString productFamilyName() { return QStringLiteral("Tarvex"); }
 QString productName() { return QStringLiteral("Kestrum"); }
 QString productTitle() { return currentTitle(); }

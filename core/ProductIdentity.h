@@ -11,6 +11,8 @@ int revision();
 QString versionText();
 QString platformName();
 QString productFamilyTitle();
+// The same in plain text, for the console banners, which need nothing else of Qt.
+const char *productFamilyTitleText();
 QString productFamilyName();
 QString productName();
 QString productTitle();

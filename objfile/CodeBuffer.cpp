@@ -1,20 +1,26 @@
 // The five image writers. Hex digits are upper case; text formats end lines with LF.
 #include "objfile/CodeBuffer.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
-QByteArray hex(uint32_t value, int digits)
+// Upper-case digits, at least `digits` of them: more where the value needs more.
+std::string hex(uint32_t value, int digits)
 {
-    return QByteArray::number(value, 16).toUpper().rightJustified(digits, '0');
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, unsigned(value));
+    return text;
 }
 
 } // namespace
 
-CodeBuffer::CodeBuffer(const QString &fileName) : m_file(fileName)
+CodeBuffer::CodeBuffer(const std::string &fileName) : m_file(fileName)
 {
-    if (!m_file.open(QIODevice::WriteOnly)) {
+    if (!m_file.open()) {
         m_ok = false;
-        m_error = m_file.errorString();
+        m_error = m_file.errorText();
     }
 }
 
@@ -23,11 +29,11 @@ CodeBuffer::~CodeBuffer()
     close();
 }
 
-void CodeBuffer::write(const QByteArray &text)
+void CodeBuffer::write(const std::string &text)
 {
-    if (m_ok && m_file.write(text) != text.size()) {
+    if (m_ok && m_file.write(text.data(), int64_t(text.size())) != int64_t(text.size())) {
         m_ok = false;
-        m_error = m_file.errorString();
+        m_error = m_file.errorText();
     }
 }
 
@@ -42,7 +48,7 @@ void CodeBuffer::close()
     }
     if (!m_file.commit()) {
         m_ok = false;
-        m_error = m_file.errorString();
+        m_error = m_file.errorText();
     }
 }
 
@@ -57,7 +63,7 @@ void LineCodeBuffer::setAddress(uint32_t address)
 
 void LineCodeBuffer::putByte(uint8_t byte)
 {
-    m_line.append(char(byte));
+    m_line.push_back(char(byte));
     ++m_address;
     if (lineEndsAt(m_address))
         flush();
@@ -65,15 +71,15 @@ void LineCodeBuffer::putByte(uint8_t byte)
 
 void LineCodeBuffer::flush()
 {
-    if (!m_line.isEmpty())
+    if (!m_line.empty())
         writeLine(m_lineStart, m_line);
     m_line.clear();
     m_lineStart = m_address;
 }
 
-void HexBuffer::writeLine(uint32_t lineStart, const QByteArray &bytes)
+void HexBuffer::writeLine(uint32_t lineStart, const std::string &bytes)
 {
-    QByteArray text = hex(lineStart, 8);
+    std::string text = hex(lineStart, 8);
     for (char byte : bytes)
         text += ' ' + hex(uint8_t(byte), 2);
     write(text + '\n');
@@ -85,7 +91,7 @@ void HexBuffer::finish(uint32_t)
     close();
 }
 
-void IntelHexBuffer::writeLine(uint32_t lineStart, const QByteArray &bytes)
+void IntelHexBuffer::writeLine(uint32_t lineStart, const std::string &bytes)
 {
     if ((lineStart >> 16) != (m_extendedAddress >> 16)) {
         const uint8_t high = uint8_t(lineStart >> 24), low = uint8_t(lineStart >> 16);
@@ -94,7 +100,7 @@ void IntelHexBuffer::writeLine(uint32_t lineStart, const QByteArray &bytes)
         m_extendedAddress = lineStart;
     }
     uint8_t sum = uint8_t(bytes.size() + (lineStart >> 8) + lineStart);
-    QByteArray text = ':' + hex(uint8_t(bytes.size()), 2) + hex(lineStart & 0xFFFF, 4) + "00";
+    std::string text = ':' + hex(uint8_t(bytes.size()), 2) + hex(lineStart & 0xFFFF, 4) + "00";
     for (char byte : bytes) {
         sum += uint8_t(byte);
         text += hex(uint8_t(byte), 2);
@@ -109,12 +115,12 @@ void IntelHexBuffer::finish(uint32_t)
     close();
 }
 
-SRecordBuffer::SRecordBuffer(const QString &fileName) : LineCodeBuffer(fileName)
+SRecordBuffer::SRecordBuffer(const std::string &fileName) : LineCodeBuffer(fileName)
 {
     // The count byte must hold the name, the address and the checksum.
-    const QByteArray name = fileName.toLocal8Bit().left(252);
+    const std::string name = fileName.substr(0, 252);
     uint8_t sum = uint8_t(name.size() + 3);
-    QByteArray text = "S0" + hex(uint8_t(name.size() + 3), 2) + "0000";
+    std::string text = "S0" + hex(uint8_t(name.size() + 3), 2) + "0000";
     for (char c : name) {
         sum += uint8_t(c);
         text += hex(uint8_t(c), 2);
@@ -122,7 +128,7 @@ SRecordBuffer::SRecordBuffer(const QString &fileName) : LineCodeBuffer(fileName)
     write(text + hex(uint8_t(~sum), 2) + '\n');
 }
 
-void SRecordBuffer::writeLine(uint32_t lineStart, const QByteArray &bytes)
+void SRecordBuffer::writeLine(uint32_t lineStart, const std::string &bytes)
 {
     int addressBytes = 2;
     char type = '1';
@@ -135,7 +141,7 @@ void SRecordBuffer::writeLine(uint32_t lineStart, const QByteArray &bytes)
     }
     const uint8_t count = uint8_t(bytes.size() + addressBytes + 1);
     uint8_t sum = count;
-    QByteArray text = QByteArray("S") + type + hex(count, 2);
+    std::string text = std::string("S") + type + hex(count, 2);
     for (int i = addressBytes - 1; i >= 0; --i) {
         const uint8_t part = uint8_t(lineStart >> (8 * i));
         sum += part;
@@ -154,7 +160,7 @@ void SRecordBuffer::finish(uint32_t entryAddress)
     // S9 holds 16 bits only; a larger entry point needs the 24-bit S8 record.
     const int addressBytes = entryAddress > 0xFFFF ? 3 : 2;
     uint8_t sum = uint8_t(addressBytes + 1);
-    QByteArray text = QByteArray(addressBytes == 3 ? "S8" : "S9") + hex(uint8_t(addressBytes + 1), 2);
+    std::string text = std::string(addressBytes == 3 ? "S8" : "S9") + hex(uint8_t(addressBytes + 1), 2);
     for (int i = addressBytes - 1; i >= 0; --i) {
         const uint8_t part = uint8_t(entryAddress >> (8 * i));
         sum += part;
@@ -164,13 +170,13 @@ void SRecordBuffer::finish(uint32_t entryAddress)
     close();
 }
 
-void TIHexBuffer::writeLine(uint32_t lineStart, const QByteArray &bytes)
+void TIHexBuffer::writeLine(uint32_t lineStart, const std::string &bytes)
 {
     if (lineStart != m_lastLineEnd)
         write('@' + hex(lineStart & 0xFFFFF, lineStart > 0xFFFF ? 5 : 4) + '\n');
-    QByteArray text;
+    std::string text;
     for (char byte : bytes) {
-        if (!text.isEmpty())
+        if (!text.empty())
             text += ' ';
         text += hex(uint8_t(byte), 2);
     }
@@ -200,30 +206,35 @@ void BinaryBuffer::putByte(uint8_t byte)
 void BinaryBuffer::finish(uint32_t)
 {
     // The image is dense from address 0; pages never written read as zero.
-    const QByteArray emptyPage(pageSize, '\0');
+    const std::string emptyPage(pageSize, '\0');
     const uint32_t lastPage = m_highest / pageSize;
     for (uint32_t number = 0; number <= lastPage; ++number) {
         const uint32_t length = number == lastPage ? m_highest % pageSize + 1 : pageSize;
         auto found = m_pages.find(number);
         if (found == m_pages.end())
-            write(emptyPage.left(length));
+            write(emptyPage.substr(0, length));
         else
-            write(QByteArray(reinterpret_cast<const char *>(found->second.get()), length));
+            write(std::string(reinterpret_cast<const char *>(found->second.get()), length));
     }
     close();
 }
 
-std::unique_ptr<CodeBuffer> createCodeBuffer(const QString &format, const QString &fileName)
+std::unique_ptr<CodeBuffer> createCodeBuffer(const std::string &format, const std::string &fileName)
 {
-    if (format == QLatin1String("hex"))
+    if (format == "hex")
         return std::make_unique<IntelHexBuffer>(fileName);
-    if (format == QLatin1String("lst"))
+    if (format == "lst")
         return std::make_unique<HexBuffer>(fileName);
-    if (format == QLatin1String("srec"))
+    if (format == "srec")
         return std::make_unique<SRecordBuffer>(fileName);
-    if (format == QLatin1String("bin"))
+    if (format == "bin")
         return std::make_unique<BinaryBuffer>(fileName);
-    if (format == QLatin1String("txt"))
+    if (format == "txt")
         return std::make_unique<TIHexBuffer>(fileName);
     return nullptr;
+}
+
+std::unique_ptr<CodeBuffer> createCodeBuffer(const QString &format, const QString &fileName)
+{
+    return createCodeBuffer(format.toStdString(), codeBufferPath(fileName));
 }

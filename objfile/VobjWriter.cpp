@@ -103,6 +103,21 @@ constexpr int stackEffect(uint8_t code)
     return at + 2 + n;
 }
 
+// The digits a number takes in its LITX form; 0 for the numbers 0 to 7, which are one byte.
+[[gnu::always_inline]] inline int numberWidth(uint64_t value)
+{
+    return value <= 7 ? 0 : (std::bit_width(value) + 7) / 8;
+}
+
+// The low `width` bytes of the value, most significant first, as encodeNumber puts them.
+[[gnu::always_inline]] inline void putDigits(uint8_t *at, uint64_t value, int width)
+{
+    for (int k = width - 1; k >= 0; --k) {
+        at[k] = uint8_t(value);
+        value >>= 8;
+    }
+}
+
 } // namespace
 
 VobjWriter::VobjWriter(bool writeBreaks)
@@ -184,9 +199,17 @@ void VobjWriter::writeText(const void *bytes, uint32_t length)
     const size_t offset = poolSize();
     if (offset + length > VobjMaxPoolLength)
         failWrite("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
-    writeNumber(int64_t(offset));
-    writeNumber(int64_t(length));
-    writeCode(VobjMkString);
+    // The two numbers and the code go out as one run of bytes, as writeNumber and writeCode
+    // would put them: a linked program writes tens of thousands of strings. Each number is
+    // stored eight bytes wide, so there is room for the overrun.
+    uint8_t *const start = m_body->room(2 * 10 + 1);
+    uint8_t *at = encodeNumber(start, uint64_t(offset));
+    at = encodeNumber(at, length);
+    *at++ = VobjMkString;
+    m_body->advance(size_t(at - start));
+    trackStack(1);
+    trackStack(1);
+    trackStack(kStackEffects[VobjMkString]);
     if (length)
         m_pool.putBytes(bytes, length);
 }
@@ -228,8 +251,7 @@ int32_t VobjWriter::markerNumber(VobjMarker *marker)
 void VobjWriter::define(VobjObject *object)
 {
     const int32_t n = objectNumber(object);
-    writeNumber(n);
-    writeCode(VobjMkAlias);
+    writeNumberAndCode(n, VobjMkAlias);
     // Grown by halves at least: numbers come in order, one at a time.
     if (size_t(n) >= m_defined.size())
         m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
@@ -243,8 +265,7 @@ void VobjWriter::reference(VobjObject *object)
     // here; the format has no way to say that.
     if (size_t(n) >= m_defined.size() || !m_defined[size_t(n)])
         failWrite("object file writer: object referenced before it is defined (cyclic type) ");
-    writeNumber(n);
-    writeCode(VobjAlias);
+    writeNumberAndCode(n, VobjAlias);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -285,8 +306,7 @@ void VobjModule::write(VobjWriter &writer, bool flagItems)
             writer.writeSection(section);
     }
     if (linkOrderPriority != 10) {
-        writer.writeNumber(linkOrderPriority);
-        writer.writeCode(VobjLinkOrderPriority);
+        writer.writeNumberAndCode(linkOrderPriority, VobjLinkOrderPriority);
     }
 }
 
@@ -343,7 +363,15 @@ void VobjWriter::writeScope(VobjScope *scope)
         const VobjSharedSymbols &shared = *module->sharedSymbols;
         size_t pending = 0;
         size_t count = 0;
+        // The shared symbols come sorted by name.
+        const VobjName lastShared = shared.empty() ? nullptr : shared.back()->storedName();
         for (size_t i = 0; i < shared.size(); ++i) {
+            // Past the last own name that comes before a shared one (a module of a link names
+            // its own symbols after every register), the rest go out together.
+            if (own == ownEnd || (lastShared && std::less<VobjName>()(lastShared, own->first))) {
+                count += shared.size() - i;
+                break;
+            }
             const VobjName name = shared[i]->storedName();
             if (own != ownEnd && std::less<VobjName>()(own->first, name)) {
                 writeSharedSymbols(shared.data() + pending, count);
@@ -509,16 +537,13 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
         writeSymbolLocus(symbol->locus);
     define(symbol);
     if (symbol->codeletNumber != -1) {
-        writeNumber(symbol->codeletNumber);
-        writeCode(VobjCodelet);
+        writeNumberAndCode(symbol->codeletNumber, VobjCodelet);
     }
     if (symbol->patchable) {
-        writeNumber(symbol->patchNumber);
-        writeCode(VobjPatchable);
+        writeNumberAndCode(symbol->patchNumber, VobjPatchable);
     }
     if (symbol->patched) {
-        writeNumber(symbol->patchNumber);
-        writeCode(VobjPatched);
+        writeNumberAndCode(symbol->patchNumber, VobjPatched);
     }
     if (extraCopy)
         writeCode(VobjDrop);
@@ -573,33 +598,65 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
         if (const SharedStretch *stretch = sharedStretch(symbols + i, count - i);
             stretch && poolSize() + stretch->poolBytes <= VobjMaxPoolLength) {
             const size_t n = count - i;
-            // Each symbol's parts are copied sixteen bytes at a time: room for the overrun.
-            uint8_t *const start = m_body->room(n * (5 * 10 + 8) + 16);
-            uint8_t *at = start;
-            uint8_t *const text = m_pool.room(stretch->poolBytes + 1);
-            std::memcpy(text, stretch->names.data(), stretch->poolBytes);
-            size_t offset = poolSize();
+            SharedStretch &kept = m_stretch;
+            const size_t firstOffset = poolSize();
             const int32_t firstNumber = m_nextObject;
-            int32_t number = firstNumber;
-            for (const SharedStretch::Symbol &symbol : stretch->layout) {
-                uint8_t alias[10] = {};
-                const auto aliasLength = size_t(encodeNumber(alias, uint64_t(int64_t(number))) - alias);
-                at = encodeNumber(at, offset);
-                std::memcpy(at, symbol.nameCodes, sizeof symbol.nameCodes);
-                at += symbol.nameCodeLength;
-                std::memcpy(at, alias, sizeof alias);
-                at += aliasLength;
-                std::memcpy(at, symbol.registerCodes, sizeof symbol.registerCodes);
-                at += symbol.registerCodeLength;
-                std::memcpy(at, alias, sizeof alias);
-                at += aliasLength;
-                at[0] = VobjAlias;
-                at[1] = VobjSetScope;
-                at += 2;
-                offset += symbol.nameLength;
-                ++number;
+            const size_t lastOffset = firstOffset + kept.poolBytes - kept.layout.back().nameLength;
+            const auto lastNumber = uint64_t(int64_t(firstNumber) + int64_t(n) - 1);
+            const int offsetWidth = numberWidth(firstOffset);
+            const int aliasWidth = numberWidth(uint64_t(int64_t(firstNumber)));
+            const bool uniform = offsetWidth > 0 && aliasWidth > 0 && numberWidth(lastOffset) == offsetWidth
+                && numberWidth(lastNumber) == aliasWidth;
+            uint8_t *const text = m_pool.room(kept.poolBytes + 1);
+            std::memcpy(text, kept.names.data(), kept.poolBytes);
+            uint8_t *start;
+            uint8_t *at;
+            if (uniform && !kept.bytes.empty() && kept.offsetWidth == offsetWidth && kept.aliasWidth == aliasWidth) {
+                start = m_body->room(kept.bytes.size());
+                std::memcpy(start, kept.bytes.data(), kept.bytes.size());
+                putStretchNumbers(start, kept, firstOffset, uint64_t(int64_t(firstNumber)));
+                at = start + kept.bytes.size();
+            } else {
+                // Each symbol's parts are copied sixteen bytes at a time: room for the overrun.
+                start = m_body->room(n * (5 * 10 + 8) + 16);
+                at = start;
+                size_t offset = firstOffset;
+                int32_t number = firstNumber;
+                kept.numberAt.clear();
+                for (const SharedStretch::Symbol &symbol : kept.layout) {
+                    uint8_t alias[10] = {};
+                    const auto aliasLength = size_t(encodeNumber(alias, uint64_t(int64_t(number))) - alias);
+                    kept.numberAt.push_back(uint32_t(at - start) + 2);
+                    at = encodeNumber(at, offset);
+                    std::memcpy(at, symbol.nameCodes, sizeof symbol.nameCodes);
+                    at += symbol.nameCodeLength;
+                    kept.numberAt.push_back(uint32_t(at - start) + 2);
+                    std::memcpy(at, alias, sizeof alias);
+                    at += aliasLength;
+                    std::memcpy(at, symbol.registerCodes, sizeof symbol.registerCodes);
+                    at += symbol.registerCodeLength;
+                    kept.numberAt.push_back(uint32_t(at - start) + 2);
+                    std::memcpy(at, alias, sizeof alias);
+                    at += aliasLength;
+                    at[0] = VobjAlias;
+                    at[1] = VobjSetScope;
+                    at += 2;
+                    offset += symbol.nameLength;
+                    ++number;
+                }
+                // Kept as the pattern for the next module only where its numbers have one width.
+                if (uniform) {
+                    kept.bytes.assign(start, at);
+                    kept.offsetWidth = offsetWidth;
+                    kept.aliasWidth = aliasWidth;
+                    kept.nameLengths.clear();
+                    for (const SharedStretch::Symbol &symbol : kept.layout)
+                        kept.nameLengths.push_back(symbol.nameLength);
+                } else {
+                    kept.bytes.clear();
+                }
             }
-            m_nextObject = number;
+            m_nextObject = int32_t(int64_t(firstNumber) + int64_t(n));
             const auto last = size_t(m_nextObject - 1);
             if (last >= m_defined.size())
                 m_defined.resize(std::max(last + 1, m_defined.size() + m_defined.size() / 2), false);
@@ -679,6 +736,50 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
     }
 }
 
+namespace {
+
+// The stretch's numbers into a copy of its bytes, the widths fixed for the whole loop.
+template <int OffsetWidth, int AliasWidth>
+void putNumbersOfWidths(uint8_t *start, const uint32_t *place, const uint32_t *nameLengths, size_t count,
+                        uint64_t offset, uint64_t number)
+{
+    for (size_t k = 0; k < count; ++k, place += 3) {
+        putDigits(start + place[0], offset, OffsetWidth);
+        putDigits(start + place[1], number, AliasWidth);
+        putDigits(start + place[2], number, AliasWidth);
+        offset += nameLengths[k];
+        ++number;
+    }
+}
+
+} // namespace
+
+void VobjWriter::putStretchNumbers(uint8_t *start, SharedStretch &stretch, uint64_t offset, uint64_t number)
+{
+    const uint32_t *place = stretch.numberAt.data();
+    const size_t count = stretch.layout.size();
+    const uint32_t *lengths = stretch.nameLengths.data();
+    // Pool offsets stay below 16 MB; alias numbers of three bytes serve millions of objects.
+    switch (stretch.offsetWidth * 8 + stretch.aliasWidth) {
+    case 1 * 8 + 1: return putNumbersOfWidths<1, 1>(start, place, lengths, count, offset, number);
+    case 1 * 8 + 2: return putNumbersOfWidths<1, 2>(start, place, lengths, count, offset, number);
+    case 2 * 8 + 1: return putNumbersOfWidths<2, 1>(start, place, lengths, count, offset, number);
+    case 2 * 8 + 2: return putNumbersOfWidths<2, 2>(start, place, lengths, count, offset, number);
+    case 2 * 8 + 3: return putNumbersOfWidths<2, 3>(start, place, lengths, count, offset, number);
+    case 3 * 8 + 2: return putNumbersOfWidths<3, 2>(start, place, lengths, count, offset, number);
+    case 3 * 8 + 3: return putNumbersOfWidths<3, 3>(start, place, lengths, count, offset, number);
+    case 3 * 8 + 4: return putNumbersOfWidths<3, 4>(start, place, lengths, count, offset, number);
+    default:
+        for (size_t k = 0; k < count; ++k, place += 3) {
+            putDigits(start + place[0], offset, stretch.offsetWidth);
+            putDigits(start + place[1], number, stretch.aliasWidth);
+            putDigits(start + place[2], number, stretch.aliasWidth);
+            offset += lengths[k];
+            ++number;
+        }
+    }
+}
+
 const VobjWriter::SharedStretch *VobjWriter::sharedStretch(VobjSymbol *const *symbols, size_t count)
 {
     // A short stretch costs more to compare than to write.
@@ -697,6 +798,8 @@ const VobjWriter::SharedStretch *VobjWriter::sharedStretch(VobjSymbol *const *sy
         kept.poolBytes = 0;
         kept.names.clear();
         kept.layout.clear();
+        kept.bytes.clear();
+        kept.numberAt.clear();
         for (size_t i = 0; i < count; ++i) {
             const VobjName name = symbols[i]->storedName();
             auto *value = vobjCast<VobjRegisterExpr>(symbols[i]->value);
@@ -778,8 +881,7 @@ void VobjWriter::writeSharedSymbol(VobjSymbol *symbol)
         m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
     m_defined[size_t(n)] = true;
     if (!name || !value) {
-        writeNumber(n);
-        writeCode(VobjMkAlias);
+        writeNumberAndCode(n, VobjMkAlias);
         writeExpr(symbol->value);
         writeCode(VobjSymbolDef);
     }
@@ -807,8 +909,7 @@ void VobjWriter::writeSection(VobjSection *section)
     reference(section);
     writeCode(VobjSelectSection);
     if (section->flags) {
-        writeNumber(int64_t(section->flags));
-        writeCode(VobjSetFlags);
+        writeNumberAndCode(int64_t(section->flags), VobjSetFlags);
     }
     for (VobjFragment *fragment : section->fragments) {
         if (m_writeBreaks)
@@ -856,8 +957,7 @@ void VobjWriter::writeLocus(VobjLocus *locus)
         writeFilename(locus->file);
         reference(locus->file);
     }
-    writeNumber(locus->line);
-    writeCode(locus->locusKind == VobjLocusSymbol ? VobjSymbolLocus : VobjLocusCode);
+    writeNumberAndCode(locus->line, locus->locusKind == VobjLocusSymbol ? VobjSymbolLocus : VobjLocusCode);
 }
 
 // A symbol's declaration may share its locus with a section item; that item is written with
@@ -867,19 +967,16 @@ void VobjWriter::writeSymbolLocus(VobjLocus *locus)
 {
     writeFilename(locus->file);
     reference(locus->file);
-    writeNumber(locus->line);
-    writeCode(VobjSymbolLocus);
+    writeNumberAndCode(locus->line, VobjSymbolLocus);
 }
 
 void VobjWriter::writePosition(VobjInsn *item)
 {
     if (item->address != -1) {
-        writeNumber(item->address);
-        writeCode(VobjSetPc);
+        writeNumberAndCode(item->address, VobjSetPc);
     }
     if (item->stackOffset != m_stackOffset) {
-        writeNumber(item->stackOffset);
-        writeCode(VobjAdjustStack);
+        writeNumberAndCode(item->stackOffset, VobjAdjustStack);
         m_stackOffset = item->stackOffset;
     }
 }
@@ -887,8 +984,7 @@ void VobjWriter::writePosition(VobjInsn *item)
 void VobjWriter::writeInstrumentation(VobjInsn *item)
 {
     if (item->instrumentation != 0) {
-        writeNumber(int64_t(uint32_t(item->instrumentation)));
-        writeCode(VobjInstrumentationData);
+        writeNumberAndCode(int64_t(uint32_t(item->instrumentation)), VobjInstrumentationData);
     }
 }
 
@@ -896,8 +992,7 @@ void VobjWriter::writeExtraWord(VobjInsn *item)
 {
     const uint32_t low = uint32_t(item->extraWord) & 0xFFFF;
     if (low != 0) {
-        writeNumber(low);
-        writeCode(VobjExtraWord);
+        writeNumberAndCode(low, VobjExtraWord);
     }
 }
 
@@ -931,8 +1026,7 @@ void VobjInsn::write(VobjWriter &writer)
         auto *marker = static_cast<VobjMarker *>(this);
         writer.writePosition(this);
         writer.writeString(m_name);
-        writer.writeNumber(writer.markerNumber(marker));
-        writer.writeCode(VobjMarkerDef);
+        writer.writeNumberAndCode(writer.markerNumber(marker), VobjMarkerDef);
         return;
     }
     case VobjClass::Filename: writer.writeFilename(static_cast<VobjFilename *>(this)); return;
@@ -941,8 +1035,7 @@ void VobjInsn::write(VobjWriter &writer)
         auto *item = static_cast<VobjDefBytesInsn *>(this);
         writer.writePosition(this);
         writer.writeExpr(item->value());
-        writer.writeNumber(item->width);
-        writer.writeCode(VobjDefBytes);
+        writer.writeNumberAndCode(item->width, VobjDefBytes);
         writeItemBytes(writer, this);
         writeTrailer(writer, this);
         return;
@@ -956,22 +1049,19 @@ void VobjInsn::write(VobjWriter &writer)
         return;
     case VobjClass::AlignInsn:
         writer.writePosition(this);
-        writer.writeNumber(static_cast<VobjAlignInsn *>(this)->alignment);
-        writer.writeCode(VobjAlign);
+        writer.writeNumberAndCode(static_cast<VobjAlignInsn *>(this)->alignment, VobjAlign);
         writeTrailer(writer, this);
         return;
     case VobjClass::OriginInsn:
         writer.writePosition(this);
-        writer.writeNumber(static_cast<VobjOriginInsn *>(this)->origin);
-        writer.writeCode(VobjOrigin);
+        writer.writeNumberAndCode(static_cast<VobjOriginInsn *>(this)->origin, VobjOrigin);
         writeTrailer(writer, this);
         return;
     case VobjClass::FillInsn: {
         auto *item = static_cast<VobjFillInsn *>(this);
         writer.writePosition(this);
         writer.writeNumber(item->value);
-        writer.writeNumber(item->count);
-        writer.writeCode(VobjFill);
+        writer.writeNumberAndCode(item->count, VobjFill);
         writeTrailer(writer, this);
         return;
     }
@@ -1030,8 +1120,7 @@ void VobjInsn::write(VobjWriter &writer)
                     writer.writeCode(VobjNull);
             }
         }
-        writer.writeNumber(int64_t(uint32_t(item->opcode)));
-        writer.writeCode(VobjInsnCode);
+        writer.writeNumberAndCode(int64_t(uint32_t(item->opcode)), VobjInsnCode);
         writer.writeExtraWord(this);
         if (byteCount > 0)
             writeItemBytes(writer, this);
@@ -1068,12 +1157,10 @@ void VobjWriter::writeExpr(VobjExpr *expr)
         return;
     }
     case VobjClass::MarkerExpr:
-        writeNumber(markerNumber(static_cast<VobjMarkerExpr *>(expr)->marker));
-        writeCode(VobjMarkerRef);
+        writeNumberAndCode(markerNumber(static_cast<VobjMarkerExpr *>(expr)->marker), VobjMarkerRef);
         return;
     case VobjClass::RegisterExpr:
-        writeNumber(static_cast<VobjRegisterExpr *>(expr)->registerNumber);
-        writeCode(VobjRegister);
+        writeNumberAndCode(static_cast<VobjRegisterExpr *>(expr)->registerNumber, VobjRegister);
         return;
     default: writeNumber(0); return;
     }
@@ -1112,23 +1199,19 @@ void VobjWriter::writeType(VobjType *type)
     type->written = true;
     switch (type->objectClass()) {
     case VobjClass::SimpleType:
-        writeNumber(type->size);
-        writeCode(uint8_t(static_cast<VobjSimpleType *>(type)->typeKind));
+        writeNumberAndCode(type->size, uint8_t(static_cast<VobjSimpleType *>(type)->typeKind));
         break;
     case VobjClass::FloatType:
-        writeNumber(type->size);
-        writeCode(VobjFloat);
+        writeNumberAndCode(type->size, VobjFloat);
         break;
     case VobjClass::UntypedType:
-        writeNumber(type->size);
-        writeCode(VobjUntyped);
+        writeNumberAndCode(type->size, VobjUntyped);
         break;
     case VobjClass::ArrayType: {
         auto *array = static_cast<VobjArrayType *>(type);
         writeType(array->element);
         reference(array->element);
-        writeNumber(array->count);
-        writeCode(VobjArray);
+        writeNumberAndCode(array->count, VobjArray);
         break;
     }
     case VobjClass::CountedArrayType: {
@@ -1137,8 +1220,7 @@ void VobjWriter::writeType(VobjType *type)
         writeType(array->second);
         reference(array->second);
         reference(array->element);
-        writeNumber(array->count);
-        writeCode(VobjCountedArray);
+        writeNumberAndCode(array->count, VobjCountedArray);
         break;
     }
     case VobjClass::QualifiedType: {
@@ -1167,8 +1249,7 @@ void VobjWriter::writeType(VobjType *type)
     case VobjClass::PtrType: {
         // Defined before its target, so a structure that points to itself ends here.
         auto *pointer = static_cast<VobjPtrType *>(type);
-        writeNumber(type->size);
-        writeCode(VobjForwardType);
+        writeNumberAndCode(type->size, VobjForwardType);
         writeTypeName(*this, type);
         define(type);
         if (pointer->target) {
@@ -1183,8 +1264,7 @@ void VobjWriter::writeType(VobjType *type)
     }
     case VobjClass::StrucType: {
         auto *struc = static_cast<VobjStrucType *>(type);
-        writeNumber(type->size);
-        writeCode(VobjStruc);
+        writeNumberAndCode(type->size, VobjStruc);
         writeCode(VobjDup);
         define(type);
         writeTypeName(*this, type);

@@ -47,6 +47,29 @@ public:
         trackStack(kStackEffects[code]);
         m_body->putByte(code);
     }
+    // writeNumber then writeCode, in one run of bytes: an alias number and its code (MKALIAS,
+    // ALIAS), an address and SETPC go out for nearly every object of a linked program. The
+    // stack is counted before the bytes are stored, since a byte stored could be any field.
+    void writeNumberAndCode(int64_t value, uint8_t code)
+    {
+        trackStack(1);
+        trackStack(kStackEffects[code]);
+        uint8_t *const bytes = m_body->room(11);
+        const auto v = uint64_t(value);
+        size_t length = 1;
+        if (v <= 7) {
+            bytes[0] = uint8_t(v);
+        } else {
+            const int n = (std::bit_width(v) + 7) / 8;
+            bytes[0] = VobjLitX;
+            bytes[1] = uint8_t(n);
+            const uint64_t high = __builtin_bswap64(v << (64 - 8 * n));
+            std::memcpy(bytes + 2, &high, sizeof high);
+            length = size_t(n) + 2;
+        }
+        bytes[length] = code;
+        m_body->advance(length + 1);
+    }
 
     // Alias numbers: assigned on first request, counting from 0 per writer.
     int32_t objectNumber(VobjObject *object);
@@ -173,7 +196,18 @@ private:
             uint8_t registerCodes[16];
         };
         std::vector<Symbol> layout;
+        // The bytes the stretch was last written as, when every pool offset in it took the
+        // same number of bytes and so did every alias number: the next module's stretch whose
+        // numbers take those widths too is these bytes with its own numbers put in.
+        std::vector<uint8_t> bytes;
+        std::vector<uint32_t> numberAt; // per symbol: its offset's, its two alias numbers' digits
+        int offsetWidth = 0;
+        int aliasWidth = 0;
+        std::vector<uint32_t> nameLengths; // the layout's, end to end, for the loop that puts them in
     };
+    // A copy of stretch.bytes at start takes the numbers of a stretch whose first pool offset and
+    // alias number are these.
+    static void putStretchNumbers(uint8_t *start, SharedStretch &stretch, uint64_t offset, uint64_t number);
     // The kept stretch for these symbols, made now if the one kept is another; null when
     // they cannot go out through it.
     const SharedStretch *sharedStretch(VobjSymbol *const *symbols, size_t count);

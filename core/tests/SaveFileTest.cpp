@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,4 +63,67 @@ TEST(OutputSaveFile, RegularFileChangesOnlyOnCommit)
     }
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("new"));
+}
+
+TEST(OutputSaveFile, FailuresGiveTheSystemsReasonAndLeaveTheOldFile)
+{
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    {
+        // The device takes the open and refuses the bytes when they are written out.
+        OutputSaveFile file(std::string("/dev/full"));
+        ASSERT_TRUE(file.open());
+        EXPECT_EQ(file.write("image", 5), 5);
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.errorText(), "No space left on device");
+        EXPECT_EQ(file.errorString(), QStringLiteral("No space left on device"));
+    }
+    {
+        OutputSaveFile file(root);
+        EXPECT_FALSE(file.open());
+        EXPECT_EQ(file.errorText(), "is a directory");
+    }
+    {
+        OutputSaveFile file(root + "/missing/out.hex");
+        EXPECT_FALSE(file.open());
+        EXPECT_EQ(file.errorText(), "No such file or directory");
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(OutputSaveFile, LinkIsFollowedAndLargeWritesKeepTheirOrder)
+{
+    QTemporaryDir dir;
+    const std::string target = dir.filePath("image.bin").toStdString();
+    const std::string link = dir.filePath("link.bin").toStdString();
+    {
+        QFile old(QString::fromStdString(target));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    // Short pieces that fill the buffer, one larger than it, and short ones again.
+    std::string expected;
+    {
+        OutputSaveFile file(link);
+        ASSERT_TRUE(file.open());
+        for (int i = 0; i < 3000; ++i) {
+            const std::string line = "line " + std::to_string(i) + "\n";
+            ASSERT_EQ(file.write(line.data(), int64_t(line.size())), int64_t(line.size()));
+            expected += line;
+        }
+        const std::string block(100000, 'x');
+        ASSERT_EQ(file.write(block.data(), int64_t(block.size())), int64_t(block.size()));
+        expected += block;
+        ASSERT_EQ(file.write("end\n", 4), 4);
+        expected += "end\n";
+        EXPECT_TRUE(file.commit());
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    QFile check(QString::fromStdString(target));
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll().toStdString(), expected);
 }

@@ -196,6 +196,35 @@ TEST(VobjSharedRegistersList, ModulesWrittenTogetherWriteTheBytesOfTheirCopies)
     EXPECT_EQ(writtenBytes(&sharing), writtenBytes(&copies));
 }
 
+// The same over enough modules that the pool offsets and alias numbers of their register runs
+// grow from one byte to two and three: a run written again keeps its bytes only while its numbers
+// take the widths they took before.
+TEST(VobjSharedRegistersList, ModulesWrittenTogetherPastEveryNumberWidthWriteTheBytesOfTheirCopies)
+{
+    const std::vector<uint8_t> plain = moduleFile([](VobjTestBytes &) {});
+    const std::vector<uint8_t> split = moduleFile([](VobjTestBytes &b) {
+        b.str("SP").code(VobjMkSymbol).code(VobjDup).num(9).code(VobjMkAlias).num(0x1234);
+        b.code(VobjSymbolDef).num(9).code(VobjAlias).code(VobjSetScope);
+    });
+    VobjRegisterValues values;
+    VobjModule copies;
+    VobjModule sharing;
+    for (int i = 0; i < 12000; ++i) {
+        const std::vector<uint8_t> &file = i % 97 == 50 ? split : plain;
+        VobjModule *own = readSharing(file, nullptr);
+        VobjModule *other = readSharing(file, &values);
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(other, nullptr);
+        own->setParent(&copies);
+        other->setParent(&sharing);
+        copies.sections.insert(copies.sections.end(), own->sections.begin(), own->sections.end());
+        sharing.sections.insert(sharing.sections.end(), other->sections.begin(), other->sections.end());
+    }
+    const std::vector<uint8_t> written = writtenBytes(&sharing);
+    EXPECT_GT(written.size(), size_t(12000 * 50));
+    EXPECT_TRUE(written == writtenBytes(&copies));
+}
+
 // One reader restarted on input after input (as the linker reads its files), with a refused
 // input among them, makes each module as a fresh reader does: nothing of one input's tables
 // (aliases, markers, shared registers) leaks into the next.

@@ -79,8 +79,7 @@ void HMSP430Linker::writeOutput()
         writeExecutable(options().outputFileName);
         return;
     }
-    std::unique_ptr<CodeBuffer> buffer =
-        createCodeBuffer(QString::fromStdString(options().outputFormat), QString::fromStdString(options().outputFileName));
+    std::unique_ptr<CodeBuffer> buffer = createCodeBuffer(options().outputFormat, options().outputFileName);
     if (!buffer)
         fatal("format -F" + options().outputFormat + " not recognised");
     if (!buffer->ok())
@@ -88,12 +87,16 @@ void HMSP430Linker::writeOutput()
     writeImage(*buffer);
     // The writer replaces the target only when every byte and the close succeeded.
     if (!buffer->ok())
-        fatal("can't write to " + options().outputFileName + ": " + buffer->errorString().toStdString());
+        fatal("can't write to " + options().outputFileName + ": " + buffer->errorText());
 }
 
 int mclinkMain(int argc, char **argv)
 {
     ToolDiagnostics diagnostics(argc > 0 ? argv[0] : "mclink");
-    HMSP430Linker linker;
-    return linker.run(argc, argv);
+    // The link's model goes back to the system with the process: taken apart object by object
+    // it cost one to three hundredths of the link. Every output is complete and closed when
+    // run returns; the model stays reachable, so leak checkers take it as still in use.
+    static HMSP430Linker *linker = nullptr;
+    linker = new HMSP430Linker;
+    return linker->run(argc, argv);
 }

@@ -351,43 +351,50 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     for (const auto &[name, symbol] : m_linker->publics)
         if (symbol->marked)
             work.push_back(symbol);
+    // Each item's operands are followed as soon as the item is read, while the expressions made
+    // beside it are still in the processor's caches.
+    const auto follow = [&]() {
+        while (!work.empty()) {
+            VobjObject *object = work.back();
+            work.pop_back();
+            if (!object)
+                continue;
+            switch (object->objectClass()) {
+            case VobjClass::Symbol: {
+                auto *symbol = static_cast<VobjSymbol *>(object);
+                if (symbol->walkStamp == seen)
+                    break;
+                symbol->walkStamp = seen;
+                work.push_back(symbol->value);
+                break;
+            }
+            case VobjClass::SymbolExpr:
+                work.push_back(static_cast<VobjSymbolExpr *>(object)->symbol);
+                break;
+            case VobjClass::BinaryExpr:
+                if (!binariesSeen.insert(object).second)
+                    break;
+                work.push_back(static_cast<VobjBinaryExpr *>(object)->left);
+                work.push_back(static_cast<VobjBinaryExpr *>(object)->right);
+                break;
+            case VobjClass::MarkerExpr:
+                if (VobjMarker *marker = static_cast<VobjMarkerExpr *>(object)->marker)
+                    marker->walkStamp = seen;
+                break;
+            default:
+                break;
+            }
+        }
+    };
+    follow();
     for (VobjSection *section : module->sections)
         for (VobjFragment *fragment : section->fragments)
-            for (VobjInsn *item : fragment->items)
+            for (VobjInsn *item : fragment->items) {
                 for (VobjExpr *operand : item->operands)
                     if (operand)
                         work.push_back(operand);
-    while (!work.empty()) {
-        VobjObject *object = work.back();
-        work.pop_back();
-        if (!object)
-            continue;
-        switch (object->objectClass()) {
-        case VobjClass::Symbol: {
-            auto *symbol = static_cast<VobjSymbol *>(object);
-            if (symbol->walkStamp == seen)
-                break;
-            symbol->walkStamp = seen;
-            work.push_back(symbol->value);
-            break;
-        }
-        case VobjClass::SymbolExpr:
-            work.push_back(static_cast<VobjSymbolExpr *>(object)->symbol);
-            break;
-        case VobjClass::BinaryExpr:
-            if (!binariesSeen.insert(object).second)
-                break;
-            work.push_back(static_cast<VobjBinaryExpr *>(object)->left);
-            work.push_back(static_cast<VobjBinaryExpr *>(object)->right);
-            break;
-        case VobjClass::MarkerExpr:
-            if (VobjMarker *marker = static_cast<VobjMarkerExpr *>(object)->marker)
-                marker->walkStamp = seen;
-            break;
-        default:
-            break;
-        }
-    }
+                follow();
+            }
 
     bool anyDeleted = false;
     for (VobjSection *section : module->sections) {

@@ -119,9 +119,11 @@ void HLinker::runPhases()
     }
 
     progress("Transfer public attributes to output module...");
+    // The publics come in the order of the output's map: each goes on at its end without a
+    // search (tens of thousands of them in a link of as many modules).
     for (const auto &[name, symbol] : publics)
         if (symbol->marked)
-            output->addPublic(symbol);
+            output->publics.insert_or_assign(output->publics.end(), symbol->name(), symbol);
 
     resolveAddresses(false, false);
 
@@ -137,7 +139,7 @@ void HLinker::runPhases()
     resolveAddresses(true, false);
 
     progress("Process LINKIF directives...");
-    const bool linkIfDropped = m_symbols.processLinkIf();
+    const bool linkIfDropped = m_layout.hasLinkConditions() && m_symbols.processLinkIf();
 
     progress("Run final address resolution...");
     if (linkIfDropped)

@@ -416,6 +416,7 @@ void SectionLayout::transferFragments()
 void SectionLayout::breakApartFragments()
 {
     MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
+    m_linkConditions = false;
     for (const auto &[name, section] : m_context.outputModule->sectionsByName) {
         VobjList<VobjFragment *> taken = section->fragments;
         section->fragments.clear();
@@ -436,6 +437,7 @@ void SectionLayout::breakApartFragments()
                 ++sizes.back();
                 if (endsFragment(item))
                     sizes.push_back(0);
+                m_linkConditions = m_linkConditions || item->objectClass() == VobjClass::LinkIf;
             }
         section->fragments.reserve(sizes.size());
         // Nothing to cut in one fragment: its list becomes the new fragment's as it stands

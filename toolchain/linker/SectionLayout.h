@@ -37,6 +37,9 @@ public:
     // The reached fragments of every input section, in -T order, into the output module.
     void transferFragments();
     void breakApartFragments();
+    // Whether the output held LINKIF items when its fragments were broken apart; nothing
+    // after that adds any, so without them the pass that resolves them has nothing to do.
+    bool hasLinkConditions() const { return m_linkConditions; }
     // Places every output section; with relax, repeats until no item changes its size.
     bool resolveAddresses(bool relax, bool worstCase);
     // The same, for a caller that has changed no item since the last resolution: when that
@@ -81,4 +84,5 @@ private:
     bool m_restWorstCase = false;
     bool m_restRelaxed = false;
     bool m_groupOverflow = false;
+    bool m_linkConditions = true;
 };

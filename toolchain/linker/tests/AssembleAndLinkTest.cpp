@@ -93,6 +93,33 @@ TEST(AssembleAndLink, UndefinedEntryFailsWithoutAnImage)
     EXPECT_FALSE(QFile::exists(image));
 }
 
+TEST(AssembleAndLink, ImageThatCannotBeWrittenIsReportedWithItsReason)
+{
+    QTemporaryDir dir;
+    QFile source(dir.filePath(QStringLiteral("loop.s")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("        .PUBLIC start\n        .CODE\nstart:  JMP start\n");
+    source.close();
+    const QString object = dir.filePath(QStringLiteral("loop.kxo"));
+    QString errors;
+    ASSERT_EQ(runTool("has", {source.fileName(), "-o", object}, &errors), 0) << errors.toStdString();
+    const QString missing = dir.filePath(QStringLiteral("missing/loop.hex"));
+    const struct {
+        QString output;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("/dev/full"), QStringLiteral("can't write to /dev/full: No space left on device")},
+        {missing, QStringLiteral("can't open ") + missing + QStringLiteral(" for writing.")},
+        {dir.path(), QStringLiteral("can't open ") + dir.path() + QStringLiteral(" for writing.")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_NE(runTool("mclink", {"-l-", "-TCODE=0xF800-0xFFFF", "-estart", "-Fhex", "-o", c.output, object}, &errors),
+                  0)
+            << c.output.toStdString();
+        EXPECT_TRUE(errors.contains(c.message)) << errors.toStdString();
+    }
+}
+
 bool writeSource(const QTemporaryDir &dir, const QString &name, const QByteArray &text)
 {
     QFile source(dir.filePath(name));
@@ -238,6 +265,20 @@ TEST(AssembleAndLink, EveryContributionThatHoldsWordsStartsEven)
         EXPECT_EQ(image[publics["w1"]] | image[publics["w1"] + 1] << 8, 0x1234) << layout.what;
         EXPECT_EQ(uint32_t(image[publics["w2"]] | image[publics["w2"] + 1] << 8), publics["b2"]) << layout.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A link starts in a few milliseconds; loading Qt (with ICU and glib behind it) would more than
+// double that, so the linker keeps every call into it out of what it links in.
+TEST(AssembleAndLink, LinkerLoadsNoQtLibrary)
+{
+    QFile program(QStringLiteral(TARVEX_ROOT_DIR "/bin/mclink"));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray bytes = program.readAll();
+    EXPECT_FALSE(bytes.contains("libQt6")) << "mclink names a Qt library among those it needs";
 }
 
 } // namespace
