@@ -908,7 +908,7 @@ namespace {
 
 void writeItemBytes(VobjWriter &writer, VobjInsn *item)
 {
-    writer.writeBytes(item->bytes, uint32_t(item->byteCount));
+    writer.writeBytes(item->bytes(), uint32_t(item->byteCount));
     writer.writeCode(VobjSetBytes);
 }
 

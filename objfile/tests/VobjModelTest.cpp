@@ -94,7 +94,7 @@ TEST_F(VobjModel, ItemBytesGrowAndEncode)
     EXPECT_EQ(item->byteAt(7), 0x0D);
     EXPECT_EQ(item->byteAt(8), 0x08);
     EXPECT_EQ(item->byteAt(15), 0x01);
-    EXPECT_GE(item->byteCapacity, 17);
+    EXPECT_GE(item->byteCapacity(), 17);
     auto *address = new VobjDefAddrInsn(new VobjConstExpr(0x12345));
     address->encode();
     ASSERT_EQ(address->byteCount, 2);

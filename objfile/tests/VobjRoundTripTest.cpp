@@ -198,7 +198,7 @@ private:
         s << int(item->objectClass()) << " @" << item->address << " so " << item->stackOffset << " x"
           << item->extraWord << " i" << item->instrumentation << " bytes";
         for (int32_t i = 0; i < item->byteCount; ++i)
-            s << " " << int(item->bytes[i]);
+            s << " " << int(item->bytes()[i]);
         s << " locus ";
         if (item->locus == item)
             s << "self";
