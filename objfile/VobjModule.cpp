@@ -204,12 +204,12 @@ void VobjSection::markReached(bool value, VobjMarkWalk &walk)
 
 VobjModule::VobjModule(MemoryArena *arena, bool ownsArena)
     : VobjScope(VobjClass::Module, VobjScopeModule, arena),
-      sectionsByName(VobjAllocator<std::pair<const VobjName, VobjSection *>>(arena)),
+      sectionsByName(VobjAllocator<std::pair<VobjName, VobjSection *>>(arena)),
       sections(VobjAllocator<VobjSection *>(arena)),
-      publics(VobjAllocator<std::pair<const VobjName, VobjSymbol *>>(arena)),
+      publics(VobjAllocator<std::pair<VobjName, VobjSymbol *>>(arena)),
       symbols(VobjAllocator<VobjSymbol *>(arena)),
       libraries(VobjAllocator<VobjName>(arena)),
-      attributes(VobjAllocator<std::pair<const VobjName, VobjName>>(arena)),
+      attributes(VobjAllocator<std::pair<VobjName, VobjName>>(arena)),
       codelets(VobjAllocator<VobjSymbol *>(arena)),
       m_arena(arena), m_ownsArena(ownsArena)
 {

@@ -139,12 +139,14 @@ public:
     // Releases the module's arena and every object in it; the module is not used after.
     static void releaseData(VobjModule *module);
 
-    VobjNameMap<VobjSection *> sectionsByName;
+    // A module holds a few sections, publics and attributes: each table is one array in
+    // handle order rather than a tree of nodes.
+    VobjNameIndex<VobjSection *> sectionsByName;
     VobjList<VobjSection *> sections;
-    VobjNameMap<VobjSymbol *> publics;
+    VobjNameIndex<VobjSymbol *> publics;
     VobjList<VobjSymbol *> symbols;
     VobjNameSet libraries;
-    VobjNameMap<VobjName> attributes;
+    VobjNameIndex<VobjName> attributes;
     int32_t linkOrderPriority = 10;
     VobjList<VobjSymbol *> codelets;
     VobjName fileName = nullptr;
