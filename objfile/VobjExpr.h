@@ -57,6 +57,8 @@ public:
     virtual bool equals(const VobjExpr *other) const = 0;
     VobjValue evaluate() override = 0;
     virtual std::string text() = 0;
+
+    VobjType *type = nullptr;
 };
 
 // The value field of what expr->evaluate() answers (0 when the result is undefined). Layout

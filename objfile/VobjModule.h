@@ -28,6 +28,8 @@ public:
     VobjScope *parent() const { return scope; }
     void markReached(bool value, VobjMarkWalk &walk) override;
 
+    VobjScope *scope = nullptr; // the parent
+
     VobjNameIndex<VobjObject *> names;
     VobjList<VobjScope *> children;
     VobjMarkerExpr *start = nullptr;

@@ -801,7 +801,14 @@ void VobjReader::perform(int code, bool headerOnly)
         VobjObject *object = pop();
         if (!object)
             failRead("bad object file: operand type error (object expected)");
-        object->type = type;
+        // Only symbols, expressions and members have a type; on any other object nothing
+        // would ever read it.
+        if (auto *symbol = vobjCast<VobjSymbol>(object))
+            symbol->type = type;
+        else if (auto *expr = vobjCast<VobjExpr>(object))
+            expr->type = type;
+        else if (auto *field = vobjCast<VobjField>(object))
+            field->type = type;
         break;
     }
     case VobjSetName: {
