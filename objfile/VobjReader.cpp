@@ -1054,7 +1054,7 @@ void VobjReader::perform(int code, bool headerOnly)
         const int32_t number = low32(popConstant());
         VobjSymbol *symbol = popSymbol();
         symbol->codeletNumber = number;
-        m_module->codelets.push_back(symbol);
+        m_module->addCodelet(symbol);
         push(symbol);
         break;
     }
@@ -1069,7 +1069,7 @@ void VobjReader::perform(int code, bool headerOnly)
         VobjSymbol *symbol = popSymbol();
         symbol->patchable = true;
         symbol->patchNumber = number;
-        m_module->codelets.push_back(symbol);
+        m_module->addCodelet(symbol);
         push(symbol);
         break;
     }

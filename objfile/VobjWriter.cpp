@@ -260,7 +260,7 @@ void VobjModule::write(VobjWriter &writer, bool flagItems)
     }
     writer.writeScope(this);
     if (!parent()) {
-        for (VobjName library : libraries) {
+        for (VobjName library : libraries()) {
             writer.writeString(library);
             writer.writeCode(VobjLibrary);
         }
@@ -275,7 +275,7 @@ void VobjModule::write(VobjWriter &writer, bool flagItems)
             writer.reference(symbol);
             writer.writeCode(VobjPublic);
         }
-        for (VobjSymbol *symbol : codelets)
+        for (VobjSymbol *symbol : codelets())
             writer.writeSymbol(symbol);
         // Symbols nothing else reaches would be lost otherwise.
         for (VobjSymbol *symbol : symbols)
