@@ -58,6 +58,9 @@ public:
     VobjValue evaluate() override = 0;
     virtual std::string text() = 0;
 
+    // Of symbol expressions only: set while the symbol is being evaluated, so that a cycle
+    // ends here. First, so that it takes a byte the object has to spare.
+    bool busy = false;
     VobjType *type = nullptr;
 };
 
@@ -112,7 +115,6 @@ public:
     void markReached(bool value, VobjMarkWalk &walk) override;
 
     VobjSymbol *symbol;
-    bool busy = false; // set while the symbol is being evaluated: a cycle ends here
 };
 
 class VobjMarkerExpr : public VobjExpr {

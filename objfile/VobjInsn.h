@@ -55,19 +55,29 @@ public:
     void clearBytes() { byteCount = 0; }
     bool isMarker() const { return objectClass() >= VobjClass::Marker && objectClass() <= VobjClass::Locus; }
 
+private:
+    // Items are most of a link's model, so the buffer pointer and the bytes of a short item
+    // share one word, and the capacity, always a power of two, is kept as its exponent.
+    static constexpr uint8_t kInlineShift = 3;
+
+public:
     // The stored bytes: the item's own eight until they outgrow them (one is always kept
     // spare), then a buffer in the item's arena that doubles as it fills.
     uint8_t *bytes() { return m_capacityShift == kInlineShift ? m_bytes.held : m_bytes.grown; }
     const uint8_t *bytes() const { return m_capacityShift == kInlineShift ? m_bytes.held : m_bytes.grown; }
     int32_t byteCapacity() const { return int32_t(1) << m_capacityShift; }
 
+    // The two bytes first, where the object has room to spare before its next word.
+    bool insnFlag = false;
+
+private:
+    uint8_t m_capacityShift = kInlineShift;
+
+public:
     VobjFragment *fragment = nullptr;
     VobjLocus *locus = nullptr;
 
 private:
-    // Items are most of a link's model, so the buffer pointer and the bytes of a short item
-    // share one word, and the capacity, always a power of two, is kept as its exponent.
-    static constexpr uint8_t kInlineShift = 3;
     union {
         uint8_t held[8];
         uint8_t *grown;
@@ -83,13 +93,11 @@ public:
     int32_t extraWord = 0;
     int32_t instrumentation = 0;
     int32_t address = -1;
-    bool insnFlag = false;
 
 private:
     MemoryArena *ownArena() const;
     // Grows the buffer so that it holds more than needed bytes.
     void reserveBytes(uint64_t needed);
-    uint8_t m_capacityShift = kInlineShift;
 };
 
 // A label. Expressions refer to it through VobjMarkerExpr.

@@ -154,13 +154,14 @@ protected:
 public:
     // Writer bookkeeping (alias numbers and written flags belong to one writer run).
     int32_t number = 0;
-    bool numbered = false;
-    bool written = false;
-    bool marked = false;
+    bool numbered : 1 = false;
+    bool written : 1 = false;
+    bool marked : 1 = false;
 
 private:
-    // Last, so that it shares a word with the flags above: with the alias number they fill
-    // the object's last word, and a link holds dozens of objects for every module.
+    // Last, beside the flags' one byte: the object ends two bytes short of its last word, and
+    // a subclass whose first members are bytes puts them there (a link holds dozens of
+    // objects for every module).
     VobjClass m_class;
 };
 
