@@ -63,7 +63,7 @@ bool VobjExpressionEvaluator::describeVariable(VobjObject *variable, VariableLis
     else if (auto *field = vobjCast<VobjStaticField>(variable))
         location = field->address;
     ExpressionValue value;
-    if (!location || !symbolMarker(variable->type, location, value, true))
+    if (!location || !symbolMarker(vobjTypeOf(variable), location, value, true))
         return false;
     const QString name =
         shownName.isEmpty() ? QString::fromStdString(vobjNameText(variable->name())) : shownName;

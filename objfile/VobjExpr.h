@@ -57,6 +57,11 @@ public:
     virtual bool equals(const VobjExpr *other) const = 0;
     VobjValue evaluate() override = 0;
     virtual std::string text() = 0;
+
+    // Of symbol expressions only: set while the symbol is being evaluated, so that a cycle
+    // ends here. First, so that it takes a byte the object has to spare.
+    bool busy = false;
+    VobjType *type = nullptr;
 };
 
 // The value field of what expr->evaluate() answers (0 when the result is undefined). Layout
@@ -110,7 +115,6 @@ public:
     void markReached(bool value, VobjMarkWalk &walk) override;
 
     VobjSymbol *symbol;
-    bool busy = false; // set while the symbol is being evaluated: a cycle ends here
 };
 
 class VobjMarkerExpr : public VobjExpr {

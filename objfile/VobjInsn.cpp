@@ -29,32 +29,31 @@ MemoryArena *VobjInsn::ownArena() const
     return fragment ? fragment->items.get_allocator().arena() : vobjCurrentArena();
 }
 
+void VobjInsn::reserveBytes(uint64_t needed)
+{
+    unsigned shift = m_capacityShift;
+    while (needed >= (uint64_t(1) << shift))
+        ++shift;
+    if ((uint64_t(1) << shift) > uint64_t(INT32_MAX))
+        throw std::bad_alloc();
+    auto *grown = static_cast<uint8_t *>(ownArena()->allocate(size_t(1) << shift));
+    std::memcpy(grown, bytes(), size_t(byteCount));
+    m_bytes.grown = grown;
+    m_capacityShift = uint8_t(shift);
+}
+
 void VobjInsn::appendByte(uint8_t byte)
 {
-    if (byteCount + 1 >= byteCapacity) {
-        const int32_t capacity = byteCapacity * 2;
-        auto *grown = static_cast<uint8_t *>(ownArena()->allocate(size_t(capacity)));
-        std::memcpy(grown, bytes, size_t(byteCount));
-        bytes = grown;
-        byteCapacity = capacity;
-    }
-    bytes[byteCount++] = byte;
+    if (byteCount + 1 >= byteCapacity())
+        reserveBytes(uint64_t(byteCount) + 1);
+    bytes()[byteCount++] = byte;
 }
 
 void VobjInsn::appendBytes(const uint8_t *data, uint32_t count)
 {
-    if (count && uint64_t(byteCount) + count + 1 >= uint64_t(byteCapacity)) {
-        uint64_t capacity = uint64_t(byteCapacity);
-        while (uint64_t(byteCount) + count + 1 >= capacity)
-            capacity *= 2;
-        if (capacity > uint64_t(INT32_MAX))
-            throw std::bad_alloc();
-        auto *grown = static_cast<uint8_t *>(ownArena()->allocate(size_t(capacity)));
-        std::memcpy(grown, bytes, size_t(byteCount));
-        bytes = grown;
-        byteCapacity = int32_t(capacity);
-    }
-    std::memcpy(bytes + byteCount, data, count);
+    if (count && uint64_t(byteCount) + count + 1 >= uint64_t(byteCapacity()))
+        reserveBytes(uint64_t(byteCount) + count + 1);
+    std::memcpy(bytes() + byteCount, data, count);
     byteCount += int32_t(count);
 }
 

@@ -29,7 +29,7 @@ public:
     // Size before relaxation; processor instructions differ.
     virtual int32_t maxSize() { return size(); }
     // Byte i of the item; past the stored bytes it reads 0.
-    virtual uint8_t byteAt(int32_t i) { return i >= 0 && i < byteCount ? bytes[i] : 0; }
+    virtual uint8_t byteAt(int32_t i) { return i >= 0 && i < byteCount ? bytes()[i] : 0; }
     virtual void setAddress(int32_t newAddress) { address = newAddress; }
     // Re-chooses the encoding for the current addresses; items holds this item at position.
     // New items go in after it and position is left on the last of them, so the caller's
@@ -55,12 +55,38 @@ public:
     void clearBytes() { byteCount = 0; }
     bool isMarker() const { return objectClass() >= VobjClass::Marker && objectClass() <= VobjClass::Locus; }
 
+private:
+    // Items are most of a link's model, so the buffer pointer and the bytes of a short item
+    // share one word, and the capacity, always a power of two, is kept as its exponent.
+    static constexpr uint8_t kInlineShift = 3;
+
+public:
+    // The stored bytes: the item's own eight until they outgrow them (one is always kept
+    // spare), then a buffer in the item's arena that doubles as it fills.
+    uint8_t *bytes() { return m_capacityShift == kInlineShift ? m_bytes.held : m_bytes.grown; }
+    const uint8_t *bytes() const { return m_capacityShift == kInlineShift ? m_bytes.held : m_bytes.grown; }
+    int32_t byteCapacity() const { return int32_t(1) << m_capacityShift; }
+
+    // The two bytes first, where the object has room to spare before its next word.
+    bool insnFlag = false;
+
+private:
+    uint8_t m_capacityShift = kInlineShift;
+
+public:
     VobjFragment *fragment = nullptr;
     VobjLocus *locus = nullptr;
-    uint8_t *bytes = m_inlineBytes;
-    VobjExpr *operands[4] = {nullptr, nullptr, nullptr, nullptr};
+
+private:
+    union {
+        uint8_t held[8];
+        uint8_t *grown;
+    } m_bytes;
+
+public:
+    // Every kind of item has at most two operands (an instruction's source and destination).
+    VobjExpr *operands[2] = {nullptr, nullptr};
     int32_t byteCount = 0;
-    int32_t byteCapacity = 8;
     // Distance of the stack pointer from the return-address slot, negated; 1 = unknown.
     int32_t stackOffset = 1;
     // Attribute word; its low 16 bits travel as code 103.
@@ -70,10 +96,8 @@ public:
 
 private:
     MemoryArena *ownArena() const;
-    uint8_t m_inlineBytes[8];
-
-public:
-    bool insnFlag = false;
+    // Grows the buffer so that it holds more than needed bytes.
+    void reserveBytes(uint64_t needed);
 };
 
 // A label. Expressions refer to it through VobjMarkerExpr.

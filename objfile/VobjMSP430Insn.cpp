@@ -250,8 +250,8 @@ void VobjMSP430Insn::encode()
             appendWord(v);
             high |= msp430ExtensionDestinationBits(v);
         }
-        bytes[extensionAt] |= uint8_t(high);
-        bytes[extensionAt + 1] |= uint8_t(high >> 8);
+        bytes()[extensionAt] |= uint8_t(high);
+        bytes()[extensionAt + 1] |= uint8_t(high >> 8);
         return;
     }
 

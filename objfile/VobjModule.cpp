@@ -3,6 +3,7 @@
 #include "objfile/VobjModule.h"
 
 #include <algorithm>
+#include <new>
 
 // ---- scopes
 
@@ -204,15 +205,48 @@ void VobjSection::markReached(bool value, VobjMarkWalk &walk)
 
 VobjModule::VobjModule(MemoryArena *arena, bool ownsArena)
     : VobjScope(VobjClass::Module, VobjScopeModule, arena),
-      sectionsByName(VobjAllocator<std::pair<const VobjName, VobjSection *>>(arena)),
+      sectionsByName(VobjAllocator<std::pair<VobjName, VobjSection *>>(arena)),
       sections(VobjAllocator<VobjSection *>(arena)),
-      publics(VobjAllocator<std::pair<const VobjName, VobjSymbol *>>(arena)),
+      publics(VobjAllocator<std::pair<VobjName, VobjSymbol *>>(arena)),
       symbols(VobjAllocator<VobjSymbol *>(arena)),
-      libraries(VobjAllocator<VobjName>(arena)),
-      attributes(VobjAllocator<std::pair<const VobjName, VobjName>>(arena)),
-      codelets(VobjAllocator<VobjSymbol *>(arena)),
+      attributes(VobjAllocator<std::pair<VobjName, VobjName>>(arena)),
       m_arena(arena), m_ownsArena(ownsArena)
 {
+}
+
+VobjModule::Rare::Rare(MemoryArena *arena)
+    : libraries(std::less<VobjName>(), VobjAllocator<VobjName>(arena)), codelets(VobjAllocator<VobjSymbol *>(arena))
+{
+}
+
+VobjModule::Rare *VobjModule::rare()
+{
+    if (!m_rare)
+        m_rare = new (m_arena->allocate(sizeof(Rare))) Rare(m_arena);
+    return m_rare;
+}
+
+const VobjNameSet &VobjModule::libraries() const
+{
+    // Never grown: an empty set that no arena backs.
+    static const VobjNameSet none(std::less<VobjName>(), VobjAllocator<VobjName>(static_cast<MemoryArena *>(nullptr)));
+    return m_rare ? m_rare->libraries : none;
+}
+
+void VobjModule::addLibrary(VobjName name)
+{
+    rare()->libraries.insert(name);
+}
+
+const VobjList<VobjSymbol *> &VobjModule::codelets() const
+{
+    static const VobjList<VobjSymbol *> none(VobjAllocator<VobjSymbol *>(static_cast<MemoryArena *>(nullptr)));
+    return m_rare ? m_rare->codelets : none;
+}
+
+void VobjModule::addCodelet(VobjSymbol *symbol)
+{
+    rare()->codelets.push_back(symbol);
 }
 
 void VobjModule::addPublic(VobjSymbol *symbol)

@@ -28,6 +28,8 @@ public:
     VobjScope *parent() const { return scope; }
     void markReached(bool value, VobjMarkWalk &walk) override;
 
+    VobjScope *scope = nullptr; // the parent
+
     VobjNameIndex<VobjObject *> names;
     VobjList<VobjScope *> children;
     VobjMarkerExpr *start = nullptr;
@@ -119,7 +121,12 @@ public:
 
     void addSymbol(VobjSymbol *symbol) { symbols.push_back(symbol); }
     void addPublic(VobjSymbol *symbol);
-    void addLibrary(VobjName name) { libraries.insert(name); }
+    // The libraries the module asks for, in handle order.
+    const VobjNameSet &libraries() const;
+    void addLibrary(VobjName name);
+    // The codelet and patchable symbols, in the order they were read.
+    const VobjList<VobjSymbol *> &codelets() const;
+    void addCodelet(VobjSymbol *symbol);
     VobjSection *newSection(VobjName name);
     VobjSection *findSectionInfo(VobjName name) const;
     // Whether an INIT item of another section carries this section's bytes: the start-up
@@ -139,14 +146,14 @@ public:
     // Releases the module's arena and every object in it; the module is not used after.
     static void releaseData(VobjModule *module);
 
-    VobjNameMap<VobjSection *> sectionsByName;
+    // A module holds a few sections, publics and attributes: each table is one array in
+    // handle order rather than a tree of nodes.
+    VobjNameIndex<VobjSection *> sectionsByName;
     VobjList<VobjSection *> sections;
-    VobjNameMap<VobjSymbol *> publics;
+    VobjNameIndex<VobjSymbol *> publics;
     VobjList<VobjSymbol *> symbols;
-    VobjNameSet libraries;
-    VobjNameMap<VobjName> attributes;
+    VobjNameIndex<VobjName> attributes;
     int32_t linkOrderPriority = 10;
-    VobjList<VobjSymbol *> codelets;
     VobjName fileName = nullptr;
     // Register symbols of this module's scope that it shares with other modules instead of
     // holding copies: each stands for a symbol of this scope's names that nothing else refers
@@ -159,6 +166,15 @@ public:
 
 private:
     VobjModule(MemoryArena *arena, bool ownsArena);
+    // What only some modules hold (those of compiled code name their libraries), made in the
+    // module's arena when the first is added: a link of many assembled modules holds none.
+    struct Rare {
+        explicit Rare(MemoryArena *arena);
+        VobjNameSet libraries;
+        VobjList<VobjSymbol *> codelets;
+    };
+    Rare *rare();
+    Rare *m_rare = nullptr;
     MemoryArena *m_arena;
     bool m_ownsArena;
 };

@@ -70,6 +70,9 @@ public:
         return 1;
     }
 
+    // The entry at an iterator that find answered.
+    size_t erase(iterator at) { return erase(at->first); }
+
     // A walk is in handle order: it merges the tail first.
     iterator begin()
     {

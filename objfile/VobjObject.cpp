@@ -19,7 +19,7 @@ MemoryArena *vobjCurrentArena()
     return arena;
 }
 
-void VobjObject::setScope(VobjScope *newScope)
+void VobjSymbol::setScope(VobjScope *newScope)
 {
     if (scope)
         return;

@@ -126,8 +126,9 @@ public:
     VobjName storedName() const { return m_name; }
     void setName(VobjName name) { m_name = name; }
 
-    // Records the first scope only, and enters the object in that scope's name map.
-    virtual void setScope(VobjScope *scope);
+    // Symbols record their first scope and enter its name map, scopes join their parent;
+    // nothing else belongs to a scope.
+    virtual void setScope(VobjScope *scope) { (void)scope; }
 
     // Sets the reachability mark and passes it on to what the object refers to, depth
     // first, in the order the object refers to them. A linking program passes its
@@ -145,22 +146,22 @@ public:
     // has none.
     virtual VobjValue evaluate() { return VobjValue(); }
 
-    VobjType *type = nullptr;
-    VobjScope *scope = nullptr;
-
 protected:
+    // Items, sections and fragments, most of a link's objects, have neither a type nor a
+    // scope: the classes that do (symbols, expressions, scopes, members) hold their own.
     VobjName m_name = nullptr;
 
 public:
     // Writer bookkeeping (alias numbers and written flags belong to one writer run).
     int32_t number = 0;
-    bool numbered = false;
-    bool written = false;
-    bool marked = false;
+    bool numbered : 1 = false;
+    bool written : 1 = false;
+    bool marked : 1 = false;
 
 private:
-    // Last, so that it shares a word with the flags above: with the alias number they fill
-    // the object's last word, and a link holds dozens of objects for every module.
+    // Last, beside the flags' one byte: the object ends two bytes short of its last word, and
+    // a subclass whose first members are bytes puts them there (a link holds dozens of
+    // objects for every module).
     VobjClass m_class;
 };
 
@@ -189,7 +190,11 @@ public:
 
     void markReached(bool value, VobjMarkWalk &walk) override;
     VobjValue evaluate() override;
+    // Records the first scope only, and enters the symbol in that scope's name map.
+    void setScope(VobjScope *newScope) override;
 
+    VobjType *type = nullptr;
+    VobjScope *scope = nullptr;
     // The two numbers side by side, before the pointers: a link holds dozens of symbols for
     // every module, so a symbol takes 72 bytes, not 80.
     int32_t codeletNumber = -1;

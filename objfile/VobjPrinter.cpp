@@ -66,8 +66,8 @@ std::string VobjInsn::bytesText()
     std::string text;
     text.reserve(size_t(byteCount) * 2 + 1);
     for (int32_t i = 0; i < byteCount; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 0xF];
+        text += digits[bytes()[i] >> 4];
+        text += digits[bytes()[i] & 0xF];
     }
     if (byteCount < 4)
         text += '\t';

@@ -812,7 +812,14 @@ void VobjReader::perform(int code, bool headerOnly)
         VobjObject *object = pop();
         if (!object)
             failRead("bad object file: operand type error (object expected)");
-        object->type = type;
+        // Only symbols, expressions and members have a type; on any other object nothing
+        // would ever read it.
+        if (auto *symbol = vobjCast<VobjSymbol>(object))
+            symbol->type = type;
+        else if (auto *expr = vobjCast<VobjExpr>(object))
+            expr->type = type;
+        else if (auto *field = vobjCast<VobjField>(object))
+            field->type = type;
         break;
     }
     case VobjSetName: {
@@ -1060,7 +1067,7 @@ void VobjReader::perform(int code, bool headerOnly)
         const int32_t number = low32(popConstant());
         VobjSymbol *symbol = popSymbol();
         symbol->codeletNumber = number;
-        m_module->codelets.push_back(symbol);
+        m_module->addCodelet(symbol);
         push(symbol);
         break;
     }
@@ -1075,7 +1082,7 @@ void VobjReader::perform(int code, bool headerOnly)
         VobjSymbol *symbol = popSymbol();
         symbol->patchable = true;
         symbol->patchNumber = number;
-        m_module->codelets.push_back(symbol);
+        m_module->addCodelet(symbol);
         push(symbol);
         break;
     }

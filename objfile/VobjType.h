@@ -204,7 +204,21 @@ public:
         type = memberType;
     }
     static bool classOf(VobjClass c) { return c == VobjClass::StaticField || c == VobjClass::DynamicField; }
+
+    VobjType *type = nullptr;
 };
+
+// The type of a symbol, an expression or a member; null for any other object, which has none.
+inline VobjType *vobjTypeOf(VobjObject *object)
+{
+    if (auto *symbol = vobjCast<VobjSymbol>(object))
+        return symbol->type;
+    if (auto *expr = vobjCast<VobjExpr>(object))
+        return expr->type;
+    if (auto *field = vobjCast<VobjField>(object))
+        return field->type;
+    return nullptr;
+}
 
 class VobjStaticField : public VobjField {
 public:

@@ -281,7 +281,7 @@ void VobjModule::write(VobjWriter &writer, bool flagItems)
     }
     writer.writeScope(this);
     if (!parent()) {
-        for (VobjName library : libraries) {
+        for (VobjName library : libraries()) {
             writer.writeString(library);
             writer.writeCode(VobjLibrary);
         }
@@ -296,7 +296,7 @@ void VobjModule::write(VobjWriter &writer, bool flagItems)
             writer.reference(symbol);
             writer.writeCode(VobjPublic);
         }
-        for (VobjSymbol *symbol : codelets)
+        for (VobjSymbol *symbol : codelets())
             writer.writeSymbol(symbol);
         // Symbols nothing else reaches would be lost otherwise.
         for (VobjSymbol *symbol : symbols)
@@ -1003,7 +1003,7 @@ namespace {
 
 void writeItemBytes(VobjWriter &writer, VobjInsn *item)
 {
-    writer.writeBytes(item->bytes, uint32_t(item->byteCount));
+    writer.writeBytes(item->bytes(), uint32_t(item->byteCount));
     writer.writeCode(VobjSetBytes);
 }
 

@@ -44,7 +44,7 @@ TEST_P(MSP430Golden, EncodesAndPrints)
     const std::string textBefore = insn->text();
     EXPECT_EQ(insn->size(), int32_t(c.bytes.size()));
     insn->encode();
-    EXPECT_EQ(hex(insn->bytes, insn->byteCount), hex(c.bytes));
+    EXPECT_EQ(hex(insn->bytes(), insn->byteCount), hex(c.bytes));
     EXPECT_EQ(textBefore, c.text);
     EXPECT_EQ(insn->text(), textBefore) << "text must not depend on the encoded bytes";
     if (!insn->isJump()) {
@@ -172,7 +172,7 @@ struct Program {
             item->clearBytes();
             item->encode();
             if (item->byteCount)
-                all += (all.empty() ? "" : " ") + hex(item->bytes, item->byteCount);
+                all += (all.empty() ? "" : " ") + hex(item->bytes(), item->byteCount);
         }
         return all;
     }
@@ -198,7 +198,7 @@ TEST_F(MSP430Test, FarJumpBecomesABranch)
         EXPECT_EQ(jump->opcodeWord(), cpux ? 0x0080u : 0x4030u);
         EXPECT_EQ(jump->text(), cpux ? "\tMOVA\t#0x1402, PC" : "\tBR\t#0x1402");
         jump->encode();
-        EXPECT_EQ(hex(jump->bytes, jump->byteCount), cpux ? "80 00 02 14" : "30 40 02 14");
+        EXPECT_EQ(hex(jump->bytes(), jump->byteCount), cpux ? "80 00 02 14" : "30 40 02 14");
     }
     // 511 words ahead stays a jump.
     auto *near = new VobjMSP430Insn(0x3C00, newConstExpr(0x1400), nullptr, true);

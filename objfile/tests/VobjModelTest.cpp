@@ -94,7 +94,7 @@ TEST_F(VobjModel, ItemBytesGrowAndEncode)
     EXPECT_EQ(item->byteAt(7), 0x0D);
     EXPECT_EQ(item->byteAt(8), 0x08);
     EXPECT_EQ(item->byteAt(15), 0x01);
-    EXPECT_GE(item->byteCapacity, 17);
+    EXPECT_GE(item->byteCapacity(), 17);
     auto *address = new VobjDefAddrInsn(new VobjConstExpr(0x12345));
     address->encode();
     ASSERT_EQ(address->byteCount, 2);
@@ -244,5 +244,53 @@ TEST(VobjModuleRelease, ModuleAttributesAndSymbols)
     EXPECT_EQ(module->findSymbol(vobjIntern("main")), symbol);
     module->removeSymbol(vobjIntern("main"));
     EXPECT_EQ(module->findSymbol(vobjIntern("main")), nullptr);
+    VobjModule::releaseData(module);
+}
+
+TEST(VobjModuleRelease, ModuleTablesWalkInHandleOrderAndStayInTheModulesArena)
+{
+    VobjArenaScope scope;
+    auto *module = new VobjModule();
+    // Handles interned in this order compare in this order.
+    const VobjName first = vobjIntern("module tables first");
+    const VobjName second = vobjIntern("module tables second");
+    const VobjName third = vobjIntern("module tables third");
+    std::vector<VobjSymbol *> symbols;
+    for (VobjName name : {third, first, second})
+        symbols.push_back(new VobjSymbol(name));
+    {
+        // The tables grow in the module's arena whichever arena is current.
+        MemoryArena other;
+        MemoryArena *before = setCurrentArena(&other);
+        module->addLibrary(third);
+        module->addLibrary(first);
+        module->addLibrary(third);
+        for (VobjSymbol *symbol : symbols) {
+            module->addPublic(symbol);
+            module->addCodelet(symbol);
+        }
+        module->setAttribute(second, first);
+        module->setAttribute(first, second);
+        setCurrentArena(before);
+        other.releaseAll();
+    }
+    std::vector<VobjName> libraries(module->libraries().begin(), module->libraries().end());
+    EXPECT_EQ(libraries, (std::vector<VobjName>{first, third}));
+    std::vector<VobjName> publics;
+    for (const auto &[name, symbol] : module->publics) {
+        publics.push_back(name);
+        EXPECT_EQ(symbol->name(), name);
+    }
+    EXPECT_EQ(publics, (std::vector<VobjName>{first, second, third}));
+    ASSERT_EQ(module->codelets().size(), 3u);
+    EXPECT_EQ(module->codelets()[0]->name(), third);
+    EXPECT_EQ(module->attributes.begin()->first, first);
+    EXPECT_EQ(module->attribute("module tables second"), first);
+
+    const auto at = module->publics.find(second);
+    ASSERT_NE(at, module->publics.end());
+    EXPECT_EQ(module->publics.erase(at), 1u);
+    EXPECT_EQ(module->publics.count(second), 0u);
+    EXPECT_EQ(module->publics.size(), 2u);
     VobjModule::releaseData(module);
 }

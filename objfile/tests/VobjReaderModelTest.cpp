@@ -155,8 +155,8 @@ TEST(VobjReaderModel, SymbolsScopesCodeletsAndLoci)
     EXPECT_TRUE(y->patchable);
     EXPECT_EQ(y->patchNumber, 5);
     EXPECT_TRUE(y->patched);
-    EXPECT_EQ(module->codelets.size(), 2u);
-    EXPECT_EQ(module->codelets[0], module->codelets[1]);
+    EXPECT_EQ(module->codelets().size(), 2u);
+    EXPECT_EQ(module->codelets()[0], module->codelets()[1]);
     ASSERT_NE(y->locus, nullptr);
     EXPECT_EQ(y->locus->locusKind, VobjLocusSymbol);
     EXPECT_EQ(y->locus->line, 40);

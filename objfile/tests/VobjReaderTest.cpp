@@ -126,7 +126,7 @@ TEST(VobjReader, HeaderReadStopsAtEndOfInfo)
     VobjModule *header = vobjReadBytes(bytes, false, true);
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->sections.empty());
-    EXPECT_EQ(header->libraries.count(vobjIntern("rtl")), 1u);
+    EXPECT_EQ(header->libraries().count(vobjIntern("rtl")), 1u);
     EXPECT_EQ(vobjNameText(header->attribute("dependencies")), "main.c;board.h;;io.h");
     EXPECT_EQ(header->attribute("never set"), nullptr);
     VobjModule::releaseData(header);

@@ -26,7 +26,7 @@ public:
     {
         scope(module);
         std::vector<std::string> names;
-        for (VobjName library : module->libraries)
+        for (VobjName library : module->libraries())
             names.push_back(vobjNameText(library));
         std::sort(names.begin(), names.end());
         for (const auto &name : names)
@@ -42,7 +42,7 @@ public:
         for (const auto &[name, symbol] : publics)
             out << "public " << name << " " << symbolText(symbol) << "\n";
         names.clear();
-        for (VobjSymbol *symbol : module->codelets)
+        for (VobjSymbol *symbol : module->codelets())
             names.push_back(vobjNameText(symbol->storedName()));
         std::sort(names.begin(), names.end());
         for (const auto &name : names)
@@ -198,7 +198,7 @@ private:
         s << int(item->objectClass()) << " @" << item->address << " so " << item->stackOffset << " x"
           << item->extraWord << " i" << item->instrumentation << " bytes";
         for (int32_t i = 0; i < item->byteCount; ++i)
-            s << " " << int(item->bytes[i]);
+            s << " " << int(item->bytes()[i]);
         s << " locus ";
         if (item->locus == item)
             s << "self";
@@ -435,12 +435,12 @@ private:
                 symbol->locus = new VobjLocus(pick(500), 101, file());
             if (pick(5) == 0) {
                 symbol->codeletNumber = pick(50);
-                module->codelets.push_back(symbol);
+                module->addCodelet(symbol);
             }
             if (pick(8) == 0) {
                 symbol->patchable = true;
                 symbol->patchNumber = pick(9);
-                module->codelets.push_back(symbol);
+                module->addCodelet(symbol);
                 symbol->patched = pick(2);
             }
             if (pick(3) == 0)

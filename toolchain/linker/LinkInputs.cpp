@@ -43,7 +43,7 @@ void LinkInputs::readArchives()
     if (options.automaticLibraries) {
         // Only object files named on the command line ask for libraries.
         for (VobjModule *module : modules)
-            for (VobjName name : module->libraries)
+            for (VobjName name : module->libraries())
                 if (std::find(libraryNames.begin(), libraryNames.end(), name) == libraryNames.end())
                     libraryNames.push_back(name);
     }

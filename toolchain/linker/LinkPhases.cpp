@@ -50,7 +50,8 @@ VobjExpr *vobjItemExpr(VobjInsn *item, int index)
 {
     if (index < 1 || index > 4)
         throw HException("bad index in VobjExpr::expr");
-    return item->operands[index - 1];
+    // No kind of item has a third or fourth operand.
+    return index <= 2 ? item->operands[index - 1] : nullptr;
 }
 
 void HLinker::runPhases()

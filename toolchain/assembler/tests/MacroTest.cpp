@@ -173,7 +173,7 @@ TEST(ModuleDirectives, AttributesLibrariesPriorityAndTypes)
     VobjModule *module = result.as->currentModule;
     EXPECT_EQ(vobjNameText(module->attribute("a")), "2");
     EXPECT_EQ(vobjNameText(module->attribute("b")), "x y");
-    EXPECT_EQ(module->libraries.size(), 2u);
+    EXPECT_EQ(module->libraries().size(), 2u);
     EXPECT_EQ(module->linkOrderPriority, 5);
     VobjType *type = result.as->typeTable[vobjIntern("pt")];
     ASSERT_TRUE(type && type->isStruc());

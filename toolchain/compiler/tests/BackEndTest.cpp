@@ -264,7 +264,7 @@ TEST_F(BackEnd, ObjectRecordsLibrariesAndDependencies)
     VobjModule *module = reader.readHeader();
     ASSERT_NE(module, nullptr);
     std::vector<std::string> libraries;
-    for (VobjName library : module->libraries)
+    for (VobjName library : module->libraries())
         libraries.push_back(vobjNameText(library));
     std::sort(libraries.begin(), libraries.end());
     EXPECT_EQ(libraries, (std::vector<std::string>{"c_sd", "m_sd"}));
