@@ -2090,7 +2090,7 @@ void layoutFrame(Compilation &comp, FunctionState &f)
         c.usedRegisters &= ~0xF000u;
     if (!f.controlInterrupt && !f.topLevel)
         for (int r = 4; r <= 15; ++r)
-            if (c.usedRegisters & (1u << r))
+            if ((c.usedRegisters & ~f.unsavedMask) & (1u << r))
                 frameSize += 2;
     c.frameSize = frameSize;
     c.argumentBase = frameSize + (c.code20 ? 4 : 2);
