@@ -1120,8 +1120,9 @@ unsigned resultRegisters(const Compilation &comp)
 
 // The function's code read as register transfers for renaming: every call (a C function's or a
 // run-time routine's, both take their operands in R12-R15 and on the stack and keep R4-R11)
-// counts as reading all of R12-R15 and as changing none, so whatever a register holds across a
-// call stays live; a value of R4-R11 that is live across a call is never renamed.
+// counts as reading the registers its arguments were placed in (all of R12-R15 where those
+// are not known) and as changing none, so whatever a register holds across a call stays live;
+// a value of R4-R11 that is live across a call is never renamed.
 class SaveRenaming {
 public:
     SaveRenaming(Compilation &comp, const std::vector<VobjInsn *> &saveCode)
@@ -1218,9 +1219,11 @@ private:
             msp430SingleOperation(uint16_t(word)).kind == MSP430SingleKind::Call &&
             (d.insn->extraWord == FlagCallNoStackArgs || d.insn->extraWord == FlagCallWithStackArgs);
         if (flaggedCall) {
+            const auto placed = m_comp.codeGen.callArguments.find(d.item);
+            const unsigned arguments = placed != m_comp.codeGen.callArguments.end() ? placed->second : 0xF000u;
             d.call = true;
             d.kind = RcKind::Instruction;
-            d.uses = 0xF000u | d.named | 1u << MSP430SP;
+            d.uses = arguments | d.named | 1u << MSP430SP;
             d.defs = kFlagsBit;
             d.fallsThrough = true;
             d.unknownTransfer = false;

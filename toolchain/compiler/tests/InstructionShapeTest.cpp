@@ -112,6 +112,8 @@ const ShapeCase kShapes[] = {
     // take free registers of R12-R15 and need no save; one read after a call keeps its own.
     {"ParametersOfAProductNeedNoSave", "int f(signed char a, signed char b) { return a * b; }",
      {"MOV.B R15, R15", "SXT R15", "MOV.B R14, R14", "SXT R14", "CALL #___int16_mul"}, {"PUSH.W", "POP.W"}, {}},
+    {"ArgumentsReadBeforeACallNeedNoSave", "int g(int); int f(int a, int b) { return g(a ^ b) + 1; }",
+     {"CALL #_g", "ADD.W #1, R15"}, {"PUSH.W", "POP.W"}, {}},
     {"ValueReadAfterACallKeepsItsSave", "int g(int); int f(int a) { return g(a) + a; }",
      {"PUSH.W R11", "MOV.W R15, R11"}, {}, {}},
     {"ComparisonWithAVolatileObjectIsMadeAgain",
