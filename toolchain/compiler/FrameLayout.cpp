@@ -2137,6 +2137,12 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
         const int first = top - k + 1;
         if (first < 4)
             continue;
+        // A parameter that came on the stack and is read a few times only is read there: its
+        // copy in R4-R11 would cost a load, a save and a restore a word, more than the longer
+        // operands of those reads, and the saved words would be stack.
+        const int index = global ? -1 : parameterIndex(f, s);
+        if (index >= 0 && f.argumentOffsets[size_t(index)] >= 0 && top <= 11 && s->references <= 4.0f)
+            continue;
         bool free = true;
         for (int r = first; r <= top; ++r)
             if (pinned(r) || (c.owners[r] && !isFixedOwner(c.owners[r])))

@@ -114,6 +114,10 @@ const ShapeCase kShapes[] = {
      {"MOV.B R15, R15", "SXT R15", "MOV.B R14, R14", "SXT R14", "CALL #___int16_mul"}, {"PUSH.W", "POP.W"}, {}},
     {"ArgumentsReadBeforeACallNeedNoSave", "int g(int); int f(int a, int b) { return g(a ^ b) + 1; }",
      {"CALL #_g", "ADD.W #1, R15"}, {"PUSH.W", "POP.W"}, {}},
+    // A parameter that came on the stack and is read twice is read there, not copied into
+    // registers that would need saving.
+    {"StackParameterReadTwiceStaysInPlace", "long long f(long long a, long long b) { return b == 0 ? a : a / b; }",
+     {"CMP.W #0, 2(SP)", "JNZ @0"}, {"PUSH.W R", "POP.W"}, {}},
     {"ValueReadAfterACallKeepsItsSave", "int g(int); int f(int a) { return g(a) + a; }",
      {"PUSH.W R11", "MOV.W R15, R11"}, {}, {}},
     {"ComparisonWithAVolatileObjectIsMadeAgain",
