@@ -688,8 +688,8 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         indexTrial.emplace(comp, f, *indexPointers);
     std::optional<RankingTrial> ranking;
     ranking.emplace(comp, f);
-    // Callee-saved registers whose values fit in free call-clobbered ones are left unsaved:
-    // found on the function as generated, then checked again on it generated without their
+    // Callee-saved registers whose values fit in free call-clobbered ones, or in other saved
+    // ones, are left unsaved: found on the function as generated, then checked again on it generated without their
     // saves, which are put back when that check fails. Not for handlers (they save what they
     // use of R12-R15 too), 20-bit code, nor full debug information (it names the registers).
     enum class Unsaving { Untried, Trying, Done };
@@ -761,7 +761,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         if (unsaving != Unsaving::Done) {
             std::array<int, 16> renames{};
             const unsigned wanted = unsaving == Unsaving::Untried ? f.savedMask : f.unsavedMask;
-            const unsigned found = planUnsavedRegisters(comp, f.saveCode, wanted, renames);
+            const unsigned found = planUnsavedRegisters(comp, f.saveCode, wanted, f.savedMask, renames);
             if (unsaving == Unsaving::Trying && found == f.unsavedMask) {
                 renameRegisters(comp, f.saveCode, renames);
                 unsaving = Unsaving::Done;

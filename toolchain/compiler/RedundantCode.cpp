@@ -1166,36 +1166,41 @@ public:
         return !m_items.empty();
     }
 
-    unsigned plan(unsigned candidates, std::array<int, 16> &to)
+    unsigned plan(unsigned candidates, unsigned targets, std::array<int, 16> &to)
     {
         to.fill(-1);
-        unsigned renamed = 0;
-        for (int k = 11; k >= 4; --k) {
-            const unsigned bit = 1u << k;
-            if (!(candidates & bit) || (m_fixed & bit))
-                continue;
-            computeLiveness();
-            if (m_liveIn.front() & bit)
-                continue;
-            bool acrossCall = false;
-            for (const Item &d : m_items)
-                acrossCall = acrossCall || (d.call && ((d.liveOut | d.named) & bit));
-            if (acrossCall)
-                continue;
-            const int j = partner(k, to);
-            if (j < 0)
-                continue;
-            to[size_t(k)] = j;
-            renamed |= bit;
-            const unsigned into = 1u << j;
-            for (Item &d : m_items) {
-                auto move = [&](unsigned &mask) {
-                    if (mask & bit)
-                        mask = (mask & ~bit) | into;
-                };
-                move(d.uses);
-                move(d.defs);
-                move(d.named);
+        unsigned renamed = 0, kept = 0;
+        // First into R12-R15, which need no save; then the rest into the saved registers.
+        for (int sweep = 0; sweep < 2; ++sweep) {
+            for (int k = 11; k >= 4; --k) {
+                const unsigned bit = 1u << k;
+                if (!(candidates & bit) || (m_fixed & bit) || (kept & bit) || (renamed & bit))
+                    continue;
+                computeLiveness();
+                if (m_liveIn.front() & bit)
+                    continue;
+                bool acrossCall = false;
+                for (const Item &d : m_items)
+                    acrossCall = acrossCall || (d.call && ((d.liveOut | d.named) & bit));
+                // A call changes R12-R15 but keeps the saved registers.
+                const unsigned choices = sweep == 0 ? (acrossCall ? 0u : 0xF000u) : targets & ~renamed & ~bit & 0x0FF0u;
+                const int j = partner(k, to, choices);
+                if (j < 0)
+                    continue;
+                if (j < 12)
+                    kept |= 1u << j;
+                to[size_t(k)] = j;
+                renamed |= bit;
+                const unsigned into = 1u << j;
+                for (Item &d : m_items) {
+                    auto move = [&](unsigned &mask) {
+                        if (mask & bit)
+                            mask = (mask & ~bit) | into;
+                    };
+                    move(d.uses);
+                    move(d.defs);
+                    move(d.named);
+                }
             }
         }
         return renamed;
@@ -1287,7 +1292,9 @@ private:
     }
 
     // The register of R12-R15 to take k's name: one it is copied from or to first.
-    int partner(int k, const std::array<int, 16> &to) const
+    // The register of choices to take k's name: one it is copied from or to first, then R12-R15
+    // (which need no save), then the saved ones.
+    int partner(int k, const std::array<int, 16> &to, unsigned choices) const
     {
         std::vector<int> order;
         for (const Item &d : m_items) {
@@ -1295,11 +1302,11 @@ private:
             if (d.transparent || !wordCopy(renamedWord(d.insn->opcodeWord(), to), from, into))
                 continue;
             const int other = from == k ? into : into == k ? from : -1;
-            if (other >= 12 && std::find(order.begin(), order.end(), other) == order.end())
+            if (other >= 0 && (choices & (1u << other)) && std::find(order.begin(), order.end(), other) == order.end())
                 order.push_back(other);
         }
-        for (int j = 15; j >= 12; --j)
-            if (std::find(order.begin(), order.end(), j) == order.end())
+        for (int j = 15; j >= 4; --j)
+            if ((choices & (1u << j)) && std::find(order.begin(), order.end(), j) == order.end())
                 order.push_back(j);
         for (int j : order)
             if (!(m_fixed & (1u << j)) && !interferes(k, j, to))
@@ -1317,13 +1324,13 @@ private:
 } // namespace
 
 unsigned planUnsavedRegisters(Compilation &comp, const std::vector<VobjInsn *> &saveCode, unsigned candidates,
-                              std::array<int, 16> &to)
+                              unsigned saved, std::array<int, 16> &to)
 {
     to.fill(-1);
     SaveRenaming renaming(comp, saveCode);
     if (!(candidates & 0x0FF0u) || !renaming.decode())
         return 0;
-    return renaming.plan(candidates & 0x0FF0u, to);
+    return renaming.plan(candidates & 0x0FF0u, saved, to);
 }
 
 void renameRegisters(Compilation &comp, const std::vector<VobjInsn *> &saveCode, const std::array<int, 16> &to)

@@ -1,9 +1,9 @@
 /* Values in R4-R11 whose lives end before a call or never meet one: the function leaves
    those registers unsaved and gives their values free registers of R12-R15. Beside them,
    values that do live across calls (in loops, on one arm of a branch, through a function
-   pointer), values read through pointers and by index, bytes, 64-bit groups and variadic
-   arguments, so a value renamed into a register still in use, or one a call changes, shows in
-   the checksum. */
+   pointer, two across two calls in turn), values read through pointers and by index, bytes,
+   64-bit groups and variadic arguments, so a value renamed into a register still in use, or
+   one a call changes, shows in the checksum. */
 #include <stdarg.h>
 #include "conformance.h"
 
@@ -87,6 +87,19 @@ static u16 arm(u16 a, u16 b, int which)
     return (u16)(v ^ b);
 }
 
+/* One value lives across the first call, another across the second: one saved register
+   can hold both. */
+static u32 phases(u16 a, u16 b)
+{
+    u16 x = (u16)(a * 3 + 1);
+    u16 p = twice(b);
+    u16 y, q;
+    p = (u16)(p + x);
+    y = (u16)(p ^ 0x1234);
+    q = twice(p);
+    return ((u32)q << 16) | (u16)(q + y);
+}
+
 static u16 (*pointer)(u16) = twice;
 
 static u16 indirect(u16 a, u16 b)
@@ -148,6 +161,7 @@ int main(void)
             h = mixIn(h, looped((u16)(i + 3), (u16)j));
             h = mixIn(h, arm((u16)i, (u16)j, i & 1));
             h = mixIn(h, indirect((u16)(i * 99), (u16)j));
+            h = mixIn(h, phases((u16)(i * 7), (u16)(j * 11)));
             h = mixIn(h, bytes((u8)(i * 13), (u8)(j * 29), (u16)(i * j)));
             h = mix64(h, (u64)wide((i64)0x0102030405060708LL * i, (i64)((u64)(i64)j << 40), (i32)(i * 0x1234 + j)));
             h = mixIn(h, pushes((u16)i, (u16)(j * 10000)));
