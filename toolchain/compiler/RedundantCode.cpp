@@ -1240,6 +1240,20 @@ private:
             d.fallsThrough = false;
             return true;
         }
+        // Setting or clearing carry, zero or negative (CLRC, SETC and the like) changes the
+        // flags alone; the status register's other bits stay barriers.
+        if (d.insn->isDoubleOperand() && ((word & 0xF000) == Msp::BIC || (word & 0xF000) == Msp::BIS) &&
+            msp430DestinationMode(word) == MSP430ModeRegister && msp430DestinationRegister(word) == MSP430SR) {
+            const RcSource s = readSource(msp430SourceMode(word), msp430SourceRegister(word), d.insn->operand1(),
+                                          msp430IsByte(word));
+            if (s.isConstant && (s.value == 1 || s.value == 2 || s.value == 4)) {
+                d.kind = RcKind::Instruction;
+                d.uses = d.defs = kFlagsBit;
+                d.fallsThrough = true;
+                d.unknownTransfer = false;
+                return true;
+            }
+        }
         if (d.kind == RcKind::Barrier || (d.unknownTransfer && !d.insn->isJump()))
             return false;
         // An instruction that must stay as it was written keeps its registers.

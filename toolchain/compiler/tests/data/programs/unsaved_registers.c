@@ -100,6 +100,15 @@ static u32 phases(u16 a, u16 b)
     return ((u32)q << 16) | (u16)(q + y);
 }
 
+/* Unsigned shifts clear the carry before each step. */
+static u16 halves(u16 a, u16 b, u32 c)
+{
+    u16 x = (u16)(a >> 3);
+    u32 d = c >> 5;
+    u16 y = (u16)(twice((u16)(x ^ (u16)d)) >> 1);
+    return (u16)(y ^ (b >> 5));
+}
+
 static u16 (*pointer)(u16) = twice;
 
 static u16 indirect(u16 a, u16 b)
@@ -162,6 +171,7 @@ int main(void)
             h = mixIn(h, arm((u16)i, (u16)j, i & 1));
             h = mixIn(h, indirect((u16)(i * 99), (u16)j));
             h = mixIn(h, phases((u16)(i * 7), (u16)(j * 11)));
+            h = mixIn(h, halves((u16)(i * 4099), (u16)(j * 7919), (u32)i * 0x10001UL + (u32)j));
             h = mixIn(h, bytes((u8)(i * 13), (u8)(j * 29), (u16)(i * j)));
             h = mix64(h, (u64)wide((i64)0x0102030405060708LL * i, (i64)((u64)(i64)j << 40), (i32)(i * 0x1234 + j)));
             h = mixIn(h, pushes((u16)i, (u16)(j * 10000)));
