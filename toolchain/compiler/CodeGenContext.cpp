@@ -40,6 +40,8 @@ void resetFunctionState(Compilation &comp)
     c.waiting.clear();
     c.spilled.clear();
     c.placingArguments = false;
+    c.placedArguments = 0;
+    c.callArguments.clear();
     c.conditionalMark = 0;
     for (int r = 0; r < 16; ++r)
         c.owners[r] = r < 4 ? reservedOwner() : nullptr;

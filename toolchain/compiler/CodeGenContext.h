@@ -132,6 +132,10 @@ struct CodeGenContext {
     std::vector<ExprTree *> spilled;  // in the current statement
     // Set while a call's arguments are put in their registers: those must stay there.
     bool placingArguments = false;
+    // The registers the last call's arguments were placed in (bits 12-15), and for each call
+    // of the function's code those its callee reads: no other register reaches it.
+    unsigned placedArguments = 0;
+    std::map<const VobjInsn *, unsigned> callArguments;
     int allocationClock = 0;
     // The allocation clock where the innermost conditional code began (0: none): values that
     // took their registers before it stay in them until it ends, as a spill or a move on one

@@ -177,6 +177,11 @@ bool genArguments(Compilation &comp, ExprTree *structResultArg, ExprTree *argume
         assignRegisters(comp, e, first[i], groupSize(typeSize(e)), true);
     }
     comp.codeGen.placingArguments = outerPlacing;
+    comp.codeGen.placedArguments = 0;
+    for (size_t i = 0; i < args.size(); ++i)
+        if (first[i])
+            for (int r = first[i]; r < first[i] + groupSize(typeSize(args[i]->kids[0])); ++r)
+                comp.codeGen.placedArguments |= 1u << r;
     return pushed;
 }
 
@@ -258,6 +263,8 @@ void genCall(Compilation &comp, ExprTree *node, bool keepValue)
     } else {
         emitSingleOperand(comp, Msp::CALL, cg(callee).operand, flags);
     }
+    if (c.fragment && c.lastInsn)
+        c.callArguments[c.lastInsn] = c.placedArguments;
     c.waiting.resize(waitingMark);
     c.callees.pop_back();
     releaseRegisters(comp, callee);

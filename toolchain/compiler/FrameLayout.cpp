@@ -2090,7 +2090,7 @@ void layoutFrame(Compilation &comp, FunctionState &f)
         c.usedRegisters &= ~0xF000u;
     if (!f.controlInterrupt && !f.topLevel)
         for (int r = 4; r <= 15; ++r)
-            if (c.usedRegisters & (1u << r))
+            if ((c.usedRegisters & ~f.unsavedMask) & (1u << r))
                 frameSize += 2;
     c.frameSize = frameSize;
     c.argumentBase = frameSize + (c.code20 ? 4 : 2);
@@ -2136,6 +2136,12 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
             --top;
         const int first = top - k + 1;
         if (first < 4)
+            continue;
+        // A parameter that came on the stack and is read a few times only is read there: its
+        // copy in R4-R11 would cost a load, a save and a restore a word, more than the longer
+        // operands of those reads, and the saved words would be stack.
+        const int index = global ? -1 : parameterIndex(f, s);
+        if (index >= 0 && f.argumentOffsets[size_t(index)] >= 0 && top <= 11 && s->references <= 4.0f)
             continue;
         bool free = true;
         for (int r = first; r <= top; ++r)

@@ -24,6 +24,7 @@
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -116,6 +117,16 @@ void copyParameters(Compilation &comp)
                            static_cast<VobjExpr *>(global->backEndExpression), nullptr);
 }
 
+// The saves or restores just emitted, from the fragment's item at before on.
+void noteSaveCode(Compilation &comp, size_t before)
+{
+    VobjFragment *fragment = comp.codeGen.fragment;
+    if (!fragment)
+        return;
+    for (size_t i = before; i < fragment->items.size(); ++i)
+        comp.function.saveCode.push_back(fragment->items[i]);
+}
+
 void prologue(Compilation &comp)
 {
     CodeGenContext &c = comp.codeGen;
@@ -130,8 +141,10 @@ void prologue(Compilation &comp)
     if (f.controlInterrupt) {
         callByName(comp, "_ctl_enter_isr", false);
     } else if (!f.topLevel) {
-        f.savedMask = c.usedRegisters & 0xFFF0u;
+        f.savedMask = c.usedRegisters & 0xFFF0u & ~f.unsavedMask;
+        const size_t before = c.fragment ? c.fragment->items.size() : 0;
         pushRegisterSet(comp, f.savedMask, false);
+        noteSaveCode(comp, before);
     }
     f.saveDepth = c.stackDisplacement;
     adjustStack(comp, -c.localsSize, true);
@@ -150,8 +163,11 @@ void epilogue(Compilation &comp)
         c.usedRegisters &= ~0xF000u;
     if (f.monitor && !f.controlInterrupt)
         c.stackDisplacement += 2;
-    if (!f.topLevel && !f.controlInterrupt)
-        popRegisterSet(comp, c.usedRegisters & 0xFFF0u, false);
+    if (!f.topLevel && !f.controlInterrupt) {
+        const size_t before = c.fragment ? c.fragment->items.size() : 0;
+        popRegisterSet(comp, c.usedRegisters & 0xFFF0u & ~f.unsavedMask, false);
+        noteSaveCode(comp, before);
+    }
 }
 
 void returnSequence(Compilation &comp)
@@ -672,6 +688,16 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         indexTrial.emplace(comp, f, *indexPointers);
     std::optional<RankingTrial> ranking;
     ranking.emplace(comp, f);
+    // Callee-saved registers whose values fit in free call-clobbered ones, or in other saved
+    // ones, are left unsaved: found on the function as generated, then checked again on it generated without their
+    // saves, which are put back when that check fails. Not for handlers (they save what they
+    // use of R12-R15 too), 20-bit code, nor full debug information (it names the registers).
+    enum class Unsaving { Untried, Trying, Done };
+    Unsaving unsaving = f.interrupt || f.controlInterrupt || f.monitor || f.topLevel || c.code20 || c.debugLevel >= 2
+        ? Unsaving::Done
+        : Unsaving::Untried;
+    std::optional<TrialStart> passStart;
+    int passStartNumber = 0;
     for (int pass = 0;; ++pass) {
         if (pass == 10) {
             reportErrorAt(comp, function->position, 8009);
@@ -679,6 +705,11 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         }
         if (diagnostics.errorCount() > 0)
             break;
+        // A pass that emits starts where the function can be generated again without saves.
+        if (unsaving == Unsaving::Untried && c.fragment) {
+            passStart.emplace(comp, f);
+            passStartNumber = pass;
+        }
         allocateRegisterVariables(comp, f, pass);
         if (!f.interrupt && !f.controlInterrupt)
             c.usedRegisters &= ~0xF000u;
@@ -694,6 +725,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         emitLineInfo(comp, function->position);
         appendInsn(comp, entry);
         f.blockScopes.clear();
+        f.saveCode.clear();
         const std::vector<VobjSymbol *> parameters = emitDebugRecords(comp, scope);
         prologue(comp);
         c.debugScope = scope;
@@ -717,14 +749,34 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         returnSequence(comp);
         if (comp.settings.optimisationLevel > 0)
             removeRedundantCode(comp);
-        if (ranking->again()) {
+        if (unsaving == Unsaving::Untried && ranking->again()) {
             pass = -1;
             continue;
         }
-        if (indexTrial && indexTrial->again()) {
+        if (unsaving == Unsaving::Untried && indexTrial && indexTrial->again()) {
             ranking.emplace(comp, f);
             pass = -1;
             continue;
+        }
+        if (unsaving != Unsaving::Done) {
+            std::array<int, 16> renames{};
+            const unsigned wanted = unsaving == Unsaving::Untried ? f.savedMask : f.unsavedMask;
+            const unsigned found = planUnsavedRegisters(comp, f.saveCode, wanted, f.savedMask, renames);
+            if (unsaving == Unsaving::Trying && found == f.unsavedMask) {
+                renameRegisters(comp, f.saveCode, renames);
+                unsaving = Unsaving::Done;
+            } else if (unsaving == Unsaving::Untried && found == 0) {
+                unsaving = Unsaving::Done;
+            } else {
+                // Again from the start of the pass that emitted, into a fresh fragment.
+                passStart->restore();
+                f.unsavedMask = unsaving == Unsaving::Untried ? found : 0;
+                unsaving = unsaving == Unsaving::Untried ? Unsaving::Trying : Unsaving::Done;
+                c.fragment = new VobjFragment(codeSection);
+                c.fragments = {c.fragment};
+                pass = passStartNumber - 1;
+                continue;
+            }
         }
         // What saving the registers costs at entry and exit: a push and a pop each, or at
         // least one PUSHM and one POPM.

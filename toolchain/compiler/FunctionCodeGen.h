@@ -10,6 +10,7 @@
 class Compilation;
 class CompoundStmt;
 class Stmt;
+class VobjInsn;
 class VobjScope;
 struct FunctionDefinition;
 struct OutputSections;
@@ -41,6 +42,11 @@ struct FunctionState {
     std::map<SymbolEntry *, int> globalCounts;
     unsigned savedMask = 0;
     int saveDepth = 0;
+    // Callee-saved registers the body uses but leaves unsaved: their values take the names of
+    // free call-clobbered registers once the code is generated. The saves and restores of the
+    // pass being generated are kept apart from the rest of its code.
+    unsigned unsavedMask = 0;
+    std::vector<VobjInsn *> saveCode;
     // Block scopes of the pass being generated, each with the scope it nests in; they join
     // the debug information only when the pass is the one that stays.
     std::vector<std::pair<VobjScope *, VobjScope *>> blockScopes;

@@ -1063,3 +1063,308 @@ void removeRedundantCode(Compilation &comp)
         return;
     RedundantCodePass(comp).run();
 }
+
+namespace {
+
+// The registers a field names, R4-R15 only: the others are never renamed.
+unsigned namedRegisters(uint32_t word)
+{
+    unsigned mask = 0;
+    auto note = [&](unsigned reg) {
+        if (reg >= 4)
+            mask |= 1u << reg;
+    };
+    if (msp430IsDoubleOperand(word)) {
+        note(msp430SourceRegister(word));
+        note(msp430DestinationRegister(word));
+    } else if (msp430IsSingleOperand(word) && (word & 0xFFFF) < 0x1400) {
+        note(word & 0xF);
+    }
+    return mask;
+}
+
+uint32_t renamedWord(uint32_t word, const std::array<int, 16> &to)
+{
+    auto rename = [&](unsigned reg) { return to[reg] >= 0 ? unsigned(to[reg]) : reg; };
+    if (msp430IsDoubleOperand(word))
+        return (word & ~0x0F0Fu) | rename(msp430SourceRegister(word)) << 8 | rename(msp430DestinationRegister(word));
+    if (msp430IsSingleOperand(word) && (word & 0xFFFF) < 0x1400)
+        return (word & ~0xFu) | rename(word & 0xF);
+    return word;
+}
+
+// A word copy from one register to another: MOV.W Rs,Rd.
+bool wordCopy(uint32_t word, int &from, int &into)
+{
+    if (!msp430IsDoubleOperand(word) || (word & 0xF000) != Msp::MOV || msp430IsByte(word) ||
+        msp430SourceMode(word) != MSP430ModeRegister || msp430DestinationMode(word) != MSP430ModeRegister)
+        return false;
+    from = int(msp430SourceRegister(word));
+    into = int(msp430DestinationRegister(word));
+    return true;
+}
+
+// The registers the caller reads after a return: the result's (R15, R14-R15 or R12-R15).
+unsigned resultRegisters(const Compilation &comp)
+{
+    const CodeGenContext &c = comp.codeGen;
+    CType *type = c.function && c.function->type ? unqualified(c.function->type) : nullptr;
+    if (!type || type->kind != KindFunction || !type->base)
+        return 0xF000u;
+    CType *result = unqualified(type->base);
+    const int kind = result->kind, bytes = result->size;
+    const bool scalar = kind == KindSigned || kind == KindUnsigned || kind == KindPointer || kind == KindEnum
+        || kind == KindFloat;
+    return kind == KindVoid ? 0u : !scalar || bytes > 4 ? 0xF000u : bytes <= 2 ? 0x8000u : 0xC000u;
+}
+
+// The function's code read as register transfers for renaming: every call (a C function's or a
+// run-time routine's, both take their operands in R12-R15 and on the stack and keep R4-R11)
+// counts as reading the registers its arguments were placed in (all of R12-R15 where those
+// are not known) and as changing none, so whatever a register holds across a call stays live;
+// a value of R4-R11 that is live across a call is never renamed.
+class SaveRenaming {
+public:
+    SaveRenaming(Compilation &comp, const std::vector<VobjInsn *> &saveCode)
+        : m_comp(comp), m_saveCode(saveCode.begin(), saveCode.end())
+    {
+    }
+
+    bool decode()
+    {
+        const CodeGenContext &c = m_comp.codeGen;
+        const unsigned results = resultRegisters(m_comp);
+        std::unordered_map<VobjMarker *, int> labels;
+        for (VobjFragment *fragment : c.fragments)
+            for (VobjInsn *item : fragment->items) {
+                Item d;
+                d.item = item;
+                if (m_saveCode.count(item)) {
+                    d.transparent = true;
+                } else if (item->objectClass() == VobjClass::Marker) {
+                    d.transparent = true;
+                    labels[static_cast<VobjMarker *>(item)] = int(m_items.size());
+                } else if (item->isMarker() || vobjCast<VobjAlignInsn>(item) || vobjCast<VobjResetLocusInsn>(item)) {
+                    d.transparent = true;
+                } else if ((d.insn = vobjMSP430Insn(item))) {
+                    if (!decodeItem(d, results))
+                        return false;
+                } else {
+                    return false;
+                }
+                m_items.push_back(d);
+            }
+        for (Item &d : m_items) {
+            if (!d.insn || !d.insn->isJump())
+                continue;
+            auto *marker = vobjCast<VobjMarkerExpr>(d.insn->operand1());
+            const auto found = marker ? labels.find(marker->marker) : labels.end();
+            if (found == labels.end())
+                return false;
+            d.target = found->second;
+        }
+        return !m_items.empty();
+    }
+
+    unsigned plan(unsigned candidates, unsigned targets, std::array<int, 16> &to)
+    {
+        to.fill(-1);
+        unsigned renamed = 0, kept = 0;
+        // First into R12-R15, which need no save; then the rest into the saved registers.
+        for (int sweep = 0; sweep < 2; ++sweep) {
+            for (int k = 11; k >= 4; --k) {
+                const unsigned bit = 1u << k;
+                if (!(candidates & bit) || (m_fixed & bit) || (kept & bit) || (renamed & bit))
+                    continue;
+                computeLiveness();
+                if (m_liveIn.front() & bit)
+                    continue;
+                bool acrossCall = false;
+                for (const Item &d : m_items)
+                    acrossCall = acrossCall || (d.call && ((d.liveOut | d.named) & bit));
+                // A call changes R12-R15 but keeps the saved registers.
+                const unsigned choices = sweep == 0 ? (acrossCall ? 0u : 0xF000u) : targets & ~renamed & ~bit & 0x0FF0u;
+                const int j = partner(k, to, choices);
+                if (j < 0)
+                    continue;
+                if (j < 12)
+                    kept |= 1u << j;
+                to[size_t(k)] = j;
+                renamed |= bit;
+                const unsigned into = 1u << j;
+                for (Item &d : m_items) {
+                    auto move = [&](unsigned &mask) {
+                        if (mask & bit)
+                            mask = (mask & ~bit) | into;
+                    };
+                    move(d.uses);
+                    move(d.defs);
+                    move(d.named);
+                }
+            }
+        }
+        return renamed;
+    }
+
+private:
+    struct Item : RcItem {
+        bool transparent = false;
+        bool call = false;
+        unsigned named = 0;
+    };
+
+    bool decodeItem(Item &d, unsigned results)
+    {
+        const uint32_t word = d.insn->opcodeWord();
+        if (d.insn->isExtended() || word > 0xFFFF)
+            return false;
+        decodeInstruction(d, nullptr);
+        d.named = namedRegisters(word);
+        const bool flaggedCall = d.insn->isSingleOperand() && (word & 0xFFFF) < 0x1400 &&
+            msp430SingleOperation(uint16_t(word)).kind == MSP430SingleKind::Call &&
+            (d.insn->extraWord == FlagCallNoStackArgs || d.insn->extraWord == FlagCallWithStackArgs);
+        if (flaggedCall) {
+            const auto placed = m_comp.codeGen.callArguments.find(d.item);
+            const unsigned arguments = placed != m_comp.codeGen.callArguments.end() ? placed->second : 0xF000u;
+            d.call = true;
+            d.kind = RcKind::Instruction;
+            d.uses = arguments | d.named | 1u << MSP430SP;
+            d.defs = kFlagsBit;
+            d.fallsThrough = true;
+            d.unknownTransfer = false;
+            return true;
+        }
+        if (d.plainReturn && word == MSP430Ret) {
+            d.uses = results;
+            d.defs = 0;
+            d.fallsThrough = false;
+            return true;
+        }
+        // Setting or clearing carry, zero or negative (CLRC, SETC and the like) changes the
+        // flags alone; the status register's other bits stay barriers.
+        if (d.insn->isDoubleOperand() && ((word & 0xF000) == Msp::BIC || (word & 0xF000) == Msp::BIS) &&
+            msp430DestinationMode(word) == MSP430ModeRegister && msp430DestinationRegister(word) == MSP430SR) {
+            const RcSource s = readSource(msp430SourceMode(word), msp430SourceRegister(word), d.insn->operand1(),
+                                          msp430IsByte(word));
+            if (s.isConstant && (s.value == 1 || s.value == 2 || s.value == 4)) {
+                d.kind = RcKind::Instruction;
+                d.uses = d.defs = kFlagsBit;
+                d.fallsThrough = true;
+                d.unknownTransfer = false;
+                return true;
+            }
+        }
+        if (d.kind == RcKind::Barrier || (d.unknownTransfer && !d.insn->isJump()))
+            return false;
+        // An instruction that must stay as it was written keeps its registers.
+        if (d.insn->extraWord != 0)
+            m_fixed |= d.named;
+        return true;
+    }
+
+    void computeLiveness()
+    {
+        const size_t n = m_items.size();
+        m_liveIn.assign(n, 0);
+        for (bool changed = true; changed;) {
+            changed = false;
+            unsigned next = 0;
+            for (size_t k = n; k-- > 0;) {
+                Item &d = m_items[k];
+                unsigned out = 0;
+                if (d.transparent || d.fallsThrough)
+                    out |= next;
+                if (d.target >= 0)
+                    out |= m_liveIn[size_t(d.target)];
+                const unsigned in = d.transparent ? out : d.uses | (out & ~d.defs);
+                if (in != m_liveIn[k] || out != d.liveOut) {
+                    m_liveIn[k] = in;
+                    d.liveOut = out;
+                    changed = true;
+                }
+                next = in;
+            }
+        }
+    }
+
+    // Whether a value of one register is ever written while the other holds a value still to be
+    // read (a word copy of one into the other leaves both with the same value).
+    bool interferes(int k, int j, const std::array<int, 16> &to) const
+    {
+        const unsigned kb = 1u << k, jb = 1u << j;
+        for (const Item &d : m_items) {
+            if (d.transparent)
+                continue;
+            int from = -1, into = -1;
+            const bool copy = wordCopy(renamedWord(d.insn->opcodeWord(), to), from, into);
+            if ((d.defs & kb) && (d.liveOut & jb) && !(copy && from == j && into == k))
+                return true;
+            if ((d.defs & jb) && (d.liveOut & kb) && !(copy && from == k && into == j))
+                return true;
+        }
+        return false;
+    }
+
+    // The register of R12-R15 to take k's name: one it is copied from or to first.
+    // The register of choices to take k's name: one it is copied from or to first, then R12-R15
+    // (which need no save), then the saved ones.
+    int partner(int k, const std::array<int, 16> &to, unsigned choices) const
+    {
+        std::vector<int> order;
+        for (const Item &d : m_items) {
+            int from = -1, into = -1;
+            if (d.transparent || !wordCopy(renamedWord(d.insn->opcodeWord(), to), from, into))
+                continue;
+            const int other = from == k ? into : into == k ? from : -1;
+            if (other >= 0 && (choices & (1u << other)) && std::find(order.begin(), order.end(), other) == order.end())
+                order.push_back(other);
+        }
+        for (int j = 15; j >= 4; --j)
+            if ((choices & (1u << j)) && std::find(order.begin(), order.end(), j) == order.end())
+                order.push_back(j);
+        for (int j : order)
+            if (!(m_fixed & (1u << j)) && !interferes(k, j, to))
+                return j;
+        return -1;
+    }
+
+    Compilation &m_comp;
+    std::set<VobjInsn *> m_saveCode;
+    std::vector<Item> m_items;
+    std::vector<unsigned> m_liveIn;
+    unsigned m_fixed = 0;
+};
+
+} // namespace
+
+unsigned planUnsavedRegisters(Compilation &comp, const std::vector<VobjInsn *> &saveCode, unsigned candidates,
+                              unsigned saved, std::array<int, 16> &to)
+{
+    to.fill(-1);
+    SaveRenaming renaming(comp, saveCode);
+    if (!(candidates & 0x0FF0u) || !renaming.decode())
+        return 0;
+    return renaming.plan(candidates & 0x0FF0u, saved, to);
+}
+
+void renameRegisters(Compilation &comp, const std::vector<VobjInsn *> &saveCode, const std::array<int, 16> &to)
+{
+    CodeGenContext &c = comp.codeGen;
+    const std::set<VobjInsn *> untouched(saveCode.begin(), saveCode.end());
+    for (VobjFragment *fragment : c.fragments) {
+        VobjList<VobjInsn *> kept;
+        for (VobjInsn *item : fragment->items) {
+            VobjMSP430Insn *insn = untouched.count(item) ? nullptr : vobjMSP430Insn(item);
+            if (insn && !insn->isExtended() && insn->opcodeWord() <= 0xFFFF) {
+                const uint32_t word = insn->opcodeWord(), renamed = renamedWord(word, to);
+                int from = -1, into = -1;
+                if (renamed != word && wordCopy(renamed, from, into) && from == into)
+                    continue;
+                insn->setOpcodeWord(renamed);
+            }
+            kept.push_back(item);
+        }
+        fragment->items = std::move(kept);
+    }
+    c.lastInsn = c.fragment && !c.fragment->items.empty() ? c.fragment->items.back() : nullptr;
+}

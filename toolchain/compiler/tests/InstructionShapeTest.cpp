@@ -82,7 +82,7 @@ const ShapeCase kShapes[] = {
     {"ArgumentsInRegistersNeedNoCleanup", "int g(int a, long b, int c); int f(void) { return g(1, 2L, 3); }",
      {"MOV.W #1, R15", "MOV.W #2, R13", "MOV.W #0, R14", "MOV.W #3, R12", "CALL #_g"}, {"ADD.W #2, SP"}, {}},
     {"VariadicArgumentsArePushed", "int p(const char *f, ...); void f(int i) { p(\"x\", i); }",
-     {"PUSH.W R11"}, {}, {}},
+     {"PUSH.W R15", "MOV.W #L$2, R15", "CALL #_p"}, {}, {}},
     {"PostIncrementReadsThroughAutoincrement",
      "int f(unsigned char *p, int n) { int s = 0; while (n--) s += *p++; return s; }",
      {"MOV.B @R15+, R12", "ADD.W R12, R13"}, {}, {}},
@@ -96,7 +96,7 @@ const ShapeCase kShapes[] = {
      {"CMP.W _t(R13), R14", "JNZ @0", "MOV.W _t + 2(R13), R15", "JMP @1", "@0", "MOV.W _t(R13), R13"}, {}, {"-O"}},
     {"ValueBuiltInTheRegisterItIsCopiedTo",
      "int f(int l, int u, int k) { while (l <= u) { int m = (l + u) >> 1; if (m == k) return m; u = m - 1; } return -1; }",
-     {"MOV.W R12, R14", "SUB.W #1, R14", "@0"}, {}, {"-O"}},
+     {"@2", "SUB.W #1, R14", "@0"}, {}, {"-O"}},
     {"ByteOperandIsReadWhereItIs", "unsigned char f(int a, int b) { return (unsigned char)a + (unsigned char)b; }",
      {"MOV.B R15, R15", "ADD.B R14, R15"}, {"MOV.B R14, R12"}, {"-O"}},
     // A comparison with a static constant object that the flags still hold is not made again.
@@ -108,6 +108,18 @@ const ShapeCase kShapes[] = {
      "unsigned f(unsigned c) { int i; for (i = 0; i < 6; i++) switch (i) { case 0: c += 1; break; case 1: c ^= 3; break;"
      " case 2: c -= 2; break; case 3: c += 7; break; case 4: c ^= 9; break; case 5: c -= 5; break; } return c; }",
      {"@0", "MOV.W R14, R13", "ADD.W R13, R13", "BR @1(R13)"}, {"JC"}, {"-O"}},
+    // Values whose lives end before the call, or that meet only a run-time routine's call,
+    // take free registers of R12-R15 and need no save; one read after a call keeps its own.
+    {"ParametersOfAProductNeedNoSave", "int f(signed char a, signed char b) { return a * b; }",
+     {"MOV.B R15, R15", "SXT R15", "MOV.B R14, R14", "SXT R14", "CALL #___int16_mul"}, {"PUSH.W", "POP.W"}, {}},
+    {"ArgumentsReadBeforeACallNeedNoSave", "int g(int); int f(int a, int b) { return g(a ^ b) + 1; }",
+     {"CALL #_g", "ADD.W #1, R15"}, {"PUSH.W", "POP.W"}, {}},
+    // A parameter that came on the stack and is read twice is read there, not copied into
+    // registers that would need saving.
+    {"StackParameterReadTwiceStaysInPlace", "long long f(long long a, long long b) { return b == 0 ? a : a / b; }",
+     {"CMP.W #0, 2(SP)", "JNZ @0"}, {"PUSH.W R", "POP.W"}, {}},
+    {"ValueReadAfterACallKeepsItsSave", "int g(int); int f(int a) { return g(a) + a; }",
+     {"PUSH.W R11", "MOV.W R15, R11"}, {}, {}},
     {"ComparisonWithAVolatileObjectIsMadeAgain",
      "static const volatile int t[8] = {1}; int f(int i, int k) { if (t[i] == k) return 0; if (t[i] > k) return 1; return 2; }",
      {"@0", "CMP.W _t(R13), R14"}, {}, {"-O"}},
