@@ -434,8 +434,9 @@ private:
             return false;
         if (d.bodyParameters.size() != d.callerParameters.size())
             return false;
+        // A structure parameter is already the address of the copy its caller makes.
         for (const SymbolEntry *p : d.bodyParameters)
-            if (!p || p->structArg || !p->type || !(isScalar(unqualifiedConst(p->type)) || isEnum(unqualifiedConst(p->type))))
+            if (!p || !p->type || !(isScalar(unqualifiedConst(p->type)) || isEnum(unqualifiedConst(p->type))))
                 return false;
         return true;
     }

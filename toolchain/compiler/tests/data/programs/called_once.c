@@ -118,6 +118,25 @@ static int sequence(int k)
     return k + g16;
 }
 
+struct pair {
+    i16 a;
+    u8 b[3];
+};
+
+union word {
+    u16 w;
+    u8 b[2];
+};
+
+/* Parameters passed by value as copies: changing them leaves the caller's objects alone. */
+static i32 by_value(struct pair p, union word u, i16 k)
+{
+    p.a = (i16)(p.a * k);
+    p.b[1] = (u8)(p.b[1] + u.b[0]);
+    u.w ^= 0x5a5a;
+    return (i32)p.a + p.b[1] + u.w;
+}
+
 int main(void)
 {
     int (*fp)(int) = through_pointer;
@@ -147,6 +166,13 @@ int main(void)
     putchar(' ');
     putdec(fp(n));
     putchar('\n');
+    {
+        struct pair p = {7, {1, 2, 3}};
+        union word u;
+        u.w = 0x0102;
+        putdec(by_value(p, u, 3) + p.a + p.b[1] + u.w);
+        putchar('\n');
+    }
     for (i = 0; i < traced; i++) {
         putdec(trace[i]);
         putchar(i + 1 < traced ? ',' : '\n');
