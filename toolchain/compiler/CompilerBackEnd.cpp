@@ -66,15 +66,22 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
 {
     CompilerSettings &settings = m_compilation.settings;
     if (settings.optimisationLevel <= 0 || !settings.inlineCalledOnce)
-        return compileUnit(preprocessor, outputFile, [](long) { return true; }, nullptr);
-    // Functions called once are taken into their callers where the code comes out no bigger
-    // for it: the unit is compiled without that first, as it always was, then with it once
-    // more without a word (its messages are the same), and the smaller object stays.
+        return compileUnit(preprocessor, outputFile, [](long, int) { return true; }, nullptr);
+    // Functions called once are taken into their callers where neither the code nor the stack
+    // comes out bigger for it: the unit is compiled without that first, as it always was, then
+    // with it once more without a word (its messages are the same), and the better object stays.
     settings.inlineCalledOnce = false;
     long separate = 0;
+    int separateStack = 0;
     bool candidates = false;
     const bool written = compileUnit(
-        preprocessor, outputFile, [&separate](long bytes) { separate = bytes; return true; }, &candidates);
+        preprocessor, outputFile,
+        [&](long bytes, int stack) {
+            separate = bytes;
+            separateStack = stack;
+            return true;
+        },
+        &candidates);
     settings.inlineCalledOnce = true;
     ToolDiagnostics &diagnostics = m_compilation.diagnostics;
     if (!written || !candidates || diagnostics.errorCount() > 0)
@@ -91,14 +98,18 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             diagnostics.setCounts(errors, warnings);
         }
     } unmute{diagnostics, errors, warnings};
-    // The second object replaces the first only when it compiled cleanly and is no bigger.
+    // The second object replaces the first only when it compiled cleanly, is no bigger and
+    // needs no more stack.
     compileUnit(preprocessor, outputFile,
-                [&](long bytes) { return diagnostics.errorCount() == errors && bytes <= separate; }, nullptr);
+                [&](long bytes, int stack) {
+                    return diagnostics.errorCount() == errors && bytes <= separate && stack <= separateStack;
+                },
+                nullptr);
     return true;
 }
 
 bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,
-                                const std::function<bool(long)> &keep, bool *candidates)
+                                const std::function<bool(long, int)> &keep, bool *candidates)
 {
     MSP430Interface &target = m_compilation.target;
     ToolDiagnostics &diagnostics = m_compilation.diagnostics;
@@ -129,7 +140,7 @@ bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::str
     if (diagnostics.errorCount() > 0)
         return false;
     applyOutputSections(m_compilation, parser.sections);
-    if (!keep(moduleCodeBytes(m_compilation)))
+    if (!keep(moduleCodeBytes(m_compilation), deepestStack(m_compilation)))
         return true;
     return writeObjectFile(m_compilation, outputFile);
 }

@@ -29,10 +29,10 @@ public:
     bool compile(const Preprocessor &preprocessor, const std::string &outputFile) override;
 
 private:
-    // One compilation of the unit; the object is written when `keep` accepts its code bytes.
-    // `candidates` tells whether the unit has functions called once.
+    // One compilation of the unit; the object is written when `keep` accepts its code bytes
+    // and deepest stack. `candidates` tells whether the unit has functions called once.
     bool compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,
-                     const std::function<bool(long)> &keep, bool *candidates);
+                     const std::function<bool(long, int)> &keep, bool *candidates);
 
     Compilation &m_compilation;
 };

@@ -637,13 +637,14 @@ TEST_F(BackEnd, SmallStaticFunctionsThatReturnAValueAreTakenInLine)
 
 TEST_F(BackEnd, StaticFunctionsCalledOnceAreGeneratedInTheirCallers)
 {
-    // Called deep in an expression, from an argument, and defined after the caller: with -O
-    // neither call nor a body of its own remains (where the code comes out no bigger for it, as
-    // here, where each would save registers of its own); plain code keeps both.
-    const std::string source = "int g; int use(int); static int h(int a, int b);"
-                               " static int k(int x) { int i, s = 0; for (i = 0; i < x; i++) s += use(i); return s; }"
-                               " int f(int y) { g = y ^ (h(y, k(y)) + 1); return g; }"
-                               " static int h(int a, int b) { if (a > b) return use(a - b); return b; }";
+    // Called deep in an expression, defined after the caller, and called in turn from a
+    // function called once: with -O neither call nor a body of its own remains (where neither
+    // the code nor the stack comes out bigger for it, as here, where each would save a register
+    // of its own around its call); plain code keeps both.
+    const std::string source = "int use(int); static int h(int a);"
+                               " static int k(int x) { int r = use(x); return r + x; }"
+                               " int f(int y) { return (h(y) ^ 3) + y; }"
+                               " static int h(int a) { int r = k(a + 1); return r * 2 + a; }";
     const std::string inlined = listing(source, {"-O"});
     EXPECT_EQ(inlined.find("CALL    #_h"), std::string::npos) << inlined;
     EXPECT_EQ(inlined.find("CALL    #_k"), std::string::npos) << inlined;
