@@ -2,7 +2,8 @@
    and arguments, calls after a comma's effects, callees defined after their callers, several
    returns (from loops and switches), parameters the body changes or takes the address of, narrow
    and wide results, a void function left early, static locals, and calls that must stay calls
-   (the second operand of && and ?:, a loop's test, a function whose address is taken). */
+   (the second operand of && and ?:, a loop's test, a function whose address is taken), labels
+   and jumps in the body, a call in a for loop's start, in a case and as a comma's left side. */
 #include "portable.h"
 
 static i16 g16 = 3;
@@ -137,7 +138,64 @@ static i32 by_value(struct pair p, union word u, i16 k)
     return (i32)p.a + p.b[1] + u.w;
 }
 
-int main(void)
+static int with_labels(register int v)
+{
+    int steps = 0;
+again:
+    if (v > 1) {
+        v = v & 1 ? 3 * v + 1 : v / 2;
+        steps++;
+        goto again;
+    }
+    return steps;
+}
+
+static int first_of(int k)
+{
+    int i;
+    for (i = k; i < 100; i++)
+        switch (i % 7) {
+        case 3:
+            return i;
+        default:
+            break;
+        }
+    return -1;
+}
+
+static void marker(void)
+{
+    note(13);
+}
+
+static int start_at(int k)
+{
+    return k * 2 + (g16 & 1);
+}
+
+static int in_case(int k)
+{
+    return k - 40;
+}
+
+/* Called twice and with the largest frame: the deepest stack is this one's in either build
+   (the cases have a function of their own, whose frame is not on its way), so the optimiser's
+   choice turns on the code alone. */
+static u16 deep_sum(u8 seed)
+{
+    volatile u8 block[96];
+    u16 s = 0;
+    int i;
+    for (i = 0; i < 96; i++)
+        block[i] = (u8)(seed + i);
+    for (i = 0; i < 96; i++)
+        s = (u16)(s + block[i]);
+    return s;
+}
+
+void run_cases(void);
+
+void run_cases(void)
 {
     int (*fp)(int) = through_pointer;
     i16 cell = 40;
@@ -173,9 +231,30 @@ int main(void)
         putdec(by_value(p, u, 3) + p.a + p.b[1] + u.w);
         putchar('\n');
     }
+    putdec(with_labels(27) + first_of(n));
+    putchar(' ');
+    for (i = start_at(n), n = 0; i < 40; i += 7)
+        n += i;
+    switch (n & 3) {
+    case 1:
+        n = in_case(n);
+        break;
+    default:
+        n = -n;
+    }
+    n = (marker(), n + 1);
+    putdec(n);
+    putchar('\n');
     for (i = 0; i < traced; i++) {
         putdec(trace[i]);
         putchar(i + 1 < traced ? ',' : '\n');
     }
+}
+
+int main(void)
+{
+    run_cases();
+    putdec(deep_sum(1) + deep_sum(2));
+    putchar('\n');
     return 0;
 }
