@@ -34,7 +34,7 @@ ToolDiagnostics *ToolDiagnostics::current()
 
 std::ostream &ToolDiagnostics::begin(const char *severity)
 {
-    return m_stream << m_programName << severity;
+    return out() << m_programName << severity;
 }
 
 std::ostream &ToolDiagnostics::error()
@@ -57,10 +57,10 @@ std::ostream &ToolDiagnostics::fatal()
 std::ostream &ToolDiagnostics::beginAt(const char *fileName, long line, const char *severity,
                                        int number)
 {
-    writeLocation(m_stream, fileName, line);
+    writeLocation(out(), fileName, line);
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04d", number);
-    return m_stream << severity << digits << ": ";
+    return out() << severity << digits << ": ";
 }
 
 std::ostream &ToolDiagnostics::errorAt(const char *fileName, long line, int number)

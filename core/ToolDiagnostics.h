@@ -36,12 +36,25 @@ public:
     int warningCount() const { return m_warningCount; }
     void resetCounts();
 
+    // While muted, messages go nowhere; the counts still grow. A tool that does a piece of
+    // work a second time, to compare, mutes the repeat and puts its counts back.
+    void setMuted(bool muted) { m_muted = muted; }
+    void setCounts(int errors, int warnings)
+    {
+        m_errorCount = errors;
+        m_warningCount = warnings;
+    }
+
 private:
     std::ostream &begin(const char *severity);
     std::ostream &beginAt(const char *fileName, long line, const char *severity, int number);
 
+    std::ostream &out() { return m_muted ? m_discard : m_stream; }
+
     std::string m_programName;
     std::ostream &m_stream;
+    std::ostream m_discard{nullptr};
+    bool m_muted = false;
     int m_errorCount = 0;
     int m_warningCount = 0;
     ToolDiagnostics *m_previous = nullptr;

@@ -16,6 +16,9 @@
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/TargetInterface.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -225,4 +228,27 @@ void dropModule(Compilation &comp)
     c.runtimeSymbols.clear();
     c.argumentRegisters.clear();
     c.byteResults.clear();
+}
+
+int deepestStack(const Compilation &comp)
+{
+    const auto &stacks = comp.module.stacks;
+    std::map<const SymbolEntry *, int> depths;
+    // Depth first over the calls; a function met again on the way (recursion) adds nothing.
+    std::function<int(const SymbolEntry *)> depth = [&](const SymbolEntry *function) {
+        const auto found = stacks.find(function);
+        if (found == stacks.end())
+            return 0;
+        if (const auto known = depths.find(function); known != depths.end())
+            return known->second;
+        depths[function] = 0;
+        int deepest = found->second.own;
+        for (const auto &[callee, below] : found->second.calls)
+            deepest = std::max(deepest, below + 2 + (callee == function ? 0 : depth(callee)));
+        return depths[function] = deepest;
+    };
+    int deepest = 0;
+    for (const auto &[function, stack] : stacks)
+        deepest = std::max(deepest, depth(function));
+    return deepest;
 }

@@ -39,7 +39,18 @@ struct BackEndModule {
     VobjFilename *lineFile = nullptr;
     const char *lineFileName = nullptr;
     long line = -1;
+    // What each function generated holds on the stack: its saved registers and frame, and
+    // the bytes below its return address at each direct call it makes.
+    struct FunctionStack {
+        int own = 0;
+        std::vector<std::pair<const SymbolEntry *, int>> calls;
+    };
+    std::map<const SymbolEntry *, FunctionStack> stacks;
 };
+
+// The deepest stack any function of the module reaches through the calls among them (a call
+// outside the module counts its return address only).
+int deepestStack(const Compilation &comp);
 
 // The module's section of that name, made on first use.
 VobjSection *sectionNamed(Compilation &comp, const char *name);

@@ -36,6 +36,8 @@ struct FunctionDefinition {
     CompoundStmt *body;
     FunctionAttributes attributes;
     std::string codeSection;
+    bool callsSetjmp = false;
+    bool oldStyle = false;  // an identifier list: callers pass promoted arguments
 };
 
 // The sections code and data go to, as pragmas select them, and what the pragmas record
@@ -109,6 +111,11 @@ public:
 
     // The functions parsed, kept for inspection.
     const std::vector<FunctionDefinition> &functions() const { return m_functions; }
+    // The functions whose code waits for the end of the unit: written there, after the
+    // functions called once are taken into their callers.
+    void generateDeferredFunctions();
+    // Whether the unit has functions called once that the optimiser may take into callers.
+    bool hasCalledOnceFunctions() const { return m_calledOnceCandidates; }
 
 private:
     struct DeclOp {
@@ -178,6 +185,7 @@ private:
                         bool oldStyle);
     ExprTree *parseCondition(int closing);
     Stmt *buildReturn(ExprTree *value, const SourcePosition &position);
+    bool deferringFunctions() const;
     SymbolEntry *labelFor(const InternedName *name, const SourcePosition &position);
     SwitchStmt *innermostSwitch() const;
     template <class T, class... A> T *make(A &&...args)
@@ -199,6 +207,8 @@ private:
     bool m_functionHasParams = false;
     std::vector<std::unique_ptr<Stmt>> m_statements;
     std::vector<FunctionDefinition> m_functions;
+    std::vector<size_t> m_deferred;  // into m_functions, in the order of definition
+    bool m_calledOnceCandidates = false;
     std::vector<Stmt *> m_loopStack;
     ScopeTable *m_labels = nullptr;
     SymbolEntry *m_function = nullptr;

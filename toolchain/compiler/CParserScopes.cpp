@@ -496,6 +496,7 @@ void CParser::finishTranslationUnit()
 {
     if (m_compilation.diagnostics.errorCount() > 0)
         return;
+    generateDeferredFunctions();
     Interface &target = *m_target;
     ScopeState &s = m_compilation.scopes;
     for (SymbolEntry *e = s.externals->all; e; e = e->up)

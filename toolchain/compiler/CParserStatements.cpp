@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -473,6 +474,32 @@ CompoundStmt *CParser::parseCompound(int depth)
     return block;
 }
 
+bool CParser::deferringFunctions() const
+{
+    return m_compilation.settings.optimisationLevel > 0;
+}
+
+void CParser::generateDeferredFunctions()
+{
+    if (m_deferred.empty() || !onFunction)
+        return;
+    std::vector<FunctionDefinition *> deferred;
+    for (size_t i : m_deferred)
+        deferred.push_back(&m_functions[i]);
+    m_deferred.clear();
+    const std::set<const SymbolEntry *> taken =
+        inlineCalledOnce(m_compilation, deferred, m_statements, &m_calledOnceCandidates);
+    for (FunctionDefinition *d : deferred) {
+        if (!taken.count(d->function)) {
+            FunctionTrees trees;
+            onFunction(*d);
+            m_selectedSection = nullptr;  // the code generator selected the code section
+        }
+        d->body = nullptr;
+    }
+    m_statements.clear();
+}
+
 void CParser::defineFunction(int storage, const InternedName *name, CType *type,
                              std::vector<SymbolEntry *> parameters,
                              const SourcePosition &position, bool oldStyle)
@@ -657,8 +684,10 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             m_functionLocals.push_back(declared);
         }
     // With a code generator behind the parser, the body lives until its code is written.
+    // The optimiser writes the code at the end of the unit, when every call is known: the
+    // trees then live as long as the unit.
     std::optional<FunctionTrees> trees;
-    if (onFunction)
+    if (onFunction && !deferringFunctions())
         trees.emplace();
     m_compilation.frontEnd.localTemporary = [this](CType *type) { return localTemporary(type); };
     CompoundStmt *body = parseCompound(0);
@@ -703,9 +732,14 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
         def.callerParameters = callers;
         def.bodyParameters = parameters;
         def.body = body;
+        def.callsSetjmp = m_compilation.frontEnd.functionCallsSetjmp;
+        def.oldStyle = oldStyle;
         m_functions.push_back(def);
         noteInlineBody(m_compilation, &m_functions.back());
-        if (onFunction) {
+        // A function callers take in line is written at once: its size decides where they may.
+        if (onFunction && deferringFunctions() && !m_compilation.frontEnd.inlineBodies.count(function)) {
+            m_deferred.push_back(m_functions.size() - 1);
+        } else if (onFunction) {
             onFunction(m_functions.back());
             m_selectedSection = nullptr;  // the code generator selected the code section
             m_functions.back().body = nullptr;
@@ -713,7 +747,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
     } else {
         noteInlineBody(m_compilation, nullptr);
     }
-    if (onFunction)
+    if (onFunction && !deferringFunctions())
         m_statements.clear();
     leaveScope(m_compilation);  // the body's outermost scope
     if (oldStyle)

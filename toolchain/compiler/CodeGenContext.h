@@ -126,6 +126,9 @@ struct CodeGenContext {
     int spillNeeded = 0, spillReserved = 0, spillBase = 0, spillEpoch = 1;
     // The addresses the calls being generated call through: they stay in their registers.
     std::vector<ExprTree *> callees;
+    // The direct calls of the pass being generated, with the stack bytes below the function's
+    // return address at each.
+    std::vector<std::pair<const SymbolEntry *, int>> callDepths;
     // Values held in registers across the calls being generated, outermost call first: none
     // of them is used before its call returns, so they may go to the spill area.
     std::vector<ExprTree *> waiting;

@@ -2,6 +2,8 @@
 // back end takes its own options and turns the preprocessed text into the object file.
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 class Compilation;
@@ -27,5 +29,10 @@ public:
     bool compile(const Preprocessor &preprocessor, const std::string &outputFile) override;
 
 private:
+    // One compilation of the unit; the object is written when `keep` accepts its code bytes
+    // and deepest stack. `candidates` tells whether the unit has functions called once.
+    bool compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,
+                     const std::function<bool(long, int)> &keep, bool *candidates);
+
     Compilation &m_compilation;
 };

@@ -17,6 +17,8 @@ struct CompilerSettings {
     int preprocessToFile = 0;    // -E
     bool writableConstants = false;
     int optimisationLevel = 0;
+    // With the optimiser: functions called once are generated inside their callers.
+    bool inlineCalledOnce = true;
     bool showVersion = false;
     std::string sectionNames[6] = {"ISR", "CODE", "IDATA0", "UDATA0", "CONST", "INTVEC"};
     std::string inputFile;

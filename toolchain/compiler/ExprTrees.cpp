@@ -233,6 +233,10 @@ ExprTree *identifierTree(Compilation &comp, SymbolEntry *symbol)
     } else {
         op = ADDRL;
     }
+    if (op == ADDRG && s->type && isFunction(s->type)) {
+        ++comp.frontEnd.functionUses[s];
+        ++comp.frontEnd.functionNameUses[s->name];
+    }
     const float weight = comp.frontEnd.executionWeight;
     if (op == ADDRF && s->structArg) {
         s->references += weight;

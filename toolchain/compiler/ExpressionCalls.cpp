@@ -248,6 +248,8 @@ void genCall(Compilation &comp, ExprTree *node, bool keepValue)
     }
     const bool pushed = genArguments(comp, hidden, arguments);
     const int flags = pushed ? FlagCallWithStackArgs : FlagCallNoStackArgs;
+    if (direct && target->symbol)
+        c.callDepths.push_back({target->symbol->alias ? target->symbol->alias : target->symbol, -c.stackDisplacement});
     if (c.code20) {
         if (direct && !(cg(callee).reg)) {
             const SymbolEntry *s = target->symbol->alias ? target->symbol->alias : target->symbol;

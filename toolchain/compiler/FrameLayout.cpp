@@ -2108,7 +2108,7 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
             ++m;
     if (pass == 0 && !f.leaf)
         m -= 4;
-    if (c.regAllocLevel < 1 || m <= 0)
+    if (c.regAllocLevel < 1 || (m <= 0 && comp.settings.optimisationLevel <= 0))
         return;
 
     std::vector<SymbolEntry *> candidates;
@@ -2127,9 +2127,60 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
     auto pinned = [&](int r) { return (c.pinnedRegisters & (1u << r)) != 0; };
     while (top >= 4 && pinned(top))
         --top;
+    // With the optimiser, locals of blocks side by side (two statements' blocks, or the bodies
+    // of two functions taken into one caller) never hold values at once: they may share a
+    // register as they share frame room. Only variables of such blocks may be in the registers.
+    std::vector<SymbolEntry *> held;
+    if (comp.settings.optimisationLevel > 0) {
+        for (SymbolEntry *s : f.candidates)
+            if (s->reg != 0)
+                held.push_back(s);
+        for (const auto &[global, count] : f.globalCounts)
+            if (global->reg != 0)
+                held.push_back(global);
+    }
+    // The first registers from the top that already hold variables, each of them only ones
+    // of blocks apart from the local's; 0 when there are none.
+    auto shared = [&](SymbolEntry *s, int k) {
+        const auto block = f.blockOf.find(s);
+        if (held.empty() || block == f.blockOf.end() || isGlobalSymbol(s))
+            return 0;
+        auto apart = [&](int r) {
+            if (!pinned(r))
+                return false;
+            bool occupied = false;
+            for (SymbolEntry *other : held) {
+                const int otherCount = isGlobalSymbol(other) ? 1 : registerCount(other->type);
+                if (r < other->reg || r >= other->reg + otherCount)
+                    continue;
+                occupied = true;
+                const auto otherBlock = f.blockOf.find(other);
+                if (isGlobalSymbol(other) || otherBlock == f.blockOf.end() ||
+                    nests(f, block->second, otherBlock->second) || nests(f, otherBlock->second, block->second))
+                    return false;
+            }
+            return occupied;
+        };
+        for (int first = 16 - k; first >= 4; --first) {
+            bool free = true;
+            for (int r = first; r < first + k && free; ++r)
+                free = apart(r);
+            if (free)
+                return first;
+        }
+        return 0;
+    };
     for (SymbolEntry *s : candidates) {
         const bool global = isGlobalSymbol(s);
         const int k = global ? 1 : registerCount(s->type);
+        if (const int reg = shared(s, k)) {
+            s->reg = reg;
+            setRegisterExpression(s);
+            held.push_back(s);
+            continue;
+        }
+        if (m <= 0)
+            continue;
         if (k > m)
             continue;
         while (top >= 4 && pinned(top))
@@ -2155,5 +2206,7 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
         pinRegisters(comp, first, k);
         m -= k;
         top = first - 1;
+        if (comp.settings.optimisationLevel > 0)
+            held.push_back(s);
     }
 }

@@ -51,6 +51,11 @@ struct FrontEndState {
     std::map<const SymbolEntry *, InlineBody> inlineBodies;
     ExprTree *returnSnapshot = nullptr;
     int returnsSeen = 0;
+    // How often each function is named, and of those how often as the callee of a call: one
+    // named once, in a call, has no other use (its address goes nowhere). The names count too,
+    // for a block's declaration of a function that stands for the file's.
+    std::map<const SymbolEntry *, int> functionUses, functionCalls;
+    std::map<const void *, int> functionNameUses;
 };
 
 // Zero-filled storage from the translation unit's arena; the records are plain aggregates.

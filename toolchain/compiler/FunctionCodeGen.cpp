@@ -727,6 +727,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         f.blockScopes.clear();
         f.saveCode.clear();
         const std::vector<VobjSymbol *> parameters = emitDebugRecords(comp, scope);
+        c.callDepths.clear();
         prologue(comp);
         c.debugScope = scope;
         genStatement(comp, d.body);
@@ -797,6 +798,9 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
                 if (type)
                     type->addParameter(parameter);
         }
+        BackEndModule::FunctionStack &stack = b.stacks[function];
+        stack.own = -f.saveDepth + c.localsSize;
+        stack.calls = c.callDepths;
         emitVectors(comp, d);
         finishFragments(comp, codeSection);
         // The end of the function: its closing brace's line record, then a fresh fragment.

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -193,6 +195,27 @@ bool argumentCallsOrBranches(const ExprTree *t, int depth = 0)
     return argumentCallsOrBranches(t->kids[0], depth + 1) || argumentCallsOrBranches(t->kids[1], depth + 1);
 }
 
+// The order a call evaluates its arguments in: those it pushes, last to first; of those
+// in registers, the ones that call or branch, last to first; then the rest, first to last.
+std::vector<size_t> argumentOrder(const std::vector<ExprTree *> &args)
+{
+    std::vector<size_t> stacked, complex, simple;
+    int limit = 16;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const int k = groupSize(unqualifiedConst(args[i]->type)->size);
+        if (limit - k > 11) {
+            limit -= k;
+            (argumentCallsOrBranches(args[i]) ? complex : simple).push_back(i);
+        } else {
+            stacked.push_back(i);
+        }
+    }
+    std::vector<size_t> order(stacked.rbegin(), stacked.rend());
+    order.insert(order.end(), complex.rbegin(), complex.rend());
+    order.insert(order.end(), simple.begin(), simple.end());
+    return order;
+}
+
 } // namespace
 
 void rememberReturnValue(Compilation &comp, ExprTree *value)
@@ -273,22 +296,7 @@ ExprTree *inlineCall(Compilation &comp, ExprTree *function, ExprTree *arguments,
     if (args.size() != body.parameters.size())
         return nullptr;
 
-    // The order a call evaluates its arguments in: those it pushes, last to first; of those
-    // in registers, the ones that call or branch, last to first; then the rest, first to last.
-    std::vector<size_t> stacked, complex, simple;
-    int limit = 16;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const int k = groupSize(unqualifiedConst(args[i]->type)->size);
-        if (limit - k > 11) {
-            limit -= k;
-            (argumentCallsOrBranches(args[i]) ? complex : simple).push_back(i);
-        } else {
-            stacked.push_back(i);
-        }
-    }
-    std::vector<size_t> order(stacked.rbegin(), stacked.rend());
-    order.insert(order.end(), complex.rbegin(), complex.rend());
-    order.insert(order.end(), simple.begin(), simple.end());
+    const std::vector<size_t> order = argumentOrder(args);
 
     TreeCopy copy(comp, false);
     std::vector<ExprTree *> stores(args.size(), nullptr);
@@ -338,4 +346,429 @@ ExprTree *inlineCall(Compilation &comp, ExprTree *function, ExprTree *arguments,
     if (r->kind == KindEnum)
         r = r->base;
     return value->type == r ? value : castTree(comp, value, r);
+}
+
+namespace {
+
+// A function called once, from anywhere in the unit, is generated inside its caller. The
+// statement that makes the call gets a block in front of it: the parameters, now locals of
+// that block, take the arguments in the order the call would evaluate them, the body follows
+// with its returns as stores to a result local and jumps to the block's end, and the statement
+// reads the result where it made the call. The call may sit anywhere its statement evaluates it
+// once and unconditionally: a comma's left side with effects is evaluated first, before the
+// arguments; a call in the second operand of && or || or in a branch of ?: stays a call, as
+// does one in a loop's test. The body's statements, symbols and trees move into the caller
+// (the function has no other use), so its warnings stay as they were, at its own lines.
+class CalledOnce {
+public:
+    CalledOnce(Compilation &comp, const std::vector<FunctionDefinition *> &functions,
+               std::vector<std::unique_ptr<Stmt>> &statements)
+        : m_comp(comp), m_statements(statements)
+    {
+        for (FunctionDefinition *d : functions)
+            if (eligible(*d))
+                m_candidates[d->function] = d;
+    }
+
+    bool any() const { return !m_candidates.empty(); }
+
+    std::set<const SymbolEntry *> run(const std::vector<FunctionDefinition *> &functions)
+    {
+        if (m_candidates.empty())
+            return {};
+        // Uses of the locals built here count as those of the statement they stand in.
+        const float savedWeight = m_comp.frontEnd.executionWeight;
+        m_comp.frontEnd.executionWeight = 1.0f;
+        for (FunctionDefinition *d : functions) {
+            if (m_taken.count(d->function) || !d->body)
+                continue;
+            m_root = d;
+            for (Stmt *&s : d->body->statements)
+                statement(s);
+        }
+        m_comp.frontEnd.executionWeight = savedWeight;
+        return m_taken;
+    }
+
+private:
+    struct Site {
+        ExprTree *node = nullptr;           // RIGHT(arguments, CALL) or a CALL without any
+        FunctionDefinition *callee = nullptr;
+        std::vector<ExprTree *> arguments;  // first to last
+        std::vector<ExprTree *> hoisted;    // commas whose left side goes in front, outer first
+        bool leftOfComma = false;           // the call is the left side of the comma it is in
+    };
+
+    template <class T, class... A> T *make(A &&...args)
+    {
+        auto *s = new T(std::forward<A>(args)...);
+        m_statements.emplace_back(s);
+        return s;
+    }
+
+    bool eligible(const FunctionDefinition &d) const
+    {
+
+        SymbolEntry *function = d.function;
+        const FunctionAttributes &a = d.attributes;
+        if (!function || !d.body || function->storageClass != StorageStatic || a.monitor || a.interrupt ||
+            a.controlInterrupt || a.topLevel || !a.vectors.empty() || !a.section.empty() || d.callsSetjmp ||
+            d.oldStyle)
+            return false;
+        const FrontEndState &f = m_comp.frontEnd;
+        auto count = [](const auto &map, const auto *key) {
+            const auto found = map.find(key);
+            return found == map.end() ? 0 : found->second;
+        };
+        if (count(f.functionUses, function) != 1 || count(f.functionCalls, function) != 1 ||
+            count(f.functionNameUses, static_cast<const void *>(function->name)) != 1)
+            return false;
+        if (m_comp.outputSections && function->name &&
+            m_comp.outputSections->aliases.count(std::string(function->name->text, size_t(function->name->length))))
+            return false;
+        CType *type = unqualified(function->type);
+        if (type->kind != KindFunction || !hasPrototype(type) || isVariadic(m_comp, type))
+            return false;
+        const CType *r = unqualifiedConst(type->base);
+        if (isStructOrUnion(r) || isComplex(r) || (!isVoid(r) && !isScalar(r) && !isEnum(r)))
+            return false;
+        if (d.bodyParameters.size() != d.callerParameters.size())
+            return false;
+        // A structure parameter is already the address of the copy its caller makes.
+        for (const SymbolEntry *p : d.bodyParameters)
+            if (!p || !p->type || !(isScalar(unqualifiedConst(p->type)) || isEnum(unqualifiedConst(p->type))))
+                return false;
+        return true;
+    }
+
+    // The call a node makes of a function taken in line here, with its arguments, or null.
+    FunctionDefinition *calleeOf(ExprTree *t, std::vector<ExprTree *> &arguments) const
+    {
+        ExprTree *call = t;
+        ExprTree *chain = nullptr;
+        if (generic(t->op) == RIGHT && t->kids[0] && generic(t->kids[0]->op) == ARG && t->kids[1] &&
+            generic(t->kids[1]->op) == CALL) {
+            chain = t->kids[0];
+            call = t->kids[1];
+        }
+        if (generic(call->op) != CALL || call->kids[1] || !call->kids[0] || generic(call->kids[0]->op) != ADDRG)
+            return nullptr;
+        const auto found = m_candidates.find(call->kids[0]->symbol);
+        if (found == m_candidates.end() || m_taken.count(found->first) || found->second == m_root ||
+            found->second->codeSection != m_root->codeSection)
+            return nullptr;
+        arguments.clear();
+        for (ExprTree *a = chain; a; a = a->kids[1]) {
+            if (generic(a->op) != ARG || a->value.i != 0 || !a->kids[0])
+                return nullptr;
+            arguments.insert(arguments.begin(), a->kids[0]);
+        }
+        if (arguments.size() != found->second->bodyParameters.size())
+            return nullptr;
+        return found->second;
+    }
+
+    static bool isCallNode(const ExprTree *t)
+    {
+        return generic(t->op) == CALL || (generic(t->op) == RIGHT && t->kids[0] && generic(t->kids[0]->op) == ARG &&
+                                          t->kids[1] && generic(t->kids[1]->op) == CALL);
+    }
+
+    // The first call the tree evaluates once and unconditionally of a function taken in line.
+    bool find(ExprTree *t, Site &site, std::set<const ExprTree *> &seen, const ExprTree *parent, int depth)
+    {
+        if (!t || depth > 1200 || !seen.insert(t).second)
+            return false;
+        const int g = generic(t->op);
+        if (isCallNode(t)) {
+            if (FunctionDefinition *callee = calleeOf(t, site.arguments)) {
+                site.node = t;
+                site.callee = callee;
+                site.leftOfComma = parent && generic(parent->op) == RIGHT && parent->kids[0] == t;
+                return true;
+            }
+            // Another call: its arguments are evaluated before it, its callee's address too.
+            return g == RIGHT && find(t->kids[0], site, seen, t, depth + 1);
+        }
+        switch (g) {
+        case AND:
+        case OR:
+        case COND:
+            return find(t->kids[0], site, seen, t, depth + 1);
+        case RIGHT: {
+            if (find(t->kids[0], site, seen, t, depth + 1))
+                return true;
+            if (!t->kids[1])
+                return false;
+            const bool quiet = effectFree(t->kids[0]);
+            if (!quiet)
+                site.hoisted.push_back(t);
+            if (find(t->kids[1], site, seen, t, depth + 1))
+                return true;
+            if (!quiet)
+                site.hoisted.pop_back();
+            return false;
+        }
+        default:
+            return find(t->kids[0], site, seen, t, depth + 1) || find(t->kids[1], site, seen, t, depth + 1);
+        }
+    }
+
+    // The tree with the call replaced by the result's read and each hoisted comma by its right
+    // side; the nodes above them are copied, each once, so shared subtrees stay shared.
+    class Rebuild {
+    public:
+        Rebuild(const Site &site, ExprTree *replacement) : m_site(site), m_replacement(replacement) {}
+
+        ExprTree *operator()(ExprTree *t) { return rebuild(t); }
+        bool failed = false;
+
+    private:
+        bool above(ExprTree *t)
+        {
+            if (!t)
+                return false;
+            if (t == m_site.node)
+                return true;
+            if (const auto found = m_above.find(t); found != m_above.end())
+                return found->second;
+            m_above[t] = false;
+            const bool result = above(t->kids[0]) || above(t->kids[1]);
+            return m_above[t] = result;
+        }
+
+        ExprTree *rebuild(ExprTree *t)
+        {
+            if (!t)
+                return nullptr;
+            if (t == m_site.node)
+                return m_replacement;
+            if (const auto found = m_copies.find(t); found != m_copies.end())
+                return found->second;
+            if (!above(t))
+                return t;
+            if (std::find(m_site.hoisted.begin(), m_site.hoisted.end(), t) != m_site.hoisted.end())
+                return m_copies[t] = rebuild(t->kids[1]);
+            ExprTree *left = rebuild(t->kids[0]);
+            ExprTree *right = rebuild(t->kids[1]);
+            if (generic(t->op) == RIGHT && !left && t->kids[0])
+                return m_copies[t] = right;
+            if ((!left && t->kids[0]) || (!right && t->kids[1]))
+                failed = true;
+            ExprTree *n = newTree(t->op, t->type, left, right);
+            n->hasCall = t->hasCall && (generic(t->op) == CALL || hasCall(left) || hasCall(right));
+            n->value = t->value;
+            n->symbol = t->symbol;
+            n->field = t->field;
+            return m_copies[t] = n;
+        }
+
+        const Site &m_site;
+        ExprTree *m_replacement;
+        std::map<const ExprTree *, bool> m_above;
+        std::map<const ExprTree *, ExprTree *> m_copies;
+    };
+
+    // The operator nodes of a tree (leaves may be shared freely: they read or name, once).
+    static void innerNodes(const ExprTree *t, std::set<const ExprTree *> &nodes)
+    {
+        if (!t || (!t->kids[0] && !t->kids[1]) || !nodes.insert(t).second)
+            return;
+        innerNodes(t->kids[0], nodes);
+        innerNodes(t->kids[1], nodes);
+    }
+
+    static bool shares(const ExprTree *t, const std::set<const ExprTree *> &nodes, std::set<const ExprTree *> &seen)
+    {
+        if (!t || (!t->kids[0] && !t->kids[1]) || !seen.insert(t).second)
+            return false;
+        return nodes.count(t) || shares(t->kids[0], nodes, seen) || shares(t->kids[1], nodes, seen);
+    }
+
+    // Whether a value converts to the type with integer conversions alone (or none): the
+    // stores built here need no run-time routine and give no diagnostic.
+    bool plainConversion(const CType *from, const CType *to) const
+    {
+        from = unqualifiedConst(from);
+        to = unqualifiedConst(to);
+        if (sameType(m_comp, from, to, false))
+            return true;
+        auto integral = [](const CType *t) { return isInteger(t) || isEnum(t) || isPointer(t); };
+        return integral(from) && integral(to);
+    }
+
+    ExprTree *store(SymbolEntry *local, ExprTree *value)
+    {
+        CType *type = unqualified(local->type);
+        if (!sameType(m_comp, unqualified(value->type), type, false))
+            value = castTree(m_comp, value, type);
+        ExprTree *read = identifierTree(m_comp, local);
+        ExprTree *address = generic(read->op) == INDIR ? read->kids[0] : read;
+        return newTree(makeOp(m_comp, ASGN, type), type, address, value);
+    }
+
+    // The body's returns become stores to the result and jumps to the end; a return that is
+    // the last thing the body does goes on to the end without one.
+    void rewriteReturns(Stmt *&slot, SymbolEntry *result, int end, bool last)
+    {
+        Stmt *s = slot;
+        if (!s)
+            return;
+        if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
+            for (size_t i = 0; i < c->statements.size(); ++i)
+                rewriteReturns(c->statements[i], result, end, last && i + 1 == c->statements.size());
+        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+            rewriteReturns(i->thenPart, result, end, last);
+            rewriteReturns(i->elsePart, result, end, last);
+        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
+            rewriteReturns(l->body, result, end, false);
+        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+            rewriteReturns(w->body, result, end, false);
+        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            rewriteReturns(l->statement, result, end, last);
+        } else if (auto *r = dynamic_cast<ReturnStmt *>(s)) {
+            auto *block = make<CompoundStmt>(r->position);
+            block->closingBrace = r->position;
+            if (r->value && result)
+                block->statements.push_back(make<ExprStmt>(r->position, store(result, r->value)));
+            else if (r->value)
+                block->statements.push_back(make<ExprStmt>(r->position, r->value));
+            if (!last)
+                block->statements.push_back(make<GotoStmt>(r->position, end));
+            slot = block;
+        }
+    }
+
+    // Takes in line the first call of the statement's expression that can be; true when it did
+    // (the statement, now inside the new block, has been looked through again there).
+    bool splice(Stmt *&slot, ExprTree *&expression, bool valueUnused)
+    {
+        if (!expression)
+            return false;
+        Site site;
+        std::set<const ExprTree *> seen;
+        if (!find(expression, site, seen, nullptr, 0))
+            return false;
+        FunctionDefinition &callee = *site.callee;
+        CType *resultType = unqualified(site.node->type);
+        const bool voidResult = isVoid(resultType);
+        if (voidResult && site.node != expression && !site.leftOfComma)
+            return false;
+        for (size_t i = 0; i < site.arguments.size(); ++i)
+            if (!plainConversion(site.arguments[i]->type, callee.bodyParameters[i]->type))
+                return false;
+        const CType *declared = unqualifiedConst(unqualifiedConst(callee.function->type)->base);
+        if (!voidResult && !plainConversion(declared, resultType))
+            return false;
+        SymbolEntry *result = nullptr;
+        if (!voidResult) {
+            result = makeGenerated(m_comp, StorageAuto, resultType, LevelLocal);
+            result->defined = true;
+        }
+        Rebuild rebuild(site, result ? identifierTree(m_comp, result) : nullptr);
+        ExprTree *rest = rebuild(expression);
+        if (rebuild.failed)
+            return false;
+        // What moves in front of the statement may share no computed value with what stays
+        // (a postfix increment's old value, say) nor with each other.
+        std::set<const ExprTree *> moved;
+        for (ExprTree *a : site.arguments)
+            innerNodes(a, moved);
+        for (ExprTree *comma : site.hoisted) {
+            std::set<const ExprTree *> seenLeft;
+            if (shares(comma->kids[0], moved, seenLeft))
+                return false;
+            innerNodes(comma->kids[0], moved);
+        }
+        std::set<const ExprTree *> seenRest;
+        if (shares(rest, moved, seenRest))
+            return false;
+
+        m_taken.insert(callee.function);
+        Stmt *original = slot;
+        auto *block = make<CompoundStmt>(original->position);
+        block->closingBrace = original->position;
+        block->level = callee.body->level;
+        for (ExprTree *comma : site.hoisted)
+            block->statements.push_back(make<ExprStmt>(original->position, comma->kids[0]));
+        for (SymbolEntry *p : callee.bodyParameters) {
+            p->scope = LevelLocal;
+            if (p->storageClass != StorageRegister)
+                p->storageClass = StorageAuto;
+            block->locals.push_back(p);
+        }
+        for (size_t i : argumentOrder(site.arguments))
+            block->statements.push_back(
+                make<ExprStmt>(original->position, store(callee.bodyParameters[i], site.arguments[i])));
+        if (result)
+            block->locals.push_back(result);
+        const int end = newLabel(m_comp, 1);
+        Stmt *body = callee.body;
+        rewriteReturns(body, result, end, true);
+        block->statements.push_back(body);
+        block->statements.push_back(make<LabeledStmt>(callee.body->closingBrace, end, nullptr));
+        expression = rest;
+        // A statement that only made the call and kept nothing of its value goes with it.
+        if (!(valueUnused && (!rest || effectFree(rest))))
+            block->statements.push_back(original);
+        slot = block;
+        for (Stmt *&s : block->statements)
+            statement(s);
+        return true;
+    }
+
+    void statement(Stmt *&slot)
+    {
+        Stmt *s = slot;
+        if (!s)
+            return;
+        if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
+            for (size_t i = 0; i < c->statements.size(); ++i)
+                statement(c->statements[i]);
+        } else if (auto *e = dynamic_cast<ExprStmt *>(s)) {
+            splice(slot, e->expression, true);
+        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+            if (splice(slot, i->condition, false))
+                return;
+            statement(i->thenPart);
+            statement(i->elsePart);
+        } else if (auto *f = dynamic_cast<ForStmt *>(s)) {
+            if (splice(slot, f->init, false))
+                return;
+            statement(f->body);
+        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
+            statement(l->body);
+        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+            if (splice(slot, w->expression, false))
+                return;
+            statement(w->body);
+        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            statement(l->statement);
+        } else if (auto *r = dynamic_cast<ReturnStmt *>(s)) {
+            splice(slot, r->value, false);
+        }
+    }
+
+    Compilation &m_comp;
+    std::vector<std::unique_ptr<Stmt>> &m_statements;
+    std::map<const SymbolEntry *, FunctionDefinition *> m_candidates;
+    std::set<const SymbolEntry *> m_taken;
+    const FunctionDefinition *m_root = nullptr;
+};
+
+} // namespace
+
+std::set<const SymbolEntry *> inlineCalledOnce(Compilation &comp, const std::vector<FunctionDefinition *> &functions,
+                                               std::vector<std::unique_ptr<Stmt>> &statements, bool *candidates)
+{
+    if (candidates)
+        *candidates = false;
+    if (comp.settings.optimisationLevel <= 0)
+        return {};
+    CalledOnce calledOnce(comp, functions, statements);
+    if (candidates)
+        *candidates = calledOnce.any();
+    if (!comp.settings.inlineCalledOnce)
+        return {};
+    return calledOnce.run(functions);
 }

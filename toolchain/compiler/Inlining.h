@@ -1,9 +1,15 @@
 // With the optimiser, a call of a small static function whose body only returns a value is
 // replaced by that value: the call's return address, saved registers and frame go, and the
-// caller's code works on the arguments directly.
+// caller's code works on the arguments directly. A static function called from one place only
+// is generated, statements and all, inside its caller.
 #pragma once
 
+#include <memory>
+#include <set>
+#include <vector>
+
 class Compilation;
+class Stmt;
 struct ExprTree;
 struct FunctionDefinition;
 struct SymbolEntry;
@@ -21,3 +27,11 @@ void noteGeneratedSize(Compilation &comp, const SymbolEntry *function, long byte
 // The value of a call of such a function with these arguments (the call's argument chain,
 // last argument first), or null when the call stays a call.
 ExprTree *inlineCall(Compilation &comp, ExprTree *function, ExprTree *arguments, int count);
+// With the optimiser, each static function called once in the unit, from a statement that
+// evaluates the call once and unconditionally, and used in no other way, becomes part of its
+// caller (the functions as read, in the order they were defined). The functions taken in so come
+// back: they need no code of their own. New statements are kept in `statements`. Where the
+// settings leave such functions alone, nothing changes; `candidates` tells whether the unit has
+// any, either way.
+std::set<const SymbolEntry *> inlineCalledOnce(Compilation &comp, const std::vector<FunctionDefinition *> &functions,
+                                               std::vector<std::unique_ptr<Stmt>> &statements, bool *candidates);

@@ -695,6 +695,8 @@ ExprTree *makeCall(Compilation &comp, ExprTree *function, CType *returnType, Exp
     if (callee && generic(callee->op) == ADDRG && callee->symbol && callee->symbol->name &&
         std::strcmp(callee->symbol->name->text, "setjmp") == 0)
         comp.frontEnd.functionCallsSetjmp = true;
+    if (callee && generic(callee->op) == ADDRG && callee->symbol)
+        ++comp.frontEnd.functionCalls[callee->symbol];
     CType *r = unqualified(returnType);
     if (r->kind == KindEnum)
         r = r->base;

@@ -619,12 +619,13 @@ TEST_F(BackEnd, SmallStaticFunctionsThatReturnAValueAreTakenInLine)
     EXPECT_NE(read, std::string::npos) << once;
     EXPECT_EQ(once.find("&_w", read + 1), std::string::npos) << once;
     // Calls that stay calls: an external function, a variable argument list, a body with a
-    // local of its own, a call read before the body, a call through a pointer.
+    // local of its own, a call read before the body, a call through a pointer. (Called from
+    // two places: a function called once is taken in whole by its caller.)
     for (const char *text : {"int add(int a, int b) { return a + b; } int f(int k) { return add(k, 1); }",
                              "static int add(int a, ...) { return a; } int f(int k) { return add(k, 1); }",
                              "static int add(int a, int b) { int c[2]; c[b & 1] = a; return c[0]; }"
-                             " int f(int k) { return add(k, 1); }",
-                             "static int add(int a, int b); int f(int k) { return add(k, 1); }"
+                             " int f(int k) { return add(k, 1) - add(k, 2); }",
+                             "static int add(int a, int b); int f(int k) { return add(k, 1) - add(k, 2); }"
                              " static int add(int a, int b) { return a + b; }",
                              "static int add(int a, int b) { return a + b; } int (*p)(int, int) = add;"
                              " int f(int k) { return p(k, 1); }"}) {
@@ -632,6 +633,50 @@ TEST_F(BackEnd, SmallStaticFunctionsThatReturnAValueAreTakenInLine)
         EXPECT_TRUE(kept.find("CALL    #_add") != std::string::npos || kept.find("CALL    R") != std::string::npos)
             << text << "\n" << kept;
     }
+}
+
+TEST_F(BackEnd, StaticFunctionsCalledOnceAreGeneratedInTheirCallers)
+{
+    // Called deep in an expression, defined after the caller, and called in turn from a
+    // function called once: with -O neither call nor a body of its own remains (where neither
+    // the code nor the stack comes out bigger for it, as here, where each would save a register
+    // of its own around its call); plain code keeps both.
+    const std::string source = "int use(int); static int h(int a);"
+                               " static int k(int x) { int r = use(x); return r + x; }"
+                               " int f(int y) { return (h(y) ^ 3) + y; }"
+                               " static int h(int a) { int r = k(a + 1); return r * 2 + a; }";
+    const std::string inlined = listing(source, {"-O"});
+    EXPECT_EQ(inlined.find("CALL    #_h"), std::string::npos) << inlined;
+    EXPECT_EQ(inlined.find("CALL    #_k"), std::string::npos) << inlined;
+    EXPECT_EQ(inlined.find("_h\n"), std::string::npos) << inlined;
+    EXPECT_EQ(inlined.find("_k\n"), std::string::npos) << inlined;
+    const std::string plain = listing(source);
+    EXPECT_NE(plain.find("CALL    #_h"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("CALL    #_k"), std::string::npos) << plain;
+    // A warning in such a function is given once, at its own line.
+    write("w.c", "int f(int y);\nstatic int h(int a)\n{\n    return undeclared(a) + 2;\n}\n"
+                 "int f(int y) { return h(y) * 3; }\n");
+    const ToolRun warned = runTool("mccomp", {"-O", "w.c", "-o", "w.kxo"}, m_dir.path());
+    EXPECT_EQ(warned.status, 0) << warned.output;
+    const size_t first = warned.output.find("W2051");
+    EXPECT_NE(first, std::string::npos) << warned.output;
+    EXPECT_EQ(warned.output.find("W2051", first + 1), std::string::npos) << warned.output;
+    EXPECT_NE(warned.output.find("w.c(4)"), std::string::npos) << warned.output;
+    // Calls that stay: where the statement may not evaluate them (after && or in a branch of
+    // ?:), a loop's test, a function whose address is taken, one that calls itself.
+    for (const char *text : {"int f(int k) { return k > 2 && h(k); }",
+                             "int f(int k) { return k ? h(k) : 1; }",
+                             "int f(int k) { while (h(k)) k--; return k; }",
+                             "int (*p)(int) = h; int f(int k) { return h(k); }"}) {
+        const std::string kept = listing(std::string("int n; static int h(int v) { int i; for (i = 0; i < v; i++) n += i;"
+                                                     " return n - v; } ") + text,
+                                         {"-O"});
+        EXPECT_NE(kept.find("CALL    #_h"), std::string::npos) << text << "\n" << kept;
+    }
+    const std::string recursive = listing("static int r(int v) { int i, s = 0; for (i = 0; i < v; i++) s += i;"
+                                          " return v > 9 ? r(v - 1) + s : s; } int f(int k) { return r(k); }",
+                                          {"-O"});
+    EXPECT_NE(recursive.find("CALL    #_r"), std::string::npos) << recursive;
 }
 
 TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
