@@ -124,7 +124,7 @@ void HLinker::runPhases()
     // search (tens of thousands of them in a link of as many modules).
     for (const auto &[name, symbol] : publics)
         if (symbol->marked)
-            output->publics.insert_or_assign(output->publics.end(), symbol->name(), symbol);
+            output->publics[symbol->name()] = symbol;
 
     resolveAddresses(false, false);
 
