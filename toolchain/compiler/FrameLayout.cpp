@@ -174,7 +174,7 @@ public:
             const ExprTree *target = image ? s->expression->kids[0] : nullptr;
             if (target && generic(target->op) == ADDRL && target->symbol && !m_offsets.count(target->symbol) &&
                 s->expression->type == target->symbol->type) {
-                Aggregate &aggregate = m_aggregates[target->symbol];
+                Aggregate &aggregate = aggregateFor(target->symbol);
                 if (aggregate.init && aggregate.init != s)
                     aggregate.escaped = true;
                 aggregate.init = s;
@@ -214,7 +214,8 @@ public:
     std::vector<SymbolEntry *> apply()
     {
         std::vector<SymbolEntry *> added;
-        for (auto &[symbol, aggregate] : m_aggregates) {
+        for (SymbolEntry *symbol : m_aggregateOrder) {
+            Aggregate &aggregate = m_aggregates.at(symbol);
             if (!worthSplitting(symbol, aggregate))
                 continue;
             const auto declared = m_declaredIn.find(symbol);
@@ -305,7 +306,17 @@ private:
         SymbolEntry *object = objectOf(symbol, offset);
         if (!object || !m_function.blockOf.count(object) || !splittable(object))
             return nullptr;
-        return &m_aggregates[object];
+        return &aggregateFor(object);
+    }
+
+    // The aggregates are split in the order the walk first met them, so that the new locals and
+    // the code that uses them do not depend on where the symbols happen to lie in memory.
+    Aggregate &aggregateFor(SymbolEntry *symbol)
+    {
+        const auto [at, added] = m_aggregates.try_emplace(symbol);
+        if (added)
+            m_aggregateOrder.push_back(symbol);
+        return at->second;
     }
 
     void walk(ExprTree *tree)
@@ -619,6 +630,7 @@ private:
     FunctionState &m_function;
     std::map<SymbolEntry *, std::pair<SymbolEntry *, long>> m_offsets;
     std::map<SymbolEntry *, Aggregate> m_aggregates;
+    std::vector<SymbolEntry *> m_aggregateOrder;
     std::map<SymbolEntry *, CompoundStmt *> m_declaredIn;
     std::set<const ExprTree *> m_seen;
 };
