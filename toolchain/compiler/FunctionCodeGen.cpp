@@ -697,6 +697,10 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         ? Unsaving::Done
         : Unsaving::Untried;
     std::optional<TrialStart> passStart;
+    // The ranking and loop-pointer trials choose the code first; the passes that generate it
+    // again without saves keep their choice. A function never tried for unsaved registers
+    // (main, handlers, full debug information) still has its trials.
+    bool regeneratingUnsaved = false;
     int passStartNumber = 0;
     for (int pass = 0;; ++pass) {
         if (pass == 10) {
@@ -750,11 +754,11 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         returnSequence(comp);
         if (comp.settings.optimisationLevel > 0)
             removeRedundantCode(comp);
-        if (unsaving == Unsaving::Untried && ranking->again()) {
+        if (!regeneratingUnsaved && ranking->again()) {
             pass = -1;
             continue;
         }
-        if (unsaving == Unsaving::Untried && indexTrial && indexTrial->again()) {
+        if (!regeneratingUnsaved && indexTrial && indexTrial->again()) {
             ranking.emplace(comp, f);
             pass = -1;
             continue;
@@ -773,6 +777,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
                 passStart->restore();
                 f.unsavedMask = unsaving == Unsaving::Untried ? found : 0;
                 unsaving = unsaving == Unsaving::Untried ? Unsaving::Trying : Unsaving::Done;
+                regeneratingUnsaved = true;
                 c.fragment = new VobjFragment(codeSection);
                 c.fragments = {c.fragment};
                 pass = passStartNumber - 1;
