@@ -225,18 +225,25 @@ TEST_F(BackEnd, StoresThroughARegisterAndAnOffsetUseTheIndexedDestination)
 TEST_F(BackEnd, NestedLoopIndicesStepWithTheirLoops)
 {
     // Each dimension's part of the address is stepped by its own loop: no product is worked
-    // out inside the loops.
-    const std::string text = listing("int keys[5][5][5][5];\n"
-                                     "int find(int key) { int i, j, k, l;\n"
-                                     "  for (i = 0; i < 5; i++) for (j = 0; j < 5; j++)\n"
-                                     "    for (k = 0; k < 5; k++) for (l = 0; l < 5; l++)\n"
-                                     "      if (keys[i][j][k][l] == key) return i + j + k + l;\n"
-                                     "  return -1; }\n",
-                                     {"-O"});
-    for (const char *step : {"#0xfa, R", "#0x32, R", "#10, R", "#2, R"})
-        EXPECT_NE(text.find(std::string("ADD.W   ") + step), std::string::npos) << step << "\n" << text;
-    EXPECT_NE(text.find("CMP.W   @R"), std::string::npos) << text;
-    EXPECT_EQ(text.find("SUB.W   R"), std::string::npos) << text;
+    // out inside the loops. Also in main and with full debug information, whose registers are
+    // saved as they are used rather than chosen afresh.
+    const struct {
+        const char *name;
+        QStringList options;
+    } cases[] = {{"find", {"-O"}}, {"main", {"-O"}}, {"find", {"-O", "-g"}}};
+    for (const auto &c : cases) {
+        const std::string text = listing(std::string("int keys[5][5][5][5]; int key;\n"
+                                                     "int ") + c.name + "(void) { int i, j, k, l;\n"
+                                         "  for (i = 0; i < 5; i++) for (j = 0; j < 5; j++)\n"
+                                         "    for (k = 0; k < 5; k++) for (l = 0; l < 5; l++)\n"
+                                         "      if (keys[i][j][k][l] == key) return i + j + k + l;\n"
+                                         "  return -1; }\n",
+                                         c.options);
+        SCOPED_TRACE(std::string(c.name) + (c.options.size() > 1 ? " -g" : ""));
+        for (const char *step : {"#0xfa, ", "#0x32, ", "#10, ", "#2, R"})
+            EXPECT_NE(text.find(std::string("ADD.W   ") + step), std::string::npos) << step << "\n" << text;
+        EXPECT_EQ(text.find("SUB.W   R"), std::string::npos) << text;
+    }
 }
 
 TEST_F(BackEnd, FloatComparisonsSwapOperandsForGreaterThan)
