@@ -190,6 +190,17 @@
 // ends from the overlap check's walk, and the optimiser finds a fragment pinned once, not in
 // every pass (2,001 objects: 90.02 M -> 89.33 M instructions). Below 2 MB of output nothing or
 // little is spilled, and the gains at 500 and 2,001 objects are within the noise.
+//
+// Then inputs read by one positioned read into a buffer kept from file to file, a smaller
+// object model (an instruction 136 -> 88 bytes, a module 512 -> 376), no Qt library and the C++
+// run-time linked in, the model left to the process's end and a writer that copies repeated
+// runs of register symbols (load average 4-8 on 15 processors), taskset -c 13, -before with the
+// build before, medians of 7 rounds, three runs; ld.lld's time over ours, the highest peak KiB,
+// the build before's time over ours:
+//   objects   mclink           ld.lld           speed         peak mclink / ld.lld   gain
+//       500   0.016-0.018 s    0.051-0.053 s    2.98-3.28x     7,860 / 59,496        1.50-1.57x
+//     2,001   0.052-0.066 s    0.071-0.083 s    1.26-1.37x    13,188 / 62,696        1.28-1.37x
+//    32,000   0.80-0.99 s      0.56-0.63 s      0.62-0.70x    96,556 / 128,568       1.19-1.26x
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
