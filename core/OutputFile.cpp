@@ -16,21 +16,27 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-int writeAllBytes(int fd, const unsigned char *data, std::size_t size)
+int writeAllBytes(int fd, const void *data, std::size_t size, std::size_t *written)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    std::size_t done = 0;
+    int error = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        data += n;
-        size -= std::size_t(n);
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        done += std::size_t(n);
     }
-    return 0;
+    if (written)
+        *written = done;
+    return error;
 }
+
+namespace {
 
 // The bytes of another file (the writers' spill files, just written and still in the page
 // cache) come through a buffer rather than the kernel's file-to-file copy: on ext4 that copy
@@ -62,7 +68,7 @@ int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces)
     for (const OutputPiece &piece : pieces) {
         const int error = piece.fd >= 0
             ? copyFromFile(fd, piece.fd, piece.size, buffer)
-            : writeAllBytes(fd, static_cast<const unsigned char *>(piece.data), piece.size);
+            : writeAllBytes(fd, piece.data, piece.size);
         if (error)
             return error;
     }

@@ -32,3 +32,8 @@ bool isSameRegularFile(const std::string &a, const std::string &b);
 // The first of `inputs` that the output would overwrite, or an empty text. The tools ask before
 // they write anything, because the output replaces the file they read from.
 std::string inputOverwrittenBy(const std::string &output, const std::vector<std::string> &inputs);
+
+// Writes all `size` bytes to the open `fd`, again after an interrupted call. Returns 0, or the
+// errno of the write that failed (EIO for one that wrote nothing); `written`, when given, gets
+// the number of bytes that went out.
+int writeAllBytes(int fd, const void *data, std::size_t size, std::size_t *written = nullptr);

@@ -2,6 +2,7 @@
 #include "core/SaveFile.h"
 
 #include "core/FileOperations.h"
+#include "core/OutputFile.h"
 #include "core/OutputTemporary.h"
 #include "core/RemoveOnInterrupt.h"
 
@@ -89,15 +90,9 @@ int64_t OutputSaveFile::write(const char *data, int64_t size)
     if (m_buffer.size() + std::size_t(size) > kBufferSize && !flush())
         return -1;
     if (std::size_t(size) >= kBufferSize) {
-        for (int64_t done = 0; done < size;) {
-            const ssize_t n = ::write(m_fd, data + done, std::size_t(size - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_fileError = systemError(n < 0 ? errno : EIO);
-                return -1;
-            }
-            done += n;
+        if (const int error = writeAllBytes(m_fd, data, std::size_t(size))) {
+            m_fileError = systemError(error);
+            return -1;
         }
         return size;
     }
@@ -108,16 +103,10 @@ int64_t OutputSaveFile::write(const char *data, int64_t size)
 bool OutputSaveFile::flush()
 {
     std::size_t done = 0;
-    while (done < m_buffer.size()) {
-        const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            m_fileError = systemError(n < 0 ? errno : EIO);
-            m_buffer.erase(m_buffer.begin(), m_buffer.begin() + std::ptrdiff_t(done));
-            return false;
-        }
-        done += std::size_t(n);
+    if (const int error = writeAllBytes(m_fd, m_buffer.data(), m_buffer.size(), &done)) {
+        m_fileError = systemError(error);
+        m_buffer.erase(m_buffer.begin(), m_buffer.begin() + std::ptrdiff_t(done));
+        return false;
     }
     m_buffer.clear();
     return true;
