@@ -131,7 +131,6 @@ void PackageList::clear()
     m_byName.clear();
     m_byTitle.clear();
     m_awaited.clear();
-    m_awaitedRemovals.clear();
     m_dependentsPatterns.clear();
 }
 
@@ -148,27 +147,45 @@ bool PackageList::DependentsPattern::matches(const PackageSystemPackageInfo *oth
     return types.isEmpty() || types.contains(other->typeKeyword());
 }
 
+void PackageList::tie(PackageSystemPackageInfo *record, TieKind kind, PackageSystemPackageInfo *named)
+{
+    switch (kind) {
+    case TieKind::Dependency:
+        insertPackageSorted(record->dependencies, named);
+        insertPackageSorted(named->dependents, record);
+        break;
+    case TieKind::Dependent:
+        insertPackageSorted(record->dependents, named);
+        insertPackageSorted(named->dependencies, record);
+        break;
+    case TieKind::Replaces:
+        insertPackageSorted(record->replaces, named);
+        insertPackageSorted(named->replacedBy, record);
+        break;
+    case TieKind::Uninstalls:
+        insertPackageSorted(record->uninstalls, named);
+        break;
+    }
+}
+
+void PackageList::tieByName(PackageSystemPackageInfo *record, TieKind kind, const QString &name)
+{
+    if (PackageSystemPackageInfo *named = find(name)) {
+        tie(record, kind, named);
+        return;
+    }
+    std::vector<AwaitedTie> &ties = m_awaited[name];
+    const AwaitedTie awaited(record, kind);
+    if (std::find(ties.begin(), ties.end(), awaited) == ties.end())
+        ties.push_back(awaited);
+}
+
 void PackageList::tieAwaited(PackageSystemPackageInfo *info)
 {
     if (auto awaited = m_awaited.find(info->name); awaited != m_awaited.end()) {
-        for (const auto &[other, otherIsDependent] : *awaited) {
-            PackageSystemPackageInfo *dependent = otherIsDependent ? other : info;
-            PackageSystemPackageInfo *dependency = otherIsDependent ? info : other;
-            insertPackageSorted(dependent->dependencies, dependency);
-            insertPackageSorted(dependency->dependents, dependent);
-        }
+        for (const auto &[record, kind] : *awaited)
+            tie(record, kind, info);
         m_awaited.erase(awaited);
-    }
-    if (auto awaited = m_awaitedRemovals.find(info->name); awaited != m_awaitedRemovals.end()) {
-        for (const auto &[other, uninstall] : *awaited) {
-            if (uninstall) {
-                insertPackageSorted(other->uninstalls, info);
-            } else {
-                insertPackageSorted(other->replaces, info);
-                insertPackageSorted(info->replacedBy, other);
-            }
-        }
-        m_awaitedRemovals.erase(awaited);
     }
     for (const DependentsPattern &pattern : m_dependentsPatterns) {
         if (pattern.matches(info)) {
@@ -271,30 +288,13 @@ PackageSystemPackageInfo *PackageList::readPackages(const QDomElement &element, 
         PackageSystemPackageInfo *info = find(package.attribute(QStringLiteral("name")));
         if (!info)
             continue;
-        auto await = [this](const QString &name, PackageSystemPackageInfo *record, bool recordIsDependent) {
-            std::vector<AwaitedTie> &ties = m_awaited[name];
-            const AwaitedTie tie(record, recordIsDependent);
-            if (std::find(ties.begin(), ties.end(), tie) == ties.end())
-                ties.push_back(tie);
-        };
-        for (const QString &name : dependencies) {
-            if (PackageSystemPackageInfo *dependency = find(name)) {
-                insertPackageSorted(info->dependencies, dependency);
-                insertPackageSorted(dependency->dependents, info);
-            } else {
-                await(name, info, true);
-            }
-        }
+        for (const QString &name : dependencies)
+            tieByName(info, TieKind::Dependency, name);
         const QStringList types = splitList(package.attribute(QStringLiteral("dependent_types")));
         for (const QString &item : dependents) {
             const bool all = item == QLatin1String("*");
             if (!all && !item.contains(QLatin1Char('*')) && !item.contains(QLatin1Char('?'))) {
-                if (PackageSystemPackageInfo *dependent = find(item)) {
-                    insertPackageSorted(info->dependents, dependent);
-                    insertPackageSorted(dependent->dependencies, info);
-                } else {
-                    await(item, info, false);
-                }
+                tieByName(info, TieKind::Dependent, item);
                 continue;
             }
             // Kept, so that packages read later are matched as well; a reread adds nothing.
@@ -341,26 +341,10 @@ PackageSystemPackageInfo *PackageList::readPackages(const QDomElement &element, 
         if (!info)
             continue;
         // A name not read yet is tied when its package arrives, as dependencies are.
-        auto await = [this](const QString &name, PackageSystemPackageInfo *record, bool uninstall) {
-            std::vector<AwaitedRemoval> &waiting = m_awaitedRemovals[name];
-            const AwaitedRemoval removal(record, uninstall);
-            if (std::find(waiting.begin(), waiting.end(), removal) == waiting.end())
-                waiting.push_back(removal);
-        };
-        for (const QString &name : replaces) {
-            if (PackageSystemPackageInfo *replaced = find(name)) {
-                insertPackageSorted(info->replaces, replaced);
-                insertPackageSorted(replaced->replacedBy, info);
-            } else {
-                await(name, info, false);
-            }
-        }
-        for (const QString &name : uninstalls) {
-            if (PackageSystemPackageInfo *removed = find(name))
-                insertPackageSorted(info->uninstalls, removed);
-            else
-                await(name, info, true);
-        }
+        for (const QString &name : replaces)
+            tieByName(info, TieKind::Replaces, name);
+        for (const QString &name : uninstalls)
+            tieByName(info, TieKind::Uninstalls, name);
     }
     return result;
 }

@@ -85,18 +85,20 @@ private:
         QRegularExpression expression;
         bool matches(const PackageSystemPackageInfo *other) const;
     };
-    // A tie named by a description whose other side is not known yet: (record, record is the
-    // dependent). Descriptions arrive from many files (one per installed package, then the offered
-    // list) in no fixed order, so a name not found now may be read later.
-    using AwaitedTie = std::pair<PackageSystemPackageInfo *, bool>;
-    // The same for a replacement or removal on installation: (record that replaces or removes,
-    // the name is removed rather than replaced).
-    using AwaitedRemoval = std::pair<PackageSystemPackageInfo *, bool>;
+    // What a description says of a package it names: the record depends on it, is depended on
+    // by it, replaces it or removes it on installation.
+    enum class TieKind { Dependency, Dependent, Replaces, Uninstalls };
+    // A tie named by a description whose other side is not known yet: (record, kind).
+    // Descriptions arrive from many files (one per installed package, then the offered list) in
+    // no fixed order, so a name not found now may be read later.
+    using AwaitedTie = std::pair<PackageSystemPackageInfo *, TieKind>;
+    // Ties the record to the package of the name now, or once that package is read.
+    void tieByName(PackageSystemPackageInfo *record, TieKind kind, const QString &name);
+    static void tie(PackageSystemPackageInfo *record, TieKind kind, PackageSystemPackageInfo *named);
     void tieAwaited(PackageSystemPackageInfo *info);
 
     DocumentedFileAnnouncer m_announce;
     QHash<QString, std::vector<AwaitedTie>> m_awaited;
-    QHash<QString, std::vector<AwaitedRemoval>> m_awaitedRemovals;
     std::vector<DependentsPattern> m_dependentsPatterns;
     std::vector<PackageSystemPackageInfo *> m_byName;
     std::vector<PackageSystemPackageInfo *> m_byTitle;
