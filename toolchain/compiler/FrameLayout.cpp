@@ -15,6 +15,7 @@
 #include "toolchain/compiler/RegisterAllocation.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -1536,6 +1537,7 @@ public:
                 }
             }
         }
+        m_in = in;
         for (size_t l = 0; l < m_locals.size(); ++l) {
             std::vector<bool> needed(size_t(m_count), false);
             const std::uint64_t bit = std::uint64_t(1) << (l % 64);
@@ -1549,6 +1551,17 @@ public:
             }
             neededAt[m_locals[l]] = std::move(needed);
         }
+    }
+
+    // After solve: whether a local's value may still be read where control leaves a for loop.
+    // True for anything the graph did not follow.
+    bool liveAfter(const ForStmt *loop, SymbolEntry *symbol) const
+    {
+        const auto exit = m_loopExits.find(loop);
+        const auto index = m_index.find(symbol);
+        if (exit == m_loopExits.end() || index == m_index.end() || m_in.empty())
+            return true;
+        return (m_in[size_t(exit->second)][index->second / 64] >> (index->second % 64)) & 1;
     }
 
 private:
@@ -1690,6 +1703,7 @@ private:
             const int step = expression(f->increment, test);
             m_targets[f->breakLabel()] = next;
             m_targets[f->continueLabel()] = step;
+            m_loopExits[f] = next;
             const int body = statement(f->body, step);
             m_nodes[size_t(test)].next = {body, next};
             return expression(f->init, test);
@@ -1738,6 +1752,8 @@ private:
     std::vector<std::pair<int, int>> m_jumps;
     std::set<const ExprTree *> m_visited;
     std::set<const ExprTree *> m_ended;
+    std::map<const ForStmt *, int> m_loopExits;
+    std::vector<std::vector<std::uint64_t>> m_in;
 };
 
 // Where in the body each local's value may be needed: the statements from its first mention
@@ -1788,10 +1804,15 @@ public:
         for (const auto &[symbol, span] : m_spans)
             if (!m_escaped.count(symbol))
                 followed.push_back(symbol);
-        Liveness liveness(m_bases, m_function, m_positions, followed, m_position + 2);
-        if (liveness.build(body))
-            liveness.solve(m_function.neededAt);
+        m_liveness.emplace(m_bases, m_function, m_positions, followed, m_position + 2);
+        if (m_liveness->build(body))
+            m_liveness->solve(m_function.neededAt);
+        else
+            m_liveness.reset();
     }
+
+    // The values followed through the body, when its shape was known throughout.
+    const Liveness *liveness() const { return m_liveness ? &*m_liveness : nullptr; }
 
 private:
     SymbolEntry *local(SymbolEntry *symbol) const
@@ -1901,6 +1922,256 @@ private:
     std::vector<std::pair<int, int>> m_gotos;
     std::set<std::pair<const ExprTree *, bool>> m_visited;
     std::map<const ExprTree *, int> m_positions;
+    std::optional<Liveness> m_liveness;
+};
+
+// A local that for loops start afresh (each loop's first expression stores the whole local,
+// from a value that does not read it) and whose value nobody reads after those loops, while
+// elsewhere it is only ever given one constant: the loops' mentions go to a local of their own,
+// and what is left reads that constant and goes. The loops' local shares room where its values
+// are not needed together with others'. Left as they are: loops that can be entered otherwise
+// than through their start (a label inside reached by a jump from outside, or a case of a
+// switch outside) or left by a jump to anywhere but their own end, and trees the loops share
+// with the rest of the body.
+class LoopLocals {
+public:
+    LoopLocals(Compilation &comp, FunctionState &f, const Liveness &liveness)
+        : m_comp(comp), m_function(f), m_liveness(liveness)
+    {
+        for (const OffsetAddress &a : comp.frontEnd.functionAddresses) {
+            m_offsetSymbols.insert(a.symbol);
+            m_bases.insert(a.base);
+        }
+    }
+
+    std::vector<SymbolEntry *> apply(Stmt *body)
+    {
+        m_body = body;
+        jumps(body, m_allJumps);
+        statement(body);
+        for (SymbolEntry *symbol : m_started)
+            split(symbol, m_loops.at(symbol));
+        return m_added;
+    }
+
+private:
+    struct Jumps {
+        std::multiset<int> gotos;
+        std::set<int> labels;  // labels, and loops' and switches' own ends and continue points
+        std::set<int> cases;
+    };
+
+    static void jumps(Stmt *s, Jumps &j)
+    {
+        if (!s)
+            return;
+        if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+            for (Stmt *inner : b->statements)
+                jumps(inner, j);
+        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+            jumps(i->thenPart, j);
+            jumps(i->elsePart, j);
+        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
+            j.labels.insert(l->breakLabel());
+            j.labels.insert(l->continueLabel());
+            jumps(l->body, j);
+        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+            j.labels.insert(w->breakLabel());
+            for (const auto &[value, label] : w->cases)
+                j.cases.insert(label);
+            if (w->defaultLabel)
+                j.cases.insert(w->defaultLabel);
+            jumps(w->body, j);
+        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            j.labels.insert(l->label);
+            jumps(l->statement, j);
+        } else if (auto *g = dynamic_cast<GotoStmt *>(s)) {
+            j.gotos.insert(g->label);
+        }
+    }
+
+    // The loop is entered only through its start and left only to its end (or by returning).
+    bool closed(ForStmt *loop) const
+    {
+        Jumps inside;
+        jumps(loop, inside);
+        for (int label : inside.gotos)
+            if (!inside.labels.count(label))
+                return false;
+        for (int label : inside.labels)
+            if (m_allJumps.gotos.count(label) != inside.gotos.count(label) ||
+                (m_allJumps.cases.count(label) && !inside.cases.count(label)))
+                return false;
+        return true;
+    }
+
+    // The expressions of a statement and those inside it; the loop skipped is left out.
+    template <class F>
+    static void roots(Stmt *s, const std::set<const Stmt *> &skipped, const F &f)
+    {
+        if (!s || skipped.count(s))
+            return;
+        if (auto *e = dynamic_cast<ExprStmt *>(s)) {
+            f(e->expression);
+        } else if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+            for (Stmt *inner : b->statements)
+                roots(inner, skipped, f);
+        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+            f(i->condition);
+            roots(i->thenPart, skipped, f);
+            roots(i->elsePart, skipped, f);
+        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
+            if (auto *loop = dynamic_cast<ForStmt *>(l)) {
+                f(loop->init);
+                f(loop->increment);
+            }
+            f(l->condition);
+            roots(l->body, skipped, f);
+        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+            f(w->expression);
+            roots(w->body, skipped, f);
+        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            roots(l->statement, skipped, f);
+        } else if (auto *r = dynamic_cast<ReturnStmt *>(s)) {
+            f(r->value);
+        }
+    }
+
+    static void nodes(ExprTree *tree, std::set<ExprTree *> &seen)
+    {
+        if (!tree || !seen.insert(tree).second)
+            return;
+        nodes(tree->kids[0], seen);
+        nodes(tree->kids[1], seen);
+    }
+
+    static bool mentions(const ExprTree *tree, const SymbolEntry *symbol, std::set<const ExprTree *> &seen)
+    {
+        if (!tree || !seen.insert(tree).second)
+            return false;
+        return tree->symbol == symbol || mentions(tree->kids[0], symbol, seen) || mentions(tree->kids[1], symbol, seen);
+    }
+
+    // The local a loop's first expression starts afresh, when it may have one of its own.
+    SymbolEntry *startedLocal(ForStmt *loop) const
+    {
+        const ExprTree *init = loop->init;
+        if (!init || generic(init->op) != ASGN || !init->kids[0] || generic(init->kids[0]->op) != ADDRL || !init->type)
+            return nullptr;
+        SymbolEntry *symbol = init->kids[0]->symbol;
+        if (!symbol || m_offsetSymbols.count(symbol) || m_bases.count(symbol) || !m_function.blockOf.count(symbol) ||
+            holdsVolatile(symbol->type) || symbol->addressed || symbol->storageClass != StorageAuto)
+            return nullptr;
+        const CType *type = unqualifiedConst(symbol->type);
+        if (!(isScalar(type) || isEnum(type)) || unqualifiedConst(init->type)->size != type->size)
+            return nullptr;
+        std::set<const ExprTree *> seen;
+        if (mentions(init->kids[1], symbol, seen))
+            return nullptr;
+        return symbol;
+    }
+
+    static bool constantLeaf(const ExprTree *tree)
+    {
+        const int g = tree ? generic(tree->op) : 0;
+        return (g == CNST && opSuffix(tree->op) != SuffixF) || (g == ADDRG && tree->symbol);
+    }
+
+    // Outside the loops the local is only ever stored whole, with one and the same constant.
+    static bool oneConstantOutside(const std::set<ExprTree *> &outside, const SymbolEntry *symbol)
+    {
+        const ExprTree *constant = nullptr;
+        const long size = unqualifiedConst(symbol->type)->size;
+        for (const ExprTree *tree : outside) {
+            if (generic(tree->op) != ASGN || !tree->kids[0] || tree->kids[0]->symbol != symbol)
+                continue;
+            const ExprTree *value = tree->kids[1];
+            if (generic(tree->kids[0]->op) != ADDRL || unqualifiedConst(tree->type)->size != size || !constantLeaf(value))
+                return false;
+            if (constant && (constant->op != value->op || (generic(value->op) == ADDRG ? constant->symbol != value->symbol
+                                                                                        : constant->value.u != value->value.u)))
+                return false;
+            constant = value;
+        }
+        return constant != nullptr;
+    }
+
+    void split(SymbolEntry *symbol, const std::vector<ForStmt *> &loops)
+    {
+        const std::set<const Stmt *> skipped(loops.begin(), loops.end());
+        std::set<ExprTree *> inside, outside;
+        for (ForStmt *loop : loops)
+            roots(loop, {}, [&](ExprTree *tree) { nodes(tree, inside); });
+        roots(m_body, skipped, [&](ExprTree *tree) { nodes(tree, outside); });
+        if (!oneConstantOutside(outside, symbol))
+            return;
+        std::vector<ExprTree *> mentioned;
+        long elsewhere = 0;
+        for (ExprTree *tree : outside)
+            if (tree->symbol == symbol)
+                ++elsewhere;
+        for (ExprTree *tree : inside) {
+            if (outside.count(tree))
+                return;
+            if (tree->symbol == symbol)
+                mentioned.push_back(tree);
+        }
+        SymbolEntry *own = makeGenerated(m_comp, StorageAuto, symbol->type, symbol->scope);
+        own->defined = true;
+        own->position = symbol->position;
+        // The uses left outside are mostly the declaration's store, counted once; the loops'
+        // carry the weight of the loops around them.
+        const float left = float(elsewhere);
+        own->references = std::max(symbol->references - left, 1.0f);
+        own->plainReferences = std::max(symbol->plainReferences - left, 1.0f);
+        symbol->references = std::min(symbol->references, left);
+        symbol->plainReferences = std::min(symbol->plainReferences, left);
+        for (ExprTree *tree : mentioned)
+            tree->symbol = own;
+        m_function.blockOf[own] = m_function.blockOf.at(symbol);
+        m_declaredIn.at(symbol)->locals.push_back(own);
+        m_added.push_back(own);
+    }
+
+    void statement(Stmt *s)
+    {
+        if (!s)
+            return;
+        if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+            for (SymbolEntry *l : b->locals)
+                m_declaredIn[l] = b;
+            for (Stmt *inner : b->statements)
+                statement(inner);
+        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+            statement(i->thenPart);
+            statement(i->elsePart);
+        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
+            auto *loop = dynamic_cast<ForStmt *>(l);
+            SymbolEntry *started = loop ? startedLocal(loop) : nullptr;
+            if (started && m_declaredIn.count(started) && !m_liveness.liveAfter(loop, started) && closed(loop)) {
+                auto &loops = m_loops[started];
+                if (loops.empty())
+                    m_started.push_back(started);
+                loops.push_back(loop);
+            }
+            statement(l->body);
+        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+            statement(w->body);
+        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            statement(l->statement);
+        }
+    }
+
+    Compilation &m_comp;
+    FunctionState &m_function;
+    const Liveness &m_liveness;
+    Stmt *m_body = nullptr;
+    std::set<SymbolEntry *> m_offsetSymbols, m_bases;
+    std::map<SymbolEntry *, CompoundStmt *> m_declaredIn;
+    Jumps m_allJumps;
+    std::vector<SymbolEntry *> m_started;
+    std::map<SymbolEntry *, std::vector<ForStmt *>> m_loops;
+    std::vector<SymbolEntry *> m_added;
 };
 
 } // namespace
@@ -1916,10 +2187,43 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vect
     aggregates.collect(body);
     for (SymbolEntry *part : aggregates.apply())
         scalars.push_back(part);
+    std::vector<SymbolEntry *> loopLocals;
+    {
+        // Measured here for the loops alone; measured again once the locals are final.
+        const auto lifetimes = f.lifetimes;
+        const auto neededAt = f.neededAt;
+        Lifetimes measured(comp, f);
+        measured.measure(body);
+        if (const Liveness *liveness = measured.liveness())
+            loopLocals = LoopLocals(comp, f, *liveness).apply(body);
+        f.lifetimes = lifetimes;
+        f.neededAt = neededAt;
+    }
+    scalars.insert(scalars.end(), loopLocals.begin(), loopLocals.end());
     ConstantObjects constants(comp, f);
     constants.collect(body);
     constants.apply();
     dropDeadBranches(comp, body);
+    if (!loopLocals.empty()) {
+        // A loop's local whose loops went with dead branches is named nowhere now.
+        std::set<const SymbolEntry *> named;
+        std::set<const ExprTree *> seen;
+        forEachExpression(body, [&](ExprTree *tree) {
+            std::vector<const ExprTree *> pending{tree};
+            while (!pending.empty()) {
+                const ExprTree *t = pending.back();
+                pending.pop_back();
+                if (!t || !seen.insert(t).second)
+                    continue;
+                named.insert(t->symbol);
+                pending.push_back(t->kids[0]);
+                pending.push_back(t->kids[1]);
+            }
+        });
+        for (SymbolEntry *own : loopLocals)
+            if (!named.count(own))
+                own->references = own->plainReferences = 0.0f;
+    }
     DeadLocals locals(comp, f);
     locals.collect(body);
     for (SymbolEntry *image : locals.apply(body))
