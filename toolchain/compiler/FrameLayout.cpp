@@ -1484,6 +1484,18 @@ private:
     std::set<ExprTree *> m_addresses;
 };
 
+// A parameter whose copy in the frame is followed like a local of the body's outermost block:
+// a plain scalar nobody takes the address of. Its value is there from the entry on.
+bool followedParameter(const FunctionState &f, const SymbolEntry *symbol)
+{
+    if (!symbol || symbol->addressed || symbol->structArg || holdsVolatile(symbol->type))
+        return false;
+    const CType *type = unqualifiedConst(symbol->type);
+    if (!(isScalar(type) || isEnum(type)))
+        return false;
+    return std::find(f.callees.begin(), f.callees.end(), symbol) != f.callees.end();
+}
+
 // Which locals hold a value still to be read, at each statement: a graph of the ways control
 // goes from one expression to the next (loops, jumps, switches and returns), and the values
 // followed backwards along it. A store of a whole scalar at the root of an expression ends the
@@ -1599,7 +1611,7 @@ private:
                 break;
             symbol = base->second;
         }
-        return symbol && m_function.blockOf.count(symbol) ? symbol : nullptr;
+        return symbol && (m_function.blockOf.count(symbol) || followedParameter(m_function, symbol)) ? symbol : nullptr;
     }
 
     void set(std::vector<std::uint64_t> &bits, SymbolEntry *symbol)
@@ -1798,6 +1810,10 @@ public:
                     }
             }
         }
+        // A parameter's value arrives before the first statement.
+        for (auto &[symbol, span] : m_spans)
+            if (!m_function.blockOf.count(symbol))
+                span.first = 0;
         m_function.lifetimes = m_spans;
         m_function.lifetimes[nullptr] = {0, m_position + 1};
         std::vector<SymbolEntry *> followed;
@@ -1823,7 +1839,7 @@ private:
                 break;
             symbol = base->second;
         }
-        return symbol && m_function.blockOf.count(symbol) ? symbol : nullptr;
+        return symbol && (m_function.blockOf.count(symbol) || followedParameter(m_function, symbol)) ? symbol : nullptr;
     }
 
     void statement(Stmt *s)
@@ -1887,7 +1903,7 @@ private:
             auto span = m_spans.emplace(symbol, std::pair{m_position, m_position}).first;
             span->second.first = std::min(span->second.first, m_position);
             span->second.second = std::max(span->second.second, m_position);
-            if (g == ADDRL && !onChain)
+            if ((g == ADDRL || g == ADDRF) && !onChain)
                 m_escaped.insert(symbol);
         }
         if (g == INDIR || g == ASGN) {
@@ -2337,8 +2353,13 @@ int placeByLifetimes(FunctionState &f, const std::vector<SymbolEntry *> &placed)
 {
     std::vector<SymbolEntry *> locals;
     for (SymbolEntry *symbol : placed)
-        if (f.blockOf.count(symbol))
+        if (f.blockOf.count(symbol) || f.lifetimes.count(symbol))
             locals.push_back(symbol);
+    // Parameters kept in the frame belong to the body's outermost block.
+    auto blockOf = [&f](SymbolEntry *symbol) {
+        const auto block = f.blockOf.find(symbol);
+        return block == f.blockOf.end() ? 1 : block->second;
+    };
     std::stable_sort(locals.begin(), locals.end(), [](const SymbolEntry *a, const SymbolEntry *b) {
         return evenSize(a->type) > evenSize(b->type);
     });
@@ -2350,11 +2371,11 @@ int placeByLifetimes(FunctionState &f, const std::vector<SymbolEntry *> &placed)
     int frameSize = 0;
     std::vector<SymbolEntry *> done;
     for (SymbolEntry *symbol : locals) {
-        const int block = f.blockOf.at(symbol);
+        const int block = blockOf(symbol);
         const auto span = spanOf(symbol);
         std::vector<std::pair<int, int>> taken;
         for (SymbolEntry *other : done) {
-            const int otherBlock = f.blockOf.at(other);
+            const int otherBlock = blockOf(other);
             const auto otherSpan = spanOf(other);
             if ((nests(f, block, otherBlock) || nests(f, otherBlock, block)) && span.first <= otherSpan.second &&
                 otherSpan.first <= span.second && neededTogether(f, symbol, other))
@@ -2390,9 +2411,9 @@ void layoutFrame(Compilation &comp, FunctionState &f)
         placed.push_back(symbol);
     }
     int frameSize = f.lifetimes.empty() ? placeByBlocks(f, placed) : placeByLifetimes(f, placed);
-    // The parameters kept in the frame go above the locals.
+    // The parameters kept in the frame and not followed go above the locals.
     for (SymbolEntry *symbol : placed)
-        if (!f.blockOf.count(symbol)) {
+        if (!f.blockOf.count(symbol) && (f.lifetimes.empty() || !f.lifetimes.count(symbol))) {
             symbol->frameOffset = frameSize;
             frameSize += evenSize(symbol->type);
         }
