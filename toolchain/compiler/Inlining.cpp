@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -457,6 +458,8 @@ private:
         if (found == m_candidates.end() || m_taken.count(found->first) || found->second == m_root ||
             found->second->codeSection != m_root->codeSection)
             return nullptr;
+        if (m_comp.settings.calledOnceApart.count({nameOf(found->first), nameOf(m_root->function)}))
+            return nullptr;
         arguments.clear();
         for (ExprTree *a = chain; a; a = a->kids[1]) {
             if (generic(a->op) != ARG || a->value.i != 0 || !a->kids[0])
@@ -466,6 +469,11 @@ private:
         if (arguments.size() != found->second->bodyParameters.size())
             return nullptr;
         return found->second;
+    }
+
+    static std::string nameOf(const SymbolEntry *function)
+    {
+        return function->name ? std::string(function->name->text, size_t(function->name->length)) : std::string();
     }
 
     static bool isCallNode(const ExprTree *t)
@@ -685,6 +693,7 @@ private:
             return false;
 
         m_taken.insert(callee.function);
+        m_comp.frontEnd.calledOnceInto[nameOf(callee.function)] = nameOf(m_root->function);
         Stmt *original = slot;
         auto *block = make<CompoundStmt>(original->position);
         block->closingBrace = original->position;
