@@ -615,6 +615,73 @@ private:
         return newTree(makeOp(m_comp, ASGN, type), type, address, value);
     }
 
+    // The parameter's uses in the body: its reads, and whether it is used otherwise (stored
+    // to, incremented, its address taken).
+    class ParameterReads : public Visitor {
+    public:
+        explicit ParameterReads(const SymbolEntry *parameter) : m_parameter(parameter) {}
+        std::vector<ExprTree *> reads;
+        bool otherUse = false;
+
+        void visit(ExprTree *t) override
+        {
+            if (!t || !m_seen.insert(t).second)
+                return;
+            if (generic(t->op) == INDIR && t->kids[0] && generic(t->kids[0]->op) == ADDRF &&
+                t->kids[0]->symbol == m_parameter) {
+                reads.push_back(t);
+                return;
+            }
+            if ((generic(t->op) == ADDRF || generic(t->op) == ADDRL) && t->symbol == m_parameter)
+                otherUse = true;
+            visit(t->kids[0]);
+            visit(t->kids[1]);
+        }
+
+    private:
+        const SymbolEntry *m_parameter;
+        std::set<const ExprTree *> m_seen;
+    };
+
+    // A parameter the body only reads, given a number or an address the unit knows, is that
+    // constant wherever it is read: no local, no store, and the code works on the constant.
+    bool substituteConstant(FunctionDefinition &callee, SymbolEntry *parameter, ExprTree *argument)
+    {
+        if (m_comp.settings.debugLevel >= 2 || parameter->addressed || hasQualifier(parameter->type, KindVolatile))
+            return false;
+        CType *type = unqualified(parameter->type);
+        if (!inlineScalar(type))
+            return false;
+        ExprTree *value = argument;
+        if (!sameType(m_comp, unqualified(value->type), type, false))
+            value = castTree(m_comp, value, type);
+        if (!value || value->kids[0] || value->kids[1] ||
+            !(isConstantNode(value) || (generic(value->op) == ADDRG && value->symbol)))
+            return false;
+        ParameterReads uses(parameter);
+        callee.body->visitExpressions(uses);
+        if (uses.otherUse)
+            return false;
+        for (ExprTree *read : uses.reads) {
+            if (read->type != value->type && !sameType(m_comp, read->type, value->type, false))
+                return false;
+        }
+        for (ExprTree *read : uses.reads) {
+            read->op = value->op;
+            read->type = value->type;
+            read->kids[0] = read->kids[1] = nullptr;
+            read->hasCall = false;
+            read->size = value->size;
+            read->height = value->height;
+            read->value = value->value;
+            read->symbol = value->symbol;
+            read->field = nullptr;
+            read->targetNode = nullptr;
+            read->cachedNeed = 0;
+        }
+        return true;
+    }
+
     // The body's returns become stores to the result and jumps to the end; a return that is
     // the last thing the body does goes on to the end without one.
     void rewriteReturns(Stmt *&slot, SymbolEntry *result, int end, bool last)
@@ -700,15 +767,21 @@ private:
         block->level = callee.body->level;
         for (ExprTree *comma : site.hoisted)
             block->statements.push_back(make<ExprStmt>(original->position, comma->kids[0]));
-        for (SymbolEntry *p : callee.bodyParameters) {
+        std::vector<bool> constant(site.arguments.size(), false);
+        for (size_t i = 0; i < site.arguments.size(); ++i)
+            constant[i] = substituteConstant(callee, callee.bodyParameters[i], site.arguments[i]);
+        for (size_t i = 0; i < callee.bodyParameters.size(); ++i) {
+            SymbolEntry *p = callee.bodyParameters[i];
             p->scope = LevelLocal;
             if (p->storageClass != StorageRegister)
                 p->storageClass = StorageAuto;
-            block->locals.push_back(p);
+            if (!constant[i])
+                block->locals.push_back(p);
         }
         for (size_t i : argumentOrder(site.arguments))
-            block->statements.push_back(
-                make<ExprStmt>(original->position, store(callee.bodyParameters[i], site.arguments[i])));
+            if (!constant[i])
+                block->statements.push_back(
+                    make<ExprStmt>(original->position, store(callee.bodyParameters[i], site.arguments[i])));
         if (result)
             block->locals.push_back(result);
         const int end = newLabel(m_comp, 1);

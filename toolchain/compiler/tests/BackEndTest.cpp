@@ -686,6 +686,20 @@ TEST_F(BackEnd, StaticFunctionsCalledOnceAreGeneratedInTheirCallers)
     EXPECT_NE(recursive.find("CALL    #_r"), std::string::npos) << recursive;
 }
 
+TEST_F(BackEnd, NumbersAndAddressesPassedToAFunctionTakenInAreReadAsThemselves)
+{
+    // The table's address and the count need no register of their own: the loop reads the
+    // table at its address and compares with the number.
+    const std::string text = listing("int g[4]; int use(int); static int h(int *p, int n, int k)"
+                                     " { int i, s = 0; for (i = 0; i < n; i++) s += use(p[i] + k); return s; }"
+                                     " int f(int k) { return h(g, 4, k); }",
+                                     {"-O"});
+    EXPECT_EQ(text.find("CALL    #_h"), std::string::npos) << text;
+    EXPECT_NE(text.find("_g(R"), std::string::npos) << text;
+    EXPECT_NE(text.find("CMP.W   #4, R"), std::string::npos) << text;
+    EXPECT_EQ(text.find("PUSH.W  R8"), std::string::npos) << text;
+}
+
 TEST_F(BackEnd, FunctionsCalledOnceStayOutOfTheCallersTheyMakeWorse)
 {
     // h's values and f's, all live across calls, are more than the saved registers hold: in f

@@ -3,7 +3,9 @@
    returns (from loops and switches), parameters the body changes or takes the address of, narrow
    and wide results, a void function left early, static locals, and calls that must stay calls
    (the second operand of && and ?:, a loop's test, a function whose address is taken), labels
-   and jumps in the body, a call in a for loop's start, in a case and as a comma's left side. */
+   and jumps in the body, a call in a for loop's start, in a case and as a comma's left side;
+   numbers and addresses as arguments: of narrower parameters, of a parameter the body changes,
+   a null pointer the body tests, a table read through its parameter. */
 #include "portable.h"
 
 static i16 g16 = 3;
@@ -178,6 +180,38 @@ static int in_case(int k)
     return k - 40;
 }
 
+static i16 table[5] = {4, -9, 16, 25, -36};
+
+static i32 sum_of(const i16 *t, int n, i32 bias)
+{
+    i32 s = bias;
+    int i;
+    for (i = 0; i < n; i++)
+        s += t[i] * (i + 1);
+    return s;
+}
+
+static int narrowed(u8 u, i8 s, u16 w)
+{
+    int r = u * 3 + s;
+    return r + (int)(w >> 4);
+}
+
+static int count_down(int n)
+{
+    int k = 0;
+    while (n-- > 0)
+        k += n;
+    return k;
+}
+
+static int null_or_cell(i16 *p)
+{
+    if (p)
+        return *p + 1;
+    return -2;
+}
+
 /* Called twice and with the largest frame: the deepest stack is this one's in either build
    (the cases have a function of their own, whose frame is not on its way), so the optimiser's
    choice turns on the code alone. */
@@ -244,6 +278,12 @@ void run_cases(void)
     }
     n = (marker(), n + 1);
     putdec(n);
+    putchar('\n');
+    putdec(sum_of(table, 4, 100000L) - 100000L);
+    putchar(' ');
+    putdec(narrowed(250, -100, 0xfff0));
+    putchar(' ');
+    putdec(count_down(6) + null_or_cell((i16 *)0));
     putchar('\n');
     for (i = 0; i < traced; i++) {
         putdec(trace[i]);
