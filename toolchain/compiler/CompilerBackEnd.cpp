@@ -100,7 +100,8 @@ UnitFigures unitFigures(const Compilation &comp)
 // taken into it: its code bigger than its own and theirs apart, or its stack deeper than apart,
 // the functions it still calls counted as they were apart.
 std::set<std::pair<std::string, std::string>> worseCallers(const UnitFigures &apart, const UnitFigures &trial,
-                                                           const std::map<std::string, std::string> &into)
+                                                           const std::map<std::string, std::string> &into,
+                                                           const std::set<std::string> &conditional)
 {
     std::map<std::string, std::vector<std::string>> taken;
     for (const auto &[callee, caller] : into)
@@ -126,9 +127,13 @@ std::set<std::pair<std::string, std::string>> worseCallers(const UnitFigures &ap
                 depth = std::max(depth, below + 2 + (callee == caller ? 0 : depthApart(callee)));
             worsened = now->second.bytes > bytes || depth > before->second.depth;
         }
+        // Those taken in where only some evaluations call them go first.
+        const bool some = std::any_of(callees.begin(), callees.end(),
+                                      [&](const std::string &callee) { return conditional.count(callee) > 0; });
         if (worsened)
             for (const std::string &callee : callees)
-                worse.emplace(callee, caller);
+                if (!some || conditional.count(callee))
+                    worse.emplace(callee, caller);
     }
     return worse;
 }
@@ -186,21 +191,30 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
         std::set<std::pair<std::string, std::string>> &pairs;
         ~Apart() { pairs.clear(); }
     } apart{settings.calledOnceApart};
+    int bestStack = separateStack;
+    long bestBytes = separate + 1;
     for (int trial = 0; trial < calledOnceTrials; ++trial) {
-        bool kept = false;
         bool clean = false;
         std::set<std::pair<std::string, std::string>> worse;
         compileUnit(preprocessor, outputFile,
                     [&](long bytes, int stack) {
                         clean = diagnostics.errorCount() == errors;
-                        kept = clean && bytes <= separate && stack <= separateStack;
-                        if (!kept && clean)
-                            worse = worseCallers(separateFigures, unitFigures(m_compilation),
-                                                 m_compilation.frontEnd.calledOnceInto);
-                        return kept;
+                        if (!clean)
+                            return false;
+                        worse = worseCallers(separateFigures, unitFigures(m_compilation),
+                                             m_compilation.frontEnd.calledOnceInto,
+                                             m_compilation.frontEnd.calledOnceConditionally);
+                        // Of the trials within both bounds the one with the least stack stays,
+                        // of those the smallest.
+                        if (bytes > separate || stack > separateStack || stack > bestStack ||
+                            (stack == bestStack && bytes >= bestBytes))
+                            return false;
+                        bestStack = stack;
+                        bestBytes = bytes;
+                        return true;
                     },
                     nullptr);
-        if (kept || !clean)
+        if (!clean)
             break;
         const size_t before = apart.pairs.size();
         apart.pairs.insert(worse.begin(), worse.end());

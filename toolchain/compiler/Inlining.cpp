@@ -357,8 +357,10 @@ namespace {
 // with its returns as stores to a result local and jumps to the block's end, and the statement
 // reads the result where it made the call. The call may sit anywhere its statement evaluates it
 // once and unconditionally: a comma's left side with effects is evaluated first, before the
-// arguments; a call in the second operand of && or || or in a branch of ?: stays a call, as
-// does one in a loop's test. The body's statements, symbols and trees move into the caller
+// arguments. A call in the second operand of && or || or in a branch of ?: has the operator
+// go in front as statements that make the call where it would; one in a loop's test stays a
+// call. A parameter that is passed a number or an address and only read is that constant in
+// the body. The body's statements, symbols and trees move into the caller
 // (the function has no other use), so its warnings stay as they were, at its own lines.
 class CalledOnce {
 public:
@@ -398,6 +400,10 @@ private:
         std::vector<ExprTree *> arguments;  // first to last
         std::vector<ExprTree *> hoisted;    // commas whose left side goes in front, outer first
         bool leftOfComma = false;           // the call is the left side of the comma it is in
+        // Where the call is in the second operand of && or || or in a branch of ?:, the
+        // operator itself (`node`), which goes in front of the statement as statements.
+        bool conditional = false;
+        FunctionDefinition *conditionalCallee = nullptr;
     };
 
     template <class T, class... A> T *make(A &&...args)
@@ -501,8 +507,27 @@ private:
         switch (g) {
         case AND:
         case OR:
-        case COND:
-            return find(t->kids[0], site, seen, t, depth + 1);
+        case COND: {
+            if (find(t->kids[0], site, seen, t, depth + 1))
+                return true;
+            if (!t->kids[1] || (g == COND && (t->symbol || generic(t->kids[1]->op) != RIGHT)))
+                return false;
+            // A call the operator may not evaluate: the operator's evaluation becomes
+            // statements that make the call only where the operator would.
+            Site inner;
+            for (ExprTree *operand : g == COND ? std::vector<ExprTree *>{t->kids[1]->kids[0], t->kids[1]->kids[1]}
+                                               : std::vector<ExprTree *>{t->kids[1]})
+                if (find(operand, inner, seen, t, depth + 1) && convertsPlainly(inner)) {
+                    site.node = t;
+                    site.callee = inner.callee;
+                    site.conditionalCallee = inner.callee;
+                    site.arguments.clear();
+                    site.conditional = true;
+                    site.leftOfComma = parent && generic(parent->op) == RIGHT && parent->kids[0] == t;
+                    return true;
+                }
+            return false;
+        }
         case RIGHT: {
             if (find(t->kids[0], site, seen, t, depth + 1))
                 return true;
@@ -714,9 +739,105 @@ private:
         }
     }
 
+    // The arguments and the result of the site's call convert with integer conversions alone.
+    bool convertsPlainly(const Site &site) const
+    {
+        const FunctionDefinition &callee = *site.callee;
+        for (size_t i = 0; i < site.arguments.size(); ++i)
+            if (!plainConversion(site.arguments[i]->type, callee.bodyParameters[i]->type))
+                return false;
+        CType *resultType = unqualified(site.node->type);
+        const CType *declared = unqualifiedConst(unqualifiedConst(callee.function->type)->base);
+        return isVoid(resultType) || plainConversion(declared, resultType);
+    }
+
+    // The commas to go in front may share no computed value with what stays nor with each
+    // other, nor with what else moves (`moved`, filled with those commas' nodes too).
+    bool movesApart(const Site &site, ExprTree *rest, std::set<const ExprTree *> &moved) const
+    {
+        for (ExprTree *comma : site.hoisted) {
+            std::set<const ExprTree *> seenLeft;
+            if (shares(comma->kids[0], moved, seenLeft))
+                return false;
+            innerNodes(comma->kids[0], moved);
+        }
+        std::set<const ExprTree *> seenRest;
+        return !shares(rest, moved, seenRest);
+    }
+
+    // An operator whose second operand or branch makes the call goes in front of its statement
+    // as statements, its value in a local the statement reads: `a && b` as
+    // r = 0; if (a) if (b) r = 1;, `a || b` as r = 1; if (a) ; else if (b) ; else r = 0;,
+    // `a ? b : c` as if (a) r = b; else r = c. The call, now in a statement that evaluates it
+    // unconditionally, is taken in when those statements are looked through.
+    bool spliceOperator(Stmt *&slot, ExprTree *&expression, bool valueUnused, bool condition, const Site &site)
+    {
+        ExprTree *op = site.node;
+        const int g = generic(op->op);
+        CType *resultType = unqualified(op->type);
+        const bool voidResult = isVoid(resultType);
+        if (voidResult && (g != COND || (op != expression && !site.leftOfComma)))
+            return false;
+        SymbolEntry *result = nullptr;
+        if (!voidResult) {
+            result = makeGenerated(m_comp, StorageAuto, resultType, LevelLocal);
+            result->defined = true;
+        }
+        Rebuild rebuild(site, result ? identifierTree(m_comp, result) : nullptr);
+        ExprTree *rest = rebuild(expression);
+        if (rebuild.failed)
+            return false;
+        std::set<const ExprTree *> moved;
+        innerNodes(op, moved);
+        if (!movesApart(site, rest, moved))
+            return false;
+
+        Stmt *original = slot;
+        const SourcePosition &at = original->position;
+        auto *block = make<CompoundStmt>(at);
+        block->closingBrace = at;
+        block->level = m_root->body->level;
+        for (ExprTree *comma : site.hoisted)
+            block->statements.push_back(make<ExprStmt>(at, comma->kids[0]));
+        if (result)
+            block->locals.push_back(result);
+        auto set = [&](long value) -> Stmt * {
+            return make<ExprStmt>(at, store(result, integerConstant(m_comp, m_comp.types.intType, value)));
+        };
+        auto evaluate = [&](ExprTree *value) -> Stmt * {
+            return make<ExprStmt>(at, result ? store(result, value) : value);
+        };
+        auto nothing = [&]() -> Stmt * {
+            auto *empty = make<CompoundStmt>(at);
+            empty->closingBrace = at;
+            empty->level = block->level;
+            return empty;
+        };
+        if (g == AND) {
+            block->statements.push_back(set(0));
+            block->statements.push_back(make<IfStmt>(at, op->kids[0], make<IfStmt>(at, op->kids[1], set(1), nullptr), nullptr));
+        } else if (g == OR) {
+            block->statements.push_back(set(1));
+            block->statements.push_back(
+                make<IfStmt>(at, op->kids[0], nothing(), make<IfStmt>(at, op->kids[1], nothing(), set(0))));
+        } else {
+            block->statements.push_back(
+                make<IfStmt>(at, op->kids[0], evaluate(op->kids[1]->kids[0]), evaluate(op->kids[1]->kids[1])));
+        }
+        m_comp.frontEnd.calledOnceConditionally.insert(nameOf(site.conditionalCallee->function));
+        // An if's condition stays a truth value.
+        expression = condition && rest ? conditionOf(m_comp, rest) : rest;
+        if (!(valueUnused && (!rest || effectFree(rest))))
+            block->statements.push_back(original);
+        slot = block;
+        for (Stmt *&s : block->statements)
+            statement(s);
+        return true;
+    }
+
     // Takes in line the first call of the statement's expression that can be; true when it did
     // (the statement, now inside the new block, has been looked through again there).
-    bool splice(Stmt *&slot, ExprTree *&expression, bool valueUnused)
+    bool splice(Stmt *&slot, ExprTree *&expression, bool valueUnused, bool condition = false)
     {
         if (!expression)
             return false;
@@ -724,16 +845,14 @@ private:
         std::set<const ExprTree *> seen;
         if (!find(expression, site, seen, nullptr, 0))
             return false;
+        if (site.conditional)
+            return spliceOperator(slot, expression, valueUnused, condition, site);
         FunctionDefinition &callee = *site.callee;
         CType *resultType = unqualified(site.node->type);
         const bool voidResult = isVoid(resultType);
         if (voidResult && site.node != expression && !site.leftOfComma)
             return false;
-        for (size_t i = 0; i < site.arguments.size(); ++i)
-            if (!plainConversion(site.arguments[i]->type, callee.bodyParameters[i]->type))
-                return false;
-        const CType *declared = unqualifiedConst(unqualifiedConst(callee.function->type)->base);
-        if (!voidResult && !plainConversion(declared, resultType))
+        if (!convertsPlainly(site))
             return false;
         SymbolEntry *result = nullptr;
         if (!voidResult) {
@@ -749,14 +868,7 @@ private:
         std::set<const ExprTree *> moved;
         for (ExprTree *a : site.arguments)
             innerNodes(a, moved);
-        for (ExprTree *comma : site.hoisted) {
-            std::set<const ExprTree *> seenLeft;
-            if (shares(comma->kids[0], moved, seenLeft))
-                return false;
-            innerNodes(comma->kids[0], moved);
-        }
-        std::set<const ExprTree *> seenRest;
-        if (shares(rest, moved, seenRest))
+        if (!movesApart(site, rest, moved))
             return false;
 
         m_taken.insert(callee.function);
@@ -810,7 +922,7 @@ private:
         } else if (auto *e = dynamic_cast<ExprStmt *>(s)) {
             splice(slot, e->expression, true);
         } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
-            if (splice(slot, i->condition, false))
+            if (splice(slot, i->condition, false, true))
                 return;
             statement(i->thenPart);
             statement(i->elsePart);

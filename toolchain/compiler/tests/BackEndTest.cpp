@@ -669,15 +669,24 @@ TEST_F(BackEnd, StaticFunctionsCalledOnceAreGeneratedInTheirCallers)
     EXPECT_NE(first, std::string::npos) << warned.output;
     EXPECT_EQ(warned.output.find("W2051", first + 1), std::string::npos) << warned.output;
     EXPECT_NE(warned.output.find("w.c(4)"), std::string::npos) << warned.output;
-    // Calls that stay: where the statement may not evaluate them (after && or in a branch of
-    // ?:), a loop's test, a function whose address is taken, one that calls itself.
-    for (const char *text : {"int f(int k) { return k > 2 && h(k); }",
-                             "int f(int k) { return k ? h(k) : 1; }",
-                             "int f(int k) { while (h(k)) k--; return k; }",
+    // Where the statement may not evaluate the call (after && or ||, in a branch of ?:), the
+    // operator becomes statements that make it only where the operator would.
+    const std::string operators = listing(
+        "int n; int use(int);"
+        " static int h1(int v) { int i; for (i = 0; i < v; i++) n += use(i); return n - v; }"
+        " static int h2(int v) { int i; for (i = 0; i < v; i++) n += use(i + 1); return n + v; }"
+        " static int h3(int v) { int i; for (i = 0; i < v; i++) n -= use(i); return v; }"
+        " static void h4(int v) { int i; for (i = 0; i < v; i++) n -= use(i * 3); }"
+        " int f(int k) { int a = k > 2 && h1(k); if (k < 0 || h2(k)) a++; a += k ? h3(k) : 1;"
+        " k & 4 ? h4(k) : (void)0; return a; }",
+        {"-O"});
+    EXPECT_EQ(operators.find("CALL    #_h"), std::string::npos) << operators;
+    EXPECT_EQ(operators.find("_h1\n"), std::string::npos) << operators;
+    const std::string counting = "int n; static int h(int v) { int i; for (i = 0; i < v; i++) n += i; return n - v; } ";
+    // Calls that stay: a loop's test, a function whose address is taken, one that calls itself.
+    for (const char *text : {"int f(int k) { while (h(k)) k--; return k; }",
                              "int (*p)(int) = h; int f(int k) { return h(k); }"}) {
-        const std::string kept = listing(std::string("int n; static int h(int v) { int i; for (i = 0; i < v; i++) n += i;"
-                                                     " return n - v; } ") + text,
-                                         {"-O"});
+        const std::string kept = listing(counting + text, {"-O"});
         EXPECT_NE(kept.find("CALL    #_h"), std::string::npos) << text << "\n" << kept;
     }
     const std::string recursive = listing("static int r(int v) { int i, s = 0; for (i = 0; i < v; i++) s += i;"

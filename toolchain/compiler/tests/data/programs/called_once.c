@@ -1,8 +1,9 @@
 /* Static functions called from one place only: chains of them, calls deep inside expressions
    and arguments, calls after a comma's effects, callees defined after their callers, several
    returns (from loops and switches), parameters the body changes or takes the address of, narrow
-   and wide results, a void function left early, static locals, and calls that must stay calls
-   (the second operand of && and ?:, a loop's test, a function whose address is taken), labels
+   and wide results, a void function left early, static locals, calls the statement makes only
+   sometimes (the second operand of && and ||, a branch of ?:, made or not), calls that must stay
+   calls (a loop's test, a function whose address is taken), labels
    and jumps in the body, a call in a for loop's start, in a case and as a comma's left side;
    numbers and addresses as arguments: of narrower parameters, of a parameter the body changes,
    a null pointer the body tests, a table read through its parameter. */
@@ -95,6 +96,23 @@ static int arm(int v)
 {
     note(10);
     return v + 4;
+}
+
+static int or_right(int v)
+{
+    note(14);
+    return v * 2;
+}
+
+static int and_taken(int v)
+{
+    note(15);
+    return v + 100;
+}
+
+static void either(int v)
+{
+    note((u8)(16 + v));
 }
 
 static int loop_test(int v)
@@ -284,6 +302,11 @@ void run_cases(void)
     putdec(narrowed(250, -100, 0xfff0));
     putchar(' ');
     putdec(count_down(6) + null_or_cell((i16 *)0));
+    putchar('\n');
+    i = n > 1000 || or_right(n);
+    n = i + (n > 0 && and_taken(n)) * 10;
+    n > 3 ? either(1) : (void)0;
+    putdec(n);
     putchar('\n');
     for (i = 0; i < traced; i++) {
         putdec(trace[i]);
