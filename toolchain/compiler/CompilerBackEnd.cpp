@@ -98,14 +98,25 @@ UnitFigures unitFigures(const Compilation &comp)
 
 // The callers a trial with functions called once taken in made worse, each with the functions
 // taken into it: its code bigger than its own and theirs apart, or its stack deeper than apart,
-// the functions it still calls counted as they were apart.
+// the functions it still calls counted as they were apart. A function taken into one that is
+// taken in turn ends in the code of the last: that one is measured, and the pairs name the
+// caller each was taken into, as the next trial meets it.
 std::set<std::pair<std::string, std::string>> worseCallers(const UnitFigures &apart, const UnitFigures &trial,
                                                            const std::map<std::string, std::string> &into,
                                                            const std::set<std::string> &conditional)
 {
+    auto holder = [&](std::string caller) {
+        for (size_t steps = 0; steps <= into.size(); ++steps) {
+            const auto outer = into.find(caller);
+            if (outer == into.end())
+                break;
+            caller = outer->second;
+        }
+        return caller;
+    };
     std::map<std::string, std::vector<std::string>> taken;
     for (const auto &[callee, caller] : into)
-        taken[caller].push_back(callee);
+        taken[holder(caller)].push_back(callee);
     auto depthApart = [&](const std::string &name) {
         if (const auto found = apart.find(name); found != apart.end())
             return found->second.depth;
@@ -133,7 +144,7 @@ std::set<std::pair<std::string, std::string>> worseCallers(const UnitFigures &ap
         if (worsened)
             for (const std::string &callee : callees)
                 if (!some || conditional.count(callee))
-                    worse.emplace(callee, caller);
+                    worse.emplace(callee, into.at(callee));
     }
     return worse;
 }
