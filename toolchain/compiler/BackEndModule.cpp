@@ -232,6 +232,14 @@ void dropModule(Compilation &comp)
 
 int deepestStack(const Compilation &comp)
 {
+    int deepest = 0;
+    for (const auto &[function, depth] : stackDepths(comp))
+        deepest = std::max(deepest, depth);
+    return deepest;
+}
+
+std::map<const SymbolEntry *, int> stackDepths(const Compilation &comp)
+{
     const auto &stacks = comp.module.stacks;
     std::map<const SymbolEntry *, int> depths;
     // Depth first over the calls; a function met again on the way (recursion) adds nothing.
@@ -247,8 +255,7 @@ int deepestStack(const Compilation &comp)
             deepest = std::max(deepest, below + 2 + (callee == function ? 0 : depth(callee)));
         return depths[function] = deepest;
     };
-    int deepest = 0;
     for (const auto &[function, stack] : stacks)
-        deepest = std::max(deepest, depth(function));
-    return deepest;
+        depth(function);
+    return depths;
 }

@@ -43,6 +43,7 @@ struct BackEndModule {
     // the bytes below its return address at each direct call it makes.
     struct FunctionStack {
         int own = 0;
+        long bytes = 0;  // its code
         std::vector<std::pair<const SymbolEntry *, int>> calls;
     };
     std::map<const SymbolEntry *, FunctionStack> stacks;
@@ -51,6 +52,8 @@ struct BackEndModule {
 // The deepest stack any function of the module reaches through the calls among them (a call
 // outside the module counts its return address only).
 int deepestStack(const Compilation &comp);
+// Each function's deepest stack from its entry through those calls.
+std::map<const SymbolEntry *, int> stackDepths(const Compilation &comp);
 
 // The module's section of that name, made on first use.
 VobjSection *sectionNamed(Compilation &comp, const char *name);

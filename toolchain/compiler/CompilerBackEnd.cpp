@@ -17,6 +17,11 @@
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 
 CompilerBackEnd::~CompilerBackEnd() = default;
@@ -60,6 +65,94 @@ long moduleCodeBytes(const Compilation &comp)
     return total;
 }
 
+// What a function of an object came to, by name (the trials of a unit have records of their own).
+struct FunctionFigures {
+    long bytes = 0;
+    int own = 0;
+    int depth = 0;  // from its entry, through the unit's calls
+    std::vector<std::pair<std::string, int>> calls;  // callee, bytes below its return address
+};
+using UnitFigures = std::map<std::string, FunctionFigures>;
+
+std::string functionName(const SymbolEntry *function)
+{
+    return function && function->name ? std::string(function->name->text, size_t(function->name->length))
+                                       : std::string();
+}
+
+UnitFigures unitFigures(const Compilation &comp)
+{
+    UnitFigures figures;
+    const std::map<const SymbolEntry *, int> depths = stackDepths(comp);
+    for (const auto &[function, stack] : comp.module.stacks) {
+        FunctionFigures &f = figures[functionName(function)];
+        f.bytes = stack.bytes;
+        f.own = stack.own;
+        if (const auto found = depths.find(function); found != depths.end())
+            f.depth = found->second;
+        for (const auto &[callee, below] : stack.calls)
+            f.calls.emplace_back(functionName(callee), below);
+    }
+    return figures;
+}
+
+// The callers a trial with functions called once taken in made worse, each with the functions
+// taken into it: its code bigger than its own and theirs apart, or its stack deeper than apart,
+// the functions it still calls counted as they were apart. A function taken into one that is
+// taken in turn ends in the code of the last: that one is measured, and the pairs name the
+// caller each was taken into, as the next trial meets it.
+std::set<std::pair<std::string, std::string>> worseCallers(const UnitFigures &apart, const UnitFigures &trial,
+                                                           const std::map<std::string, std::string> &into,
+                                                           const std::set<std::string> &conditional)
+{
+    auto holder = [&](std::string caller) {
+        for (size_t steps = 0; steps <= into.size(); ++steps) {
+            const auto outer = into.find(caller);
+            if (outer == into.end())
+                break;
+            caller = outer->second;
+        }
+        return caller;
+    };
+    std::map<std::string, std::vector<std::string>> taken;
+    for (const auto &[callee, caller] : into)
+        taken[holder(caller)].push_back(callee);
+    auto depthApart = [&](const std::string &name) {
+        if (const auto found = apart.find(name); found != apart.end())
+            return found->second.depth;
+        const auto found = trial.find(name);
+        return found == trial.end() ? 0 : found->second.depth;
+    };
+    std::set<std::pair<std::string, std::string>> worse;
+    for (const auto &[caller, callees] : taken) {
+        const auto now = trial.find(caller);
+        const auto before = apart.find(caller);
+        bool worsened = now == trial.end() || before == apart.end();
+        if (!worsened) {
+            long bytes = before->second.bytes;
+            for (const std::string &callee : callees)
+                if (const auto found = apart.find(callee); found != apart.end())
+                    bytes += found->second.bytes;
+            int depth = now->second.own;
+            for (const auto &[callee, below] : now->second.calls)
+                depth = std::max(depth, below + 2 + (callee == caller ? 0 : depthApart(callee)));
+            worsened = now->second.bytes > bytes || depth > before->second.depth;
+        }
+        // Those taken in where only some evaluations call them go first.
+        const bool some = std::any_of(callees.begin(), callees.end(),
+                                      [&](const std::string &callee) { return conditional.count(callee) > 0; });
+        if (worsened)
+            for (const std::string &callee : callees)
+                if (!some || conditional.count(callee))
+                    worse.emplace(callee, into.at(callee));
+    }
+    return worse;
+}
+
+// Trials of a unit with functions called once taken in, the later ones leaving out of their
+// callers those that made them worse before.
+constexpr int calledOnceTrials = 3;
+
 } // namespace
 
 bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string &outputFile)
@@ -69,16 +162,20 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
         return compileUnit(preprocessor, outputFile, [](long, int) { return true; }, nullptr);
     // Functions called once are taken into their callers where neither the code nor the stack
     // comes out bigger for it: the unit is compiled without that first, as it always was, then
-    // with it once more without a word (its messages are the same), and the better object stays.
+    // with it without a word (its messages are the same), up to a few times, and the better
+    // object stays.
     settings.inlineCalledOnce = false;
+    settings.calledOnceApart.clear();
     long separate = 0;
     int separateStack = 0;
+    UnitFigures separateFigures;
     bool candidates = false;
     const bool written = compileUnit(
         preprocessor, outputFile,
         [&](long bytes, int stack) {
             separate = bytes;
             separateStack = stack;
+            separateFigures = unitFigures(m_compilation);
             return true;
         },
         &candidates);
@@ -98,13 +195,43 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             diagnostics.setCounts(errors, warnings);
         }
     } unmute{diagnostics, errors, warnings};
-    // The second object replaces the first only when it compiled cleanly, is no bigger and
-    // needs no more stack.
-    compileUnit(preprocessor, outputFile,
-                [&](long bytes, int stack) {
-                    return diagnostics.errorCount() == errors && bytes <= separate && stack <= separateStack;
-                },
-                nullptr);
+    // A trial's object replaces the first only when it compiled cleanly, is no bigger and needs
+    // no more stack. A trial that fails leaves its worse callers without the functions taken
+    // into them for the next, as long as that changes anything.
+    struct Apart {
+        std::set<std::pair<std::string, std::string>> &pairs;
+        ~Apart() { pairs.clear(); }
+    } apart{settings.calledOnceApart};
+    int bestStack = separateStack;
+    long bestBytes = separate + 1;
+    for (int trial = 0; trial < calledOnceTrials; ++trial) {
+        bool clean = false;
+        std::set<std::pair<std::string, std::string>> worse;
+        compileUnit(preprocessor, outputFile,
+                    [&](long bytes, int stack) {
+                        clean = diagnostics.errorCount() == errors;
+                        if (!clean)
+                            return false;
+                        worse = worseCallers(separateFigures, unitFigures(m_compilation),
+                                             m_compilation.frontEnd.calledOnceInto,
+                                             m_compilation.frontEnd.calledOnceConditionally);
+                        // Of the trials within both bounds the one with the least stack stays,
+                        // of those the smallest.
+                        if (bytes > separate || stack > separateStack || stack > bestStack ||
+                            (stack == bestStack && bytes >= bestBytes))
+                            return false;
+                        bestStack = stack;
+                        bestBytes = bytes;
+                        return true;
+                    },
+                    nullptr);
+        if (!clean)
+            break;
+        const size_t before = apart.pairs.size();
+        apart.pairs.insert(worse.begin(), worse.end());
+        if (apart.pairs.size() == before)
+            break;
+    }
     return true;
 }
 

@@ -2,7 +2,9 @@
 // the usage text and banner, and the run itself.
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 
 class Compilation;
 class CompilerBackEnd;
@@ -19,6 +21,9 @@ struct CompilerSettings {
     int optimisationLevel = 0;
     // With the optimiser: functions called once are generated inside their callers.
     bool inlineCalledOnce = true;
+    // Functions called once that stay out of one caller (callee, caller): a trial of the unit
+    // found that caller bigger or deeper with them in it.
+    std::set<std::pair<std::string, std::string>> calledOnceApart;
     bool showVersion = false;
     std::string sectionNames[6] = {"ISR", "CODE", "IDATA0", "UDATA0", "CONST", "INTVEC"};
     std::string inputFile;

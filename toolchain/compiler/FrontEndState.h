@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <new>
+#include <set>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -56,6 +58,11 @@ struct FrontEndState {
     // for a block's declaration of a function that stands for the file's.
     std::map<const SymbolEntry *, int> functionUses, functionCalls;
     std::map<const void *, int> functionNameUses;
+    // The functions called once generated inside another, by name: each with the function
+    // whose code holds it.
+    std::map<std::string, std::string> calledOnceInto;
+    // Of those, the ones whose call only some evaluations make (after && or ||, in ?:).
+    std::set<std::string> calledOnceConditionally;
 };
 
 // Zero-filled storage from the translation unit's arena; the records are plain aggregates.

@@ -805,6 +805,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         }
         BackEndModule::FunctionStack &stack = b.stacks[function];
         stack.own = -f.saveDepth + c.localsSize;
+        stack.bytes = codeBytes(comp);
         stack.calls = c.callDepths;
         emitVectors(comp, d);
         finishFragments(comp, codeSection);

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -356,8 +357,10 @@ namespace {
 // with its returns as stores to a result local and jumps to the block's end, and the statement
 // reads the result where it made the call. The call may sit anywhere its statement evaluates it
 // once and unconditionally: a comma's left side with effects is evaluated first, before the
-// arguments; a call in the second operand of && or || or in a branch of ?: stays a call, as
-// does one in a loop's test. The body's statements, symbols and trees move into the caller
+// arguments. A call in the second operand of && or || or in a branch of ?: has the operator
+// go in front as statements that make the call where it would; one in a loop's test stays a
+// call. A parameter that is passed a number or an address and only read is that constant in
+// the body. The body's statements, symbols and trees move into the caller
 // (the function has no other use), so its warnings stay as they were, at its own lines.
 class CalledOnce {
 public:
@@ -397,6 +400,10 @@ private:
         std::vector<ExprTree *> arguments;  // first to last
         std::vector<ExprTree *> hoisted;    // commas whose left side goes in front, outer first
         bool leftOfComma = false;           // the call is the left side of the comma it is in
+        // Where the call is in the second operand of && or || or in a branch of ?:, the
+        // operator itself (`node`), which goes in front of the statement as statements.
+        bool conditional = false;
+        FunctionDefinition *conditionalCallee = nullptr;
     };
 
     template <class T, class... A> T *make(A &&...args)
@@ -457,6 +464,8 @@ private:
         if (found == m_candidates.end() || m_taken.count(found->first) || found->second == m_root ||
             found->second->codeSection != m_root->codeSection)
             return nullptr;
+        if (m_comp.settings.calledOnceApart.count({nameOf(found->first), nameOf(m_root->function)}))
+            return nullptr;
         arguments.clear();
         for (ExprTree *a = chain; a; a = a->kids[1]) {
             if (generic(a->op) != ARG || a->value.i != 0 || !a->kids[0])
@@ -466,6 +475,11 @@ private:
         if (arguments.size() != found->second->bodyParameters.size())
             return nullptr;
         return found->second;
+    }
+
+    static std::string nameOf(const SymbolEntry *function)
+    {
+        return function->name ? std::string(function->name->text, size_t(function->name->length)) : std::string();
     }
 
     static bool isCallNode(const ExprTree *t)
@@ -493,8 +507,27 @@ private:
         switch (g) {
         case AND:
         case OR:
-        case COND:
-            return find(t->kids[0], site, seen, t, depth + 1);
+        case COND: {
+            if (find(t->kids[0], site, seen, t, depth + 1))
+                return true;
+            if (!t->kids[1] || (g == COND && (t->symbol || generic(t->kids[1]->op) != RIGHT)))
+                return false;
+            // A call the operator may not evaluate: the operator's evaluation becomes
+            // statements that make the call only where the operator would.
+            Site inner;
+            for (ExprTree *operand : g == COND ? std::vector<ExprTree *>{t->kids[1]->kids[0], t->kids[1]->kids[1]}
+                                               : std::vector<ExprTree *>{t->kids[1]})
+                if (find(operand, inner, seen, t, depth + 1) && convertsPlainly(inner)) {
+                    site.node = t;
+                    site.callee = inner.callee;
+                    site.conditionalCallee = inner.callee;
+                    site.arguments.clear();
+                    site.conditional = true;
+                    site.leftOfComma = parent && generic(parent->op) == RIGHT && parent->kids[0] == t;
+                    return true;
+                }
+            return false;
+        }
         case RIGHT: {
             if (find(t->kids[0], site, seen, t, depth + 1))
                 return true;
@@ -607,6 +640,73 @@ private:
         return newTree(makeOp(m_comp, ASGN, type), type, address, value);
     }
 
+    // The parameter's uses in the body: its reads, and whether it is used otherwise (stored
+    // to, incremented, its address taken).
+    class ParameterReads : public Visitor {
+    public:
+        explicit ParameterReads(const SymbolEntry *parameter) : m_parameter(parameter) {}
+        std::vector<ExprTree *> reads;
+        bool otherUse = false;
+
+        void visit(ExprTree *t) override
+        {
+            if (!t || !m_seen.insert(t).second)
+                return;
+            if (generic(t->op) == INDIR && t->kids[0] && generic(t->kids[0]->op) == ADDRF &&
+                t->kids[0]->symbol == m_parameter) {
+                reads.push_back(t);
+                return;
+            }
+            if ((generic(t->op) == ADDRF || generic(t->op) == ADDRL) && t->symbol == m_parameter)
+                otherUse = true;
+            visit(t->kids[0]);
+            visit(t->kids[1]);
+        }
+
+    private:
+        const SymbolEntry *m_parameter;
+        std::set<const ExprTree *> m_seen;
+    };
+
+    // A parameter the body only reads, given a number or an address the unit knows, is that
+    // constant wherever it is read: no local, no store, and the code works on the constant.
+    bool substituteConstant(FunctionDefinition &callee, SymbolEntry *parameter, ExprTree *argument)
+    {
+        if (m_comp.settings.debugLevel >= 2 || parameter->addressed || hasQualifier(parameter->type, KindVolatile))
+            return false;
+        CType *type = unqualified(parameter->type);
+        if (!inlineScalar(type))
+            return false;
+        ExprTree *value = argument;
+        if (!sameType(m_comp, unqualified(value->type), type, false))
+            value = castTree(m_comp, value, type);
+        if (!value || value->kids[0] || value->kids[1] ||
+            !(isConstantNode(value) || (generic(value->op) == ADDRG && value->symbol)))
+            return false;
+        ParameterReads uses(parameter);
+        callee.body->visitExpressions(uses);
+        if (uses.otherUse)
+            return false;
+        for (ExprTree *read : uses.reads) {
+            if (read->type != value->type && !sameType(m_comp, read->type, value->type, false))
+                return false;
+        }
+        for (ExprTree *read : uses.reads) {
+            read->op = value->op;
+            read->type = value->type;
+            read->kids[0] = read->kids[1] = nullptr;
+            read->hasCall = false;
+            read->size = value->size;
+            read->height = value->height;
+            read->value = value->value;
+            read->symbol = value->symbol;
+            read->field = nullptr;
+            read->targetNode = nullptr;
+            read->cachedNeed = 0;
+        }
+        return true;
+    }
+
     // The body's returns become stores to the result and jumps to the end; a return that is
     // the last thing the body does goes on to the end without one.
     void rewriteReturns(Stmt *&slot, SymbolEntry *result, int end, bool last)
@@ -639,9 +739,105 @@ private:
         }
     }
 
+    // The arguments and the result of the site's call convert with integer conversions alone.
+    bool convertsPlainly(const Site &site) const
+    {
+        const FunctionDefinition &callee = *site.callee;
+        for (size_t i = 0; i < site.arguments.size(); ++i)
+            if (!plainConversion(site.arguments[i]->type, callee.bodyParameters[i]->type))
+                return false;
+        CType *resultType = unqualified(site.node->type);
+        const CType *declared = unqualifiedConst(unqualifiedConst(callee.function->type)->base);
+        return isVoid(resultType) || plainConversion(declared, resultType);
+    }
+
+    // The commas to go in front may share no computed value with what stays nor with each
+    // other, nor with what else moves (`moved`, filled with those commas' nodes too).
+    bool movesApart(const Site &site, ExprTree *rest, std::set<const ExprTree *> &moved) const
+    {
+        for (ExprTree *comma : site.hoisted) {
+            std::set<const ExprTree *> seenLeft;
+            if (shares(comma->kids[0], moved, seenLeft))
+                return false;
+            innerNodes(comma->kids[0], moved);
+        }
+        std::set<const ExprTree *> seenRest;
+        return !shares(rest, moved, seenRest);
+    }
+
+    // An operator whose second operand or branch makes the call goes in front of its statement
+    // as statements, its value in a local the statement reads: `a && b` as
+    // r = 0; if (a) if (b) r = 1;, `a || b` as r = 1; if (a) ; else if (b) ; else r = 0;,
+    // `a ? b : c` as if (a) r = b; else r = c. The call, now in a statement that evaluates it
+    // unconditionally, is taken in when those statements are looked through.
+    bool spliceOperator(Stmt *&slot, ExprTree *&expression, bool valueUnused, bool condition, const Site &site)
+    {
+        ExprTree *op = site.node;
+        const int g = generic(op->op);
+        CType *resultType = unqualified(op->type);
+        const bool voidResult = isVoid(resultType);
+        if (voidResult && (g != COND || (op != expression && !site.leftOfComma)))
+            return false;
+        SymbolEntry *result = nullptr;
+        if (!voidResult) {
+            result = makeGenerated(m_comp, StorageAuto, resultType, LevelLocal);
+            result->defined = true;
+        }
+        Rebuild rebuild(site, result ? identifierTree(m_comp, result) : nullptr);
+        ExprTree *rest = rebuild(expression);
+        if (rebuild.failed)
+            return false;
+        std::set<const ExprTree *> moved;
+        innerNodes(op, moved);
+        if (!movesApart(site, rest, moved))
+            return false;
+
+        Stmt *original = slot;
+        const SourcePosition &at = original->position;
+        auto *block = make<CompoundStmt>(at);
+        block->closingBrace = at;
+        block->level = m_root->body->level;
+        for (ExprTree *comma : site.hoisted)
+            block->statements.push_back(make<ExprStmt>(at, comma->kids[0]));
+        if (result)
+            block->locals.push_back(result);
+        auto set = [&](long value) -> Stmt * {
+            return make<ExprStmt>(at, store(result, integerConstant(m_comp, m_comp.types.intType, value)));
+        };
+        auto evaluate = [&](ExprTree *value) -> Stmt * {
+            return make<ExprStmt>(at, result ? store(result, value) : value);
+        };
+        auto nothing = [&]() -> Stmt * {
+            auto *empty = make<CompoundStmt>(at);
+            empty->closingBrace = at;
+            empty->level = block->level;
+            return empty;
+        };
+        if (g == AND) {
+            block->statements.push_back(set(0));
+            block->statements.push_back(make<IfStmt>(at, op->kids[0], make<IfStmt>(at, op->kids[1], set(1), nullptr), nullptr));
+        } else if (g == OR) {
+            block->statements.push_back(set(1));
+            block->statements.push_back(
+                make<IfStmt>(at, op->kids[0], nothing(), make<IfStmt>(at, op->kids[1], nothing(), set(0))));
+        } else {
+            block->statements.push_back(
+                make<IfStmt>(at, op->kids[0], evaluate(op->kids[1]->kids[0]), evaluate(op->kids[1]->kids[1])));
+        }
+        m_comp.frontEnd.calledOnceConditionally.insert(nameOf(site.conditionalCallee->function));
+        // An if's condition stays a truth value.
+        expression = condition && rest ? conditionOf(m_comp, rest) : rest;
+        if (!(valueUnused && (!rest || effectFree(rest))))
+            block->statements.push_back(original);
+        slot = block;
+        for (Stmt *&s : block->statements)
+            statement(s);
+        return true;
+    }
+
     // Takes in line the first call of the statement's expression that can be; true when it did
     // (the statement, now inside the new block, has been looked through again there).
-    bool splice(Stmt *&slot, ExprTree *&expression, bool valueUnused)
+    bool splice(Stmt *&slot, ExprTree *&expression, bool valueUnused, bool condition = false)
     {
         if (!expression)
             return false;
@@ -649,16 +845,14 @@ private:
         std::set<const ExprTree *> seen;
         if (!find(expression, site, seen, nullptr, 0))
             return false;
+        if (site.conditional)
+            return spliceOperator(slot, expression, valueUnused, condition, site);
         FunctionDefinition &callee = *site.callee;
         CType *resultType = unqualified(site.node->type);
         const bool voidResult = isVoid(resultType);
         if (voidResult && site.node != expression && !site.leftOfComma)
             return false;
-        for (size_t i = 0; i < site.arguments.size(); ++i)
-            if (!plainConversion(site.arguments[i]->type, callee.bodyParameters[i]->type))
-                return false;
-        const CType *declared = unqualifiedConst(unqualifiedConst(callee.function->type)->base);
-        if (!voidResult && !plainConversion(declared, resultType))
+        if (!convertsPlainly(site))
             return false;
         SymbolEntry *result = nullptr;
         if (!voidResult) {
@@ -674,32 +868,32 @@ private:
         std::set<const ExprTree *> moved;
         for (ExprTree *a : site.arguments)
             innerNodes(a, moved);
-        for (ExprTree *comma : site.hoisted) {
-            std::set<const ExprTree *> seenLeft;
-            if (shares(comma->kids[0], moved, seenLeft))
-                return false;
-            innerNodes(comma->kids[0], moved);
-        }
-        std::set<const ExprTree *> seenRest;
-        if (shares(rest, moved, seenRest))
+        if (!movesApart(site, rest, moved))
             return false;
 
         m_taken.insert(callee.function);
+        m_comp.frontEnd.calledOnceInto[nameOf(callee.function)] = nameOf(m_root->function);
         Stmt *original = slot;
         auto *block = make<CompoundStmt>(original->position);
         block->closingBrace = original->position;
         block->level = callee.body->level;
         for (ExprTree *comma : site.hoisted)
             block->statements.push_back(make<ExprStmt>(original->position, comma->kids[0]));
-        for (SymbolEntry *p : callee.bodyParameters) {
+        std::vector<bool> constant(site.arguments.size(), false);
+        for (size_t i = 0; i < site.arguments.size(); ++i)
+            constant[i] = substituteConstant(callee, callee.bodyParameters[i], site.arguments[i]);
+        for (size_t i = 0; i < callee.bodyParameters.size(); ++i) {
+            SymbolEntry *p = callee.bodyParameters[i];
             p->scope = LevelLocal;
             if (p->storageClass != StorageRegister)
                 p->storageClass = StorageAuto;
-            block->locals.push_back(p);
+            if (!constant[i])
+                block->locals.push_back(p);
         }
         for (size_t i : argumentOrder(site.arguments))
-            block->statements.push_back(
-                make<ExprStmt>(original->position, store(callee.bodyParameters[i], site.arguments[i])));
+            if (!constant[i])
+                block->statements.push_back(
+                    make<ExprStmt>(original->position, store(callee.bodyParameters[i], site.arguments[i])));
         if (result)
             block->locals.push_back(result);
         const int end = newLabel(m_comp, 1);
@@ -728,7 +922,7 @@ private:
         } else if (auto *e = dynamic_cast<ExprStmt *>(s)) {
             splice(slot, e->expression, true);
         } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
-            if (splice(slot, i->condition, false))
+            if (splice(slot, i->condition, false, true))
                 return;
             statement(i->thenPart);
             statement(i->elsePart);

@@ -28,8 +28,8 @@ void noteGeneratedSize(Compilation &comp, const SymbolEntry *function, long byte
 // last argument first), or null when the call stays a call.
 ExprTree *inlineCall(Compilation &comp, ExprTree *function, ExprTree *arguments, int count);
 // With the optimiser, each static function called once in the unit, from a statement that
-// evaluates the call once and unconditionally, and used in no other way, becomes part of its
-// caller (the functions as read, in the order they were defined). The functions taken in so come
+// evaluates the call at most once (not from a loop's test), and used in no other way, becomes
+// part of its caller (the functions as read, in the order they were defined). The functions taken in so come
 // back: they need no code of their own. New statements are kept in `statements`. Where the
 // settings leave such functions alone, nothing changes; `candidates` tells whether the unit has
 // any, either way.

@@ -669,21 +669,62 @@ TEST_F(BackEnd, StaticFunctionsCalledOnceAreGeneratedInTheirCallers)
     EXPECT_NE(first, std::string::npos) << warned.output;
     EXPECT_EQ(warned.output.find("W2051", first + 1), std::string::npos) << warned.output;
     EXPECT_NE(warned.output.find("w.c(4)"), std::string::npos) << warned.output;
-    // Calls that stay: where the statement may not evaluate them (after && or in a branch of
-    // ?:), a loop's test, a function whose address is taken, one that calls itself.
-    for (const char *text : {"int f(int k) { return k > 2 && h(k); }",
-                             "int f(int k) { return k ? h(k) : 1; }",
-                             "int f(int k) { while (h(k)) k--; return k; }",
+    // Where the statement may not evaluate the call (after && or ||, in a branch of ?:), the
+    // operator becomes statements that make it only where the operator would.
+    const std::string operators = listing(
+        "int n; int use(int);"
+        " static int h1(int v) { int i; for (i = 0; i < v; i++) n += use(i); return n - v; }"
+        " static int h2(int v) { int i; for (i = 0; i < v; i++) n += use(i + 1); return n + v; }"
+        " static int h3(int v) { int i; for (i = 0; i < v; i++) n -= use(i); return v; }"
+        " static void h4(int v) { int i; for (i = 0; i < v; i++) n -= use(i * 3); }"
+        " int f(int k) { int a = k > 2 && h1(k); if (k < 0 || h2(k)) a++; a += k ? h3(k) : 1;"
+        " k & 4 ? h4(k) : (void)0; return a; }",
+        {"-O"});
+    EXPECT_EQ(operators.find("CALL    #_h"), std::string::npos) << operators;
+    EXPECT_EQ(operators.find("_h1\n"), std::string::npos) << operators;
+    const std::string counting = "int n; static int h(int v) { int i; for (i = 0; i < v; i++) n += i; return n - v; } ";
+    // Calls that stay: a loop's test, a function whose address is taken, one that calls itself.
+    for (const char *text : {"int f(int k) { while (h(k)) k--; return k; }",
                              "int (*p)(int) = h; int f(int k) { return h(k); }"}) {
-        const std::string kept = listing(std::string("int n; static int h(int v) { int i; for (i = 0; i < v; i++) n += i;"
-                                                     " return n - v; } ") + text,
-                                         {"-O"});
+        const std::string kept = listing(counting + text, {"-O"});
         EXPECT_NE(kept.find("CALL    #_h"), std::string::npos) << text << "\n" << kept;
     }
     const std::string recursive = listing("static int r(int v) { int i, s = 0; for (i = 0; i < v; i++) s += i;"
                                           " return v > 9 ? r(v - 1) + s : s; } int f(int k) { return r(k); }",
                                           {"-O"});
     EXPECT_NE(recursive.find("CALL    #_r"), std::string::npos) << recursive;
+}
+
+TEST_F(BackEnd, NumbersAndAddressesPassedToAFunctionTakenInAreReadAsThemselves)
+{
+    // The table's address and the count need no register of their own: the loop reads the
+    // table at its address and compares with the number.
+    const std::string text = listing("int g[4]; int use(int); static int h(int *p, int n, int k)"
+                                     " { int i, s = 0; for (i = 0; i < n; i++) s += use(p[i] + k); return s; }"
+                                     " int f(int k) { return h(g, 4, k); }",
+                                     {"-O"});
+    EXPECT_EQ(text.find("CALL    #_h"), std::string::npos) << text;
+    EXPECT_NE(text.find("_g(R"), std::string::npos) << text;
+    EXPECT_NE(text.find("CMP.W   #4, R"), std::string::npos) << text;
+    EXPECT_EQ(text.find("PUSH.W  R8"), std::string::npos) << text;
+}
+
+TEST_F(BackEnd, FunctionsCalledOnceStayOutOfTheCallersTheyMakeWorse)
+{
+    // h's values and f's, all live across calls, are more than the saved registers hold: in f
+    // h would cost more code than its call. k in g saves its call. Each caller is judged on
+    // its own: k is taken in, h stays a function.
+    const std::string source = "int use(int);"
+                               " static int h(int a, int b, int c, int d) { int s = 0, i, j = use(a), m = use(b);"
+                               " for (i = 0; i < a; i++) s += use(b + i) * c + d + j * m; return s + j + m; }"
+                               " int f(int x, int y, int z, int w) { int p = use(x), q = use(y), r = use(z), t = use(w);"
+                               " int u = h(x, y, z, w); return u + p * x + q * y + r * z + t * w + use(p + q + r + t); }"
+                               " static int k(int v) { return use(v) + use(v + 1); } int g(int v) { return k(v) * 2; }";
+    const std::string text = listing(source, {"-O"});
+    EXPECT_NE(text.find("CALL    #_h"), std::string::npos) << text;
+    EXPECT_NE(text.find("_h\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CALL    #_k"), std::string::npos) << text;
+    EXPECT_EQ(text.find("_k\n"), std::string::npos) << text;
 }
 
 TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)

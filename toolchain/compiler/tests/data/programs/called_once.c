@@ -1,9 +1,12 @@
 /* Static functions called from one place only: chains of them, calls deep inside expressions
    and arguments, calls after a comma's effects, callees defined after their callers, several
    returns (from loops and switches), parameters the body changes or takes the address of, narrow
-   and wide results, a void function left early, static locals, and calls that must stay calls
-   (the second operand of && and ?:, a loop's test, a function whose address is taken), labels
-   and jumps in the body, a call in a for loop's start, in a case and as a comma's left side. */
+   and wide results, a void function left early, static locals, calls the statement makes only
+   sometimes (the second operand of && and ||, a branch of ?:, made or not), calls that must stay
+   calls (a loop's test, a function whose address is taken), labels
+   and jumps in the body, a call in a for loop's start, in a case and as a comma's left side;
+   numbers and addresses as arguments: of narrower parameters, of a parameter the body changes,
+   a null pointer the body tests, a table read through its parameter. */
 #include "portable.h"
 
 static i16 g16 = 3;
@@ -95,6 +98,23 @@ static int arm(int v)
     return v + 4;
 }
 
+static int or_right(int v)
+{
+    note(14);
+    return v * 2;
+}
+
+static int and_taken(int v)
+{
+    note(15);
+    return v + 100;
+}
+
+static void either(int v)
+{
+    note((u8)(16 + v));
+}
+
 static int loop_test(int v)
 {
     return v < 3;
@@ -178,6 +198,38 @@ static int in_case(int k)
     return k - 40;
 }
 
+static i16 table[5] = {4, -9, 16, 25, -36};
+
+static i32 sum_of(const i16 *t, int n, i32 bias)
+{
+    i32 s = bias;
+    int i;
+    for (i = 0; i < n; i++)
+        s += t[i] * (i + 1);
+    return s;
+}
+
+static int narrowed(u8 u, i8 s, u16 w)
+{
+    int r = u * 3 + s;
+    return r + (int)(w >> 4);
+}
+
+static int count_down(int n)
+{
+    int k = 0;
+    while (n-- > 0)
+        k += n;
+    return k;
+}
+
+static int null_or_cell(i16 *p)
+{
+    if (p)
+        return *p + 1;
+    return -2;
+}
+
 /* Called twice and with the largest frame: the deepest stack is this one's in either build
    (the cases have a function of their own, whose frame is not on its way), so the optimiser's
    choice turns on the code alone. */
@@ -243,6 +295,17 @@ void run_cases(void)
         n = -n;
     }
     n = (marker(), n + 1);
+    putdec(n);
+    putchar('\n');
+    putdec(sum_of(table, 4, 100000L) - 100000L);
+    putchar(' ');
+    putdec(narrowed(250, -100, 0xfff0));
+    putchar(' ');
+    putdec(count_down(6) + null_or_cell((i16 *)0));
+    putchar('\n');
+    i = n > 1000 || or_right(n);
+    n = i + (n > 0 && and_taken(n)) * 10;
+    n > 3 ? either(1) : (void)0;
     putdec(n);
     putchar('\n');
     for (i = 0; i < traced; i++) {
