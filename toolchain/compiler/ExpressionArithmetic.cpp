@@ -96,6 +96,15 @@ bool isSteadyVariableRead(const ExprTree *t)
            !hasQualifier(a->symbol->type, KindVolatile);
 }
 
+// A read of a variable by its name, which reaches it without an address register.
+bool isNamedVariableRead(const ExprTree *t)
+{
+    if (!t || generic(t->op) != INDIR || !t->kids[0] || !t->kids[0]->symbol)
+        return false;
+    const int g = generic(t->kids[0]->op);
+    return g == ADDRG || g == ADDRF || g == ADDRL;
+}
+
 // x << n and x >> (16 - n) of one unsigned 16-bit variable: the count n (1 or 15) of a
 // rotation to the left, else 0.
 int rotationCount(const ExprTree *node)
@@ -229,6 +238,43 @@ void genBitwise(Compilation &comp, ExprTree *node)
                 takeResult(comp, node, wide);
                 return;
             }
+        }
+    }
+    // A wide value worked out in registers, combined with a bitwise pair of variables read by
+    // name (x & (a ^ b)): each word of the pair is formed in one scratch register and combined
+    // at once, instead of the pair taking a register group of its own beside x's.
+    if (typeSize(node) >= 4) {
+        for (int side = 0; side < 2; ++side) {
+            ExprTree *pair = node->kids[side], *other = node->kids[1 - side];
+            const int pg = pair ? generic(pair->op) : 0;
+            if ((pg != BAND && pg != BOR && pg != BXOR) || typeSize(pair) != typeSize(node) ||
+                isDirectOperand(other) || !isCallFree(comp, pair))
+                continue;
+            ExprTree *a = pair->kids[0], *b = pair->kids[1];
+            if (!isNamedVariableRead(a) || !isNamedVariableRead(b) || typeSize(a) != typeSize(node) ||
+                typeSize(b) != typeSize(node))
+                continue;
+            loadToScratch(comp, other);
+            sourceOperand(comp, a, false);
+            sourceOperand(comp, b, false);
+            ExprTree *scratch = newTree(int(CNST) + int(SuffixU), comp.types.unsignedType, nullptr, nullptr);
+            allocateRegisters(comp, scratch, 16, true);
+            const int reg = holdInRegisters(comp, {other, scratch}), t = cg(scratch).reg;
+            Operand x = sourceOperand(comp, a, false), y = sourceOperand(comp, b, false);
+            for (int i = 0; i < typeSize(node) / 2; ++i) {
+                if (i) {
+                    offsetOperand(x, 2);
+                    offsetOperand(y, 2);
+                }
+                emitTwoOperandFromRecords(comp, Msp::MOV, x, registerDestination(t));
+                emitBinaryOpSized(comp, 2, pg, y, registerDestination(t));
+                emitBinaryOpSized(comp, 2, g, registerOperand(t), registerDestination(reg + i));
+            }
+            releaseRegisters(comp, scratch);
+            releaseRegisters(comp, b);
+            releaseRegisters(comp, a);
+            takeResult(comp, node, other);
+            return;
         }
     }
     (void)l;

@@ -91,6 +91,19 @@ void genBitTest(Compilation &comp, int relation, ExprTree *x, ExprTree *m, int l
     releaseRegisters(comp, x);
 }
 
+// Whether node's value lies in registers it alone holds, worked out for this use.
+bool inOwnRegisters(Compilation &comp, ExprTree *node)
+{
+    if (!node->targetNode)
+        return false;
+    const CodeGenNode &n = cg(node);
+    if (n.reg < 4 || n.reg + n.regCount > 16 || ((comp.codeGen.pinnedRegisters >> n.reg) & 1))
+        return false;
+    if (n.operand.form != FormNone && !(isRegisterOperand(n.operand) && operandRegister(n.operand) == n.reg))
+        return false;
+    return comp.codeGen.owners[n.reg] == node;
+}
+
 std::uint32_t jumpFor(int relation, bool isUnsigned)
 {
     switch (relation) {
@@ -201,27 +214,53 @@ void genCompare(Compilation &comp, ExprTree *node, int relation, int label)
         sourceOperand(comp, r, false);
         destOperand(comp, l);
         emitTwoOperandFromRecords(comp, Msp::CMP | (size == 1 ? MSP430ByteBit : 0), cg(r).operand, cg(l).operand);
-    } else if (size == 4 && isConstantNode(r) && (r->value.u & 0xFFFF) == 0) {
+    } else if (isConstantNode(r) && (r->value.u & ((std::uint64_t(1) << (8 * size - 16)) - 1)) == 0) {
+        // The lower words of the constant are zero, and those of the value never below them:
+        // the top words decide.
         sourceOperand(comp, r, false);
         destOperand(comp, l);
         Operand src = cg(r).operand, dst = cg(l).operand;
-        offsetOperand(src, 2);
-        offsetOperand(dst, 2);
+        offsetOperand(src, size - 2);
+        offsetOperand(dst, size - 2);
         emitTwoOperandFromRecords(comp, Msp::CMP, src, dst);
     } else {
         if (isCallFree(comp, r)) {
-            loadToScratch(comp, l);
+            sourceOperand(comp, l, false);
             sourceOperand(comp, r, false);
         } else {
             sourceOperand(comp, r, false);
-            loadToScratch(comp, l);
+            sourceOperand(comp, l, false);
         }
-        const int reg = holdInRegisters(comp, {l});
-        Operand src = sourceOperand(comp, r, false);
-        for (int i = 0; i < size / 2; ++i) {
-            if (i)
-                offsetOperand(src, 2);
-            emitTwoOperandFromRecords(comp, i ? Msp::SUBC : Msp::SUB, src, registerDestination(reg + i));
+        if (inOwnRegisters(comp, l)) {
+            // A value in registers of its own is used up here: the subtraction goes in place.
+            const int reg = holdInRegisters(comp, {l});
+            Operand src = sourceOperand(comp, r, false);
+            for (int i = 0; i < size / 2; ++i) {
+                if (i)
+                    offsetOperand(src, 2);
+                emitTwoOperandFromRecords(comp, i ? Msp::SUBC : Msp::SUB, src, registerDestination(reg + i));
+            }
+        } else {
+            // A value that stays where it is (a register variable, memory, a constant) is not
+            // copied: its words pass one by one through one scratch register, as MOV leaves
+            // the borrow alone; the first word is compared where it lies.
+            ExprTree *scratch = newTree(int(CNST) + int(SuffixU), comp.types.unsignedType, nullptr, nullptr);
+            allocateRegisters(comp, scratch, 16, true);
+            const int t = cg(scratch).reg;
+            Operand src = sourceOperand(comp, r, false), value = sourceOperand(comp, l, false);
+            for (int i = 0; i < size / 2; ++i) {
+                if (i) {
+                    offsetOperand(src, 2);
+                    offsetOperand(value, 2);
+                }
+                if (i == 0 && (value.mode & 0x30) != 0x30) {
+                    emitTwoOperandFromRecords(comp, Msp::CMP, src, value);
+                    continue;
+                }
+                emitTwoOperandFromRecords(comp, Msp::MOV, value, registerDestination(t));
+                emitTwoOperandFromRecords(comp, i ? Msp::SUBC : Msp::SUB, src, registerDestination(t));
+            }
+            releaseRegisters(comp, scratch);
         }
     }
     emitJump(comp, jumpFor(relation, isUnsigned), label);

@@ -2346,6 +2346,18 @@ bool neededTogether(const FunctionState &f, SymbolEntry *a, SymbolEntry *b)
     return false;
 }
 
+// Whether the values of two locals of nested blocks are never needed at once: their spans
+// do not meet, or where they do, never both at one statement.
+bool valuesApart(const FunctionState &f, SymbolEntry *a, SymbolEntry *b)
+{
+    const auto first = f.lifetimes.find(a);
+    const auto second = f.lifetimes.find(b);
+    if (first == f.lifetimes.end() || second == f.lifetimes.end())
+        return false;
+    return first->second.second < second->second.first || second->second.second < first->second.first ||
+           !neededTogether(f, a, b);
+}
+
 // Two locals may share room when their blocks never run at once (blocks side by side) or
 // when their values are never needed at once. Each local goes to the lowest place free of
 // the rooms of the locals it may not share with, the largest first.
@@ -2445,7 +2457,7 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
             ++m;
     if (pass == 0 && !f.leaf)
         m -= 4;
-    if (c.regAllocLevel < 1 || (m <= 0 && comp.settings.optimisationLevel <= 0))
+    if (c.regAllocLevel < 1 || (m <= 0 && comp.settings.optimisationLevel <= 0 && f.lifetimes.empty()))
         return;
 
     std::vector<SymbolEntry *> candidates;
@@ -2464,11 +2476,14 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
     auto pinned = [&](int r) { return (c.pinnedRegisters & (1u << r)) != 0; };
     while (top >= 4 && pinned(top))
         --top;
-    // With the optimiser, locals of blocks side by side (two statements' blocks, or the bodies
-    // of two functions taken into one caller) never hold values at once: they may share a
-    // register as they share frame room. Only variables of such blocks may be in the registers.
+    // Locals of blocks side by side (two statements' blocks, or the bodies of two functions
+    // taken into one caller) never hold values at once, nor do locals of nested blocks whose
+    // values are needed at different times: they may share a register as they share frame
+    // room. Only locals share; parameters and globals keep registers of their own. Without
+    // the lifetimes (full debug information without the optimiser, which keeps every local
+    // apart for the debugger) nothing shares.
     std::vector<SymbolEntry *> held;
-    if (comp.settings.optimisationLevel > 0) {
+    if (comp.settings.optimisationLevel > 0 || !f.lifetimes.empty()) {
         for (SymbolEntry *s : f.candidates)
             if (s->reg != 0)
                 held.push_back(s);
@@ -2477,7 +2492,7 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
                 held.push_back(global);
     }
     // The first registers from the top that already hold variables, each of them only ones
-    // of blocks apart from the local's; 0 when there are none.
+    // whose values are never needed with the local's; 0 when there are none.
     auto shared = [&](SymbolEntry *s, int k) {
         const auto block = f.blockOf.find(s);
         if (held.empty() || block == f.blockOf.end() || isGlobalSymbol(s))
@@ -2493,7 +2508,8 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
                 occupied = true;
                 const auto otherBlock = f.blockOf.find(other);
                 if (isGlobalSymbol(other) || otherBlock == f.blockOf.end() ||
-                    nests(f, block->second, otherBlock->second) || nests(f, otherBlock->second, block->second))
+                    ((nests(f, block->second, otherBlock->second) || nests(f, otherBlock->second, block->second)) &&
+                     !valuesApart(f, s, other)))
                     return false;
             }
             return occupied;
@@ -2543,7 +2559,7 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
         pinRegisters(comp, first, k);
         m -= k;
         top = first - 1;
-        if (comp.settings.optimisationLevel > 0)
+        if (comp.settings.optimisationLevel > 0 || !f.lifetimes.empty())
             held.push_back(s);
     }
 }

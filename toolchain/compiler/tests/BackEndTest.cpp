@@ -492,13 +492,45 @@ TEST_F(BackEnd, LocalsNeededAtDifferentTimesShareRoom)
 TEST_F(BackEnd, ScalarsStoredAnewShareRoomWhereTheirMentionsInterleave)
 {
     // Each 64-bit value is done with before the next is stored, though a comes back after b,
-    // c and d: one room of 8 bytes serves the three the registers leave over.
+    // c and d. Kept out of the registers, the four take one room of 8 bytes beside k's; in
+    // registers they take one group, whose values then never live across a call: no room and
+    // no saved register at all.
     const std::string reused = "long long g(long long); long long f(long long k) { long long a, b, c, d;"
                                " a = g(k); k = g(a); b = g(k); k = g(b); c = g(k); k = g(c); d = g(k); k = g(d);"
                                " a = g(k); k = g(a); b = g(k); k = g(b); c = g(k); k = g(c); return k; }";
+    for (const QStringList &options : {QStringList{"-Or-"}, QStringList{"-O", "-Or-"}}) {
+        const std::string shared = listing(reused, options);
+        EXPECT_NE(shared.find("SUB.W   #0x10, SP"), std::string::npos) << shared;
+    }
     for (const QStringList &options : {QStringList{}, QStringList{"-O"}}) {
         const std::string shared = listing(reused, options);
-        EXPECT_NE(shared.find("SUB.W   #8, SP"), std::string::npos) << shared;
+        EXPECT_EQ(shared.find("SP"), std::string::npos) << shared;
+        EXPECT_EQ(shared.find("PUSH"), std::string::npos) << shared;
+    }
+}
+
+TEST_F(BackEnd, LocalsOfNestedBlocksNeededInTurnShareRegisters)
+{
+    // Five values live across calls, then five of an inner block, then three of a block inside
+    // that: five saved registers hold them all, with nothing left for the frame.
+    const std::string inTurn = "int g(int); int f(int k) { int a = g(k), b = g(a), c = g(b), d = g(c), e = g(d);"
+                               " k = g(a ^ b ^ c ^ d ^ e) + e;"
+                               " { int p = g(k), q = g(p), r = g(q), s = g(r), t = g(s); k = g(p ^ q ^ r ^ s ^ t) + t;"
+                               " { int u = g(k), v = g(u), w = g(v); k = g(u - v + w) + u; } } return k; }";
+    // Two outer values read after the inner block keep registers of their own: seven saved.
+    const std::string outerAfter = "int g(int); int f(int k) { int a = g(k), b = g(a), c = g(b), d = g(c), e = g(d);"
+                                   " k = g(b ^ c ^ d) + e;"
+                                   " { int p = g(k), q = g(p), r = g(q), s = g(r), t = g(s); k = g(p ^ q ^ r ^ s ^ t) + t; }"
+                                   " return k + a * 3 + e; }";
+    for (const QStringList &options : {QStringList{}, QStringList{"-O"}}) {
+        for (const auto &[source, saved] : {std::pair{inTurn, 5}, std::pair{outerAfter, 7}}) {
+            const std::string text = listing(source, options);
+            int pushes = 0;
+            for (size_t at = text.find("PUSH.W  R"); at != std::string::npos; at = text.find("PUSH.W  R", at + 1))
+                ++pushes;
+            EXPECT_EQ(pushes, saved) << options.join(" ").toStdString() << "\n" << text;
+            EXPECT_EQ(text.find("SUB.W   #"), std::string::npos) << text;
+        }
     }
 }
 

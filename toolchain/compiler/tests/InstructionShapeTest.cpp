@@ -75,6 +75,20 @@ const ShapeCase kShapes[] = {
      {"CMP.W #6, &_x"}, {}, {}},
     {"WideCompareWithLowWordZeroUsesHighWords", "long x; int g(void); int f(void) { if (x < 0x30000) return g(); return 0; }",
      {"CMP.W #3, &_x + 2"}, {"SUBC.W"}, {}},
+    // Ordered comparisons of wide values that stay where they are: the first words compared in
+    // place, the others through one register; the sign alone is the top word's.
+    {"WideComparisonPassesWordsThroughOneRegister", "long long x, y; int g(void); int f(void) { if (x < y) return g(); return 0; }",
+     {"CMP.W &_y, &_x", "MOV.W &_x + 2, R15", "SUBC.W &_y + 2, R15", "MOV.W &_x + 4, R15", "SUBC.W &_y + 4, R15"}, {}, {}},
+    {"SignOfAWideValueIsItsTopWord", "long long x; int g(void); int f(void) { if (x < 0) return g(); return 0; }",
+     {"CMP.W #0, &_x + 6", "JGE @0"}, {"SUBC.W"}, {}},
+    {"WideParametersAreComparedWithoutSaves", "int f(long long a, long long b) { return a < b ? 1 : 2; }",
+     {"CMP.W 2(SP), R12"}, {"PUSH.W", "POP.W"}, {}},
+    // A wide value in registers and a bitwise pair of variables: each word of the pair passes
+    // through one register, which is all the function saves.
+    {"WideBitwisePairPassesThroughOneRegister", "long long a, b, c; long long f(long long x) { return (x - c) & (a ^ b); }",
+     {"PUSH.W R7", "SUB.W &_c, R12"}, {"PUSH.W R8"}, {}},
+    {"WideBitwisePairWordsAreFormedInTurn", "long long a, b, c; long long f(long long x) { return (x - c) & (a ^ b); }",
+     {"MOV.W &_a, R7", "XOR.W &_b, R7", "AND.W R7, R12", "MOV.W &_a + 2, R7"}, {}, {}},
     {"ComplementedMaskIsBic", "long a, b; long f(void) { return a & ~b; }", {"BIC.W &_b, R14", "BIC.W &_b + 2, R15"},
      {"XOR.W #-1"}, {}},
     {"AddingADoubledGlobalAddsTwice", "int a, b; int f(void) { return a + (b << 1); }",
