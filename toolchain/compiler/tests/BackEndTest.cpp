@@ -363,6 +363,26 @@ TEST_F(BackEnd, CalleeSavedRegistersArePushedAndPopped)
     EXPECT_NE(text.find("POP.W   R11"), std::string::npos) << text;
 }
 
+TEST_F(BackEnd, StackArgumentsFreeOfEffectsGoInAfterTheRegisterArgumentsCalls)
+{
+    // The global on the stack waits for g to return: g runs without its eight bytes below it.
+    const std::string later = listing("long long h(long long, long long); long long g(long long); long long G;"
+                                      " long long f(long long a) { return h(g(a), G); }");
+    const size_t inner = later.find("CALL    #_g");
+    ASSERT_NE(inner, std::string::npos) << later;
+    EXPECT_EQ(later.find("PUSH.W"), later.find("PUSH.W  &_G + 6", inner)) << later;
+    // A volatile read, a call or a store keeps its place before the register arguments' calls.
+    for (const char *argument : {"V", "g(b)", "G = b"}) {
+        const std::string first = listing(std::string("long long h(long long, long long); long long g(long long);"
+                                                      " long long G; volatile long long V;"
+                                                      " long long f(long long a, long long b) { return h(g(a), ") +
+                                          argument + "); }");
+        const size_t push = first.find("PUSH.W");
+        ASSERT_NE(push, std::string::npos) << first;
+        EXPECT_LT(push, first.rfind("CALL    #_g")) << argument << "\n" << first;
+    }
+}
+
 TEST_F(BackEnd, FramesHoldOnlyTheLocalsThatCanLiveAtOnce)
 {
     // Two arrays of 20 bytes in blocks side by side: one room of 20 bytes serves both.
