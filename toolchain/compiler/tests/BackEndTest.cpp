@@ -381,6 +381,13 @@ TEST_F(BackEnd, StackArgumentsFreeOfEffectsGoInAfterTheRegisterArgumentsCalls)
         ASSERT_NE(push, std::string::npos) << first;
         EXPECT_LT(push, first.rfind("CALL    #_g")) << argument << "\n" << first;
     }
+    // With full debug information the locals stay in the frame and the registers run short
+    // while the 64-bit stack argument is computed: the first register argument makes room.
+    const std::string pressed = listing("int h(int, int); int i(void); int a(long *, long *, long long); long *b(void);"
+                                        " long x, y; void c(int n) { long *d = &x; long *e = &y; long f;"
+                                        " while (n--) f = h(i(), a(b(), e, *d)); }",
+                                        {"-g"});
+    EXPECT_NE(pressed.find("CALL    #_a"), std::string::npos) << pressed;
 }
 
 TEST_F(BackEnd, FramesHoldOnlyTheLocalsThatCanLiveAtOnce)
