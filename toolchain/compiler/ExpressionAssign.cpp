@@ -595,9 +595,8 @@ ExprTree *armTemporaryAddress(ExprTree *arm)
     return nullptr;
 }
 
-// A rough count of the registers evaluating tree takes at its peak, counting each value as the
-// group its size needs: operands evaluated one after the other share, both sides of an equal
-// need add up.
+} // namespace
+
 int peakRegisters(ExprTree *tree)
 {
     if (!tree)
@@ -613,6 +612,8 @@ int peakRegisters(ExprTree *tree)
         return std::max(left == right ? left + own : std::max(left, right), own);
     return std::max({left, right, own});
 }
+
+namespace {
 
 // The registers a conditional's condition and arms may want free when they begin: all of them
 // when there is a call among them (the values waiting for it cannot move out of the way

@@ -38,6 +38,31 @@ bool containsCallOrConditional(Compilation &comp, const ExprTree *t)
     return containsCallOrConditional(comp, t->kids[0]) || containsCallOrConditional(comp, t->kids[1]);
 }
 
+// An argument whose evaluation calls nothing and changes nothing (no store, no volatile
+// access): like the register arguments free of calls, it may be evaluated after the arguments
+// that call. It reads only what is at hand after a call as before it (constants, globals,
+// locals in the frame, register variables), so that no value has to wait through the call
+// for it: a parameter still in its argument register or a value computed earlier would.
+bool pushableAfterCalls(Compilation &comp, const ExprTree *t, int depth = 0)
+{
+    if (!t)
+        return true;
+    if (depth > 100)
+        return false;
+    if (t->targetNode) {
+        const CodeGenNode &n = cg(const_cast<ExprTree *>(t));
+        if (n.reg || n.operand.form)
+            return false;
+    }
+    const int g = generic(t->op);
+    if (g == CALL || g == ARG || g == ASGN || g == COND || g == AND || g == OR || t->hasCall ||
+        isVolatileAccess(t))
+        return false;
+    if (g == ADDRF)
+        return t->symbol && t->symbol->reg != 0;
+    return pushableAfterCalls(comp, t->kids[0], depth + 1) && pushableAfterCalls(comp, t->kids[1], depth + 1);
+}
+
 const ExprTree *calleeAddress(const ExprTree *callee)
 {
     while (callee && generic(callee->op) == RIGHT)
@@ -135,18 +160,47 @@ bool genArguments(Compilation &comp, ExprTree *structResultArg, ExprTree *argume
             }
         }
     }
+    // The register arguments with calls or conditionals, and whether any of them calls.
+    std::vector<size_t> complex;
+    bool registerArgumentCalls = false;
+    for (size_t i = 0; i < args.size(); ++i)
+        if (first[i] && containsCallOrConditional(comp, args[i]->kids[0])) {
+            complex.push_back(i);
+            registerArgumentCalls = registerArgumentCalls || !isCallFree(comp, args[i]->kids[0]);
+        }
+    // The stack arguments go in last to first. When register arguments call, the first stack
+    // arguments (from the lowest address up) that call nothing and change nothing go in after
+    // those calls have returned, so the calls run on a shallower stack. Each is evaluated then
+    // beside what the register arguments hold: one that would not find the registers it needs
+    // free would send a value to the spill area, which deepens the whole frame instead.
+    size_t pushedLater = 0;
+    if (registerArgumentCalls) {
+        const CodeGenContext &c = comp.codeGen;
+        // Free registers the function changes already, so that none has to be saved for it.
+        int room = 0;
+        for (int r = 4; r < 16; ++r)
+            if (!c.owners[r] && (r >= 12 || ((c.usedRegisters >> r) & 1)))
+                ++room;
+        for (size_t j : complex)
+            room -= groupSize(typeSize(args[j]->kids[0]));
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (first[i])
+                continue;
+            ExprTree *e = args[i]->kids[0];
+            const int need = typeSize(e) >= 2 && isDirectOperand(e) ? 0 : peakRegisters(e);
+            if (!pushableAfterCalls(comp, e) || need > room)
+                break;
+            pushedLater = i + 1;
+        }
+    }
     bool pushed = false;
-    for (size_t i = args.size(); i-- > 0;) {
+    for (size_t i = args.size(); i-- > pushedLater;) {
         if (first[i])
             continue;
         pushValue(comp, args[i]->kids[0]);
         pushed = true;
     }
     // Arguments with calls or conditionals first, last to first, parked below R12.
-    std::vector<size_t> complex;
-    for (size_t i = 0; i < args.size(); ++i)
-        if (first[i] && containsCallOrConditional(comp, args[i]->kids[0]))
-            complex.push_back(i);
     for (size_t j = complex.size(); j-- > 0;) {
         ExprTree *e = args[complex[j]]->kids[0];
         genExpr(comp, e, true, 0, 0);
@@ -161,6 +215,23 @@ bool genArguments(Compilation &comp, ExprTree *structResultArg, ExprTree *argume
                 loadToRegister(comp, e, false);
                 spillToFrame(comp, e);
             }
+        }
+    }
+    // The later stack arguments go in now, beside what the register arguments computed. Where
+    // registers run short all the same, the first of those may go to the spill area for them:
+    // it comes back into its registers afterwards.
+    for (size_t i = pushedLater; i-- > 0;) {
+        if (first[i])
+            continue;
+        pushValue(comp, args[i]->kids[0]);
+        pushed = true;
+    }
+    if (pushedLater && !complex.empty()) {
+        ExprTree *e = args[complex[0]]->kids[0];
+        const int r = first[complex[0]];
+        if (cg(e).reg != r) {
+            moveToRegisterGroup(comp, e, r);
+            assignRegisters(comp, e, r, groupSize(typeSize(e)), true);
         }
     }
     const bool outerPlacing = comp.codeGen.placingArguments;

@@ -44,6 +44,10 @@ void genAndJump(Compilation &comp, ExprTree *node, int trueLabel, int falseLabel
 void genOrJump(Compilation &comp, ExprTree *node, int trueLabel, int falseLabel);
 void genBitFieldRead(Compilation &comp, ExprTree *node);
 void genBitFieldAssign(Compilation &comp, ExprTree *asgn, bool keepValue);
+// A rough count of the registers evaluating tree takes at its peak, counting each value as the
+// group its size needs: operands evaluated one after the other share, both sides of an equal
+// need add up.
+int peakRegisters(ExprTree *tree);
 // Checks a generated tree holds no registers any more ("THIS TREE NOT FREED").
 void checkTreeFreed(Compilation &comp, ExprTree *tree);
 

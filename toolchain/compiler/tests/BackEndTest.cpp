@@ -363,6 +363,33 @@ TEST_F(BackEnd, CalleeSavedRegistersArePushedAndPopped)
     EXPECT_NE(text.find("POP.W   R11"), std::string::npos) << text;
 }
 
+TEST_F(BackEnd, StackArgumentsFreeOfEffectsGoInAfterTheRegisterArgumentsCalls)
+{
+    // The global on the stack waits for g to return: g runs without its eight bytes below it.
+    const std::string later = listing("long long h(long long, long long); long long g(long long); long long G;"
+                                      " long long f(long long a) { return h(g(a), G); }");
+    const size_t inner = later.find("CALL    #_g");
+    ASSERT_NE(inner, std::string::npos) << later;
+    EXPECT_EQ(later.find("PUSH.W"), later.find("PUSH.W  &_G + 6", inner)) << later;
+    // A volatile read, a call or a store keeps its place before the register arguments' calls.
+    for (const char *argument : {"V", "g(b)", "G = b"}) {
+        const std::string first = listing(std::string("long long h(long long, long long); long long g(long long);"
+                                                      " long long G; volatile long long V;"
+                                                      " long long f(long long a, long long b) { return h(g(a), ") +
+                                          argument + "); }");
+        const size_t push = first.find("PUSH.W");
+        ASSERT_NE(push, std::string::npos) << first;
+        EXPECT_LT(push, first.rfind("CALL    #_g")) << argument << "\n" << first;
+    }
+    // With full debug information the locals stay in the frame and the registers run short
+    // while the 64-bit stack argument is computed: the first register argument makes room.
+    const std::string pressed = listing("int h(int, int); int i(void); int a(long *, long *, long long); long *b(void);"
+                                        " long x, y; void c(int n) { long *d = &x; long *e = &y; long f;"
+                                        " while (n--) f = h(i(), a(b(), e, *d)); }",
+                                        {"-g"});
+    EXPECT_NE(pressed.find("CALL    #_a"), std::string::npos) << pressed;
+}
+
 TEST_F(BackEnd, FramesHoldOnlyTheLocalsThatCanLiveAtOnce)
 {
     // Two arrays of 20 bytes in blocks side by side: one room of 20 bytes serves both.
