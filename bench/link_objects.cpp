@@ -2,12 +2,19 @@
 // the core this program runs on (start it under `taskset -c N`), wall time and peak resident
 // memory of each, and our cost per object so that growth with the object count shows.
 //
-//   bench_link_objects [-j JOBS] [-dir DIR] [-rounds R] [-before MCLINK] [COUNT...]
+//   bench_link_objects [-j JOBS] [-dir DIR] [-rounds R] [-before MCLINK] [-floor] [COUNT...]
 //                                                          (default 500 2001 8000 32000)
 //
 // With -before, that mclink (an earlier build's) runs too, alternated with the other two, and
 // its time, its peak and our speed over it are printed after ld.lld's: a change's gain in one
 // run. Its output must be byte for byte ours.
+//
+// With -floor, bench_link_floor runs too, twice a round in the same alternation: a program as
+// lean as mclink that only opens, reads and closes each input as mclink does and writes an
+// output of the executable's size as mclink writes it (once, and then as mclink hands on a
+// large body, through an unnamed file and a copy). Its times, ld.lld's time over the first
+// (the most speed any linker of these inputs could have here) and what the floor leaves to
+// the rest of a link at twice ld.lld's speed are printed after the rest.
 //
 // The inputs are generated once per count under DIR (default /tmp/tarvex-link-objects) and
 // kept, so a later run measures the same files: a start module that calls f1, and COUNT-1
@@ -393,6 +400,7 @@ int main(int argc, char **argv)
     std::string root = "/tmp/tarvex-link-objects";
     int jobs = 8, rounds = 5;
     std::string before;
+    bool floor = false;
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -402,6 +410,8 @@ int main(int argc, char **argv)
             root = argv[++i];
         else if (a == "-before" && i + 1 < argc)
             before = argv[++i];
+        else if (a == "-floor")
+            floor = true;
         else if (a == "-rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else
@@ -411,6 +421,7 @@ int main(int argc, char **argv)
         counts = {500, 2001, 8000, 32000};
     const std::string has = tool(TARVEX_BINARY_DIR "/bin", "has");
     const std::string mclink = tool(TARVEX_BINARY_DIR "/bin", "mclink");
+    const std::string floorLink = tool(TARVEX_BINARY_DIR "/bench", "bench_link_floor");
     const std::string mc = findOnPath({"llvm-mc", "llvm-mc-14"});
     const std::string lld = findOnPath({"ld.lld", "ld.lld-14"});
     if (mc.empty() || lld.empty()) {
@@ -428,6 +439,8 @@ int main(int argc, char **argv)
                 "ld.lld KiB", "us/object");
     if (!before.empty())
         std::printf(" %10s %11s %7s", "before s", "before KiB", "gain");
+    if (floor)
+        std::printf(" %10s %10s %7s %10s %10s", "floor s", "floor KiB", "limit", "spill s", "room s");
     std::printf("\n");
     for (const int count : counts) {
         const std::string dir = root + "/" + std::to_string(count);
@@ -447,10 +460,21 @@ int main(int argc, char **argv)
             earlier[0] = before;
             earlier[6] = "before.kxx";
         }
-        std::vector<double> ourTimes, theirTimes, earlierTimes;
-        long ourPeak = 0, theirPeak = 0, earlierPeak = 0;
+        std::vector<double> ourTimes, theirTimes, earlierTimes, floorTimes, spillTimes;
+        long ourPeak = 0, theirPeak = 0, earlierPeak = 0, floorPeak = 0;
+        std::vector<std::string> floorOnce, floorSpill;
         for (int r = 0; r < rounds; ++r) {
             const Run a = runProcess(ours, dir);
+            if (floor && floorOnce.empty() && a.seconds >= 0) {
+                // The floor writes as many bytes as mclink's executable holds.
+                struct stat st{};
+                stat((dir + "/out.kxx").c_str(), &st);
+                floorOnce = {floorLink, "-size", std::to_string(st.st_size), "-o", "floor.kxx"};
+                for (int i = 0; i < count; ++i)
+                    floorOnce.push_back(name(i) + ".kxo");
+                floorSpill = floorOnce;
+                floorSpill.insert(floorSpill.begin() + 1, "-spill");
+            }
             const Run b = runProcess(theirs, dir);
             if (a.seconds < 0 || b.seconds < 0) {
                 std::printf("%7d: %s failed\n", count, a.seconds < 0 ? "mclink" : "ld.lld");
@@ -469,6 +493,17 @@ int main(int argc, char **argv)
                 earlierTimes.push_back(c.seconds);
                 earlierPeak = std::max(earlierPeak, c.peakKilobytes);
             }
+            if (floor) {
+                const Run d = runProcess(floorOnce, dir);
+                const Run e = runProcess(floorSpill, dir);
+                if (d.seconds < 0 || e.seconds < 0) {
+                    std::printf("%7d: %s failed\n", count, floorLink.c_str());
+                    return 1;
+                }
+                floorTimes.push_back(d.seconds);
+                spillTimes.push_back(e.seconds);
+                floorPeak = std::max(floorPeak, d.peakKilobytes);
+            }
         }
         const double o = median(ourTimes), t = median(theirTimes);
         std::printf("%7d %10.4f %10.4f %6.2fx %11ld %11ld %9.2f", count, o, t, t / o, ourPeak, theirPeak,
@@ -477,6 +512,10 @@ int main(int argc, char **argv)
             const double e = median(earlierTimes);
             std::printf(" %10.4f %11ld %6.2fx%s", e, earlierPeak, e / o,
                         sameBytes(dir + "/out.kxx", dir + "/before.kxx") ? "" : "  OUTPUTS DIFFER");
+        }
+        if (floor) {
+            const double f = median(floorTimes);
+            std::printf(" %10.4f %10ld %6.2fx %10.4f %10.4f", f, floorPeak, t / f, median(spillTimes), t / 2 - f);
         }
         std::printf("\n");
         std::fflush(stdout);
