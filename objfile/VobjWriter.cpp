@@ -148,6 +148,14 @@ void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk)
     if (m_spillFd >= 0)
         m_poolSpillFd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     m_spillChunk = chunk;
+    // Each is handed on once it passes the chunk, checked after every item: room for a chunk
+    // and the item that passes it, taken at once, so neither grows by doubling, which copied
+    // it and touched fresh pages each time and left a buffer of nearly twice the chunk.
+    const size_t room = chunk + (size_t(64) << 10);
+    if (m_spillFd >= 0)
+        m_body->room(room);
+    if (m_poolSpillFd >= 0)
+        m_pool.room(room);
 }
 
 void VobjWriter::spillBytes(int fd, const uint8_t *data, size_t size, size_t &spilled)

@@ -112,7 +112,7 @@ public:
     // linked program's is tens of megabytes), and so does the string pool, into a second one
     // (a linked program's is megabytes too). Where no such file can be made the body or the
     // pool stays in memory. bytes() then holds only the part not handed on yet.
-    void spillBodyBeside(const std::string &path, size_t chunk = size_t(1) << 20);
+    void spillBodyBeside(const std::string &path, size_t chunk = size_t(1) << 18);
     ~VobjWriter();
 
 private:
