@@ -208,6 +208,37 @@
 //       500   0.016-0.018 s    0.051-0.053 s    2.98-3.28x     7,860 / 59,496        1.50-1.57x
 //     2,001   0.052-0.066 s    0.071-0.083 s    1.26-1.37x    13,188 / 62,696        1.28-1.37x
 //    32,000   0.80-0.99 s      0.56-0.63 s      0.62-0.70x    96,556 / 128,568       1.19-1.26x
+//
+// Then the floor, and the output and start-up made cheaper (load average 18-23 on 15
+// processors, every one busy), taskset -c 12, -before with the build before and -floor,
+// medians of 9 rounds, four runs; ld.lld's time over ours, the highest peak KiB, the build
+// before's time over ours, the floor's time and ld.lld's over it:
+//   objects   mclink           ld.lld           speed         peak mclink / ld.lld   gain         floor             limit
+//       500   0.009-0.023 s    0.032-0.053 s    1.84-3.37x     8,380 / 59,516        0.91-1.29x   0.006-0.016 s     2.9-5.3x
+//     2,001   0.029-0.056 s    0.046-0.070 s    1.15-1.58x    15,224 / 62,788        1.06-1.20x   0.015-0.032 s     2.0-3.4x
+//    32,000   0.63-0.76 s      0.35-0.46 s      0.49-0.64x    99,072 / 128,612       0.80-1.12x   0.170-0.216 s     1.75-2.1x
+// The floor is what any linker of these inputs must do, with mclink's own calls: open, read
+// and close each input and write an output of the executable's size (its unnamed file, the
+// writes, the fsync, the rename over the old one). At 32,000 objects it takes about half of
+// ld.lld's time (0.46-0.57 of it), so twice ld.lld's speed there would leave the parsing,
+// layout and writing of 32,000 modules 13 ms at most: out of reach on this machine, whatever
+// is done. At 2,001 objects the floor leaves 1-12 ms to the rest, which takes 14-24 ms (68.4 M
+// instructions, half of them the reader's). Opening an input is the floor's largest part
+// (5.7 us an input with its read and close, the kernel's name look-up foremost); the fsync
+// and the rename, which frees the old output's cached pages, are most of the rest.
+// Alternated in one run at load average 15 (2,001 objects, 60 rounds): the build before
+// 54.7 ms, ours 45.8 ms, ld.lld 65.8 ms (medians), processor time 37.4 -> 31.9 ms, page
+// faults 1,049 -> 336; at 32,000 objects the two builds are within the noise (515 and 513 ms).
+// What changed: the writer's body and pool go on to their unnamed files a quarter-megabyte at
+// a time from buffers taken at that size once, not a megabyte from buffers that grew by
+// doubling (each growth a copy onto fresh pages); a body of up to 4 MiB is held and written
+// once, not spilled, read back and written again, and the unnamed files are made only when
+// a spill is due; the output's writeback starts a megabyte at a time as it is written, so
+// the fsync waits for the last part (2,001 objects: 2.5 -> 1.5 ms, 32,000: 16-24 -> 1-9 ms);
+// mclink is one static program, with no dynamic loader (start-up 1.30 -> 1.12 ms). The peak
+// grows by the held body (2 MB at 2,001 objects, 2.5 MB at 32,000), still below ld.lld's.
+// Tried and not kept: allocating the output file's blocks in one piece before writing it
+// (fallocate: 4 ms less at 44 MB written once, nothing through the spill files).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
