@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int32_t BodyGrowStep = 50000;
+// Room beyond a spill's size for the item that passes it.
+constexpr size_t spillSlack = size_t(64) << 10;
 
 // How each code changes the reader's stack depth (pushes minus pops), for the stack check.
 // Numbers and strings are counted where they are written.
@@ -145,14 +147,15 @@ void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk, size_t h
     const size_t slash = path.rfind('/');
     m_spillDirectory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     m_spillChunk = std::max<size_t>(chunk, 1);
-    m_bodySpillAt = std::max(held, m_spillChunk);
-    m_poolSpillAt = m_spillChunk;
-    // Each is handed on once it passes its size, checked after every item: room for that and
+    m_spillHeld = std::max(held, m_spillChunk);
+    m_bodySpillAt = m_poolSpillAt = m_spillChunk;
+    // Each is handed on once it passes a chunk, checked after every item: room for a chunk and
     // the item that passes it, taken at once, so neither grows by doubling, which copied it
-    // and touched fresh pages each time and left a buffer of nearly twice the size.
-    const size_t slack = size_t(64) << 10;
-    m_body->room(m_bodySpillAt + slack);
-    m_pool.room(m_poolSpillAt + slack);
+    // and touched fresh pages each time and left a buffer of nearly twice the chunk. A body
+    // held longer gets the room for all it is held when it passes its first chunk, so a small
+    // output's body never touches more than one chunk's pages.
+    m_body->room(m_spillChunk + spillSlack);
+    m_pool.room(m_spillChunk + spillSlack);
 }
 
 // The files are made only when a spill is due: most outputs are small enough to need none.
@@ -184,6 +187,11 @@ void VobjWriter::spillBytes(int fd, const uint8_t *data, size_t size, size_t &sp
 
 void VobjWriter::spill()
 {
+    if (m_spilled == 0 && m_body->size() < m_spillHeld) {
+        m_body->room(m_spillHeld + spillSlack - m_body->size());
+        m_bodySpillAt = m_spillHeld;
+        return;
+    }
     if (!openSpillFile(m_spillFd))
         return;
     m_bodySpillAt = m_spillChunk;

@@ -229,6 +229,7 @@ private:
     size_t m_bodySpillAt = SIZE_MAX;
     size_t m_poolSpillAt = SIZE_MAX;
     size_t m_spillChunk = 0;
+    size_t m_spillHeld = 0;
     size_t m_spilled = 0;
     int m_poolSpillFd = -1;
     size_t m_poolSpilled = 0;
