@@ -239,6 +239,30 @@
 // grows by the held body (2 MB at 2,001 objects, 2.5 MB at 32,000), still below ld.lld's.
 // Tried and not kept: allocating the output file's blocks in one piece before writing it
 // (fallocate: 4 ms less at 44 MB written once, nothing through the spill files).
+//
+// Then the fixed costs (load average 13-25 on 15 processors, every one busy), taskset -c 12.
+// The static mclink ran the compiler's processor detection at every start, for the checksum's
+// choice of loop: five processor queries, 72 us here (best of 20), where one query costs
+// 13 us; whether the processor multiplies without carries is now asked once, when a checksum
+// first meets a long block, which an ordinary link never does. Tried and not kept: the
+// arena's first chunk 64 KiB of ordinary pages and the name pool's first 2 MiB without the
+// huge-page hint.
+// The two huge pages a two-module link cleared went (2.3 -> 0.4 huge-page faults a link,
+// 102 -> 115 small ones), but its time did not move beyond the noise (2.58-3.00 ms before,
+// 2.82-3.16 ms after, 300 runs each, alternated), and at 500 objects the build before was
+// 0.95x of ours. The name pool's chunks must stay where they are in any case: the output's
+// table of publics is in the order of the names' addresses, so a smaller first pool changes
+// the executable (a 2,001-object one by 49 bytes).
+// The spill of a large body (44 MB at 32,000 objects), measured alone with mclink's calls on
+// this disk, one core, four rounds: written once 16-22 ms; into an unnamed file, read back by
+// pread and written 41-63 ms; read back through mappings of a megabyte or four instead of
+// pread 40-58 ms (kept: pread); into a memory file instead 77-99 ms; held in memory on huge
+// pages 28-32 ms (once 216 ms, the kernel compacting memory) with 45 MB more peak, above
+// ld.lld's at 32,000 objects; held on small pages 70-76 ms. Written where it belongs, the body
+// needs the pool's length before its first byte goes out, and the pool grows to the body's
+// last name: every byte's place is fixed when it is written, and the file's ranges can be
+// moved only in whole blocks (ext4 inserts or removes ranges of 4 KiB multiples), which
+// leaves it off by the pool's length modulo 4 KiB. So the spill stays as it is.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
