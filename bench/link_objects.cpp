@@ -244,15 +244,19 @@
 // The static mclink ran the compiler's processor detection at every start, for the checksum's
 // choice of loop: five processor queries, 72 us here (best of 20), where one query costs
 // 13 us; whether the processor multiplies without carries is now asked once, when a checksum
-// first meets a long block, which an ordinary link never does. Tried and not kept: the
-// arena's first chunk 64 KiB of ordinary pages and the name pool's first 2 MiB without the
-// huge-page hint.
-// The two huge pages a two-module link cleared went (2.3 -> 0.4 huge-page faults a link,
-// 102 -> 115 small ones), but its time did not move beyond the noise (2.58-3.00 ms before,
-// 2.82-3.16 ms after, 300 runs each, alternated), and at 500 objects the build before was
-// 0.95x of ours. The name pool's chunks must stay where they are in any case: the output's
-// table of publics is in the order of the names' addresses, so a smaller first pool changes
-// the executable (a 2,001-object one by 49 bytes).
+// first meets a long block, which an ordinary link never does (mclink's start and usage
+// alone, 1,000 runs of each build alternated from one directory, medians: 1.146 -> 1.065 ms,
+// 1.261 -> 1.174 ms; the linker's own output in the build tree starts 0.1-0.2 ms slower
+// than a copy of the same file in /tmp, with 90 page faults against 84, so -before compares
+// best with both builds copied to one place). Tried and not kept: the arena's first chunk
+// 64 KiB of ordinary pages and the name pool's first 2 MiB without the huge-page hint (the
+// build before from /tmp, ours from the build tree). The two huge pages a two-module link
+// cleared went (2.3 -> 0.4 huge-page faults a link, 102 -> 115 small ones), but its time did
+// not fall (2.58-3.00 ms before, 2.82-3.16 ms after, 300 runs each, alternated), and at 500
+// objects the gain was 0.93-0.95x (two runs, 9 and 11 rounds). The name pool's chunks must
+// stay where they are in any case: a scope's names are kept and written in the order of
+// their addresses, so a smaller first pool changes the executable (a 2,001-object one by
+// 49 bytes).
 // The spill of a large body (44 MB at 32,000 objects), measured alone with mclink's calls on
 // this disk, one core, four rounds: written once 16-22 ms; into an unnamed file, read back by
 // pread and written 41-63 ms; read back through mappings of a megabyte or four instead of
