@@ -2,12 +2,19 @@
 // the core this program runs on (start it under `taskset -c N`), wall time and peak resident
 // memory of each, and our cost per object so that growth with the object count shows.
 //
-//   bench_link_objects [-j JOBS] [-dir DIR] [-rounds R] [-before MCLINK] [COUNT...]
+//   bench_link_objects [-j JOBS] [-dir DIR] [-rounds R] [-before MCLINK] [-floor] [COUNT...]
 //                                                          (default 500 2001 8000 32000)
 //
 // With -before, that mclink (an earlier build's) runs too, alternated with the other two, and
 // its time, its peak and our speed over it are printed after ld.lld's: a change's gain in one
 // run. Its output must be byte for byte ours.
+//
+// With -floor, bench_link_floor runs too, twice a round in the same alternation: a program as
+// lean as mclink that only opens, reads and closes each input as mclink does and writes an
+// output of the executable's size as mclink writes it (once, and then as mclink hands on a
+// large body, through an unnamed file and a copy). Its times, ld.lld's time over the first
+// (the most speed any linker of these inputs could have here) and what the floor leaves to
+// the rest of a link at twice ld.lld's speed are printed after the rest.
 //
 // The inputs are generated once per count under DIR (default /tmp/tarvex-link-objects) and
 // kept, so a later run measures the same files: a start module that calls f1, and COUNT-1
@@ -201,6 +208,65 @@
 //       500   0.016-0.018 s    0.051-0.053 s    2.98-3.28x     7,860 / 59,496        1.50-1.57x
 //     2,001   0.052-0.066 s    0.071-0.083 s    1.26-1.37x    13,188 / 62,696        1.28-1.37x
 //    32,000   0.80-0.99 s      0.56-0.63 s      0.62-0.70x    96,556 / 128,568       1.19-1.26x
+//
+// Then the floor, and the output and start-up made cheaper (load average 18-23 on 15
+// processors, every one busy), taskset -c 12, -before with the build before and -floor,
+// medians of 9 rounds, four runs; ld.lld's time over ours, the highest peak KiB, the build
+// before's time over ours, the floor's time and ld.lld's over it:
+//   objects   mclink           ld.lld           speed         peak mclink / ld.lld   gain         floor             limit
+//       500   0.009-0.023 s    0.032-0.053 s    1.84-3.37x     8,380 / 59,516        0.91-1.29x   0.006-0.016 s     2.9-5.3x
+//     2,001   0.029-0.056 s    0.046-0.070 s    1.15-1.58x    15,224 / 62,788        1.06-1.20x   0.015-0.032 s     2.0-3.4x
+//    32,000   0.63-0.76 s      0.35-0.46 s      0.49-0.64x    99,072 / 128,612       0.80-1.12x   0.170-0.216 s     1.75-2.1x
+// The floor is what any linker of these inputs must do, with mclink's own calls: open, read
+// and close each input and write an output of the executable's size (its unnamed file, the
+// writes, the fsync, the rename over the old one). At 32,000 objects it takes about half of
+// ld.lld's time (0.46-0.57 of it), so twice ld.lld's speed there would leave the parsing,
+// layout and writing of 32,000 modules 13 ms at most: out of reach on this machine, whatever
+// is done. At 2,001 objects the floor leaves 1-12 ms to the rest, which takes 14-24 ms (68.4 M
+// instructions, half of them the reader's). Opening an input is the floor's largest part
+// (5.7 us an input with its read and close, the kernel's name look-up foremost); the fsync
+// and the rename, which frees the old output's cached pages, are most of the rest.
+// Alternated in one run at load average 15 (2,001 objects, 60 rounds): the build before
+// 54.7 ms, ours 45.8 ms, ld.lld 65.8 ms (medians), processor time 37.4 -> 31.9 ms, page
+// faults 1,049 -> 336; at 32,000 objects the two builds are within the noise (515 and 513 ms).
+// What changed: the writer's body and pool go on to their unnamed files a quarter-megabyte at
+// a time from buffers taken at that size once, not a megabyte from buffers that grew by
+// doubling (each growth a copy onto fresh pages); a body of up to 4 MiB is held and written
+// once, not spilled, read back and written again, and the unnamed files are made only when
+// a spill is due; the output's writeback starts a megabyte at a time as it is written, so
+// the fsync waits for the last part (2,001 objects: 2.5 -> 1.5 ms, 32,000: 16-24 -> 1-9 ms);
+// mclink is one static program, with no dynamic loader (start-up 1.30 -> 1.12 ms). The peak
+// grows by the held body (2 MB at 2,001 objects, 2.5 MB at 32,000), still below ld.lld's.
+// Tried and not kept: allocating the output file's blocks in one piece before writing it
+// (fallocate: 4 ms less at 44 MB written once, nothing through the spill files).
+//
+// Then the fixed costs (load average 13-25 on 15 processors, every one busy), taskset -c 12.
+// The static mclink ran the compiler's processor detection at every start, for the checksum's
+// choice of loop: five processor queries, 72 us here (best of 20), where one query costs
+// 13 us; whether the processor multiplies without carries is now asked once, when a checksum
+// first meets a long block, which an ordinary link never does (mclink's start and usage
+// alone, 1,000 runs of each build alternated from one directory, medians: 1.146 -> 1.065 ms,
+// 1.261 -> 1.174 ms; the linker's own output in the build tree starts 0.1-0.2 ms slower
+// than a copy of the same file in /tmp, with 90 page faults against 84, so -before compares
+// best with both builds copied to one place). Tried and not kept: the arena's first chunk
+// 64 KiB of ordinary pages and the name pool's first 2 MiB without the huge-page hint (the
+// build before from /tmp, ours from the build tree). The two huge pages a two-module link
+// cleared went (2.3 -> 0.4 huge-page faults a link, 102 -> 115 small ones), but its time did
+// not fall (2.58-3.00 ms before, 2.82-3.16 ms after, 300 runs each, alternated), and at 500
+// objects the gain was 0.93-0.95x (two runs, 9 and 11 rounds). The name pool's chunks must
+// stay where they are in any case: a scope's names are kept and written in the order of
+// their addresses, so a smaller first pool changes the executable (a 2,001-object one by
+// 49 bytes).
+// The spill of a large body (44 MB at 32,000 objects), measured alone with mclink's calls on
+// this disk, one core, four rounds: written once 16-22 ms; into an unnamed file, read back by
+// pread and written 41-63 ms; read back through mappings of a megabyte or four instead of
+// pread 40-58 ms (kept: pread); into a memory file instead 77-99 ms; held in memory on huge
+// pages 28-32 ms (once 216 ms, the kernel compacting memory) with 45 MB more peak, above
+// ld.lld's at 32,000 objects; held on small pages 70-76 ms. Written where it belongs, the body
+// needs the pool's length before its first byte goes out, and the pool grows to the body's
+// last name: every byte's place is fixed when it is written, and the file's ranges can be
+// moved only in whole blocks (ext4 inserts or removes ranges of 4 KiB multiples), which
+// leaves it off by the pool's length modulo 4 KiB. So the spill stays as it is.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -393,6 +459,7 @@ int main(int argc, char **argv)
     std::string root = "/tmp/tarvex-link-objects";
     int jobs = 8, rounds = 5;
     std::string before;
+    bool floor = false;
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -402,6 +469,8 @@ int main(int argc, char **argv)
             root = argv[++i];
         else if (a == "-before" && i + 1 < argc)
             before = argv[++i];
+        else if (a == "-floor")
+            floor = true;
         else if (a == "-rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else
@@ -411,6 +480,7 @@ int main(int argc, char **argv)
         counts = {500, 2001, 8000, 32000};
     const std::string has = tool(TARVEX_BINARY_DIR "/bin", "has");
     const std::string mclink = tool(TARVEX_BINARY_DIR "/bin", "mclink");
+    const std::string floorLink = tool(TARVEX_BINARY_DIR "/bench", "bench_link_floor");
     const std::string mc = findOnPath({"llvm-mc", "llvm-mc-14"});
     const std::string lld = findOnPath({"ld.lld", "ld.lld-14"});
     if (mc.empty() || lld.empty()) {
@@ -428,6 +498,8 @@ int main(int argc, char **argv)
                 "ld.lld KiB", "us/object");
     if (!before.empty())
         std::printf(" %10s %11s %7s", "before s", "before KiB", "gain");
+    if (floor)
+        std::printf(" %10s %10s %7s %10s %10s", "floor s", "floor KiB", "limit", "spill s", "room s");
     std::printf("\n");
     for (const int count : counts) {
         const std::string dir = root + "/" + std::to_string(count);
@@ -447,10 +519,21 @@ int main(int argc, char **argv)
             earlier[0] = before;
             earlier[6] = "before.kxx";
         }
-        std::vector<double> ourTimes, theirTimes, earlierTimes;
-        long ourPeak = 0, theirPeak = 0, earlierPeak = 0;
+        std::vector<double> ourTimes, theirTimes, earlierTimes, floorTimes, spillTimes;
+        long ourPeak = 0, theirPeak = 0, earlierPeak = 0, floorPeak = 0;
+        std::vector<std::string> floorOnce, floorSpill;
         for (int r = 0; r < rounds; ++r) {
             const Run a = runProcess(ours, dir);
+            if (floor && floorOnce.empty() && a.seconds >= 0) {
+                // The floor writes as many bytes as mclink's executable holds.
+                struct stat st{};
+                stat((dir + "/out.kxx").c_str(), &st);
+                floorOnce = {floorLink, "-size", std::to_string(st.st_size), "-o", "floor.kxx"};
+                for (int i = 0; i < count; ++i)
+                    floorOnce.push_back(name(i) + ".kxo");
+                floorSpill = floorOnce;
+                floorSpill.insert(floorSpill.begin() + 1, "-spill");
+            }
             const Run b = runProcess(theirs, dir);
             if (a.seconds < 0 || b.seconds < 0) {
                 std::printf("%7d: %s failed\n", count, a.seconds < 0 ? "mclink" : "ld.lld");
@@ -469,6 +552,17 @@ int main(int argc, char **argv)
                 earlierTimes.push_back(c.seconds);
                 earlierPeak = std::max(earlierPeak, c.peakKilobytes);
             }
+            if (floor) {
+                const Run d = runProcess(floorOnce, dir);
+                const Run e = runProcess(floorSpill, dir);
+                if (d.seconds < 0 || e.seconds < 0) {
+                    std::printf("%7d: %s failed\n", count, floorLink.c_str());
+                    return 1;
+                }
+                floorTimes.push_back(d.seconds);
+                spillTimes.push_back(e.seconds);
+                floorPeak = std::max(floorPeak, d.peakKilobytes);
+            }
         }
         const double o = median(ourTimes), t = median(theirTimes);
         std::printf("%7d %10.4f %10.4f %6.2fx %11ld %11ld %9.2f", count, o, t, t / o, ourPeak, theirPeak,
@@ -477,6 +571,10 @@ int main(int argc, char **argv)
             const double e = median(earlierTimes);
             std::printf(" %10.4f %11ld %6.2fx%s", e, earlierPeak, e / o,
                         sameBytes(dir + "/out.kxx", dir + "/before.kxx") ? "" : "  OUTPUTS DIFFER");
+        }
+        if (floor) {
+            const double f = median(floorTimes);
+            std::printf(" %10.4f %10ld %6.2fx %10.4f %10.4f", f, floorPeak, t / f, median(spillTimes), t / 2 - f);
         }
         std::printf("\n");
         std::fflush(stdout);

@@ -16,6 +16,7 @@
 #include <new>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define TARVEX_CRC_FOLDING 1
 #endif
@@ -118,9 +119,14 @@ TARVEX_CRC_TARGET quint32 crcFolded(quint32 reg, const unsigned char *p, std::si
     return crcBytes(0, bytes, sizeof bytes);
 }
 
+// Asked of the processor when the first long block is checksummed, not at every start: the
+// compiler's own detection runs in each program's start-up, and most runs never checksum.
 bool canFold()
 {
-    static const bool supported = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+    static const bool supported = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_PCLMUL) && (ecx & bit_SSSE3);
+    }();
     return supported;
 }
 

@@ -38,12 +38,49 @@ int writeAllBytes(int fd, const void *data, std::size_t size, std::size_t *writt
 
 namespace {
 
+// The writes of one output. Into the file that replaces a target, the writeback of each
+// megabyte is started as soon as it is written, so the disk takes the file while the rest is
+// written and the fsync after it waits for the last part and the journal, not for the whole
+// file (the fsync of a 44 MB executable 16-24 ms -> 1-9 ms; of 2.5 MB 2.5 ms -> 1.5 ms with the
+// starts). Only a hint: a failure is the fsync's to tell.
+class PieceWriter {
+public:
+    PieceWriter(int fd, bool startWriteback) : m_fd(fd), m_startWriteback(startWriteback) {}
+
+    int put(const void *data, std::size_t size)
+    {
+        if (!m_startWriteback)
+            return writeAllBytes(m_fd, data, size);
+        const auto *bytes = static_cast<const unsigned char *>(data);
+        while (size > 0) {
+            const std::size_t n = std::min(size, step - std::size_t(m_written - m_started));
+            if (const int error = writeAllBytes(m_fd, bytes, n))
+                return error;
+            bytes += n;
+            size -= n;
+            m_written += off_t(n);
+            if (m_written - m_started == off_t(step)) {
+                (void)::sync_file_range(m_fd, m_started, off_t(step), SYNC_FILE_RANGE_WRITE);
+                m_started = m_written;
+            }
+        }
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t step = std::size_t(1) << 20;
+    int m_fd;
+    bool m_startWriteback;
+    off_t m_written = 0;
+    off_t m_started = 0;
+};
+
 // The bytes of another file (the writers' spill files, just written and still in the page
 // cache) come through a buffer rather than the kernel's file-to-file copy: on ext4 that copy
 // goes page by page through a pipe and took half as long again as reading into a buffer and
 // writing it (a 42 MB executable: 25-33 ms against 15-22 ms of system calls). A quarter of a
 // megabyte is as quick as a whole one and adds no peak memory.
-int copyFromFile(int fd, int from, std::size_t size, std::vector<unsigned char> &buffer)
+int copyFromFile(PieceWriter &out, int from, std::size_t size, std::vector<unsigned char> &buffer)
 {
     if (buffer.empty() && size > 0)
         buffer.resize(std::size_t(1) << 18);
@@ -54,7 +91,7 @@ int copyFromFile(int fd, int from, std::size_t size, std::vector<unsigned char> 
             continue;
         if (n <= 0)
             return n < 0 ? errno : EIO;
-        if (const int error = writeAllBytes(fd, buffer.data(), std::size_t(n)))
+        if (const int error = out.put(buffer.data(), std::size_t(n)))
             return error;
         offset += n;
         size -= std::size_t(n);
@@ -62,13 +99,14 @@ int copyFromFile(int fd, int from, std::size_t size, std::vector<unsigned char> 
     return 0;
 }
 
-int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces)
+int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces, bool startWriteback = false)
 {
+    PieceWriter out(fd, startWriteback);
     std::vector<unsigned char> buffer;
     for (const OutputPiece &piece : pieces) {
         const int error = piece.fd >= 0
-            ? copyFromFile(fd, piece.fd, piece.size, buffer)
-            : writeAllBytes(fd, piece.data, piece.size);
+            ? copyFromFile(out, piece.fd, piece.size, buffer)
+            : out.put(piece.data, piece.size);
         if (error)
             return error;
     }
@@ -79,7 +117,7 @@ int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces)
 // bytes on the disk before the rename puts them in the target's place.
 int writeBodyToDisk(int fd, const std::vector<OutputPiece> &pieces, mode_t mode)
 {
-    if (const int error = writeAllPieces(fd, pieces))
+    if (const int error = writeAllPieces(fd, pieces, true))
         return error;
     if (::fchmod(fd, mode) != 0)
         return errno;

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int32_t BodyGrowStep = 50000;
+// Room beyond a spill's size for the item that passes it.
+constexpr size_t spillSlack = size_t(64) << 10;
 
 // How each code changes the reader's stack depth (pushes minus pops), for the stack check.
 // Numbers and strings are counted where they are written.
@@ -133,9 +135,9 @@ VobjWriter::~VobjWriter()
         ::close(m_poolSpillFd);
 }
 
-void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk)
+void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk, size_t held)
 {
-    if (m_spillFd >= 0 || m_finished)
+    if (!m_spillDirectory.empty() || m_finished)
         return;
     // Into a device or a pipe the file is written in place; its directory is no place for
     // the body.
@@ -143,11 +145,28 @@ void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk)
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return;
     const size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    m_spillFd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (m_spillFd >= 0)
-        m_poolSpillFd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    m_spillChunk = chunk;
+    m_spillDirectory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    m_spillChunk = std::max<size_t>(chunk, 1);
+    m_spillHeld = std::max(held, m_spillChunk);
+    m_bodySpillAt = m_poolSpillAt = m_spillChunk;
+    // Each is handed on once it passes a chunk, checked after every item: room for a chunk and
+    // the item that passes it, taken at once, so neither grows by doubling, which copied it
+    // and touched fresh pages each time and left a buffer of nearly twice the chunk. A body
+    // held longer gets the room for all it is held when it passes its first chunk, so a small
+    // output's body never touches more than one chunk's pages.
+    m_body->room(m_spillChunk + spillSlack);
+    m_pool.room(m_spillChunk + spillSlack);
+}
+
+// The files are made only when a spill is due: most outputs are small enough to need none.
+bool VobjWriter::openSpillFile(int &fd)
+{
+    if (fd < 0)
+        fd = ::open(m_spillDirectory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return true;
+    m_bodySpillAt = m_poolSpillAt = SIZE_MAX;
+    return false;
 }
 
 void VobjWriter::spillBytes(int fd, const uint8_t *data, size_t size, size_t &spilled)
@@ -168,6 +187,14 @@ void VobjWriter::spillBytes(int fd, const uint8_t *data, size_t size, size_t &sp
 
 void VobjWriter::spill()
 {
+    if (m_spilled == 0 && m_body->size() < m_spillHeld) {
+        m_body->room(m_spillHeld + spillSlack - m_body->size());
+        m_bodySpillAt = m_spillHeld;
+        return;
+    }
+    if (!openSpillFile(m_spillFd))
+        return;
+    m_bodySpillAt = m_spillChunk;
     spillBytes(m_spillFd, m_body->start(), m_body->size(), m_spilled);
     // After a failed write the rest is dropped: writeFile reports the failure.
     m_body->clear();
@@ -175,6 +202,8 @@ void VobjWriter::spill()
 
 void VobjWriter::spillPool()
 {
+    if (!openSpillFile(m_poolSpillFd))
+        return;
     // Offsets into the pool count what went on to the file: poolSize() is the pool's length.
     spillBytes(m_poolSpillFd, m_pool.start(), m_pool.size(), m_poolSpilled);
     m_pool.clear();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -110,21 +111,26 @@ public:
     // For a file that writeFile will write to `path`: the body goes on into an unnamed file
     // in the target's directory about `chunk` bytes at a time instead of being held whole (a
     // linked program's is tens of megabytes), and so does the string pool, into a second one
-    // (a linked program's is megabytes too). Where no such file can be made the body or the
-    // pool stays in memory. bytes() then holds only the part not handed on yet.
-    void spillBodyBeside(const std::string &path, size_t chunk = size_t(1) << 20);
+    // (a linked program's is megabytes too). A body is held until it passes `held` bytes
+    // (0: one chunk), so one no larger is written once instead of written, read back and
+    // written again. Where no such file can be made the body or the pool stays in memory.
+    // bytes() then holds only the part not handed on yet.
+    void spillBodyBeside(const std::string &path, size_t chunk = size_t(1) << 18, size_t held = 0);
     ~VobjWriter();
 
 private:
     void spillIfFull()
     {
-        if (m_spillFd >= 0 && m_body->size() >= m_spillChunk)
+        if (m_body->size() >= m_bodySpillAt)
             spill();
-        if (m_poolSpillFd >= 0 && m_pool.size() >= m_spillChunk)
+        if (m_pool.size() >= m_poolSpillAt)
             spillPool();
     }
     void spill();
     void spillPool();
+    // The unnamed file for a spill, made when the first one is due; false when none can be made
+    // (both then stay in memory).
+    bool openSpillFile(int &fd);
     // Writes the bytes to the unnamed file fd; the count written is added to spilled. A
     // failure is kept in m_spillError, and writeFile or finish reports it.
     void spillBytes(int fd, const uint8_t *data, size_t size, size_t &spilled);
@@ -217,7 +223,13 @@ private:
     std::unique_ptr<HByteStream> m_body;
     HByteStream m_pool;
     int m_spillFd = -1;
+    // Where the unnamed files go, and the sizes at which the body and the pool are handed on
+    // next (SIZE_MAX: they are not).
+    std::string m_spillDirectory;
+    size_t m_bodySpillAt = SIZE_MAX;
+    size_t m_poolSpillAt = SIZE_MAX;
     size_t m_spillChunk = 0;
+    size_t m_spillHeld = 0;
     size_t m_spilled = 0;
     int m_poolSpillFd = -1;
     size_t m_poolSpilled = 0;

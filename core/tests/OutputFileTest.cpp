@@ -77,6 +77,27 @@ TEST(OutputFile, PiecesFromFilesComeWholeInTheirPlace)
     ::close(b);
 }
 
+// A file of several megabytes is written in steps whose writeback starts while the rest is
+// written: pieces from memory and from a file that straddle the steps come whole and in order.
+TEST(OutputFile, AFileOfManyMegabytesComesWholeAcrossItsSteps)
+{
+    QTemporaryDir dir;
+    const auto pattern = [](std::size_t size, int seed) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = char(i * 13 + i / 4093 + seed);
+        return bytes;
+    };
+    const std::string head = pattern(700001, 1), spilled = pattern(1500007, 2), tail = pattern((1u << 20) + 3, 3);
+    const int fd = ::open(dir.filePath("spill").toStdString().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::write(fd, spilled.data(), spilled.size()), ssize_t(spilled.size()));
+    const std::string path = dir.filePath("out.kxx").toStdString();
+    ASSERT_EQ(writeOutputFile(path, {{head.data(), head.size()}, {nullptr, spilled.size(), fd}, {tail.data(), tail.size()}}),
+              0);
+    EXPECT_TRUE(readAll(path) == head + spilled + tail);
+    ::close(fd);
+}
+
 TEST(OutputFile, WritesIntoAPipeInsteadOfReplacingIt)
 {
     QTemporaryDir dir;

@@ -297,6 +297,21 @@ TEST_F(VobjWriterFile, ABodyHandedOnInPiecesWritesTheSameBytes)
         EXPECT_LT(writer.bytes().size(), whole.size() / 2);
         EXPECT_EQ(bytesOf(writer.finish()), whole);
     }
+    // A body held up to more than it holds is never handed on; one held up to less goes on once
+    // it passes that, then a chunk at a time.
+    for (const size_t held : {size_t(1000), size_t(1) << 20}) {
+        ModuleBuilder b;
+        build(b.module);
+        VobjWriter writer(true);
+        writer.spillBodyBeside(path, 64, held);
+        b.module->write(writer);
+        if (held < whole.size())
+            EXPECT_LT(writer.bytes().size(), held) << "held " << held;
+        else
+            EXPECT_GT(writer.bytes().size(), whole.size() / 2) << "held " << held;
+        writer.writeFile(path);
+        EXPECT_EQ(fileBytes(path), whole) << "held " << held;
+    }
     {
         ModuleBuilder b;
         build(b.module);

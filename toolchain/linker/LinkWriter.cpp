@@ -119,7 +119,9 @@ void LinkWriter::writeExecutable(const std::string &path)
 #ifdef TARVEX_HAVE_VOBJ_WRITER
     try {
         VobjWriter writer(false);
-        writer.spillBodyBeside(path);
+        // The body of an executable of up to 4 MiB (a few thousand small objects) is held and
+        // written once; a larger one's goes on to a file beside it, holding the peak down.
+        writer.spillBodyBeside(path, size_t(1) << 18, size_t(4) << 20);
         m_context.outputModule->write(writer);
         // Written through a temporary beside the target, which it replaces only when complete.
         writer.writeFile(path);

@@ -1,0 +1,94 @@
+// The floor of a link of many small objects: only what any linker of those inputs must do, with
+// the system calls mclink makes for it. Each input is opened, read whole and closed by mclink's
+// own reader, and an output of a given size is written by mclink's own whole-file writer (an
+// unnamed file beside the target, the writes, the fsync, the link to a temporary name and the
+// rename over the old output). Nothing is parsed, laid out or encoded. The program is as lean
+// as mclink (no Qt library, the C++ run-time linked in), so its start-up is mclink's floor too.
+// bench_link_objects -floor runs it beside mclink and ld.lld.
+//
+//   bench_link_floor [-spill] -size BYTES -o OUTPUT INPUT...
+//
+// With -spill the output's bytes go first into an unnamed file a megabyte at a time and are
+// then copied into the output, as mclink's writer hands on the body of a large executable;
+// without it they are written once, the least any linker must write. Options other than these
+// (a linker's) are passed over, so the floor takes mclink's command line.
+#include "core/HException.h"
+#include "core/HFileInputByteStream.h"
+#include "core/OutputFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    std::string output;
+    size_t size = 0;
+    bool spill = false;
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-o" && i + 1 < argc)
+            output = argv[++i];
+        else if (a == "-size" && i + 1 < argc)
+            size = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "-spill")
+            spill = true;
+        else if (!a.empty() && a[0] != '-')
+            inputs.push_back(a);
+    }
+    if (output.empty()) {
+        std::fprintf(stderr, "usage: bench_link_floor [-spill] -size BYTES -o OUTPUT INPUT...\n");
+        return 2;
+    }
+
+    // Every byte read is summed, so that no read can be left out as unused.
+    unsigned sum = 0;
+    HFileReader files;
+    try {
+        for (const std::string &path : inputs) {
+            const HFileReader::Bytes bytes = files.read(path);
+            for (const uint8_t *p = bytes.begin; p < bytes.end; p += 64)
+                sum += *p;
+        }
+    } catch (const HException &e) {
+        std::fprintf(stderr, "%s\n", e.message().c_str());
+        return 1;
+    }
+
+    // The output comes from one megabyte written again and again: a linker makes its bytes in
+    // pieces too, and a buffer of the whole size would add its fresh pages to the floor.
+    const size_t chunk = size_t(1) << 20;
+    std::vector<unsigned char> buffer(std::min(size, chunk), static_cast<unsigned char>(sum | 1));
+    std::vector<OutputPiece> pieces;
+    int spillFd = -1;
+    if (spill) {
+        const size_t slash = output.rfind('/');
+        const std::string directory = slash == std::string::npos ? "." : output.substr(0, slash + 1);
+        spillFd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (spillFd < 0) {
+            std::fprintf(stderr, "can't make an unnamed file in %s: %s\n", directory.c_str(), std::strerror(errno));
+            return 1;
+        }
+        for (size_t done = 0; done < size; done += chunk)
+            if (const int error = writeAllBytes(spillFd, buffer.data(), std::min(chunk, size - done))) {
+                std::fprintf(stderr, "can't write the unnamed file: %s\n", std::strerror(error));
+                return 1;
+            }
+        pieces.push_back({nullptr, size, spillFd});
+    } else {
+        for (size_t done = 0; done < size; done += chunk)
+            pieces.push_back({buffer.data(), std::min(chunk, size - done)});
+    }
+    if (const int error = writeOutputFile(output, pieces)) {
+        std::fprintf(stderr, "can't write %s: %s\n", output.c_str(), std::strerror(error));
+        return 1;
+    }
+    return 0;
+}
