@@ -17,7 +17,10 @@ void VobjInsn::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    walk.follow(fragment);
+    // Reached from its fragment, as nearly every item is, the fragment is marked already and
+    // would return at once: a link marks hundreds of thousands of items.
+    if (fragment && fragment->marked != value)
+        walk.follow(fragment);
     for (VobjExpr *operand : operands)
         walk.follow(operand);
 }
