@@ -3,6 +3,7 @@
 
 #include "objfile/VobjModule.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -67,6 +68,16 @@ void VobjInsn::appendValue(int64_t value, int count, bool bigEndian)
             return;
         for (int i = count - 1; i >= 0; --i)
             appendByte(uint8_t(uint64_t(value) >> (8 * i)));
+        return;
+    }
+    const int n = std::min(count, 8);
+    // An instruction's words, encoded again for every item of a link, nearly always fit the
+    // room the item has (appendByte keeps one byte spare): they go in without a test a byte.
+    if (n > 0 && byteCount + n < byteCapacity()) {
+        uint8_t *at = bytes() + byteCount;
+        for (int i = 0; i < n; ++i)
+            at[i] = uint8_t(uint64_t(value) >> (8 * i));
+        byteCount += n;
         return;
     }
     for (int i = 0; i < count && i < 8; ++i)
