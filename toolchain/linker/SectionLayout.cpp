@@ -232,26 +232,25 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
     // otherwise walk every item once more each. Reserved space and a copied section's
     // stand-in take a size that other items' addresses decide, which may have moved since
     // they were placed: a section with either is walked again.
-    const bool record = !worstCase;
+    // Only the runs are kept item by item (the labels and other items of no size add their
+    // address to the overflow check's end); the ends come from them afterwards. A fragment
+    // that starts again in another range, or an item of negative size, leaves the checks to
+    // walk the items themselves. The checks follow the relaxing resolutions: a layout that
+    // does not relax is one the optimiser works on, and another comes after it.
+    bool usable = relax && !worstCase;
     bool moved = false;
-    bool sizesOwn = true;
-    bool runsWhole = true;
-    uint32_t end = 0;
-    uint64_t itemsEnd = 0;
     std::vector<PlacedRun> &runs = info.placedRuns;
     runs.clear();
-    PlacedRun run{};
-    bool inRun = false;
+    uint32_t runHigh = 0;
+    uint32_t zeroEnd = 0;
     for (size_t fragmentIndex = 0; fragmentIndex < section->fragments.size(); ++fragmentIndex) {
         VobjFragment *fragment = section->fragments[fragmentIndex];
         // A fragment never straddles two ranges: when it does not fit it starts again in the
         // next one. ORG can seek back into an earlier range, so the restarts are bounded.
         size_t restarts = 0;
         bool again = true;
-        uint32_t fragmentEnd = 0;
         while (again) {
             again = false;
-            fragmentEnd = 0;
             const VobjList<VobjInsn *> &items = fragment->items;
             for (size_t itemIndex = 0; itemIndex < items.size(); ++itemIndex) {
                 VobjInsn *item = items[itemIndex];
@@ -266,41 +265,45 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
                     item->setAddress(int32_t(group.currentAddress));
                 }
                 const int32_t n = worstCase ? item->maxSize() : item->size();
-                if (record) {
-                    sizesOwn = sizesOwn && c != VobjClass::SpaceInsn && c != VobjClass::InitInsn;
+                if (usable) {
+                    usable = c != VobjClass::SpaceInsn && c != VobjClass::InitInsn;
                     if (const int32_t placedAt = item->address; placedAt >= 0) {
                         const uint32_t low = uint32_t(placedAt);
-                        fragmentEnd = std::max(fragmentEnd, low + uint32_t(n));
-                        if (n != 0)
-                            itemsEnd = std::max(itemsEnd, uint64_t(low) + uint32_t(n));
                         if (n > 0) {
-                            if (inRun && run.high + 1 == low) {
-                                run.high = low + uint32_t(n) - 1;
-                            } else {
-                                if (inRun)
-                                    runs.push_back(run);
-                                run = {low, low + uint32_t(n) - 1, uint32_t(fragmentIndex), uint32_t(itemIndex)};
-                                inRun = true;
+                            if (runs.empty() || runHigh + 1 != low) {
+                                if (!runs.empty())
+                                    runs.back().high = runHigh;
+                                runs.push_back({low, 0, uint32_t(fragmentIndex), uint32_t(itemIndex)});
                             }
+                            runHigh = low + uint32_t(n) - 1;
+                        } else if (n == 0) {
+                            zeroEnd = std::max(zeroEnd, low);
+                        } else {
+                            usable = false;
                         }
                     }
                 }
                 if (!group.allocate(uint32_t(n > 0 ? n : 0)) && restarts++ <= group.ranges.size()) {
                     again = true;
-                    runsWhole = false;
+                    usable = false;
                     break;
                 }
             }
         }
-        end = std::max(end, fragmentEnd);
     }
-    if (inRun)
-        runs.push_back(run);
     m_moved |= moved;
-    info.placedSection = record && sizesOwn ? section : nullptr;
+    uint32_t end = zeroEnd;
+    uint64_t itemsEnd = 0;
+    if (!runs.empty())
+        runs.back().high = runHigh;
+    for (const PlacedRun &run : runs) {
+        end = std::max(end, run.high + 1);
+        itemsEnd = std::max(itemsEnd, uint64_t(run.high) + 1);
+    }
+    info.placedSection = usable ? section : nullptr;
     info.placedEnd = end;
     info.placedItemsEnd = itemsEnd;
-    info.placedRunsWhole = runsWhole;
+    info.placedRunsWhole = usable;
     if (relax) {
         const VobjProcessorMode mode = m_context.target->processorMode();
         for (VobjFragment *fragment : section->fragments) {
