@@ -3,6 +3,7 @@
 
 #include "objfile/VobjModule.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,7 +18,10 @@ void VobjInsn::markReached(bool value, VobjMarkWalk &walk)
     if (marked == value)
         return;
     marked = value;
-    walk.follow(fragment);
+    // Reached from its fragment, as nearly every item is, the fragment is marked already and
+    // would return at once: a link marks hundreds of thousands of items.
+    if (fragment && fragment->marked != value)
+        walk.follow(fragment);
     for (VobjExpr *operand : operands)
         walk.follow(operand);
 }
@@ -64,6 +68,16 @@ void VobjInsn::appendValue(int64_t value, int count, bool bigEndian)
             return;
         for (int i = count - 1; i >= 0; --i)
             appendByte(uint8_t(uint64_t(value) >> (8 * i)));
+        return;
+    }
+    const int n = std::min(count, 8);
+    // An instruction's words, encoded again for every item of a link, nearly always fit the
+    // room the item has (appendByte keeps one byte spare): they go in without a test a byte.
+    if (n > 0 && byteCount + n < byteCapacity()) {
+        uint8_t *at = bytes() + byteCount;
+        for (int i = 0; i < n; ++i)
+            at[i] = uint8_t(uint64_t(value) >> (8 * i));
+        byteCount += n;
         return;
     }
     for (int i = 0; i < count && i < 8; ++i)

@@ -44,7 +44,8 @@ void VobjObject::mark(bool value, VobjLinkResolver *resolver)
         next.object->markReached(value, walk);
         // Followed in order, taken from the top: the first one an object follows is the
         // next visited, as the first of its calls was.
-        std::reverse(walk.pending.begin() + std::ptrdiff_t(base), walk.pending.end());
+        if (walk.pending.size() > base + 1)
+            std::reverse(walk.pending.begin() + std::ptrdiff_t(base), walk.pending.end());
     }
 }
 
@@ -58,7 +59,10 @@ void VobjSymbol::markReached(bool flag, VobjMarkWalk &walk)
         walk.resolver->undefinedSymbol(this, walk.locus);
     marked = flag;
     walk.follow(value);
-    walk.follow(scope);
+    // A scope already marked would return at once (a module's scope is reached through
+    // every one of its symbols).
+    if (scope && scope->marked != flag)
+        walk.follow(scope);
 }
 
 VobjValue VobjSymbol::evaluate()

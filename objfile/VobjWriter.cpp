@@ -120,6 +120,32 @@ constexpr int stackEffect(uint8_t code)
     }
 }
 
+// A short run of bytes into room made for it, without a call: the names and item bytes of a
+// linked program are a few bytes each, and hundreds of thousands of them go to the pool. The
+// loads and stores of a length overlap rather than run past either end.
+[[gnu::always_inline]] inline void copyShort(uint8_t *to, const uint8_t *from, size_t length)
+{
+    if (length > 16) {
+        std::memcpy(to, from, length);
+    } else if (length >= 8) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + length - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + length - 8, &tail, 8);
+    } else if (length >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + length - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + length - 4, &tail, 4);
+    } else if (length > 0) {
+        to[0] = from[0];
+        to[length / 2] = from[length / 2];
+        to[length - 1] = from[length - 1];
+    }
+}
+
 } // namespace
 
 VobjWriter::VobjWriter(bool writeBreaks)
@@ -236,11 +262,17 @@ void VobjWriter::writeText(const void *bytes, uint32_t length)
     at = encodeNumber(at, length);
     *at++ = VobjMkString;
     m_body->advance(size_t(at - start));
-    trackStack(1);
-    trackStack(1);
-    trackStack(kStackEffects[VobjMkString]);
-    if (length)
-        m_pool.putBytes(bytes, length);
+    // The offset and the length, then the string in their place: the deepest point is two
+    // above where it started, and it ends one above.
+    static_assert(stackEffect(VobjMkString) == -1);
+    trackStack(2);
+    trackStack(-1);
+    if (length) {
+        // room grows the pool where putBytes would, so its storage stays the same.
+        uint8_t *const text = m_pool.room(length);
+        copyShort(text, static_cast<const uint8_t *>(bytes), length);
+        m_pool.advance(length);
+    }
 }
 
 void VobjWriter::writeString(VobjName text)

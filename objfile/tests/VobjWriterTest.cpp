@@ -95,6 +95,30 @@ TEST(VobjWriter, StringsArePooledAnewEachTimeAndNullIsOneByte)
         "09 00 03 23 03 03 23 06 00 23 4F 4F 4F 4F");
 }
 
+TEST(VobjWriter, TextsOfEveryShortLengthReachThePoolByteForByte)
+{
+    // Lengths around every width the pool's copy takes its bytes in.
+    VobjWriter writer(false);
+    Bytes expected;
+    uint8_t next = 1;
+    for (uint32_t length = 1; length <= 40; ++length) {
+        Bytes text;
+        for (uint32_t k = 0; k < length; ++k)
+            text.push_back(next++);
+        writer.writeText(text.data(), length);
+        writer.writeCode(VobjDrop);
+        expected.insert(expected.end(), text.begin(), text.end());
+    }
+    ASSERT_EQ(writer.poolSize(), expected.size());
+    const Bytes file = bytesOf(writer.finish());
+    // [length] STRINGPOOL, then the pool.
+    const Bytes prefix{VobjLitX, 2, uint8_t(expected.size() >> 8), uint8_t(expected.size()), VobjStringPool};
+    ASSERT_GE(file.size(), prefix.size() + expected.size());
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + std::ptrdiff_t(prefix.size())), prefix);
+    EXPECT_EQ(Bytes(file.begin() + std::ptrdiff_t(prefix.size()), file.begin() + std::ptrdiff_t(prefix.size() + expected.size())),
+              expected);
+}
+
 TEST(VobjWriter, ExampleModuleWritesTheKnownBytes)
 {
     ModuleBuilder b;

@@ -126,7 +126,7 @@ public:
     // The link state, held by the parts.
     std::vector<VobjModule *> &modules;
     std::vector<VobjModule *> &archiveModules;
-    std::map<VobjName, VobjSymbol *> &publics;
+    VobjNameIndex<VobjSymbol *> &publics;
 
 protected:
     // The processor's linker names its rules and its optimiser before the link runs.

@@ -387,31 +387,50 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
         }
     };
     follow();
+    // Only what is stamped counts, not the order it is reached in: the operands that end the
+    // walk at once (constants, registers, a label) are taken here without the work list, and
+    // the labels are noted on the way, so that the fragments without one that goes are not
+    // walked again.
+    std::vector<std::pair<VobjFragment *, VobjMarker *>> labels;
     for (VobjSection *section : module->sections)
         for (VobjFragment *fragment : section->fragments)
             for (VobjInsn *item : fragment->items) {
-                for (VobjExpr *operand : item->operands)
-                    if (operand)
-                        work.push_back(operand);
-                follow();
+                if (item->isMarker())
+                    labels.emplace_back(fragment, static_cast<VobjMarker *>(item));
+                for (VobjExpr *operand : item->operands) {
+                    if (!operand)
+                        continue;
+                    const VobjClass c = operand->objectClass();
+                    if (c == VobjClass::ConstExpr || c == VobjClass::RegisterExpr)
+                        continue;
+                    if (c == VobjClass::MarkerExpr) {
+                        if (VobjMarker *marker = static_cast<VobjMarkerExpr *>(operand)->marker)
+                            marker->walkStamp = seen;
+                        continue;
+                    }
+                    work.push_back(operand);
+                    follow();
+                }
             }
 
     bool anyDeleted = false;
-    for (VobjSection *section : module->sections) {
-        for (VobjFragment *fragment : section->fragments) {
-            Items &items = fragment->items;
-            size_t kept = 0;
-            for (size_t i = 0; i < items.size(); ++i) {
-                auto *marker = vobjCast<VobjMarker>(items[i]);
-                if (marker && marker->walkStamp != seen) {
-                    marker->walkStamp = deleted;
-                    anyDeleted = true;
-                    continue;
-                }
-                items[kept++] = items[i];
+    VobjFragment *compacted = nullptr;
+    for (const auto &[fragment, label] : labels) {
+        if (label->walkStamp == seen || fragment == compacted)
+            continue;
+        compacted = fragment;
+        Items &items = fragment->items;
+        size_t kept = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            auto *marker = vobjCast<VobjMarker>(items[i]);
+            if (marker && marker->walkStamp != seen) {
+                marker->walkStamp = deleted;
+                anyDeleted = true;
+                continue;
             }
-            items.resize(kept);
+            items[kept++] = items[i];
         }
+        items.resize(kept);
     }
     // A public whose label went is no longer part of the program: the map passes it over.
     if (anyDeleted) {

@@ -8,7 +8,6 @@
 
 #include "core/ToolDiagnostics.h"
 
-#include <iterator>
 #include <ostream>
 #include <utility>
 
@@ -40,25 +39,27 @@ void LinkSymbolTable::defineSymbols()
 
 void LinkSymbolTable::collectPublics()
 {
-    // Names mostly come in handle order (interned as the files are read): one beyond every
-    // name entered goes on at the end without a search.
-    const auto enter = [this](VobjName name, VobjSymbol *symbol) {
-        if (publics.empty() || std::less<VobjName>()(std::prev(publics.end())->first, name))
-            return std::make_pair(publics.emplace_hint(publics.end(), name, symbol), true);
-        return publics.try_emplace(name, symbol);
-    };
+    // Names mostly come in handle order (interned as the files are read): those go on at
+    // the table's end without a search. A new entry holds null until it is given its symbol.
     for (VobjModule *module : m_inputs.modules) {
         for (const auto &[name, symbol] : module->publics) {
-            const auto [it, entered] = enter(name, symbol);
-            if (!entered)
-                reportDuplicatePublic(symbol, it->second);
+            VobjSymbol *&entry = publics[name];
+            if (entry)
+                reportDuplicatePublic(symbol, entry);
+            entry = symbol;
         }
     }
     for (VobjModule *module : m_inputs.archiveModules) {
         m_inputs.modules.push_back(module);
-        for (const auto &[name, symbol] : module->publics)
-            enter(name, symbol); // the first definition stays
+        for (const auto &[name, symbol] : module->publics) {
+            VobjSymbol *&entry = publics[name];
+            if (!entry)
+                entry = symbol; // the first definition stays
+        }
     }
+    // A walk puts the names that came out of order in their places, so the lookups of the
+    // marking search the sorted entries only.
+    publics.begin();
 }
 
 VobjSymbol *LinkSymbolTable::findPublic(VobjName name) const

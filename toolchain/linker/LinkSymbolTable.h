@@ -3,6 +3,8 @@
 // publics during marking, and the link-time conditions that test symbol values.
 #pragma once
 
+#include "core/MemoryArena.h"
+#include "objfile/VobjNameIndex.h"
 #include "objfile/VobjObject.h"
 
 #include <map>
@@ -44,7 +46,15 @@ public:
     VobjSection *linkSection(VobjName name) override;
     void undefinedSymbol(VobjSymbol *symbol, VobjLocus *where) override { resolveUndefined(symbol, where); }
 
-    std::map<VobjName, VobjSymbol *> publics;
+private:
+    // Declared before the table it holds.
+    MemoryArena m_publicsArena;
+
+public:
+    // In handle order when walked, as a tree by handle would be (the output's bytes follow
+    // that order), in one array instead of a node per public: a link enters one for each
+    // public of tens of thousands of modules.
+    VobjNameIndex<VobjSymbol *> publics{VobjAllocator<std::pair<VobjName, VobjSymbol *>>(&m_publicsArena)};
 
 private:
     LinkContext &m_context;

@@ -191,6 +191,7 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
             break;
         }
     } while (relax && m_changed);
+    m_endsPlaced = !worstCase && !(relax && m_changed);
     m_atRest = !m_changed && !m_moved;
     m_restWorstCase = worstCase;
     m_restRelaxed = relax;
@@ -209,6 +210,8 @@ bool SectionLayout::resolveAddressesAgain(bool relax, bool worstCase)
 
 void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCase)
 {
+    // Only a whole resolution says whether the ends it finds stand.
+    m_endsPlaced = false;
     SectionInfo &info = m_sectionInfo[section->name()];
     if (!info.placed) {
         m_context.diag().error() << "section " << vobjNameView(section->name()) << " has not been placed" << std::endl;
@@ -224,31 +227,83 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
     }
     AddressRangeGroup &group = *info.group;
     const uint32_t base = group.currentAddress;
-    for (VobjFragment *fragment : section->fragments) {
+    // Placed at their own sizes, the items' end as the overflow check takes it and their runs
+    // as the overlap check builds its intervals are found on the way: those checks would
+    // otherwise walk every item once more each. Reserved space and a copied section's
+    // stand-in take a size that other items' addresses decide, which may have moved since
+    // they were placed: a section with either is walked again.
+    // Only the runs are kept item by item (the labels and other items of no size add their
+    // address to the overflow check's end); the ends come from them afterwards. A fragment
+    // that starts again in another range, or an item of negative size, leaves the checks to
+    // walk the items themselves. The checks follow the relaxing resolutions: a layout that
+    // does not relax is one the optimiser works on, and another comes after it.
+    bool usable = relax && !worstCase;
+    bool moved = false;
+    std::vector<PlacedRun> &runs = info.placedRuns;
+    runs.clear();
+    uint32_t runHigh = 0;
+    uint32_t zeroEnd = 0;
+    for (size_t fragmentIndex = 0; fragmentIndex < section->fragments.size(); ++fragmentIndex) {
+        VobjFragment *fragment = section->fragments[fragmentIndex];
         // A fragment never straddles two ranges: when it does not fit it starts again in the
         // next one. ORG can seek back into an earlier range, so the restarts are bounded.
         size_t restarts = 0;
         bool again = true;
         while (again) {
             again = false;
-            for (VobjInsn *item : fragment->items) {
-                if (auto *origin = vobjCast<VobjOriginInsn>(item)) {
-                    const uint32_t at = base + uint32_t(origin->origin);
-                    m_moved |= item->address != int32_t(at);
+            const VobjList<VobjInsn *> &items = fragment->items;
+            for (size_t itemIndex = 0; itemIndex < items.size(); ++itemIndex) {
+                VobjInsn *item = items[itemIndex];
+                const VobjClass c = item->objectClass();
+                if (c == VobjClass::OriginInsn) {
+                    const uint32_t at = base + uint32_t(static_cast<VobjOriginInsn *>(item)->origin);
+                    moved |= item->address != int32_t(at);
                     item->setAddress(int32_t(at));
                     group.seek(at);
                 } else {
-                    m_moved |= item->address != int32_t(group.currentAddress);
+                    moved |= item->address != int32_t(group.currentAddress);
                     item->setAddress(int32_t(group.currentAddress));
                 }
                 const int32_t n = worstCase ? item->maxSize() : item->size();
+                if (usable) {
+                    usable = c != VobjClass::SpaceInsn && c != VobjClass::InitInsn;
+                    if (const int32_t placedAt = item->address; placedAt >= 0) {
+                        const uint32_t low = uint32_t(placedAt);
+                        if (n > 0) {
+                            if (runs.empty() || runHigh + 1 != low) {
+                                if (!runs.empty())
+                                    runs.back().high = runHigh;
+                                runs.push_back({low, 0, uint32_t(fragmentIndex), uint32_t(itemIndex)});
+                            }
+                            runHigh = low + uint32_t(n) - 1;
+                        } else if (n == 0) {
+                            zeroEnd = std::max(zeroEnd, low);
+                        } else {
+                            usable = false;
+                        }
+                    }
+                }
                 if (!group.allocate(uint32_t(n > 0 ? n : 0)) && restarts++ <= group.ranges.size()) {
                     again = true;
+                    usable = false;
                     break;
                 }
             }
         }
     }
+    m_moved |= moved;
+    uint32_t end = zeroEnd;
+    uint64_t itemsEnd = 0;
+    if (!runs.empty())
+        runs.back().high = runHigh;
+    for (const PlacedRun &run : runs) {
+        end = std::max(end, run.high + 1);
+        itemsEnd = std::max(itemsEnd, uint64_t(run.high) + 1);
+    }
+    info.placedSection = usable ? section : nullptr;
+    info.placedEnd = end;
+    info.placedItemsEnd = itemsEnd;
+    info.placedRunsWhole = usable;
     if (relax) {
         const VobjProcessorMode mode = m_context.target->processorMode();
         for (VobjFragment *fragment : section->fragments) {
@@ -326,12 +381,17 @@ void SectionLayout::checkGroupOverflow()
         if (it == m_context.options.sectionGroups.end())
             continue;
         uint32_t end = 0;
-        for (VobjFragment *fragment : section->fragments)
-            for (VobjInsn *item : fragment->items) {
-                const uint32_t itemEnd = uint32_t(item->address) + uint32_t(item->size());
-                if (item->address >= 0 && itemEnd > end)
-                    end = itemEnd;
-            }
+        const auto placed = m_sectionInfo.find(section->name());
+        if (m_endsPlaced && placed != m_sectionInfo.end() && placed->second.placedSection == section) {
+            end = placed->second.placedEnd;
+        } else {
+            for (VobjFragment *fragment : section->fragments)
+                for (VobjInsn *item : fragment->items) {
+                    const uint32_t itemEnd = uint32_t(item->address) + uint32_t(item->size());
+                    if (item->address >= 0 && itemEnd > end)
+                        end = itemEnd;
+                }
+        }
         const AddressRangeGroup &group = *it->second;
         const uint64_t limit = uint64_t(group.highestBound) + 1;
         if (end <= limit)
@@ -360,54 +420,55 @@ void SectionLayout::checkGroupOverflow()
 void SectionLayout::transferFragments()
 {
     MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
+    // The reached fragments of a name, in module order: found in one walk over the modules
+    // that also sizes the output's list, and taken from here.
+    std::vector<std::pair<VobjSection *, VobjFragment *>> reached;
     for (VobjName name : m_context.options.placementOrder) {
         // The output fragment takes every reached item of the name and at most two items
         // more for each fragment: its list is made once at that size instead of growing
         // through every smaller one, which a link of many modules would leave behind unused.
         size_t expected = 0;
+        reached.clear();
         for (VobjModule *module : m_inputs.modules)
             for (VobjSection *section : module->sections)
                 if (section->name() == name)
                     for (VobjFragment *fragment : section->fragments)
-                        if (fragment->marked)
+                        if (fragment->marked) {
                             expected += fragment->items.size() + 2;
+                            reached.emplace_back(section, fragment);
+                        }
         bool reserved = false;
-        for (VobjModule *module : m_inputs.modules) {
-            for (VobjSection *section : module->sections) {
-                if (section->name() != name)
-                    continue;
-                for (VobjFragment *fragment : section->fragments) {
-                    if (!fragment->marked)
-                        continue;
-                    VobjSection *output = m_context.outputModule->findSectionInfo(name);
-                    if (!output) {
-                        output = m_context.outputModule->newSection(name);
-                        if (section->sectionKind() != 0)
-                            output->setKind(section->sectionKind());
-                        SectionInfo &info = m_sectionInfo[name];
-                        if (info.beginSymbol)
-                            info.beginSymbol->value = new VobjConstExpr(0);
-                    } else if (output->sectionKind() != 0 && section->sectionKind() != 0
-                               && output->sectionKind() != section->sectionKind()) {
-                        m_context.diag().error() << "section flags mismatch for section '" << vobjNameView(name)
-                                                 << "'" << std::endl;
-                    }
-                    if (m_context.options.debugFlag)
-                        output->appendInsn(new VobjResetLocusInsn);
-                    if (!output->currentFragment)
-                        output->newFragment();
-                    if (!reserved) {
-                        VobjList<VobjInsn *> &items = output->currentFragment->items;
-                        items.reserve(items.size() + expected);
-                        reserved = true;
-                    }
-                    // Contributions are laid end to end; one that ends on an odd byte must
-                    // not push the next one's words to odd addresses.
-                    if (needsWordStart(fragment))
-                        output->appendInsn(new VobjAlignInsn(2));
-                    output->merge(fragment);
-                }
+        // The name's output section, once found or made, is the one every later fragment finds.
+        VobjSection *output = nullptr;
+        for (const auto &[section, fragment] : reached) {
+            if (!output)
+                output = m_context.outputModule->findSectionInfo(name);
+            if (!output) {
+                output = m_context.outputModule->newSection(name);
+                if (section->sectionKind() != 0)
+                    output->setKind(section->sectionKind());
+                SectionInfo &info = m_sectionInfo[name];
+                if (info.beginSymbol)
+                    info.beginSymbol->value = new VobjConstExpr(0);
+            } else if (output->sectionKind() != 0 && section->sectionKind() != 0
+                       && output->sectionKind() != section->sectionKind()) {
+                m_context.diag().error() << "section flags mismatch for section '" << vobjNameView(name)
+                                         << "'" << std::endl;
             }
+            if (m_context.options.debugFlag)
+                output->appendInsn(new VobjResetLocusInsn);
+            if (!output->currentFragment)
+                output->newFragment();
+            if (!reserved) {
+                VobjList<VobjInsn *> &items = output->currentFragment->items;
+                items.reserve(items.size() + expected);
+                reserved = true;
+            }
+            // Contributions are laid end to end; one that ends on an odd byte must
+            // not push the next one's words to odd addresses.
+            if (needsWordStart(fragment))
+                output->appendInsn(new VobjAlignInsn(2));
+            output->merge(fragment);
         }
     }
     setCurrentArena(previous);
@@ -486,6 +547,36 @@ void SectionLayout::checkOverlappingSections()
         VobjSection *section = sections[index];
         const int space = m_context.target->memorySpace(section->sectionKind());
         uint64_t &end = m_itemsEnds[index];
+        // Where the last placement stands, its runs go in whole while none of them meets
+        // what is there: item by item they would lengthen one interval each. From the first
+        // run that meets something on, the items are taken one by one, as they report.
+        size_t firstFragment = 0;
+        size_t firstItem = 0;
+        const auto placed = m_sectionInfo.find(section->name());
+        if (m_endsPlaced && placed != m_sectionInfo.end() && placed->second.placedSection == section
+            && placed->second.placedRunsWhole) {
+            const SectionInfo &info = placed->second;
+            end = info.placedItemsEnd;
+            if (space < 0 || space > 3)
+                continue;
+            auto &intervals = m_spaces[size_t(space)];
+            size_t r = 0;
+            for (; r < info.placedRuns.size(); ++r) {
+                const PlacedRun &run = info.placedRuns[r];
+                auto it = std::upper_bound(intervals.begin(), intervals.end(), std::make_pair(run.low, UINT32_MAX));
+                if ((it != intervals.end() && it->first <= run.high)
+                    || (it != intervals.begin() && std::prev(it)->second >= run.low))
+                    break;
+                if (it != intervals.begin() && std::prev(it)->second + 1 == run.low)
+                    std::prev(it)->second = run.high;
+                else
+                    intervals.insert(it, {run.low, run.high});
+            }
+            if (r == info.placedRuns.size())
+                continue;
+            firstFragment = info.placedRuns[r].fragment;
+            firstItem = info.placedRuns[r].item;
+        }
         if (space < 0 || space > 3) {
             // Only the end, for the address-space check.
             for (VobjFragment *fragment : section->fragments)
@@ -495,8 +586,10 @@ void SectionLayout::checkOverlappingSections()
             continue;
         }
         auto &intervals = m_spaces[size_t(space)];
-        for (VobjFragment *fragment : section->fragments) {
-            for (VobjInsn *item : fragment->items) {
+        for (size_t f = firstFragment; f < section->fragments.size(); ++f) {
+            const VobjList<VobjInsn *> &items = section->fragments[f]->items;
+            for (size_t i = f == firstFragment ? firstItem : 0; i < items.size(); ++i) {
+                VobjInsn *item = items[i];
                 const int32_t n = item->size();
                 if (n != 0 && item->address >= 0)
                     end = std::max(end, uint64_t(uint32_t(item->address)) + uint32_t(n));

@@ -18,12 +18,31 @@ class LinkInputs;
 class VobjSection;
 class VobjSymbol;
 
+// A stretch of placed items, each starting where the one before it ends; the first of them
+// is item `item` of fragment `fragment`.
+struct PlacedRun {
+    uint32_t low;
+    uint32_t high; // inclusive
+    uint32_t fragment;
+    uint32_t item;
+};
+
 struct SectionInfo {
     int32_t placedAddress = 0;
     bool placed = false;
     AddressRangeGroup *group = nullptr;
     VobjSymbol *beginSymbol = nullptr;
     VobjSymbol *endSymbol = nullptr;
+    // Where the items of placedSection end (past the last byte of any placed one, 0 when
+    // none is), as its last placement left them, sized as they are.
+    VobjSection *placedSection = nullptr;
+    uint32_t placedEnd = 0;
+    // The same placement for the overlap check: the end it takes (past the last byte of any
+    // item of a size other than 0) and the items of positive size as runs; usable only
+    // when placedRunsWhole (no fragment had to start again in another range).
+    uint64_t placedItemsEnd = 0;
+    std::vector<PlacedRun> placedRuns;
+    bool placedRunsWhole = false;
 };
 
 // Lowest address and highest address + size over the placed items; 0 when none is placed.
@@ -85,4 +104,7 @@ private:
     bool m_restRelaxed = false;
     bool m_groupOverflow = false;
     bool m_linkConditions = true;
+    // The sections' placed ends stand: the last resolution placed every item at its own
+    // size and changed none after that (it came to rest, or did not relax).
+    bool m_endsPlaced = false;
 };

@@ -745,6 +745,45 @@ TEST(Link, OverlapIsAnErrorAndSectionLimitsWarn)
     }
 }
 
+// A section whose bytes run into another's in the middle: only the bytes that meet are
+// reported, each on its own, and those beside them take their room as before.
+TEST(Link, OverlapReportsOnlyTheBytesThatMeet)
+{
+    struct Case {
+        const char *range;                  // of OTHER's four bytes; CODE's RET is 0x100-0x101
+        std::vector<std::string> reported;  // the ranges named, in order
+    };
+    const Case cases[] = {
+        {"-TOTHER=ff-1ff", {"0x100 through 0x100", "0x101 through 0x101"}},
+        {"-TOTHER=101-1ff", {"0x101 through 0x101"}},
+        {"-TOTHER=fe-1ff", {"0x100 through 0x100", "0x101 through 0x101"}},
+        {"-TOTHER=102-1ff", {}},
+    };
+    for (const Case &c : cases) {
+        LinkFixture f;
+        ModuleBuilder a;
+        a.section("CODE");
+        a.label("start");
+        a.insn(msp::ret);
+        a.section("OTHER", VobjSectionKindConst | VobjSectionKeep);
+        for (int i = 0; i < 4; ++i)
+            a.byte(i);
+        f.linker.injected = {a.module};
+        const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff", c.range});
+        EXPECT_EQ(r.status, c.reported.empty() ? 0 : 10) << c.range << r.diagnostics;
+        std::string expected;
+        for (const std::string &range : c.reported)
+            expected += "mclink: error: in section OTHER: multiple items assigned to address range " + range + "\n";
+        size_t count = 0;
+        for (size_t at = r.diagnostics.find("multiple items"); at != std::string::npos;
+             at = r.diagnostics.find("multiple items", at + 1))
+            ++count;
+        EXPECT_EQ(count, c.reported.size()) << c.range << r.diagnostics;
+        if (!expected.empty())
+            EXPECT_TRUE(contains(r.diagnostics, expected)) << c.range << r.diagnostics;
+    }
+}
+
 TEST(Link, UnknownFormatIsFatalAndUnwritableOutputFails)
 {
     LinkFixture f;
