@@ -28,6 +28,9 @@ public:
     VobjScope *parent() const { return scope; }
     void markReached(bool value, VobjMarkWalk &walk) override;
 
+    // One of the scope kinds (VobjScopeModule and the others), all below 256: first, in the
+    // byte the object has to spare before its next word (a link holds a scope for every module).
+    uint8_t kind = VobjScopeBlock;
     VobjScope *scope = nullptr; // the parent
 
     VobjNameIndex<VobjObject *> names;
@@ -35,8 +38,6 @@ public:
     VobjMarkerExpr *start = nullptr;
     VobjMarkerExpr *end = nullptr;
     VobjSymbol *functionSymbol = nullptr;
-    // One of the scope kinds (VobjScopeModule and the others).
-    int32_t kind = VobjScopeBlock;
 
 protected:
     VobjScope(VobjClass c, int32_t scopeKind, MemoryArena *arena);
@@ -100,9 +101,10 @@ public:
     int32_t low = -1; // inclusive; -1 when no item is placed
     int32_t high = -1;
     int32_t total = 0;
+    // Beside the other numbers, so that the section ends with its pointers and no padding.
+    uint32_t flags = 0;
     VobjList<VobjFragment *> fragments;
     VobjFragment *currentFragment = nullptr;
-    uint32_t flags = 0;
 };
 
 class VobjModule : public VobjScope {
@@ -154,6 +156,12 @@ public:
     VobjList<VobjSymbol *> symbols;
     VobjNameIndex<VobjName> attributes;
     int32_t linkOrderPriority = 10;
+
+private:
+    // Beside the one number, in the word it would otherwise leave half empty.
+    bool m_ownsArena;
+
+public:
     VobjName fileName = nullptr;
     // Register symbols of this module's scope that it shares with other modules instead of
     // holding copies: each stands for a symbol of this scope's names that nothing else refers
@@ -176,5 +184,4 @@ private:
     Rare *rare();
     Rare *m_rare = nullptr;
     MemoryArena *m_arena;
-    bool m_ownsArena;
 };

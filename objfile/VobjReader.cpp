@@ -649,6 +649,11 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
             // storage they leave serves the next module's lists as they grow.
             m_module->names.shrinkToFit();
             m_module->symbols.shrink_to_fit();
+            // So do the item lists, the longest of a module of code: a list that doubled
+            // to hold its last items would otherwise keep up to as much room again.
+            for (VobjSection *section : m_module->sections)
+                for (VobjFragment *fragment : section->fragments)
+                    fragment->items.shrink_to_fit();
         }
     }
     // The tables' storage stays for the next input (see restart).
