@@ -27,10 +27,18 @@ public:
     void setParent(VobjScope *parent);
     VobjScope *parent() const { return scope; }
     void markReached(bool value, VobjMarkWalk &walk) override;
+    VobjName name() override { return m_name; }
+    VobjName storedName() const { return m_name; }
+    void setName(VobjName name) override { m_name = name; }
 
     // One of the scope kinds (VobjScopeModule and the others), all below 256: first, in the
     // byte the object has to spare before its next word (a link holds a scope for every module).
     uint8_t kind = VobjScopeBlock;
+
+private:
+    VobjName m_name = nullptr;
+
+public:
     VobjScope *scope = nullptr; // the parent
 
     VobjNameIndex<VobjObject *> names;
@@ -72,8 +80,11 @@ enum : uint32_t {
 
 class VobjSection : public VobjObject {
 public:
-    explicit VobjSection(VobjName name) : VobjObject(VobjClass::Section) { m_name = name; }
+    explicit VobjSection(VobjName name) : VobjObject(VobjClass::Section), m_name(name) {}
     static bool classOf(VobjClass c) { return c == VobjClass::Section; }
+    VobjName name() override { return m_name; }
+    VobjName storedName() const { return m_name; }
+    void setName(VobjName name) override { m_name = name; }
 
     VobjFragment *newFragment();
     void appendInsn(VobjInsn *item);
@@ -98,6 +109,11 @@ public:
 
     bool rangeComputed = false;
     bool totalComputed = false;
+
+private:
+    VobjName m_name;
+
+public:
     int32_t low = -1; // inclusive; -1 when no item is placed
     int32_t high = -1;
     int32_t total = 0;
