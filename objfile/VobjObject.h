@@ -148,8 +148,8 @@ public:
     // has none.
     virtual VobjValue evaluate() { return VobjValue(); }
 
-    // Items, sections and fragments, most of a link's objects, have neither a type nor a
-    // scope: the classes that do (symbols, expressions, scopes, members) hold their own.
+    // Items and fragments, most of a link's objects, have no name, type or scope: the classes
+    // that do (symbols, expressions, scopes, members, labels) hold their own.
 
     // Writer bookkeeping (alias numbers and written flags belong to one writer run).
     int32_t number = 0;
