@@ -139,6 +139,12 @@ private:
     VobjExpr *exprOf(const Entry &entry, bool allowNull);
 
     void perform(int code, bool headerOnly);
+    // The loop a link runs over every code of every object: the commonest codes are done in
+    // place, on the cursor and depth held in registers, when their operands are what they
+    // must be; every other code, and every one that would fail, goes to perform.
+    void readUntraced(bool headerOnly);
+    // MKSYMBOL once the symbol is known not to be a shared register symbol.
+    void makeSymbol();
     void traceStack();
     void requireSection();
     void requireModule();
@@ -245,4 +251,11 @@ private:
     std::vector<RunSymbol> m_recordSymbols;
     VobjName m_recordHighest = nullptr;
     VobjName m_sharedHighest = nullptr;
+    // Whether the symbols shared so far came in name order (as a writer puts them), so that
+    // the module's list of them needs no sorting; whether the kept run's did.
+    bool m_sharedInOrder = true;
+    bool m_runInOrder = false;
+    // The module's list of shared symbols as it is made, its storage kept from one read to
+    // the next.
+    VobjSharedSymbols m_sharedList;
 };

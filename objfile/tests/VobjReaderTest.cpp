@@ -23,6 +23,26 @@ std::string readError(const std::vector<uint8_t> &bytes)
     return "(no error)";
 }
 
+std::string tracedReadError(const std::vector<uint8_t> &bytes)
+{
+    std::ostringstream trace;
+    VobjReader reader(bytes.data(), bytes.data() + bytes.size(), true);
+    reader.setTraceStream(&trace);
+    try {
+        reader.read(true);
+    } catch (const HException &e) {
+        return e.message();
+    }
+    return "(no error)";
+}
+
+std::vector<uint8_t> afterNulls(int count, std::initializer_list<uint8_t> tail)
+{
+    std::vector<uint8_t> bytes(size_t(count), VobjNull);
+    bytes.insert(bytes.end(), tail);
+    return bytes;
+}
+
 // The value of the only constant a stream leaves, read through a symbol definition.
 int64_t constantOf(std::vector<uint8_t> number)
 {
@@ -203,6 +223,9 @@ TEST_P(VobjReaderRefuses, WithItsMessage)
     MemoryArena callers;
     MemoryArena *previous = setCurrentArena(&callers);
     EXPECT_EQ(readError(GetParam().bytes), GetParam().message);
+    // A traced read takes every code through the one general step, an untraced one does the
+    // commonest codes in its own loop: both refuse a stream alike.
+    EXPECT_EQ(tracedReadError(GetParam().bytes), GetParam().message);
     // Whatever the failure, the caller's arena is current again.
     EXPECT_EQ(vobjCurrentArena(), &callers);
     setCurrentArena(previous);
@@ -311,6 +334,22 @@ const BadStream badStreams[] = {
     {"InstructionWithoutProcessor", withSection({VobjNullNull, 0, VobjInsnCode}),
      "bad object file: no processor for instructions"},
     {"FailureAfterTheModule", withModule({VobjDrop}), "bad object file: reader empty stack"},
+    // The codes an untraced read does in its own loop, at the edges where they leave it.
+    {"NumberOverflows", afterNulls(100, {3}), "bad object file: reader stack overflow"},
+    {"LitxOverflows", afterNulls(100, {8, 1, 9}), "bad object file: reader stack overflow"},
+    {"NullNullOverflows", afterNulls(99, {VobjNullNull}), "bad object file: reader stack overflow"},
+    {"DupOverflows", afterNulls(100, {VobjDup}), "bad object file: reader stack overflow"},
+    {"DupOnEmptyStack", {VobjDup}, "bad object file: reader empty stack"},
+    {"AliasOnEmptyStack", {VobjAlias}, "bad object file: reader empty stack"},
+    {"AliasBeyondTable", {VobjNull, 0, VobjMkAlias, 5, VobjAlias}, "bad object file: alias not defined"},
+    {"MkAliasWithoutObject", {0, VobjMkAlias}, "bad object file: reader empty stack"},
+    {"MkAliasNumberNotAConstant", {VobjNull, VobjNull, VobjMkAlias},
+     "bad object file: operand type error (constant expression expected)"},
+    {"SetPcNotAConstant", {VobjNull, VobjSetPc}, "bad object file: operand type error (constant expression expected)"},
+    {"SetPcOnEmptyStack", {VobjSetPc}, "bad object file: reader empty stack"},
+    {"ExtraWordNotAConstant", {VobjNull, VobjExtraWord},
+     "bad object file: operand type error (constant expression expected)"},
+    {"StringOnEmptyStack", {VobjMkString}, "bad object file: reader empty stack"},
 };
 
 } // namespace
