@@ -486,6 +486,18 @@ bool VobjReader::takeRegisterRun(const Entry &nameEntry)
         m_sharedAlias.resize(m_aliases.size(), 0);
     const size_t first = m_shared.size();
     const size_t count = m_runSymbols.size();
+    if (m_runAliasesInRow && first == 0 && ownBefore == 0) {
+        // The tables' stretch for the run is copied whole.
+        const auto low = size_t(m_runAliasLow);
+        std::copy(m_runAliasObjects.begin(), m_runAliasObjects.end(), m_aliases.begin() + std::ptrdiff_t(low));
+        std::copy(m_runSharedAlias.begin(), m_runSharedAlias.end(), m_sharedAlias.begin() + std::ptrdiff_t(low));
+        m_shared.assign(m_runShared.begin(), m_runShared.end());
+        m_aliasEnd = std::max(m_aliasEnd, m_runAliasHigh + 1);
+        m_sharedHighest = m_runHighest;
+        m_sharedInOrder = m_runInOrder;
+        m_recording = false;
+        return true;
+    }
     m_shared.resize(first + count);
     VobjObject **const aliases = m_aliases.data();
     uint32_t *const sharedAlias = m_sharedAlias.data();
@@ -520,6 +532,18 @@ void VobjReader::summariseRegisterRun()
         if (uint64_t(m_runNamesStart) + m_runNames.size() != r.nameOffset)
             m_runNamesJoined = false;
         m_runNames.insert(m_runNames.end(), name->text, name->text + name->length);
+    }
+    m_runAliasesInRow = true;
+    m_runAliasObjects.clear();
+    m_runSharedAlias.clear();
+    m_runShared.clear();
+    for (size_t k = 0; k < m_runSymbols.size(); ++k) {
+        const RunSymbol &r = m_runSymbols[k];
+        if (r.alias != m_runAliasLow + int32_t(k))
+            m_runAliasesInRow = false;
+        m_runAliasObjects.push_back(r.symbol);
+        m_runSharedAlias.push_back(uint32_t(k + 1));
+        m_runShared.push_back({r.symbol, 0, r.alias});
     }
     m_runInOrder = std::is_sorted(m_runSymbols.begin(), m_runSymbols.end(),
                                   [](const RunSymbol &a, const RunSymbol &b) { return nameBefore(a.symbol, b.symbol); });

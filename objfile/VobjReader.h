@@ -242,6 +242,13 @@ private:
     std::vector<uint8_t> m_runNames;
     int32_t m_runAliasLow = 0;
     int32_t m_runAliasHigh = 0;
+    // When the run's alias numbers follow one another from the lowest (as a writer numbers
+    // them), what a taken run puts in the tables, made once: the symbols by alias, their
+    // places in m_shared and m_shared itself for a module with no symbols before the run.
+    bool m_runAliasesInRow = false;
+    std::vector<VobjObject *> m_runAliasObjects;
+    std::vector<uint32_t> m_runSharedAlias;
+    std::vector<SharedRegister> m_runShared;
     // Sets the fields above for the run just kept.
     void summariseRegisterRun();
     // The run of this module so far, while it may become the kept one.
