@@ -126,8 +126,14 @@ public:
     VobjValue evaluate() override;
     std::string text() override;
     void markReached(bool value, VobjMarkWalk &walk) override;
+    // A reference to a label may be named in a file, and its evaluation says the name.
+    VobjName name() override { return m_name; }
+    void setName(VobjName name) override { m_name = name; }
 
     VobjMarker *marker;
+
+private:
+    VobjName m_name = nullptr;
 };
 
 class VobjRegisterExpr : public VobjExpr {

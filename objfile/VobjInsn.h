@@ -108,13 +108,21 @@ public:
 
     std::string text() override;
     int32_t size() override { return 0; }
+    VobjName name() override { return m_name; }
+    VobjName storedName() const { return m_name; }
+    void setName(VobjName name) override { m_name = name; }
 
+    // First, in the room an item leaves before its next word.
     int32_t markerNumber = -1;
-    int32_t printNumber = -1;
-    // What the last walk over the whole program found of this label (see VobjSymbol); it
-    // fills the padding before the pointer.
-    uint32_t walkStamp = 0;
+
+private:
+    VobjName m_name = nullptr;
+
+public:
     VobjSymbol *symbol = nullptr;
+    int32_t printNumber = -1;
+    // What the last walk over the whole program found of this label (see VobjSymbol).
+    uint32_t walkStamp = 0;
 
 protected:
     explicit VobjMarker(VobjClass c) : VobjInsn(c) {}

@@ -8,10 +8,9 @@
 // ---- scopes
 
 VobjScope::VobjScope(VobjClass c, int32_t scopeKind, MemoryArena *arena)
-    : VobjObject(c), names(VobjAllocator<std::pair<VobjName, VobjObject *>>(arena)),
+    : VobjObject(c), kind(uint8_t(scopeKind)), names(VobjAllocator<std::pair<VobjName, VobjObject *>>(arena)),
       children(VobjAllocator<VobjScope *>(arena))
 {
-    kind = scopeKind;
 }
 
 void VobjScope::setParent(VobjScope *parent)
@@ -209,8 +208,7 @@ VobjModule::VobjModule(MemoryArena *arena, bool ownsArena)
       sections(VobjAllocator<VobjSection *>(arena)),
       publics(VobjAllocator<std::pair<VobjName, VobjSymbol *>>(arena)),
       symbols(VobjAllocator<VobjSymbol *>(arena)),
-      attributes(VobjAllocator<std::pair<VobjName, VobjName>>(arena)),
-      m_arena(arena), m_ownsArena(ownsArena)
+      attributes(VobjAllocator<std::pair<VobjName, VobjName>>(arena)), m_ownsArena(ownsArena), m_arena(arena)
 {
 }
 

@@ -27,7 +27,18 @@ public:
     void setParent(VobjScope *parent);
     VobjScope *parent() const { return scope; }
     void markReached(bool value, VobjMarkWalk &walk) override;
+    VobjName name() override { return m_name; }
+    VobjName storedName() const { return m_name; }
+    void setName(VobjName name) override { m_name = name; }
 
+    // One of the scope kinds (VobjScopeModule and the others), all below 256: first, in the
+    // byte the object has to spare before its next word (a link holds a scope for every module).
+    uint8_t kind = VobjScopeBlock;
+
+private:
+    VobjName m_name = nullptr;
+
+public:
     VobjScope *scope = nullptr; // the parent
 
     VobjNameIndex<VobjObject *> names;
@@ -35,8 +46,6 @@ public:
     VobjMarkerExpr *start = nullptr;
     VobjMarkerExpr *end = nullptr;
     VobjSymbol *functionSymbol = nullptr;
-    // One of the scope kinds (VobjScopeModule and the others).
-    int32_t kind = VobjScopeBlock;
 
 protected:
     VobjScope(VobjClass c, int32_t scopeKind, MemoryArena *arena);
@@ -71,8 +80,11 @@ enum : uint32_t {
 
 class VobjSection : public VobjObject {
 public:
-    explicit VobjSection(VobjName name) : VobjObject(VobjClass::Section) { m_name = name; }
+    explicit VobjSection(VobjName name) : VobjObject(VobjClass::Section), m_name(name) {}
     static bool classOf(VobjClass c) { return c == VobjClass::Section; }
+    VobjName name() override { return m_name; }
+    VobjName storedName() const { return m_name; }
+    void setName(VobjName name) override { m_name = name; }
 
     VobjFragment *newFragment();
     void appendInsn(VobjInsn *item);
@@ -97,12 +109,18 @@ public:
 
     bool rangeComputed = false;
     bool totalComputed = false;
+
+private:
+    VobjName m_name;
+
+public:
     int32_t low = -1; // inclusive; -1 when no item is placed
     int32_t high = -1;
     int32_t total = 0;
+    // Beside the other numbers, so that the section ends with its pointers and no padding.
+    uint32_t flags = 0;
     VobjList<VobjFragment *> fragments;
     VobjFragment *currentFragment = nullptr;
-    uint32_t flags = 0;
 };
 
 class VobjModule : public VobjScope {
@@ -154,6 +172,12 @@ public:
     VobjList<VobjSymbol *> symbols;
     VobjNameIndex<VobjName> attributes;
     int32_t linkOrderPriority = 10;
+
+private:
+    // Beside the one number, in the word it would otherwise leave half empty.
+    bool m_ownsArena;
+
+public:
     VobjName fileName = nullptr;
     // Register symbols of this module's scope that it shares with other modules instead of
     // holding copies: each stands for a symbol of this scope's names that nothing else refers
@@ -176,5 +200,4 @@ private:
     Rare *rare();
     Rare *m_rare = nullptr;
     MemoryArena *m_arena;
-    bool m_ownsArena;
 };

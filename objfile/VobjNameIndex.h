@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 template <class T>
@@ -18,8 +21,12 @@ public:
     using value_type = std::pair<VobjName, T>;
     using iterator = value_type *;
     using const_iterator = const value_type *;
+    // Entries are moved as bytes and dropped without destruction.
+    static_assert(std::is_trivially_copy_constructible_v<T> && std::is_trivially_destructible_v<T>);
 
-    explicit VobjNameIndex(VobjAllocator<value_type> allocator) : m_entries(allocator) {}
+    explicit VobjNameIndex(VobjAllocator<value_type> allocator) : m_arena(allocator.arena()) {}
+    VobjNameIndex(const VobjNameIndex &) = delete;
+    VobjNameIndex &operator=(const VobjNameIndex &) = delete;
 
     // Names mostly come in handle order (interned in the order the file names them), and
     // those go on at the end. Others wait in a short unsorted tail, searched from end to
@@ -27,22 +34,23 @@ public:
     // the whole: a scope filled in any order costs no more than n * sqrt(n) moves.
     T &operator[](VobjName name)
     {
-        if (m_entries.empty() || (m_sorted == m_entries.size() && std::less<VobjName>()(m_entries.back().first, name))) {
-            m_entries.emplace_back(name, T());
-            m_sorted = uint32_t(m_entries.size());
-            return m_entries.back().second;
+        if (m_size == 0 || (m_sorted == m_size && std::less<VobjName>()(m_data[m_size - 1].first, name))) {
+            value_type &added = append(name);
+            m_sorted = m_size;
+            return added.second;
         }
         if (value_type *found = lookup(name))
             return found->second;
         if (tailLimitReached()) {
             merge();
-            auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name, keyBefore);
-            at = m_entries.insert(at, value_type(name, T()));
-            m_sorted = uint32_t(m_entries.size());
-            return at->second;
+            const auto at = size_t(std::lower_bound(m_data, m_data + m_size, name, keyBefore) - m_data);
+            append(name);
+            std::memmove(static_cast<void *>(m_data + at + 1), m_data + at, (m_size - 1 - at) * sizeof(value_type));
+            new (m_data + at) value_type(name, T());
+            m_sorted = m_size;
+            return m_data[at].second;
         }
-        m_entries.emplace_back(name, T());
-        return m_entries.back().second;
+        return append(name).second;
     }
 
     // The entry of the name, or end(). Finding leaves the order as it is, so an iterator
@@ -62,11 +70,12 @@ public:
     size_t erase(VobjName name)
     {
         merge();
-        const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name, keyBefore);
-        if (at == m_entries.end() || at->first != name)
+        value_type *const at = std::lower_bound(m_data, m_data + m_size, name, keyBefore);
+        if (at == m_data + m_size || at->first != name)
             return 0;
-        m_entries.erase(at);
-        m_sorted = uint32_t(m_entries.size());
+        std::memmove(static_cast<void *>(at), at + 1, size_t(m_data + m_size - (at + 1)) * sizeof(value_type));
+        --m_size;
+        m_sorted = m_size;
         return 1;
     }
 
@@ -77,17 +86,21 @@ public:
     iterator begin()
     {
         merge();
-        return m_entries.data();
+        return m_data;
     }
-    iterator end() { return m_entries.data() + m_entries.size(); }
+    iterator end() { return m_data + m_size; }
     const_iterator begin() const { return const_cast<VobjNameIndex *>(this)->begin(); }
-    const_iterator end() const { return m_entries.data() + m_entries.size(); }
+    const_iterator end() const { return m_data + m_size; }
 
     // Gives up the room beyond the entries (for a scope that is complete).
-    void shrinkToFit() { m_entries.shrink_to_fit(); }
+    void shrinkToFit()
+    {
+        if (m_capacity > m_size)
+            reallocate(m_size);
+    }
 
-    bool empty() const { return m_entries.empty(); }
-    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_size == 0; }
+    size_t size() const { return m_size; }
 
 private:
     static bool keyBefore(const value_type &entry, VobjName name) { return std::less<VobjName>()(entry.first, name); }
@@ -95,11 +108,11 @@ private:
 
     value_type *lookup(VobjName name)
     {
-        value_type *const sortedEnd = m_entries.data() + m_sorted;
-        value_type *at = std::lower_bound(m_entries.data(), sortedEnd, name, keyBefore);
+        value_type *const sortedEnd = m_data + m_sorted;
+        value_type *at = std::lower_bound(m_data, sortedEnd, name, keyBefore);
         if (at != sortedEnd && at->first == name)
             return at;
-        for (value_type *entry = sortedEnd; entry != m_entries.data() + m_entries.size(); ++entry)
+        for (value_type *entry = sortedEnd; entry != m_data + m_size; ++entry)
             if (entry->first == name)
                 return entry;
         return nullptr;
@@ -109,21 +122,50 @@ private:
 
     bool tailLimitReached() const
     {
-        const size_t tail = m_entries.size() - m_sorted;
-        return tail >= 16 && tail * tail >= m_entries.size();
+        const size_t tail = m_size - m_sorted;
+        return tail >= 16 && tail * tail >= m_size;
     }
 
     // The tail sorted and merged into the sorted part; no name is in both.
     void merge()
     {
-        if (m_sorted == m_entries.size())
+        if (m_sorted == m_size)
             return;
-        const auto middle = m_entries.begin() + std::ptrdiff_t(m_sorted);
-        std::sort(middle, m_entries.end(), entryBefore);
-        std::inplace_merge(m_entries.begin(), middle, m_entries.end(), entryBefore);
-        m_sorted = uint32_t(m_entries.size());
+        value_type *const middle = m_data + m_sorted;
+        std::sort(middle, m_data + m_size, entryBefore);
+        std::inplace_merge(m_data, middle, m_data + m_size, entryBefore);
+        m_sorted = m_size;
     }
 
-    VobjList<value_type> m_entries;
+    // A new entry at the end, the storage doubling as a vector's would.
+    value_type &append(VobjName name)
+    {
+        if (m_size == m_capacity)
+            reallocate(m_capacity ? size_t(m_capacity) * 2 : 1);
+        return *new (m_data + m_size++) value_type(name, T());
+    }
+
+    // The storage comes from the arena the index was made for, as a container's would, and
+    // what it gives up serves the arena's next containers.
+    void reallocate(size_t capacity)
+    {
+        if (capacity > (size_t(1) << 31) / sizeof(value_type))
+            throw std::bad_alloc();
+        value_type *data = capacity ? static_cast<value_type *>(m_arena->allocateRecyclable(capacity * sizeof(value_type)))
+                                    : nullptr;
+        if (m_size)
+            std::memcpy(static_cast<void *>(data), m_data, m_size * sizeof(value_type));
+        if (m_data)
+            m_arena->recycle(m_data, m_capacity * sizeof(value_type));
+        m_data = data;
+        m_capacity = uint32_t(capacity);
+    }
+
+    // A link holds several indexes for every module: the sizes are 32-bit, so an index is
+    // four words rather than five.
+    value_type *m_data = nullptr;
+    MemoryArena *m_arena;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 0;
     uint32_t m_sorted = 0; // the leading entries in handle order; the rest is the tail
 };

@@ -121,10 +121,12 @@ public:
 
     VobjClass objectClass() const { return m_class; }
 
-    // Types compute and intern a name when they have none.
-    virtual VobjName name() { return m_name; }
-    VobjName storedName() const { return m_name; }
-    void setName(VobjName name) { m_name = name; }
+    // Only the classes that are named (symbols, scopes, sections, labels, label references,
+    // types and members) hold a name; types compute and intern one when they have none. A
+    // name given any other object (an item, a constant) is never read nor written, and is
+    // dropped: a link holds dozens of those objects for every module.
+    virtual VobjName name() { return nullptr; }
+    virtual void setName(VobjName name) { (void)name; }
 
     // Symbols record their first scope and enter its name map, scopes join their parent;
     // nothing else belongs to a scope.
@@ -146,12 +148,9 @@ public:
     // has none.
     virtual VobjValue evaluate() { return VobjValue(); }
 
-protected:
-    // Items, sections and fragments, most of a link's objects, have neither a type nor a
-    // scope: the classes that do (symbols, expressions, scopes, members) hold their own.
-    VobjName m_name = nullptr;
+    // Items and fragments, most of a link's objects, have no name, type or scope: the classes
+    // that do (symbols, expressions, scopes, members, labels) hold their own.
 
-public:
     // Writer bookkeeping (alias numbers and written flags belong to one writer run).
     int32_t number = 0;
     bool numbered : 1 = false;
@@ -185,14 +184,22 @@ public:
 
 class VobjSymbol : public VobjObject {
 public:
-    explicit VobjSymbol(VobjName name) : VobjObject(VobjClass::Symbol) { m_name = name; }
+    explicit VobjSymbol(VobjName name) : VobjObject(VobjClass::Symbol), m_name(name) {}
     static bool classOf(VobjClass c) { return c == VobjClass::Symbol; }
+
+    VobjName name() override { return m_name; }
+    VobjName storedName() const { return m_name; }
+    void setName(VobjName name) override { m_name = name; }
 
     void markReached(bool value, VobjMarkWalk &walk) override;
     VobjValue evaluate() override;
     // Records the first scope only, and enters the symbol in that scope's name map.
     void setScope(VobjScope *newScope) override;
 
+private:
+    VobjName m_name;
+
+public:
     VobjType *type = nullptr;
     VobjScope *scope = nullptr;
     // The two numbers side by side, before the pointers: a link holds dozens of symbols for

@@ -396,7 +396,10 @@ bool VobjReader::shareRegisterSymbol()
         for (const SharedRegister &r : m_shared)
             if (r.symbol && r.symbol->storedName() == name)
                 return false;
+        m_sharedInOrder = false;
     } else {
+        if (m_shared.empty())
+            m_sharedInOrder = true;
         m_sharedHighest = name;
     }
     recordRegisterRun(entry, p, nameEntry, symbol, n);
@@ -483,6 +486,18 @@ bool VobjReader::takeRegisterRun(const Entry &nameEntry)
         m_sharedAlias.resize(m_aliases.size(), 0);
     const size_t first = m_shared.size();
     const size_t count = m_runSymbols.size();
+    if (m_runAliasesInRow && first == 0 && ownBefore == 0) {
+        // The tables' stretch for the run is copied whole.
+        const auto low = size_t(m_runAliasLow);
+        std::copy(m_runAliasObjects.begin(), m_runAliasObjects.end(), m_aliases.begin() + std::ptrdiff_t(low));
+        std::copy(m_runSharedAlias.begin(), m_runSharedAlias.end(), m_sharedAlias.begin() + std::ptrdiff_t(low));
+        m_shared.assign(m_runShared.begin(), m_runShared.end());
+        m_aliasEnd = std::max(m_aliasEnd, m_runAliasHigh + 1);
+        m_sharedHighest = m_runHighest;
+        m_sharedInOrder = m_runInOrder;
+        m_recording = false;
+        return true;
+    }
     m_shared.resize(first + count);
     VobjObject **const aliases = m_aliases.data();
     uint32_t *const sharedAlias = m_sharedAlias.data();
@@ -496,6 +511,7 @@ bool VobjReader::takeRegisterRun(const Entry &nameEntry)
     }
     m_aliasEnd = std::max(m_aliasEnd, m_runAliasHigh + 1);
     m_sharedHighest = m_runHighest;
+    m_sharedInOrder = m_runInOrder;
     m_recording = false;
     return true;
 }
@@ -517,6 +533,20 @@ void VobjReader::summariseRegisterRun()
             m_runNamesJoined = false;
         m_runNames.insert(m_runNames.end(), name->text, name->text + name->length);
     }
+    m_runAliasesInRow = true;
+    m_runAliasObjects.clear();
+    m_runSharedAlias.clear();
+    m_runShared.clear();
+    for (size_t k = 0; k < m_runSymbols.size(); ++k) {
+        const RunSymbol &r = m_runSymbols[k];
+        if (r.alias != m_runAliasLow + int32_t(k))
+            m_runAliasesInRow = false;
+        m_runAliasObjects.push_back(r.symbol);
+        m_runSharedAlias.push_back(uint32_t(k + 1));
+        m_runShared.push_back({r.symbol, 0, r.alias});
+    }
+    m_runInOrder = std::is_sorted(m_runSymbols.begin(), m_runSymbols.end(),
+                                  [](const RunSymbol &a, const RunSymbol &b) { return nameBefore(a.symbol, b.symbol); });
 }
 
 VobjSymbol *VobjReader::ownCopy(uint32_t i)
@@ -549,39 +579,8 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
     std::ostream &out = m_traceStream ? *m_traceStream : std::cout;
     m_trace = trace;
     try {
-        // The untraced loop is the one a link runs for every byte of every object.
-        // Numbers are the commonest codes: small ones and LITX of up to eight bytes that
-        // are all there are pushed here, without the call.
-        while (!trace && m_cursor < m_end) {
-            const int code = *m_cursor++;
-            if (code <= 7) {
-                pushConstant(code);
-            } else if (code == VobjLitX && m_cursor < m_end && *m_cursor <= 8 && m_end - m_cursor > *m_cursor) {
-                const int n = *m_cursor++;
-                uint64_t value = 0;
-                for (int i = 0; i < n; ++i)
-                    value = (value << 8) | m_cursor[i];
-                m_cursor += n;
-                pushConstant(int64_t(value));
-            } else if (code == VobjMkString && m_depth >= 2 && m_stack[m_depth - 1].tag == Entry::Constant
-                       && m_stack[m_depth - 2].tag == Entry::Constant
-                       && uint64_t(m_stack[m_depth - 1].value) <= m_poolLength
-                       && uint64_t(m_stack[m_depth - 2].value) <= m_poolLength - uint64_t(m_stack[m_depth - 1].value)) {
-                // A string of the pool, [offset] [length] MKSTRING, that is all in the pool;
-                // anything else is refused by the code itself.
-                Entry &e = m_stack[m_depth - 2];
-                const auto length = uint32_t(m_stack[m_depth - 1].value);
-                const uint8_t *bytes = m_pool + e.value;
-                e.tag = Entry::String;
-                e.length = length;
-                e.bytes = bytes;
-                --m_depth;
-            } else if (code == VobjMkSymbol && m_module && m_registerValues && shareRegisterSymbol()) {
-                // A register symbol of the module's scope, taken as the shared one.
-            } else {
-                perform(code, headerOnly);
-            }
-        }
+        if (!trace)
+            readUntraced(headerOnly);
         while (m_cursor < m_end) {
             const int code = readByte();
             if (trace) {
@@ -616,12 +615,13 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
         }
         m_recording = false;
         if (m_module && !m_shared.empty()) {
-            VobjSharedSymbols shared;
+            VobjSharedSymbols &shared = m_sharedList;
+            shared.clear();
             shared.reserve(m_shared.size());
             for (const SharedRegister &r : m_shared)
                 if (r.symbol)
                     shared.push_back(r.symbol);
-            if (!std::is_sorted(shared.begin(), shared.end(), nameBefore))
+            if (!m_sharedInOrder && !std::is_sorted(shared.begin(), shared.end(), nameBefore))
                 std::sort(shared.begin(), shared.end(), nameBefore);
             if (!shared.empty())
                 m_module->sharedSymbols = m_registerValues->share(shared);
@@ -649,6 +649,11 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
             // storage they leave serves the next module's lists as they grow.
             m_module->names.shrinkToFit();
             m_module->symbols.shrink_to_fit();
+            // So do the item lists, the longest of a module of code: a list that doubled
+            // to hold its last items would otherwise keep up to as much room again.
+            for (VobjSection *section : m_module->sections)
+                for (VobjFragment *fragment : section->fragments)
+                    fragment->items.shrink_to_fit();
         }
     }
     // The tables' storage stays for the next input (see restart).
@@ -656,6 +661,171 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
     m_markers.clear();
     m_shared.clear();
     return m_module;
+}
+
+void VobjReader::makeSymbol()
+{
+    requireModule();
+    auto *symbol = new VobjSymbol(popText().text);
+    m_module->addSymbol(symbol);
+    push(symbol);
+}
+
+void VobjReader::readUntraced(bool headerOnly)
+{
+    // The cursor and the depth live in locals: every entry stored through the stack's byte
+    // tag could alias the members, which would be loaded again after each code. They go
+    // back to the members before anything else runs and come from them after.
+    const uint8_t *p = m_cursor;
+    const uint8_t *const end = m_end;
+    Entry *const stack = m_stack;
+    int depth = m_depth;
+    const auto pushValue = [&](int64_t value) {
+        Entry &e = stack[depth++];
+        e.tag = Entry::Constant;
+        e.length = 0;
+        e.value = value;
+    };
+    const auto pushObject = [&](Entry::Tag tag, VobjObject *object) {
+        Entry &e = stack[depth++];
+        e.tag = tag;
+        e.length = 0;
+        e.object = object;
+    };
+    while (p < end) {
+        const int code = *p++;
+        switch (code) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            if (depth < StackSize) {
+                pushValue(code);
+                continue;
+            }
+            break;
+        case VobjLitX:
+            // A number of up to eight bytes that are all there; mostly one or two.
+            if (p < end && depth < StackSize) {
+                const unsigned n = *p;
+                if (n <= 8 && size_t(end - p) > n) {
+                    uint64_t value;
+                    if (n == 1) {
+                        value = p[1];
+                    } else if (n == 2) {
+                        value = unsigned(p[1]) << 8 | p[2];
+                    } else {
+                        value = 0;
+                        for (unsigned i = 1; i <= n; ++i)
+                            value = (value << 8) | p[i];
+                    }
+                    p += n + 1;
+                    pushValue(int64_t(value));
+                    continue;
+                }
+            }
+            break;
+        case VobjMkString:
+            // A string of the pool, [offset] [length] MKSTRING, that is all in the pool.
+            if (depth >= 2 && stack[depth - 1].tag == Entry::Constant && stack[depth - 2].tag == Entry::Constant) {
+                const auto length = uint64_t(stack[depth - 1].value);
+                const auto offset = uint64_t(stack[depth - 2].value);
+                if (length <= m_poolLength && offset <= m_poolLength - length) {
+                    Entry &e = stack[depth - 2];
+                    e.tag = Entry::String;
+                    e.length = uint32_t(length);
+                    e.bytes = m_pool + offset;
+                    --depth;
+                    continue;
+                }
+            }
+            break;
+        case VobjNull:
+            if (depth < StackSize) {
+                pushObject(Entry::Null, nullptr);
+                continue;
+            }
+            break;
+        case VobjNullNull:
+            if (depth + 2 <= StackSize) {
+                pushObject(Entry::Null, nullptr);
+                pushObject(Entry::Null, nullptr);
+                continue;
+            }
+            break;
+        case VobjDup:
+            // An object or null is copied as it is; a number or string is boxed by perform.
+            if (depth > 0 && depth < StackSize
+                && (stack[depth - 1].tag == Entry::Object || stack[depth - 1].tag == Entry::Null)) {
+                stack[depth] = stack[depth - 1];
+                ++depth;
+                continue;
+            }
+            break;
+        case VobjAlias:
+            // An alias given an object of this module's own.
+            if (depth > 0 && stack[depth - 1].tag == Entry::Constant) {
+                const int32_t n = low32(stack[depth - 1].value);
+                if (n >= 0 && size_t(n) < m_aliases.size() && m_aliases[size_t(n)]
+                    && !(size_t(n) < m_sharedAlias.size() && m_sharedAlias[size_t(n)])) {
+                    --depth;
+                    pushObject(Entry::Object, m_aliases[size_t(n)]);
+                    continue;
+                }
+            }
+            break;
+        case VobjMkAlias:
+            // A new alias number, in the table already, for an object or null.
+            if (depth >= 2 && stack[depth - 1].tag == Entry::Constant
+                && (stack[depth - 2].tag == Entry::Object || stack[depth - 2].tag == Entry::Null)) {
+                const int32_t n = low32(stack[depth - 1].value);
+                if (n >= 0 && n < m_tableLimit && size_t(n) < m_aliases.size() && !m_aliases[size_t(n)]) {
+                    m_aliases[size_t(n)] = stack[depth - 2].tag == Entry::Object ? stack[depth - 2].object : nullptr;
+                    m_aliasEnd = std::max(m_aliasEnd, n + 1);
+                    depth -= 2;
+                    continue;
+                }
+            }
+            break;
+        case VobjSetPc:
+            if (depth > 0 && stack[depth - 1].tag == Entry::Constant && !m_pendingBreak) {
+                m_pc = low32(stack[depth - 1].value);
+                --depth;
+                continue;
+            }
+            break;
+        case VobjExtraWord:
+            if (depth > 0 && stack[depth - 1].tag == Entry::Constant && m_last) {
+                m_last->extraWord = low32(stack[depth - 1].value);
+                --depth;
+                continue;
+            }
+            break;
+        case VobjMkSymbol:
+            if (m_module) {
+                m_cursor = p;
+                m_depth = depth;
+                if (!m_registerValues || !shareRegisterSymbol())
+                    makeSymbol();
+                p = m_cursor;
+                depth = m_depth;
+                continue;
+            }
+            break;
+        default: break;
+        }
+        m_cursor = p;
+        m_depth = depth;
+        perform(code, headerOnly);
+        p = m_cursor;
+        depth = m_depth;
+    }
+    m_cursor = p;
+    m_depth = depth;
 }
 
 void VobjReader::finish()
@@ -732,15 +902,12 @@ void VobjReader::perform(int code, bool headerOnly)
         push(nullptr);
         push(nullptr);
         break;
-    case VobjMkSymbol: {
+    case VobjMkSymbol:
         requireModule();
         if (m_registerValues && !m_trace && shareRegisterSymbol())
             break;
-        auto *symbol = new VobjSymbol(popText().text);
-        m_module->addSymbol(symbol);
-        push(symbol);
+        makeSymbol();
         break;
-    }
     case VobjSymbolVal: push(new VobjSymbolExpr(popSymbol())); break;
     case VobjAlias: {
         const int32_t n = low32(popConstant());

@@ -139,6 +139,12 @@ private:
     VobjExpr *exprOf(const Entry &entry, bool allowNull);
 
     void perform(int code, bool headerOnly);
+    // The loop a link runs over every code of every object: the commonest codes are done in
+    // place, on the cursor and depth held in registers, when their operands are what they
+    // must be; every other code, and every one that would fail, goes to perform.
+    void readUntraced(bool headerOnly);
+    // MKSYMBOL once the symbol is known not to be a shared register symbol.
+    void makeSymbol();
     void traceStack();
     void requireSection();
     void requireModule();
@@ -236,6 +242,13 @@ private:
     std::vector<uint8_t> m_runNames;
     int32_t m_runAliasLow = 0;
     int32_t m_runAliasHigh = 0;
+    // When the run's alias numbers follow one another from the lowest (as a writer numbers
+    // them), what a taken run puts in the tables, made once: the symbols by alias, their
+    // places in m_shared and m_shared itself for a module with no symbols before the run.
+    bool m_runAliasesInRow = false;
+    std::vector<VobjObject *> m_runAliasObjects;
+    std::vector<uint32_t> m_runSharedAlias;
+    std::vector<SharedRegister> m_runShared;
     // Sets the fields above for the run just kept.
     void summariseRegisterRun();
     // The run of this module so far, while it may become the kept one.
@@ -245,4 +258,11 @@ private:
     std::vector<RunSymbol> m_recordSymbols;
     VobjName m_recordHighest = nullptr;
     VobjName m_sharedHighest = nullptr;
+    // Whether the symbols shared so far came in name order (as a writer puts them), so that
+    // the module's list of them needs no sorting; whether the kept run's did.
+    bool m_sharedInOrder = true;
+    bool m_runInOrder = false;
+    // The module's list of shared symbols as it is made, its storage kept from one read to
+    // the next.
+    VobjSharedSymbols m_sharedList;
 };

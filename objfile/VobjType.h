@@ -26,6 +26,8 @@ public:
 
     // The stored name, or the computed one, interned and stored on first request.
     VobjName name() override;
+    VobjName storedName() const { return m_name; }
+    void setName(VobjName name) override { m_name = name; }
 
     virtual VobjField *findMember(VobjName) { return nullptr; }
     bool isSimple() const { return objectClass() == VobjClass::SimpleType; }
@@ -42,6 +44,10 @@ public:
     bool isMemberFunction() const { return objectClass() == VobjClass::MemberFunctionType; }
     virtual VobjType *elementType() const { return nullptr; }
 
+protected:
+    VobjName m_name = nullptr;
+
+public:
     int32_t size;
 
 protected:
@@ -198,13 +204,19 @@ protected:
 // A structure member; its header holds the member's type and name.
 class VobjField : public VobjObject {
 public:
-    VobjField(VobjClass c, VobjName name, VobjType *memberType) : VobjObject(c)
+    VobjField(VobjClass c, VobjName name, VobjType *memberType) : VobjObject(c), m_name(name)
     {
-        m_name = name;
         type = memberType;
     }
     static bool classOf(VobjClass c) { return c == VobjClass::StaticField || c == VobjClass::DynamicField; }
+    VobjName name() override { return m_name; }
+    VobjName storedName() const { return m_name; }
+    void setName(VobjName name) override { m_name = name; }
 
+private:
+    VobjName m_name;
+
+public:
     VobjType *type = nullptr;
 };
 

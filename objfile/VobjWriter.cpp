@@ -1086,7 +1086,7 @@ void VobjInsn::write(VobjWriter &writer)
         written = true;
         auto *marker = static_cast<VobjMarker *>(this);
         writer.writePosition(this);
-        writer.writeString(m_name);
+        writer.writeString(marker->storedName());
         writer.writeNumberAndCode(writer.markerNumber(marker), VobjMarkerDef);
         return;
     }

@@ -97,4 +97,50 @@ TEST(VobjNameIndex, StartsEmptyAndLivesInItsArena)
     EXPECT_EQ(index.at(vobjIntern("index_only")), 5);
 }
 
+
+TEST(VobjNameIndex, ShrinkingKeepsTheEntriesAndTheIndexGrowsAgain)
+{
+    MemoryArena arena;
+    VobjNameIndex<int> index{VobjAllocator<std::pair<VobjName, int>>(&arena)};
+    std::map<VobjName, int> expected;
+    const std::vector<VobjName> names = namesInHandleOrder(40, "index_shrunk_");
+    // Out of handle order, so that some wait in the tail when the index is shrunk.
+    for (int i = 39; i >= 0; i -= 3) {
+        index[names[size_t(i)]] = i;
+        expected[names[size_t(i)]] = i;
+    }
+    index.shrinkToFit();
+    expectSame(index, expected);
+    for (int i = 0; i < 40; i += 2) {
+        index[names[size_t(i)]] = -i;
+        expected[names[size_t(i)]] = -i;
+    }
+    index.shrinkToFit();
+    expectSame(index, expected);
+    // Emptied and shrunk to nothing, it starts again from no storage.
+    for (const auto &[name, value] : expected)
+        EXPECT_EQ(index.erase(name), 1u);
+    index.shrinkToFit();
+    EXPECT_TRUE(index.empty());
+    EXPECT_EQ(index.begin(), index.end());
+    index[names[5]] = 5;
+    index[names[1]] = 1;
+    expectSame(index, {{names[1], 1}, {names[5], 5}});
+}
+
+TEST(VobjNameIndex, StorageItGivesUpServesTheArenasNextContainer)
+{
+    MemoryArena arena;
+    VobjNameIndex<int> index{VobjAllocator<std::pair<VobjName, int>>(&arena)};
+    const std::vector<VobjName> names = namesInHandleOrder(5, "index_recycled_");
+    for (int i = 0; i < 5; ++i)
+        index[names[size_t(i)]] = i;
+    // Eight entries' room, five used: shrinking gives the eight back to the arena.
+    index.shrinkToFit();
+    const std::uint32_t used = arena.used();
+    VobjList<std::pair<VobjName, int>> list{VobjAllocator<std::pair<VobjName, int>>(&arena)};
+    list.reserve(8);
+    EXPECT_EQ(arena.used(), used);
+}
+
 } // namespace

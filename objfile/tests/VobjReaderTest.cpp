@@ -4,10 +4,12 @@
 
 #include "core/HException.h"
 #include "objfile/VobjDependencies.h"
+#include "objfile/VobjWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 
@@ -21,6 +23,26 @@ std::string readError(const std::vector<uint8_t> &bytes)
         return e.message();
     }
     return "(no error)";
+}
+
+std::string tracedReadError(const std::vector<uint8_t> &bytes)
+{
+    std::ostringstream trace;
+    VobjReader reader(bytes.data(), bytes.data() + bytes.size(), true);
+    reader.setTraceStream(&trace);
+    try {
+        reader.read(true);
+    } catch (const HException &e) {
+        return e.message();
+    }
+    return "(no error)";
+}
+
+std::vector<uint8_t> afterNulls(int count, std::initializer_list<uint8_t> tail)
+{
+    std::vector<uint8_t> bytes(size_t(count), VobjNull);
+    bytes.insert(bytes.end(), tail);
+    return bytes;
 }
 
 // The value of the only constant a stream leaves, read through a symbol definition.
@@ -203,6 +225,9 @@ TEST_P(VobjReaderRefuses, WithItsMessage)
     MemoryArena callers;
     MemoryArena *previous = setCurrentArena(&callers);
     EXPECT_EQ(readError(GetParam().bytes), GetParam().message);
+    // A traced read takes every code through the one general step, an untraced one does the
+    // commonest codes in its own loop: both refuse a stream alike.
+    EXPECT_EQ(tracedReadError(GetParam().bytes), GetParam().message);
     // Whatever the failure, the caller's arena is current again.
     EXPECT_EQ(vobjCurrentArena(), &callers);
     setCurrentArena(previous);
@@ -311,12 +336,115 @@ const BadStream badStreams[] = {
     {"InstructionWithoutProcessor", withSection({VobjNullNull, 0, VobjInsnCode}),
      "bad object file: no processor for instructions"},
     {"FailureAfterTheModule", withModule({VobjDrop}), "bad object file: reader empty stack"},
+    // The codes an untraced read does in its own loop, at the edges where they leave it.
+    {"NumberOverflows", afterNulls(100, {3}), "bad object file: reader stack overflow"},
+    {"LitxOverflows", afterNulls(100, {8, 1, 9}), "bad object file: reader stack overflow"},
+    {"NullNullOverflows", afterNulls(99, {VobjNullNull}), "bad object file: reader stack overflow"},
+    {"DupOverflows", afterNulls(100, {VobjDup}), "bad object file: reader stack overflow"},
+    {"DupOnEmptyStack", {VobjDup}, "bad object file: reader empty stack"},
+    {"AliasOnEmptyStack", {VobjAlias}, "bad object file: reader empty stack"},
+    {"AliasBeyondTable", {VobjNull, 0, VobjMkAlias, 5, VobjAlias}, "bad object file: alias not defined"},
+    {"MkAliasWithoutObject", {0, VobjMkAlias}, "bad object file: reader empty stack"},
+    {"MkAliasNumberNotAConstant", {VobjNull, VobjNull, VobjMkAlias},
+     "bad object file: operand type error (constant expression expected)"},
+    {"SetPcNotAConstant", {VobjNull, VobjSetPc}, "bad object file: operand type error (constant expression expected)"},
+    {"SetPcOnEmptyStack", {VobjSetPc}, "bad object file: reader empty stack"},
+    {"ExtraWordNotAConstant", {VobjNull, VobjExtraWord},
+     "bad object file: operand type error (constant expression expected)"},
+    {"StringOnEmptyStack", {VobjMkString}, "bad object file: reader empty stack"},
 };
 
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Malformed, VobjReaderRefuses, testing::ValuesIn(badStreams),
                          [](const testing::TestParamInfo<BadStream> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// What a read of the bytes comes to: the module written out again, or the message it was
+// refused with.
+std::string readAndWriteOutcome(const std::vector<uint8_t> &bytes, bool trace)
+{
+    std::ostringstream traceText;
+    VobjReader reader(bytes.data(), bytes.data() + bytes.size(), true);
+    reader.setTraceStream(&traceText);
+    VobjModule *module = nullptr;
+    try {
+        module = reader.read(trace);
+    } catch (const HException &e) {
+        return "refused: " + e.message();
+    }
+    if (!module)
+        return "no module";
+    std::string outcome;
+    try {
+        VobjWriter writer(false);
+        module->write(writer);
+        const HByteStream &written = writer.finish();
+        outcome.assign(reinterpret_cast<const char *>(written.start()), written.size());
+    } catch (const HException &e) {
+        outcome = "not written: " + e.message();
+    }
+    VobjModule::releaseData(module);
+    return outcome;
+}
+
+} // namespace
+
+// The codes an untraced read does in its own loop, in random order with random operands,
+// around a module and a section: whatever the stream, it reads as the traced read, which
+// takes every code through the general step, reads it.
+TEST(VobjReader, UntracedReadAgreesWithTheTracedOneOnRandomStreams)
+{
+    std::mt19937 random(2026);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const int64_t numbers[] = {0, 1, 2, 5, 7, 8, 200, 0x1234, 0x12345, -1, int64_t(1) << 40};
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        VobjTestBytes b;
+        b.pool = {'a', 'b', 'c'};
+        if (pick(16) != 0)
+            b.moduleScope();
+        if (pick(8) != 0)
+            b.section("s", 1);
+        if (pick(4) != 0)
+            b.num(0x41).num(1).code(VobjDefBytes);
+        const int length = 1 + pick(16);
+        for (int i = 0; i < length; ++i) {
+            switch (pick(20)) {
+            case 0: b.num(numbers[pick(11)]); break;
+            case 1: b.num(pick(8)); break;
+            case 16: b.num(pick(3)).code(VobjAlias); break;
+            case 17: b.num(pick(3)).code(VobjAlias).code(VobjDup); break;
+            case 18: b.num(5 + pick(3)).code(VobjMkAlias); break;
+            case 2: b.code(VobjNull); break;
+            case 3: b.code(VobjNullNull); break;
+            case 4: b.code(VobjDup); break;
+            case 5: b.code(VobjDrop); break;
+            case 6: b.num(pick(6)).code(VobjAlias); break;
+            case 7: b.num(pick(6)).code(VobjMkAlias); break;
+            case 8: b.num(numbers[pick(11)]).code(VobjSetPc); break;
+            case 9: b.num(pick(300)).code(VobjExtraWord); break;
+            case 10: b.code(VobjBreak); break;
+            case 11: b.num(pick(9)).num(1).code(VobjDefBytes); break;
+            case 12: b.num(pick(4)).num(pick(4)).code(VobjMkString); break;
+            case 13: b.str(pick(2) ? "k" : "R4").code(VobjMkSymbol); break;
+            case 14: b.code(VobjSymbolDef); break;
+            case 15: b.code(VobjSetScope); break;
+            default: b.code(pick(2) ? VobjMkString : VobjExtraWord); break;
+            }
+        }
+        const std::vector<uint8_t> bytes = b.file();
+        const std::string untraced = readAndWriteOutcome(bytes, false);
+        ASSERT_EQ(untraced, readAndWriteOutcome(bytes, true)) << "round " << round;
+        // A stream whose codes were all done may still leave entries on the stack.
+        refused += untraced.rfind("refused: ", 0) == 0 && untraced != "refused: bad object file: stack not empty at EOF";
+    }
+    // Both sides of the codes' edges were reached: many streams read to their end, many
+    // are refused on the way.
+    EXPECT_GT(refused, 300);
+    EXPECT_LT(refused, 2700);
+}
 
 TEST(VobjReader, FailedReadReleasesTheModuleArena)
 {

@@ -72,7 +72,7 @@ private:
     {
         std::string tag;
         first(s, &tag);
-        out << "scope " << tag << " kind " << s->kind << " start " << exprText(s->start) << " end "
+        out << "scope " << tag << " kind " << int(s->kind) << " start " << exprText(s->start) << " end "
             << exprText(s->end) << " fn " << symbolText(s->functionSymbol) << "\n";
         std::map<std::string, VobjObject *> names;
         for (const auto &[name, member] : s->names)

@@ -387,6 +387,13 @@ TEST(VobjSharedRegistersList, KeptRegisterRunIsTakenOnlyWhenTheModuleRepeatsIt)
          runFile(nothing, kept, SIZE_MAX, far)},
         {"an alias the module before gave, before the run", runFile(nothing, kept, SIZE_MAX, far),
          runFile([](VobjTestBytes &b) { b.str("x").code(VobjMkSymbol).num(600).code(VobjMkAlias); }, kept)},
+        // A run is taken whole when its aliases follow one another and no symbol of the
+        // module's own comes before it, symbol by symbol otherwise.
+        {"aliases of the run out of row", runFile(nothing, with(2, {"SP", 9, 1})), runFile(nothing, with(2, {"SP", 9, 1}))},
+        {"aliases of the run descending", runFile(nothing, {{"R4", 5, 4}, {"r4", 4, 4}, {"SP", 3, 1}, {"R12", 2, 12}}),
+         runFile(nothing, {{"R4", 5, 4}, {"r4", 4, 4}, {"SP", 3, 1}, {"R12", 2, 12}})},
+        {"an own symbol before the run", runFile(dropped("x"), kept),
+         runFile([](VobjTestBytes &b) { b.str("x").code(VobjMkSymbol).code(VobjDrop); }, kept)},
     };
     // A symbol of the module's own takes each name of the run after it, whatever the order in
     // which the names came to be interned.
