@@ -773,12 +773,15 @@ TEST_F(BackEnd, FunctionsCalledOnceStayOutOfTheCallersTheyMakeWorse)
     // h's values and f's, all live across calls, are more than the saved registers hold: in f
     // h would cost more code than its call. k in g saves its call. Each caller is judged on
     // its own: k is taken in, h stays a function.
-    const std::string source = "int use(int);"
-                               " static int h(int a, int b, int c, int d) { int s = 0, i, j = use(a), m = use(b);"
-                               " for (i = 0; i < a; i++) s += use(b + i) * c + d + j * m; return s + j + m; }"
-                               " int f(int x, int y, int z, int w) { int p = use(x), q = use(y), r = use(z), t = use(w);"
-                               " int u = h(x, y, z, w); return u + p * x + q * y + r * z + t * w + use(p + q + r + t); }"
-                               " static int k(int v) { return use(v) + use(v + 1); } int g(int v) { return k(v) * 2; }";
+    const std::string source =
+        "int use(int);"
+        " static int h(int a, int b, int c, int d) { int s = 0, i, j = use(a), m = use(b), n = use(c), o = use(d);"
+        " for (i = 0; i < a; i++) s += use(b + i) * c + d + j * m + n * o + use(j + m + n + o + s + i + a + b + c + d);"
+        " return s + j + m + n + o + a + b + c + d; }"
+        " int f(int x, int y, int z, int w) { int p = use(x), q = use(y), r = use(z), t = use(w), e = use(p), v = use(q);"
+        " int u = h(x, y, z, w);"
+        " return u + p * x + q * y + r * z + t * w + e * v + use(p + q + r + t + e + v + x + y + z + w); }"
+        " static int k(int v) { return use(v) + use(v + 1); } int g(int v) { return k(v) * 2; }";
     const std::string text = listing(source, {"-O"});
     EXPECT_NE(text.find("CALL    #_h"), std::string::npos) << text;
     EXPECT_NE(text.find("_h\n"), std::string::npos) << text;
