@@ -1,6 +1,7 @@
 /* A structure assignment used as a value, x = (y = z), where every one of x, y and z is reached
-   through a volatile pointer variable (global, local or parameter), with a call or a sequence as
-   z, and with y and z the same object: each object receives z's value. */
+   through a volatile pointer variable (global, local or parameter), with a call, a sequence or a
+   choice as z, with y and z the same object, and with members of structures so reached: each
+   object receives z's value. */
 #include "testio.h"
 
 struct rec {
@@ -13,6 +14,15 @@ static struct rec *volatile p = &s1;
 static struct rec *volatile q = &s3;
 static struct rec *const volatile r = &s2;
 static int steps;
+
+struct outer {
+    int tag;
+    struct rec inner;
+};
+
+static struct outer o1 = {1, {2L, 3UL}}, o2 = {4, {5L, 6UL}};
+static struct outer *volatile op = &o1;
+static struct outer *volatile oq = &o2;
 
 static struct rec made(long a)
 {
@@ -71,6 +81,18 @@ int main(void)
         s3.a = 55L;
         through(&s4, q);
         show("s4", &s4);
+    }
+    op->inner = (oq->inner = s3);
+    show("o1", &o1.inner);
+    show("o2", &o2.inner);
+    s3.a = 66L;
+    op->inner = (oq->inner = (op->inner = s3));
+    show("o1", &o1.inner);
+    show("o2", &o2.inner);
+    for (steps = 0; steps < 2; ++steps) {
+        *r = (*p = (steps ? o1.inner : s4));
+        show("s1", &s1);
+        show("s2", &s2);
     }
     return 0;
 }
