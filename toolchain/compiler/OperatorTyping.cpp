@@ -463,7 +463,9 @@ ExprTree *structureCall(ExprTree *value)
 ExprTree *storeTree(Compilation &comp, ExprTree *target, ExprTree *value, bool initialising);
 
 // An address the code generator can compute a second time: a variable's, a constant one, or
-// that held in a pointer variable, plus a constant.
+// that held in a pointer variable, plus a constant. Not that held in a volatile pointer: each
+// read of one is an access of its own, so the code generator reads it once and could not read
+// the stored value back through it.
 bool plainAddress(const ExprTree *address)
 {
     if (!address)
@@ -475,7 +477,9 @@ bool plainAddress(const ExprTree *address)
         const ExprTree *where = address->kids[0];
         return where && (generic(where->op) == ADDRG || generic(where->op) == ADDRF ||
                          generic(where->op) == ADDRL) &&
-               !hasQualifier(address->type, KindVolatile) && !hasQualifier(where->type, KindVolatile);
+               !hasQualifier(address->type, KindVolatile) && !hasQualifier(where->type, KindVolatile) &&
+               !(isPointer(where->type) && pointeeType(where->type) &&
+                 hasQualifier(pointeeType(where->type), KindVolatile));
     }
     case ADD: case SUB:
         return address->kids[1] && generic(address->kids[1]->op) == CNST && plainAddress(address->kids[0]);
