@@ -37,6 +37,7 @@ void refreshSpilledOperands(Compilation &comp);
 // Brackets code that runs on some paths only (a conditional's condition and arms). Values held
 // when it begins go to the spill area, the oldest first, until at least freeWanted registers
 // are free; the rest stay in their registers until it ends. Returns what endConditionalCode
-// restores.
-int beginConditionalCode(Compilation &comp, int freeWanted);
+// restores. When that code moves what R12-R15 hold below R12 (a call, a helper, conditional
+// code of its own), the room is counted below R12, where the values it loads meanwhile go.
+int beginConditionalCode(Compilation &comp, int freeWanted, bool roomBelowScratch = false);
 void endConditionalCode(Compilation &comp, int previousMark);
