@@ -641,20 +641,21 @@ bool movesScratchDown(Compilation &comp, const ExprTree *tree)
     return movesScratchDown(comp, tree->kids[0]) || movesScratchDown(comp, tree->kids[1]);
 }
 
-// Whether tree stores through an address it works out in a register while the value stored
-// may move what R12-R15 hold below R12. Such an address designates its object and cannot go
-// to the spill area, so in conditional code, beside values from before that may not move,
-// it needs a free register below R12 to go to.
-bool storesAcrossScratchMoves(Compilation &comp, const ExprTree *tree)
+// How many addresses tree may hold at once, worked out in registers for stores, while the
+// value stored moves what R12-R15 hold below R12. Such an address designates its object and
+// cannot go to the spill area, so in conditional code, beside values from before that may
+// not move, each needs a free register below R12 to go to.
+int storesAcrossScratchMoves(Compilation &comp, const ExprTree *tree)
 {
     if (!tree)
-        return false;
+        return 0;
+    const int inner = std::max(storesAcrossScratchMoves(comp, tree->kids[0]), storesAcrossScratchMoves(comp, tree->kids[1]));
     if (generic(tree->op) == ASGN && tree->kids[0]) {
         const int a = generic(tree->kids[0]->op);
         if (a != ADDRG && a != ADDRL && a != ADDRF && a != CNST && movesScratchDown(comp, tree->kids[1]))
-            return true;
+            return std::min(4, 1 + storesAcrossScratchMoves(comp, tree->kids[1]));
     }
-    return storesAcrossScratchMoves(comp, tree->kids[0]) || storesAcrossScratchMoves(comp, tree->kids[1]);
+    return inner;
 }
 
 // The right side of a && or || runs on some paths only. What is held when it begins must stay
@@ -666,8 +667,8 @@ public:
     {
         evacuateRegisters(m_compilation, 12, 4, false);
         m_previous = beginConditionalCode(m_compilation, conditionalRoom(m_compilation, node->kids[0], node->kids[1], nullptr),
-                                          storesAcrossScratchMoves(m_compilation, node->kids[0]) ||
-                                              storesAcrossScratchMoves(m_compilation, node->kids[1]));
+                                          std::max(storesAcrossScratchMoves(m_compilation, node->kids[0]),
+                                                   storesAcrossScratchMoves(m_compilation, node->kids[1])));
     }
     ~ShortCircuitCode() { endConditionalCode(m_compilation, m_previous); }
     ShortCircuitCode(const ShortCircuitCode &) = delete;
@@ -720,8 +721,8 @@ void genConditional(Compilation &comp, ExprTree *node, bool keepValue)
         int previous;
         ~ConditionalCode() { endConditionalCode(comp, previous); }
     } conditionalCode{comp, beginConditionalCode(comp, conditionalRoom(comp, c, a, b),
-                                                 storesAcrossScratchMoves(comp, c) || storesAcrossScratchMoves(comp, a) ||
-                                                     storesAcrossScratchMoves(comp, b))};
+                                                 std::max({storesAcrossScratchMoves(comp, c), storesAcrossScratchMoves(comp, a),
+                                                           storesAcrossScratchMoves(comp, b)}))};
     const int L = newLabel(comp, 2);
     if (opSuffix(node->op) == SuffixB || (a && opSuffix(a->op) == SuffixB && size > 0 &&
                                           isStructOrUnion(node->type))) {

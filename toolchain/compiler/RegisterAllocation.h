@@ -37,7 +37,7 @@ void refreshSpilledOperands(Compilation &comp);
 // Brackets code that runs on some paths only (a conditional's condition and arms). Values held
 // when it begins go to the spill area, the oldest first, until at least freeWanted registers
 // are free; the rest stay in their registers until it ends. Returns what endConditionalCode
-// restores. When that code moves what R12-R15 hold below R12 (a call, a helper, conditional
-// code of its own), the room is counted below R12, where the values it loads meanwhile go.
-int beginConditionalCode(Compilation &comp, int freeWanted, bool roomBelowScratch = false);
+// restores. At least freeBelowScratch of the free registers are below R12: what the code
+// holds that may not be spilled goes there when code within it moves R12-R15 down.
+int beginConditionalCode(Compilation &comp, int freeWanted, int freeBelowScratch = 0);
 void endConditionalCode(Compilation &comp, int previousMark);
