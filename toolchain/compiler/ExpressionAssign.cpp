@@ -649,13 +649,14 @@ int storesAcrossScratchMoves(Compilation &comp, const ExprTree *tree)
 {
     if (!tree)
         return 0;
-    const int inner = std::max(storesAcrossScratchMoves(comp, tree->kids[0]), storesAcrossScratchMoves(comp, tree->kids[1]));
+    const int left = storesAcrossScratchMoves(comp, tree->kids[0]);
+    const int right = storesAcrossScratchMoves(comp, tree->kids[1]);
     if (generic(tree->op) == ASGN && tree->kids[0]) {
         const int a = generic(tree->kids[0]->op);
         if (a != ADDRG && a != ADDRL && a != ADDRF && a != CNST && movesScratchDown(comp, tree->kids[1]))
-            return std::min(4, 1 + storesAcrossScratchMoves(comp, tree->kids[1]));
+            return std::max(left, std::min(4, 1 + right));
     }
-    return inner;
+    return std::max(left, right);
 }
 
 // The right side of a && or || runs on some paths only. What is held when it begins must stay
