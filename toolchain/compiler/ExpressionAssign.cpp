@@ -625,6 +625,41 @@ int conditionalRoom(Compilation &comp, ExprTree *c, ExprTree *a, ExprTree *b)
     return std::min(12, std::max({peakRegisters(c), peakRegisters(a), peakRegisters(b)}));
 }
 
+// Whether evaluating tree for its value may itself move what R12-R15 hold below R12: a call,
+// a helper routine, or conditional code of its own (a comparison, a logical operator, a ?:).
+// Errs towards yes: the cost of a wrong yes is a value spilled early.
+bool movesScratchDown(Compilation &comp, const ExprTree *tree)
+{
+    if (!tree)
+        return false;
+    const int g = generic(tree->op);
+    if (g == CALL)
+        return !isCallFree(comp, tree) || movesScratchDown(comp, tree->kids[1]);
+    if (g == AND || g == OR || g == NOT || g == COND || g == EQ || g == NE || g == LT || g == LE ||
+        g == GT || g == GE || g == MUL || g == DIV || g == MOD || g == LSH || g == RSH ||
+        opSuffix(tree->op) == SuffixF)
+        return true;
+    return movesScratchDown(comp, tree->kids[0]) || movesScratchDown(comp, tree->kids[1]);
+}
+
+// How many addresses tree may hold at once, worked out in registers for stores, while the
+// value stored moves what R12-R15 hold below R12. Such an address designates its object and
+// cannot go to the spill area, so in conditional code, beside values from before that may
+// not move, each needs a free register below R12 to go to.
+int storesAcrossScratchMoves(Compilation &comp, const ExprTree *tree)
+{
+    if (!tree)
+        return 0;
+    const int left = storesAcrossScratchMoves(comp, tree->kids[0]);
+    const int right = storesAcrossScratchMoves(comp, tree->kids[1]);
+    if (generic(tree->op) == ASGN && tree->kids[0]) {
+        const int a = generic(tree->kids[0]->op);
+        if (a != ADDRG && a != ADDRL && a != ADDRF && a != CNST && movesScratchDown(comp, tree->kids[1]))
+            return std::max(left, std::min(4, 1 + right));
+    }
+    return std::max(left, right);
+}
+
 // The right side of a && or || runs on some paths only. What is held when it begins must stay
 // where it is on all of them: a call there would otherwise move a waiting value into a
 // register it preserves on that path alone, and the code after the join would read it there.
@@ -633,7 +668,9 @@ public:
     ShortCircuitCode(Compilation &compilation, ExprTree *node) : m_compilation(compilation)
     {
         evacuateRegisters(m_compilation, 12, 4, false);
-        m_previous = beginConditionalCode(m_compilation, conditionalRoom(m_compilation, node->kids[0], node->kids[1], nullptr));
+        m_previous = beginConditionalCode(m_compilation, conditionalRoom(m_compilation, node->kids[0], node->kids[1], nullptr),
+                                          std::max(storesAcrossScratchMoves(m_compilation, node->kids[0]),
+                                                   storesAcrossScratchMoves(m_compilation, node->kids[1])));
     }
     ~ShortCircuitCode() { endConditionalCode(m_compilation, m_previous); }
     ShortCircuitCode(const ShortCircuitCode &) = delete;
@@ -685,7 +722,9 @@ void genConditional(Compilation &comp, ExprTree *node, bool keepValue)
         Compilation &comp;
         int previous;
         ~ConditionalCode() { endConditionalCode(comp, previous); }
-    } conditionalCode{comp, beginConditionalCode(comp, conditionalRoom(comp, c, a, b))};
+    } conditionalCode{comp, beginConditionalCode(comp, conditionalRoom(comp, c, a, b),
+                                                 std::max({storesAcrossScratchMoves(comp, c), storesAcrossScratchMoves(comp, a),
+                                                           storesAcrossScratchMoves(comp, b)}))};
     const int L = newLabel(comp, 2);
     if (opSuffix(node->op) == SuffixB || (a && opSuffix(a->op) == SuffixB && size > 0 &&
                                           isStructOrUnion(node->type))) {

@@ -157,24 +157,26 @@ void spillToFrame(Compilation &comp, ExprTree *node)
     c.spilled.push_back(node);
 }
 
-int beginConditionalCode(Compilation &comp, int freeWanted)
+int beginConditionalCode(Compilation &comp, int freeWanted, int freeBelowScratch)
 {
     CodeGenContext &c = comp.codeGen;
     const int previous = c.conditionalMark;
     for (;;) {
-        int free = 0;
+        int free = 0, freeBelow = 0;
         ExprTree *oldest = nullptr;
         for (int r = 4; r < 16; ++r) {
             ExprTree *owner = c.owners[r];
-            if (!owner)
+            if (!owner) {
                 ++free;
-            else if (spillable(comp, owner) && (!oldest || cg(owner).age < cg(oldest).age))
+                freeBelow += r < 12;
+            } else if (spillable(comp, owner) && (!oldest || cg(owner).age < cg(oldest).age))
                 oldest = owner;
         }
         // Enough registers in all is not enough when they are scattered: a 64-bit value in the
         // arms wants four in a row.
         const int group = std::min(freeWanted, 4);
-        if ((free >= freeWanted && (group == 0 || freeGroup(comp, group, 16) != 0)) || !oldest)
+        if ((free >= freeWanted && freeBelow >= freeBelowScratch && (group == 0 || freeGroup(comp, group, 16) != 0)) ||
+            !oldest)
             break;
         spillToFrame(comp, oldest);
     }

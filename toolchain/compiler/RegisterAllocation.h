@@ -37,6 +37,7 @@ void refreshSpilledOperands(Compilation &comp);
 // Brackets code that runs on some paths only (a conditional's condition and arms). Values held
 // when it begins go to the spill area, the oldest first, until at least freeWanted registers
 // are free; the rest stay in their registers until it ends. Returns what endConditionalCode
-// restores.
-int beginConditionalCode(Compilation &comp, int freeWanted);
+// restores. At least freeBelowScratch of the free registers are below R12: what the code
+// holds that may not be spilled goes there when code within it moves R12-R15 down.
+int beginConditionalCode(Compilation &comp, int freeWanted, int freeBelowScratch = 0);
 void endConditionalCode(Compilation &comp, int previousMark);
