@@ -265,4 +265,10 @@ private:
     // The module's list of shared symbols as it is made, its storage kept from one read to
     // the next.
     VobjSharedSymbols m_sharedList;
+    // The room a fragment's item list takes with its first item: the longest list of the
+    // module read before (inputs of one link look alike), within a bound, so a list grows
+    // once instead of doubling from one item.
+    static constexpr size_t kMostItemsGuessed = 64;
+    void appendItem(VobjInsn *item);
+    size_t m_itemsGuess = 0;
 };
