@@ -131,11 +131,6 @@ VobjExpr *VobjReader::exprOf(const Entry &entry, bool allowNull)
     failRead("bad object file: operand type error (expression expected)");
 }
 
-VobjExpr *VobjReader::popExpr(bool allowNull)
-{
-    return exprOf(popEntry(), allowNull);
-}
-
 VobjScope *VobjReader::popScope(bool allowNull)
 {
     const Entry e = popEntry();

@@ -81,7 +81,15 @@ protected:
         return e.tag == Entry::Constant ? e.value : constantOf(e);
     }
     int64_t popConstantInRange(uint32_t low, uint32_t high);
-    VobjExpr *popExpr(bool allowNull);
+    VobjExpr *popExpr(bool allowNull)
+    {
+        // An expression already made (an operand's) is the common case and is taken here;
+        // numbers, nulls and refusals go to exprOf.
+        const Entry e = popEntry();
+        if (e.tag == Entry::Object && e.object && VobjExpr::classOf(e.object->objectClass()))
+            return static_cast<VobjExpr *>(e.object);
+        return exprOf(e, allowNull);
+    }
     VobjScope *popScope(bool allowNull);
     VobjSection *popSection();
     VobjString *popString();
