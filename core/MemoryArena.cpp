@@ -17,6 +17,7 @@ struct ArenaBlock {
 
     unsigned char *data() { return reinterpret_cast<unsigned char *>(this + 1); }
 };
+static_assert(sizeof(ArenaBlock) == 2 * sizeof(void *), "the arena's inline allocation finds a block's data there");
 
 namespace {
 
@@ -76,7 +77,7 @@ MemoryArena::~MemoryArena()
         g_currentArena = nullptr;
 }
 
-void *MemoryArena::allocate(std::size_t size)
+void *MemoryArena::allocateInNewBlock(std::size_t size)
 {
     // Block sizes are 32-bit; a larger request is an allocation failure, not a silent wrap.
     if (size > std::numeric_limits<std::uint32_t>::max() - 7)

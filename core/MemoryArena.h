@@ -16,7 +16,20 @@ public:
     ~MemoryArena();
 
     // Size rounded up to 8; the memory is not cleared.
-    void *allocate(std::size_t size);
+    void *allocate(std::size_t size)
+    {
+        // Inline, as every object of a module is carved here: the block in use serves all but
+        // a few requests. A size past the block's (or past 32 bits) takes the general path.
+        if (m_current && size <= m_blockSize - m_used) {
+            const auto rounded = static_cast<std::uint32_t>((size + 7) & ~std::size_t(7));
+            if (rounded <= m_blockSize - m_used) {
+                void *memory = blockData() + m_used;
+                m_used += rounded;
+                return memory;
+            }
+        }
+        return allocateInNewBlock(size);
+    }
     // Storage that grows by replacement (a container's): a piece handed back through recycle
     // serves a later request of this arena that fits it before fresh memory is carved.
     void *allocateRecyclable(std::size_t size)
@@ -53,6 +66,10 @@ private:
         return unsigned(64 - __builtin_clzll((unsigned long long)(size - 1) | 1));
     }
     void *takeRecycled(unsigned c);
+    void *allocateInNewBlock(std::size_t size);
+    // A block's data follows its two-word header (the block list's link and its length).
+    static constexpr std::size_t kBlockHeader = 2 * sizeof(void *);
+    unsigned char *blockData() const { return reinterpret_cast<unsigned char *>(m_current) + kBlockHeader; }
 
     ArenaBlock *m_current = nullptr;
     std::uint32_t m_used = 0;

@@ -5,29 +5,61 @@
 #include "core/LargePages.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <ostream>
 #include <string>
 
 namespace {
 
-// 256 arbitrary 32-bit values for the byte hash, fixed at compile time (splitmix64 output).
-constexpr std::array<std::uint32_t, 256> makeByteHash()
+std::uint64_t load64(const char *p)
 {
-    std::array<std::uint32_t, 256> table{};
-    std::uint64_t state = 0x7461727665784e54ULL;
-    for (auto &value : table) {
-        state += 0x9E3779B97F4A7C15ULL;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        value = static_cast<std::uint32_t>(z ^ (z >> 31));
-    }
-    return table;
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
 }
 
-constexpr std::array<std::uint32_t, 256> kByteHash = makeByteHash();
+std::uint64_t load32(const char *p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The bytes of a text of at most eight bytes as one word, without reading past its end: two
+// overlapping halves from four bytes up, three picked bytes below. Texts of one length give
+// equal words exactly when their bytes are equal.
+std::uint64_t shortWord(const char *p, std::uint32_t n)
+{
+    if (n >= 4)
+        return load32(p) | (load32(p + n - 4) << 32);
+    if (n == 0)
+        return 0;
+    return std::uint64_t(static_cast<unsigned char>(p[0])) |
+           (std::uint64_t(static_cast<unsigned char>(p[n >> 1])) << 8) |
+           (std::uint64_t(static_cast<unsigned char>(p[n - 1])) << 16);
+}
+
+std::uint64_t mixWord(std::uint64_t h)
+{
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 31);
+}
+
+// Eight bytes a step: the paths and long names a link interns once each cost a few
+// instructions a word instead of a few a byte.
+std::uint32_t hashText(const char *text, std::uint32_t length)
+{
+    std::uint64_t h = (length + 1) * 0x9E3779B97F4A7C15ULL;
+    const char *p = text;
+    std::uint32_t left = length;
+    while (left > 8) {
+        h = mixWord(h ^ load64(p));
+        p += 8;
+        left -= 8;
+    }
+    h = mixWord(h ^ shortWord(p, left));
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
 
 class NameTable {
 public:
@@ -35,17 +67,25 @@ public:
 
     const InternedName *intern(const char *text, std::uint32_t length)
     {
-        // Short names (registers, labels) repeat in every object file of a link: a small
-        // direct-mapped cache answers them without hashing the text or walking a bucket of a
-        // table that no longer fits the processor's caches.
-        if (length <= 8) {
-            std::uint64_t bytes = 0;
-            std::memcpy(&bytes, text, length);
-            RecentName &recent = m_recent[((bytes + length) * 0x9E3779B97F4A7C15ULL) >> (64 - kRecentBits)];
-            if (recent.name && recent.bytes == bytes && recent.length == length)
+        // Short names (registers, labels, the "dependencies" list's name) repeat in every
+        // object file of a link: a small direct-mapped cache answers them without hashing the
+        // text or walking a bucket of a table that no longer fits the processor's caches. Up
+        // to sixteen bytes are two words: the first eight and the last eight, or one word.
+        if (length <= 16) {
+            std::uint64_t first, last = 0;
+            if (length > 8) {
+                first = load64(text);
+                last = load64(text + length - 8);
+            } else {
+                first = shortWord(text, length);
+            }
+            RecentName &recent =
+                m_recent[((first ^ (last * 0xC2B2AE3D27D4EB4FULL)) + length) * 0x9E3779B97F4A7C15ULL >>
+                         (64 - kRecentBits)];
+            if (recent.name && recent.first == first && recent.last == last && recent.length == length)
                 return recent.name;
             const InternedName *name = internInTable(text, length);
-            recent = {bytes, length, name};
+            recent = {first, last, length, name};
             return name;
         }
         return internInTable(text, length);
@@ -54,9 +94,7 @@ public:
 private:
     const InternedName *internInTable(const char *text, std::uint32_t length)
     {
-        std::uint32_t h = 0;
-        for (std::uint32_t i = 0; i < length; ++i)
-            h = kByteHash[static_cast<unsigned char>(text[i])] + 2 * h;
+        const std::uint32_t h = hashText(text, length);
         InternedName **bucket = &m_buckets[index(h)];
         for (InternedName *e = *bucket; e; e = e->next) {
             if (e->hash == h && static_cast<std::uint32_t>(e->length) == length &&
@@ -72,8 +110,8 @@ private:
         return entry;
     }
 
-    // The byte hash keeps its information in the low bits of the last bytes; a multiplicative
-    // mix spreads it over the bits that pick the bucket.
+    // The hash's high bits are as good as its low ones; a multiplicative mix still spreads
+    // them over the bits that pick the bucket.
     std::size_t index(std::uint32_t h) const { return (h * 0x9E3779B1u) >> (32 - m_bits); }
 
     static InternedName **newBuckets(unsigned bits)
@@ -123,7 +161,8 @@ private:
 
     static constexpr std::size_t kPoolSize = std::size_t(2) << 20;
     struct RecentName {
-        std::uint64_t bytes;
+        std::uint64_t first;
+        std::uint64_t last;
         std::uint64_t length;
         const InternedName *name;
     };

@@ -131,11 +131,6 @@ VobjExpr *VobjReader::exprOf(const Entry &entry, bool allowNull)
     failRead("bad object file: operand type error (expression expected)");
 }
 
-VobjExpr *VobjReader::popExpr(bool allowNull)
-{
-    return exprOf(popEntry(), allowNull);
-}
-
 VobjScope *VobjReader::popScope(bool allowNull)
 {
     const Entry e = popEntry();
@@ -273,11 +268,24 @@ VobjMarker *VobjReader::markerAt(int32_t n)
     return m_markers[size_t(n)];
 }
 
+void VobjReader::appendItem(VobjInsn *item)
+{
+    // The section's appendInsn, in place: a module's every item comes this way.
+    VobjFragment *fragment = m_section->currentFragment;
+    if (!fragment)
+        fragment = m_section->newFragment();
+    VobjList<VobjInsn *> &items = fragment->items;
+    if (items.size() == items.capacity() && items.empty() && m_itemsGuess > items.capacity())
+        items.reserve(m_itemsGuess);
+    items.push_back(item);
+    item->fragment = fragment;
+}
+
 void VobjReader::place(VobjInsn *item, bool last)
 {
     item->address = m_pc;
     item->locus = m_locus;
-    m_section->appendInsn(item);
+    appendItem(item);
     if (!m_keepLoci)
         m_locus = nullptr;
     if (last)
@@ -655,6 +663,13 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
                 for (VobjFragment *fragment : section->fragments)
                     fragment->items.shrink_to_fit();
         }
+    }
+    if (m_module) {
+        size_t longest = 0;
+        for (VobjSection *section : m_module->sections)
+            for (VobjFragment *fragment : section->fragments)
+                longest = std::max(longest, fragment->items.size());
+        m_itemsGuess = std::min(longest, kMostItemsGuessed);
     }
     // The tables' storage stays for the next input (see restart).
     clearAliases();
@@ -1052,7 +1067,7 @@ void VobjReader::perform(int code, bool headerOnly)
         locus->address = m_pc;
         if (m_keepLoci)
             locus->locus = locus;
-        m_section->appendInsn(locus);
+        appendItem(locus);
         m_locus = locus;
         break;
     }
@@ -1062,7 +1077,7 @@ void VobjReader::perform(int code, bool headerOnly)
         if (m_pendingBreak) {
             auto *item = new VobjBreakInsn();
             item->address = m_pc;
-            m_section->appendInsn(item);
+            appendItem(item);
             m_pendingBreak = false;
         }
         break;

@@ -81,7 +81,15 @@ protected:
         return e.tag == Entry::Constant ? e.value : constantOf(e);
     }
     int64_t popConstantInRange(uint32_t low, uint32_t high);
-    VobjExpr *popExpr(bool allowNull);
+    VobjExpr *popExpr(bool allowNull)
+    {
+        // An expression already made (an operand's) is the common case and is taken here;
+        // numbers, nulls and refusals go to exprOf.
+        const Entry e = popEntry();
+        if (e.tag == Entry::Object && e.object && VobjExpr::classOf(e.object->objectClass()))
+            return static_cast<VobjExpr *>(e.object);
+        return exprOf(e, allowNull);
+    }
     VobjScope *popScope(bool allowNull);
     VobjSection *popSection();
     VobjString *popString();
@@ -265,4 +273,10 @@ private:
     // The module's list of shared symbols as it is made, its storage kept from one read to
     // the next.
     VobjSharedSymbols m_sharedList;
+    // The room a fragment's item list takes with its first item: the longest list of the
+    // module read before (inputs of one link look alike), within a bound, so a list grows
+    // once instead of doubling from one item.
+    static constexpr size_t kMostItemsGuessed = 64;
+    void appendItem(VobjInsn *item);
+    size_t m_itemsGuess = 0;
 };

@@ -124,6 +124,41 @@ TEST(NameTable, ShortNamesKeepOneEntryEachThroughTheRecentCache)
         ASSERT_EQ(internStdString("s" + std::to_string(i), 2), first[static_cast<size_t>(i)]) << i;
 }
 
+// Up to sixteen bytes are cached as their first and last eight: texts of nine to sixteen bytes
+// that differ only in the middle, or only in the bytes the two words share, or only in their
+// length stay apart; and every length from 0 to 40 (the table's word-at-a-time hash and its
+// short tails) finds its one entry again.
+TEST(NameTable, TextsUpToSixteenBytesKeepOneEntryEachThroughTheRecentCache)
+{
+    const std::string base = "dependencies/tmp/abcdefghijklmnopqrstuvwxyz";
+    for (size_t length = 9; length <= 16; ++length) {
+        const std::string text = base.substr(0, length);
+        const InternedName *name = internStdString(text, 2);
+        EXPECT_EQ(textOf(name), text);
+        for (size_t at = 0; at < length; ++at) {
+            std::string other = text;
+            other[at] = '#';
+            const InternedName *changed = internStdString(other, 2);
+            ASSERT_NE(changed, name) << length << " " << at;
+            ASSERT_EQ(textOf(changed), other);
+            ASSERT_EQ(internStdString(other, 2), changed);
+        }
+        EXPECT_EQ(internStdString(text, 2), name);
+        EXPECT_NE(internStdString(text + '\0', 2), name);
+    }
+    std::vector<const InternedName *> first;
+    for (size_t length = 0; length <= 40; ++length)
+        for (char c : {'a', 'b'})
+            first.push_back(internStdString(std::string(length, c) + "z", 2));
+    size_t i = 0;
+    for (size_t length = 0; length <= 40; ++length)
+        for (char c : {'a', 'b'}) {
+            const std::string text = std::string(length, c) + "z";
+            ASSERT_EQ(internStdString(text, 2), first[i]) << text;
+            ASSERT_EQ(textOf(first[i++]), text);
+        }
+}
+
 TEST(NameTable, StreamsItsText)
 {
     std::ostringstream out;

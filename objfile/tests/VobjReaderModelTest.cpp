@@ -329,3 +329,68 @@ TEST(VobjReaderModel, ModulesReadIntoOneArenaShareItAndSurviveAFailedRead)
     arena->releaseAll();
     delete arena;
 }
+
+// One reader reading module after module (as the linker does) gives a fragment's list the
+// room the module before needed: a short module after a long one, a long one after short
+// ones, a module with a second fragment and a module without code each get exactly their own
+// items, in order, with their fragment and address, in a shared arena and in their own.
+TEST(VobjReaderModel, ModulesReadOneAfterAnotherKeepExactlyTheirItems)
+{
+    auto fileOf = [](int count, bool twoFragments) {
+        VobjTestBytes b;
+        b.moduleScope().section("code", 1);
+        b.num(0x4000).code(VobjSetPc);
+        for (int i = 0; i < count; ++i)
+            b.num(i & 0xFF).num(1).code(VobjDefBytes);
+        if (twoFragments) {
+            b.code(VobjBreak).num(0x5000).code(VobjSetPc);
+            b.num(0xAA).num(1).code(VobjDefBytes);
+        }
+        return b.file();
+    };
+    const std::vector<std::pair<int, bool>> shapes = {{100, false}, {3, false}, {0, false}, {1, true},
+                                                      {70, true},   {64, false}, {65, false}, {2, false}};
+    std::vector<std::vector<uint8_t>> files;
+    for (const auto &[count, two] : shapes)
+        files.push_back(fileOf(count, two));
+    for (bool shared : {true, false}) {
+        auto *arena = shared ? new MemoryArena : nullptr;
+        VobjReader reader(files[0].data(), files[0].data() + files[0].size(), true);
+        std::vector<VobjModule *> modules;
+        for (size_t f = 0; f < files.size(); ++f) {
+            reader.restart(files[f].data(), files[f].data() + files[f].size());
+            reader.setModuleArena(arena);
+            VobjModule *module = reader.read();
+            ASSERT_NE(module, nullptr);
+            modules.push_back(module);
+        }
+        for (size_t f = 0; f < files.size(); ++f) {
+            const auto [count, two] = shapes[f];
+            VobjSection *section = modules[f]->sections.at(0);
+            ASSERT_EQ(section->fragments.size(), two ? 2u : (count ? 1u : 0u)) << f;
+            if (count) {
+                const VobjList<VobjInsn *> &items = section->fragments[0]->items;
+                ASSERT_EQ(items.size(), size_t(count)) << f;
+                for (int i = 0; i < count; ++i) {
+                    auto *bytes = vobjCast<VobjDefBytesInsn>(items[size_t(i)]);
+                    ASSERT_NE(bytes, nullptr);
+                    ASSERT_EQ(bytes->fragment, section->fragments[0]);
+                    ASSERT_EQ(bytes->address, 0x4000);
+                }
+            }
+            if (two) {
+                const VobjList<VobjInsn *> &items = section->fragments.back()->items;
+                ASSERT_EQ(items.size(), 2u) << f;
+                EXPECT_EQ(items[0]->objectClass(), VobjClass::BreakInsn);
+                EXPECT_EQ(items[1]->address, 0x5000);
+                EXPECT_EQ(items[1]->fragment, section->fragments.back());
+            }
+        }
+        for (VobjModule *module : modules)
+            VobjModule::releaseData(module);
+        if (arena) {
+            arena->releaseAll();
+            delete arena;
+        }
+    }
+}
