@@ -2,7 +2,8 @@
    interleave, as a whole store ends the value before it. Each must still read back its own
    value: across conditional stores, loops that read before they store, jumps back and
    forward, switches that fall through, breaks, continues and early returns. The 64-bit locals
-   outnumber the registers, so the frame holds them. */
+   outnumber the registers if each took its own; those needed in turn share registers the
+   same way as room, so some sit in registers and the rest in the frame. */
 #include "testio.h"
 
 static int calls;
