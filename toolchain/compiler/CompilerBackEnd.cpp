@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -149,6 +150,33 @@ std::set<std::pair<std::string, std::string>> worseCallers(const UnitFigures &ap
     return worse;
 }
 
+// How deep a trial's stack goes against another compile of the unit: deeper when the unit's
+// deepest chain or that of any function its code does not call (an entry: main, a handler, one
+// called from another unit or through a pointer) goes deeper, though others come out shallower.
+// A function called in the unit counts in its callers' depth.
+enum class StackAgainst { Deeper, Same, Shallower };
+
+StackAgainst stackAgainst(const UnitFigures &trial, int trialDeepest, const UnitFigures &other, int otherDeepest)
+{
+    if (trialDeepest > otherDeepest)
+        return StackAgainst::Deeper;
+    std::set<std::string> called;
+    for (const auto &[name, figures] : trial)
+        for (const auto &[callee, below] : figures.calls)
+            if (callee != name)
+                called.insert(callee);
+    bool shallower = trialDeepest < otherDeepest;
+    for (const auto &[name, figures] : trial) {
+        const auto found = other.find(name);
+        if (called.count(name) || found == other.end())
+            continue;
+        if (figures.depth > found->second.depth)
+            return StackAgainst::Deeper;
+        shallower = shallower || figures.depth < found->second.depth;
+    }
+    return shallower ? StackAgainst::Shallower : StackAgainst::Same;
+}
+
 // Trials of a unit with functions called once taken in, the later ones leaving out of their
 // callers those that made them worse before.
 constexpr int calledOnceTrials = 3;
@@ -160,8 +188,9 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
     CompilerSettings &settings = m_compilation.settings;
     if (settings.optimisationLevel <= 0 || !settings.inlineCalledOnce)
         return compileUnit(preprocessor, outputFile, [](long, int) { return true; }, nullptr);
-    // Functions called once are taken into their callers where neither the code nor the stack
-    // comes out bigger for it: the unit is compiled without that first, as it always was, then
+    // Functions called once are taken into their callers where the stack comes out shallower
+    // for it and the code no bigger than the unit's without the optimiser, or the stack as deep
+    // and the code smaller: the unit is compiled without that first, as it always was, then
     // with it without a word (its messages are the same), up to a few times, and the better
     // object stays.
     settings.inlineCalledOnce = false;
@@ -195,36 +224,49 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             diagnostics.setCounts(errors, warnings);
         }
     } unmute{diagnostics, errors, warnings};
-    // A trial's object replaces the first only when it compiled cleanly, is no bigger and needs
-    // no more stack. A trial that fails leaves its worse callers without the functions taken
-    // into them for the next, as long as that changes anything.
+    // A trial's object replaces the best so far only when it compiled cleanly, no entry of the
+    // unit comes out deeper and either some comes out shallower with no more code than the unit
+    // compiled without the optimiser (the size -O must never pass), or none does and the code
+    // is smaller. That bound costs a compile of its own, made only when a trial needs it, and
+    // that trial again once it is known. A trial leaves its worse callers without the functions
+    // taken into them for the next, as long as that changes anything.
     struct Apart {
         std::set<std::pair<std::string, std::string>> &pairs;
         ~Apart() { pairs.clear(); }
     } apart{settings.calledOnceApart};
+    std::optional<long> codeBound;
+    UnitFigures bestFigures = separateFigures;
     int bestStack = separateStack;
     long bestBytes = separate + 1;
     for (int trial = 0; trial < calledOnceTrials; ++trial) {
         bool clean = false;
+        bool boundNeeded = false;
         std::set<std::pair<std::string, std::string>> worse;
-        compileUnit(preprocessor, outputFile,
-                    [&](long bytes, int stack) {
-                        clean = diagnostics.errorCount() == errors;
-                        if (!clean)
-                            return false;
-                        worse = worseCallers(separateFigures, unitFigures(m_compilation),
-                                             m_compilation.frontEnd.calledOnceInto,
-                                             m_compilation.frontEnd.calledOnceConditionally);
-                        // Of the trials within both bounds the one with the least stack stays,
-                        // of those the smallest.
-                        if (bytes > separate || stack > separateStack || stack > bestStack ||
-                            (stack == bestStack && bytes >= bestBytes))
-                            return false;
-                        bestStack = stack;
-                        bestBytes = bytes;
-                        return true;
-                    },
-                    nullptr);
+        const auto judge = [&](long bytes, int stack) {
+            clean = diagnostics.errorCount() == errors;
+            if (!clean)
+                return false;
+            UnitFigures figures = unitFigures(m_compilation);
+            const StackAgainst against = stackAgainst(figures, stack, bestFigures, bestStack);
+            if (against == StackAgainst::Shallower && bytes > separate && !codeBound) {
+                boundNeeded = true;
+                return false;
+            }
+            worse = worseCallers(separateFigures, figures, m_compilation.frontEnd.calledOnceInto,
+                                 m_compilation.frontEnd.calledOnceConditionally);
+            if (bytes > codeBound.value_or(separate) || against == StackAgainst::Deeper ||
+                (against == StackAgainst::Same && bytes >= bestBytes))
+                return false;
+            bestFigures = std::move(figures);
+            bestStack = stack;
+            bestBytes = bytes;
+            return true;
+        };
+        compileUnit(preprocessor, outputFile, judge, nullptr);
+        if (clean && boundNeeded) {
+            codeBound = std::max(separate, plainCodeBytes(preprocessor, outputFile, errors, warnings));
+            compileUnit(preprocessor, outputFile, judge, nullptr);
+        }
         if (!clean)
             break;
         const size_t before = apart.pairs.size();
@@ -233,6 +275,28 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             break;
     }
     return true;
+}
+
+long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::string &outputFile, int errors,
+                                   int warnings)
+{
+    CompilerSettings &settings = m_compilation.settings;
+    const int level = settings.optimisationLevel;
+    settings.optimisationLevel = 0;
+    long bytes = -1;
+    compileUnit(
+        preprocessor, outputFile,
+        [&](long plain, int) {
+            bytes = plain;
+            return false;
+        },
+        nullptr);
+    settings.optimisationLevel = level;
+    ToolDiagnostics &diagnostics = m_compilation.diagnostics;
+    if (diagnostics.errorCount() != errors)
+        bytes = -1;
+    diagnostics.setCounts(errors, warnings);
+    return bytes;
 }
 
 bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,

@@ -33,6 +33,9 @@ private:
     // and deepest stack. `candidates` tells whether the unit has functions called once.
     bool compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,
                      const std::function<bool(long, int)> &keep, bool *candidates);
+    // The unit's code compiled without the optimiser, written nowhere and without a word; -1
+    // when that compile meets an error. The diagnostics' counts are set back to those given.
+    long plainCodeBytes(const Preprocessor &preprocessor, const std::string &outputFile, int errors, int warnings);
 
     Compilation &m_compilation;
 };

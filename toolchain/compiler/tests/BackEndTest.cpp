@@ -771,22 +771,61 @@ TEST_F(BackEnd, NumbersAndAddressesPassedToAFunctionTakenInAreReadAsThemselves)
 TEST_F(BackEnd, FunctionsCalledOnceStayOutOfTheCallersTheyMakeWorse)
 {
     // h's values and f's, all live across calls, are more than the saved registers hold: in f
-    // h would cost more code than its call. k in g saves its call. Each caller is judged on
-    // its own: k is taken in, h stays a function.
-    const std::string source =
-        "int use(int);"
-        " static int h(int a, int b, int c, int d) { int s = 0, i, j = use(a), m = use(b), n = use(c), o = use(d);"
-        " for (i = 0; i < a; i++) s += use(b + i) * c + d + j * m + n * o + use(j + m + n + o + s + i + a + b + c + d);"
-        " return s + j + m + n + o + a + b + c + d; }"
-        " int f(int x, int y, int z, int w) { int p = use(x), q = use(y), r = use(z), t = use(w), e = use(p), v = use(q);"
-        " int u = h(x, y, z, w);"
-        " return u + p * x + q * y + r * z + t * w + e * v + use(p + q + r + t + e + v + x + y + z + w); }"
-        " static int k(int v) { return use(v) + use(v + 1); } int g(int v) { return k(v) * 2; }";
-    const std::string text = listing(source, {"-O"});
-    EXPECT_NE(text.find("CALL    #_h"), std::string::npos) << text;
-    EXPECT_NE(text.find("_h\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("CALL    #_k"), std::string::npos) << text;
-    EXPECT_EQ(text.find("_k\n"), std::string::npos) << text;
+    // h costs more code than its call, and saves the frame it would push under f's. It is taken
+    // in while the unit's code stays within what it comes to without -O, not where it would go
+    // past that. k in g saves its call: each caller is judged on its own, k is taken in.
+    struct TakenIn {
+        const char *what;
+        const char *source;
+        bool taken;
+    };
+    const TakenIn cases[] = {
+        {"6 bytes of stack for 8 of code, 10 short of the unit's plain size",
+         "int use(int);"
+         " static int h(int a, int b, int c, int d) { int s = 0, i, j = use(a), m = use(b), n = use(c), o = use(d);"
+         " for (i = 0; i < a; i++) s += use(b + i) * c + d + j * m + n * o + use(j + m + n + o + s + i + a + b + c + d);"
+         " return s + j + m + n + o + a + b + c + d; }"
+         " int f(int x, int y, int z, int w) { int p = use(x), q = use(y), r = use(z), t = use(w), e = use(p), v = use(q);"
+         " int u = h(x, y, z, w);"
+         " return u + p * x + q * y + r * z + t * w + e * v + use(p + q + r + t + e + v + x + y + z + w); }",
+         true},
+        {"14 bytes of stack for 8 of code, 6 past the unit's plain size",
+         "int use(int);"
+         " static long h(long a, long b) { long s = 0, j = use(a), m = use(b); int i;"
+         " for (i = 0; i < 4; i++) s += use(i) * j + m; for (i = 0; i < 3; i++) s -= use(i) * m + j;"
+         " for (i = 0; i < 5; i++) s ^= use(i) * (m - j); return s + j + m; }"
+         " long f(long x, long y) { long p = use(x), q = use(y), r = use(x + y), e = use(x - y);"
+         " long u = h(x, y); return u + p * q + r * e + use(p + q + r + e); }",
+         false},
+    };
+    for (const TakenIn &c : cases) {
+        const std::string text = listing(std::string(c.source) + " static int k(int v) { return use(v) + use(v + 1); }"
+                                                                 " int g(int v) { return k(v) * 2; }",
+                                         {"-O"});
+        EXPECT_EQ(text.find("CALL    #_h") == std::string::npos, c.taken) << c.what << "\n" << text;
+        EXPECT_EQ(text.find("_h\n") == std::string::npos, c.taken) << c.what << "\n" << text;
+        EXPECT_EQ(text.find("CALL    #_k"), std::string::npos) << c.what << "\n" << text;
+        EXPECT_EQ(text.find("_k\n"), std::string::npos) << c.what << "\n" << text;
+    }
+}
+
+TEST_F(BackEnd, FunctionsCalledOnceStayOutOfEntriesTheyMakeDeeper)
+{
+    // Taken into e1, h1's table would stay in e1's frame under both calls of d: e1 12 bytes
+    // deeper for 14 bytes less code. h2 in e2 saves its return address and saved registers on
+    // the unit's deepest chain, which e1's does not reach; e1 is an entry of its own all the same.
+    const std::string text =
+        listing("int use(int);"
+                " int d(int v) { int big[20]; int i; for (i = 0; i < 20; i++) big[i] = use(i + v); return big[use(v) & 15]; }"
+                " static int h1(int a) { int t[6]; int i; for (i = 0; i < 6; i++) t[i] = use(a + i); return t[use(a) & 3]; }"
+                " int e1(int x) { int r = h1(x); return r + d(x) + d(r); }"
+                " static int h2(int a) { int t[10]; int i; for (i = 0; i < 10; i++) t[i] = use(a - i);"
+                " return t[d(a) & 7] + t[use(a) & 7]; }"
+                " int e2(int x) { return h2(x) * 3; }",
+                {"-O"});
+    EXPECT_NE(text.find("CALL    #_h1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CALL    #_h2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("_h2\n"), std::string::npos) << text;
 }
 
 TEST_F(BackEnd, InitialisedAggregatesThatAreOnlyReadReadTheirImage)
