@@ -355,7 +355,8 @@ namespace {
 // statement that makes the call gets a block in front of it: the parameters, now locals of
 // that block, take the arguments in the order the call would evaluate them, the body follows
 // with its returns as stores to a result local and jumps to the block's end, and the statement
-// reads the result where it made the call. The call may sit anywhere its statement evaluates it
+// reads the result where it made the call; a structure or union result has no local of its own,
+// the returns copying it to the address the call would have passed. The call may sit anywhere its statement evaluates it
 // once and unconditionally: a comma's left side with effects is evaluated first, before the
 // arguments. A call in the second operand of && or || or in a branch of ?: has the operator
 // go in front as statements that make the call where it would; one in a loop's test stays a
@@ -404,6 +405,9 @@ private:
         // operator itself (`node`), which goes in front of the statement as statements.
         bool conditional = false;
         FunctionDefinition *conditionalCallee = nullptr;
+        // The callee returns a structure or union: its first argument is the address the
+        // result goes to, and the call's value is read from there by the node above it.
+        bool structResult = false;
     };
 
     template <class T, class... A> T *make(A &&...args)
@@ -437,9 +441,13 @@ private:
         if (type->kind != KindFunction || !hasPrototype(type) || isVariadic(m_comp, type))
             return false;
         const CType *r = unqualifiedConst(type->base);
-        if (isStructOrUnion(r) || isComplex(r) || (!isVoid(r) && !isScalar(r) && !isEnum(r)))
+        // A structure or union result comes through the hidden pointer the parameters start
+        // with, which the body stores through like any pointer. A complex result stays a call:
+        // its value is built in registers and temporaries the body does not see as one object.
+        const bool structResult = isStructOrUnion(r) && r->size > 0;
+        if (!structResult && (isStructOrUnion(r) || isComplex(r) || (!isVoid(r) && !isScalar(r) && !isEnum(r))))
             return false;
-        if (d.bodyParameters.size() != d.callerParameters.size())
+        if (d.bodyParameters.size() != d.callerParameters.size() || (structResult && d.bodyParameters.empty()))
             return false;
         // A structure parameter is already the address of the copy its caller makes.
         for (const SymbolEntry *p : d.bodyParameters)
@@ -458,7 +466,13 @@ private:
             chain = t->kids[0];
             call = t->kids[1];
         }
-        if (generic(call->op) != CALL || call->kids[1] || !call->kids[0] || generic(call->kids[0]->op) != ADDRG)
+        if (generic(call->op) != CALL || !call->kids[0] || generic(call->kids[0]->op) != ADDRG)
+            return nullptr;
+        // A structure result's address: the temporary the call's value is read from, or the
+        // object an assignment of the call's value sends it to.
+        ExprTree *resultAddress = call->kids[1];
+        if (resultAddress && (!isAddressOp(resultAddress->op) || !resultAddress->symbol || resultAddress->kids[0] ||
+                              resultAddress->kids[1]))
             return nullptr;
         const auto found = m_candidates.find(call->kids[0]->symbol);
         if (found == m_candidates.end() || m_taken.count(found->first) || found->second == m_root ||
@@ -472,6 +486,11 @@ private:
                 return nullptr;
             arguments.insert(arguments.begin(), a->kids[0]);
         }
+        const CType *r = unqualifiedConst(unqualifiedConst(found->first->type)->base);
+        if (isStructOrUnion(r) != (resultAddress != nullptr))
+            return nullptr;
+        if (resultAddress)
+            arguments.insert(arguments.begin(), resultAddress);
         if (arguments.size() != found->second->bodyParameters.size())
             return nullptr;
         return found->second;
@@ -480,6 +499,11 @@ private:
     static std::string nameOf(const SymbolEntry *function)
     {
         return function->name ? std::string(function->name->text, size_t(function->name->length)) : std::string();
+    }
+
+    static const ExprTree *call(const ExprTree *callNode)
+    {
+        return generic(callNode->op) == RIGHT ? callNode->kids[1] : callNode;
     }
 
     static bool isCallNode(const ExprTree *t)
@@ -499,6 +523,7 @@ private:
                 site.node = t;
                 site.callee = callee;
                 site.leftOfComma = parent && generic(parent->op) == RIGHT && parent->kids[0] == t;
+                site.structResult = generic(call(t)->op) == CALL && call(t)->kids[1];
                 return true;
             }
             // Another call: its arguments are evaluated before it, its callee's address too.
@@ -517,7 +542,7 @@ private:
             Site inner;
             for (ExprTree *operand : g == COND ? std::vector<ExprTree *>{t->kids[1]->kids[0], t->kids[1]->kids[1]}
                                                : std::vector<ExprTree *>{t->kids[1]})
-                if (find(operand, inner, seen, t, depth + 1) && convertsPlainly(inner)) {
+                if (find(operand, inner, seen, t, depth + 1) && !inner.structResult && convertsPlainly(inner)) {
                     site.node = t;
                     site.callee = inner.callee;
                     site.conditionalCallee = inner.callee;
@@ -585,6 +610,10 @@ private:
             ExprTree *left = rebuild(t->kids[0]);
             ExprTree *right = rebuild(t->kids[1]);
             if (generic(t->op) == RIGHT && !left && t->kids[0])
+                return m_copies[t] = right;
+            // What is left of a structure result's read, as in the address a call's value is
+            // passed on by, is a read of the result object the comma need not make.
+            if (m_site.structResult && generic(t->op) == RIGHT && left != t->kids[0] && right && effectFree(left))
                 return m_copies[t] = right;
             if ((!left && t->kids[0]) || (!right && t->kids[1]))
                 failed = true;
@@ -670,7 +699,8 @@ private:
 
     // A parameter the body only reads, given a number or an address the unit knows, is that
     // constant wherever it is read: no local, no store, and the code works on the constant.
-    bool substituteConstant(FunctionDefinition &callee, SymbolEntry *parameter, ExprTree *argument)
+    bool substituteConstant(FunctionDefinition &callee, SymbolEntry *parameter, ExprTree *argument,
+                            bool resultAddress = false)
     {
         if (m_comp.settings.debugLevel >= 2 || parameter->addressed || hasQualifier(parameter->type, KindVolatile))
             return false;
@@ -680,8 +710,11 @@ private:
         ExprTree *value = argument;
         if (!sameType(m_comp, unqualified(value->type), type, false))
             value = castTree(m_comp, value, type);
+        // The caller's own objects may be named in the body too once it is part of the caller;
+        // the result's address is one of them, and only the returns store through it.
         if (!value || value->kids[0] || value->kids[1] ||
-            !(isConstantNode(value) || (generic(value->op) == ADDRG && value->symbol)))
+            !(isConstantNode(value) || (generic(value->op) == ADDRG && value->symbol) ||
+              (resultAddress && isAddressOp(value->op) && value->symbol)))
             return false;
         ParameterReads uses(parameter);
         callee.body->visitExpressions(uses);
@@ -852,10 +885,14 @@ private:
         const bool voidResult = isVoid(resultType);
         if (voidResult && site.node != expression && !site.leftOfComma)
             return false;
+        if (site.structResult && site.node != expression && !site.leftOfComma)
+            return false;
         if (!convertsPlainly(site))
             return false;
+        // A structure result needs no local of its own: the returns copy it to where the call
+        // would have had the callee put it.
         SymbolEntry *result = nullptr;
-        if (!voidResult) {
+        if (!voidResult && !site.structResult) {
             result = makeGenerated(m_comp, StorageAuto, resultType, LevelLocal);
             result->defined = true;
         }
@@ -881,7 +918,7 @@ private:
             block->statements.push_back(make<ExprStmt>(original->position, comma->kids[0]));
         std::vector<bool> constant(site.arguments.size(), false);
         for (size_t i = 0; i < site.arguments.size(); ++i)
-            constant[i] = substituteConstant(callee, callee.bodyParameters[i], site.arguments[i]);
+            constant[i] = substituteConstant(callee, callee.bodyParameters[i], site.arguments[i], site.structResult && i == 0);
         for (size_t i = 0; i < callee.bodyParameters.size(); ++i) {
             SymbolEntry *p = callee.bodyParameters[i];
             p->scope = LevelLocal;

@@ -754,6 +754,33 @@ TEST_F(BackEnd, StaticFunctionsCalledOnceAreGeneratedInTheirCallers)
     EXPECT_NE(recursive.find("CALL    #_r"), std::string::npos) << recursive;
 }
 
+TEST_F(BackEnd, StructureAndUnionResultsOfFunctionsCalledOnceAreTakenIn)
+{
+    // The result goes where the call would have had the callee put it: the object assigned,
+    // the temporary passed on or read, nothing the caller keeps where the value is discarded;
+    // a return from inside a loop copies and leaves. A result chosen by ?: stays a call.
+    const std::string source =
+        "struct s { int a; int b; long c; }; union u { int w; char b[2]; }; struct s g; int n;"
+        " int use(int); int take(struct s); int word(union u);"
+        " static struct s h1(int x) { struct s r; int i; r.a = x; r.b = 0; r.c = 0;"
+        " for (i = 0; i < x; i++) { r.c += use(i); if (r.c > 100) return r; } r.b = 1; return r; }"
+        " static union u h2(int x) { union u v; v.w = use(x); return v; }"
+        " static struct s h3(int x) { struct s r; r.a = use(x); r.b = x; r.c = x; n += x; return r; }"
+        " static struct s h4(int x) { struct s r; r.a = use(x); r.b = use(r.a); r.c = r.b; return r; }"
+        " static struct s h5(int x) { struct s r; r.a = x; r.b = use(x); r.c = 4; return r; }"
+        " int f(int k) { struct s l; g = h1(k); h3(k); l = h5(k); return word(h2(k)) + h4(k).b + take(l) + l.b; }"
+        " static struct s c1(int x) { struct s r; r.a = use(x); r.b = use(r.a); r.c = r.b; return r; }"
+        " int e(int k) { return (k ? c1(k) : g).b; }";
+    const std::string inlined = listing(source, {"-O"});
+    for (const char *name : {"h1", "h2", "h3", "h4", "h5"}) {
+        EXPECT_EQ(inlined.find(std::string("CALL    #_") + name), std::string::npos) << name << "\n" << inlined;
+        EXPECT_EQ(inlined.find(std::string("_") + name + "\n"), std::string::npos) << name << "\n" << inlined;
+    }
+    EXPECT_NE(inlined.find("CALL    #_c1"), std::string::npos) << inlined;
+    const std::string plain = listing(source);
+    EXPECT_NE(plain.find("CALL    #_h1"), std::string::npos) << plain;
+}
+
 TEST_F(BackEnd, NumbersAndAddressesPassedToAFunctionTakenInAreReadAsThemselves)
 {
     // The table's address and the count need no register of their own: the loop reads the
