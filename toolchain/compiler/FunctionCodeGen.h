@@ -65,6 +65,8 @@ void measureLifetimes(Compilation &comp, FunctionState &function, Stmt *body);
 // Locals that are stored to and never read lose their stores and their room in the frame.
 // Aggregates reached only at constant places become scalars first; the new ones join locals.
 void dropUnreadLocals(Compilation &comp, FunctionState &function, Stmt *body, std::vector<SymbolEntry *> &locals);
+// A conversion of a number becomes the converted number.
+void foldConstantConversions(Compilation &comp, Stmt *body);
 // An if whose condition is a number keeps only the branch it takes, unless the other defines
 // labels; the locals declared in the branch that went take no room.
 void dropDeadBranches(Compilation &comp, Stmt *body);

@@ -132,6 +132,14 @@ const ShapeCase kShapes[] = {
     // registers that would need saving.
     {"StackParameterReadTwiceStaysInPlace", "long long f(long long a, long long b) { return b == 0 ? a : a / b; }",
      {"CMP.W #0, 2(SP)", "JNZ @0"}, {"PUSH.W R", "POP.W"}, {}},
+    // A wide value made from a local that only ever holds one number is that number: an
+    // immediate after the call, not an extension kept in saved registers across it.
+    {"WideValueOfAConstantLocalIsAnImmediateAfterTheCall",
+     "long long f(unsigned long long x); int g(unsigned long long p) { long l = 50002; return f(p) == l; }",
+     {"CALL #_f", "CMP.W #0xc352, R12", "JNZ @0", "CMP.W #0, R13"}, {"PUSH.W", "XOR.W #-1"}, {}},
+    {"WideValueOfAConstantLocalIsAnImmediateAfterTheCallWithO",
+     "long long f(unsigned long long x); int g(unsigned long long p) { signed char l = -5; return f(p) == l; }",
+     {"CALL #_f", "CMP.W #-5, R12", "JNZ @0", "CMP.W #-1, R13"}, {"PUSH.W", "XOR.W #-1"}, {"-O"}},
     {"ValueReadAfterACallKeepsItsSave", "int g(int); int f(int a) { return g(a) + a; }",
      {"PUSH.W R11", "MOV.W R15, R11"}, {}, {}},
     {"ComparisonWithAVolatileObjectIsMadeAgain",
