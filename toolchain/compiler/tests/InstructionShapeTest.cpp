@@ -140,6 +140,10 @@ const ShapeCase kShapes[] = {
     {"WideValueOfAConstantLocalIsAnImmediateAfterTheCallWithO",
      "long long f(unsigned long long x); int g(unsigned long long p) { signed char l = -5; return f(p) == l; }",
      {"CALL #_f", "CMP.W #-5, R12", "JNZ @0", "CMP.W #-1, R13"}, {"PUSH.W", "XOR.W #-1"}, {"-O"}},
+    // The guard of a shift by a local that only ever holds one number is decided here.
+    {"ShiftGuardOfAConstantLocalIsNotTested",
+     "unsigned f(unsigned x) { int n = 4; return (n < 0 || n >= 16) ? x : x >> n; }",
+     {"MOV.W R15, R14", "CLRC", "RRC.W R14"}, {"CMP.W"}, {}},
     {"ValueReadAfterACallKeepsItsSave", "int g(int); int f(int a) { return g(a) + a; }",
      {"PUSH.W R11", "MOV.W R15, R11"}, {}, {}},
     {"ComparisonWithAVolatileObjectIsMadeAgain",
