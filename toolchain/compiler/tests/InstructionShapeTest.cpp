@@ -144,6 +144,8 @@ const ShapeCase kShapes[] = {
     {"ShiftGuardOfAConstantLocalIsNotTested",
      "unsigned f(unsigned x) { int n = 4; return (n < 0 || n >= 16) ? x : x >> n; }",
      {"MOV.W R15, R14", "CLRC", "RRC.W R14"}, {"CMP.W"}, {}},
+    {"ConditionalDecidedByAConstantLocalIsItsArm", "int g(int); int f(int x) { int n = 1; return g(n ? x : x * 3); }",
+     {"_f", "CALL #_g"}, {"CMP.W", "JMP"}, {}},
     {"ValueReadAfterACallKeepsItsSave", "int g(int); int f(int a) { return g(a) + a; }",
      {"PUSH.W R11", "MOV.W R15, R11"}, {}, {}},
     {"ComparisonWithAVolatileObjectIsMadeAgain",
