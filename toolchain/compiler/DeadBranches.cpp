@@ -341,6 +341,8 @@ private:
 
 } // namespace
 
+bool knownNumber(const ExprTree *tree, std::int64_t &value) { return knownValue(tree, value); }
+
 void dropDeadBranches(Compilation &comp, Stmt *body)
 {
     DeadBranchPruner pruner(comp);

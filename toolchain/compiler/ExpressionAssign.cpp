@@ -615,16 +615,6 @@ int peakRegisters(ExprTree *tree)
 
 namespace {
 
-// The registers a conditional's condition and arms may want free when they begin: all of them
-// when there is a call among them (the values waiting for it cannot move out of the way
-// there), else their peak.
-int conditionalRoom(Compilation &comp, ExprTree *c, ExprTree *a, ExprTree *b)
-{
-    if (!isCallFree(comp, c) || !isCallFree(comp, a) || !isCallFree(comp, b))
-        return 12;
-    return std::min(12, std::max({peakRegisters(c), peakRegisters(a), peakRegisters(b)}));
-}
-
 // Whether evaluating tree for its value may itself move what R12-R15 hold below R12: a call,
 // a helper routine, or conditional code of its own (a comparison, a logical operator, a ?:).
 // Errs towards yes: the cost of a wrong yes is a value spilled early.
@@ -642,22 +632,131 @@ bool movesScratchDown(Compilation &comp, const ExprTree *tree)
     return movesScratchDown(comp, tree->kids[0]) || movesScratchDown(comp, tree->kids[1]);
 }
 
-// How many addresses tree may hold at once, worked out in registers for stores, while the
-// value stored moves what R12-R15 hold below R12. Such an address designates its object and
-// cannot go to the spill area, so in conditional code, beside values from before that may
-// not move, each needs a free register below R12 to go to.
-int storesAcrossScratchMoves(Compilation &comp, const ExprTree *tree)
+// Whether a held value of tree can wait in the spill area: a byte or a structure read through
+// its address register cannot, and is held in that register.
+bool heldInAddressRegister(const ExprTree *tree)
+{
+    if (!tree || generic(tree->op) != INDIR || !tree->kids[0])
+        return false;
+    const int a = generic(tree->kids[0]->op);
+    if (a == ADDRG || a == ADDRL || a == ADDRF || a == CNST)
+        return false;
+    const int size = typeSize(tree);
+    return opSuffix(tree->op) == SuffixB || (size != 2 && size != 4 && size != 8);
+}
+
+struct HeldAcrossScratchMoves {
+    int registers = 0;  // below R12, at once
+    bool movesScratch = false;
+    bool wideArguments = false;  // a call's arguments work out a 64-bit value
+};
+
+bool holdsWideValue(const ExprTree *tree)
+{
+    return tree && (typeSize(tree) == 8 || holdsWideValue(tree->kids[0]) || holdsWideValue(tree->kids[1]));
+}
+
+// With two or more arguments in registers, one is worked out while those placed before it hold
+// part of R12-R15, which cannot make room then: what it needs is wanted below R12, in a row for
+// a 64-bit value. The arguments go to registers as genArguments places them.
+HeldAcrossScratchMoves argumentRoom(const ExprTree *chain)
+{
+    std::vector<const ExprTree *> inRegisters;
+    for (const ExprTree *arg = chain; arg && generic(arg->op) == ARG; arg = arg->kids[1]) {
+        const ExprTree *value = arg->kids[0];
+        const CType *type = value ? unqualifiedConst(value->type) : nullptr;
+        if (arg->value.i != 1 && type && (isScalar(type) || isEnum(type)))
+            inRegisters.push_back(value);
+    }
+    std::reverse(inRegisters.begin(), inRegisters.end());
+    int limit = 16, placed = 0;
+    HeldAcrossScratchMoves room;
+    for (const ExprTree *value : inRegisters) {
+        const int k = groupSize(typeSize(value));
+        if (limit - k <= 11)
+            continue;
+        limit -= k;
+        ++placed;
+        room.registers = std::max(room.registers, std::min(8, peakRegisters(const_cast<ExprTree *>(value))));
+        room.wideArguments = room.wideArguments || holdsWideValue(value);
+    }
+    return placed > 1 ? room : HeldAcrossScratchMoves{};
+}
+
+// How many registers below R12 values of tree that cannot go to the spill area may hold at
+// once while what R12-R15 hold moves down: store addresses (they designate their object), the
+// address of a function called through a pointer while its arguments are worked out, and bytes
+// or structures read through an address register while the other operand is worked out. In
+// conditional code, beside values from before that may not move, each needs a free register
+// below R12 to go to. Each operand is walked once.
+HeldAcrossScratchMoves unspillableAcrossScratchMoves(Compilation &comp, const ExprTree *tree)
 {
     if (!tree)
-        return 0;
-    const int left = storesAcrossScratchMoves(comp, tree->kids[0]);
-    const int right = storesAcrossScratchMoves(comp, tree->kids[1]);
-    if (generic(tree->op) == ASGN && tree->kids[0]) {
-        const int a = generic(tree->kids[0]->op);
-        if (a != ADDRG && a != ADDRL && a != ADDRF && a != CNST && movesScratchDown(comp, tree->kids[1]))
-            return std::max(left, std::min(4, 1 + right));
+        return {};
+    const int g = generic(tree->op);
+    ExprTree *l = tree->kids[0], *r = tree->kids[1];
+    const HeldAcrossScratchMoves left = unspillableAcrossScratchMoves(comp, l);
+    const HeldAcrossScratchMoves right = unspillableAcrossScratchMoves(comp, r);
+    HeldAcrossScratchMoves held{std::max(left.registers, right.registers), left.movesScratch || right.movesScratch,
+                                left.wideArguments || right.wideArguments};
+    if (g == CALL || g == AND || g == OR || g == NOT || g == COND || g == EQ || g == NE || g == LT || g == LE ||
+        g == GT || g == GE || g == MUL || g == DIV || g == MOD || g == LSH || g == RSH ||
+        opSuffix(tree->op) == SuffixF)
+        held.movesScratch = movesScratchDown(comp, tree);
+    if (g == RIGHT && l && generic(l->op) == ARG && r && generic(r->op) == CALL) {
+        const ExprTree *target = r->kids[0];
+        while (target && generic(target->op) == RIGHT)
+            target = target->kids[1] ? target->kids[1] : target->kids[0];
+        // The address of a function called through a pointer is worked out before the
+        // arguments and waits below R12 while they are.
+        if (!(target && generic(target->op) == ADDRG && target == r->kids[0]))
+            held.registers = std::max(held.registers, 1 + left.registers);
+        if (!isCallFree(comp, r)) {
+            const HeldAcrossScratchMoves arguments = argumentRoom(l);
+            held.registers = std::max(held.registers, arguments.registers);
+            held.wideArguments = held.wideArguments || arguments.wideArguments;
+        }
+    } else if (g == ASGN && l) {
+        const int a = generic(l->op);
+        if (a != ADDRG && a != ADDRL && a != ADDRF && a != CNST && right.movesScratch)
+            held.registers = std::max(held.registers, 1 + right.registers);
+    } else if (l && r) {
+        if (heldInAddressRegister(l) && right.movesScratch)
+            held.registers = std::max(held.registers, 1 + right.registers);
+        if (heldInAddressRegister(r) && left.movesScratch)
+            held.registers = std::max(held.registers, 1 + left.registers);
     }
-    return std::max(left, right);
+    held.registers = std::min(8, held.registers);
+    return held;
+}
+
+// The registers below R12 a conditional's condition and arms must begin with free, and whether
+// four of them must be in a row.
+HeldAcrossScratchMoves freeBelowScratchWanted(Compilation &comp, ExprTree *c, ExprTree *a, ExprTree *b)
+{
+    HeldAcrossScratchMoves wanted;
+    for (ExprTree *tree : {c, a, b}) {
+        const HeldAcrossScratchMoves held = unspillableAcrossScratchMoves(comp, tree);
+        wanted.registers = std::max(wanted.registers, held.registers);
+        wanted.wideArguments = wanted.wideArguments || held.wideArguments;
+    }
+    return wanted;
+}
+
+// The registers a conditional's condition and arms may want free when they begin: with a call
+// among them, R12-R15 for it and below R12 those its values that cannot move to the spill area
+// need (values from before stay put there, the others can make room), else their peak.
+int conditionalRoom(Compilation &comp, ExprTree *c, ExprTree *a, ExprTree *b)
+{
+    if (!isCallFree(comp, c) || !isCallFree(comp, a) || !isCallFree(comp, b))
+        return 4 + freeBelowScratchWanted(comp, c, a, b).registers;
+    return std::min(12, std::max({peakRegisters(c), peakRegisters(a), peakRegisters(b)}));
+}
+
+int beginConditionalCodeFor(Compilation &comp, ExprTree *c, ExprTree *a, ExprTree *b)
+{
+    const HeldAcrossScratchMoves below = freeBelowScratchWanted(comp, c, a, b);
+    return beginConditionalCode(comp, conditionalRoom(comp, c, a, b), below.registers, below.wideArguments ? 4 : 0);
 }
 
 // The right side of a && or || runs on some paths only. What is held when it begins must stay
@@ -668,9 +767,7 @@ public:
     ShortCircuitCode(Compilation &compilation, ExprTree *node) : m_compilation(compilation)
     {
         evacuateRegisters(m_compilation, 12, 4, false);
-        m_previous = beginConditionalCode(m_compilation, conditionalRoom(m_compilation, node->kids[0], node->kids[1], nullptr),
-                                          std::max(storesAcrossScratchMoves(m_compilation, node->kids[0]),
-                                                   storesAcrossScratchMoves(m_compilation, node->kids[1])));
+        m_previous = beginConditionalCodeFor(m_compilation, node->kids[0], node->kids[1], nullptr);
     }
     ~ShortCircuitCode() { endConditionalCode(m_compilation, m_previous); }
     ShortCircuitCode(const ShortCircuitCode &) = delete;
@@ -722,9 +819,7 @@ void genConditional(Compilation &comp, ExprTree *node, bool keepValue)
         Compilation &comp;
         int previous;
         ~ConditionalCode() { endConditionalCode(comp, previous); }
-    } conditionalCode{comp, beginConditionalCode(comp, conditionalRoom(comp, c, a, b),
-                                                 std::max({storesAcrossScratchMoves(comp, c), storesAcrossScratchMoves(comp, a),
-                                                           storesAcrossScratchMoves(comp, b)}))};
+    } conditionalCode{comp, beginConditionalCodeFor(comp, c, a, b)};
     const int L = newLabel(comp, 2);
     if (opSuffix(node->op) == SuffixB || (a && opSuffix(a->op) == SuffixB && size > 0 &&
                                           isStructOrUnion(node->type))) {

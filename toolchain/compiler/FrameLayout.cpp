@@ -2219,6 +2219,7 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vect
     ConstantObjects constants(comp, f);
     constants.collect(body);
     constants.apply();
+    foldNumbers(comp, body);
     dropDeadBranches(comp, body);
     if (!loopLocals.empty()) {
         // A loop's local whose loops went with dead branches is named nowhere now.

@@ -2,6 +2,7 @@
 // register variables, the pass loop with prologue and epilogue, and the statements' code.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@ class CompoundStmt;
 class Stmt;
 class VobjInsn;
 class VobjScope;
+struct ExprTree;
 struct FunctionDefinition;
 struct OutputSections;
 struct SourcePosition;
@@ -65,6 +67,11 @@ void measureLifetimes(Compilation &comp, FunctionState &function, Stmt *body);
 // Locals that are stored to and never read lose their stores and their room in the frame.
 // Aggregates reached only at constant places become scalars first; the new ones join locals.
 void dropUnreadLocals(Compilation &comp, FunctionState &function, Stmt *body, std::vector<SymbolEntry *> &locals);
+// An operator of numbers that cannot trap on them becomes the number it makes.
+void foldNumbers(Compilation &comp, Stmt *body);
+// The value of a tree of numbers and the operators that cannot trap on them (comparisons,
+// && || !, conversions, + - * and the bitwise ones); false for anything else.
+bool knownNumber(const ExprTree *tree, std::int64_t &value);
 // An if whose condition is a number keeps only the branch it takes, unless the other defines
 // labels; the locals declared in the branch that went take no room.
 void dropDeadBranches(Compilation &comp, Stmt *body);

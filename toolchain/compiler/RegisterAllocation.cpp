@@ -157,7 +157,7 @@ void spillToFrame(Compilation &comp, ExprTree *node)
     c.spilled.push_back(node);
 }
 
-int beginConditionalCode(Compilation &comp, int freeWanted, int freeBelowScratch)
+int beginConditionalCode(Compilation &comp, int freeWanted, int freeBelowScratch, int groupBelowScratch)
 {
     CodeGenContext &c = comp.codeGen;
     const int previous = c.conditionalMark;
@@ -175,7 +175,8 @@ int beginConditionalCode(Compilation &comp, int freeWanted, int freeBelowScratch
         // Enough registers in all is not enough when they are scattered: a 64-bit value in the
         // arms wants four in a row.
         const int group = std::min(freeWanted, 4);
-        if ((free >= freeWanted && freeBelow >= freeBelowScratch && (group == 0 || freeGroup(comp, group, 16) != 0)) ||
+        if ((free >= freeWanted && freeBelow >= freeBelowScratch && (group == 0 || freeGroup(comp, group, 16) != 0) &&
+             (groupBelowScratch == 0 || freeGroup(comp, groupBelowScratch, 12) != 0)) ||
             !oldest)
             break;
         spillToFrame(comp, oldest);

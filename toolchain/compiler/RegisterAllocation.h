@@ -38,6 +38,7 @@ void refreshSpilledOperands(Compilation &comp);
 // when it begins go to the spill area, the oldest first, until at least freeWanted registers
 // are free; the rest stay in their registers until it ends. Returns what endConditionalCode
 // restores. At least freeBelowScratch of the free registers are below R12: what the code
-// holds that may not be spilled goes there when code within it moves R12-R15 down.
-int beginConditionalCode(Compilation &comp, int freeWanted, int freeBelowScratch = 0);
+// holds that may not be spilled goes there when code within it moves R12-R15 down, and a group
+// of groupBelowScratch of them in a row for a value worked out while R12-R15 are taken.
+int beginConditionalCode(Compilation &comp, int freeWanted, int freeBelowScratch = 0, int groupBelowScratch = 0);
 void endConditionalCode(Compilation &comp, int previousMark);

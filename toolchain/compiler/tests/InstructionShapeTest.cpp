@@ -132,6 +132,20 @@ const ShapeCase kShapes[] = {
     // registers that would need saving.
     {"StackParameterReadTwiceStaysInPlace", "long long f(long long a, long long b) { return b == 0 ? a : a / b; }",
      {"CMP.W #0, 2(SP)", "JNZ @0"}, {"PUSH.W R", "POP.W"}, {}},
+    // A wide value made from a local that only ever holds one number is that number: an
+    // immediate after the call, not an extension kept in saved registers across it.
+    {"WideValueOfAConstantLocalIsAnImmediateAfterTheCall",
+     "long long f(unsigned long long x); int g(unsigned long long p) { long l = 50002; return f(p) == l; }",
+     {"CALL #_f", "CMP.W #0xc352, R12", "JNZ @0", "CMP.W #0, R13"}, {"PUSH.W", "XOR.W #-1"}, {}},
+    {"WideValueOfAConstantLocalIsAnImmediateAfterTheCallWithO",
+     "long long f(unsigned long long x); int g(unsigned long long p) { signed char l = -5; return f(p) == l; }",
+     {"CALL #_f", "CMP.W #-5, R12", "JNZ @0", "CMP.W #-1, R13"}, {"PUSH.W", "XOR.W #-1"}, {"-O"}},
+    // The guard of a shift by a local that only ever holds one number is decided here.
+    {"ShiftGuardOfAConstantLocalIsNotTested",
+     "unsigned f(unsigned x) { int n = 4; return (n < 0 || n >= 16) ? x : x >> n; }",
+     {"MOV.W R15, R14", "CLRC", "RRC.W R14"}, {"CMP.W"}, {}},
+    {"ConditionalDecidedByAConstantLocalIsItsArm", "int g(int); int f(int x) { int n = 1; return g(n ? x : x * 3); }",
+     {"_f", "CALL #_g"}, {"CMP.W", "JMP"}, {}},
     {"ValueReadAfterACallKeepsItsSave", "int g(int); int f(int a) { return g(a) + a; }",
      {"PUSH.W R11", "MOV.W R15, R11"}, {}, {}},
     {"ComparisonWithAVolatileObjectIsMadeAgain",
