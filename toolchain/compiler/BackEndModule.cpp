@@ -163,6 +163,42 @@ void selectLibraries(Compilation &comp, const BackEndSettings &settings)
     b.module->addLibrary(vobjIntern("m_" + libraryLetters(settings)));
 }
 
+void dropFunctionCode(Compilation &comp, const SymbolEntry *function)
+{
+    BackEndModule &b = comp.module;
+    const auto found = b.copiedFunctionCode.find(function);
+    if (found == b.copiedFunctionCode.end() || !b.module)
+        return;
+    const BackEndModule::FunctionCode &code = found->second;
+    if (code.first) {
+        auto &items = code.first->items;
+        const auto begin = items.begin() + long(std::min(code.firstItem, items.size()));
+        items.erase(begin, begin + long(std::min(code.firstCount, size_t(items.end() - begin))));
+    }
+    auto remove = [](auto &list, const auto *item) { list.erase(std::remove(list.begin(), list.end(), item), list.end()); };
+    for (VobjFragment *fragment : code.fragments)
+        remove(code.section->fragments, fragment);
+    auto forget = [&](VobjSymbol *symbol) {
+        remove(b.module->symbols, symbol);
+        if (b.module->findSymbol(symbol->storedName()) == symbol)
+            b.module->removeSymbol(symbol->storedName());
+    };
+    if (VobjSymbol *symbol = objectSymbolOf(function))
+        forget(symbol);
+    if (code.thunk) {
+        remove(code.thunk->section->fragments, code.thunk);
+        VobjSymbol *thunk = thunkSymbol(comp, function);
+        forget(thunk);
+        comp.codeGen.runtimeSymbols.erase(thunk->storedName());
+    }
+    if (VobjScope *scope = code.debugScope; scope && scope->parent()) {
+        auto &siblings = scope->parent()->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), scope), siblings.end());
+    }
+    b.stacks.erase(function);
+    b.copiedFunctionCode.erase(found);
+}
+
 void appendInstructions(VobjSection *section, VobjList<VobjInsn *> &items)
 {
     if (!section->currentFragment)

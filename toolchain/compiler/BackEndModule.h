@@ -47,7 +47,23 @@ struct BackEndModule {
         std::vector<std::pair<const SymbolEntry *, int>> calls;
     };
     std::map<const SymbolEntry *, FunctionStack> stacks;
+    // Where the code of a function callers may take in line went, written before its calls were
+    // read: the items it added to the fragment it began in, and the fragments it added after.
+    struct FunctionCode {
+        VobjSection *section = nullptr;
+        VobjFragment *first = nullptr;
+        size_t firstItem = 0;
+        size_t firstCount = 0;
+        std::vector<VobjFragment *> fragments;
+        VobjScope *debugScope = nullptr;  // the function's, under the module's
+        VobjFragment *thunk = nullptr;    // with 20-bit code addresses, the cell that jumps to it
+    };
+    std::map<const SymbolEntry *, FunctionCode> copiedFunctionCode;
 };
+
+// Takes out of the module the code and the symbol of a function written with its place noted
+// in copiedFunctionCode, once no code of the unit refers to it.
+void dropFunctionCode(Compilation &comp, const SymbolEntry *function);
 
 // The deepest stack any function of the module reaches through the calls among them (a call
 // outside the module counts its return address only).

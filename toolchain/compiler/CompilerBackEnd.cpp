@@ -13,6 +13,7 @@
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/FunctionCodeGen.h"
+#include "toolchain/compiler/Inlining.h"
 #include "toolchain/preprocessor/Preprocessor.h"
 #include "toolchain/compiler/TargetInterface.h"
 
@@ -325,6 +326,14 @@ bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::str
     installControlLines(m_compilation, lexer, parser);
     parser.parseTranslationUnit();
     parser.finishTranslationUnit();
+    // Only now is every call known: a function whose calls all became copies of its value
+    // needs no code of its own.
+    std::vector<const SymbolEntry *> unused;
+    for (const auto &[function, code] : m_compilation.module.copiedFunctionCode)
+        if (usedOnlyInCopies(m_compilation, function))
+            unused.push_back(function);
+    for (const SymbolEntry *function : unused)
+        dropFunctionCode(m_compilation, function);
     target.endModule();
     if (candidates)
         *candidates = parser.hasCalledOnceFunctions();

@@ -59,8 +59,12 @@ void genComplement(Compilation &comp, ExprTree *node);
 void genNegate(Compilation &comp, ExprTree *node);
 void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue);
 void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue);
-// A product the hardware multiplier computes in line (the others are calls by now).
+// A product the hardware multiplier computes in line, or one by a constant whose other
+// operand is a value computed into a register (the others are calls by now).
 void genMultiply(Compilation &comp, ExprTree *node);
+// A word product by a constant whose other operand is computed, not read from memory, and
+// which shifts and additions of that register do in a few cycles.
+bool multipliesComputedByShifts(const ExprTree *node);
 
 // Comparisons: relation is a generic operator EQ..NE.
 void genCompare(Compilation &comp, ExprTree *node, int relation, int label);

@@ -31,6 +31,7 @@ struct InlineBody {
     ExprTree *value;
     std::vector<SymbolEntry *> parameters;
     int bodyBytes = -1;  // of the out-of-line code without entry and return; -1 until generated
+    int copies = 0;      // calls replaced by the value so far
 };
 
 // A local whose address is another local's plus an offset; the frame layout resolves it.

@@ -217,7 +217,8 @@ VobjSymbol *defineFunctionSymbol(Compilation &comp, SymbolEntry *function, VobjM
     return symbol;
 }
 
-void emitThunk(Compilation &comp, SymbolEntry *function)
+// The thunk's fragment comes back, for a function whose code may yet go.
+VobjFragment *emitThunk(Compilation &comp, SymbolEntry *function)
 {
     VobjSection *isr = sectionWithKind(comp, comp.settings.sectionNames[CompilerSettings::IsrSection],
                                        VobjSectionKindCode);
@@ -234,6 +235,7 @@ void emitThunk(Compilation &comp, SymbolEntry *function)
     fragment->appendInsn(new VobjMSP430Insn(0x0080, address ? address : newConstExpr(0), nullptr, false));
     fragment->appendInsn(new VobjBreakInsn);
     isr->newFragment();
+    return fragment;
 }
 
 void emitVectors(Compilation &comp, const FunctionDefinition &d)
@@ -594,8 +596,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     VobjSection *previousSection = b.section;
     VobjSection *codeSection = sectionWithKind(comp, d.codeSection, VobjSectionKindCode);
     SymbolEntry *function = d.function;
-    if (c.code20)
-        emitThunk(comp, function);
+    VobjFragment *thunk = c.code20 ? emitThunk(comp, function) : nullptr;
     selectLibraries(comp, settings);
 
     GlobalVisitor visitor(comp.target);
@@ -808,10 +809,26 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         stack.bytes = codeBytes(comp);
         stack.calls = c.callDepths;
         emitVectors(comp, d);
+        VobjFragment *first = codeSection->currentFragment;
+        const size_t firstItem = first ? first->items.size() : 0;
+        const size_t fragmentsBefore = codeSection->fragments.size();
         finishFragments(comp, codeSection);
         // The end of the function: its closing brace's line record, then a fresh fragment.
         for (VobjInsn *item : lineInfoItems(comp, d.body->closingBrace))
             codeSection->appendInsn(item);
+        // Written before any call of it is read, the code of a function callers take in line
+        // may turn out to be needed by none of them. Line records in force after it may have
+        // begun in it.
+        if (comp.frontEnd.inlineBodies.count(function) && c.debugLevel < 2) {
+            BackEndModule::FunctionCode &code = b.copiedFunctionCode[function];
+            code.section = codeSection;
+            code.debugScope = scope;
+            code.thunk = thunk;
+            code.first = first;
+            code.firstItem = firstItem;
+            code.firstCount = first ? first->items.size() - firstItem : 0;
+            code.fragments.assign(codeSection->fragments.begin() + long(fragmentsBefore), codeSection->fragments.end());
+        }
         codeSection->newFragment();
         break;
     }

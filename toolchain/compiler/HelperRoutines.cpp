@@ -4,6 +4,7 @@
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/ExpressionCodeGen.h"
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <cstdio>
@@ -403,7 +404,7 @@ bool MSP430Interface::needsHelper(ExprTree *tree)
         return (suffix == SuffixI || suffix == SuffixU) && tree->kids[0] && tree->kids[0]->type &&
                tree->kids[0]->type->size == 8;
     case MUL:
-        return fiu && !multipliesInLine(m_settings, tree);
+        return fiu && !multipliesInLine(m_settings, tree) && !multipliesComputedByShifts(tree);
     case CVF:
         return fiu;
     case CVI:

@@ -282,7 +282,7 @@ ExprTree *inlineCall(Compilation &comp, ExprTree *function, ExprTree *arguments,
     const auto found = f.inlineBodies.find(function->symbol);
     if (found == f.inlineBodies.end() || !f.localTemporary)
         return nullptr;
-    const InlineBody &body = found->second;
+    InlineBody &body = found->second;
     // A copy costs its body's code at every call, where the call costs its own four bytes.
     if (body.bodyBytes < 0 || body.bodyBytes > maxInlineBytes)
         return nullptr;
@@ -342,11 +342,27 @@ ExprTree *inlineCall(Compilation &comp, ExprTree *function, ExprTree *arguments,
     for (auto i = order.rbegin(); i != order.rend(); ++i)
         if (stores[*i])
             value = newTree(makeOp(comp, RIGHT, value->type), value->type, stores[*i], value);
+    ++body.copies;
     // The type a call's value has.
     CType *r = unqualified(unqualified(function->symbol->type)->base);
     if (r->kind == KindEnum)
         r = r->base;
     return value->type == r ? value : castTree(comp, value, r);
+}
+
+bool usedOnlyInCopies(const Compilation &comp, const SymbolEntry *function)
+{
+    const FrontEndState &f = comp.frontEnd;
+    const auto found = f.inlineBodies.find(function);
+    if (found == f.inlineBodies.end() || !function->name)
+        return false;
+    // Every naming of the function, by its symbol or by a declaration of the same name, went
+    // into a copy: nothing refers to its code.
+    const int copies = found->second.copies;
+    const auto uses = f.functionUses.find(function);
+    const auto names = f.functionNameUses.find(static_cast<const void *>(function->name));
+    return (uses == f.functionUses.end() ? 0 : uses->second) == copies &&
+           (names == f.functionNameUses.end() ? 0 : names->second) == copies;
 }
 
 namespace {

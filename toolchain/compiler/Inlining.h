@@ -27,6 +27,9 @@ void noteGeneratedSize(Compilation &comp, const SymbolEntry *function, long byte
 // The value of a call of such a function with these arguments (the call's argument chain,
 // last argument first), or null when the call stays a call.
 ExprTree *inlineCall(Compilation &comp, ExprTree *function, ExprTree *arguments, int count);
+// At the end of the unit: the function is one callers take in line, and every use of it was a
+// call made a copy of its value (or it has none), so its own code is needed by nobody.
+bool usedOnlyInCopies(const Compilation &comp, const SymbolEntry *function);
 // With the optimiser, each static function called once in the unit, from a statement that
 // evaluates the call at most once (not from a loop's test), and used in no other way, becomes
 // part of its caller (the functions as read, in the order they were defined). The functions taken in so come

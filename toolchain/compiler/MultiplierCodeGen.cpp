@@ -78,6 +78,7 @@ int shiftAndAddCycles(std::uint32_t c, bool registerSource)
 }
 
 constexpr int kShiftAndAddLimit = 12;
+constexpr int kShiftAndAddLimitOfCall = 3;
 
 // x times a constant word with shifts and adds, from its highest set bit down: the result
 // starts as x and for each lower bit is doubled, with x added where the bit is set. A power of
@@ -120,6 +121,23 @@ void genConstantProduct(Compilation &comp, ExprTree *node, ExprTree *x, std::uin
 
 } // namespace
 
+bool multipliesComputedByShifts(const ExprTree *node)
+{
+    if (!node || generic(node->op) != MUL || !node->type || node->type->size != 2 ||
+        (opSuffix(node->op) != SuffixI && opSuffix(node->op) != SuffixU))
+        return false;
+    const ExprTree *l = node->kids[0], *r = node->kids[1];
+    if (!l || !r || isConstantNode(l) == isConstantNode(r))
+        return false;
+    const ExprTree *x = isConstantNode(r) ? l : r;
+    const std::uint32_t c = std::uint32_t((isConstantNode(r) ? r : l)->value.u & 0xFFFF);
+    // A read from memory would be read again at every addition. Without the multiplier the
+    // alternative is a call of the run-time routine, about eight bytes with its constant: the
+    // shifts and additions take no more room than that.
+    return c != 0 && generic(x->op) != INDIR && generic(x->op) != CNST &&
+           shiftAndAddCycles(c, true) <= kShiftAndAddLimitOfCall;
+}
+
 void genMultiply(Compilation &comp, ExprTree *node)
 {
     const int size = typeSize(node);
@@ -129,7 +147,9 @@ void genMultiply(Compilation &comp, ExprTree *node)
         const std::uint32_t c = std::uint32_t((isConstantNode(r) ? r : l)->value.u & 0xFFFF);
         if (c != 0 && !isConstantNode(x)) {
             const bool registerSource = bitCount(c) == 1 || isRegisterOperand(sourceOperand(comp, x, false));
-            if (shiftAndAddCycles(c, registerSource) <= kShiftAndAddLimit) {
+            // Without the multiplier the product is here only because the shifts were chosen.
+            if (shiftAndAddCycles(c, registerSource) <= kShiftAndAddLimit ||
+                !comp.target.settings().hardwareMultiplier) {
                 genConstantProduct(comp, node, x, c);
                 return;
             }
