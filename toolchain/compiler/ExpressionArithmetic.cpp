@@ -233,7 +233,9 @@ void genBitwise(Compilation &comp, ExprTree *node)
             if (isFourByteWidening(w) && typeSize(wide) == 4) {
                 ExprTree *z = w->kids[0];
                 evaluatePair(comp, wide, z);
-                emitTwoOperandFromRecords(comp, Msp::BIS, cg(z).operand, registerDestination(cg(wide).reg));
+                // Conditional code in z may have sent the wide value to the spill area.
+                const int wideRegister = holdInRegisters(comp, {wide});
+                emitTwoOperandFromRecords(comp, Msp::BIS, cg(z).operand, registerDestination(wideRegister));
                 releaseRegisters(comp, z);
                 takeResult(comp, node, wide);
                 return;
