@@ -746,17 +746,18 @@ HeldAcrossScratchMoves freeBelowScratchWanted(Compilation &comp, ExprTree *c, Ex
 // The registers a conditional's condition and arms may want free when they begin: with a call
 // among them, R12-R15 for it and below R12 those its values that cannot move to the spill area
 // need (values from before stay put there, the others can make room), else their peak.
-int conditionalRoom(Compilation &comp, ExprTree *c, ExprTree *a, ExprTree *b)
+int conditionalRoom(Compilation &comp, ExprTree *c, ExprTree *a, ExprTree *b, const HeldAcrossScratchMoves &below)
 {
     if (!isCallFree(comp, c) || !isCallFree(comp, a) || !isCallFree(comp, b))
-        return 4 + freeBelowScratchWanted(comp, c, a, b).registers;
+        return 4 + below.registers;
     return std::min(12, std::max({peakRegisters(c), peakRegisters(a), peakRegisters(b)}));
 }
 
 int beginConditionalCodeFor(Compilation &comp, ExprTree *c, ExprTree *a, ExprTree *b)
 {
     const HeldAcrossScratchMoves below = freeBelowScratchWanted(comp, c, a, b);
-    return beginConditionalCode(comp, conditionalRoom(comp, c, a, b), below.registers, below.wideArguments ? 4 : 0);
+    return beginConditionalCode(comp, conditionalRoom(comp, c, a, b, below), below.registers,
+                                below.wideArguments ? 4 : 0);
 }
 
 // The right side of a && or || runs on some paths only. What is held when it begins must stay
