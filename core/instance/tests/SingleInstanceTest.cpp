@@ -2,6 +2,8 @@
 
 #include "core/instance/SingleInstance.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSignalSpy>

@@ -1,6 +1,7 @@
 #include "ide/search/gui/SearchHistory.h"
 
 #include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 
 #include <QStringList>
 
