@@ -131,7 +131,8 @@ bool relativeToRoot(const QString &rootPath, const QString &path, QString &relat
         relative.clear();
         return true;
     }
-    if (normalized.toLower().startsWith(root.toLower() + QLatin1Char('/'))) {
+    // The file system tells "App" from "app": so does the working copy.
+    if (normalized.startsWith(root + QLatin1Char('/'))) {
         relative = normalized.mid(root.size() + 1);
         return true;
     }

@@ -44,6 +44,9 @@ protected:
     bool runClient(const std::string &workingDirectory, const std::vector<std::string> &arguments,
                    std::vector<std::string> &output);
     bool runClientDiscardingOutput(const std::string &workingDirectory, const std::vector<std::string> &arguments);
+    // The same with the client's standard output written byte for byte into the file.
+    bool runClientToFile(const std::string &workingDirectory, const std::vector<std::string> &arguments,
+                         const char *outputFile);
 
     // Queues one file operation. firstOptions are the options the first operation of a batch
     // sets (the provider puts "-m" and the comment where its client wants them). Outside a
@@ -75,11 +78,15 @@ protected:
     // directories "/name" when the root text is empty.
     static std::string browsedDirectory(std::string path);
 
-    // Writes the lines, each followed by "\n", to the file; false when it cannot be written.
-    bool writeLines(const std::vector<std::string> &lines, const char *outputFile);
-
     // Takes a Yes/No setting: true only for the exact text "Yes".
     static bool yesNo(const char *value) { return text(value) == "Yes"; }
+
+private:
+    // runClient's work; with an output file the output goes there and output stays empty.
+    bool runWords(const std::string &workingDirectory, const std::vector<std::string> &arguments,
+                  std::vector<std::string> &output, const char *outputFile);
+
+protected:
 
     SourceCodeControlSystemProviderInterfaceHelpers *m_helpers = nullptr;
     std::string executablePath;

@@ -69,11 +69,6 @@ std::uint32_t porcelainFlags(char x, char y)
     return flags;
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 // git writes a path with blanks, quotes or bytes it does not print as a C string literal.
 std::string unquotePath(const std::string &path)
 {
@@ -113,14 +108,6 @@ std::string unquotePath(const std::string &path)
     return result;
 }
 
-std::string withForwardSlashes(std::string text)
-{
-    for (char &c : text)
-        if (c == '\\')
-            c = '/';
-    return text;
-}
-
 } // namespace
 
 void Sccgit::parsePorcelain(const std::vector<std::string> &lines, SccStatusMap &map)
@@ -130,12 +117,10 @@ void Sccgit::parsePorcelain(const std::vector<std::string> &lines, SccStatusMap 
             continue;
         const char x = line[0];
         const char y = line[1];
-        std::size_t start = 2;
-        while (start < line.size() && isBlank(line[start]))
-            ++start;
-        if (start >= line.size())
+        // "XY PATH": the name begins after exactly one blank and may itself begin with one.
+        if (line.size() < 4 || line[2] != ' ')
             continue;
-        std::string path = line.substr(start);
+        std::string path = line.substr(3);
         // A rename keeps its whole "old -> new" text; only a single quoted name is unquoted.
         if (x != 'R' && x != 'C')
             path = unquotePath(path);
@@ -158,7 +143,7 @@ bool Sccgit::repositoryRoot(const char *directory, RepositoryInfo &info)
     std::vector<std::string> lines;
     if (!runClient(dir, {"rev-parse", "--show-toplevel"}, lines) || lines.size() != 1)
         return false;
-    info.root = withForwardSlashes(lines.front());
+    info.root = lines.front();
     info.url.clear();
     info.path.clear();
     lines.clear();
@@ -312,10 +297,8 @@ bool Sccgit::commit(const char *path, const char *comment)
 bool Sccgit::showRevision(const char *path, const char *revision, const char *outputFile)
 {
     lastMessage.clear();
-    std::vector<std::string> lines;
-    if (!runClient(repository.root, {"show", text(revision) + ':' + text(path)}, lines))
-        return false;
-    return writeLines(lines, outputFile);
+    // The blob as stored, never through a text conversion the repository names.
+    return runClientToFile(repository.root, {"show", "--no-textconv", text(revision) + ':' + text(path)}, outputFile);
 }
 
 // The repository's directory as the current commit holds it; git lists every path below it.

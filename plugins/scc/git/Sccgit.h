@@ -44,8 +44,13 @@ protected:
     {
         return "You haven't set the Git executable path in Tools > Options > Source Control";
     }
-    // Every path is a plain name: a file called "*" or ":(glob)**" names that file alone.
-    void addLeadingWords(std::vector<std::string> &words) const override { words.emplace_back("--literal-pathspecs"); }
+    // Every path is a plain name: a file called "*" or ":(glob)**" names that file alone. A
+    // working copy's own fsmonitor hook would run a command of its choosing at every status
+    // query of a folder the user merely opened.
+    void addLeadingWords(std::vector<std::string> &words) const override
+    {
+        words.insert(words.end(), {"-c", "core.fsmonitor=false", "--literal-pathspecs"});
+    }
 
 private:
     std::string preferredUserEmail;

@@ -47,6 +47,12 @@ protected:
     std::string fileWord(const std::string &path) const override { return "path:" + path; }
 
 private:
+    // Options that switch off, for one query, every hook and extension the configuration of the
+    // working copy holding directory names: hg would run them as soon as it starts there.
+    static std::vector<std::string> queryOptions(const std::string &directory);
+    // The arguments of a query in the working copy holding directory: its safe options first.
+    static std::vector<std::string> query(const std::string &directory, std::vector<std::string> arguments);
+
     std::string preferredUserEmail;
     SccStatusMap m_statusMap;
 };

@@ -58,6 +58,9 @@ protected:
     }
     void addLeadingWords(std::vector<std::string> &words) const override;
     std::string clientInput() const override;
+    // svn reads the last "@" of a path or URL as a peg revision, also after "--": the empty peg
+    // makes "a.c@" and "icon@2x.c" name themselves.
+    std::string fileWord(const std::string &path) const override { return path + '@'; }
 
 private:
     struct CachedDirectory {
