@@ -210,6 +210,12 @@ bool Sccgit::refreshStatus()
     if (!runClient(repository.root, {"status", "--porcelain", "."}, lines))
         return false;
     parsePorcelain(lines, m_statusMap);
+    m_author = credentials.userName.substr(0, credentials.userName.find(" <"));
+    lines.clear();
+    if (m_author.empty() && runClient(repository.root, {"config", "user.name"}, lines) && lines.size() == 1)
+        m_author = lines.front();
+    // No name set is no failure of the status asked for.
+    lastMessage.clear();
     return true;
 }
 
@@ -227,7 +233,7 @@ bool Sccgit::fileStatus(const char *path, FileStatusRecord *status)
         status->providerStatus = found->second.statusText.c_str();
         status->localRevision = "<unknown>";
         status->remoteRevision = "HEAD";
-        status->lastAuthor = "<unknown>";
+        status->lastAuthor = m_author.empty() ? "<unknown>" : m_author.c_str();
     } else {
         status->flags = Controlled;
         status->providerStatus = "Clean";

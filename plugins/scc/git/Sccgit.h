@@ -54,6 +54,8 @@ protected:
 
 private:
     std::string preferredUserEmail;
+    // Who commits the pending changes: the login's name, else the working copy's user.name.
+    std::string m_author;
     SccStatusMap m_statusMap;
     bool refreshPending = false;
 };

@@ -173,6 +173,14 @@ bool Scchg::refreshStatus()
         return false;
     m_statusMap.clear();
     parseStatus(lines, m_statusMap);
+    m_author = credentials.userName;
+    lines.clear();
+    if (m_author.empty() && runClient(repository.root, query(repository.root, {"config", "ui.username"}), lines) &&
+        lines.size() == 1)
+        m_author = lines.front();
+    m_author = m_author.substr(0, m_author.find(" <"));
+    // No name set is no failure of the status asked for.
+    lastMessage.clear();
     return true;
 }
 
@@ -188,7 +196,7 @@ bool Scchg::fileStatus(const char *path, FileStatusRecord *status)
         status->providerStatus = found->second.statusText.c_str();
         status->localRevision = "<unknown>";
         status->remoteRevision = "HEAD";
-        status->lastAuthor = "<unknown>";
+        status->lastAuthor = m_author.empty() ? "<unknown>" : m_author.c_str();
     } else {
         status->flags = 0;
         status->providerStatus = "Not Controlled";

@@ -54,5 +54,7 @@ private:
     static std::vector<std::string> query(const std::string &directory, std::vector<std::string> arguments);
 
     std::string preferredUserEmail;
+    // Who commits the pending changes: the login's name, else the working copy's ui.username.
+    std::string m_author;
     SccStatusMap m_statusMap;
 };

@@ -75,21 +75,36 @@ TEST_F(GitProvider, FileStatusFromTheMapOrClean)
 {
     loginAt("/w");
     helpers.add(0, {" M src/a.c", "?? new.c"});
+    helpers.add(0, {"Ann Smith"});
     FileStatusRecord status;
     ASSERT_TRUE(git.fileStatus("src/a.c", &status));
     EXPECT_EQ(helpers.arguments(0), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "status", "--porcelain", "."}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "config", "user.name"}));
     EXPECT_EQ(status.flags, Controlled | Modified);
     EXPECT_STREQ(status.providerStatus, "Not Updated");
     EXPECT_STREQ(status.localRevision, "<unknown>");
     EXPECT_STREQ(status.remoteRevision, "HEAD");
-    EXPECT_STREQ(status.lastAuthor, "<unknown>");
+    // Who will commit the pending change.
+    EXPECT_STREQ(status.lastAuthor, "Ann Smith");
     ASSERT_TRUE(git.fileStatus("other.c", &status));
     EXPECT_EQ(status.flags, Controlled);
     EXPECT_STREQ(status.providerStatus, "Clean");
     EXPECT_STREQ(status.remoteRevision, "");
     // A probe never answers at once and fills nothing.
     EXPECT_FALSE(git.fileStatus("src/a.c", nullptr));
-    EXPECT_EQ(helpers.commands.size(), 1u);
+    EXPECT_EQ(helpers.commands.size(), 2u);
+    // Without user.name set, and with a login's name, which comes first.
+    helpers.add(0, {" M src/a.c"});
+    helpers.add(1);
+    git.refreshStatus();
+    git.fileStatus("src/a.c", &status);
+    EXPECT_STREQ(status.lastAuthor, "<unknown>");
+    EXPECT_STREQ(git.messageText(), "");
+    loginAt("/w", "Bo Lind <bo@example.invalid>");
+    helpers.add(0, {" M src/a.c"});
+    git.refreshStatus();
+    git.fileStatus("src/a.c", &status);
+    EXPECT_STREQ(status.lastAuthor, "Bo Lind");
 }
 
 TEST_F(GitProvider, RepositoryRootAndUrl)
@@ -153,12 +168,12 @@ TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
     EXPECT_TRUE(helpers.commands.empty());
     FileStatusRecord status;
     git.fileStatus("src/a.c", &status);
-    ASSERT_EQ(helpers.commands.size(), 1u);
+    ASSERT_EQ(helpers.commands.size(), 2u);  // status and user.name
     helpers.add(0, {" M src/a.c"});
     EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
-    ASSERT_EQ(helpers.commands.size(), 2u);
-    EXPECT_EQ(helpers.arguments(1), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "status", "--porcelain", "--", "a.c"}));
-    EXPECT_EQ(helpers.commands[1].workingDirectory, src);
+    ASSERT_EQ(helpers.commands.size(), 3u);
+    EXPECT_EQ(helpers.arguments(2), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "status", "--porcelain", "--", "a.c"}));
+    EXPECT_EQ(helpers.commands[2].workingDirectory, src);
     git.fileStatus("src/a.c", &status);
     EXPECT_EQ(status.flags, Controlled | Modified);
 
@@ -167,8 +182,8 @@ TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
     ::rmdir(root);
     helpers.add(0, {"D  src/a.c"});
     EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
-    EXPECT_EQ(helpers.arguments(2), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "status", "--porcelain", "--", "src/a.c"}));
-    EXPECT_EQ(helpers.commands[2].workingDirectory, root);
+    EXPECT_EQ(helpers.arguments(3), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "status", "--porcelain", "--", "src/a.c"}));
+    EXPECT_EQ(helpers.commands[3].workingDirectory, root);
     git.fileStatus("src/a.c", &status);
     EXPECT_EQ(status.flags, Controlled | Removed);
 }
