@@ -17,6 +17,9 @@ public:
     // Past the end of the last list: an empty text.
     const char *nextResult() override;
     void reset() override;
+    // No provider merges by itself or keeps anything of a browsed directory to refresh.
+    bool markMerged(const char *, const char *) override { return false; }
+    bool refreshDirectory(const char *) override { return true; }
 
     // Splits a root-relative path into the directory key (root, or root + "/" + directory
     // part) and the file name.

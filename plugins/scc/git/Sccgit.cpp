@@ -110,6 +110,13 @@ std::string unquotePath(const std::string &path)
 
 } // namespace
 
+// git lists only what differs from the commit: a file it does not name is clean.
+Sccgit::Sccgit()
+    : SccStatusMapProvider({"GIT", "Git login", "checkout", "--author", Controlled, "Clean",
+                            "You haven't set the Git executable path in Tools > Options > Source Control"})
+{
+}
+
 void Sccgit::parsePorcelain(const std::vector<std::string> &lines, SccStatusMap &map)
 {
     for (const std::string &line : lines) {
@@ -158,46 +165,11 @@ bool Sccgit::repositoryRoot(const char *directory, RepositoryInfo &info)
     return true;
 }
 
-bool Sccgit::setSetting(const char *name, const char *value)
-{
-    lastMessage.clear();
-    const std::string key = text(name);
-    if (key == "Environment/Source Code Control/GITExecutable")
-        executablePath = text(value);
-    else if (key == "Environment/Source Code Control/GITPreferredUserName")
-        preferredUserName = text(value);
-    else if (key == "Environment/Source Code Control/GITPreferredUserEmail")
-        preferredUserEmail = text(value);
-    else
-        return false;
-    return true;
-}
-
-bool Sccgit::userIdentity(Credentials &identity)
-{
-    identity.userName = preferredUserName.empty() ? std::string()
-                                                  : preferredUserName + " <" + preferredUserEmail + ">";
-    identity.password.clear();
-    return true;
-}
-
 bool Sccgit::login(const Credentials &newCredentials, const RepositoryInfo &info)
 {
     m_statusMap.clear();
-    lastCommand = "Git login";
-    lastMessage.clear();
-    batchOpen = false;
-    batchCommand.clear();
-    credentials = newCredentials;
-    repository = info;
+    beginSession(newCredentials, info);
     refreshPending = true;
-    return true;
-}
-
-bool Sccgit::logout()
-{
-    lastMessage.clear();
-    m_statusMap.clear();
     return true;
 }
 
@@ -210,37 +182,7 @@ bool Sccgit::refreshStatus()
     if (!runClient(repository.root, {"status", "--porcelain", "."}, lines))
         return false;
     parsePorcelain(lines, m_statusMap);
-    m_author = credentials.userName.substr(0, credentials.userName.find(" <"));
-    lines.clear();
-    if (m_author.empty() && runClient(repository.root, {"config", "user.name"}, lines) && lines.size() == 1)
-        m_author = lines.front();
-    // No name set is no failure of the status asked for.
-    lastMessage.clear();
-    return true;
-}
-
-bool Sccgit::fileStatus(const char *path, FileStatusRecord *status)
-{
-    lastMessage.clear();
-    if (refreshPending)
-        refreshStatus();
-    if (!status)
-        return false;
-    *status = FileStatusRecord();
-    const auto found = m_statusMap.find(text(path));
-    if (found != m_statusMap.end()) {
-        status->flags = found->second.flags;
-        status->providerStatus = found->second.statusText.c_str();
-        status->localRevision = "<unknown>";
-        status->remoteRevision = "HEAD";
-        status->lastAuthor = m_author.empty() ? "<unknown>" : m_author.c_str();
-    } else {
-        status->flags = Controlled;
-        status->providerStatus = "Clean";
-        status->localRevision = "";
-        status->remoteRevision = "";
-        status->lastAuthor = "";
-    }
+    readAuthor({"config", "user.name"});
     return true;
 }
 
@@ -266,38 +208,11 @@ bool Sccgit::refreshFileStatus(const char *path)
     return true;
 }
 
-bool Sccgit::add(const char *path)
-{
-    return queueCommand("add", {}, path);
-}
-
 // git has no per-file update: files come up to date by pulling the upstream branch into the
 // whole working copy, and only when that is a fast-forward, so an update never makes a merge.
 bool Sccgit::update(const char *path)
 {
     return queueWorkingCopyCommand("pull", {"-q", "--ff-only"}, path);
-}
-
-bool Sccgit::revert(const char *path)
-{
-    return queueCommand("checkout", {}, path);
-}
-
-bool Sccgit::remove(const char *path)
-{
-    return queueCommand("rm", {}, path);
-}
-
-bool Sccgit::commit(const char *path, const char *comment)
-{
-    std::vector<std::string> options;
-    if (!credentials.userName.empty()) {
-        options.emplace_back("--author");
-        options.push_back(credentials.userName);
-    }
-    options.emplace_back("-m");
-    options.emplace_back(comment ? comment : "<no comment>");
-    return queueCommand("commit", options, path);
 }
 
 bool Sccgit::showRevision(const char *path, const char *revision, const char *outputFile)
@@ -315,11 +230,4 @@ bool Sccgit::list(const char *directory, bool directories, int &count)
     if (!below.empty())
         arguments.insert(arguments.end(), {"--", below + '/'});
     return listFromPaths(arguments, below, directories, count);
-}
-
-bool Sccgit::finish()
-{
-    if (!batchOpen)
-        return true;
-    return runBatch("--", true, false);
 }

@@ -48,6 +48,13 @@ bool isDirectory(const std::string &path)
 
 } // namespace
 
+// hg status -A lists every file it knows: a file it does not name is not controlled.
+Scchg::Scchg()
+    : SccStatusMapProvider({"HG", "Mercurial login", "revert", "-u", 0, "Not Controlled",
+                            "You haven't set the Mercurial executable path in Tools > Options > Source Control"})
+{
+}
+
 void Scchg::parseStatus(const std::vector<std::string> &lines, SccStatusMap &map)
 {
     for (const std::string &line : lines) {
@@ -124,44 +131,9 @@ bool Scchg::repositoryRoot(const char *directory, RepositoryInfo &info)
     return true;
 }
 
-bool Scchg::setSetting(const char *name, const char *value)
-{
-    lastMessage.clear();
-    const std::string key = text(name);
-    if (key == "Environment/Source Code Control/HGExecutable")
-        executablePath = text(value);
-    else if (key == "Environment/Source Code Control/HGPreferredUserName")
-        preferredUserName = text(value);
-    else if (key == "Environment/Source Code Control/HGPreferredUserEmail")
-        preferredUserEmail = text(value);
-    else
-        return false;
-    return true;
-}
-
-bool Scchg::userIdentity(Credentials &identity)
-{
-    identity.userName = preferredUserName.empty() ? std::string()
-                                                  : preferredUserName + " <" + preferredUserEmail + ">";
-    identity.password.clear();
-    return true;
-}
-
 bool Scchg::login(const Credentials &newCredentials, const RepositoryInfo &info)
 {
-    lastCommand = "Mercurial login";
-    lastMessage.clear();
-    batchOpen = false;
-    batchCommand.clear();
-    repository = info;
-    credentials = newCredentials;
-    return true;
-}
-
-bool Scchg::logout()
-{
-    lastMessage.clear();
-    m_statusMap.clear();
+    beginSession(newCredentials, info);
     return true;
 }
 
@@ -173,37 +145,7 @@ bool Scchg::refreshStatus()
         return false;
     m_statusMap.clear();
     parseStatus(lines, m_statusMap);
-    m_author = credentials.userName;
-    lines.clear();
-    if (m_author.empty() && runClient(repository.root, query(repository.root, {"config", "ui.username"}), lines) &&
-        lines.size() == 1)
-        m_author = lines.front();
-    m_author = m_author.substr(0, m_author.find(" <"));
-    // No name set is no failure of the status asked for.
-    lastMessage.clear();
-    return true;
-}
-
-bool Scchg::fileStatus(const char *path, FileStatusRecord *status)
-{
-    lastMessage.clear();
-    if (!status)
-        return false;
-    *status = FileStatusRecord();
-    const auto found = m_statusMap.find(text(path));
-    if (found != m_statusMap.end()) {
-        status->flags = found->second.flags;
-        status->providerStatus = found->second.statusText.c_str();
-        status->localRevision = "<unknown>";
-        status->remoteRevision = "HEAD";
-        status->lastAuthor = m_author.empty() ? "<unknown>" : m_author.c_str();
-    } else {
-        status->flags = 0;
-        status->providerStatus = "Not Controlled";
-        status->localRevision = "";
-        status->remoteRevision = "";
-        status->lastAuthor = "";
-    }
+    readAuthor(query(repository.root, {"config", "ui.username"}));
     return true;
 }
 
@@ -219,38 +161,11 @@ bool Scchg::refreshFileStatus(const char *path)
     return true;
 }
 
-bool Scchg::add(const char *path)
-{
-    return queueCommand("add", {}, path);
-}
-
 // hg updates the working copy to a revision, never a single file: files come up to date by
 // pulling from the default path and updating the whole working copy.
 bool Scchg::update(const char *path)
 {
     return queueWorkingCopyCommand("pull", {"-q", "-u"}, path);
-}
-
-bool Scchg::revert(const char *path)
-{
-    return queueCommand("revert", {}, path);
-}
-
-bool Scchg::remove(const char *path)
-{
-    return queueCommand("rm", {}, path);
-}
-
-bool Scchg::commit(const char *path, const char *comment)
-{
-    std::vector<std::string> options;
-    if (!credentials.userName.empty()) {
-        options.emplace_back("-u");
-        options.push_back(credentials.userName);
-    }
-    options.emplace_back("-m");
-    options.emplace_back(comment ? comment : "<no comment>");
-    return queueCommand("commit", options, path);
 }
 
 bool Scchg::showRevision(const char *path, const char *, const char *outputFile)
@@ -269,9 +184,4 @@ bool Scchg::list(const char *directory, bool directories, int &count)
     if (!below.empty())
         arguments.push_back("path:" + below);
     return listFromPaths(query(repository.root, arguments), below, directories, count);
-}
-
-bool Scchg::finish()
-{
-    return runBatch("--", true, false);
 }

@@ -40,10 +40,8 @@ public:
     bool unlock(const char *path) override;
     bool resolved(const char *path) override;
     bool commit(const char *path, const char *comment) override;
-    bool markMerged(const char *, const char *) override { return false; }
     bool remove(const char *path) override;
     const char *browseRoot() override { return ""; }
-    bool refreshDirectory(const char *) override { return true; }
     bool list(const char *directory, bool directories, int &count) override;
     bool makeDirectory(const char *parent, const char *name) override;
     bool finish() override;

@@ -285,6 +285,17 @@ TEST_F(HgProvider, TipAndUserWords)
     EXPECT_EQ(helpers.arguments(1), (Words{"status", "-A", "--", "path:a.c"}));
 }
 
+TEST_F(HgProvider, AFinishWithoutAnOpenBatchRunsNothingAgain)
+{
+    hg.reset();
+    hg.remove("a.c");
+    ASSERT_TRUE(hg.finish());
+    const std::size_t ran = helpers.commands.size();
+    EXPECT_EQ(helpers.arguments(0), (Words{"rm", "--", "path:a.c"}));
+    EXPECT_TRUE(hg.finish());
+    EXPECT_EQ(helpers.commands.size(), ran);
+}
+
 TEST_F(HgProvider, MissingExecutable)
 {
     hg.setSetting("Environment/Source Code Control/HGExecutable", nullptr);

@@ -1268,6 +1268,17 @@ TEST_F(StartupWindowTest, TheVersionControlLogIsAnOutputPageThatShowLogBringsFor
     emit showLog->activated();
     EXPECT_EQ(output->currentLogName(), QStringLiteral("Version Control"));
     EXPECT_TRUE(output->isVisibleTo(window.get()));
+
+    // Show Status and Show History are bound: each writes into that page and raises it.
+    for (const char *name : {"SourceControlShowStatus", "SourceControlShowHistory"}) {
+        output->showLog(QStringLiteral("&Transcript"));
+        output->hide();
+        KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
+        ASSERT_NE(command, nullptr) << name;
+        emit command->activated();
+        EXPECT_EQ(output->currentLogName(), QStringLiteral("Version Control")) << name;
+        EXPECT_TRUE(output->isVisibleTo(window.get())) << name;
+    }
 }
 
 // The Downloads and Latest News rows are the real windows over the run's one download list: a
