@@ -31,7 +31,6 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -40,17 +39,23 @@
 
 namespace {
 
-QStringList readLines(const QString &path, bool &ok)
+// The file's lines as bytes: a line keeps its CR, so a change of line ends is a change.
+QStringList readLines(const QByteArray &bytes)
+{
+    QList<QByteArray> pieces = bytes.split('\n');
+    if (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    QStringList lines;
+    lines.reserve(pieces.size());
+    for (const QByteArray &piece : pieces)
+        lines.append(QString::fromUtf8(piece));
+    return lines;
+}
+
+QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
-    ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
-    QStringList lines;
-    if (!ok)
-        return lines;
-    QTextStream stream(&file);
-    while (!stream.atEnd())
-        lines.append(stream.readLine());
-    return lines;
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The words of an external diff or merge command with the local macros put in; each word stays
@@ -390,10 +395,11 @@ void ProjectWindow::compareWithRepository(ProjectItem *item, const QString &give
                             QStringLiteral("Source control operation failed\n\nError:\n\n") + failure, KestDialog::OkOnly);
         return;
     }
-    bool leftOk = false, rightOk = false;
-    const QStringList remote = readLines(remoteFile, leftOk);
-    const QStringList local = readLines(localFile, rightOk);
-    if (remote == local) {
+    const QByteArray remoteBytes = fileBytes(remoteFile);
+    const QByteArray localBytes = fileBytes(localFile);
+    const QStringList remote = readLines(remoteBytes);
+    const QStringList local = readLines(localBytes);
+    if (remoteBytes == localBytes) {
         KestMessageBox::ask(KestMessageBox::Information, this, productTitle(), QStringLiteral("File Difference"),
                             QStringLiteral("Files are identical."), KestDialog::OkOnly);
         return;

@@ -329,6 +329,12 @@ TEST_F(ProjectWindowSourceControlTest, EveryRowShowsWhatGitStatusSays)
     window->listView()->setCurrentItem(shown.value(QStringLiteral("blink/clean.s")));
     window->vcsCompare();
     EXPECT_EQ(views.size(), 1);
+    // Line ends are part of the text: a file that only gained CRs is no longer identical.
+    writeTextFile(path("blinklib/blink/clean.s"), "; clean\r\n");
+    window->compareWithRepository(shown.value(QStringLiteral("blink/clean.s")), QStringLiteral("HEAD"));
+    ASSERT_EQ(views.size(), 2);
+    EXPECT_EQ(views[1].leftLines, QStringList{"; clean"});
+    EXPECT_EQ(views[1].rightLines, QStringList{"; clean\r"});
 
     // A clean file saved with a change is asked again and shows it.
     writeTextFile(path("blinklib/blink/clean.s"), "; clean\n; edited\n");

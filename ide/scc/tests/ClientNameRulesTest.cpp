@@ -11,31 +11,11 @@ namespace {
 // Every byte a line reader would lose: CR LF, a NUL inside, no final line end.
 const QByteArray kAwkwardBytes("one\r\ntwo\0three\r\nno end", 22);
 
-// Quotes a word for /bin/sh.
-std::string quoted(const std::string &word)
-{
-    std::string result = "'";
-    for (char c : word)
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
 
 class ClientNameRules : public LiveClientFixture {
 protected:
     static void SetUpTestSuite() { prepareClientHome(); }
 
-    std::string statusText(SourceCodeControlSystemProviderInterface *provider, const std::string &path)
-    {
-        FileStatusRecord record;
-        EXPECT_TRUE(provider->fileStatus(path.c_str(), &record)) << path;
-        return record.providerStatus ? record.providerStatus : "";
-    }
-    std::uint32_t statusFlags(SourceCodeControlSystemProviderInterface *provider, const std::string &path)
-    {
-        FileStatusRecord record;
-        EXPECT_TRUE(provider->fileStatus(path.c_str(), &record)) << path;
-        return record.flags;
-    }
     QByteArray bytes(const QString &directory, const std::string &name)
     {
         return readTextFile(directory + QLatin1Char('/') + QString::fromStdString(name));
@@ -73,7 +53,7 @@ TEST_F(ClientNameRules, SubversionPegRevisionsBlanksAndBytes)
     writeAwkward(wc, names);
     std::string add = "svn add -q --";
     for (const std::string &name : names)
-        add += ' ' + quoted(name + '@');
+        add += ' ' + shellQuoted(name + '@');
     runShell(wc, add + " && svn commit -q -m base && for f in a.c a.c@ b.c icon@2x.c; do printf 'mine\\n' > \"$f\"; done");
     SourceCodeControlSystemProviderInterface *svn = connect(wc, "Subversion");
     ASSERT_NE(svn, nullptr);
@@ -144,7 +124,7 @@ TEST_F(ClientNameRules, MercurialPatternsBlanksAndBackslashes)
     writeAwkward(repo, names);
     std::string add = "hg init && hg add -q --";
     for (const std::string &name : names)
-        add += ' ' + quoted("path:" + name);
+        add += ' ' + shellQuoted("path:" + name);
     runShell(repo, add + " 2>/dev/null && hg commit -q -m base");
     SourceCodeControlSystemProviderInterface *hg = connect(repo, "Mercurial");
     ASSERT_NE(hg, nullptr);
@@ -171,12 +151,12 @@ TEST_F(ClientNameRules, MercurialPatternsBlanksAndBackslashes)
 TEST_F(ClientNameRules, QueriesRunNothingTheWorkingCopyConfigures)
 {
     const QString witness = work.path() + QStringLiteral("/ran");
-    const std::string touch = "touch " + quoted(witness.toStdString());
+    const std::string touch = "touch " + shellQuoted(witness.toStdString());
     if (haveClient("git")) {
         const QString repo = work.path() + QStringLiteral("/git");
         QDir().mkpath(repo);
         runShell(repo, "git init -q . && printf 'a\\n' > a.c && git add a.c && git commit -qm base && "
-                      "git config core.fsmonitor " + quoted(touch + "; false"));
+                      "git config core.fsmonitor " + shellQuoted(touch + "; false"));
         SourceCodeControlSystemProviderInterface *git = connect(repo, "Git");
         ASSERT_NE(git, nullptr);
         EXPECT_EQ(statusText(git, "a.c"), "Clean");
@@ -187,7 +167,7 @@ TEST_F(ClientNameRules, QueriesRunNothingTheWorkingCopyConfigures)
         const QString repo = work.path() + QStringLiteral("/hg");
         QDir().mkpath(repo);
         const QString extension = work.path() + QStringLiteral("/ext.py");
-        writeTextFile(extension, "open(" + QByteArray::fromStdString(quoted(witness.toStdString())) + ", 'w').close()\n");
+        writeTextFile(extension, "open(" + QByteArray::fromStdString(shellQuoted(witness.toStdString())) + ", 'w').close()\n");
         runShell(repo, "hg init && printf 'a\\n' > a.c && hg add -q a.c && hg commit -q -m base");
         writeTextFile(repo + QStringLiteral("/.hg/hgrc"),
                       "[hooks]\npre-status = " + QByteArray::fromStdString(touch) + "\npre-root.mine = " +
@@ -205,12 +185,8 @@ TEST_F(ClientNameRules, CvsRemovesOnlyItsOwnFilesAndKeepsTrailingBlanks)
     if (!haveClient("cvs"))
         GTEST_SKIP() << "cvs is not installed";
     const QString base = work.path();
-    const std::string root = base.toStdString() + "/cvsroot";
-    runShell(base, "cvs -Q -d " + root + " init && mkdir import && cd import && "
-                  "for f in a.c 'trail.c ' ' lead.c'; do printf 'base\\n' > ./\"$f\"; done && "
-                  "cvs -Q -d " + root + " import -m initial mod vendor start && cd .. && "
-                  "cvs -Q -d " + root + " checkout -d wc mod && printf 'keep\\n' > outside.c");
-    const QString wc = base + QStringLiteral("/wc");
+    const QString wc = checkOutCvsModule("a.c 'trail.c ' ' lead.c'");
+    writeTextFile(base + QStringLiteral("/outside.c"), "keep\n");
     runShell(wc, "printf 'new\\n' > new.c && printf 'mine\\n' > 'trail.c '");
     SourceCodeControlSystemProviderInterface *cvs = connect(wc, "CVS");
     ASSERT_NE(cvs, nullptr);

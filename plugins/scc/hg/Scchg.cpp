@@ -92,6 +92,8 @@ std::vector<std::string> Scchg::queryOptions(const std::string &directory)
         if (line.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '#' || line[0] == ';' || line[0] == '%')
             continue;
         line = trimmed(line);
+        if (line.empty())
+            continue;
         if (line.front() == '[') {
             section = trimmed(line.substr(1, line.find(']') - 1));
             continue;

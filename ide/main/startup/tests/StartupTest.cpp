@@ -1268,16 +1268,24 @@ TEST_F(StartupWindowTest, TheVersionControlLogIsAnOutputPageThatShowLogBringsFor
     emit showLog->activated();
     EXPECT_EQ(output->currentLogName(), QStringLiteral("Version Control"));
     EXPECT_TRUE(output->isVisibleTo(window.get()));
+}
 
-    // Show Status and Show History are bound: each writes into that page and raises it.
+// Show Status and Show History, as the command set delivers them, reach the explorer, which
+// writes into the run's "Version Control" log and asks for it to be shown.
+TEST_F(StartupWindowTest, ShowStatusAndShowHistoryReachTheExplorer)
+{
+    make();
+    ASSERT_NE(window->createProjectWindow(), nullptr);
+    window->connectActions();
+    QObject context;
+    int shown = 0;
+    QObject::connect(&sourceControl(), &SourceControl::showLogRequested, &context, [&shown] { ++shown; });
     for (const char *name : {"SourceControlShowStatus", "SourceControlShowHistory"}) {
-        output->showLog(QStringLiteral("&Transcript"));
-        output->hide();
         KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
         ASSERT_NE(command, nullptr) << name;
+        const int before = shown;
         emit command->activated();
-        EXPECT_EQ(output->currentLogName(), QStringLiteral("Version Control")) << name;
-        EXPECT_TRUE(output->isVisibleTo(window.get())) << name;
+        EXPECT_EQ(shown, before + 1) << name;
     }
 }
 
