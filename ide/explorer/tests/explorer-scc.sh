@@ -99,6 +99,7 @@ trigger SourceControlShowStatus
 trigger SourceControlShowHistory
 trigger SourceControlShowLog
 until 30000 \$ide_output_window currentLogName Version Control
+${shots:+shot explorer-scc-log \$ide_output_window}
 print #Version_Control treeText
 close
 STEPS
