@@ -115,6 +115,18 @@ bool SccProviderCore::queueCommand(const std::string &subcommand, const std::vec
     return true;
 }
 
+bool SccProviderCore::queueWithComment(const std::string &subcommand, const std::vector<std::string> &leading,
+                                       const char *comment, const std::vector<std::string> &trailing, const char *path)
+{
+    std::vector<std::string> options = leading;
+    if (comment) {
+        options.emplace_back("-m");
+        options.emplace_back(comment);
+    }
+    options.insert(options.end(), trailing.begin(), trailing.end());
+    return queueCommand(subcommand, options, path);
+}
+
 bool SccProviderCore::queueWorkingCopyCommand(const std::string &subcommand,
                                               const std::vector<std::string> &firstOptions, const char *path)
 {

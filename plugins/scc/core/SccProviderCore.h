@@ -6,6 +6,7 @@
 #include "plugins/scc/SourceCodeControlSystemProviderInterface.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ protected:
     // batch it opens one, queues and returns the batch's finish.
     bool queueCommand(const std::string &subcommand, const std::vector<std::string> &firstOptions,
                       const char *path);
+    // queueCommand with the first options made of leading, then "-m" and the comment when there
+    // is one, then trailing.
+    bool queueWithComment(const std::string &subcommand, const std::vector<std::string> &leading, const char *comment,
+                          const std::vector<std::string> &trailing, const char *path);
     // Queues a file operation whose client command works on the whole working copy and takes
     // no file names (a distributed client brings files up to date by pulling every change);
     // the batch runs it once and then refreshes each queued file.
@@ -80,6 +85,17 @@ protected:
     // A browsed directory relative to the working copy's root: the explorer names the root's
     // directories "/name" when the root text is empty.
     static std::string browsedDirectory(std::string path);
+
+    // Fills a status record with the flags and its four texts (the provider keeps them alive).
+    static void fillStatus(FileStatusRecord &record, std::uint32_t flags, const char *providerStatus,
+                           const char *localRevision = "", const char *remoteRevision = "", const char *lastAuthor = "")
+    {
+        record.flags = flags;
+        record.providerStatus = providerStatus;
+        record.localRevision = localRevision;
+        record.remoteRevision = remoteRevision;
+        record.lastAuthor = lastAuthor;
+    }
 
     // Takes a Yes/No setting: true only for the exact text "Yes".
     static bool yesNo(const char *value) { return text(value) == "Yes"; }

@@ -60,19 +60,11 @@ bool SccStatusMapProvider::fileStatus(const char *path, FileStatusRecord *status
         return false;
     *status = FileStatusRecord();
     const auto found = m_statusMap.find(text(path));
-    if (found != m_statusMap.end()) {
-        status->flags = found->second.flags;
-        status->providerStatus = found->second.statusText.c_str();
-        status->localRevision = "<unknown>";
-        status->remoteRevision = "HEAD";
-        status->lastAuthor = m_author.empty() ? "<unknown>" : m_author.c_str();
-    } else {
-        status->flags = m_words.unlistedFlags;
-        status->providerStatus = m_words.unlistedStatus;
-        status->localRevision = "";
-        status->remoteRevision = "";
-        status->lastAuthor = "";
-    }
+    if (found != m_statusMap.end())
+        fillStatus(*status, found->second.flags, found->second.statusText.c_str(), "<unknown>", "HEAD",
+                   m_author.empty() ? "<unknown>" : m_author.c_str());
+    else
+        fillStatus(*status, m_words.unlistedFlags, m_words.unlistedStatus);
     return true;
 }
 

@@ -268,17 +268,10 @@ bool Scccvs::fileStatus(const char *path, FileStatusRecord *status)
     const auto found = files.find(fileName);
     if (found != files.end()) {
         // The status report lists only files the repository knows.
-        status->flags = found->second.flags | Controlled;
-        status->providerStatus = found->second.statusText.c_str();
-        status->localRevision = found->second.workingRevision.c_str();
-        status->remoteRevision = found->second.repositoryRevision.c_str();
-        status->lastAuthor = "";
+        fillStatus(*status, found->second.flags | Controlled, found->second.statusText.c_str(),
+                   found->second.workingRevision.c_str(), found->second.repositoryRevision.c_str());
     } else {
-        status->flags = 0;
-        status->providerStatus = "Not Controlled";
-        status->localRevision = "";
-        status->remoteRevision = "";
-        status->lastAuthor = "";
+        fillStatus(*status, 0, "Not Controlled");
     }
     return true;
 }
@@ -295,13 +288,7 @@ bool Scccvs::refreshFileStatus(const char *path)
 bool Scccvs::queueFileOperation(const char *command, const std::vector<std::string> &ownOptions,
                                 const char *path, const char *comment)
 {
-    std::vector<std::string> options;
-    if (comment) {
-        options.emplace_back("-m");
-        options.emplace_back(comment);
-    }
-    options.insert(options.end(), ownOptions.begin(), ownOptions.end());
-    return queueCommand(command, options, path);
+    return queueWithComment(command, {}, comment, ownOptions, path);
 }
 
 bool Scccvs::add(const char *path)

@@ -267,17 +267,10 @@ bool Sccsvn::fileStatus(const char *path, FileStatusRecord *status)
     *status = FileStatusRecord();
     const SccsvnEntry *entry = lookUp(text(path));
     if (entry) {
-        status->flags = entry->flags;
-        status->providerStatus = entry->line.c_str();
-        status->localRevision = entry->firstColumn.c_str();
-        status->remoteRevision = entry->secondColumn.c_str();
-        status->lastAuthor = entry->thirdColumn.c_str();
+        fillStatus(*status, entry->flags, entry->line.c_str(), entry->firstColumn.c_str(), entry->secondColumn.c_str(),
+                   entry->thirdColumn.c_str());
     } else {
-        status->flags = 0;
-        status->providerStatus = "Missing";
-        status->localRevision = "";
-        status->remoteRevision = "";
-        status->lastAuthor = "";
+        fillStatus(*status, 0, "Missing");
     }
     return true;
 }
@@ -307,12 +300,7 @@ bool Sccsvn::refreshFileStatus(const char *path)
 
 bool Sccsvn::queueFileOperation(const char *subcommand, const char *path, const char *comment)
 {
-    std::vector<std::string> options = {"--non-interactive"};
-    if (comment) {
-        options.emplace_back("-m");
-        options.emplace_back(comment);
-    }
-    return queueCommand(subcommand, options, path);
+    return queueWithComment(subcommand, {"--non-interactive"}, comment, {}, path);
 }
 
 bool Sccsvn::add(const char *path)
