@@ -216,7 +216,10 @@ bool Scccvs::login(const Credentials &newCredentials, const RepositoryInfo &info
         std::vector<std::string> output;
         // Never an argument word, which every local user can read.
         m_input = credentials.password + '\n';
-        const int status = runCvs("login", {}, std::string(), {}, output, {"-d", repository.url});
+        std::vector<std::string> root;
+        if (!repository.url.empty())
+            root = {"-d", repository.url};
+        const int status = runCvs("login", {}, std::string(), {}, output, root);
         m_input.clear();
         if (status != 0)
             return false;
