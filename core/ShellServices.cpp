@@ -55,7 +55,8 @@ bool showInExplorer(const FilePath &path)
 bool openUrl(const QString &url)
 {
     QString text = QUrl(url).toString();
-    if (text.isEmpty())
+    // xdg-open would read a leading "-" as one of its options.
+    if (text.isEmpty() || text.startsWith(QLatin1Char('-')))
         return false;
     return startDetached(QStringLiteral("xdg-open"), {text});
 }

@@ -69,6 +69,9 @@ TEST_F(ShellServicesTest, OpenUrlPassesOneArgument)
     ASSERT_TRUE(openUrl("/some dir/file; rm -rf x.txt"));
     EXPECT_EQ(argumentsOf("xdg-open"), QStringList{"/some dir/file; rm -rf x.txt"});
     EXPECT_FALSE(openUrl(""));
+    for (const char *option : {"--manual", "-x"})
+        EXPECT_FALSE(openUrl(option)) << option;
+    EXPECT_EQ(argumentsOf("xdg-open"), QStringList{"<not run>"});
 }
 
 TEST_F(ShellServicesTest, MailToEncodesEveryPart)

@@ -578,6 +578,7 @@ void ProjectWindow::closeSolutionView()
     if (statusQuery)
         statusQuery->close();
     sccItems.clear();
+    stopWatchingSourceControlFiles();
     clearPendingChanges();
     if (nameFilterAction->isChecked())
         cancelNameFiltering();

@@ -456,6 +456,13 @@ public:
     bool saveBeforeSourceControl(ProjectItem *item);
     // A saved file: the provider reads its status again and its controlled rows are asked anew.
     void sourceControlFileSaved(const QString &path);
+    // The same for a file changed on disk by anything else: a failure goes to the log, not into
+    // a message box. The watcher of the controlled files calls it shortly after a change.
+    void sourceControlFileChanged(const QString &path);
+    // The files whose changes on disk are followed while connected (ProjectWindowDiskChanges.cpp).
+    QStringList watchedSourceControlFiles() const;
+    // How long the watcher gathers changes before it asks the provider (milliseconds).
+    static constexpr int DiskChangeDelayMs = 250;
     void requerySourceControlPath(const QString &path);
     // The row's file against the repository copy of the revision (the remote revision when empty).
     void compareWithRepository(ProjectItem *item, const QString &revision);
@@ -497,6 +504,10 @@ public slots:
     void vcsCompare();
     void vcsMerge();
     void vcsShowSourceControlExplorer();
+    // The current file's status as the provider reports it when asked again, and the revisions
+    // it reports for the file, each as a group of the "Version Control" log, which is shown.
+    void vcsShowStatus();
+    void vcsShowHistory();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -591,6 +602,12 @@ private:
     void detachPendingChanges();
     void clearPendingChanges();
     std::unique_ptr<SourceControlStatusQuery> statusQuery;
+    // Changes on disk of the controlled files, gathered for a moment, then asked of the provider.
+    class DiskChanges;
+    DiskChanges *diskChanges = nullptr;  // a child of this window, made on first use
+    void watchSourceControlFile(const QString &path);
+    void stopWatchingSourceControlFiles();
+    bool refreshSourceControlFile(const QString &path, QString &failure);
     QMultiHash<QString, ProjectItem *> sccItems;
     std::vector<std::unique_ptr<PropertyClass>> sccClasses;
     QString launchedDirectory;

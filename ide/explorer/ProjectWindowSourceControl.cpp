@@ -31,7 +31,6 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -40,17 +39,23 @@
 
 namespace {
 
-QStringList readLines(const QString &path, bool &ok)
+// The file's lines as bytes: a line keeps its CR, so a change of line ends is a change.
+QStringList readLines(const QByteArray &bytes)
+{
+    QList<QByteArray> pieces = bytes.split('\n');
+    if (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    QStringList lines;
+    lines.reserve(pieces.size());
+    for (const QByteArray &piece : pieces)
+        lines.append(QString::fromUtf8(piece));
+    return lines;
+}
+
+QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
-    ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
-    QStringList lines;
-    if (!ok)
-        return lines;
-    QTextStream stream(&file);
-    while (!stream.atEnd())
-        lines.append(stream.readLine());
-    return lines;
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The words of an external diff or merge command with the local macros put in; each word stays
@@ -182,6 +187,8 @@ void ProjectWindow::setSourceControlState(ProjectItem *item, int state)
             info.relativePath = relative;
             if (!sccItems.contains(relative, item))
                 sccItems.insert(relative, item);
+            if (item->kind() == ProjectItemKind::File)
+                watchSourceControlFile(item->path());
         } else {
             state = ProjectItemInfo::NotControllable;
             info.relativePath.clear();
@@ -302,6 +309,7 @@ void ProjectWindow::refreshSourceControlStatus()
     visibleQueue.clear();
     backgroundQueue.clear();
     sccItems.clear();
+    stopWatchingSourceControlFiles();
     // The list fills again as the statuses arrive.
     clearPendingChanges();
     if (!sccConnected)
@@ -387,10 +395,11 @@ void ProjectWindow::compareWithRepository(ProjectItem *item, const QString &give
                             QStringLiteral("Source control operation failed\n\nError:\n\n") + failure, KestDialog::OkOnly);
         return;
     }
-    bool leftOk = false, rightOk = false;
-    const QStringList remote = readLines(remoteFile, leftOk);
-    const QStringList local = readLines(localFile, rightOk);
-    if (remote == local) {
+    const QByteArray remoteBytes = fileBytes(remoteFile);
+    const QByteArray localBytes = fileBytes(localFile);
+    const QStringList remote = readLines(remoteBytes);
+    const QStringList local = readLines(localBytes);
+    if (remoteBytes == localBytes) {
         KestMessageBox::ask(KestMessageBox::Information, this, productTitle(), QStringLiteral("File Difference"),
                             QStringLiteral("Files are identical."), KestDialog::OkOnly);
         return;
@@ -778,16 +787,15 @@ void ProjectWindow::appendSourceControlProperties(ProjectElement *element, Prope
     }
 }
 
-void ProjectWindow::sourceControlFileSaved(const QString &path)
+// True when the path's row is controlled and the provider read its status again (or there is
+// no row to refresh); false with the provider's message otherwise.
+bool ProjectWindow::refreshSourceControlFile(const QString &path, QString &failure)
 {
-    if (!sccConnected)
-        return;
-    ProjectItem *item = findFileItem(path);
+    ProjectItem *item = sccConnected ? findFileItem(path) : nullptr;
     if (!item || item->sourceControlInfo().kind == ProjectItemInfo::NotControllable
         || item->sourceControlInfo().relativePath.isEmpty())
-        return;
+        return true;
     bool refreshed = true;
-    QString failure;
     if (SourceCodeControlSystemProviderInterface *provider = sourceControlProvider()) {
         SourceControlLock lock(*this);
         const QByteArray relative = item->sourceControlInfo().relativePath.toUtf8();
@@ -795,12 +803,26 @@ void ProjectWindow::sourceControlFileSaved(const QString &path)
         if (!refreshed)
             failure = QString::fromUtf8(provider->messageText());
     }
-    if (!refreshed)
-        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Source control operation failed"),
-                            QStringLiteral("Source control operation failed\n\nError:\n\n") + failure, KestDialog::OkOnly);
     requerySourceControlPath(path);
     work.start(0);
     refresh(false);
+    return refreshed;
+}
+
+void ProjectWindow::sourceControlFileSaved(const QString &path)
+{
+    QString failure;
+    if (!refreshSourceControlFile(path, failure))
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Source control operation failed"),
+                            QStringLiteral("Source control operation failed\n\nError:\n\n") + failure, KestDialog::OkOnly);
+}
+
+void ProjectWindow::sourceControlFileChanged(const QString &path)
+{
+    QString failure;
+    if (!refreshSourceControlFile(path, failure))
+        if (SourceControlLog *log = sourceControlLog())
+            logProviderMessage(log, failure);
 }
 
 void ProjectWindow::requerySourceControlPath(const QString &path)
@@ -810,6 +832,53 @@ void ProjectWindow::requerySourceControlPath(const QString &path)
             item && item->element() && item->path() == path
             && item->sourceControlInfo().kind != ProjectItemInfo::NotControllable)
             setItemStatus(item, ProjectItem::UpdateSourceControl);
+}
+
+void ProjectWindow::vcsShowStatus()
+{
+    ProjectItem *item = sccConnected ? currentProjectItem() : nullptr;
+    SourceCodeControlSystemProviderInterface *provider = sourceControlProvider();
+    SourceControlLog *log = sourceControlLog();
+    if (item && provider && log && item->sourceControlInfo().kind != ProjectItemInfo::NotControllable
+        && !item->sourceControlInfo().relativePath.isEmpty()) {
+        const QString relative = item->sourceControlInfo().relativePath;
+        const QByteArray path = relative.toUtf8();
+        SourceControlLock lock(*this);
+        sourceControl().beginGroup(QStringLiteral("Status of ") + relative, 0);
+        FileStatusRecord record;
+        if (provider->refreshFileStatus(path.constData()) && provider->fileStatus(path.constData(), &record)) {
+            applySourceControlStatus(relative, record);
+            const ProjectItemInfo &info = item->sourceControlInfo();
+            const auto yesNo = [&](std::uint32_t flag) { return (info.flags & flag) ? QStringLiteral("Yes") : QStringLiteral("No"); };
+            log->addMessage(QStringLiteral("Status: ") + info.statusName, 0);
+            log->addMessage(QStringLiteral("Provider Status: ") + info.providerStatus, 0);
+            log->addMessage(QStringLiteral("Modified: ") + yesNo(Modified), 0);
+            log->addMessage(QStringLiteral("Locked: ") + yesNo(Locked), 0);
+            log->addMessage(QStringLiteral("In Conflict: ") + yesNo(InConflict), 0);
+            log->addMessage(QStringLiteral("Update Available: ") + yesNo(UpdateAvailable), 0);
+        } else {
+            logProviderMessage(log, QString::fromUtf8(provider->messageText()));
+        }
+        sourceControl().logEchoedCommands();
+        sourceControl().endGroup(QString());
+    }
+    sourceControl().showLog();
+}
+
+void ProjectWindow::vcsShowHistory()
+{
+    ProjectItem *item = sccConnected ? currentProjectItem() : nullptr;
+    SourceControlLog *log = sourceControlLog();
+    if (item && log && item->sourceControlInfo().kind == ProjectItemInfo::ControlledKind) {
+        const ProjectItemInfo &info = item->sourceControlInfo();
+        sourceControl().beginGroup(QStringLiteral("History of ") + info.relativePath, 0);
+        log->addMessage(QStringLiteral("Revision: Local ") + info.localRevision, 0);
+        log->addMessage(QStringLiteral("Revision: Remote ") + info.remoteRevision, 0);
+        log->addMessage(QStringLiteral("Last Author ") + info.lastAuthor, 0);
+        log->addMessage(QStringLiteral("Path: Repository ") + remoteDisplayName(info), 0);
+        sourceControl().endGroup(QString());
+    }
+    sourceControl().showLog();
 }
 
 void ProjectWindow::updateSourceControlActions()
@@ -825,6 +894,7 @@ void ProjectWindow::updateSourceControlActions()
             loaded = loaded || record->provider;
     enable("SourceControlConfigure", loaded);
     enable("SourceControlRefresh", sccConnected);
+    enable("SourceControlShowStatus", sccConnected);
     ProjectItem *item = sccConnected ? currentProjectItem() : nullptr;
     const ProjectItemInfo *info = item ? &item->sourceControlInfo() : nullptr;
     enable("SourceControlCompare", info && (info->flags & Modified));

@@ -12,7 +12,9 @@
 
 #include <QMutexLocker>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +38,52 @@ bool isPasswordOption(const std::string &word)
 void SourceCodeControlSystemProcess::handleOutputLine(bool fromStdout, const char *line)
 {
     (fromStdout ? m_output : m_errors).emplace_back(line);
+}
+
+void SourceCodeControlSystemProcess::handleOutputData(bool fromStdout, const char *data, std::size_t size)
+{
+    if (!fromStdout || m_outputFd < 0) {
+        Process::handleOutputData(fromStdout, data, size);
+        return;
+    }
+    while (size > 0 && !m_outputFailed) {
+        const ssize_t n = ::write(m_outputFd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_outputFailed = true;
+            break;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+int SourceCodeControlSystemProcess::runToFile(const std::vector<std::string> &words,
+                                              const std::string &workingDirectory, int timeLimitMs,
+                                              const std::string &input, const std::string &outputFile)
+{
+    m_output.clear();
+    m_errors.clear();
+    m_outputFailed = false;
+    m_outputFd = outputFile.empty() ? -1 : ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_outputFd < 0) {
+        m_errors.push_back("Cannot write " + outputFile);
+        return -1;
+    }
+    int status = input.empty() ? run(words, workingDirectory, timeLimitMs)
+                               : runWithInput(words, workingDirectory, timeLimitMs, input);
+    if (::close(m_outputFd) != 0)
+        m_outputFailed = true;
+    m_outputFd = -1;
+    if (m_outputFailed) {
+        m_errors.push_back("Cannot write " + outputFile);
+        status = -1;
+    }
+    // What a failed run wrote is no copy of anything.
+    if (status != 0)
+        ::unlink(outputFile.c_str());
+    return status;
 }
 
 int SourceCodeControlSystemProcess::run(const std::vector<std::string> &words, const std::string &workingDirectory,
@@ -301,6 +349,15 @@ int SourceCodeControlSystem::runCommandWithInput(std::vector<std::string> words,
     const std::string directory = workingDirectory ? workingDirectory : "";
     echoCommand(words, directory);
     return m_command->runWithInput(words, directory, m_timeLimitMs, input);
+}
+
+int SourceCodeControlSystem::runCommandToFile(std::vector<std::string> words, const char *workingDirectory,
+                                              const std::string &input, const char *outputFile)
+{
+    m_command = std::make_unique<SourceCodeControlSystemProcess>();
+    const std::string directory = workingDirectory ? workingDirectory : "";
+    echoCommand(words, directory);
+    return m_command->runToFile(words, directory, m_timeLimitMs, input, outputFile ? outputFile : "");
 }
 
 const std::vector<std::string> &SourceCodeControlSystem::lastOutput()

@@ -36,14 +36,21 @@ public:
     // in-memory file that no other user can open; -1 when it cannot be made.
     int runWithInput(const std::vector<std::string> &words, const std::string &workingDirectory, int timeLimitMs,
                      const std::string &input);
+    // Either of them (an empty input: none) with standard output written as it arrives to the
+    // file (created or emptied); -1, with an error line, when it cannot be made or written.
+    int runToFile(const std::vector<std::string> &words, const std::string &workingDirectory, int timeLimitMs,
+                  const std::string &input, const std::string &outputFile);
 
     const std::vector<std::string> &outputLines() const { return m_output; }
     const std::vector<std::string> &errorLines() const { return m_errors; }
 
 protected:
     void handleOutputLine(bool fromStdout, const char *line) override;
+    void handleOutputData(bool fromStdout, const char *data, std::size_t size) override;
 
 private:
+    int m_outputFd = -1;  // standard output goes here as bytes, not lines
+    bool m_outputFailed = false;
     std::vector<std::string> m_output;
     std::vector<std::string> m_errors;
 };
@@ -88,6 +95,8 @@ public:
     int runCommand(std::vector<std::string> words, const char *workingDirectory) override;
     int runCommandWithInput(std::vector<std::string> words, const char *workingDirectory,
                             const std::string &input) override;
+    int runCommandToFile(std::vector<std::string> words, const char *workingDirectory, const std::string &input,
+                         const char *outputFile) override;
     const std::vector<std::string> &lastOutput() override;
     const std::vector<std::string> &lastErrorOutput() override;
 

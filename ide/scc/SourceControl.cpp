@@ -1,6 +1,7 @@
 // The source-control mutex, the "Version Control" log and its groups and progress.
 #include "ide/scc/SourceControl.h"
 
+#include "ide/scc/SourceCodeControlSystem.h"
 #include "ide/scc/SourceControlLog.h"
 #include "ide/scc/SourceControlOperations.h"
 #include "ide/services/RunServices.h"
@@ -74,6 +75,16 @@ void SourceControl::setProgressTotal(int count)
 EnvironmentPropertyValue *SourceControl::immediateSetting(int code) const
 {
     return sourceControlImmediateSetting(sccBaseOperation(code));
+}
+
+void SourceControl::logEchoedCommands()
+{
+    if (!m_host)
+        return;
+    const QStringList lines = m_host->takeCommandLog();
+    SourceControlLog *log = lines.isEmpty() ? nullptr : versionControlLog();
+    for (const QString &line : lines)
+        log->addMessage(line, SccLogCommandLine);
 }
 
 void SourceControl::updateEcho()

@@ -40,6 +40,8 @@ public:
     // Whether commands run now are echoed into the log: true while the log has an open group.
     // Read by the host on whatever thread a provider runs, so it never touches the log itself.
     bool echoCommands() const { return m_echo.load(std::memory_order_acquire); }
+    // Moves the command lines the host echoed since the last call into the log (GUI thread).
+    void logEchoedCommands();
 
     // The confirmation setting of the code's base operation, or null.
     EnvironmentPropertyValue *immediateSetting(int code) const;

@@ -131,7 +131,8 @@ bool relativeToRoot(const QString &rootPath, const QString &path, QString &relat
         relative.clear();
         return true;
     }
-    if (normalized.toLower().startsWith(root.toLower() + QLatin1Char('/'))) {
+    // The file system tells "App" from "app": so does the working copy.
+    if (normalized.startsWith(root + QLatin1Char('/'))) {
         relative = normalized.mid(root.size() + 1);
         return true;
     }
@@ -281,10 +282,13 @@ bool runSourceControlOperation(int code, const std::vector<SourceControlItem *> 
             cancelled = !ui.askFailure(name + QStringLiteral(" failed on ") + rows[i]->fullPath,
                                        operationFailureDetails(provider));
     }
+    // The batch runs the client here: inside the group, so its command lines reach the log.
+    const bool finished = provider->finish();
+    control.logEchoedCommands();
     control.endGroup(QString());
 
     bool failed = false;
-    if (provider->finish()) {
+    if (finished) {
         if (!cancelled) {
             control.beginGroup(name + QStringLiteral(" complete"), SccLogCompleteGroup);
             control.endGroup(QString());

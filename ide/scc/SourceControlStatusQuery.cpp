@@ -131,10 +131,7 @@ void SourceControlStatusQuery::statusResultsReceived(const SourceControlStatusUp
     delivery.start();
     SourceControl &control = sourceControl();
     SourceControlLog *log = control.versionControlLog();
-    if (SourceCodeControlSystem *host = sourceCodeControlSystem()) {
-        for (const QString &line : host->takeCommandLog())
-            log->addMessage(line, SccLogCommandLine);
-    }
+    control.logEchoedCommands();
     logProviderMessage(log, event.message());
     const qint64 queryMs = m_launchClock.elapsed() + m_launchOffsetMs;
     if (queryMs > SlowQueryMs)

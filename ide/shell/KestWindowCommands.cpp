@@ -316,6 +316,8 @@ constexpr ReceiverBinding receiverBindings[] = {
     {"ProjectWindow", "FocusProjectFilter", "startNameFiltering()"},
     {"ProjectWindow", "SourceControlConfigure", "configureSourceControl()"},
     {"ProjectWindow", "SourceControlRefresh", "refreshSourceControlStatus()"},
+    {"ProjectWindow", "SourceControlShowStatus", "vcsShowStatus()"},
+    {"ProjectWindow", "SourceControlShowHistory", "vcsShowHistory()"},
     {"ProjectWindow", "SourceControlCompare", "vcsCompare()"},
     {"ProjectWindow", "SourceControlMerge", "vcsMerge()"},
     {"ProjectWindow", "SourceControlRepositoryExplorer", "vcsShowSourceControlExplorer()"},

@@ -54,6 +54,12 @@ public:
     // which in an argument word every local user could read.
     virtual int runCommandWithInput(std::vector<std::string> words, const char *workingDirectory,
                                     const std::string &input) = 0;
+    // As runCommandWithInput (an empty input: none), with the client's standard output written
+    // byte for byte into outputFile (created or emptied first) instead of being read as lines,
+    // so CRs, NULs and a missing final line end survive; lastOutput is then empty. A file that
+    // cannot be written gives -1 and an error line naming it.
+    virtual int runCommandToFile(std::vector<std::string> words, const char *workingDirectory,
+                                 const std::string &input, const char *outputFile) = 0;
 
 protected:
     ~SourceCodeControlSystemProviderInterfaceHelpers() = default;

@@ -329,6 +329,12 @@ TEST_F(ProjectWindowSourceControlTest, EveryRowShowsWhatGitStatusSays)
     window->listView()->setCurrentItem(shown.value(QStringLiteral("blink/clean.s")));
     window->vcsCompare();
     EXPECT_EQ(views.size(), 1);
+    // Line ends are part of the text: a file that only gained CRs is no longer identical.
+    writeTextFile(path("blinklib/blink/clean.s"), "; clean\r\n");
+    window->compareWithRepository(shown.value(QStringLiteral("blink/clean.s")), QStringLiteral("HEAD"));
+    ASSERT_EQ(views.size(), 2);
+    EXPECT_EQ(views[1].leftLines, QStringList{"; clean"});
+    EXPECT_EQ(views[1].rightLines, QStringList{"; clean\r"});
 
     // A clean file saved with a change is asked again and shows it.
     writeTextFile(path("blinklib/blink/clean.s"), "; clean\n; edited\n");
@@ -562,6 +568,62 @@ TEST_F(ProjectWindowSourceControlTest, ThePendingChangesWindowListsTheChangesThe
     delete window;
     window = nullptr;
     EXPECT_EQ(pending.host(), nullptr);
+}
+
+TEST_F(ProjectWindowSourceControlTest, AFileChangedOnDiskShowsItsStatusWithoutARefresh)
+{
+    const QString copy = path("blinklib");
+    runIn(copy, QStringLiteral("git init -q . && git add . && git commit -qm initial"));
+    PendingChangesWindow pending(QStringLiteral("Pending Changes"), QPixmap(), QStringLiteral("PendingChangesWindow"),
+                                 nullptr, QStringLiteral("$ide_pending_changes"));
+    window->setPendingChanges(&pending);
+    ASSERT_TRUE(openSolution());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return allKnown(); }, 60000));
+    ProjectItem *main = rows().value(QStringLiteral("blink/main.s"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->sourceControlInfo().statusName, QStringLiteral("Clean"));
+    EXPECT_TRUE(window->watchedSourceControlFiles().contains(path("blinklib/blink/main.s")));
+    EXPECT_EQ(pending.rowCount(), 0);
+
+    // Written by something other than the IDE: the status follows within a second or two.
+    QElapsedTimer clock;
+    clock.start();
+    runIn(copy, QStringLiteral("printf '; more\\n' >> blink/main.s"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->sourceControlInfo().statusName == QLatin1String("Modified"); }, 10000));
+    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pending.rowCount() == 1; }, 5000));
+    EXPECT_EQ(pending.rowText(), QStringLiteral("blink/main.s Modified"));
+    // The Author of a pending change is who commits it: git's user.name.
+    EXPECT_EQ(main->sourceControlInfo().lastAuthor, QStringLiteral("Test User"));
+
+    // Replaced by a rename, as editors and clients save, the file stays followed.
+    runIn(copy, QStringLiteral("git show HEAD:blink/main.s > main.tmp && mv main.tmp blink/main.s"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->sourceControlInfo().statusName == QLatin1String("Clean"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pending.rowCount() == 0; }, 5000));
+
+    // Show Status asks the provider again and writes what it says into the log; Show History
+    // writes the revisions it reports.
+    runIn(copy, QStringLiteral("printf '; again\\n' >> blink/main.s"));
+    window->listView()->setCurrentItem(main);
+    window->vcsShowStatus();
+    EXPECT_TRUE(logged(QStringLiteral("Status of blink/main.s")));
+    EXPECT_TRUE(logged(QStringLiteral("Status: Modified")));
+    EXPECT_TRUE(logged(QStringLiteral("Modified: Yes")));
+    EXPECT_EQ(main->sourceControlInfo().statusName, QStringLiteral("Modified"));
+    window->vcsShowHistory();
+    EXPECT_TRUE(logged(QStringLiteral("History of blink/main.s")));
+    EXPECT_TRUE(logged(QStringLiteral("Revision: Remote HEAD")));
+
+    // A commit shows in the log with the client's own command line.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pending.rowCount() == 1; }, 5000));
+    pending.row(QStringLiteral("blink/main.s"))->setSelected(true);
+    pending.runVCS(SccCommit | SccImmediate);
+    bool commandLogged = false;
+    for (const auto &entry : log()->entries())
+        commandLogged = commandLogged || (entry.flags == SccLogCommandLine && entry.text.contains(QLatin1String(" commit ")));
+    EXPECT_TRUE(commandLogged);
+    EXPECT_TRUE(logged(QStringLiteral("Commit complete")));
+    window->setPendingChanges(nullptr);
 }
 
 TEST_F(ProjectWindowSourceControlTest, ASolutionOutsideAWorkingCopyIsNotControllable)

@@ -7,7 +7,10 @@
 # source-control status; main.s is committed through the Commit dialog with a comment, which git
 # log then shows, and its row turns clean; Show Log brings forward the "Version Control" page of
 # the Output window, which reports the queries and the commit. The Repository Explorer lists the
-# repository's directories and the files of the one opened as git's tree has them.
+# repository's directories and the files of the one opened as git's tree has them. A file changed
+# on disk behind the IDE's back then shows modified in the tree and in Pending Changes without a
+# refresh, with the committer as its last author, and Show Status and Show History write its
+# status and revisions into the "Version Control" page, where the commit's own git command shows.
 # With a screenshot directory the tree with its status marks is taken as explorer-scc.png.
 # Usage: explorer-scc.sh <bin directory> <source directory> [screenshot directory]
 set -eu
@@ -85,8 +88,18 @@ rows @modal>SourceCodeControlExplorerDirectories
 rows @modal>SourceCodeControlExplorerFiles
 click @modal>button1
 wait 300
+shot explorer-scc-before-disk-change $tree
+until 30000 $tree sourceControlText main.s: Modified
+until 30000 \$ide_pending_changes rowText main.s
+print $tree sourceControlText
+select ProjectListView main.s
+until 30000 \$ide_properties_window valueText Last Author=Test User
+until 30000 @action:SourceControlShowHistory enabled true
+trigger SourceControlShowStatus
+trigger SourceControlShowHistory
 trigger SourceControlShowLog
 until 30000 \$ide_output_window currentLogName Version Control
+${shots:+shot explorer-scc-log \$ide_output_window}
 print #Version_Control treeText
 close
 STEPS
@@ -104,6 +117,10 @@ for f in blink/main.s blink/notes.s blink/--help delay/delay.s delay/extra.s; do
   esac
   expected="$expected $(basename -- "$f"):_$want"
 done
+# Once the step runner has taken that screenshot, the committed main.s changes on disk behind the IDE's back.
+marker="${shots:-$work}/explorer-scc-before-disk-change.png"
+rm -f "$marker"
+(for i in $(seq 1 2400); do [ -e "$marker" ] && break; sleep 0.1; done; printf '; on disk\n' >>"$wc/blink/main.s") &
 TARVEX_GUI_STEPS="$work/scc.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
   timeout 240 "$bin/kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" \
   -set-setting "Environment/Project Explorer/Show Source Control Column=Yes" \
@@ -138,15 +155,22 @@ done
 grep -qxF '@modal>SourceCodeControlMultiDialogList.row=main.s [x]' "$work/scc.out" || fail "the commit dialog's row"
 [ "$(cd "$wc" && git log -1 --format=%s)" = "Blink with the longer delay" ] || fail "the commit is not in git log"
 [ "$(cd "$wc" && git show --name-only --format= HEAD)" = "blink/main.s" ] || fail "the commit holds other files"
-[ -z "$(cd "$wc" && git status --porcelain -- blink/main.s)" ] || fail "main.s is still changed after the commit"
+# What differs from the commit is only the line the run added on disk afterwards.
+[ "$(cd "$wc" && git diff --numstat HEAD -- blink/main.s)" = "$(printf '1\t0\tblink/main.s')" ] ||
+  fail "main.s differs from its commit by more than the line added on disk"
 # Show Log brings the "Version Control" page forward, where the queries and the commit reported.
 page=$(sed -n '/^#Version_Control.treeText=/,$p' "$work/scc.out")
 for want in "Launching background VCS status query in $wc" "Source control information is now up to date" \
-  "Performing Commit" "Commit complete"; do
+  "Performing Commit" "commit -m Blink with the longer delay -- blink/main.s" "Commit complete" \
+  "Status of blink/main.s" "Status: Modified" "History of blink/main.s" "Revision: Remote HEAD"; do
   echo "$page" | grep -qF "$want" || fail "the Version Control page lacks \"$want\""
 done
-after=$(grep "^$tree.sourceControlText=" "$work/scc.out" | tail -1 | sed "s/^[^=]*=//")
+after=$(grep "^$tree.sourceControlText=" "$work/scc.out" | sed -n 2p | sed "s/^[^=]*=//")
 echo "|$after|" | grep -qF "|main.s: Clean|" || fail "main.s is not shown clean after the commit: $after"
+# A change on disk shows without a refresh (the steps waited for it in the tree and in Pending
+# Changes).
+disk=$(grep "^$tree.sourceControlText=" "$work/scc.out" | sed -n 3p | sed "s/^[^=]*=//")
+echo "|$disk|" | grep -qF "|main.s: Modified|" || fail "main.s changed on disk is not shown modified: $disk"
 # The repository explorer: the root's directories as git's tree has them, the files of the one
 # opened as git lists them there.
 dirs=$(grep '^@modal>SourceCodeControlExplorerDirectories.row=/' "$work/scc.out" | head -2 | sed 's|^[^=]*=/||' | tr '\n' ' ')

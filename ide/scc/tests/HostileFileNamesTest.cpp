@@ -15,14 +15,6 @@ const std::string kHgHookName = "--config=hooks.pre-status=touch X";
 const std::string kHgAddHookName = "--config=hooks.pre-add=touch X";
 const std::string kSvnTunnelName = "--config-option=config:tunnels:rel=sh -c touch${IFS}X";
 
-// Quotes a word for /bin/sh.
-std::string quoted(const std::string &word)
-{
-    std::string result = "'";
-    for (char c : word)
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
 
 
 class HostileFileNames : public LiveClientFixture {
@@ -34,18 +26,6 @@ protected:
                       "[tunnels]\nrel = sh -c \"exec svnserve -t\"\n");
     }
 
-    std::string statusText(SourceCodeControlSystemProviderInterface *provider, const std::string &path)
-    {
-        FileStatusRecord record;
-        EXPECT_TRUE(provider->fileStatus(path.c_str(), &record)) << path;
-        return record.providerStatus ? record.providerStatus : "";
-    }
-    std::uint32_t statusFlags(SourceCodeControlSystemProviderInterface *provider, const std::string &path)
-    {
-        FileStatusRecord record;
-        EXPECT_TRUE(provider->fileStatus(path.c_str(), &record)) << path;
-        return record.flags;
-    }
 
     // Nothing a name asked for ran: no witness in the working copy, its parent or the home.
     void expectNothingRan(const QString &workingCopy)
@@ -107,11 +87,11 @@ TEST_F(HostileFileNames, Mercurial)
     const QString repo = work.path() + QStringLiteral("/repo");
     QDir().mkpath(repo);
     // hg warns about the ':' of a pattern-like name when it is added; the commands after that don't.
-    runShell(repo, "hg init && for f in a.c " + quoted(kHgHookName) + " --all 'glob:*'; do printf 'base\\n' > \"$f\"; "
-                  "done && hg add -q -- a.c " + quoted("path:" + kHgHookName) + " path:--all 'path:glob:*' 2>/dev/null && "
-                  "hg commit -q -m base && for f in a.c " + quoted(kHgHookName) + " --all 'glob:*'; do "
+    runShell(repo, "hg init && for f in a.c " + shellQuoted(kHgHookName) + " --all 'glob:*'; do printf 'base\\n' > \"$f\"; "
+                  "done && hg add -q -- a.c " + shellQuoted("path:" + kHgHookName) + " path:--all 'path:glob:*' 2>/dev/null && "
+                  "hg commit -q -m base && for f in a.c " + shellQuoted(kHgHookName) + " --all 'glob:*'; do "
                   "printf 'mine\\n' > \"$f\"; done && printf 'u\\n' > untracked.c && printf 'n\\n' > " +
-                  quoted(kHgAddHookName));
+                  shellQuoted(kHgAddHookName));
     SourceCodeControlSystemProviderInterface *hg = connect(repo, "Mercurial");
     ASSERT_NE(hg, nullptr);
 
@@ -148,9 +128,9 @@ TEST_F(HostileFileNames, Subversion)
     runShell(base, "svnadmin create repo && svn mkdir -q -m init file://$PWD/repo/trunk && "
                   "svn checkout -q svn+rel://$PWD/repo/trunk wc");
     const QString wc = base + QStringLiteral("/wc");
-    runShell(wc, "for f in a.c " + quoted(kSvnTunnelName) + " -R; do printf 'base\\n' > \"$f\"; done && "
-                "svn add -q -- a.c " + quoted(kSvnTunnelName) + " -R && svn commit -q -m base && "
-                "for f in a.c " + quoted(kSvnTunnelName) + " -R; do printf 'mine\\n' > \"$f\"; done && "
+    runShell(wc, "for f in a.c " + shellQuoted(kSvnTunnelName) + " -R; do printf 'base\\n' > \"$f\"; done && "
+                "svn add -q -- a.c " + shellQuoted(kSvnTunnelName) + " -R && svn commit -q -m base && "
+                "for f in a.c " + shellQuoted(kSvnTunnelName) + " -R; do printf 'mine\\n' > \"$f\"; done && "
                 "printf 'n\\n' > --depth=infinity");
     SourceCodeControlSystemProviderInterface *svn = connect(wc, "Subversion");
     ASSERT_NE(svn, nullptr);
@@ -212,13 +192,7 @@ TEST_F(HostileFileNames, Cvs)
 {
     if (!haveClient("cvs"))
         GTEST_SKIP() << "cvs is not installed";
-    const QString base = work.path();
-    const std::string root = base.toStdString() + "/cvsroot";
-    runShell(base, "cvs -Q -d " + root + " init && mkdir import && cd import && "
-                  "for f in a.c b.c -l -A; do printf 'base\\n' > ./\"$f\"; done && "
-                  "cvs -Q -d " + root + " import -m initial mod vendor start && cd .. && "
-                  "cvs -Q -d " + root + " checkout -d wc mod");
-    const QString wc = base + QStringLiteral("/wc");
+    const QString wc = checkOutCvsModule("a.c b.c -l -A");
     runShell(wc, "printf 'mine\\n' > a.c && printf 'mine\\n' > ./-A && printf 'n\\n' > ./-n");
     SourceCodeControlSystemProviderInterface *cvs = connect(wc, "CVS");
     ASSERT_NE(cvs, nullptr);

@@ -27,8 +27,31 @@ inline std::vector<std::string> runShell(const QString &directory, const std::st
     return process.outputLines();
 }
 
+// Quotes a word for /bin/sh.
+inline std::string shellQuoted(const std::string &word)
+{
+    std::string result = "'";
+    for (char c : word)
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
 class LiveClientFixture : public ::testing::Test {
 protected:
+    // The provider's status text and flags of a root-relative path.
+    std::string statusText(SourceCodeControlSystemProviderInterface *provider, const std::string &path)
+    {
+        FileStatusRecord record;
+        EXPECT_TRUE(provider->fileStatus(path.c_str(), &record)) << path;
+        return record.providerStatus ? record.providerStatus : "";
+    }
+    std::uint32_t statusFlags(SourceCodeControlSystemProviderInterface *provider, const std::string &path)
+    {
+        FileStatusRecord record;
+        EXPECT_TRUE(provider->fileStatus(path.c_str(), &record)) << path;
+        return record.flags;
+    }
+
     // The clients' home, made once per suite; returns its path for further configuration.
     static QString prepareClientHome()
     {
@@ -52,6 +75,18 @@ protected:
         host.loadProviders();
     }
     void TearDown() override { host.setActiveProvider(nullptr); }
+
+    // A CVS repository in work/cvsroot whose module "mod" holds the files (names as shell words,
+    // each file "base\n"), checked out as work/wc; returns the working copy.
+    QString checkOutCvsModule(const std::string &fileWords)
+    {
+        const std::string root = work.path().toStdString() + "/cvsroot";
+        runShell(work.path(), "cvs -Q -d " + root + " init && mkdir import && cd import && for f in " + fileWords +
+                                  "; do printf 'base\\n' > ./\"$f\"; done && cvs -Q -d " + root +
+                                  " import -m initial mod vendor start && cd .. && cvs -Q -d " + root +
+                                  " checkout -d wc mod");
+        return work.path() + QStringLiteral("/wc");
+    }
 
     bool haveClient(const char *name) { return !QStandardPaths::findExecutable(QLatin1String(name)).isEmpty(); }
 

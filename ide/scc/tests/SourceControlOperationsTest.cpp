@@ -168,7 +168,9 @@ TEST(RelativeToRoot, Table)
         {"/w/app/", "//w//app", true, ""},
         {"/w/app", "/w/app/src/a.c", true, "src/a.c"},
         {"/w/app", "/w/app-suffix/a.c", false, ""},
-        {"/w/App", "/W/app/src/A.c", true, "src/A.c"},
+        {"/w/App", "/W/app/src/A.c", false, ""},
+        {"/w/App", "/w/App/src/A.c", true, "src/A.c"},
+        {"/w/app", "/w/App/a.c", false, ""},
         {"/w/App", "/w/app", false, ""},
         {"/w/app", "/w/other/a.c", false, ""},
     };

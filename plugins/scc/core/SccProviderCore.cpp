@@ -37,6 +37,19 @@ void SccProviderCore::splitPath(const std::string &path, std::string &directoryK
 bool SccProviderCore::runClient(const std::string &workingDirectory, const std::vector<std::string> &arguments,
                                 std::vector<std::string> &output)
 {
+    return runWords(workingDirectory, arguments, output, nullptr);
+}
+
+bool SccProviderCore::runClientToFile(const std::string &workingDirectory, const std::vector<std::string> &arguments,
+                                      const char *outputFile)
+{
+    std::vector<std::string> none;
+    return runWords(workingDirectory, arguments, none, outputFile ? outputFile : "");
+}
+
+bool SccProviderCore::runWords(const std::string &workingDirectory, const std::vector<std::string> &arguments,
+                               std::vector<std::string> &output, const char *outputFile)
+{
     lastMessage.clear();
     if (executablePath.empty()) {
         lastMessage = missingExecutableMessage();
@@ -53,8 +66,12 @@ bool SccProviderCore::runClient(const std::string &workingDirectory, const std::
     std::vector<std::string> lines;
     if (m_helpers) {
         const std::string input = clientInput();
-        status = input.empty() ? m_helpers->runCommand(std::move(words), workingDirectory.c_str())
-                               : m_helpers->runCommandWithInput(std::move(words), workingDirectory.c_str(), input);
+        if (outputFile)
+            status = m_helpers->runCommandToFile(std::move(words), workingDirectory.c_str(), input, outputFile);
+        else if (input.empty())
+            status = m_helpers->runCommand(std::move(words), workingDirectory.c_str());
+        else
+            status = m_helpers->runCommandWithInput(std::move(words), workingDirectory.c_str(), input);
         lines = m_helpers->lastOutput();
         errors = m_helpers->lastErrorOutput();
     }
@@ -96,6 +113,18 @@ bool SccProviderCore::queueCommand(const std::string &subcommand, const std::vec
     }
     batchFiles.push_back(text(path));
     return true;
+}
+
+bool SccProviderCore::queueWithComment(const std::string &subcommand, const std::vector<std::string> &leading,
+                                       const char *comment, const std::vector<std::string> &trailing, const char *path)
+{
+    std::vector<std::string> options = leading;
+    if (comment) {
+        options.emplace_back("-m");
+        options.emplace_back(comment);
+    }
+    options.insert(options.end(), trailing.begin(), trailing.end());
+    return queueCommand(subcommand, options, path);
 }
 
 bool SccProviderCore::queueWorkingCopyCommand(const std::string &subcommand,
@@ -207,25 +236,4 @@ std::string SccProviderCore::browsedDirectory(std::string path)
     path = withoutTrailingSlashes(std::move(path));
     const std::size_t start = path.find_first_not_of('/');
     return start == std::string::npos ? std::string() : path.substr(start);
-}
-
-bool SccProviderCore::writeLines(const std::vector<std::string> &lines, const char *outputFile)
-{
-    std::FILE *file = outputFile ? std::fopen(outputFile, "w") : nullptr;
-    bool ok = file != nullptr;
-    if (file) {
-        for (const std::string &line : lines) {
-            if (std::fputs(line.c_str(), file) < 0 || std::fputc('\n', file) == EOF) {
-                ok = false;
-                break;
-            }
-        }
-        if (std::fclose(file) != 0)
-            ok = false;
-    }
-    if (!ok) {
-        lastCommand = "write " + text(outputFile);
-        lastMessage = "Cannot write " + text(outputFile);
-    }
-    return ok;
 }

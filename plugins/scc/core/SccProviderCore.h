@@ -6,6 +6,7 @@
 #include "plugins/scc/SourceCodeControlSystemProviderInterface.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
     // Past the end of the last list: an empty text.
     const char *nextResult() override;
     void reset() override;
+    // No provider merges by itself or keeps anything of a browsed directory to refresh.
+    bool markMerged(const char *, const char *) override { return false; }
+    bool refreshDirectory(const char *) override { return true; }
 
     // Splits a root-relative path into the directory key (root, or root + "/" + directory
     // part) and the file name.
@@ -44,12 +48,19 @@ protected:
     bool runClient(const std::string &workingDirectory, const std::vector<std::string> &arguments,
                    std::vector<std::string> &output);
     bool runClientDiscardingOutput(const std::string &workingDirectory, const std::vector<std::string> &arguments);
+    // The same with the client's standard output written byte for byte into the file.
+    bool runClientToFile(const std::string &workingDirectory, const std::vector<std::string> &arguments,
+                         const char *outputFile);
 
     // Queues one file operation. firstOptions are the options the first operation of a batch
     // sets (the provider puts "-m" and the comment where its client wants them). Outside a
     // batch it opens one, queues and returns the batch's finish.
     bool queueCommand(const std::string &subcommand, const std::vector<std::string> &firstOptions,
                       const char *path);
+    // queueCommand with the first options made of leading, then "-m" and the comment when there
+    // is one, then trailing.
+    bool queueWithComment(const std::string &subcommand, const std::vector<std::string> &leading, const char *comment,
+                          const std::vector<std::string> &trailing, const char *path);
     // Queues a file operation whose client command works on the whole working copy and takes
     // no file names (a distributed client brings files up to date by pulling every change);
     // the batch runs it once and then refreshes each queued file.
@@ -75,11 +86,26 @@ protected:
     // directories "/name" when the root text is empty.
     static std::string browsedDirectory(std::string path);
 
-    // Writes the lines, each followed by "\n", to the file; false when it cannot be written.
-    bool writeLines(const std::vector<std::string> &lines, const char *outputFile);
+    // Fills a status record with the flags and its four texts (the provider keeps them alive).
+    static void fillStatus(FileStatusRecord &record, std::uint32_t flags, const char *providerStatus,
+                           const char *localRevision = "", const char *remoteRevision = "", const char *lastAuthor = "")
+    {
+        record.flags = flags;
+        record.providerStatus = providerStatus;
+        record.localRevision = localRevision;
+        record.remoteRevision = remoteRevision;
+        record.lastAuthor = lastAuthor;
+    }
 
     // Takes a Yes/No setting: true only for the exact text "Yes".
     static bool yesNo(const char *value) { return text(value) == "Yes"; }
+
+private:
+    // runClient's work; with an output file the output goes there and output stays empty.
+    bool runWords(const std::string &workingDirectory, const std::vector<std::string> &arguments,
+                  std::vector<std::string> &output, const char *outputFile);
+
+protected:
 
     SourceCodeControlSystemProviderInterfaceHelpers *m_helpers = nullptr;
     std::string executablePath;

@@ -1,6 +1,7 @@
 // The CVS provider: runs cvs through the IDE's helper and reads its status and editors reports.
 #include "plugins/scc/cvs/Scccvs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -97,6 +98,46 @@ void Scccvs::parseStatus(const std::vector<std::string> &lines, ScccvsFileMap &f
     }
 }
 
+std::vector<std::string> Scccvs::entryNames(const std::string &entriesFile)
+{
+    std::vector<std::string> names;
+    std::FILE *file = std::fopen(entriesFile.c_str(), "r");
+    if (!file)
+        return names;
+    // "/name/revision/date/options/tag" for files; "D/name////" for directories.
+    std::string line;
+    for (int c = 0; c != EOF;) {
+        c = std::fgetc(file);
+        if (c != '\n' && c != EOF) {
+            line += static_cast<char>(c);
+            continue;
+        }
+        const std::size_t end = line.find('/', 1);
+        if (line.size() > 1 && line[0] == '/' && end != std::string::npos && end > 1)
+            names.push_back(line.substr(1, end - 1));
+        line.clear();
+    }
+    std::fclose(file);
+    return names;
+}
+
+void Scccvs::restoreTrailingBlanks(const std::vector<std::string> &names, ScccvsFileMap &files)
+{
+    for (const std::string &name : names) {
+        std::size_t end = name.size();
+        while (end > 0 && isBlank(name[end - 1]))
+            --end;
+        if (end == name.size() || end == 0 || files.count(name))
+            continue;
+        const auto found = files.find(name.substr(0, end));
+        // Both "a.c" and "a.c " listed: the report cannot tell them apart.
+        if (found == files.end() || std::find(names.begin(), names.end(), found->first) != names.end())
+            continue;
+        files[name] = found->second;
+        files.erase(found);
+    }
+}
+
 void Scccvs::markEditors(const std::vector<std::string> &lines, ScccvsFileMap &files)
 {
     for (const std::string &line : lines) {
@@ -173,7 +214,14 @@ bool Scccvs::login(const Credentials &newCredentials, const RepositoryInfo &info
     if (loginRequired) {
         lastCommand = "CVS login";
         std::vector<std::string> output;
-        if (runCvs("login", {"-p", credentials.password}, std::string(), {}, output) != 0)
+        // Never an argument word, which every local user can read.
+        m_input = credentials.password + '\n';
+        std::vector<std::string> root;
+        if (!repository.url.empty())
+            root = {"-d", repository.url};
+        const int status = runCvs("login", {}, std::string(), {}, output, root);
+        m_input.clear();
+        if (status != 0)
             return false;
     }
     return true;
@@ -203,6 +251,7 @@ void Scccvs::loadDirectory(const std::string &directoryKey)
         return;
     files.clear();
     parseStatus(output, files);
+    restoreTrailingBlanks(entryNames(directoryKey + "/CVS/Entries"), files);
     output.clear();
     if (runCvs("editors", {"-l"}, directoryKey, {std::string()}, output) == 0)
         markEditors(output, files);
@@ -222,17 +271,10 @@ bool Scccvs::fileStatus(const char *path, FileStatusRecord *status)
     const auto found = files.find(fileName);
     if (found != files.end()) {
         // The status report lists only files the repository knows.
-        status->flags = found->second.flags | Controlled;
-        status->providerStatus = found->second.statusText.c_str();
-        status->localRevision = found->second.workingRevision.c_str();
-        status->remoteRevision = found->second.repositoryRevision.c_str();
-        status->lastAuthor = "";
+        fillStatus(*status, found->second.flags | Controlled, found->second.statusText.c_str(),
+                   found->second.workingRevision.c_str(), found->second.repositoryRevision.c_str());
     } else {
-        status->flags = 0;
-        status->providerStatus = "Not Controlled";
-        status->localRevision = "";
-        status->remoteRevision = "";
-        status->lastAuthor = "";
+        fillStatus(*status, 0, "Not Controlled");
     }
     return true;
 }
@@ -249,13 +291,7 @@ bool Scccvs::refreshFileStatus(const char *path)
 bool Scccvs::queueFileOperation(const char *command, const std::vector<std::string> &ownOptions,
                                 const char *path, const char *comment)
 {
-    std::vector<std::string> options;
-    if (comment) {
-        options.emplace_back("-m");
-        options.emplace_back(comment);
-    }
-    options.insert(options.end(), ownOptions.begin(), ownOptions.end());
-    return queueCommand(command, options, path);
+    return queueWithComment(command, {}, comment, ownOptions, path);
 }
 
 bool Scccvs::add(const char *path)
@@ -290,6 +326,27 @@ bool Scccvs::commit(const char *path, const char *comment)
 
 bool Scccvs::remove(const char *path)
 {
+    // "remove -f" deletes the file before cvs asks whether it knows it: only a file of the
+    // working copy that its directory's entries list may reach it.
+    const std::string relative = text(path);
+    std::string key, fileName;
+    splitPath(relative, key, fileName);
+    bool controlled = !relative.empty() && relative.front() != '/' && !fileName.empty();
+    for (std::size_t start = 0; controlled && start <= relative.size();) {
+        const std::size_t slash = std::min(relative.find('/', start), relative.size());
+        const std::string component = relative.substr(start, slash - start);
+        controlled = !component.empty() && component != "." && component != "..";
+        start = slash + 1;
+    }
+    if (controlled) {
+        const std::vector<std::string> names = entryNames(key + "/CVS/Entries");
+        controlled = std::find(names.begin(), names.end(), fileName) != names.end();
+    }
+    if (!controlled) {
+        lastCommand = "remove " + relative;
+        lastMessage = "cvs remove: " + relative + " is not a controlled file of the working copy";
+        return false;
+    }
     return queueFileOperation("remove", {"-f"}, path, nullptr);
 }
 

@@ -38,10 +38,8 @@ public:
     bool unlock(const char *path) override;
     bool resolved(const char *) override { return false; }
     bool commit(const char *path, const char *comment) override;
-    bool markMerged(const char *, const char *) override { return false; }
     bool remove(const char *path) override;
     const char *browseRoot() override { return "."; }
-    bool refreshDirectory(const char *) override { return true; }
     bool list(const char *directory, bool directories, int &count) override;
     bool makeDirectory(const char *parent, const char *name) override;
     bool finish() override;
@@ -50,6 +48,12 @@ public:
     static void parseStatus(const std::vector<std::string> &lines, ScccvsFileMap &files);
     // Adds Locked to every file a "cvs editors" report names.
     static void markEditors(const std::vector<std::string> &lines, ScccvsFileMap &files);
+    // The file names a CVS/Entries file lists.
+    static std::vector<std::string> entryNames(const std::string &entriesFile);
+    // The status report pads short names with blanks, so a name's own trailing blanks are
+    // lost there: each such entry is moved to the one name of the directory's entries that
+    // differs from it only by trailing blanks.
+    static void restoreTrailingBlanks(const std::vector<std::string> &names, ScccvsFileMap &files);
 
     // Runs the client: global options, the command word, its options, then the files (empty
     // names are left out, a relative one gets "./"). 0 for success.
@@ -63,6 +67,8 @@ protected:
         return "You haven't set the CVS executable path in Tools > Options > Source Control";
     }
     bool errorOutputFails() const override { return false; }
+    // The login's password goes on standard input, where cvs reads it without a terminal.
+    std::string clientInput() const override { return m_input; }
 
 private:
     bool queueFileOperation(const char *command, const std::vector<std::string> &ownOptions, const char *path,
@@ -71,5 +77,6 @@ private:
     void loadDirectory(const std::string &directoryKey);
 
     bool loginRequired = false;
+    std::string m_input;
     std::map<std::string, ScccvsFileMap> statusCache;
 };

@@ -69,11 +69,6 @@ std::uint32_t porcelainFlags(char x, char y)
     return flags;
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 // git writes a path with blanks, quotes or bytes it does not print as a C string literal.
 std::string unquotePath(const std::string &path)
 {
@@ -113,15 +108,14 @@ std::string unquotePath(const std::string &path)
     return result;
 }
 
-std::string withForwardSlashes(std::string text)
-{
-    for (char &c : text)
-        if (c == '\\')
-            c = '/';
-    return text;
-}
-
 } // namespace
+
+// git lists only what differs from the commit: a file it does not name is clean.
+Sccgit::Sccgit()
+    : SccStatusMapProvider({"GIT", "Git login", "checkout", "--author", Controlled, "Clean",
+                            "You haven't set the Git executable path in Tools > Options > Source Control"})
+{
+}
 
 void Sccgit::parsePorcelain(const std::vector<std::string> &lines, SccStatusMap &map)
 {
@@ -130,12 +124,10 @@ void Sccgit::parsePorcelain(const std::vector<std::string> &lines, SccStatusMap 
             continue;
         const char x = line[0];
         const char y = line[1];
-        std::size_t start = 2;
-        while (start < line.size() && isBlank(line[start]))
-            ++start;
-        if (start >= line.size())
+        // "XY PATH": the name begins after exactly one blank and may itself begin with one.
+        if (line.size() < 4 || line[2] != ' ')
             continue;
-        std::string path = line.substr(start);
+        std::string path = line.substr(3);
         // A rename keeps its whole "old -> new" text; only a single quoted name is unquoted.
         if (x != 'R' && x != 'C')
             path = unquotePath(path);
@@ -158,7 +150,7 @@ bool Sccgit::repositoryRoot(const char *directory, RepositoryInfo &info)
     std::vector<std::string> lines;
     if (!runClient(dir, {"rev-parse", "--show-toplevel"}, lines) || lines.size() != 1)
         return false;
-    info.root = withForwardSlashes(lines.front());
+    info.root = lines.front();
     info.url.clear();
     info.path.clear();
     lines.clear();
@@ -173,46 +165,11 @@ bool Sccgit::repositoryRoot(const char *directory, RepositoryInfo &info)
     return true;
 }
 
-bool Sccgit::setSetting(const char *name, const char *value)
-{
-    lastMessage.clear();
-    const std::string key = text(name);
-    if (key == "Environment/Source Code Control/GITExecutable")
-        executablePath = text(value);
-    else if (key == "Environment/Source Code Control/GITPreferredUserName")
-        preferredUserName = text(value);
-    else if (key == "Environment/Source Code Control/GITPreferredUserEmail")
-        preferredUserEmail = text(value);
-    else
-        return false;
-    return true;
-}
-
-bool Sccgit::userIdentity(Credentials &identity)
-{
-    identity.userName = preferredUserName.empty() ? std::string()
-                                                  : preferredUserName + " <" + preferredUserEmail + ">";
-    identity.password.clear();
-    return true;
-}
-
 bool Sccgit::login(const Credentials &newCredentials, const RepositoryInfo &info)
 {
     m_statusMap.clear();
-    lastCommand = "Git login";
-    lastMessage.clear();
-    batchOpen = false;
-    batchCommand.clear();
-    credentials = newCredentials;
-    repository = info;
+    beginSession(newCredentials, info);
     refreshPending = true;
-    return true;
-}
-
-bool Sccgit::logout()
-{
-    lastMessage.clear();
-    m_statusMap.clear();
     return true;
 }
 
@@ -225,31 +182,7 @@ bool Sccgit::refreshStatus()
     if (!runClient(repository.root, {"status", "--porcelain", "."}, lines))
         return false;
     parsePorcelain(lines, m_statusMap);
-    return true;
-}
-
-bool Sccgit::fileStatus(const char *path, FileStatusRecord *status)
-{
-    lastMessage.clear();
-    if (refreshPending)
-        refreshStatus();
-    if (!status)
-        return false;
-    *status = FileStatusRecord();
-    const auto found = m_statusMap.find(text(path));
-    if (found != m_statusMap.end()) {
-        status->flags = found->second.flags;
-        status->providerStatus = found->second.statusText.c_str();
-        status->localRevision = "<unknown>";
-        status->remoteRevision = "HEAD";
-        status->lastAuthor = "<unknown>";
-    } else {
-        status->flags = Controlled;
-        status->providerStatus = "Clean";
-        status->localRevision = "";
-        status->remoteRevision = "";
-        status->lastAuthor = "";
-    }
+    readAuthor({"config", "user.name"});
     return true;
 }
 
@@ -275,11 +208,6 @@ bool Sccgit::refreshFileStatus(const char *path)
     return true;
 }
 
-bool Sccgit::add(const char *path)
-{
-    return queueCommand("add", {}, path);
-}
-
 // git has no per-file update: files come up to date by pulling the upstream branch into the
 // whole working copy, and only when that is a fast-forward, so an update never makes a merge.
 bool Sccgit::update(const char *path)
@@ -287,35 +215,11 @@ bool Sccgit::update(const char *path)
     return queueWorkingCopyCommand("pull", {"-q", "--ff-only"}, path);
 }
 
-bool Sccgit::revert(const char *path)
-{
-    return queueCommand("checkout", {}, path);
-}
-
-bool Sccgit::remove(const char *path)
-{
-    return queueCommand("rm", {}, path);
-}
-
-bool Sccgit::commit(const char *path, const char *comment)
-{
-    std::vector<std::string> options;
-    if (!credentials.userName.empty()) {
-        options.emplace_back("--author");
-        options.push_back(credentials.userName);
-    }
-    options.emplace_back("-m");
-    options.emplace_back(comment ? comment : "<no comment>");
-    return queueCommand("commit", options, path);
-}
-
 bool Sccgit::showRevision(const char *path, const char *revision, const char *outputFile)
 {
     lastMessage.clear();
-    std::vector<std::string> lines;
-    if (!runClient(repository.root, {"show", text(revision) + ':' + text(path)}, lines))
-        return false;
-    return writeLines(lines, outputFile);
+    // The blob as stored, never through a text conversion the repository names.
+    return runClientToFile(repository.root, {"show", "--no-textconv", text(revision) + ':' + text(path)}, outputFile);
 }
 
 // The repository's directory as the current commit holds it; git lists every path below it.
@@ -326,11 +230,4 @@ bool Sccgit::list(const char *directory, bool directories, int &count)
     if (!below.empty())
         arguments.insert(arguments.end(), {"--", below + '/'});
     return listFromPaths(arguments, below, directories, count);
-}
-
-bool Sccgit::finish()
-{
-    if (!batchOpen)
-        return true;
-    return runBatch("--", true, false);
 }

@@ -1,6 +1,9 @@
 // The Mercurial provider: runs hg through the IDE's helper and reads status -A.
 #include "plugins/scc/hg/Scchg.h"
 
+#include <fstream>
+#include <sys/stat.h>
+
 namespace {
 
 struct StatusLetter {
@@ -17,20 +20,40 @@ constexpr StatusLetter kStatusLetters[] = {
     {'C', Controlled, "Clean"},
 };
 
-bool isBlank(char c)
+// The name a -o pattern writes: hg expands "%" sequences in it.
+std::string literalOutputPattern(const std::string &path)
 {
-    return c == ' ' || c == '\t';
+    std::string pattern;
+    for (char c : path) {
+        if (c == '%')
+            pattern += '%';
+        pattern += c;
+    }
+    return pattern;
 }
 
-std::string withForwardSlashes(std::string text)
+std::string trimmed(const std::string &text)
 {
-    for (char &c : text)
-        if (c == '\\')
-            c = '/';
-    return text;
+    const std::size_t start = text.find_first_not_of(" \t\r");
+    if (start == std::string::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(" \t\r") - start + 1);
+}
+
+bool isDirectory(const std::string &path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace
+
+// hg status -A lists every file it knows: a file it does not name is not controlled.
+Scchg::Scchg()
+    : SccStatusMapProvider({"HG", "Mercurial login", "revert", "-u", 0, "Not Controlled",
+                            "You haven't set the Mercurial executable path in Tools > Options > Source Control"})
+{
+}
 
 void Scchg::parseStatus(const std::vector<std::string> &lines, SccStatusMap &map)
 {
@@ -43,12 +66,10 @@ void Scchg::parseStatus(const std::vector<std::string> &lines, SccStatusMap &map
                 letter = &candidate;
         if (!letter)
             continue;
-        std::size_t start = 2;
-        while (start < line.size() && isBlank(line[start]))
-            ++start;
-        if (start >= line.size())
+        // "L PATH": the name, blanks and backslashes included, follows one blank.
+        if (line[1] != ' ')
             continue;
-        const std::string path = withForwardSlashes(line.substr(start));
+        const std::string path = line.substr(2);
         SccStatusEntry &entry = map[path];
         entry.flags = letter->flags;
         entry.path = path;
@@ -56,15 +77,55 @@ void Scchg::parseStatus(const std::vector<std::string> &lines, SccStatusMap &map
     }
 }
 
+std::vector<std::string> Scchg::queryOptions(const std::string &directory)
+{
+    std::string top = directory;
+    while (!top.empty() && !isDirectory(top + "/.hg")) {
+        const std::size_t slash = top.rfind('/');
+        top = slash == std::string::npos ? std::string() : top.substr(0, slash);
+    }
+    std::vector<std::string> options;
+    std::ifstream file(top.empty() ? std::string() : top + "/.hg/hgrc");
+    std::string section;
+    for (std::string line; std::getline(file, line);) {
+        // A line that begins with a blank continues the value before it.
+        if (line.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '#' || line[0] == ';' || line[0] == '%')
+            continue;
+        line = trimmed(line);
+        if (line.empty())
+            continue;
+        if (line.front() == '[') {
+            section = trimmed(line.substr(1, line.find(']') - 1));
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        const std::string key = trimmed(line.substr(0, equals));
+        if (equals == std::string::npos || key.empty())
+            continue;
+        if (section == "hooks")
+            options.insert(options.end(), {"--config", "hooks." + key + '='});
+        else if (section == "extensions")
+            options.insert(options.end(), {"--config", "extensions." + key + "=!"});
+    }
+    return options;
+}
+
+std::vector<std::string> Scchg::query(const std::string &directory, std::vector<std::string> arguments)
+{
+    std::vector<std::string> words = queryOptions(directory);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return words;
+}
+
 bool Scchg::repositoryRoot(const char *directory, RepositoryInfo &info)
 {
     const std::string dir = text(directory);
     std::vector<std::string> lines;
-    if (!runClient(dir, {"root"}, lines) || lines.size() != 1)
+    if (!runClient(dir, query(dir, {"root"}), lines) || lines.size() != 1)
         return false;
-    info.root = withForwardSlashes(lines.front());
+    info.root = lines.front();
     lines.clear();
-    if (!runClient(dir, {"paths"}, lines))
+    if (!runClient(dir, query(dir, {"paths"}), lines))
         return false;
     for (const std::string &line : lines)
         if (line.compare(0, 10, "default = ") == 0)
@@ -72,44 +133,9 @@ bool Scchg::repositoryRoot(const char *directory, RepositoryInfo &info)
     return true;
 }
 
-bool Scchg::setSetting(const char *name, const char *value)
-{
-    lastMessage.clear();
-    const std::string key = text(name);
-    if (key == "Environment/Source Code Control/HGExecutable")
-        executablePath = text(value);
-    else if (key == "Environment/Source Code Control/HGPreferredUserName")
-        preferredUserName = text(value);
-    else if (key == "Environment/Source Code Control/HGPreferredUserEmail")
-        preferredUserEmail = text(value);
-    else
-        return false;
-    return true;
-}
-
-bool Scchg::userIdentity(Credentials &identity)
-{
-    identity.userName = preferredUserName.empty() ? std::string()
-                                                  : preferredUserName + " <" + preferredUserEmail + ">";
-    identity.password.clear();
-    return true;
-}
-
 bool Scchg::login(const Credentials &newCredentials, const RepositoryInfo &info)
 {
-    lastCommand = "Mercurial login";
-    lastMessage.clear();
-    batchOpen = false;
-    batchCommand.clear();
-    repository = info;
-    credentials = newCredentials;
-    return true;
-}
-
-bool Scchg::logout()
-{
-    lastMessage.clear();
-    m_statusMap.clear();
+    beginSession(newCredentials, info);
     return true;
 }
 
@@ -117,33 +143,11 @@ bool Scchg::refreshStatus()
 {
     lastMessage.clear();
     std::vector<std::string> lines;
-    if (!runClient(repository.root, {"status", "-A", "."}, lines))
+    if (!runClient(repository.root, query(repository.root, {"status", "-A", "."}), lines))
         return false;
     m_statusMap.clear();
     parseStatus(lines, m_statusMap);
-    return true;
-}
-
-bool Scchg::fileStatus(const char *path, FileStatusRecord *status)
-{
-    lastMessage.clear();
-    if (!status)
-        return false;
-    *status = FileStatusRecord();
-    const auto found = m_statusMap.find(text(path));
-    if (found != m_statusMap.end()) {
-        status->flags = found->second.flags;
-        status->providerStatus = found->second.statusText.c_str();
-        status->localRevision = "<unknown>";
-        status->remoteRevision = "HEAD";
-        status->lastAuthor = "<unknown>";
-    } else {
-        status->flags = 0;
-        status->providerStatus = "Not Controlled";
-        status->localRevision = "";
-        status->remoteRevision = "";
-        status->lastAuthor = "";
-    }
+    readAuthor(query(repository.root, {"config", "ui.username"}));
     return true;
 }
 
@@ -153,15 +157,10 @@ bool Scchg::refreshFileStatus(const char *path)
     const std::string relative = text(path);
     m_statusMap.erase(relative);
     std::vector<std::string> lines;
-    if (!runClient(repository.root, {"status", "-A", "--", fileWord(relative)}, lines))
+    if (!runClient(repository.root, query(repository.root, {"status", "-A", "--", fileWord(relative)}), lines))
         return false;
     parseStatus(lines, m_statusMap);
     return true;
-}
-
-bool Scchg::add(const char *path)
-{
-    return queueCommand("add", {}, path);
 }
 
 // hg updates the working copy to a revision, never a single file: files come up to date by
@@ -171,33 +170,12 @@ bool Scchg::update(const char *path)
     return queueWorkingCopyCommand("pull", {"-q", "-u"}, path);
 }
 
-bool Scchg::revert(const char *path)
-{
-    return queueCommand("revert", {}, path);
-}
-
-bool Scchg::remove(const char *path)
-{
-    return queueCommand("rm", {}, path);
-}
-
-bool Scchg::commit(const char *path, const char *comment)
-{
-    std::vector<std::string> options;
-    if (!credentials.userName.empty()) {
-        options.emplace_back("-u");
-        options.push_back(credentials.userName);
-    }
-    options.emplace_back("-m");
-    options.emplace_back(comment ? comment : "<no comment>");
-    return queueCommand("commit", options, path);
-}
-
 bool Scchg::showRevision(const char *path, const char *, const char *outputFile)
 {
     lastMessage.clear();
     return runClientDiscardingOutput(repository.root,
-                                     {"cat", "-r", "tip", "-o", text(outputFile), "--", fileWord(text(path))});
+                                     query(repository.root, {"cat", "-r", "tip", "-o", literalOutputPattern(text(outputFile)),
+                                                             "--", fileWord(text(path))}));
 }
 
 // The repository's directory as the working copy's parent revision holds it.
@@ -207,10 +185,5 @@ bool Scchg::list(const char *directory, bool directories, int &count)
     std::vector<std::string> arguments = {"files", "-r", "."};
     if (!below.empty())
         arguments.push_back("path:" + below);
-    return listFromPaths(arguments, below, directories, count);
-}
-
-bool Scchg::finish()
-{
-    return runBatch("--", true, false);
+    return listFromPaths(query(repository.root, arguments), below, directories, count);
 }

@@ -52,10 +52,12 @@ void Sccsvn::parseStatus(const std::vector<std::string> &lines, SccsvnEntryList 
         std::size_t pos = 9;
         std::string columns[3];
         bool complete = true;
+        std::size_t authorStart = 0;
         for (std::string &column : columns) {
             while (pos < line.size() && isBlank(line[pos]))
                 ++pos;
             const std::size_t start = pos;
+            authorStart = start;
             while (pos < line.size() && !isBlank(line[pos]))
                 ++pos;
             if (pos == start || pos - start > kMaximumColumnWord) {
@@ -66,8 +68,14 @@ void Sccsvn::parseStatus(const std::vector<std::string> &lines, SccsvnEntryList 
         }
         if (!complete)
             continue;
-        while (pos < line.size() && isBlank(line[pos]))
-            ++pos;
+        // svn pads the author to twelve columns and a blank: where that padding is whole, the
+        // name begins right after it, so a name's own leading blanks are kept.
+        const std::size_t padded = authorStart + 13;
+        if (pos < padded && padded < line.size() && line.find_first_not_of(" \t", pos) >= padded)
+            pos = padded;
+        else
+            while (pos < line.size() && isBlank(line[pos]))
+                ++pos;
         if (pos >= line.size())
             continue;
 
@@ -117,7 +125,7 @@ std::string Sccsvn::clientInput() const
 bool Sccsvn::info(const std::string &directory, std::string &url, std::string &repositoryUrl)
 {
     std::vector<std::string> lines;
-    if (!runClient(directory, {"info", "--non-interactive", "--", directory}, lines))
+    if (!runClient(directory, {"info", "--non-interactive", "--", fileWord(directory)}, lines))
         return false;
     for (const std::string &line : lines) {
         if (startsWith(line, "URL:"))
@@ -259,17 +267,10 @@ bool Sccsvn::fileStatus(const char *path, FileStatusRecord *status)
     *status = FileStatusRecord();
     const SccsvnEntry *entry = lookUp(text(path));
     if (entry) {
-        status->flags = entry->flags;
-        status->providerStatus = entry->line.c_str();
-        status->localRevision = entry->firstColumn.c_str();
-        status->remoteRevision = entry->secondColumn.c_str();
-        status->lastAuthor = entry->thirdColumn.c_str();
+        fillStatus(*status, entry->flags, entry->line.c_str(), entry->firstColumn.c_str(), entry->secondColumn.c_str(),
+                   entry->thirdColumn.c_str());
     } else {
-        status->flags = 0;
-        status->providerStatus = "Missing";
-        status->localRevision = "";
-        status->remoteRevision = "";
-        status->lastAuthor = "";
+        fillStatus(*status, 0, "Missing");
     }
     return true;
 }
@@ -287,7 +288,7 @@ bool Sccsvn::refreshFileStatus(const char *path)
         arguments.emplace_back("-u");
     arguments.emplace_back("-v");
     arguments.emplace_back("--");
-    arguments.push_back(fileName);
+    arguments.push_back(fileWord(fileName));
     std::vector<std::string> lines;
     if (runClient(key, arguments, lines)) {
         if (!directory->entries)
@@ -299,12 +300,7 @@ bool Sccsvn::refreshFileStatus(const char *path)
 
 bool Sccsvn::queueFileOperation(const char *subcommand, const char *path, const char *comment)
 {
-    std::vector<std::string> options = {"--non-interactive"};
-    if (comment) {
-        options.emplace_back("-m");
-        options.emplace_back(comment);
-    }
-    return queueCommand(subcommand, options, path);
+    return queueWithComment(subcommand, {"--non-interactive"}, comment, {}, path);
 }
 
 bool Sccsvn::add(const char *path)
@@ -350,22 +346,20 @@ bool Sccsvn::remove(const char *path)
 bool Sccsvn::showRevision(const char *path, const char *revision, const char *outputFile)
 {
     lastMessage.clear();
-    std::vector<std::string> lines;
-    if (!runClient(repository.root, {"cat", "--non-interactive", "-r", text(revision), "--", text(path)}, lines))
-        return false;
-    return writeLines(lines, outputFile);
+    return runClientToFile(repository.root,
+                           {"cat", "--non-interactive", "-r", text(revision), "--", fileWord(text(path))}, outputFile);
 }
 
 bool Sccsvn::list(const char *directory, bool directories, int &count)
 {
-    return listWith({"list", "--non-interactive", "--", repository.url + '/' + text(directory)}, std::string(),
+    return listWith({"list", "--non-interactive", "--", fileWord(repository.url + '/' + text(directory))}, std::string(),
                     directories, count);
 }
 
 bool Sccsvn::makeDirectory(const char *parent, const char *name)
 {
     return runClientDiscardingOutput(std::string(), {"mkdir", "--non-interactive", "-m", "Tarvex Generated", "--",
-                                                     repository.url + '/' + text(parent) + '/' + text(name)});
+                                                     fileWord(repository.url + '/' + text(parent) + '/' + text(name))});
 }
 
 bool Sccsvn::finish()

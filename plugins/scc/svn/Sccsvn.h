@@ -40,10 +40,8 @@ public:
     bool unlock(const char *path) override;
     bool resolved(const char *path) override;
     bool commit(const char *path, const char *comment) override;
-    bool markMerged(const char *, const char *) override { return false; }
     bool remove(const char *path) override;
     const char *browseRoot() override { return ""; }
-    bool refreshDirectory(const char *) override { return true; }
     bool list(const char *directory, bool directories, int &count) override;
     bool makeDirectory(const char *parent, const char *name) override;
     bool finish() override;
@@ -58,6 +56,9 @@ protected:
     }
     void addLeadingWords(std::vector<std::string> &words) const override;
     std::string clientInput() const override;
+    // svn reads the last "@" of a path or URL as a peg revision, also after "--": the empty peg
+    // makes "a.c@" and "icon@2x.c" name themselves.
+    std::string fileWord(const std::string &path) const override { return path + '@'; }
 
 private:
     struct CachedDirectory {

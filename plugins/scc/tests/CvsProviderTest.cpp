@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Words = std::vector<std::string>;
@@ -125,7 +130,9 @@ TEST_F(CvsProvider, LoginOnlyWhenRequiredInExactCase)
     cvs.setSetting("Environment/Source Code Control/CVSLoginRequired", "Yes");
     helpers.add(1, {}, {"cvs login: bad password"});
     EXPECT_FALSE(cvs.login(Credentials{"u", "pw"}, RepositoryInfo{"/w", ":local:/cvsroot", ""}));
-    EXPECT_EQ(helpers.arguments(0), (Words{"login", "-p", "pw"}));
+    // The password reaches the client on its standard input, never in an argument.
+    EXPECT_EQ(helpers.arguments(0), (Words{"-d", ":local:/cvsroot", "login"}));
+    EXPECT_EQ(helpers.commands[0].input, "pw\n");
     EXPECT_STREQ(cvs.messageText(), "cvs login: bad password");
     cvs.logout();
     EXPECT_EQ(helpers.arguments(1), (Words{"logout"}));
@@ -136,13 +143,19 @@ TEST_F(CvsProvider, LoginOnlyWhenRequiredInExactCase)
 
 TEST_F(CvsProvider, OperationWords)
 {
-    cvs.login(Credentials{"vendor", ""}, RepositoryInfo{"/w", ":local:/cvsroot", "mod"});
+    // remove asks the working copy's entries first.
+    char root[] = "/tmp/scccvsXXXXXX";
+    ASSERT_NE(::mkdtemp(root), nullptr);
+    const std::string entries = std::string(root) + "/CVS/Entries";
+    ASSERT_EQ(::mkdir((std::string(root) + "/CVS").c_str(), 0700), 0);
+    std::ofstream(entries) << "/a.c/1.1/date//\nD/sub////\n";
+    cvs.login(Credentials{"vendor", ""}, RepositoryInfo{root, ":local:/cvsroot", "mod"});
     cvs.reset();
     cvs.revert("src/a.c");
     cvs.add("b.c");
     ASSERT_TRUE(cvs.finish());
     EXPECT_EQ(helpers.arguments(0), (Words{"update", "-C", "./src/a.c", "./b.c"}));
-    EXPECT_EQ(helpers.commands[0].workingDirectory, "/w");
+    EXPECT_EQ(helpers.commands[0].workingDirectory, root);
     helpers.commands.clear();
     cvs.lock("a.c", "editing");
     EXPECT_EQ(helpers.arguments(0), (Words{"edit", "-m", "editing", "./a.c"}));
@@ -150,6 +163,15 @@ TEST_F(CvsProvider, OperationWords)
     cvs.remove("a.c");
     EXPECT_EQ(helpers.arguments(0), (Words{"remove", "-f", "./a.c"}));
     helpers.commands.clear();
+    // "remove -f" deletes before it asks: a file the entries do not list never reaches it.
+    for (const char *refused : {"b.c", "sub", "../a.c", "./a.c", "sub/../a.c", "/etc/passwd", ""}) {
+        EXPECT_FALSE(cvs.remove(refused)) << refused;
+        EXPECT_NE(std::string(cvs.messageText()), "") << refused;
+    }
+    EXPECT_TRUE(helpers.commands.empty());
+    std::remove(entries.c_str());
+    ::rmdir((std::string(root) + "/CVS").c_str());
+    ::rmdir(root);
     cvs.commit("a.c", nullptr);
     EXPECT_EQ(helpers.arguments(0), (Words{"commit", "./a.c"}));
     helpers.commands.clear();

@@ -51,12 +51,15 @@ TEST_F(GitProvider, PorcelainCodes)
         {"C  copy.c", "copy.c", Controlled | Added, ""},
         {"?? \"with blank.c\"", "with blank.c", 0, "Untracked"},
         {"?? \"caf\\303\\251.c\"", "caf\xc3\xa9.c", 0, "Untracked"},
+        {" M  lead.c", " lead.c", Controlled | Modified, "Not Updated"},
+        {"?? \"trail.c \"", "trail.c ", 0, "Untracked"},
     };
     std::vector<std::string> lines;
     for (const PorcelainCase &c : cases)
         lines.emplace_back(c.line);
     lines.emplace_back("M");      // too short
-    lines.emplace_back("M    ");  // nothing after the blanks
+    lines.emplace_back("M  ");    // nothing after the separator
+    lines.emplace_back("MMx.c");  // no separator
     SccStatusMap map;
     Sccgit::parsePorcelain(lines, map);
     EXPECT_EQ(map.size(), std::size(cases));
@@ -72,35 +75,50 @@ TEST_F(GitProvider, FileStatusFromTheMapOrClean)
 {
     loginAt("/w");
     helpers.add(0, {" M src/a.c", "?? new.c"});
+    helpers.add(0, {"Ann Smith"});
     FileStatusRecord status;
     ASSERT_TRUE(git.fileStatus("src/a.c", &status));
-    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "status", "--porcelain", "."}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "status", "--porcelain", "."}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "config", "user.name"}));
     EXPECT_EQ(status.flags, Controlled | Modified);
     EXPECT_STREQ(status.providerStatus, "Not Updated");
     EXPECT_STREQ(status.localRevision, "<unknown>");
     EXPECT_STREQ(status.remoteRevision, "HEAD");
-    EXPECT_STREQ(status.lastAuthor, "<unknown>");
+    // Who will commit the pending change.
+    EXPECT_STREQ(status.lastAuthor, "Ann Smith");
     ASSERT_TRUE(git.fileStatus("other.c", &status));
     EXPECT_EQ(status.flags, Controlled);
     EXPECT_STREQ(status.providerStatus, "Clean");
     EXPECT_STREQ(status.remoteRevision, "");
     // A probe never answers at once and fills nothing.
     EXPECT_FALSE(git.fileStatus("src/a.c", nullptr));
-    EXPECT_EQ(helpers.commands.size(), 1u);
+    EXPECT_EQ(helpers.commands.size(), 2u);
+    // Without user.name set, and with a login's name, which comes first.
+    helpers.add(0, {" M src/a.c"});
+    helpers.add(1);
+    git.refreshStatus();
+    git.fileStatus("src/a.c", &status);
+    EXPECT_STREQ(status.lastAuthor, "<unknown>");
+    EXPECT_STREQ(git.messageText(), "");
+    loginAt("/w", "Bo Lind <bo@example.invalid>");
+    helpers.add(0, {" M src/a.c"});
+    git.refreshStatus();
+    git.fileStatus("src/a.c", &status);
+    EXPECT_STREQ(status.lastAuthor, "Bo Lind");
 }
 
 TEST_F(GitProvider, RepositoryRootAndUrl)
 {
-    helpers.add(0, {"C:\\work\\app"});
+    helpers.add(0, {"/work/back\\slash"});
     helpers.add(0, {"https://example.invalid/app.git//"});
     RepositoryInfo info{"keep", "keep", "keep"};
     ASSERT_TRUE(git.repositoryRoot("/work/app/src", info));
-    EXPECT_EQ(info.root, "C:/work/app");
+    EXPECT_EQ(info.root, "/work/back\\slash");  // a backslash is part of a name here
     EXPECT_EQ(info.url, "https://example.invalid/app.git");
     EXPECT_EQ(info.path, "");
-    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "rev-parse", "--show-toplevel"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "rev-parse", "--show-toplevel"}));
     EXPECT_EQ(helpers.commands[0].workingDirectory, "/work/app/src");
-    EXPECT_EQ(helpers.arguments(1), (Words{"--literal-pathspecs", "config", "--get", "remote.origin.url"}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "config", "--get", "remote.origin.url"}));
 
     // No remote: still controlled.
     helpers.add(0, {"/w"});
@@ -130,12 +148,12 @@ TEST_F(GitProvider, CommitWordsFollowTheIdentity)
 
     loginAt("/w");
     git.commit("a.c", nullptr);
-    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "commit", "-m", "<no comment>", "--", "a.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "commit", "-m", "<no comment>", "--", "a.c"}));
     helpers.commands.clear();
     loginAt("/w", "Ann Smith <ann@example.invalid>");
     git.commit("a.c", "fix");
     EXPECT_EQ(helpers.arguments(0),
-              (Words{"--literal-pathspecs", "commit", "--author", "Ann Smith <ann@example.invalid>", "-m", "fix", "--", "a.c"}));
+              (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "commit", "--author", "Ann Smith <ann@example.invalid>", "-m", "fix", "--", "a.c"}));
 }
 
 TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
@@ -150,12 +168,12 @@ TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
     EXPECT_TRUE(helpers.commands.empty());
     FileStatusRecord status;
     git.fileStatus("src/a.c", &status);
-    ASSERT_EQ(helpers.commands.size(), 1u);
+    ASSERT_EQ(helpers.commands.size(), 2u);  // status and user.name
     helpers.add(0, {" M src/a.c"});
     EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
-    ASSERT_EQ(helpers.commands.size(), 2u);
-    EXPECT_EQ(helpers.arguments(1), (Words{"--literal-pathspecs", "status", "--porcelain", "--", "a.c"}));
-    EXPECT_EQ(helpers.commands[1].workingDirectory, src);
+    ASSERT_EQ(helpers.commands.size(), 3u);
+    EXPECT_EQ(helpers.arguments(2), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "status", "--porcelain", "--", "a.c"}));
+    EXPECT_EQ(helpers.commands[2].workingDirectory, src);
     git.fileStatus("src/a.c", &status);
     EXPECT_EQ(status.flags, Controlled | Modified);
 
@@ -164,8 +182,8 @@ TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
     ::rmdir(root);
     helpers.add(0, {"D  src/a.c"});
     EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
-    EXPECT_EQ(helpers.arguments(2), (Words{"--literal-pathspecs", "status", "--porcelain", "--", "src/a.c"}));
-    EXPECT_EQ(helpers.commands[2].workingDirectory, root);
+    EXPECT_EQ(helpers.arguments(3), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "status", "--porcelain", "--", "src/a.c"}));
+    EXPECT_EQ(helpers.commands[3].workingDirectory, root);
     git.fileStatus("src/a.c", &status);
     EXPECT_EQ(status.flags, Controlled | Removed);
 }
@@ -201,7 +219,7 @@ TEST_F(GitProvider, FileOperationWords)
         helpers.commands.clear();
         (git.*c.operation)("d/f.c");
         ASSERT_FALSE(helpers.commands.empty());
-        EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", c.subcommand, "--", "d/f.c"}));
+        EXPECT_EQ(helpers.arguments(0), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", c.subcommand, "--", "d/f.c"}));
     }
     // Update pulls once into the whole working copy, however many files a batch names.
     helpers.commands.clear();
@@ -210,9 +228,9 @@ TEST_F(GitProvider, FileOperationWords)
     git.update("g.c");
     git.finish();
     ASSERT_FALSE(helpers.commands.empty());
-    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "pull", "-q", "--ff-only"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "pull", "-q", "--ff-only"}));
     for (std::size_t i = 1; i < helpers.commands.size(); ++i)
-        EXPECT_NE(helpers.arguments(i).at(1), "pull");
+        EXPECT_NE(helpers.arguments(i).at(3), "pull");
 }
 
 } // namespace

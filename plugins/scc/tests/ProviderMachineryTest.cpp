@@ -82,7 +82,7 @@ TEST_F(Machinery, ABatchQueuesEveryFileUnderItsFirstOperation)
     EXPECT_TRUE(helpers.commands.empty());
     EXPECT_TRUE(git.finish());
     ASSERT_GE(helpers.commands.size(), 1u);
-    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "commit", "-m", "first comment", "--", "a.c", "b.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "commit", "-m", "first comment", "--", "a.c", "b.c"}));
     EXPECT_EQ(helpers.commands[0].workingDirectory, "/work/app");
 }
 
@@ -90,7 +90,7 @@ TEST_F(Machinery, ASingleOperationRunsAtOnceAndLeavesTheBatchClosed)
 {
     EXPECT_TRUE(git.add("x.c"));
     ASSERT_FALSE(helpers.commands.empty());
-    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "add", "--", "x.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "add", "--", "x.c"}));
     helpers.commands.clear();
     // Closed: finish has nothing to run.
     EXPECT_TRUE(git.finish());
@@ -112,7 +112,7 @@ TEST_F(Machinery, TheRunTextsSurviveTheRefreshOfTheQueuedFiles)
     helpers.add(0, {" M a.c"});
     EXPECT_FALSE(git.finish());
     EXPECT_STREQ(git.messageText(), "commit failed");
-    EXPECT_EQ(helpers.arguments(1), (Words{"--literal-pathspecs", "status", "--porcelain", "--", "a.c"}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "status", "--porcelain", "--", "a.c"}));
 }
 
 TEST_F(Machinery, ListOfEveryPathBelowADirectoryGivesItsOwnEntriesOnce)
@@ -131,7 +131,7 @@ TEST_F(Machinery, ListOfEveryPathBelowADirectoryGivesItsOwnEntriesOnce)
     ASSERT_EQ(count, 1);
     EXPECT_STREQ(git.nextResult(), "readme.txt");
     EXPECT_EQ(helpers.arguments(1),
-              (Words{"--literal-pathspecs", "-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD", "--", "trunk/"}));
+              (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD", "--", "trunk/"}));
 }
 
 // The repository explorer names the root's directories "/name" when the root text is empty.
@@ -143,26 +143,30 @@ TEST_F(Machinery, ABrowsedDirectoryUnderAnEmptyRootIsRelativeToTheWorkingCopy)
     ASSERT_EQ(count, 1);
     EXPECT_STREQ(git.nextResult(), "deep");
     EXPECT_EQ(helpers.arguments(0),
-              (Words{"--literal-pathspecs", "-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD", "--", "src/"}));
+              (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD", "--", "src/"}));
     helpers.add(0, {"src/a.c", "src/deep/b.c", "top.c"});
     ASSERT_TRUE(git.list("/src/", false, count));
     ASSERT_EQ(count, 1);
     EXPECT_STREQ(git.nextResult(), "a.c");
 }
 
-TEST_F(Machinery, ShowRevisionWritesEachLineWithALineFeed)
+TEST_F(Machinery, ShowRevisionWritesTheBlobByteForByte)
 {
     char name[] = "/tmp/sccrevXXXXXX";
     const int fd = ::mkstemp(name);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    helpers.add(0, {"int a;", "", "int b;"});
+    const std::string blob("int a;\r\n\0int b;", 16);
+    ScriptedResult result;
+    result.bytes = blob;
+    helpers.add(result);
     ASSERT_TRUE(git.showRevision("src/a.c", "HEAD", name));
-    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "show", "HEAD:src/a.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"-c", "core.fsmonitor=false", "--literal-pathspecs", "show", "--no-textconv", "HEAD:src/a.c"}));
+    EXPECT_EQ(helpers.commands[0].outputFile, name);
     std::ifstream in(name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "int a;\n\nint b;\n");
+    EXPECT_EQ(text.str(), blob);
     // A failed run writes nothing.
     std::remove(name);
     helpers.add(128, {}, {"fatal: invalid object"});

@@ -110,7 +110,7 @@ TEST_F(SvnProvider, ShowUpdatesAddsDashU)
     EXPECT_EQ(status.flags, Controlled | UpdateAvailable);
     helpers.add(0, {"M       *    7        7 bob          old.c"});
     svn.refreshFileStatus("old.c");
-    EXPECT_EQ(helpers.arguments(1), (Words{"status", "--non-interactive", "-u", "-v", "--", "old.c"}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"status", "--non-interactive", "-u", "-v", "--", "old.c@"}));
     svn.fileStatus("old.c", &status);
     EXPECT_EQ(status.flags, Controlled | Modified | UpdateAvailable);
 }
@@ -119,13 +119,13 @@ TEST_F(SvnProvider, AuthenticationWords)
 {
     svn.setSetting("Environment/Source Code Control/SVNAuthentication", "Yes");
     svn.add("a.c");
-    EXPECT_EQ(helpers.commands[0].words, (Words{"svn", "--username", "alice", "add", "--non-interactive", "--", "a.c"}));
+    EXPECT_EQ(helpers.commands[0].words, (Words{"svn", "--username", "alice", "add", "--non-interactive", "--", "a.c@"}));
     svn.login(Credentials{"alice", "s3cret"}, RepositoryInfo{"/w", "file:///repo", ""});
     helpers.commands.clear();
     svn.add("a.c");
     // The password reaches the client on its standard input, never in its argument vector.
     EXPECT_EQ(helpers.commands[0].words,
-              (Words{"svn", "--username", "alice", "--password-from-stdin", "add", "--non-interactive", "--", "a.c"}));
+              (Words{"svn", "--username", "alice", "--password-from-stdin", "add", "--non-interactive", "--", "a.c@"}));
     EXPECT_EQ(helpers.commands[0].input, "s3cret\n");
     for (const RecordedCommand &command : helpers.commands)
         for (const std::string &word : command.words)
@@ -133,7 +133,7 @@ TEST_F(SvnProvider, AuthenticationWords)
     svn.setSetting("Environment/Source Code Control/SVNAuthentication", "yes");
     helpers.commands.clear();
     svn.add("a.c");
-    EXPECT_EQ(helpers.commands[0].words, (Words{"svn", "add", "--non-interactive", "--", "a.c"}));
+    EXPECT_EQ(helpers.commands[0].words, (Words{"svn", "add", "--non-interactive", "--", "a.c@"}));
 }
 
 TEST_F(SvnProvider, RepositoryRootWalksUpToTheTopOfTheWorkingCopy)
@@ -146,7 +146,7 @@ TEST_F(SvnProvider, RepositoryRootWalksUpToTheTopOfTheWorkingCopy)
     EXPECT_EQ(info.root, "/w/app");
     EXPECT_EQ(info.url, "file:///repo");
     EXPECT_EQ(info.path, "/trunk");
-    EXPECT_EQ(helpers.arguments(1), (Words{"info", "--non-interactive", "--", "/w/app"}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"info", "--non-interactive", "--", "/w/app@"}));
     EXPECT_EQ(helpers.commands[1].workingDirectory, "/w/app");
 
     helpers.add(0, {"URL: file:///repo/x", "Repository Root: file:///repo"});
@@ -164,7 +164,7 @@ TEST_F(SvnProvider, FailedCommitKeepsStatusesAndItsMessage)
     svn.commit("a.c", nullptr);
     helpers.add(1, {}, {"svn: E155011: out of date"});
     EXPECT_FALSE(svn.finish());
-    EXPECT_EQ(helpers.arguments(1), (Words{"commit", "--non-interactive", "-m", "<no comment>", "--", "a.c"}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"commit", "--non-interactive", "-m", "<no comment>", "--", "a.c@"}));
     EXPECT_EQ(helpers.commands.size(), 2u);
     EXPECT_STREQ(svn.messageText(), "svn: E155011: out of date");
     svn.fileStatus("a.c", &status);
@@ -175,12 +175,12 @@ TEST_F(SvnProvider, MakeDirectoryAndList)
 {
     svn.makeDirectory("trunk", "docs");
     EXPECT_EQ(helpers.arguments(0),
-              (Words{"mkdir", "--non-interactive", "-m", "Tarvex Generated", "--", "file:///repo/trunk/docs"}));
+              (Words{"mkdir", "--non-interactive", "-m", "Tarvex Generated", "--", "file:///repo/trunk/docs@"}));
     EXPECT_EQ(helpers.commands[0].workingDirectory, "");
     int count = 0;
     helpers.add(0, {"docs/", "a.c"});
     ASSERT_TRUE(svn.list("trunk", true, count));
-    EXPECT_EQ(helpers.arguments(1), (Words{"list", "--non-interactive", "--", "file:///repo/trunk"}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"list", "--non-interactive", "--", "file:///repo/trunk@"}));
     EXPECT_EQ(count, 1);
     EXPECT_STREQ(svn.nextResult(), "docs");
 }
@@ -198,14 +198,16 @@ TEST(HgStatus, Letters)
 {
     SccStatusMap map;
     Scchg::parseStatus({"M src\\main.c", "A added.c", "R gone.c", "! lost.c", "C clean.c", "? new.c", "I ign.o",
-                        "M", "M   "},
+                        "M", "M  lead.c", "C trail.c ", "Mx.c"},
                        map);
     struct Case {
         const char *path;
         std::uint32_t flags;
         const char *text;
     } cases[] = {
-        {"src/main.c", Controlled | Modified, "Modified"}, {"added.c", Controlled | Added, "Added"},
+        // A backslash and blanks at either end belong to the name.
+        {"src\\main.c", Controlled | Modified, "Modified"}, {" lead.c", Controlled | Modified, "Modified"},
+        {"trail.c ", Controlled, "Clean"},                   {"added.c", Controlled | Added, "Added"},
         {"gone.c", Controlled | Removed, "Removed"},        {"lost.c", Controlled, "Missing"},
         {"clean.c", Controlled, "Clean"},
     };
@@ -269,6 +271,10 @@ TEST_F(HgProvider, TipAndUserWords)
 {
     hg.showRevision("src/a.c", "12", "/tmp/out.c");
     EXPECT_EQ(helpers.arguments(0), (Words{"cat", "-r", "tip", "-o", "/tmp/out.c", "--", "path:src/a.c"}));
+    // -o is a pattern: "%" stands for itself only doubled.
+    helpers.commands.clear();
+    hg.showRevision("p%d.c", "12", "/tmp/p%d.c_remote");
+    EXPECT_EQ(helpers.arguments(0), (Words{"cat", "-r", "tip", "-o", "/tmp/p%%d.c_remote", "--", "path:p%d.c"}));
     helpers.commands.clear();
     hg.commit("a.c", nullptr);
     EXPECT_EQ(helpers.arguments(0), (Words{"commit", "-m", "<no comment>", "--", "path:a.c"}));
@@ -277,6 +283,17 @@ TEST_F(HgProvider, TipAndUserWords)
     hg.commit("a.c", "c");
     EXPECT_EQ(helpers.arguments(0), (Words{"commit", "-u", "Ann <ann@example.invalid>", "-m", "c", "--", "path:a.c"}));
     EXPECT_EQ(helpers.arguments(1), (Words{"status", "-A", "--", "path:a.c"}));
+}
+
+TEST_F(HgProvider, AFinishWithoutAnOpenBatchRunsNothingAgain)
+{
+    hg.reset();
+    hg.remove("a.c");
+    ASSERT_TRUE(hg.finish());
+    const std::size_t ran = helpers.commands.size();
+    EXPECT_EQ(helpers.arguments(0), (Words{"rm", "--", "path:a.c"}));
+    EXPECT_TRUE(hg.finish());
+    EXPECT_EQ(helpers.commands.size(), ran);
 }
 
 TEST_F(HgProvider, MissingExecutable)

@@ -1270,6 +1270,25 @@ TEST_F(StartupWindowTest, TheVersionControlLogIsAnOutputPageThatShowLogBringsFor
     EXPECT_TRUE(output->isVisibleTo(window.get()));
 }
 
+// Show Status and Show History, as the command set delivers them, reach the explorer, which
+// writes into the run's "Version Control" log and asks for it to be shown.
+TEST_F(StartupWindowTest, ShowStatusAndShowHistoryReachTheExplorer)
+{
+    make();
+    ASSERT_NE(window->createProjectWindow(), nullptr);
+    window->connectActions();
+    QObject context;
+    int shown = 0;
+    QObject::connect(&sourceControl(), &SourceControl::showLogRequested, &context, [&shown] { ++shown; });
+    for (const char *name : {"SourceControlShowStatus", "SourceControlShowHistory"}) {
+        KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
+        ASSERT_NE(command, nullptr) << name;
+        const int before = shown;
+        emit command->activated();
+        EXPECT_EQ(shown, before + 1) << name;
+    }
+}
+
 // The Downloads and Latest News rows are the real windows over the run's one download list: a
 // feed the news window asks for is fetched through it, hidden; the dialog set answers the
 // package pages from the window's package system.
