@@ -7,7 +7,6 @@
 #include "kit/WidgetStrip.h"
 #include "debugger/gui/QuickWatchDialog.h"
 #include "debugger/gui/WatchWindow.h"
-#include "kit/WidgetStrip.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestPopupMenu.h"
 

@@ -48,7 +48,6 @@
 #include "kit/HistoryMenu.h"
 #include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/shell/BuildController.h"
-#include "ide/shell/BuildLog.h"
 #include "ide/shell/KestApplication.h"
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestrumArgParse.h"
