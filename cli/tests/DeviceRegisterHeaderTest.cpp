@@ -14,6 +14,13 @@
 
 namespace {
 
+void writeInto(const QTemporaryDir &dir, const char *name, const QByteArray &text)
+{
+    QFile file(dir.filePath(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
 struct RegisterFact {
     const char *name;
     unsigned address;
@@ -187,11 +194,7 @@ TEST(DeviceRegisterMaps, DebuggerShowsThePeripheralGroupsOfTheProjectsDeviceMap)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto write = [&dir](const char *name, const QByteArray &text) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    };
+    auto write = [&dir](const char *name, const QByteArray &text) { writeInto(dir, name, text); };
     write("app.kxp", "<!DOCTYPE Kestrum_Project_File>\n"
                      "<solution Name=\"App\" target=\"9\" version=\"2\">\n"
                      "  <configuration Name=\"Common\" />\n"
@@ -242,11 +245,7 @@ TEST(DeviceRegisterMaps, MapsThatDoNotLoadSayWhereAndLeaveNoHeader)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto write = [&dir](const char *name, const QByteArray &text) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    };
+    auto write = [&dir](const char *name, const QByteArray &text) { writeInto(dir, name, text); };
     write("bad.xml", "<!DOCTYPE Kestrum_Memory_Map_File>\n<Root name=\"D\">\n  <RegisterGroup name=\"G\">\n</Root>\n");
     // Six small files that each include the next ten times: 10^5 copies of the last.
     for (int level = 0; level < 5; ++level) {

@@ -344,22 +344,19 @@ bool SourceReader::readLine()
 {
     while (m_top) {
         Source &s = *m_top;
-        if (s.isFile && readFileLine(s)) {
-            if (!m_line.empty() && m_line.back() == '\r')
-                m_line.pop_back();
-            const size_t nul = m_line.find('\0');
-            if (nul != std::string::npos)
-                m_line.resize(nul);
-            m_line.push_back('\n');
-            return true;
-        }
-        if (!m_top)
-            return false;  // the include bound stopped the run
-        if (!s.isFile && s.readPos < s.text.size()) {
+        bool read = false;
+        if (s.isFile) {
+            read = readFileLine(s);
+            if (!m_top)
+                return false;  // the include bound stopped the run
+        } else if (s.readPos < s.text.size()) {
             const size_t end = s.text.find('\n', s.readPos);
             const size_t stop = end == std::string::npos ? s.text.size() : end;
             m_line.assign(s.text, s.readPos, stop - s.readPos);
             s.readPos = end == std::string::npos ? s.text.size() : end + 1;
+            read = true;
+        }
+        if (read) {
             // Text mode: a carriage return before the newline is not part of the line.
             if (!m_line.empty() && m_line.back() == '\r')
                 m_line.pop_back();
