@@ -12,7 +12,7 @@ inline Preprocessor::Limits fuzzPreprocessorLimits()
     limits.expansionWork = std::uint64_t(1) << 20;
     limits.pastedBytes = std::size_t(1) << 16;
     limits.heldArgumentTokens = std::size_t(1) << 16;
-    limits.unitExpansionWork = std::uint64_t(1) << 22;
-    limits.outputSize = std::size_t(1) << 20;
+    limits.unitExpansionWork = std::uint64_t(1) << 21;
+    limits.outputSize = std::size_t(1) << 18;
     return limits;
 }
