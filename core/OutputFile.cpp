@@ -128,10 +128,9 @@ int writeBodyToDisk(int fd, const std::vector<OutputPiece> &pieces, mode_t mode)
 
 // The output is written to a file without a name in the target's directory and is given the
 // temporary's name only for the rename into place, so a run killed while it writes (SIGKILL, a
-// power cut) leaves nothing for a later run to find, and the directory is not read for the
-// stale temporaries of the named form (in a directory of 100,000 files that read alone takes
-// some 50 ms of the kernel's time). The break signals are held back from the link to the
-// rename, so a break cannot leave the name either. ENOTSUP, before anything is written, where the file system
+// power cut) leaves nothing for a later run to find, except when it is killed between the link
+// and the rename. The break signals are held back from the link to the rename, so a break
+// cannot leave the name. ENOTSUP, before anything is written, where the file system
 // or /proc cannot do this; the caller then writes a named temporary.
 int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiece> &pieces, mode_t mode, bool *opened)
 {
@@ -217,9 +216,11 @@ int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pie
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    // A run killed between the link and the rename below leaves a named temporary too, so the
+    // earlier runs' temporaries are looked for whichever way this one writes.
+    removeStaleOutputTemporaries(path);
     if (const int error = writeUnnamedThenRename(path, pieces, mode, opened); error != ENOTSUP)
         return error;
-    removeStaleOutputTemporaries(path);
     std::string temp = outputTemporaryPattern(path);
     int fd = -1;
     const RemoveOnInterrupt guard(temp, O_CLOEXEC, fd);

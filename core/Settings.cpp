@@ -1,9 +1,11 @@
 // The settings file: written line by line in a fixed form, read back through the DOM, and
-// replaced through ".new" and ".bak" so that a crash or a full disk never loses the old file.
+// replaced through a temporary of the writer's own and ".bak", so that a crash, a full disk or
+// a second writer never loses the old file.
 #include "core/Settings.h"
 
 #include "core/FileOperations.h"
 #include "core/Formatting.h"
+#include "core/OutputTemporary.h"
 #include "core/Wildcard.h"
 #include "core/XMLDepth.h"
 
@@ -15,6 +17,7 @@
 #include <QtDebug>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,8 +104,14 @@ void Settings::setAsideDamagedFile()
     QString message;
     int line = 0;
     SettingsEntries ignored;
+    const FileStamp before = currentStamp();
     if (m_file.isEmpty() || readSettingsFile(m_file, ignored, &message, &line) || message.isEmpty())
         return;
+    // Another program may have put a new file in place meanwhile: that one is not damaged.
+    if (currentStamp() != before) {
+        load();
+        return;
+    }
     // The damaged file is kept for the user to inspect or mend; the next save writes a fresh
     // file of defaults and whatever is set meanwhile.
     const QString copy = m_file.path() + QLatin1String(".damaged");
@@ -305,35 +314,55 @@ bool writeSettingsFile(const FilePath &file, const SettingsEntries &entries)
     }
     text += QLatin1String("</settings>\n");
 
-    const QByteArray target = QFile::encodeName(file.path());
-    const QByteArray fresh = target + ".new";
-    const QByteArray backup = target + ".bak";
-
-    mode_t mode = 0666;
-    struct stat st;
-    bool existed = ::stat(target.constData(), &st) == 0;
-    int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    const std::string target = QFile::encodeName(file.path()).toStdString();
+    const std::string backup = target + ".bak";
+    // Every writer has a temporary of its own, created exclusively beside the file: two
+    // programs saving at once (two IDEs, the IDE and tgtrun) never write into each other's
+    // file, and a reader finds the old file until a whole new one is renamed over it.
+    removeStaleOutputTemporaries(target);
+    removeStaleOutputTemporaries(backup);
+    std::string fresh = outputTemporaryPattern(target);
+    const int fd = ::mkostemp(fresh.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
+    struct stat st;
+    const bool existed = ::stat(target.c_str(), &st) == 0;
+    mode_t mode = existed ? st.st_mode & 07777 : 0;
+    if (!existed) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
     bool ok = writeWhole(fd, text.toUtf8());
-    if (ok && existed)
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ok && ::fchmod(fd, mode) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
-        ::unlink(fresh.constData());
+        ::unlink(fresh.c_str());
         return false;
     }
 
-    // A hard link keeps the current file in place while the backup is made, so the file
-    // never disappears; where links are not possible it is moved aside instead.
-    ::unlink(backup.constData());
-    bool movedAside = false;
-    if (existed && ::link(target.constData(), backup.constData()) != 0)
-        movedAside = ::rename(target.constData(), backup.constData()) == 0;
-    if (::rename(fresh.constData(), target.constData()) != 0) {
-        if (movedAside)
-            ::rename(backup.constData(), target.constData());
+    // The backup is a hard link to the current file (a copy where links are not possible),
+    // made under a name of this writer's and renamed over the old backup: the current file
+    // stays where it is throughout, and no two writers share a name.
+    if (existed) {
+        std::string link = outputTemporaryPattern(backup);
+        const int placeholder = ::mkostemp(link.data(), O_CLOEXEC);
+        if (placeholder >= 0) {
+            ::close(placeholder);
+            ::unlink(link.c_str());
+            const bool made = ::link(target.c_str(), link.c_str()) == 0
+                || QFile::copy(QFile::decodeName(QByteArray::fromStdString(target)),
+                               QFile::decodeName(QByteArray::fromStdString(link)));
+            if (made)
+                ::rename(link.c_str(), backup.c_str());
+            // Gone after the rename, except where the backup already was this very file
+            // (another writer's backup of the same file): rename leaves both names then.
+            ::unlink(link.c_str());
+        }
+    }
+    if (::rename(fresh.c_str(), target.c_str()) != 0) {
+        ::unlink(fresh.c_str());
         return false;
     }
     return true;

@@ -71,8 +71,8 @@ private:
 // given) says why and parseErrorLine where.
 bool readSettingsFile(const FilePath &file, SettingsEntries &entries, QString *parseError = nullptr,
                       int *parseErrorLine = nullptr);
-// Writes `file`.new, keeps the previous file as `file`.bak and renames the new one into
-// place; false, with the old file untouched, when any step fails.
+// Writes a temporary of this writer's own beside `file`, keeps the previous file as `file`.bak
+// and renames the new one into place; false, with the old file untouched, when any step fails.
 bool writeSettingsFile(const FilePath &file, const SettingsEntries &entries);
 // Applies the changed and removed entries of `source` to `target`.
 bool mergeSettingsChanges(SettingsEntries &target, const SettingsEntries &source);

@@ -247,6 +247,7 @@ XMLNode *XMLDocument::cloneNode(const XMLNode *source, XMLNode *parent)
             level.last->m_next = copy;
         else
             level.copy->m_firstChild = copy;
+        level.copy->m_lastChild = copy;
         level.last = copy;
         if (s->firstChild())
             levels.push_back({s->firstChild(), copy, nullptr});

@@ -42,17 +42,24 @@ XMLNode::~XMLNode()
     }
 }
 
-XMLNode *XMLNode::appendChild(XMLNode *node)
+XMLNode *XMLNode::lastChild() const
 {
-    if (!m_firstChild) {
-        m_firstChild = node;
-    } else {
-        XMLNode *last = m_firstChild;
+    XMLNode *last = m_lastChild ? m_lastChild : m_firstChild;
+    if (last)
         while (last->m_next)
             last = last->m_next;
+    const_cast<XMLNode *>(this)->m_lastChild = last;
+    return last;
+}
+
+XMLNode *XMLNode::appendChild(XMLNode *node)
+{
+    if (XMLNode *last = lastChild())
         last->m_next = node;
-    }
+    else
+        m_firstChild = node;
     node->m_parent = this;
+    m_lastChild = node;
     return node;
 }
 
@@ -61,6 +68,8 @@ XMLNode *XMLNode::prependChild(XMLNode *node)
     node->m_next = m_firstChild;
     m_firstChild = node;
     node->m_parent = this;
+    if (!m_lastChild)
+        m_lastChild = node;
     return node;
 }
 
@@ -68,11 +77,15 @@ XMLNode *XMLNode::removeChild(XMLNode *child)
 {
     if (m_firstChild == child) {
         m_firstChild = child->m_next;
+        if (m_lastChild == child)
+            m_lastChild = m_firstChild;
         return child;
     }
     for (XMLNode *n = m_firstChild; n; n = n->m_next) {
         if (n->m_next == child) {
             n->m_next = child->m_next;
+            if (m_lastChild == child)
+                m_lastChild = n;
             return child;
         }
     }
@@ -84,6 +97,8 @@ XMLNode *XMLNode::replaceChild(XMLNode *oldChild, XMLNode *newNode)
 {
     newNode->m_next = oldChild->m_next;
     newNode->m_parent = oldChild->m_parent;
+    if (m_lastChild == oldChild)
+        m_lastChild = newNode;
     if (m_firstChild == oldChild) {
         m_firstChild = newNode;
         return oldChild;

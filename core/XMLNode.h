@@ -37,6 +37,8 @@ public:
     XMLNode *parent() const { return m_parent; }
     XMLNode *nextSibling() const { return m_next; }
     XMLNode *firstChild() const { return m_firstChild; }
+    // The last child, found from the cached end of the list.
+    XMLNode *lastChild() const;
     // Line of the node's '<' (or first text byte) in the source, counted from 0.
     int line() const { return m_line; }
     void setLine(int line) { m_line = line; }
@@ -55,6 +57,9 @@ private:
     XMLNode *m_parent = nullptr;
     XMLNode *m_next = nullptr;
     XMLNode *m_firstChild = nullptr;
+    // Null or one of the children, at or before the last: appending walks on from it, so
+    // a long run of appends stays linear (a solution's folder may hold many thousand files).
+    XMLNode *m_lastChild = nullptr;
     int m_line = 0;
 };
 

@@ -154,6 +154,7 @@ void XMLReader::link(XMLNode *node)
     else
         o.element->m_firstChild = node;
     node->m_parent = o.element;
+    o.element->m_lastChild = node;
     o.last = node;
 }
 

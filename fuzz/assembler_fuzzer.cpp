@@ -2,6 +2,7 @@
 // assembler mode and then the statement loop, and must end in a module or counted errors
 // with no crash, hang, unbounded growth or sanitizer report.
 #include "FuzzInput.h"
+#include "FuzzLimits.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "toolchain/assembler/Assembler.h"
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // fuzzer's time limit under instrumentation, so loops over many lines stay cheap.
         as.reader.expansionLineLimit = 50000;
         Preprocessor preprocessor(diagnostics);
+        preprocessor.limits = fuzzPreprocessorLimits();
         const std::string input = path.toStdString();
         preprocessor.openInputFile(input, false);
         as.reader.pushText(preprocessor.output(), input, 0);

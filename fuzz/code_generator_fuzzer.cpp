@@ -2,6 +2,7 @@
 // the front end accepts goes through the code generator, as mccomp does; the object is written
 // to /dev/null. No crash, hang, unbounded growth or sanitizer report.
 #include "FuzzInput.h"
+#include "FuzzLimits.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/Compilation.h"
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         settings.writableConstants = (options & 8) != 0;
         comp.diagnosticSettings.suppressWarnings = true;
         Preprocessor preprocessor(diagnostics);
+        preprocessor.limits = fuzzPreprocessorLimits();
         MSP430BackEnd backEnd(comp);
         if (options & 16)
             backEnd.handleOption("-mcpux");

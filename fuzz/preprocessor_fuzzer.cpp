@@ -2,6 +2,7 @@
 // output or counted diagnostics (a fatal one ends the run with ToolExit), with no crash, hang,
 // unbounded growth or sanitizer report.
 #include "FuzzInput.h"
+#include "FuzzLimits.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "toolchain/preprocessor/Preprocessor.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     try {
         Preprocessor preprocessor(diagnostics);
+        preprocessor.limits = fuzzPreprocessorLimits();
         preprocessor.addUserIncludeDirectory(dir.path().toStdString() + "/");
         preprocessor.openInputFile(path.toStdString(), cMode);
     } catch (const ToolExit &) {

@@ -9,6 +9,14 @@ namespace preprocessor {
 inline const QString messagePrefix = QStringLiteral("XmlPP::processConditionals(): ");
 // Includes nest at most this deep; a file that includes itself stops here with a message.
 constexpr int maximumIncludeDepth = 32;
+// Includes met in one preprocessing run, however they nest: a few files that include each
+// other several times each would otherwise multiply into millions of copies. Past the bound
+// the run reports it once and reads no further include.
+constexpr int maximumIncludes = 4096;
+inline QString tooManyIncludes(const QString &fileName)
+{
+    return QStringLiteral("more than %1 include files read at ").arg(maximumIncludes) + fileName;
+}
 
 // Split at ',' with empty entries dropped and nothing trimmed.
 inline QStringList commaList(const QString &text)

@@ -34,7 +34,13 @@ bool XMLPP2::readPreprocessed(const QString &path, const QString &definitions, b
 {
     if (!read(path) || !rootElement())
         return false;
+    m_includeCount = 0;
+    m_includesStopped = false;
     processConditionals(rootElement(), path, MacroSystem::macroMapFromText(definitions), expandAll);
+    if (m_includesStopped) {
+        setError(tooManyIncludes(path).toStdString(), 0);
+        return false;
+    }
     return true;
 }
 
@@ -205,7 +211,12 @@ void XMLPP2::include(Step &step, XMLElement *element, const QString &path, const
     fileName = includePath(fileName, path);
 
     bool lift = false;
-    if (m_includeDepth >= maximumIncludeDepth) {
+    if (m_includesStopped) {
+        // Reported once, where the bound was reached.
+    } else if (m_includeCount++ >= maximumIncludes) {
+        m_includesStopped = true;
+        report(tooManyIncludes(fileName));
+    } else if (m_includeDepth >= maximumIncludeDepth) {
         report(QStringLiteral("include files nested more than %1 deep at ").arg(maximumIncludeDepth) + fileName);
     } else {
         // The document's reader fills the root: keep the tree being processed aside meanwhile.

@@ -16,7 +16,8 @@ public:
     XMLPP2();
     ~XMLPP2() override;
 
-    // Reads the file, then preprocesses it from its root element. False when reading fails.
+    // Reads the file, then preprocesses it from its root element. False when reading fails,
+    // or when the includes passed their bound (errorText() says so).
     bool readPreprocessed(const QString &path, const QString &definitions, bool expandAll);
 
     void processConditionals(XMLNode *node, const QString &path, MacroMap macros, bool expandAll);
@@ -50,4 +51,6 @@ private:
 
     std::map<std::string, std::unique_ptr<XMLElement>> m_fragments;
     int m_includeDepth = 0;
+    int m_includeCount = 0;
+    bool m_includesStopped = false;
 };

@@ -59,8 +59,10 @@ bool XmlPP::load(const QString &path, const QString &definitions, bool expandAll
     QString message;
     if (!setDomContentChecked(m_document, readText(file), &message, errorLine, errorColumn))
         return false;
+    m_includeCount = 0;
+    m_includesStopped = false;
     processConditionals(m_document, path, working, expandAll);
-    return true;
+    return !m_includesStopped;
 }
 
 bool XmlPP::setContent(const QString &text, bool expandAll, QString *errorMessage, int *errorLine, int *errorColumn,
@@ -68,8 +70,12 @@ bool XmlPP::setContent(const QString &text, bool expandAll, QString *errorMessag
 {
     if (!setDomContentChecked(m_document, text, errorMessage, errorLine, errorColumn))
         return false;
+    m_includeCount = 0;
+    m_includesStopped = false;
     processConditionals(m_document, path, m_macros, expandAll);
-    return true;
+    if (m_includesStopped && errorMessage)
+        *errorMessage = tooManyIncludes(path);
+    return !m_includesStopped;
 }
 
 void XmlPP::expandAllAttributes(QDomNode node, const MacroMap &macros)
@@ -154,7 +160,12 @@ void XmlPP::processConditionals(QDomNode node, const QString &path, MacroMap &ma
                         fileName = macroSystem()->expandSystemMacros(fileName);
                     fileName = includePath(fileName, path);
                     QFile file(fileName);
-                    if (m_includeDepth >= maximumIncludeDepth) {
+                    if (m_includesStopped) {
+                        // Reported once, where the bound was reached.
+                    } else if (m_includeCount++ >= maximumIncludes) {
+                        m_includesStopped = true;
+                        warn(tooManyIncludes(fileName));
+                    } else if (m_includeDepth >= maximumIncludeDepth) {
                         warn(QStringLiteral("include files nested more than %1 deep at ").arg(maximumIncludeDepth) +
                              fileName);
                     } else if (!file.open(QIODevice::ReadOnly)) {

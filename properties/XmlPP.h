@@ -15,7 +15,8 @@ public:
     const MacroMap &macros() const { return m_macros; }
     QDomDocument &document() { return m_document; }
 
-    // Definitions made by the file stay in a working copy of the map.
+    // Definitions made by the file stay in a working copy of the map. Both readers fail when
+    // the includes passed their bound (the message says so).
     bool load(const QString &path, const QString &definitions, bool expandAll, int *errorLine = nullptr,
               int *errorColumn = nullptr);
     // Definitions made by the file stay in this object's map.
@@ -29,6 +30,8 @@ private:
     QDomDocument m_document;
     MacroMap m_macros;
     int m_includeDepth = 0;
+    int m_includeCount = 0;
+    bool m_includesStopped = false;
 };
 
 const MacroMap &predefinedXmlMacros();

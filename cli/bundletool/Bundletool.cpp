@@ -10,6 +10,7 @@
 #include "core/Banner.h"
 #include "core/FileOperations.h"
 #include "core/HException.h"
+#include "core/ListingName.h"
 #include "core/Wildcard.h"
 #include "project/solution/ProjectTemplates.h"
 #include "project/solution/SolutionFile.h"
@@ -22,7 +23,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -59,27 +62,10 @@ QByteArray localBytes(const QString &text)
     return text.toLocal8Bit();
 }
 
-// An entry name as a listing shows it: one line per entry whatever the name holds, and no
-// control character reaching the terminal. Backslash and the control characters (C0, DEL,
-// C1) are written as C escapes.
+// An entry name as a listing shows it (Latin-1 in the archive, shown in the terminal's UTF-8).
 QByteArray escapedName(const QString &name)
 {
-    QByteArray out;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        switch (u) {
-        case '\\': out += "\\\\"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\t': out += "\\t"; continue;
-        case '\r': out += "\\r"; continue;
-        default: break;
-        }
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-            out += "\\x" + QByteArray::number(unsigned(u), 16).rightJustified(2, '0');
-        else
-            out += QString(c).toLocal8Bit();
-    }
-    return out;
+    return QByteArray::fromStdString(listingName(name.toUtf8().toStdString()));
 }
 
 // "-rw-r--r--" from the permission bits.
@@ -109,13 +95,13 @@ QByteArray timeString(std::int64_t seconds)
     return buffer;
 }
 
-// Renames over the target; a target that exists is replaced only with `replace`.
+// Renames over the target; a target that exists is replaced only with `replace`. The rename
+// itself replaces it, in one step: removing it first would leave no package at all to a run
+// killed between the two.
 bool renameFile(const QString &source, const QString &target, bool replace)
 {
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        if (!replace || !removeFile(target))
-            return false;
-    }
+    if (!replace && (QFileInfo::exists(target) || QFileInfo(target).isSymLink()))
+        return false;
     return ::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
@@ -222,7 +208,9 @@ void Bundletool::save()
         std::fflush(stdout);
         m_archive.write(temporary, m_options.compressionLevel);
         m_archive.clear();
-        renameFile(temporary, m_package, true);
+        if (!renameFile(temporary, m_package, true))
+            throw HException("cannot replace " + localBytes(m_package).toStdString() + ": "
+                             + std::strerror(errno));
     } catch (...) {
         if (QFileInfo::exists(temporary))
             removeFile(temporary);

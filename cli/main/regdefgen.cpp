@@ -131,7 +131,8 @@ int main(int argc, char **argv)
     MyMemoryMap map;
     if (!map.load(input, definitions, true)) {
         const QByteArray message = map.message().isEmpty() ? QByteArray(map.errorText()) : map.message().toLocal8Bit();
-        std::fprintf(stderr, "load error %s at %d in %s\n", message.constData(), map.errorLine(),
+        // The reader counts lines from 0; a message names them as an editor does, from 1.
+        std::fprintf(stderr, "load error %s at %d in %s\n", message.constData(), map.errorLine() + 1,
                      QFile::encodeName(input).constData());
         return 1;
     }

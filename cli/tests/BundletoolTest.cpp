@@ -234,6 +234,64 @@ TEST_F(BundletoolTest, TheNextRunRemovesTheTemporaryOfAKilledOne)
     EXPECT_EQ(QDir(m_dir.path()).entryList({".p.kxq*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
+// The new package replaces the old one in one rename: a run killed at that rename (strace
+// kills it there, before the call takes effect) leaves the old package whole, for each
+// command that rewrites a package.
+TEST_F(BundletoolTest, AKillAtTheReplacingRenameLeavesTheOldPackage)
+{
+    if (!QFileInfo(QStringLiteral("/usr/bin/strace")).isExecutable())
+        GTEST_SKIP() << "strace is not installed";
+    const QStringList commands[] = {{"-c", "p.kxq", "src/Upper.C"}, {"-r", "p.kxq", "src/Upper.C"}, {"-d", "p.kxq", "src/a.c"}};
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        QFile::remove(path("p.kxq"));
+        ASSERT_EQ(tool({"-c", "p.kxq", "src/a.c", "src/sub/b.c"}).status, 0);
+        QFile package(path("p.kxq"));
+        ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+        const QByteArray before = package.readAll();
+        package.close();
+        // The first rename puts the archive in place as "p.kxq.part", the second moves that
+        // over the package.
+        QProcess traced;
+        traced.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TARVEX_ROOT_USER_DIR"), path("home"));
+        traced.setProcessEnvironment(environment);
+        traced.start(QStringLiteral("/usr/bin/strace"),
+                     QStringList{"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                                 "inject=rename,renameat,renameat2:error=EIO:signal=KILL:when=2",
+                                 QStringLiteral(TARVEX_ROOT_DIR "/bin/bundletool")}
+                         + command);
+        ASSERT_TRUE(traced.waitForFinished(60000));
+        EXPECT_FALSE(traced.exitStatus() == QProcess::NormalExit && traced.exitCode() == 0)
+            << "the run was not stopped at its rename";
+        ASSERT_TRUE(package.open(QIODevice::ReadOnly)) << "no package is left";
+        EXPECT_EQ(package.readAll(), before);
+        package.close();
+        EXPECT_EQ(oracleNames("p.kxq"), QStringList({"src/a.c", "src/sub/b.c"}));
+        // Without the kill the same command goes through, over the temporary it left.
+        EXPECT_EQ(tool(command).status, 0);
+    }
+}
+
+// Entry names are Latin-1: a file whose name has characters beyond it is refused by name,
+// rather than stored under a name two files could share, and the package stays as it was.
+TEST_F(BundletoolTest, NamesBeyondLatin1AreRefusedByName)
+{
+    write(QString::fromUtf8("src/u/\u0109.c"), "c circumflex\n");
+    write(QString::fromUtf8("src/u/\u011d.c"), "g circumflex\n");
+    write(QString::fromUtf8("src/u/\u00e9.c"), "e acute\n");
+    const ToolRun refused = tool({"-c", "p.kxq", "src/u"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.startsWith(QString::fromUtf8("error: cannot store src/u/\u0109.c: "))) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("p.kxq")));
+    ASSERT_EQ(tool({"-c", "p.kxq", QString::fromUtf8("src/u/\u00e9.c")}).status, 0);
+    EXPECT_EQ(tool({"-r", "p.kxq", QString::fromUtf8("src/u/\u011d.c")}).status, 1);
+    const ToolRun listed = tool({"-t", "p.kxq"});
+    EXPECT_TRUE(listed.out.contains(QString::fromUtf8("  src/u/\u00e9.c\n"))) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.endsWith("1 Files, 8 Bytes\n")) << listed.out.toStdString();
+}
+
 TEST_F(BundletoolTest, ProjectArchiveOfASolution)
 {
     QDir().mkpath(path("dir"));

@@ -14,6 +14,13 @@
 
 namespace {
 
+void writeInto(const QTemporaryDir &dir, const char *name, const QByteArray &text)
+{
+    QFile file(dir.filePath(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
 struct RegisterFact {
     const char *name;
     unsigned address;
@@ -187,11 +194,7 @@ TEST(DeviceRegisterMaps, DebuggerShowsThePeripheralGroupsOfTheProjectsDeviceMap)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto write = [&dir](const char *name, const QByteArray &text) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    };
+    auto write = [&dir](const char *name, const QByteArray &text) { writeInto(dir, name, text); };
     write("app.kxp", "<!DOCTYPE Kestrum_Project_File>\n"
                      "<solution Name=\"App\" target=\"9\" version=\"2\">\n"
                      "  <configuration Name=\"Common\" />\n"
@@ -234,6 +237,42 @@ TEST(DeviceRegisterMaps, DebuggerShowsThePeripheralGroupsOfTheProjectsDeviceMap)
         EXPECT_TRUE(ran.out.contains(QLatin1String(group))) << group;
     EXPECT_TRUE(ran.out.contains(QStringLiteral("\nP1OUT=0x5a\nP1DIR=0x81\n"))) << ran.out.toStdString();
     EXPECT_TRUE(ran.out.contains(QStringLiteral("\nWDTCTL=0x5a80\n"))) << ran.out.toStdString();
+}
+
+// A map that does not load leaves no header: the message names the line as an editor
+// counts it, and maps whose includes multiply stop at the include bound.
+TEST(DeviceRegisterMaps, MapsThatDoNotLoadSayWhereAndLeaveNoHeader)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&dir](const char *name, const QByteArray &text) { writeInto(dir, name, text); };
+    write("bad.xml", "<!DOCTYPE Kestrum_Memory_Map_File>\n<Root name=\"D\">\n  <RegisterGroup name=\"G\">\n</Root>\n");
+    // Six small files that each include the next ten times: 10^5 copies of the last.
+    for (int level = 0; level < 5; ++level) {
+        QByteArray text = "<f>";
+        for (int i = 0; i < 10; ++i)
+            text += "<include filename=\"f" + QByteArray::number(level + 1) + ".xml\" no_root=\"1\"/>";
+        write(QByteArray("f" + QByteArray::number(level) + ".xml").constData(), text + "</f>");
+    }
+    write("f5.xml", "<l><RegisterGroup name=\"G\"/></l>");
+    write("many.xml", "<!DOCTYPE Kestrum_Memory_Map_File>\n<Root name=\"D\">\n  <include filename=\"f0.xml\" no_root=\"1\"/>\n</Root>\n");
+    const struct {
+        const char *map;
+        QString start;
+        QString end;
+    } cases[] = {
+        {"bad.xml", QStringLiteral("load error tagName mismatch at 4 in bad.xml\n"), QString()},
+        {"many.xml", QStringLiteral("load error XmlPP::processConditionals(): more than 4096 include files read at "),
+         QStringLiteral(" in many.xml\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.map);
+        const ToolRun run = runInstalledTool("regdefgen", dir.path(), {QLatin1String(c.map), QStringLiteral("out.h")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.startsWith(c.start) && run.err.endsWith(c.end)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.h"))));
+    }
 }
 
 } // namespace

@@ -51,7 +51,7 @@ int tagcopyMain(int argc, char **argv)
         MyXMLPP2 document;
         const QString definitions = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
         if (!document.readPreprocessed(QString::fromLocal8Bit(argv[1]), definitions, true)) {
-            std::fprintf(stderr, "load error %s at %d\n", document.errorText(), document.errorLine());
+            std::fprintf(stderr, "load error %s at %d\n", document.errorText(), document.errorLine() + 1);
             return 1;
         }
         // The type line is taken from the arguments only when there are exactly four of them.

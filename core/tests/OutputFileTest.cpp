@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -204,4 +205,29 @@ TEST(OutputFile, AKillWhileWritingLeavesNothingBehind)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("out.kxo")});
     EXPECT_EQ(readAll(path).size(), content.size());
+}
+
+// A run killed between giving its output's temporary a name and renaming it leaves that name;
+// the next write of the same output removes it, on the path that never names a temporary of
+// its own as well as on the others.
+TEST(OutputFile, TheNextWriteRemovesTheNamedTemporaryOfAKilledRun)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("out.kxo").toStdString();
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+    const QString stale = QStringLiteral(".out.kxo.%1.tmp.a1B2c3").arg(gone);
+    {
+        QFile file(dir.filePath(stale));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left by a killed run");
+    }
+    ASSERT_EQ(writeOutputFile(path, "new", 3), 0);
+    EXPECT_EQ(readAll(path), "new");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("out.kxo")});
 }

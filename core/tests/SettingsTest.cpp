@@ -1,4 +1,4 @@
-// The settings store against real files: the exact file form, entry states, the ".new" and
+// The settings store against real files: the exact file form, entry states, the temporary and
 // ".bak" rotation, merging with another process's changes, and damaged or unwritable files.
 #include "core/Settings.h"
 
@@ -9,8 +9,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -247,7 +252,9 @@ TEST_F(SettingsTest, NamelessSettingsAreIgnoredAndLaterOnesWin)
     EXPECT_EQ(entries.value("E").value, "");
 }
 
-TEST_F(SettingsTest, UnwritableNewFileFailsTheSaveAndTouchesNothing)
+// A write that fails part way (here the file size limit, which binds root too) fails the save
+// and leaves the file, its backup and the directory as they were.
+TEST_F(SettingsTest, AFailedWriteFailsTheSaveAndTouchesNothing)
 {
     Settings s;
     s.open(m_file);
@@ -257,13 +264,73 @@ TEST_F(SettingsTest, UnwritableNewFileFailsTheSaveAndTouchesNothing)
     ASSERT_TRUE(s.save());
     const QByteArray file = readBytes(m_file);
     const QByteArray backup = readBytes(m_file + ".bak");
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    ASSERT_TRUE(QDir().mkdir(m_file + ".new"));
     s.writeEntry("K", "3");
-    EXPECT_FALSE(s.save());
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool saved = s.save();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
     EXPECT_TRUE(s.isDirty());
     EXPECT_EQ(readBytes(m_file), file);
     EXPECT_EQ(readBytes(m_file + ".bak"), backup);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+// Two programs saving the same file over and over (two IDEs, the IDE and tgtrun): every save
+// succeeds, and a reader meanwhile always finds a whole file, never a torn or missing one.
+TEST_F(SettingsTest, WritersAtOnceNeverFailAndReadersNeverSeeATornFile)
+{
+    {
+        Settings first;
+        first.open(m_file);
+        first.writeEntry("start", QString(4000, 'x'));
+        ASSERT_TRUE(first.save());
+    }
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 2; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failures = 0;
+            for (int n = 0; n < 150; ++n) {
+                Settings s;
+                s.open(m_file);
+                s.writeEntry(QStringLiteral("writer%1/%2").arg(w).arg(n), QString(200, QChar('a' + w)));
+                failures += s.save() ? 0 : 1;
+                failures += s.damageReport().isEmpty() ? 0 : 1;
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    int torn = 0;
+    int missing = 0;
+    int reads = 0;
+    for (bool running = true; running; ++reads) {
+        SettingsEntries entries;
+        QString error;
+        if (!readSettingsFile(m_file, entries, &error))
+            ++(error.isEmpty() ? missing : torn);
+        running = false;
+        for (const pid_t child : writers)
+            running = running || ::waitpid(child, nullptr, WNOHANG) == 0;
+    }
+    for (const pid_t child : writers) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed or read a damaged file";
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(missing, 0) << "of " << reads << " reads";
+    const QStringList left = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList({"settings.xml", "settings.xml.bak"}));
 }
 
 TEST_F(SettingsTest, DestructorSavesChangesAndClearKeepsABackup)

@@ -400,6 +400,47 @@ TEST(XMLNode, LinkOperations)
     delete b;
 }
 
+// Appending goes on from the cached end of the list, so it must stay right through every
+// change of the list: the node appended next lands last, whatever came before.
+TEST(XMLNode, AppendLandsLastAfterEveryChangeOfTheList)
+{
+    XMLElement root("r");
+    const auto append = [&](const char *name) { return root.appendChild(new XMLElement(name)); };
+    XMLNode *a = append("a");
+    XMLNode *b = append("b");
+    EXPECT_EQ(root.lastChild(), b);
+    delete root.removeChild(b);  // the last one goes
+    EXPECT_EQ(root.lastChild(), a);
+    append("c");
+    EXPECT_EQ(shape(&root), "r{a,c,}");
+    XMLNode *d = new XMLElement("d");
+    delete root.replaceChild(root.lastChild(), d);
+    EXPECT_EQ(root.lastChild(), d);
+    append("e");
+    EXPECT_EQ(shape(&root), "r{a,d,e,}");
+    // A chain inserted behind the last child.
+    XMLElement holder("h");
+    XMLNode *chain = holder.appendChild(new XMLElement("m1"));
+    holder.appendChild(new XMLElement("m2"));
+    holder.removeChild(chain);
+    holder.removeChild(chain->nextSibling());
+    root.insertChildrenAfter(root.lastChild(), chain);
+    append("f");
+    EXPECT_EQ(shape(&root), "r{a,d,e,m1,m2,f,}");
+    // Emptied and filled again from the front.
+    while (XMLNode *child = root.firstChild())
+        delete root.removeChild(child);
+    EXPECT_EQ(root.lastChild(), nullptr);
+    root.prependChild(new XMLElement("p"));
+    append("g");
+    EXPECT_EQ(shape(&root), "r{p,g,}");
+    // A tree that was read appends behind what the reader linked.
+    XMLDocument document;
+    ASSERT_TRUE(document.parse("<r><x/><y/></r>"));
+    document.rootElement()->appendChild(new XMLElement("z"));
+    EXPECT_EQ(shape(document.rootElement()), "r{x,y,z,}");
+}
+
 TEST(XMLDocument, CloneNodeMakesDeepCopiesThroughCreateElement)
 {
     XMLDocument source(1);

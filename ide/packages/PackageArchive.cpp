@@ -598,6 +598,12 @@ PackageArchiveFile *PackageArchive::addFile(const QString &sourcePath, const QSt
         throw HException("cannot read " + text(sourcePath));
     if (std::uint64_t(st.st_size) > UINT32_MAX)
         throw HException("file too large " + text(sourcePath));
+    // Entry names are Latin-1 in every version of the format: a character beyond it has no
+    // byte, and turning it into another character could give two files one name.
+    for (const QChar c : name)
+        if (c.unicode() > 0xFF)
+            throw HException("cannot store " + text(sourcePath)
+                             + ": package entry names can only hold Latin-1 characters");
     PackageArchiveFile *entry = findFile(name);
     if (!entry) {
         entry = new PackageArchiveFile(PackageArchiveFile::OnDisk, name);

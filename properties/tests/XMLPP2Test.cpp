@@ -166,6 +166,48 @@ TEST_F(XMLPP2Test, IncludesThatWouldNestPastTheBoundAreRefused)
     EXPECT_TRUE(pp.messages.isEmpty());
 }
 
+// Six small files that each include the next ten times would make 10^5 copies of the last:
+// the run stops at the include bound with one message, and the read fails saying why.
+TEST_F(XMLPP2Test, IncludesThatMultiplyStopAtTheirBound)
+{
+    for (int level = 0; level < 5; ++level) {
+        std::string text = "<f>";
+        for (int i = 0; i < 10; ++i)
+            text += "<include filename=\"f" + std::to_string(level + 1) + ".xml\" no_root=\"1\"/>";
+        write(("f" + std::to_string(level) + ".xml").c_str(), (text + "</f>").c_str());
+    }
+    write("f5.xml", "<l><x/></l>");
+    const QString main = write("main.xml", "<r><include filename=\"f0.xml\"/></r>");
+    pp.messages.clear();
+    EXPECT_FALSE(pp.readPreprocessed(main, QString(), false));
+    ASSERT_EQ(pp.messages.size(), 1) << pp.messages.join('\n').left(2000).toStdString();
+    EXPECT_TRUE(pp.messages[0].startsWith("XmlPP::processConditionals(): more than 4096 include files read at " + dir.path()))
+        << pp.messages[0].toStdString();
+    EXPECT_EQ(QString::fromUtf8(pp.errorText()), "more than 4096 include files read at " + main);
+    // A file that includes itself ten times stops there too, with its nesting messages.
+    std::string self = "<s>";
+    for (int i = 0; i < 10; ++i)
+        self += "<include filename=\"self.xml\" no_root=\"1\"/>";
+    write("self.xml", (self + "</s>").c_str());
+    EXPECT_FALSE(pp.readPreprocessed(write("main.xml", "<r><include filename=\"self.xml\"/></r>"), QString(), false));
+    // Below the bound the same files expand whole: 1 + 10 + 100 reads.
+    std::string two = "<g>";
+    for (int i = 0; i < 10; ++i)
+        two += "<include filename=\"leaf.xml\" no_root=\"1\"/>";
+    write("leaf.xml", "<l><x/></l>");
+    write("two.xml", (two + "</g>").c_str());
+    std::string top = "<r>";
+    for (int i = 0; i < 10; ++i)
+        top += "<include filename=\"two.xml\" no_root=\"1\"/>";
+    pp.messages.clear();
+    EXPECT_TRUE(pp.readPreprocessed(write("top.xml", (top + "</r>").c_str()), QString(), false));
+    EXPECT_TRUE(pp.messages.isEmpty());
+    std::string expected;
+    for (int i = 0; i < 100; ++i)
+        expected += "x;";
+    EXPECT_EQ(shape(pp.rootElement()->firstChild()), expected);
+}
+
 TEST_F(XMLPP2Test, FragmentsAreCopiedPerUse)
 {
     EXPECT_EQ(run("<r><xmldef name=\"f\"><e v=\"$(x)\"/></xmldef><xmlput name=\"f\" expand_macros=\"1\" macros=\"x=1\"/>"

@@ -111,6 +111,27 @@ TEST_F(XmlPPTest, BadDirectivesWarnAndStay)
                            "XmlPP::processConditionals(): missing filename in <include>"}));
 }
 
+TEST_F(XmlPPTest, IncludesThatMultiplyStopAtTheirBound)
+{
+    for (int level = 0; level < 5; ++level) {
+        QByteArray text = "<f>";
+        for (int i = 0; i < 10; ++i)
+            text += "<include filename=\"f" + QByteArray::number(level + 1) + ".xml\" no_root=\"1\"/>";
+        write(QStringLiteral("f%1.xml").arg(level), text + "</f>");
+    }
+    write(QStringLiteral("f5.xml"), "<l><x/></l>");
+    XmlPP pp;
+    QString message;
+    int line = 0, column = 0;
+    const QString main = dir.filePath(QStringLiteral("main.xml"));
+    EXPECT_FALSE(pp.setContent(QStringLiteral("<r><include filename=\"f0.xml\"/></r>"), false, &message, &line,
+                               &column, main));
+    EXPECT_EQ(message, QStringLiteral("more than 4096 include files read at ") + main);
+    ASSERT_EQ(warnings().size(), 1) << warnings().join('\n').left(2000).toStdString();
+    EXPECT_TRUE(warnings().first().startsWith(QStringLiteral("XmlPP::processConditionals(): more than 4096 include files read at ")
+                                              + dir.path()));
+}
+
 TEST_F(XmlPPTest, Includes)
 {
     write(QStringLiteral("part.xml"), "<part><define name=\"fromPart\" value=\"1\"/><p/></part>");

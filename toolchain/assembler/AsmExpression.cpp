@@ -53,7 +53,29 @@ VobjExpr *Assembler::typed(VobjExpr *expr, VobjType *type)
 
 VobjExpr *Assembler::parseExpression()
 {
+    if (m_expressionDepth == 0)
+        m_expressionAbandoned = false;
     return parseBinary(0);
+}
+
+namespace {
+
+struct ExpressionLevel {
+    int &depth;
+    ~ExpressionLevel() { --depth; }
+};
+
+} // namespace
+
+bool Assembler::enterExpressionLevel()
+{
+    if (m_expressionDepth < maxExpressionDepth)
+        return true;
+    if (!m_expressionAbandoned)
+        reader.error() << "exceeded expression nesting level limit " << maxExpressionDepth << '\n';
+    m_expressionAbandoned = true;
+    reader.skipRestOfLine();
+    return false;
 }
 
 VobjExpr *Assembler::parseBinary(int level)
@@ -90,6 +112,10 @@ VobjExpr *Assembler::sectionBound(const char *prefix, VobjName section)
 
 VobjExpr *Assembler::parsePrimary()
 {
+    if (!enterExpressionLevel())
+        return newConstant(0);
+    ++m_expressionDepth;
+    const ExpressionLevel level{m_expressionDepth};
     applyWordOperator();
     const int kind = tok();
     VobjExpr *result = nullptr;
@@ -225,7 +251,7 @@ VobjExpr *Assembler::parsePrimary()
         result = parseExpression();
         if (tok() == TokRParen)
             next();
-        else
+        else if (!m_expressionAbandoned)
             reader.error() << "')' expected\n";
         break;
     default:
@@ -255,7 +281,7 @@ VobjExpr *Assembler::parsePostfix(VobjExpr *expr)
             }
             if (tok() == TokRBracket)
                 next();
-            else
+            else if (!m_expressionAbandoned)
                 reader.error() << "expected ']'\n";
         } else if (tok() == TokFieldDot) {
             next();
@@ -392,8 +418,14 @@ VobjType *Assembler::parseType()
 
 VobjType *Assembler::parseArraySuffix(VobjType *element)
 {
+    if (!enterExpressionLevel())
+        return element;
+    ++m_expressionDepth;
+    const ExpressionLevel level{m_expressionDepth};
     next(); // '['
     VobjExpr *countExpr = parseExpression();
+    if (m_expressionAbandoned)
+        return element;
     int64_t count = 1;
     if (!isAbsolute(countExpr, &count)) {
         reader.error() << "absolute assemble-time constant required for array size\n";
@@ -407,7 +439,7 @@ VobjType *Assembler::parseArraySuffix(VobjType *element)
     }
     if (tok() == TokRBracket)
         next();
-    else
+    else if (!m_expressionAbandoned)
         reader.error() << "expected ']'\n";
     // T[2][3] is two arrays of three T: a further suffix applies to the element first.
     if (tok() == TokLBracket)

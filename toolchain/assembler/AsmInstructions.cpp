@@ -83,7 +83,8 @@ bool HAsMSP430Instruction::comma(Assembler &as)
         as.next();
         return true;
     }
-    as.reader.error() << "',' expected\n";
+    if (!as.operandAbandoned())
+        as.reader.error() << "',' expected\n";
     as.skipRestOfLine();
     return false;
 }

@@ -108,15 +108,31 @@ void includeBinDirective(Assembler &as, int)
     bool angle = false;
     if (!includeName(as, name, angle))
         return;
-    std::ifstream file(name, std::ios::in | std::ios::binary);
-    if (!file) {
-        const bool found = angle ? as.reader.systemIncludes.open(name, file, true) ||
-                                       as.reader.userIncludes.open(name, file, true)
-                                 : as.reader.userIncludes.open(name, file, true);
-        if (!found) {
+    std::ifstream file;
+    std::string refused;
+    const SourceFileKind kind = sourceFileKind(name);
+    if (kind == SourceFileKind::NotRegular)
+        refused = name;
+    else if (kind == SourceFileKind::Regular)
+        file.open(name, std::ios::in | std::ios::binary);
+    if (!file.is_open() && refused.empty()) {
+        const auto search = [&](SearchFile &list) {
+            if (!refused.empty())
+                return false;
+            const bool found = list.open(name, file, true);
+            refused = list.refusedPath();
+            return found;
+        };
+        const bool found = angle ? search(as.reader.systemIncludes) || search(as.reader.userIncludes)
+                                 : search(as.reader.userIncludes);
+        if (!found && refused.empty()) {
             as.reader.error() << "can't open file '" << name << "'\n";
             return;
         }
+    }
+    if (!refused.empty()) {
+        as.reader.error() << "can't include '" << name << "': '" << refused << "' is not a regular file\n";
+        return;
     }
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     for (char byte : bytes) {

@@ -140,7 +140,14 @@ public:
     VobjLocus *symbolLocus();
 
     // ---- expressions
+    // Parentheses, prefix operators and array suffixes nested deeper than this in one
+    // operand are refused: the parser recurses at every level, and so do the walkers over
+    // the tree it builds.
+    static constexpr int maxExpressionDepth = 256;
     VobjExpr *parseExpression();
+    // True while the rest of the statement was dropped at the nesting limit: what is missing
+    // after the operand was reported with it.
+    bool operandAbandoned() const { return m_expressionAbandoned; }
     int parseRegister();
     // The register number of a name when it names a register, else -1.
     int registerNumber(VobjName name) const;
@@ -181,4 +188,9 @@ private:
     std::vector<std::unique_ptr<HAsParser>> m_handlers;
     VobjName m_sfrNames[4] = {};
     VobjName m_lastPrimaryName = nullptr;
+    int m_expressionDepth = 0;
+    // Set when an operand passed the nesting limit: the rest of its line is dropped, and the
+    // levels still open close without a message of their own.
+    bool m_expressionAbandoned = false;
+    bool enterExpressionLevel();
 };

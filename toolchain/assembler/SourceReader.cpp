@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <climits>
+#include <cstdint>
 #include <unistd.h>
 
 struct SourceReader::Source {
@@ -19,6 +20,13 @@ struct SourceReader::Source {
     size_t readPos = 0;
     int line = 0;
     std::unique_ptr<Source> below;
+    // An included file: read from `file` while it is the innermost source. An include above
+    // it closes the stream and keeps the offset, so a deep chain holds one open file.
+    bool isFile = false;
+    std::string path;
+    std::unique_ptr<std::ifstream> file;
+    std::uint64_t offset = 0;
+    bool ended = false;
 };
 
 namespace {
@@ -178,20 +186,43 @@ bool SourceReader::pushExpansion(const std::string &text, const std::string &nam
     return true;
 }
 
+void SourceReader::refuseInclude(const std::string &name, const std::string &path)
+{
+    if (m_top)
+        error() << "can't include '" << name << "': '" << path << "' is not a regular file\n";
+    else {
+        ++m_errors;
+        *m_out << "can't include " << name << ": " << path << " is not a regular file\n";
+    }
+}
+
 bool SourceReader::pushIncludeFile(const std::string &name, bool system)
 {
-    std::ifstream in;
+    auto in = std::make_unique<std::ifstream>();
     std::string opened = name;
-    in.open(name, std::ios::binary);
-    if (!in) {
+    const SourceFileKind kind = sourceFileKind(name);
+    if (kind == SourceFileKind::NotRegular) {
+        refuseInclude(name, name);
+        return false;
+    }
+    if (kind == SourceFileKind::Regular)
+        in->open(name, std::ios::binary);
+    if (!in->is_open()) {
+        std::string refused;
         const auto search = [&](SearchFile &list) {
-            if (!list.open(name, in, true))
+            if (!refused.empty())
                 return false;
+            if (!list.open(name, *in, true)) {
+                refused = list.refusedPath();
+                return false;
+            }
             opened = list.fullPath();
             return true;
         };
         if (!(!system && search(userIncludes)) && !search(systemIncludes)) {
-            if (m_top)
+            if (!refused.empty())
+                refuseInclude(name, refused);
+            else if (m_top)
                 error() << "can't access file '" << name << "'\n";
             else {
                 ++m_errors;
@@ -204,18 +235,64 @@ bool SourceReader::pushIncludeFile(const std::string &name, bool system)
         error() << "exceeded INCLUDE level limit " << maxDepth << '\n';
         return false;
     }
-    std::ostringstream contents;
-    contents << in.rdbuf();
     const std::string path = fullPath(opened);
+    if (m_top && m_top->isFile)
+        m_top->file.reset();
     ++m_depth;
     auto source = std::make_unique<Source>();
     source->name = sourceName(path);
-    source->text = contents.str();
+    source->isFile = true;
+    source->path = opened;
+    source->file = std::move(in);
     source->below = std::move(m_top);
     m_top = std::move(source);
     m_ch = 0;
     announce();
     m_includedFiles.insert(path);
+    return true;
+}
+
+// One line of an included file into m_line, without its line end; false at its end. The file
+// is opened again where it was left when an include above it has ended.
+bool SourceReader::readFileLine(Source &s)
+{
+    if (s.ended)
+        return false;
+    if (!s.file) {
+        s.file = std::make_unique<std::ifstream>(s.path, std::ios::binary);
+        if (*s.file)
+            s.file->seekg(std::streamoff(s.offset));
+        if (!*s.file) {
+            s.ended = true;
+            s.file.reset();
+            // The message may stop the run, which drops this source: nothing of it after.
+            error() << "can't access file '" << s.path << "'\n";
+            return false;
+        }
+    }
+    std::streambuf *buffer = s.file->rdbuf();
+    m_line.clear();
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            break;
+        any = true;
+        ++s.offset;
+        if (++m_includeBytes > maxIncludeBytes) {
+            error() << "exceeded INCLUDE input limit of " << maxIncludeBytes << " bytes\n";
+            stopRun();
+            return false;
+        }
+        if (c == '\n')
+            break;
+        m_line.push_back(char(c));
+    }
+    if (!any) {
+        s.ended = true;
+        s.file.reset();
+        return false;
+    }
     return true;
 }
 
@@ -267,11 +344,19 @@ bool SourceReader::readLine()
 {
     while (m_top) {
         Source &s = *m_top;
-        if (s.readPos < s.text.size()) {
+        bool read = false;
+        if (s.isFile) {
+            read = readFileLine(s);
+            if (!m_top)
+                return false;  // the include bound stopped the run
+        } else if (s.readPos < s.text.size()) {
             const size_t end = s.text.find('\n', s.readPos);
             const size_t stop = end == std::string::npos ? s.text.size() : end;
             m_line.assign(s.text, s.readPos, stop - s.readPos);
             s.readPos = end == std::string::npos ? s.text.size() : end + 1;
+            read = true;
+        }
+        if (read) {
             // Text mode: a carriage return before the newline is not part of the line.
             if (!m_line.empty() && m_line.back() == '\r')
                 m_line.pop_back();

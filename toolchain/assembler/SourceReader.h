@@ -86,6 +86,10 @@ public:
     // "macro expansion too large", before arguments that double at every level of a nest of
     // calls can take the memory.
     static constexpr std::size_t maxExpansionBytes = std::size_t(4) << 20;
+    // Included files are read a line at a time, and only the innermost one is open; the bytes
+    // that INCLUDE reads in a run are bounded, so that files that include each other several
+    // times cannot multiply the input without end.
+    static constexpr std::uint64_t maxIncludeBytes = std::uint64_t(64) << 20;
     static constexpr int maxNumberLength = 127;
     static constexpr int maxIdentifierLength = 1023;
 
@@ -161,6 +165,8 @@ private:
     bool readLine();
     void popSource();
     bool chargeExpansion(const std::string &text);
+    bool readFileLine(Source &source);
+    void refuseInclude(const std::string &name, const std::string &path);
     void stopRun();
     std::ostream &countError();
     void announce();
@@ -178,6 +184,7 @@ private:
     std::unique_ptr<Source> m_top;
     int m_depth = 0;
     int64_t m_expansionLines = 0;
+    std::uint64_t m_includeBytes = 0;
     bool m_stopped = false;
     std::string m_line;
     size_t m_pos = 0;

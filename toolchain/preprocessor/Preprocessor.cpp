@@ -135,6 +135,7 @@ void Preprocessor::openInputFile(const std::string &path, bool cMode)
     m_row.clear();
     m_pending.clear();
     m_includeDepth = 0;
+    m_unitExpansionWork = 0;
     m_condDepth = 0;
     m_skipLevel = 0;
     writeLineMarker();
@@ -154,12 +155,20 @@ std::string Preprocessor::rowText(const PpRow &row, std::size_t from, std::size_
     return text;
 }
 
+void Preprocessor::chargeOutput(std::size_t size)
+{
+    if (m_output.size() + size > limits.outputSize)
+        fatal("too much preprocessed text (more than " + std::to_string(limits.outputSize)
+              + " characters of output)");
+}
+
 void Preprocessor::writeRow(const PpRow &row)
 {
     std::size_t size = 0;
     for (const PpToken &t : row)
         size += t.length + (t.space != 0);
     const std::size_t start = m_output.size();
+    chargeOutput(size);
     if (m_output.capacity() < start + size)
         m_output.reserve(std::max(start + size, m_output.capacity() * 2));
     m_output.resize(start + size);
@@ -180,6 +189,7 @@ void Preprocessor::writeLineMarker()
 {
     std::string text = "#line " + std::to_string(m_src->line) + " \"" + m_src->name + "\"\n";
     makeText(text, true);
+    chargeOutput(text.size());
     m_output += text;
 }
 

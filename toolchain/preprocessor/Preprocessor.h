@@ -46,12 +46,32 @@ public:
     // Hide sets have no fixed member cap; a chain this deep is reported and left unexpanded,
     // so that no expansion can run away.
     static constexpr std::size_t maxHideSetSize = 4096;
-    // One line's expansion: a row of more tokens than this (several megabytes of text), or
-    // more tokens moved while splicing expansions into it than the work bound, ends the run
-    // with "macro expansion too large". Both lie far above what a real program needs, but
-    // stop a doubling chain of macros within a second and a few hundred megabytes.
-    static constexpr std::size_t maxExpansionTokens = std::size_t(1) << 20;
-    static constexpr std::uint64_t maxExpansionWork = std::uint64_t(1) << 28;
+    // The bounds of expansion. Each lies far above what a real program needs, but stops input
+    // made to run away (a doubling chain of macros, a chain of pastes, calls nested in
+    // arguments) within a second or two and a few hundred megabytes. A fuzzer sets smaller
+    // ones, so that every input ends quickly under instrumentation.
+    struct Limits {
+        // One line's expansion: a row of more tokens than this (several megabytes of text),
+        // or more tokens moved while splicing expansions into it than the work bound, ends
+        // the run with "macro expansion too large".
+        std::size_t expansionTokens = std::size_t(1) << 20;
+        std::uint64_t expansionWork = std::uint64_t(1) << 28;
+        // Pasting makes one token of two, so a chain of "##" doubles a token's text at every
+        // level without adding tokens: the bytes pasted on one line are bounded as well.
+        std::size_t pastedBytes = std::size_t(1) << 24;
+        // A macro call in the argument of a call expands while the outer call holds its
+        // arguments, so every level keeps a copy of what is inside it (and a few frames of
+        // stack). Parentheses nested deeper than this inside one call's arguments, or calls
+        // nested deeper inside each other's arguments, end the run; the argument tokens held
+        // by all the open calls of a line are bounded too.
+        int argumentNesting = 256;
+        std::size_t heldArgumentTokens = std::size_t(4) << 20;
+        // The whole unit: lines that each stay just below their own bounds would still run
+        // for minutes and fill the memory, so the work of all lines and the output are bounded.
+        std::uint64_t unitExpansionWork = std::uint64_t(1) << 30;
+        std::size_t outputSize = std::size_t(64) << 20;
+    };
+    Limits limits;
 
     // Messages go to the run's sink, which must outlive the preprocessor.
     explicit Preprocessor(ToolDiagnostics &diagnostics);
@@ -116,6 +136,7 @@ private:
     // line loop and output (Preprocessor.cpp)
     void runLineLoop();
     void writeRow(const PpRow &row);
+    void chargeOutput(std::size_t size);
     void writeLineMarker();
     const char *makeText(std::string_view text, bool counted);
     static std::string rowText(const PpRow &row, std::size_t from, std::size_t to);
@@ -153,6 +174,7 @@ private:
                       std::uint32_t hideSet);
     bool readMoreLine(PpRow &row, bool stopAtDirective);
     void chargeExpansion(std::size_t tokens, std::size_t moved);
+    [[noreturn]] void argumentsTooDeep();
     std::uint32_t hideSetAdd(std::uint32_t set, const PpMacro &macro);
     std::uint32_t hideSetUnion(std::uint32_t a, std::uint32_t b);
     bool hideSetHas(std::uint32_t set, const PpMacro &macro) const;
@@ -170,6 +192,9 @@ private:
     std::string m_output;
     std::size_t m_madeText = 0;
     std::uint64_t m_expansionWork = 0;  // tokens moved by expansion on the current line
+    std::uint64_t m_unitExpansionWork = 0;  // ... and on every line of the unit
+    std::size_t m_pastedBytes = 0;          // bytes made by "##" on the current line
+    std::size_t m_heldArgumentTokens = 0;   // argument tokens held by the open calls
     int m_expandNesting = 0;
     PpTextArena m_permanentText;
     PpTextArena m_lineText;

@@ -299,8 +299,12 @@ std::uint32_t Preprocessor::hideSetUnion(std::uint32_t a, std::uint32_t b)
 void Preprocessor::expandRow(PpRow &row, std::size_t from, const char *pseudoName, int flags)
 {
     // The arguments of a macro call are expanded within the line's own bound.
-    if (m_expandNesting == 0)
+    if (m_expandNesting == 0) {
         m_expansionWork = 0;
+        m_pastedBytes = 0;
+    } else if (m_expandNesting > limits.argumentNesting) {
+        argumentsTooDeep();
+    }
     ++m_expandNesting;
     struct Leave {
         int &nesting;
@@ -319,8 +323,17 @@ void Preprocessor::expandRow(PpRow &row, std::size_t from, const char *pseudoNam
 void Preprocessor::chargeExpansion(std::size_t tokens, std::size_t moved)
 {
     m_expansionWork += moved;
-    if (tokens > maxExpansionTokens || m_expansionWork > maxExpansionWork)
+    m_unitExpansionWork += moved;
+    if (tokens > limits.expansionTokens || m_expansionWork > limits.expansionWork)
         fatal("macro expansion too large");
+    if (m_unitExpansionWork > limits.unitExpansionWork)
+        fatal("macro expansion too large: the expansions of this unit move more than "
+              + std::to_string(limits.unitExpansionWork) + " tokens");
+}
+
+void Preprocessor::argumentsTooDeep()
+{
+    fatal("macro arguments nested more than " + std::to_string(limits.argumentNesting) + " levels deep");
 }
 
 PpToken Preprocessor::builtinValue(const PpMacro &macro, const PpToken &at)
@@ -494,7 +507,8 @@ bool Preprocessor::expandFunctionLike(PpRow &row, std::size_t &i, PpMacro &macro
             continue;
         }
         if (tok.is(PpKind::LParen)) {
-            ++depth;
+            if (++depth > limits.argumentNesting)
+                argumentsTooDeep();
         } else if (tok.is(PpKind::RParen)) {
             if (depth == 0)
                 break;
@@ -525,6 +539,17 @@ bool Preprocessor::expandFunctionLike(PpRow &row, std::size_t &i, PpMacro &macro
         row[i].hideSet = hideSetAdd(row[i].hideSet, macro);
         return false;
     }
+    // The arguments stay held while calls inside them expand, and so does each expanded
+    // copy that substitute makes: both count until this call is spliced in.
+    struct Held {
+        std::size_t &total;
+        std::size_t before;
+        ~Held() { total = before; }
+    } held{m_heldArgumentTokens, m_heldArgumentTokens};
+    for (const PpRow &arg : args)
+        m_heldArgumentTokens += 2 * arg.size();
+    if (m_heldArgumentTokens > limits.heldArgumentTokens)
+        fatal("macro expansion too large");
     PpRow result;
     const std::uint32_t hideSet = hideSetAdd(row[i].hideSet, macro);
     substitute(macro, args, result, flags);
@@ -624,6 +649,9 @@ void Preprocessor::pasteTokens(PpRow &result)
             result.erase(at, at + 2);
             continue;
         }
+        m_pastedBytes += std::size_t(left.length) + right.length;
+        if (m_pastedBytes > limits.pastedBytes)
+            fatal("macro expansion too large");
         std::string text(left.view());
         text += right.view();
         PpRow produced;

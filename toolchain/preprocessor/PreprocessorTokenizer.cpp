@@ -459,6 +459,7 @@ bool Preprocessor::copyPlainLine()
         }
     }
     m_lineText.reset();
+    chargeOutput(m_skipLevel != 0 ? 1 : std::size_t(newline - begin) + 1);
     if (m_skipLevel != 0) {
         m_output += '\n';
     } else {

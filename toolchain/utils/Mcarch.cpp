@@ -4,6 +4,7 @@
 
 #include "core/ArgParse.h"
 #include "core/Banner.h"
+#include "core/ListingName.h"
 #include "core/OutputFile.h"
 #include "core/OutputTemporary.h"
 #include "core/RemoveOnInterrupt.h"
@@ -140,7 +141,7 @@ bool Archiver::readTable()
 void Archiver::list()
 {
     for (const HArchiveEntry &entry : m_table.entries)
-        std::printf("%-20s  %lu\n", entry.nameText().c_str(), static_cast<unsigned long>(entry.size));
+        std::printf("%-20s  %lu\n", listingName(entry.nameText()).c_str(), static_cast<unsigned long>(entry.size));
     std::fflush(stdout);
 }
 

@@ -93,13 +93,14 @@ TEST_F(RegdefgenTest, UsageAndFailures)
     EXPECT_TRUE(r.err.contains(QLatin1String(" at "))) << describe(r);
     EXPECT_EQ(read("old.h"), "old\n");
 
-    // A map nested 20,000 deep is refused with the reader's reason, its line and the file.
+    // A map nested 20,000 deep is refused with the reader's reason, its line (the third, where
+    // the segments begin) and the file.
     write("deep.xml", "<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"R\">\n"
                           + QByteArray("<MemorySegment name=\"M\" start=\"0x200\" size=\"0x10\">").repeated(20000)
                           + QByteArray("</MemorySegment>").repeated(20000) + "\n</Root>\n");
     r = run("regdefgen", {"deep.xml", "old.h"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, QLatin1String("load error elements nested more than 256 levels deep at 2 in deep.xml\n")) << describe(r);
+    EXPECT_EQ(r.err, QLatin1String("load error elements nested more than 256 levels deep at 3 in deep.xml\n")) << describe(r);
     EXPECT_EQ(read("old.h"), "old\n");
 
     write("map.xml", mapText);

@@ -9,6 +9,7 @@
 #include "core/HException.h"
 #include "core/KestCancelException.h"
 #include "core/ProductIdentity.h"
+#include "core/Settings.h"
 #include "core/PunctuationProvider.h"
 #include "core/QTxProcess.h"
 #include "ide/commands/Actions.h"
@@ -72,6 +73,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
@@ -528,6 +530,17 @@ int ideMain(int argc, char **argv)
                     return;
                 }
         });
+        // A settings file that did not parse was set aside and the defaults are in use: the
+        // user hears of it over the window once it is up, not only in the log.
+        QStringList damagedSettings;
+        for (const int index : {0, 1})
+            if (Settings *store = settings->store(index); store && !store->damageReport().isEmpty())
+                damagedSettings.append(store->damageReport().toHtmlEscaped());
+        if (!damagedSettings.isEmpty())
+            QTimer::singleShot(0, window.get(), [main = window.get(), text = damagedSettings.join(QStringLiteral("<p>"))] {
+                KestMessageBox::ask(KestMessageBox::Warning, main, productTitle(), QStringLiteral("Settings file damaged"),
+                                    text);
+            });
         if (argc > 1 && !parser.fileName.isEmpty()) {
             if (extension == QLatin1String("kxp")) {
                 showSplashMessage("Opening Solution...");

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct HasRun {
-    int status;
+    int status;  // -1 when has did not end by itself (a crash, a hang)
     QString errors;
 };
 
@@ -20,8 +22,11 @@ HasRun runHas(const QStringList &arguments, const QString &directory)
     QProcess process;
     process.setWorkingDirectory(directory);
     process.start(QString(TARVEX_ROOT_DIR) + "/bin/has", arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    const bool ended = process.waitForFinished(60000);
+    if (!ended)
+        process.kill();
+    const int status = ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {status, QString::fromUtf8(process.readAllStandardError())};
 }
 
 void writeText(const QString &path, const QByteArray &text)
@@ -163,6 +168,81 @@ TEST_F(HasProgram, RunawayMacroEndsTheRun)
     EXPECT_EQ(run.errors.count('\n'), 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("error: exceeded macro instantiation level limit 1024")) << run.errors.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("r.kxo")));
+}
+
+// Operands nested past the limit are refused with one message, wherever the nesting is: in
+// parentheses, prefix operators or array sizes.
+TEST_F(HasProgram, DeeplyNestedOperandsAreRefused)
+{
+    const auto nest = [](const char *open, const char *inner, const char *close, int depth) {
+        QByteArray text;
+        for (int i = 0; i < depth; ++i)
+            text += open;
+        text += inner;
+        for (int i = 0; i < depth; ++i)
+            text += close;
+        return text;
+    };
+    const struct {
+        const char *what;
+        QByteArray source;
+    } cases[] = {
+        {".DW", "\t.CODE\n\t.DW " + nest("(", "1", ")", 9000) + "\n"},
+        {".IF", "\t.IF " + nest("(", "1", ")", 9000) + "\n\t.ENDIF\n\t.CODE\n\tnop\n"},
+        {"negation", "\t.CODE\n\tmov #" + nest("-(", "1", ")", 9000) + ", r5\n"},
+        {"prefix operators", "\t.CODE\n\t.DW " + nest("~", "1", "", 9000) + "\n"},
+        {"array sizes", "\t.CODE\nx\t.LABEL BYTE" + nest("[1]", "", "", 9000) + "\n\tnop\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(dir.filePath("deep.s"), c.source);
+        const HasRun run = runHas({"deep.s", "-o", "deep.kxo"}, dir.path());
+        EXPECT_EQ(run.status, 1) << run.errors.left(2000).toStdString();
+        EXPECT_EQ(run.errors.count("error:"), 1) << run.errors.left(2000).toStdString();
+        EXPECT_TRUE(run.errors.contains("deep.s(")) << run.errors.left(2000).toStdString();
+        EXPECT_TRUE(run.errors.contains("error: exceeded expression nesting level limit 256"))
+            << run.errors.left(2000).toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("deep.kxo")));
+    }
+    writeText(dir.filePath("fits.s"), "\t.CODE\n\t.DW " + nest("(", "1", ")", 200) + "\n\tmov #" + nest("-(", "1", ")", 100)
+                                          + ", r5\n");
+    const HasRun fits = runHas({"fits.s", "-o", "fits.kxo"}, dir.path());
+    EXPECT_EQ(fits.status, 0) << fits.errors.toStdString();
+}
+
+// INCLUDE reads regular files only, and files that include each other can neither nest past
+// the level limit nor read more than the input limit in all.
+TEST_F(HasProgram, IncludesAreRegularFilesWithinBounds)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("inc/folder.inc"));
+    ASSERT_EQ(::mkfifo(dir.filePath("inc/pipe.inc").toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        const char *source;
+        const char *message;
+    } cases[] = {
+        {"\t.INCLUDE \"/dev/zero\"\n", "i.s(1): error: can't include '/dev/zero': '/dev/zero' is not a regular file"},
+        {"\t.INCLUDE \"pipe.inc\"\n", "i.s(1): error: can't include 'pipe.inc': 'inc/pipe.inc' is not a regular file"},
+        {"\t.INCLUDE \"folder.inc\"\n", "i.s(1): error: can't include 'folder.inc': 'inc/folder.inc' is not a regular file"},
+        {"\t.INCLUDEBIN \"/dev/zero\"\n", "i.s(1): error: can't include '/dev/zero': '/dev/zero' is not a regular file"},
+        // Each level reads 100 kB and includes itself twice: 2^1024 inclusions without the limit.
+        {"\t.INCLUDE \"fan.inc\"\n", "error: exceeded INCLUDE input limit of 67108864 bytes"},
+        {"\t.INCLUDE \"chain.inc\"\n", "error: exceeded INCLUDE level limit 1024"},
+    };
+    writeText(dir.filePath("inc/fan.inc"), "; " + QByteArray(100000, 'x') + "\n\t.INCLUDE \"fan.inc\"\n\t.INCLUDE \"fan.inc\"\n");
+    writeText(dir.filePath("inc/chain.inc"), "\t.INCLUDE \"chain.inc\"\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        writeText(dir.filePath("i.s"), c.source);
+        const HasRun run = runHas({"-Iinc", "i.s", "-o", "i.kxo"}, dir.path());
+        EXPECT_EQ(run.status, 1) << run.errors.left(2000).toStdString();
+        EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.left(2000).toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("i.kxo")));
+    }
+    // A file included after a deep chain of others still reads on where it was left.
+    writeText(dir.filePath("inc/level.inc"), "\t.IF DEPTH < 300\nDEPTH .SET DEPTH + 1\n\t.INCLUDE \"level.inc\"\n\t.ENDIF\n\tnop\n");
+    writeText(dir.filePath("i.s"), "DEPTH .SET 0\n\t.CODE\n\t.INCLUDE \"level.inc\"\n\tret\n");
+    const HasRun deep = runHas({"-Iinc", "i.s", "-o", "i.kxo"}, dir.path());
+    EXPECT_EQ(deep.status, 0) << deep.errors.left(2000).toStdString();
 }
 
 } // namespace

@@ -257,3 +257,70 @@ TEST(PreprocessorMacros, ExponentialExpansionStopsAsTooLarge)
 }
 
 } // namespace
+
+namespace {
+
+std::string repeated(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Inputs of a few kilobytes that once ran for minutes and took gigabytes: each now ends the run
+// with its bound's message, and quickly.
+TEST(PreprocessorMacros, RunawayInputsEndWithTheirBound)
+{
+    // A line that moves just under 2^28 tokens: 1,024 expansions each moving the 2^17 tokens
+    // the argument put behind them.
+    const std::string heavyLine = doublingChain(17, "#define B1 y z\n#define B2 B1 B1\n#define B4 B2 B2\n"
+                                                    "#define B8 B4 B4\n#define B16 B8 B8\n#define B32 B16 B16\n"
+                                                    "#define B64 B32 B32\n#define B128 B64 B64\n#define B256 B128 B128\n"
+                                                    "#define B512 B256 B256\n#define E(x) B512 x\n");
+    const struct {
+        const char *what;
+        std::string source;
+        const char *message;
+    } cases[] = {
+        {"calls nested in arguments", "#define F(x) x\n" + repeated("F(", 10000) + "1" + repeated(")", 10000) + "\n",
+         "fatal: macro arguments nested more than 256 levels deep"},
+        {"parentheses nested in arguments", "#define F(x) x\nF(" + repeated("(", 300) + "1" + repeated(")", 301) + "\n",
+         "fatal: macro arguments nested more than 256 levels deep"},
+        // Each call nests 200 deep in its definition, within the bound; pasted, the inner
+        // call is not expanded first but inside the outer one's innermost argument.
+        {"calls nested by expansions",
+         "#define F(x) x\n#define M(x,e) " + repeated("F(", 200) + "x##e" + repeated(")", 200) + "\n#define N(x,e) "
+             + repeated("F(", 200) + "x##e" + repeated(")", 200) + "\nN(M(1,),)\n",
+         "fatal: macro arguments nested more than 256 levels deep"},
+        // Each level doubles one token's text: 32 levels would make a 4 GB token.
+        {"token pasting", "#define P(x,y) x##y\n#define Q(x) P(x,x)\n" + repeated("Q(", 32) + "a" + repeated(")", 32) + "\n",
+         "fatal: macro expansion too large"},
+        {"many lines below the line's bound", heavyLine + repeated("E(A17)\n", 200),
+         "fatal: macro expansion too large: the expansions of this unit move more than 1073741824 tokens"},
+        // Each line is a megabyte of output from 4,096 long tokens.
+        {"output", "#define B " + std::string(255, 'x') + "\n" + doublingChain(12, "").replace(11, 1, "B")
+                       + repeated("A12\n", 100),
+         "fatal: too much preprocessed text (more than 67108864 characters of output)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PpScratch scratch;
+        const PpResult r = scratch.text(c.source);
+        EXPECT_EQ(r.status, 10);
+        EXPECT_NE(r.diagnostics.find(c.message), std::string::npos) << r.diagnostics.substr(0, 2000);
+    }
+}
+
+TEST(PreprocessorMacros, NestingAndPastingBelowTheBoundsExpandWhole)
+{
+    PpScratch scratch;
+    PpResult r = scratch.text("#define F(x) x\n" + repeated("F(", 200) + "1" + repeated(")", 200) + "\n");
+    EXPECT_EQ(r.errors, 0) << r.diagnostics;
+    EXPECT_EQ(body(r.output), "1\n");
+    r = scratch.text("#define P(x,y) x##y\n#define Q(x) P(x,x)\n" + repeated("Q(", 16) + "a" + repeated(")", 16) + "\n");
+    EXPECT_EQ(r.errors, 0) << r.diagnostics.substr(0, 500);
+    EXPECT_EQ(body(r.output), std::string(65536, 'a') + "\n");
+}
+
+} // namespace

@@ -219,6 +219,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A file size limit in the child makes the archive's writes fail part way.
 // The archive named as its own member (by any spelling) is refused and left as it was.
+// Member names whose bytes were changed list on one line each, with no byte reaching the
+// terminal that could act on it: controls, DEL and bytes that are not UTF-8 come escaped.
+TEST_F(Mcarch, ListingEscapesChangedNames)
+{
+    const auto member = [](const std::string &text) {
+        std::string name(64, '\0');
+        name.replace(0, text.size(), text);
+        return name;
+    };
+    const std::string names[] = {"a\xff.kxo", "b\x7f\x1b[2J.kxo", "c\nd\\e.kxo", "\xc3\xa9t\xc3.kxo"};
+    std::string archive = littleEndian(0x4B58A7E1) + littleEndian(4);
+    uint32_t offset = 8 + 4 * 72;
+    for (const std::string &name : names) {
+        archive += member(name) + littleEndian(offset) + littleEndian(1);
+        ++offset;
+    }
+    archive += "abcd";
+    writeFileText(dir + "/lib.kxa", archive);
+    const ToolRun listed = mcarch({"-t", "lib.kxa"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const auto row = [](std::string shown) {
+        shown.resize(std::max<std::size_t>(shown.size(), 20), ' ');
+        return shown + "  1\n";
+    };
+    EXPECT_EQ(listed.out, row("a\\xff.kxo") + row("b\\x7f\\x1b[2J.kxo") + row("c\\nd\\\\e.kxo")
+                              + row("\xc3\xa9t\\xc3.kxo"));
+}
+
 TEST_F(Mcarch, ArchiveIsNotAMemberOfItself)
 {
     ASSERT_EQ(mcarch({"-c", "lib.kxa", "a.kxo"}).status, 0);
