@@ -650,16 +650,6 @@ KestDockWindow *createBookmarksWindow(const DockWindowRow &row, KestWindow *wind
 // The Downloads window over the run's one download list (a child of the main window, which
 // the update checks and feeds fetch through too); what a user asks for lands in the package
 // system's downloads directory.
-DownloadList *runDownloadList(KestWindow *window)
-{
-    auto *list = window->findChild<DownloadList *>(QStringLiteral("download-list"), Qt::FindDirectChildrenOnly);
-    if (!list) {
-        list = new DownloadList(window);
-        list->setObjectName(QStringLiteral("download-list"));
-    }
-    return list;
-}
-
 KestDockWindow *createDownloadsWindow(const DockWindowRow &row, KestWindow *window)
 {
     DownloadList *list = runDownloadList(window);
@@ -684,6 +674,14 @@ KestDockWindow *createNewsWindow(const DockWindowRow &row, KestWindow *window)
 }
 
 } // namespace
+
+DownloadList *runDownloadList(KestWindow *window)
+{
+    auto *list = window->findChild<DownloadList *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!list)
+        list = new DownloadList(window);
+    return list;
+}
 
 const QList<DockWindowRow> &dockWindowTable()
 {
