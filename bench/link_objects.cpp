@@ -400,15 +400,8 @@ bool generate(const std::string &dir, int count, int jobs, const std::string &ha
     }
     std::printf("generating %d modules in %s...\n", count, dir.c_str());
     std::fflush(stdout);
-    // The assemblers run on every processor, not only on the one the links are pinned to.
-    cpu_set_t pinned, all;
-    sched_getaffinity(0, sizeof pinned, &pinned);
-    CPU_ZERO(&all);
-    for (long c = 0; c < sysconf(_SC_NPROCESSORS_ONLN); ++c)
-        CPU_SET(c, &all);
-    sched_setaffinity(0, sizeof all, &all);
+    // The assemblers run on the processors the benchmark was given (taskset's set), like the links.
     const bool ok = runAll(commands, dir, jobs);
-    sched_setaffinity(0, sizeof pinned, &pinned);
     if (!ok)
         return false;
     std::ofstream(done) << count << '\n';
@@ -494,6 +487,10 @@ int main(int argc, char **argv)
     sched_getaffinity(0, sizeof cpus, &cpus);
     std::printf("processors this run may use: %d (pin with taskset -c N for one); median of %d alternated pairs\n",
                 CPU_COUNT(&cpus), rounds);
+    // mclink syncs its output before it replaces the old one and ld.lld does not: that wait ends
+    // with the disk's interrupt, so mclink's figure moves with the core that takes it.
+    std::printf("mclink's time includes writing and syncing its output (ld.lld writes without a sync); the sync's\n"
+                "wait depends on which processor takes the disk's interrupts\n");
     std::printf("%7s %10s %10s %7s %11s %11s %9s", "objects", "mclink s", "ld.lld s", "speed", "mclink KiB",
                 "ld.lld KiB", "us/object");
     if (!before.empty())

@@ -198,6 +198,10 @@ int main(int argc, char **argv)
         words.insert(words.end(), {"-rebuild", "-threadnum", std::to_string(n), "s.kxp"});
         return words;
     };
+    if (access(projmake.c_str(), X_OK) != 0) {
+        std::printf("%s is missing: build the suite first (tools/build)\n", projmake.c_str());
+        return 1;
+    }
     if (!measured(base, withJobs(1)).ok) {
         std::printf("projmake failed to build the library\n");
         return 1;

@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -287,6 +288,10 @@ int main(int argc, char **argv)
     for (int i = 0; i < 100; ++i)
         breakpoints << QStringLiteral("-break") << QStringLiteral("0x%1").arg(0x8000 + 2 * i, 0, 16);
 
+    if (!QFileInfo(tgtrun).isExecutable()) {
+        std::printf("%s is missing: build the suite first (tools/build)\n", qPrintable(tgtrun));
+        return 1;
+    }
     const Workload workload = buildWorkload(dir);
     const QString mspdebug = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
     const int loopPeer = mspdebug.isEmpty() ? -1 : 5;

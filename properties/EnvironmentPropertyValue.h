@@ -2,6 +2,7 @@
 // written back (or removed when it returns to its default) the moment it changes.
 #pragma once
 
+#include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 
 #include <QObject>

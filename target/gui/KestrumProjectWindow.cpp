@@ -5,6 +5,7 @@
 #include "core/FilePath.h"
 #include "debugger/ObjectFileInterface.h"
 #include "ide/explorer/ProjectWindow.h"
+#include "project/model/ProjectElement.h"
 #include "ide/scc/SourceCodeControlSystem.h"
 #include "ide/scc/SourceControl.h"
 #include "ide/shell/DebugController.h"

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>

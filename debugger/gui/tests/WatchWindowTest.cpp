@@ -4,6 +4,7 @@
 #include "VariableTestSupport.h"
 
 #include "debugger/DisplayFormat.h"
+#include "kit/WidgetStrip.h"
 #include "debugger/gui/QuickWatchDialog.h"
 #include "debugger/gui/WatchWindow.h"
 #include "kit/KestLineEdit.h"

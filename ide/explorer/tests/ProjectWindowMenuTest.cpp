@@ -6,6 +6,7 @@
 
 #include "core/FilePath.h"
 #include "ide/commands/Actions.h"
+#include "kit/PathField.h"
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
