@@ -3,7 +3,6 @@
 // file is the same, dropped when a build, a configuration, the project or the solution changes.
 
 #include "ide/shell/KestWindow.h"
-#include "ide/editor/CodeEdit.h"
 
 #include "debugger/ObjectFileInterface.h"
 #include "ide/shell/BrowsingRoles.h"

@@ -2,7 +2,6 @@
 // operations forward to the LinksController; its host (KestWindowHosts) is how it reaches the window.
 
 #include "ide/shell/KestWindow.h"
-#include "ide/downloads/HistoryManager.h"
 
 #include "ide/downloads/HistoryManager.h"
 #include "ide/downloads/UpdateNotifiers.h"
