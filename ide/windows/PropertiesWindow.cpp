@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -274,7 +275,18 @@ void PropertiesWindow::selectProperty(const QString &name)
         }
 }
 
-void PropertiesWindow::valueChanged(PropertyValue *) { redrawProperties(); }
+void PropertiesWindow::valueChanged(PropertyValue *)
+{
+    redrawProperties();
+    if (!m_node || !m_settingsWritten || m_writePending)
+        return;
+    m_writePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_writePending = false;
+        if (m_node && m_settingsWritten)
+            m_settingsWritten();
+    });
+}
 
 void PropertiesWindow::listChanged(PropertyValue *) { redisplay(); }
 

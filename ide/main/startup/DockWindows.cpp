@@ -37,6 +37,7 @@
 #include "ide/language/gui/DocumentPreviewPages.h"
 #include "ide/language/gui/SourceBrowserWindow.h"
 #include "ide/shell/OutputPages.h"
+#include "ide/shell/ProjectExplorer.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/packages/gui/DownloadsWindow.h"
@@ -787,6 +788,11 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
                                  properties->showProjectSettings(node, configuration, property, node, force);
                          });
     }
+    // A value typed into the grid is in the solution file at once, as a build would write it.
+    properties->setSettingsWritten([window] {
+        if (ProjectExplorer *explorer = window->sessionController().projectExplorer())
+            explorer->saveSolution();
+    });
     QObject::connect(window, &KestWindow::activeProjectSwitched, properties, follow);
     QObject::connect(window, &KestWindow::buildConfigurationsEdited, properties, &PropertiesWindow::configurationsEdited);
     QObject::connect(window, &KestWindow::solutionClosed, properties, &PropertiesWindow::hideProjectSettings);
