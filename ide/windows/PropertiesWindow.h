@@ -82,8 +82,13 @@ public slots:
     void showDetails(bool on);
     void configurationChanged();
 
+protected:
+    // The grid's width decides the names' column (fitNameColumn).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool alphabetic() const;
+    void fitNameColumn();
     void releaseValues();
 
     ShellContext m_context;

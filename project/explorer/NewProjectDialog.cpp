@@ -450,8 +450,13 @@ void NewProjectDialog::refresh()
         const QString board = QString(entry->board()).replace(QLatin1String("_EK"), QLatin1String("-EK"));
         auto *item = new NewProjectItem(groupItem, QStringList{entry->description(), entry->boardManufacturer(), board});
         item->setIcon(0, QIcon(entry->pixmap()));
-        const bool visible = search.isEmpty() || item->text(0).toLower().contains(search)
-                             || item->text(1).toLower().contains(search) || item->text(2).toLower().contains(search);
+        // Every word typed, in any order, in the description, the makers, the board or the group.
+        const QString haystack = QStringList{item->text(0), item->text(1), item->text(2), group, entry->name()}
+                                     .join(QLatin1Char(' '))
+                                     .toLower();
+        bool visible = true;
+        for (const QString &word : search.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            visible = visible && haystack.contains(word);
         item->setHidden(!visible);
         m_itemTemplates.insert(item, entry);
     };

@@ -238,6 +238,22 @@ TEST_F(NewProjectDialogTest, ListsTemplatesByGroupWithGenericAndDrevikFirst)
         visible += wizard.templateList()->topLevelItem(i)->isHidden() ? 0 : 1;
     EXPECT_EQ(visible, 1);
     EXPECT_EQ(wizard.templateList()->emptyText(), QStringLiteral("No matches"));
+
+    // Words match in any order and across the columns; every word must be found.
+    const auto shownRows = [&] {
+        QStringList rows;
+        for (QTreeWidgetItemIterator it(wizard.templateList()); *it; ++it)
+            if ((*it)->parent() && !(*it)->isHidden() && !(*it)->parent()->isHidden())
+                rows << (*it)->text(0);
+        rows.removeDuplicates();
+        return rows;
+    };
+    for (const auto &[typed, expected] : {std::pair{"project board", QStringList{"Board project"}},
+                                          std::pair{"olimex board", QStringList{"Board project"}},
+                                          std::pair{"olimex chip", QStringList{}}}) {
+        wizard.searchBox()->lineEdit()->setText(QLatin1String(typed));
+        EXPECT_EQ(shownRows(), expected) << typed;
+    }
 }
 
 TEST_F(NewProjectDialogTest, AnEmptyTemplateListSaysNoPackagesInstalled)
