@@ -170,6 +170,22 @@ void AdornedListViewItem::placeAdornments()
     }
 }
 
+void AdornedListViewItem::followRow()
+{
+    QTreeWidget *view = treeWidget();
+    if (!view || (!m_editor && !m_editButton))
+        return;
+    const QRect row = view->visualItemRect(this);
+    if (row.isEmpty() || !view->viewport()->rect().intersects(row)) {
+        if (m_editor)
+            m_editor->hide();
+        if (m_editButton)
+            m_editButton->hide();
+        return;
+    }
+    placeAdornments();
+}
+
 void AdornedListViewItem::paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment)
 {
     placeAdornments();

@@ -39,6 +39,9 @@ public:
     virtual void addLineEditWithButton();
     // Puts the editor and the button over column 1 of the row and shows them.
     virtual void placeAdornments();
+    // After the view scrolled or changed its layout: the editor and the button go with the row,
+    // and out of sight while the row is outside the view.
+    void followRow();
 
     // Closes the drop-down list / the target chooser and releases the button.
     void removeEditor();

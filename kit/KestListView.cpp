@@ -364,6 +364,26 @@ void KestListView::forgetItem(KestListViewItem *item)
 {
     if (m_hoveredItem == item)
         m_hoveredItem = nullptr;
+    if (m_adornedItem == item)
+        m_adornedItem = nullptr;
+}
+
+void KestListView::adornedRowMoved()
+{
+    if (auto *adorned = dynamic_cast<AdornedListViewItem *>(m_adornedItem))
+        adorned->followRow();
+}
+
+void KestListView::scrollContentsBy(int dx, int dy)
+{
+    QTreeWidget::scrollContentsBy(dx, dy);
+    adornedRowMoved();
+}
+
+void KestListView::updateGeometries()
+{
+    QTreeWidget::updateGeometries();
+    adornedRowMoved();
 }
 
 void KestListView::repaintItem(QTreeWidgetItem *item)
@@ -378,9 +398,11 @@ void KestListView::updateAdornments(QTreeWidgetItem *item)
         if (auto *adorned = dynamic_cast<AdornedListViewItem *>(*it))
             adorned->removeAdornments();
     }
+    m_adornedItem = nullptr;
     if (auto *adorned = dynamic_cast<AdornedListViewItem *>(item)) {
         adorned->addAdornments();
         adorned->placeAdornments();
+        m_adornedItem = item;
     }
 }
 

@@ -91,6 +91,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
+    // The row's editors follow it when the view scrolls or lays out its rows again.
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
 private:
     friend class KestListViewItem;
@@ -113,4 +116,7 @@ private:
     QString m_emptyText;
     QPixmap m_emptyPixmap;
     KestListViewItem *m_hoveredItem = nullptr;
+    // The row whose editors are shown, if any.
+    QTreeWidgetItem *m_adornedItem = nullptr;
+    void adornedRowMoved();
 };

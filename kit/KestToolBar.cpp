@@ -28,7 +28,10 @@ EnvironmentPropertyValue *KestToolBar::perspectiveVisibilityProperty(const QStri
     const QString caption = windowTitle();
     auto owned = std::make_unique<PropertyClass>(
         QStringLiteral("Environment/%1 Toolbar/Perspectives/%2/Show").arg(caption, perspective),
-        QStringLiteral("Perspective Settings"), QString(), QStringLiteral("Show ") + caption + QStringLiteral(" Toolbar"),
+        // Grouped by perspective: the page lists each toolbar once per perspective, and the
+        // rows of one toolbar would otherwise read the same.
+        QStringLiteral("Perspective Settings"), perspective + QStringLiteral(" Perspective"),
+        QStringLiteral("Show ") + caption + QStringLiteral(" Toolbar"),
         QStringLiteral("Show or hide the %1 toolbar in the %2 perspective").arg(caption, perspective), defaultValue);
     EnvironmentSettings *settings = environmentSettings();
     PropertyClass *propertyClass = owned.get();

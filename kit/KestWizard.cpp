@@ -63,6 +63,10 @@ KestWizard::KestWizard(QWidget *parent, const QString &name, bool modal, const Q
     m_finishButton->setObjectName(QStringLiteral("wizard-finish"));
     m_cancelButton = new QPushButton(wizardText("Cancel"), buttons);
     m_cancelButton->setObjectName(QStringLiteral("wizard-cancel"));
+    // Return goes to the default button wherever the focus is among the buttons: a page change
+    // that hides the focused Next leaves the focus on Cancel, which must not take Return.
+    for (QPushButton *button : {m_nextButton, m_finishButton, m_cancelButton})
+        button->setAutoDefault(false);
     m_nextButton->setDefault(true);
     auto *buttonLayout = new QHBoxLayout(buttons);
     buttonLayout->setSpacing(12);
@@ -311,6 +315,19 @@ void KestWizard::layOutButtons()
         m_finishButton->show();
     }
     m_cancelButton->show();
+    updateDefaultButton();
+}
+
+void KestWizard::updateDefaultButton()
+{
+    bool pageAfter = false;
+    for (int i = m_current ? indexOf(m_current->widget) + 1 : pageCount(); i < pageCount() && !pageAfter; ++i)
+        pageAfter = m_pages[std::size_t(i)]->appropriate;
+    const bool nextLeadsOn = pageAfter && m_nextButton->isVisibleTo(this) && m_nextButton->isEnabled();
+    const bool finishOffered = m_finishButton->isVisibleTo(this) && m_finishButton->isEnabled();
+    const bool finish = finishOffered && !nextLeadsOn;
+    m_finishButton->setDefault(finish);
+    m_nextButton->setDefault(!finish);
 }
 
 void KestWizard::updateButtons()
@@ -329,6 +346,7 @@ void KestWizard::updateButtons()
     if ((m_current->finishEnabled && !m_finishButton->isVisible())
         || (m_current->nextEnabled && !m_nextButton->isVisible()))
         updateTitle();
+    updateDefaultButton();
 }
 
 void KestWizard::setVisible(bool visible)

@@ -81,6 +81,8 @@ private:
     bool appropriateBefore(int index) const;
     bool enterPage(QWidget *page, const QString &title, int index, const char *operation);
     void dropPage(QWidget *page, bool fromStack);
+    // Return presses the button that goes on: Next while it is offered, else Finish.
+    void updateDefaultButton();
     void setPageFlag(QWidget *page, bool Page::*flag, bool value);
 
     Page *m_current = nullptr;

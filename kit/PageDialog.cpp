@@ -85,6 +85,14 @@ void PageDialog::addPage(const QString &name, QWidget *page)
     connect(button, &QToolButton::clicked, this, &PageDialog::pageButtonClicked);
 }
 
+QString PageDialog::pageName(const QWidget *page) const
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        if (m_pages.value(it.value()) == page)
+            return it.key();
+    return {};
+}
+
 void PageDialog::showPage(const QString &name)
 {
     if (m_currentButton)

@@ -37,6 +37,8 @@ public:
     QToolButton *pageButton(const QString &name) const { return m_buttons.value(name); }
     QString currentName() const { return m_currentName; }
     QWidget *currentPageWidget() const;
+    // The name a page was added under; empty for a widget that is no page.
+    QString pageName(const QWidget *page) const;
 
 protected slots:
     void pageButtonClicked();

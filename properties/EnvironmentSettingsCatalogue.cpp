@@ -686,9 +686,12 @@ const SettingRow catalogue[] = {
     {.key = "Environment/Package/Source Directory", .form = Form::Texts, .type = PropertyClass::StringList,
      .page = "(Internal)", .group = "(Internal)", .shortText = "(Internal)",
      .longText = "(Internal)", .defaultText = ""},
+    // Shown with the other internet options: a site of one's own (a mirror, a local server) is
+    // set here rather than only on the command line.
     {.key = "Environment/Package/Source URL", .form = Form::Texts, .type = PropertyClass::String,
-     .page = "(Internal)", .group = "(Internal)", .shortText = "(Internal)",
-     .longText = "(Internal)", .defaultText = ""},
+     .page = "Environment", .group = "Internet Options", .shortText = "Package Source URL",
+     .longText = "The web address packages are listed and downloaded from; empty for the maker's package site.",
+     .defaultText = ""},
     {.key = "Environment/Package/Use Content Delivery Network", .form = Form::Flag, .type = PropertyClass::Boolean,
      .page = "Environment", .group = "Internet Options", .shortText = "Use Content Delivery Network",
      .longText = "Specifies whether to use content delivery network to deliver packages.", .defaultText = "Yes"},

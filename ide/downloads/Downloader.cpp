@@ -472,7 +472,15 @@ bool WinINetDownloader::transfer()
         return false;
     }
     const int status = statusValue.toInt();
-    if ((status != 200 && status != 206) || cancelled()) {
+    if (status != 200 && status != 206) {
+        // What the server answered, in the words a user reads it by.
+        const char *what = status == 404 || status == 410               ? "not found"
+                           : status == 401 || status == 403 || status == 407 ? "refused"
+                                                                            : "failed";
+        fail(QByteArray(what) + " (HTTP " + QByteArray::number(status) + ')');
+        return false;
+    }
+    if (cancelled()) {
         fail("HttpQueryInfo (status) failed");
         return false;
     }

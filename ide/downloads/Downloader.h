@@ -107,6 +107,12 @@ protected:
     bool post(const QByteArray &chunk, bool end = false);
     bool cancelled() const { return m_cancelled.load(); }
     void fail(const char *text) { m_error = text; }
+    // A text made at the failure (kept until the next start).
+    void fail(const QByteArray &text)
+    {
+        m_errorText = text;
+        m_error = m_errorText.constData();
+    }
 
     QUrl m_url;
     qint64 m_received = 0;
@@ -121,6 +127,7 @@ private:
     friend class WorkerThread;
 
     const char *m_error = nullptr;
+    QByteArray m_errorText;
     std::atomic<bool> m_cancelled{false};
     std::atomic<unsigned> m_generation{0};
     bool m_completed = false;

@@ -266,7 +266,7 @@ void FindInFilesSearch::searchFile(const QString &path)
         ++lineNumber;
     }
     if (matchesInFile > 0)
-        host_.endFileGroup(QStringLiteral("%1 matches").arg(matchesInFile));
+        host_.endFileGroup(matchesInFile == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(matchesInFile));
     updateStatus();
     if (totalFiles_ != 0)
         host_.progressChanged(double(++doneFiles_) / totalFiles_);

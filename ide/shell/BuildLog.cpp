@@ -488,6 +488,7 @@ BuildLogItem *BuildLog::beginGroup(BuildLogItem *parent, const QString &text, un
 {
     addPlainOutput(buildIndex, text);
     BuildLogItem *item = newItem(parent);
+    item->markGroup();
     item->setFlags(flags);
     item->setMessage(text);
     item->setIcon(0, QIcon(iconForKind(BuildLogItem::Information, false)));

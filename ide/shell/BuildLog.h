@@ -75,6 +75,8 @@ public:
     bool complete();
     void terminate();
     bool isCompleted() const { return m_completed; }
+    void markGroup() { m_group = true; }
+    bool isGroup() const { return m_group; }
     bool isTerminated() const { return m_flags & Terminated; }
     QString statusText() const { return m_status; }
     void setStatusText(const QString &text);
@@ -148,6 +150,8 @@ private:
     unsigned m_flags = 0;
     int m_fatal = 0, m_errors = 0, m_warnings = 0, m_notes = 0, m_successes = 0;
     bool m_completed = false;
+    // Begun as a group (beginGroup): it runs until completed. A plain line never runs.
+    bool m_group = false;
     QString m_status;
     QString m_badge;
     QString m_timeText;

@@ -213,7 +213,7 @@ QString BuildLogItem::secondLineText() const
         return child(childCount() - 1)->text(0);
     if ((m_flags & Timed) && m_done == 0 && m_total == 0)
         return QStringLiteral("Pending");
-    if (!m_completed)
+    if (!m_completed && (m_group || (m_flags & Timed)))
         return QStringLiteral("Working");
     return QString();
 }

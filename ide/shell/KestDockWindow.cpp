@@ -77,6 +77,15 @@ KestDockWindow::KestDockWindow(const QString &title, const QPixmap &icon, const 
     m_toggle = new KestAction(owner, QStringLiteral("Toggle") + commandId, true);
     m_focus->setLinkedObject(m_toggle);
     m_show->setLinkedObject(m_toggle);
+    // The menus list the windows by their Show commands; a window that the description gives no
+    // texts is named by its own title, mnemonic and all.
+    for (KestAction *command : {m_show.data(), m_toggle.data()}) {
+        if (!command->menuText().isEmpty())
+            continue;
+        command->setMenuText(title);
+        command->setText(m_title);
+        command->setStatusTip(QStringLiteral("Show the %1 window").arg(m_title));
+    }
 
     if (!objectName().isEmpty())
         GUIBuilder::registerObject(this);

@@ -339,7 +339,19 @@ PrintInterface *EditorController::findPrintable() const
     for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
         if (auto *printable = dynamic_cast<PrintInterface *>(widget))
             return printable;
-    return dynamic_cast<PrintInterface *>(currentGroupWidget(false));
+    if (auto *printable = dynamic_cast<PrintInterface *>(currentGroupWidget(false)))
+        return printable;
+    // With the focus in a tool window, the document last worked in (or the view it prints
+    // through) is the one printed.
+    auto *document = dynamic_cast<QWidget *>(activeEdit(true));
+    if (!document)
+        return nullptr;
+    if (auto *printable = dynamic_cast<PrintInterface *>(document))
+        return printable;
+    for (QWidget *part : document->findChildren<QWidget *>())
+        if (auto *printable = dynamic_cast<PrintInterface *>(part))
+            return printable;
+    return nullptr;
 }
 
 // --- The window's document commands -------------------------------------------------------------

@@ -300,27 +300,41 @@ void EditorController::updateEditInfo(Edit *edit)
     QToolButton *undoButton = host.undoButton();
     QToolButton *redoButton = host.redoButton();
     Actions *actions = Actions::instance();
-    if (CodeEdit *code = activeCodeEdit(true)) {
-        if (host.insertModeField())
+    // A code editor names what it would undo; another editor with a history of its own (the
+    // binary editor) says whether it has any.
+    CodeEdit *code = activeCodeEdit(true);
+    auto *other = code ? nullptr : dynamic_cast<QObject *>(edit);
+    const bool hasHistory = code || (other && other->property("canUndo").isValid());
+    if (hasHistory) {
+        if (code && host.insertModeField())
             host.insertModeField()->setText(code->overwriteMode() ? QStringLiteral("OVR")
                                                                           : QStringLiteral("INS"));
+        const bool canUndo = code ? code->canUndo() : other->property("canUndo").toBool();
+        const bool canRedo = code ? code->canRedo() : other->property("canRedo").toBool();
         if (undoButton)
-            undoButton->setEnabled(code->canUndo());
+            undoButton->setEnabled(canUndo);
         if (redoButton)
-            redoButton->setEnabled(code->canRedo());
-        const QStringList undo = code->undoNames();
-        const QStringList redo = code->redoNames();
-        const QString undoTip = undo.isEmpty() ? QStringLiteral("Can't undo") : QStringLiteral("Undo ") + undo.first();
-        const QString redoTip = redo.isEmpty() ? QStringLiteral("Can't redo") : QStringLiteral("Redo ") + redo.first();
+            redoButton->setEnabled(canRedo);
+        QStringList undo = code ? code->undoNames() : QStringList();
+        QStringList redo = code ? code->redoNames() : QStringList();
+        if (!code && canUndo)
+            undo.append(QString());
+        if (!code && canRedo)
+            redo.append(QString());
+        const auto named = [](const QString &verb, const QString &what) {
+            return what.isEmpty() ? verb : verb + QLatin1Char(' ') + what;
+        };
+        const QString undoTip = undo.isEmpty() ? QStringLiteral("Can't undo") : named(QStringLiteral("Undo"), undo.first());
+        const QString redoTip = redo.isEmpty() ? QStringLiteral("Can't redo") : named(QStringLiteral("Redo"), redo.first());
         if (actions && actions->EditUndo) {
             actions->EditUndo->setToolTip(undoTip);
             actions->EditUndo->setMenuText(undo.isEmpty() ? QStringLiteral("Can't &Undo")
-                                                          : QStringLiteral("&Undo ") + undo.first());
+                                                          : named(QStringLiteral("&Undo"), undo.first()));
         }
         if (actions && actions->EditRedo) {
             actions->EditRedo->setToolTip(redoTip);
             actions->EditRedo->setMenuText(redo.isEmpty() ? QStringLiteral("Can't &Redo")
-                                                          : QStringLiteral("&Redo ") + redo.first());
+                                                          : named(QStringLiteral("&Redo"), redo.first()));
         }
         if (undoButton)
             undoButton->setToolTip(undoTip);

@@ -278,6 +278,8 @@ void KestWindow::updateGUI(QWidget *w)
         e = dynamic_cast<Edit *>(w);
     else if (!focus)
         e = dynamic_cast<Edit *>(activeWidget);
+    else if (activeWidget && isDescendantOf(focus, activeWidget))
+        e = dynamic_cast<Edit *>(activeWidget); // the focused document, whatever its editor
     else
         e = dynamic_cast<CodeEdit *>(activeWidget);
     auto *activeCode = dynamic_cast<CodeEdit *>(activeWidget);

@@ -174,10 +174,13 @@ EnvironmentPropertyValue *WindowGroup::buttonsSetting()
 {
     if (EnvironmentPropertyValue *made = sharedSetting(QLatin1String(buttonsKey)))
         return made;
+    // The choice is read as its position: 0 one button for all documents, 1 a button each.
     return makeSetting(new PropertyClass(
-        QLatin1String(buttonsKey), PropertyClass::IntegerRange, 0, 1, QStringLiteral("Environment"),
-        QStringLiteral("Dock Windows"), QStringLiteral("Dock Window Buttons"),
-        QStringLiteral("0 shows one button for all documents of a dock, 1 one button per document"), 0));
+        QLatin1String(buttonsKey), PropertyClass::Enumeration,
+        QStringList{QStringLiteral("One Button For All Documents"), QStringLiteral("One Button Per Document")},
+        QStringLiteral("Environment"), QStringLiteral("Dock Windows"), QStringLiteral("Dock Window Buttons"),
+        QStringLiteral("Whether the documents of a dock share one button or each has a button of its own."),
+        QStringLiteral("One Button For All Documents")));
 }
 
 QList<WindowGroup *> WindowGroup::allWindowGroups()

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor groupTitleColour(90, 103, 121);
@@ -255,6 +257,10 @@ QAbstractButton *Dashboard::makeUpdateButton(const QPixmap &icon, const QString 
     button->setObjectName(QStringLiteral("update-notice"));
     if (!button->property("link").isValid())
         button->setProperty("link", link);
+    // The pane has the room to say the whole notice ("No target support packages installed"),
+    // where the status bar's button of the same kind is kept short.
+    const int whole = button->fontMetrics().horizontalAdvance(text) + (icon.isNull() ? 12 : 32);
+    button->setMinimumWidth(std::max(button->sizeHint().width(), whole));
     return button;
 }
 

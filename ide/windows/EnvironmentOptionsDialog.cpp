@@ -6,6 +6,8 @@
 #include "kit/KestLabel.h"
 #include "kit/KestLineEdit.h"
 #include "kit/SearchBox.h"
+#include "project/explorer/PropertyListView.h"
+#include "project/explorer/PropertyListViewItem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValueList.h"
@@ -14,7 +16,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -57,6 +62,12 @@ EnvironmentOptionsDialog::EnvironmentOptionsDialog(QWidget *parent, bool showPag
 
     if (!showPages || !settings)
         return;
+    m_settings = settings;
+    m_save = new QTimer(this);
+    m_save->setSingleShot(true);
+    m_save->setInterval(0);
+    connect(m_save, &QTimer::timeout, settings, &EnvironmentSettings::saveSettings);
+    connect(settings, &EnvironmentSettings::settingChanged, m_save, qOverload<>(&QTimer::start));
     for (const QString &name : settings->pageNames()) {
         auto *page = new EnvironmentPropertyOptionsWidget(stack(), name, settings->page(name), QString(), 5, settings,
                                                           macros);
@@ -66,9 +77,41 @@ EnvironmentOptionsDialog::EnvironmentOptionsDialog(QWidget *parent, bool showPag
     }
     addPage(QStringLiteral("Color Schemes"),
             new EditorColorSchemeOptions(stack(), settings->setting(EnvironmentSettings::TextEditorColorSchemeV4)));
+    // After the pages' own filters, which this reads.
+    connect(m_search->lineEdit(), &QLineEdit::textChanged, this, &EnvironmentOptionsDialog::searchPages);
 }
 
-EnvironmentOptionsDialog::~EnvironmentOptionsDialog() { m_editors.clear(); }
+void EnvironmentOptionsDialog::searchPages(const QString &text)
+{
+    const bool searching = !text.trimmed().isEmpty();
+    QString firstMatch;
+    bool currentMatches = false;
+    for (int i = 0; i < stack()->count(); ++i) {
+        QWidget *widget = stack()->widget(i);
+        bool matches = !searching;
+        if (auto *page = qobject_cast<EnvironmentPropertyOptionsWidget *>(widget)) {
+            for (QTreeWidgetItemIterator it(page->listView()); *it && !matches; ++it)
+                matches = dynamic_cast<PropertyListViewItem *>(*it) != nullptr;
+        }
+        const QString name = pageName(widget);
+        if (QToolButton *button = pageButton(name))
+            button->setVisible(matches);
+        if (matches && firstMatch.isEmpty())
+            firstMatch = name;
+        if (matches && widget == currentPageWidget())
+            currentMatches = true;
+    }
+    if (!currentMatches && !firstMatch.isEmpty())
+        showPage(firstMatch);
+}
+
+EnvironmentOptionsDialog::~EnvironmentOptionsDialog()
+{
+    m_editors.clear();
+    // What the last turn of the loop changed is written before the dialog goes.
+    if (m_save && m_save->isActive() && m_settings)
+        m_settings->saveSettings();
+}
 
 EnvironmentPropertyOptionsWidget *EnvironmentOptionsDialog::settingsPage(const QString &name) const
 {

@@ -7,11 +7,13 @@
 #include "kit/PageDialog.h"
 
 #include <QList>
+#include <QPointer>
 
 class EnvironmentPropertyOptionsWidget;
 class EnvironmentSettings;
 class MacroSystem;
 class PropertyAcceptorInterface;
+class QTimer;
 class SearchBox;
 
 class EnvironmentOptionsDialog : public PageDialog {
@@ -36,6 +38,14 @@ public slots:
     void update();
 
 private:
+    // The search covers every page: only the pages with a matching setting keep their
+    // buttons, and the page shown moves to the first of them when it has none.
+    void searchPages(const QString &text);
+
     SearchBox *m_search = nullptr;
     QList<PropertyAcceptorInterface *> m_editors;
+    // A change made while the dialog is open is written to the settings file at once (once per
+    // turn of the event loop), so a crash loses none of it.
+    QTimer *m_save = nullptr;
+    QPointer<EnvironmentSettings> m_settings;
 };

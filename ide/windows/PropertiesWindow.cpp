@@ -17,9 +17,14 @@
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +79,7 @@ PropertiesWindow::PropertiesWindow(const QString &title, const QPixmap &icon, co
     auto *splitter = new QSplitter(Qt::Vertical, this);
     m_list = new PropertyListView(splitter, QStringLiteral("properties-window-property-view"), 1);
     m_list->setShowGroups(false);
+    m_list->viewport()->installEventFilter(this);
     m_list->setSettings(m_context.environment());
     m_list->setMacroSystem(m_context.macroSystem());
     m_description = new QTextBrowser(splitter);
@@ -145,6 +151,7 @@ void PropertiesWindow::redisplay()
     }
     m_categorized->setChecked(!alphabetic());
     m_alphabetic->setChecked(alphabetic());
+    fitNameColumn();
 }
 
 QString PropertiesWindow::shownTitle() const { return m_list->headerItem()->text(0); }
@@ -185,7 +192,33 @@ void PropertiesWindow::showProperties(const QString &name, const QString &title,
         m_list->populate(m_values, this, QString(), m_search->lineEdit()->text(), false, QString(), false);
     else
         m_list->populateFlat(m_values, this, m_search->lineEdit()->text());
+    fitNameColumn();
     selectProperty(remembered);
+}
+
+void PropertiesWindow::fitNameColumn()
+{
+    // Widths the user set are kept; otherwise the names show whole ("Preprocessor Definitions",
+    // not "Preprocessor I"), up to three fifths of the grid, the values taking the rest.
+    if (m_list->widthsValue() && !m_list->widthsValue()->value().isEmpty())
+        return;
+    int wanted = 0;
+    const QFontMetrics metrics(m_list->font());
+    for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
+        int depth = 1;
+        for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        wanted = std::max(wanted, depth * m_list->indentation() + metrics.horizontalAdvance((*it)->text(0)) + 8);
+    }
+    const int room = std::max(100, m_list->viewport()->width() * 3 / 5);
+    m_list->setColumnWidth(0, std::clamp(wanted, 100, room));
+}
+
+bool PropertiesWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        fitNameColumn();
+    return KestDockWindow::eventFilter(watched, event);
 }
 
 void PropertiesWindow::showProjectSettings(ProjectElement *node, const QString &configuration,
@@ -274,7 +307,18 @@ void PropertiesWindow::selectProperty(const QString &name)
         }
 }
 
-void PropertiesWindow::valueChanged(PropertyValue *) { redrawProperties(); }
+void PropertiesWindow::valueChanged(PropertyValue *)
+{
+    redrawProperties();
+    if (!m_node || !m_settingsWritten || m_writePending)
+        return;
+    m_writePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_writePending = false;
+        if (m_node && m_settingsWritten)
+            m_settingsWritten();
+    });
+}
 
 void PropertiesWindow::listChanged(PropertyValue *) { redisplay(); }
 

@@ -51,6 +51,9 @@ public:
     // values whose auxiliary flag is set.
     using ValueSource = std::function<void(ProjectElement *node, PropertyValueList &values)>;
     void setExtraValues(ValueSource source) { m_extraValues = std::move(source); }
+    // Called once the edits of a turn of the event loop are in the shown node's settings: the
+    // IDE writes the solution file then, so `projmake` and the next build read them at once.
+    void setSettingsWritten(std::function<void()> written) { m_settingsWritten = std::move(written); }
 
     QString currentName() const { return m_name; }
     QString shownTitle() const;
@@ -79,8 +82,13 @@ public slots:
     void showDetails(bool on);
     void configurationChanged();
 
+protected:
+    // The grid's width decides the names' column (fitNameColumn).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool alphabetic() const;
+    void fitNameColumn();
     void releaseValues();
 
     ShellContext m_context;
@@ -98,4 +106,6 @@ private:
     PropertyListView *m_list;
     QTextBrowser *m_description;
     ValueSource m_extraValues;
+    std::function<void()> m_settingsWritten;
+    bool m_writePending = false;
 };

@@ -80,9 +80,7 @@ TerminalEmulatorWindow::TerminalEmulatorWindow(const QString &title, const QPixm
                                   false));
     makeSetting(new PropertyClass(
         portKey, PropertyClass::COMPort, page, group, QStringLiteral("Port"),
-        QStringLiteral("The communications port to use.<br/>On Windows this refers to the communication port name, e.g. "
-                       "COM1, COM2, etc.<br/>On Linux this refers to the path to the serial port device driver, e.g. "
-                       "/dev/ttyS0, /dev/ttyS1, etc."),
+        QStringLiteral("The serial port to use: the path of its device, e.g. /dev/ttyS0, /dev/ttyUSB0 or /dev/ttyACM0."),
         defaultPortName()));
     const auto enumeration = [&](const QString &key, const QStringList &choices, const QString &shortText,
                                  const QString &description, const QString &defaultText) {

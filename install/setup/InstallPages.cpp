@@ -85,7 +85,7 @@ int administratorAnswer = -1;
 QString installLicenceText()
 {
     return QStringLiteral(
-        "<html><body><h3>Tarvex for MSP430 Licence Agreement</h3>"
+        "<html><body><h3>Tarvex for MSP430 License Agreement</h3>"
         "<p>Copyright &copy; Drevik Limited. All rights reserved.</p>"
         "<p>This agreement is between you and Drevik Limited. By installing, copying or otherwise using "
         "Tarvex for MSP430 (the \"Software\") you agree to be bound by its terms. If you do not agree, "
@@ -161,7 +161,8 @@ InstallFolderDialog::InstallFolderDialog(InstallApplication *application, const 
     if (browse) {
         auto *button = new QToolButton(group);
         button->setObjectName(QStringLiteral("browse"));
-        button->setText(QStringLiteral("..."));
+        // The page's text tells the user to click Browse.
+        button->setText(QStringLiteral("B&rowse..."));
         row->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this] {
             if (auto *destination = qobject_cast<InstallChooseDestinationDialog *>(this))

@@ -313,6 +313,9 @@ TEST(KestToolBar, VisibilityIsRecordedPerPerspective)
     EXPECT_TRUE(bar->perspectiveVisibilityProperty(QStringLiteral("Debug"), true)->toBool());
     EXPECT_EQ(bar->perspectiveVisibilityProperty(QStringLiteral("Debug"), true)->propertyClass()->shortText(),
               QStringLiteral("Show Build Toolbar"));
+    // The Options page lists the rows under their perspective, so the five read apart.
+    EXPECT_EQ(bar->perspectiveVisibilityProperty(QStringLiteral("Debug"), true)->propertyClass()->group(),
+              QStringLiteral("Debug Perspective"));
 }
 
 TEST(KestToolBar, PerspectiveListGivesTheDefaults)

@@ -90,6 +90,37 @@ TEST(AdornedListViewItem, ButtonSitsAtTheRightEndOfColumnOneAndOnlyOneRowIsAdorn
     ASSERT_NE(second->editButton(), nullptr);
 }
 
+// The button belongs to its row: a scroll takes it along, and it is out of sight while its row
+// is, so a click beside another row never edits this one.
+TEST(AdornedListViewItem, TheButtonMovesWithItsRowWhenTheListScrolls)
+{
+    kitTestApp();
+    PropertyList list(40);
+    ChoiceRow *row = list.adorn(2);
+    QToolButton *button = row->editButton();
+    ASSERT_NE(button, nullptr);
+    QScrollBar *bar = list.view.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 3);
+    for (int step : {1, 2}) {
+        bar->setValue(step);
+        QApplication::processEvents();
+        const QRect place = list.view.visualItemRect(row);
+        if (place.isValid() && list.view.viewport()->rect().intersects(place)) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_EQ(button->y(), place.top() + 1) << "after scrolling by " << step;
+        } else {
+            EXPECT_FALSE(button->isVisible()) << "after scrolling by " << step;
+        }
+    }
+    bar->setValue(10);
+    QApplication::processEvents();
+    EXPECT_FALSE(button->isVisible()) << "the row is out of view, its button over another row";
+    bar->setValue(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->y(), list.view.visualItemRect(row).top() + 1);
+}
+
 // A press as the window system delivers it: while a popup is open every press goes to the
 // popup, wherever it lands; `timestamp` ties a replayed press to its original.
 void sendPress(QWidget *receiver, const QPoint &global, ulong timestamp)

@@ -189,6 +189,39 @@ TEST(KestWizard, FinishAcceptsAndCancelRejects)
     }
 }
 
+// Return goes on from every page and finishes on the last, wherever the focus sits among the
+// buttons; only Escape or Cancel itself cancels.
+TEST(KestWizard, ReturnOnEveryPageFinishes)
+{
+    kitTestApp();
+    for (bool focusOnCancel : {false, true}) {
+        ThreePages w;
+        w.wizard.setNextEnabled(w.pages[2], false);
+        w.show();
+        for (int page = 0; page < 3; ++page) {
+            ASSERT_EQ(w.current(), w.pages[page]);
+            if (focusOnCancel)
+                w.wizard.cancelButton()->setFocus();
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &w.wizard;
+            QTest::keyClick(target, Qt::Key_Return);
+            if (page < 2)
+                EXPECT_TRUE(w.wizard.isVisible()) << "page " << page;
+        }
+        EXPECT_EQ(w.wizard.result(), QDialog::Accepted) << (focusOnCancel ? "focus on Cancel" : "");
+        EXPECT_TRUE(w.wizard.finishButton()->isDefault());
+    }
+    {
+        // With Next still offered on the last page, Finish is the default there.
+        ThreePages w;
+        w.show();
+        w.wizard.showPage(w.pages[2]);
+        EXPECT_TRUE(w.wizard.finishButton()->isDefault());
+        EXPECT_FALSE(w.wizard.nextButton()->isDefault());
+        w.wizard.showPage(w.pages[1]);
+        EXPECT_TRUE(w.wizard.nextButton()->isDefault());
+    }
+}
+
 // A page that builds its contents the first time it is shown.
 class LazyPage : public QWidget, public WidgetInitializer {
 public:

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // A template page's labelled list of entries the user ticks, filling the page below the label.
@@ -448,8 +450,13 @@ void NewProjectDialog::refresh()
         const QString board = QString(entry->board()).replace(QLatin1String("_EK"), QLatin1String("-EK"));
         auto *item = new NewProjectItem(groupItem, QStringList{entry->description(), entry->boardManufacturer(), board});
         item->setIcon(0, QIcon(entry->pixmap()));
-        const bool visible = search.isEmpty() || item->text(0).toLower().contains(search)
-                             || item->text(1).toLower().contains(search) || item->text(2).toLower().contains(search);
+        // Every word typed, in any order, in the description, the makers, the board or the group.
+        const QString haystack = QStringList{item->text(0), item->text(1), item->text(2), group, entry->name()}
+                                     .join(QLatin1Char(' '))
+                                     .toLower();
+        bool visible = true;
+        for (const QString &word : search.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            visible = visible && haystack.contains(word);
         item->setHidden(!visible);
         m_itemTemplates.insert(item, entry);
     };
@@ -574,10 +581,7 @@ QWidget *NewProjectDialog::pageAfter(QWidget *page) const
 void NewProjectDialog::next()
 {
     if (currentPage() == m_modePage && m_newSolution) {
-        if (m_host && !m_host->queryCloseSolution(QStringLiteral("Close"))) {
-            KestWizard::reject();
-            return;
-        }
+        // The open solution stays open until the new one is made.
         m_parent = nullptr;
         m_project = nullptr;
         projectCurrentChanged();
@@ -611,6 +615,21 @@ bool NewProjectDialog::createProject()
                                                : m_location->path();
     const QString name = m_name->text().trimmed();
     if (!m_parent) {
+        if (system->hasSolution()) {
+            const QString open = system->solutionFilePath();
+            if (m_host && !m_host->queryCloseSolution(QStringLiteral("Close"))) {
+                KestWizard::reject();
+                return false;
+            }
+            m_previousSolution = open;
+        }
+        // The topmost directory that does not exist yet is the wizard's own.
+        m_createdDirectory.clear();
+        for (QDir directory(QDir::cleanPath(location)); !directory.exists() && !directory.isRoot();) {
+            m_createdDirectory = directory.absolutePath();
+            if (!directory.cdUp())
+                break;
+        }
         m_parent = system->newSolution(name, location);
         m_createdSolution = m_parent != nullptr;
     }
@@ -650,7 +669,18 @@ void NewProjectDialog::undoCreation()
         system->closeSolution();
         m_parent = nullptr;
         m_createdSolution = false;
+        restorePreviousSolution();
     }
+}
+
+void NewProjectDialog::restorePreviousSolution()
+{
+    if (!m_createdDirectory.isEmpty())
+        QDir(m_createdDirectory).removeRecursively();
+    m_createdDirectory.clear();
+    const QString previous = std::exchange(m_previousSolution, QString());
+    if (!previous.isEmpty() && m_host)
+        m_host->loadSolution(previous);
 }
 
 void NewProjectDialog::back()
@@ -669,8 +699,10 @@ void NewProjectDialog::reject()
     if (m_project && system)
         system->removeElement(m_project, true);
     m_project = nullptr;
-    if (m_newSolution && m_createdSolution && system)
+    if (m_newSolution && m_createdSolution && system) {
         system->closeSolution();
+        restorePreviousSolution();
+    }
     m_createdSolution = false;
     KestWizard::reject();
 }
@@ -710,6 +742,8 @@ void NewProjectDialog::finishWizard()
         // Nothing the wizard made is to be taken back once the solution is reopened.
         m_project = nullptr;
         m_createdSolution = false;
+        m_previousSolution.clear();
+        m_createdDirectory.clear();
         if (m_host && m_host->queryCloseSolution(QStringLiteral("New Project")))
             m_host->loadSolution(path);
     }

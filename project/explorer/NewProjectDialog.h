@@ -194,6 +194,7 @@ private:
     bool createProject();
     void finishWizard();
     void undoCreation();
+    void restorePreviousSolution();
     QString parentDirectory() const;
     QString solutionDirectorySetting() const;
     QWidget *pageAfter(QWidget *page) const;
@@ -207,6 +208,10 @@ private:
     ProjectElement *m_project = nullptr;
     NewProjectTemplate *m_projectTemplate = nullptr;
     bool m_createdSolution = false;
+    // The solution that was open when the new one took its place, reopened when the wizard
+    // takes the new one back; and the directory the new one made, removed then.
+    QString m_previousSolution;
+    QString m_createdDirectory;
     int m_mode;
     int m_grouping = ByBoardManufacturer;
     bool m_newSolution = false;

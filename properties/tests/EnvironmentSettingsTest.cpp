@@ -258,6 +258,11 @@ TEST_F(EnvironmentSettingsTest, InternalSettingsAreHiddenButSavedThroughTheirRef
     EXPECT_EQ(settings->setting(EnvironmentSettings::MainWindowState)->value(), "Normal");
     for (const QString &name : settings->pageNames())
         EXPECT_NE(name, "(Internal)");
+    // The package site is an internet option a user sets in the Options dialog.
+    PropertyValue *site = settings->findSetting("Environment/Package/Source URL");
+    ASSERT_NE(site, nullptr) << "the package site is hidden from the Options dialog";
+    EXPECT_EQ(site->propertyClass()->page(), QStringLiteral("Environment"));
+    EXPECT_EQ(site->propertyClass()->group(), QStringLiteral("Internet"));
 }
 
 TEST_F(EnvironmentSettingsTest, RemovingAndResettingReturnValuesToTheirDefaults)

@@ -26,6 +26,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -386,6 +388,21 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
         auto *box = new QWidget(window.get());
         GUIBuilder::registerObjectAs(box, QLatin1String(name));
     }
+    // The main window makes its tool windows' Show and Focus commands (named after each window)
+    // and its list of open documents; the start-up tests check those names against the windows.
+    {
+        QFile description(kShippedDescription);
+        EXPECT_TRUE(description.open(QIODevice::ReadOnly));
+        const QRegularExpression windowCommand(
+            QStringLiteral("<item name=\"((?:Show|Focus)\\w+Window|ShowDashboard|\\(ShowWindow\\d+\\)|WindowNoOpenEditors)\""));
+        QSet<QString> made;
+        for (auto it = windowCommand.globalMatch(QString::fromUtf8(description.readAll())); it.hasNext();)
+            if (const QString name = it.next().captured(1); !made.contains(name) && !GUIBuilder::findCommand(name)) {
+                made.insert(name);
+                new KestAction(window.get(), name);
+            }
+        EXPECT_GE(made.size(), 49);
+    }
     // The disassembly window makes the location box of its strip itself.
     auto *locate = new QWidget(window.get());
     locate->setObjectName(QStringLiteral("DisassemblyLocateEdit"));
@@ -434,4 +451,31 @@ TEST_F(CommandSet, ActivatesByNameOnlyEnabledCommands)
     EXPECT_FALSE(set.activate(QStringLiteral("FileSave")));
     EXPECT_FALSE(set.activate(QStringLiteral("NoSuchCommand")));
     EXPECT_EQ(save.count(), 1);
+}
+
+// A setting's description says what the setting does: never its own name put after "Whether
+// to" ("Whether to column Mode Tab."), and never nothing.
+TEST(ShippedDescription, EverySettingIsDescribedInItsOwnWords)
+{
+    QFile file(kShippedDescription);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&file));
+    int described = 0;
+    const QDomNodeList items = document.elementsByTagName(QStringLiteral("item"));
+    for (int i = 0; i < items.count(); ++i) {
+        const QDomElement item = items.at(i).toElement();
+        const QDomElement shortText = item.firstChildElement(QStringLiteral("short"));
+        const QDomElement longText = item.firstChildElement(QStringLiteral("long"));
+        if (shortText.isNull() || longText.isNull())
+            continue;
+        ++described;
+        const QString name = item.attribute(QStringLiteral("name"));
+        QString echo = shortText.text();
+        if (!echo.isEmpty())
+            echo[0] = echo.at(0).toLower();
+        EXPECT_FALSE(longText.text().trimmed().isEmpty()) << name.toStdString();
+        EXPECT_NE(longText.text(), QStringLiteral("Whether to ") + echo + QLatin1Char('.')) << name.toStdString();
+    }
+    EXPECT_GT(described, 100);
 }

@@ -139,7 +139,7 @@ TEST_F(DownloadListTest, AttemptWithoutProgressEndsWithError)
     DownloadItem *missing = list.addDownload(QUrl(server->url(QStringLiteral("/status/404"))), scratch.path(),
                                              QVariant(), 0);
     ASSERT_TRUE(waitForEnd(missing));
-    EXPECT_EQ(missing->info().error, QStringLiteral("HttpQueryInfo (status) failed"));
+    EXPECT_EQ(missing->info().error, QStringLiteral("not found (HTTP 404)"));
 }
 
 TEST_F(DownloadListTest, FailedWriteEndsTheItemAndFreesItsSlot)

@@ -164,8 +164,9 @@ TEST_F(DownloaderTest, NativeFailureTexts)
     } const cases[] = {
         {"/files/small.bin", 5000, "offset beyond file length"},
         {"/files/small.bin", 9000, "offset beyond file length"},
-        {"/status/404", 0, "HttpQueryInfo (status) failed"},
-        {"/status/500", 0, "HttpQueryInfo (status) failed"},
+        {"/status/404", 0, "not found (HTTP 404)"},
+        {"/status/500", 0, "failed (HTTP 500)"},
+        {"/status/403", 0, "refused (HTTP 403)"},
         {"/nolength/small.bin", 0, "HttpQueryInfo (length) failed"},
         {"/truncate/small.bin", 0, "InternetReadFile failed"},
     };

@@ -37,6 +37,7 @@
 #include "ide/language/gui/DocumentPreviewPages.h"
 #include "ide/language/gui/SourceBrowserWindow.h"
 #include "ide/shell/OutputPages.h"
+#include "ide/shell/ProjectExplorer.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/packages/gui/DownloadsWindow.h"
@@ -650,16 +651,6 @@ KestDockWindow *createBookmarksWindow(const DockWindowRow &row, KestWindow *wind
 // The Downloads window over the run's one download list (a child of the main window, which
 // the update checks and feeds fetch through too); what a user asks for lands in the package
 // system's downloads directory.
-DownloadList *runDownloadList(KestWindow *window)
-{
-    auto *list = window->findChild<DownloadList *>(QStringLiteral("download-list"), Qt::FindDirectChildrenOnly);
-    if (!list) {
-        list = new DownloadList(window);
-        list->setObjectName(QStringLiteral("download-list"));
-    }
-    return list;
-}
-
 KestDockWindow *createDownloadsWindow(const DockWindowRow &row, KestWindow *window)
 {
     DownloadList *list = runDownloadList(window);
@@ -684,6 +675,14 @@ KestDockWindow *createNewsWindow(const DockWindowRow &row, KestWindow *window)
 }
 
 } // namespace
+
+DownloadList *runDownloadList(KestWindow *window)
+{
+    auto *list = window->findChild<DownloadList *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!list)
+        list = new DownloadList(window);
+    return list;
+}
 
 const QList<DockWindowRow> &dockWindowTable()
 {
@@ -789,6 +788,11 @@ KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *win
                                  properties->showProjectSettings(node, configuration, property, node, force);
                          });
     }
+    // A value typed into the grid is in the solution file at once, as a build would write it.
+    properties->setSettingsWritten([window] {
+        if (ProjectExplorer *explorer = window->sessionController().projectExplorer())
+            explorer->saveSolution();
+    });
     QObject::connect(window, &KestWindow::activeProjectSwitched, properties, follow);
     QObject::connect(window, &KestWindow::buildConfigurationsEdited, properties, &PropertiesWindow::configurationsEdited);
     QObject::connect(window, &KestWindow::solutionClosed, properties, &PropertiesWindow::hideProjectSettings);

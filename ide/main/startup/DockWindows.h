@@ -49,6 +49,11 @@ private:
     char m_welcome;
 };
 
+// The run's one download list, a child of the main window made on the first call: the package
+// manager, the update checks, the feeds and the Downloads window all go through it.
+class DownloadList;
+DownloadList *runDownloadList(KestWindow *window);
+
 // Creates the rows' windows with the main window as parent and registers the session keys; the
 // Targets window only when `withTargets`. Returns the windows in table order.
 QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets);

@@ -457,9 +457,7 @@ int ideMain(int argc, char **argv)
                          &KestWindow::refreshPackageUpdateAvailableIcon);
         // The run's one download list, the window's child: the registry, the package manager,
         // the update icons and the feeds fetch through it.
-        auto *downloads = window->findChild<DownloadList *>(QString(), Qt::FindDirectChildrenOnly);
-        if (!downloads)
-            downloads = new DownloadList(window.get());
+        DownloadList *downloads = runDownloadList(window.get());
         packageHost->setDownloads(downloads);
         createUpdateIcons(*window, packages, downloads);
         createDockWindows(window.get(), withTargets);

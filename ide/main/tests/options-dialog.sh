@@ -22,7 +22,7 @@ wait 300
 ${shots:+shot ide-options \$ide_environment_options_dialog}
 print \$ide_environment_options_dialog windowTitle
 focus environment-options-search
-type whether to status bar.
+type show the status bar at the bottom
 wait 200
 click edit-toolbutton:flat
 until 30000 choice-list visible true

@@ -28,18 +28,36 @@ wait 200
 key Down
 key Return
 wait 300
+print properties-window-configuration-combo:flat currentText
+wait 8000
 ${shots:+shot properties-window-helloc \$ide_properties_window}
 key Alt+F7
 until 120000 #Build_Log treeText Build complete
 print #Build_Log treeText
 close
 STEPS
+# The change is in the file while the IDE still runs, before any build or save: projmake
+# run meanwhile compiles with it.
 TARVEX_GUI_STEPS="$work/change.steps" TARVEX_ROOT_USER_DIR="$work/home" \
   timeout 300 "$bin/kestrum" -disable-launcher -set-setting "Environment/Build/Show Command Lines=Yes" \
   -set-setting "Environment/Build/Save Project File On Build=Yes" \
   -set-setting "Environment/Properties Windows/Public Setting Check=No" \
   -set-setting "Environment/Build/Find Error After Build=No" "$work/ide/helloc.kxp" \
-  >"$work/change.out" 2>"$work/change.err" || fail "kestrum ended with $?"
+  >"$work/change.out" 2>"$work/change.err" &
+ide=$!
+early=no
+for _ in $(seq 1 600); do
+  kill -0 "$ide" 2>/dev/null || break
+  if [ "$(grep -c 'properties-window-configuration-combo:flat.currentText=Debug' "$work/change.out" 2>/dev/null)" = 2 ]; then
+    "$bin/projmake" -show -rebuild -config Debug -rootuserdir "$work/home" "$work/ide/helloc.kxp" \
+      >"$work/meanwhile.out" 2>&1 || true
+    grep -q "mccomp .* -O+9 .*main.c" "$work/meanwhile.out" && early=yes
+    break
+  fi
+  sleep 0.1
+done
+wait "$ide" || fail "kestrum ended with $?"
+[ "$early" = yes ] || fail "the changed property is not in the solution file while the IDE runs (projmake meanwhile does not see it)"
 grep -qxF "properties-window-property-view.visible=true" "$work/change.out" || fail "the Properties window is not shown"
 grep -qxF "properties-window-configuration-combo:flat.currentText=Debug" "$work/change.out" \
   || fail "the Properties window does not show the active configuration"

@@ -437,7 +437,7 @@ void PackageManagerDialog::setDownloadProgress(const DownloadInfo &info)
             if (!wasFinished) {
                 row->downloadPercentage = 100;
                 if (!info.error.isEmpty())
-                    row->errorText = QStringLiteral("Cannot download package (") + info.error + QLatin1Char(')');
+                    row->errorText = QStringLiteral("Cannot download package: ") + info.error;
                 ++m_finishedDownloads;
             }
         } else if (info.total == -1 || info.done == -1 || info.total == 0) {

@@ -229,6 +229,7 @@ void BinaryEdit::clearUndo()
 {
     m_undo.clear();
     m_undoIndex = -1;
+    historyChanged();
 }
 
 void BinaryEdit::addUndo(quint32 type, quint32 position, quint32 oldValue, quint32 newValue)
@@ -236,6 +237,19 @@ void BinaryEdit::addUndo(quint32 type, quint32 position, quint32 oldValue, quint
     m_undo.resize(size_t(m_undoIndex + 1));
     m_undo.push_back(BinaryEditAction{type, position, oldValue, newValue});
     ++m_undoIndex;
+    historyChanged();
+}
+
+// The main window's Undo and Redo follow the history once the edit is done ("finished").
+void BinaryEdit::historyChanged()
+{
+    if (m_historyAnnounced)
+        return;
+    m_historyAnnounced = true;
+    QTimer::singleShot(0, this, [this] {
+        m_historyAnnounced = false;
+        emit finished();
+    });
 }
 
 void BinaryEdit::undo()
@@ -267,6 +281,7 @@ void BinaryEdit::undo()
     clampCursor();
     updateScrollRange();
     refresh();
+    historyChanged();
 }
 
 void BinaryEdit::redo()
@@ -298,6 +313,7 @@ void BinaryEdit::redo()
     clampCursor();
     updateScrollRange();
     refresh();
+    historyChanged();
 }
 
 // --- Modes and data -----------------------------------------------------------------------------

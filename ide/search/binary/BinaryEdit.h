@@ -235,6 +235,9 @@ private:
     QMap<int, Slot> m_keyMap;
     std::vector<BinaryEditAction> m_undo;
     int m_undoIndex = -1;
+    // Set while a history change waits to be announced: a paste of many bytes announces once.
+    bool m_historyAnnounced = false;
+    void historyChanged();
     QString m_lastSearch;
     bool m_textMode = false;
     QList<quint32> m_bookmarks;

@@ -158,7 +158,7 @@ TEST_F(FindInFiles, StatusWording)
     EXPECT_EQ(search.statusText(), "Search complete " + dash + " 3 matches in 2 files");
     search.setFilteredOut(2);
     EXPECT_EQ(search.statusText(), "Search complete " + dash + " 3 matches in 2 files " + dash + " 2 filtered out");
-    EXPECT_EQ(host.groupStatus, (QStringList{"2 matches", "1 matches"}));
+    EXPECT_EQ(host.groupStatus, (QStringList{"2 matches", "1 match"}));
     // Interrupted after the first file.
     host.onPump = [&] {
         EXPECT_EQ(search.statusText(), "Searching " + dash + " 2 matches in 1 file");

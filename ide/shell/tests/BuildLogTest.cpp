@@ -118,6 +118,24 @@ TEST(BuildLogItems, TerminatingACompletedItemKeepsItsStatusAndStepStopsAtTheTota
     EXPECT_EQ(item->statusText(), QStringLiteral("Completed"));
 }
 
+// Only a group runs: a plain line (the target log's "Connected" and the like) is finished when
+// written and never reads "Working" under its tick; a group reads it until it ends.
+TEST(BuildLogItems, OnlyAnOpenGroupReadsWorking)
+{
+    ShellApp app;
+    BuildLog log;
+    log.addMessage(QStringLiteral("Connected to the simulator"), 0);
+    auto *line = static_cast<BuildLogItem *>(log.listView()->topLevelItem(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->secondLineText(), QString());
+    BuildLogItem *group = log.beginGroup(QStringLiteral("Loading 'blink'"), 0);
+    EXPECT_EQ(group->secondLineText(), QStringLiteral("Working"));
+    log.addMessage(QStringLiteral("Erasing"), 0);
+    log.endGroup();
+    EXPECT_NE(group->secondLineText(), QStringLiteral("Working"));
+    EXPECT_EQ(line->secondLineText(), QString());
+}
+
 TEST(BuildLogItems, ARunningTimedItemChangesItsIconOncePerSecond)
 {
     ShellApp app;

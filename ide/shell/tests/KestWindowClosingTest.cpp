@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -404,6 +405,17 @@ TEST_F(ClosingFixture, PrintPreviewShowsTheFocusedPrintableWithThePrintingSettin
     EXPECT_EQ(setup.orientation, 1);
     EXPECT_EQ(setup.left, 12);
     EXPECT_EQ(setup.top, 25);
+
+    // With the focus outside every document (a tool window's field), the document last worked
+    // in is previewed.
+    auto *elsewhere = new QLineEdit(&w);
+    elsewhere->show();
+    elsewhere->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), elsewhere);
+    w.printPreview();
+    ASSERT_EQ(w.previews.size(), 2) << "Print Preview did nothing with the focus outside the editor";
+    EXPECT_EQ(w.previews.last().first, printable);
 }
 
 TEST_F(ClosingFixture, NothingPrintsWithoutAPrintableWidgetOrWhenTheSetupIsCancelled)

@@ -9,6 +9,7 @@
 #include "kit/KestListView.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestToolBar.h"
+#include "properties/PropertyClass.h"
 #include "properties/EnvironmentPropertyValue.h"
 
 #include <QApplication>
@@ -277,7 +278,10 @@ TEST_F(GroupFixture, MultipleDocumentButtonsFollowTheSetting)
     EXPECT_FALSE(g->titleButton()->isHidden());
     EXPECT_TRUE(g->arrowButton()->isHidden());
 
+    // The Options dialog shows the choice in words, never as a bare number.
+    EXPECT_EQ(WindowGroup::buttonsSetting()->propertyClass()->defaultText(), QStringLiteral("One Button For All Documents"));
     WindowGroup::buttonsSetting()->setValue(1);
+    EXPECT_EQ(WindowGroup::buttonsSetting()->value(), QStringLiteral("One Button Per Document"));
     EXPECT_EQ(g->buttonsMode(), 1);
     ASSERT_NE(g->buttonFor(first), nullptr);
     EXPECT_EQ(g->buttonFor(first)->objectName(), QStringLiteral("tool-no-background"));

@@ -89,9 +89,10 @@ protected:
         setRootUserDirectory(QString());
     }
 
-    void makePage()
+    void makePage(std::function<QAbstractButton *(const QPixmap &, const QString &, const QString &, QWidget *)> maker = {})
     {
         DashboardSources sources;
+        sources.makeUpdateButton = std::move(maker);
         sources.packages = packages.get();
         sources.projects = &projects;
         sources.favourites = &favourites;
@@ -221,6 +222,25 @@ TEST_F(DashboardTest, PackagesPaneSaysWhenNothingIsOutdatedOrInstalled)
     // A rebuild replaces every item: still one entry.
     page->populatePackages();
     EXPECT_EQ(visibleIn<QAbstractButton>(pane, QStringLiteral("update-notice")).size(), 1);
+}
+
+// The IDE's notice buttons are sized for the status bar (at most 81 pixels); in the pane the
+// whole notice shows, never "No tar...".
+TEST_F(DashboardTest, TheWholeNoticeShows)
+{
+    struct ShortButton : QToolButton {
+        ShortButton(const QString &text, QWidget *parent) : QToolButton(parent) { setText(text); }
+        QSize sizeHint() const override { return {81, 18}; }
+    };
+    makePage([](const QPixmap &, const QString &text, const QString &, QWidget *parent) -> QAbstractButton * {
+        return new ShortButton(text, parent);
+    });
+    QCoreApplication::processEvents();
+    QList<QAbstractButton *> notices =
+        visibleIn<QAbstractButton>(page->packagesPane(), QStringLiteral("update-notice"));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_GE(notices.first()->width(), notices.first()->fontMetrics().horizontalAdvance(notices.first()->text()))
+        << "the notice is cut";
 }
 
 TEST_F(DashboardTest, SoftwareUpdatesFollowTheSettingAndTheOffer)

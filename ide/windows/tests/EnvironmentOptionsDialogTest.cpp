@@ -134,6 +134,41 @@ TEST_F(OptionsDialog, TheSearchNarrowsEveryPageAtOnce)
         EXPECT_EQ(rowNames(dialog.settingsPage(name)).size(), before.value(name)) << name.toStdString();
 }
 
+// The search is over all pages: the pages without a match lose their buttons and the page shown
+// moves to one that has a match; clearing the search brings every page back.
+TEST_F(OptionsDialog, TheSearchShowsThePagesThatMatch)
+{
+    EnvironmentOptionsDialog dialog(nullptr, true, settings.get(), nullptr);
+    dialog.show();
+    dialog.showPage(QStringLiteral("Text Editor"));
+    ASSERT_EQ(dialog.currentName(), QStringLiteral("Text Editor"));
+    QTest::keyClicks(dialog.searchBox()->lineEdit(), QStringLiteral("ERROR display timeout"));
+    EXPECT_EQ(dialog.currentName(), QStringLiteral("Environment")) << "the match is on another page";
+    EXPECT_FALSE(dialog.pageButton(QStringLiteral("Environment"))->isHidden());
+    EXPECT_TRUE(dialog.pageButton(QStringLiteral("Text Editor"))->isHidden());
+    EXPECT_TRUE(dialog.pageButton(QStringLiteral("Color Schemes"))->isHidden());
+    dialog.searchBox()->lineEdit()->clear();
+    for (const QString &name : settings->pageNames())
+        EXPECT_FALSE(dialog.pageButton(name)->isHidden()) << name.toStdString();
+    EXPECT_FALSE(dialog.pageButton(QStringLiteral("Color Schemes"))->isHidden());
+    EXPECT_EQ(dialog.currentName(), QStringLiteral("Environment"));
+}
+
+// A change made in the dialog reaches the settings file at once: another reader of the file sees
+// it while the dialog is still open.
+TEST_F(OptionsDialog, AChangeIsWrittenToTheSettingsFileAtOnce)
+{
+    settings->setSaveEnabled(true);
+    EnvironmentOptionsDialog dialog(nullptr, true, settings.get(), nullptr);
+    dialog.show();
+    setting(kTimeout)->setValue(7);
+    QCoreApplication::processEvents();
+    const FilePath file = settings->store(EnvironmentSettings::VersionStore)->file();
+    Settings reader;
+    reader.open(file);
+    EXPECT_EQ(reader.readEntry(QLatin1String(kTimeout)), QStringLiteral("7"));
+}
+
 TEST_F(OptionsDialog, OnlyAChangedSettingHasTheDefaultValueMenu)
 {
     EnvironmentOptionsDialog dialog(nullptr, true, settings.get(), nullptr);

@@ -19,6 +19,7 @@
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -150,6 +151,22 @@ TEST_F(PropertiesWindowFixture, ProjectSettingsShowTheActiveConfigurationElseCom
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(value->configuration(), QString::fromUtf8(c.shown));
     }
+}
+
+// The names show whole in a grid of ordinary width, not cut after fourteen characters.
+TEST_F(PropertiesWindowFixture, TheNamesShowWhole)
+{
+    PropertiesWindow *shown = makeWindow(QStringLiteral("Debug"));
+    shown->window()->resize(400, 500);
+    shown->window()->show();
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown->window()));
+    shown->resize(400, 500);
+    shown->showProjectSettings(project, QString(), QString(), nullptr, false);
+    QCoreApplication::processEvents();
+    const int name = shown->list()->fontMetrics().horizontalAdvance(QStringLiteral("Preprocessor Definitions"));
+    EXPECT_GE(shown->list()->columnWidth(0), name);
+    EXPECT_LE(shown->list()->columnWidth(0), shown->list()->viewport()->width() * 3 / 5 + 1);
 }
 
 TEST_F(PropertiesWindowFixture, SearchTextStaysForTheSameListAndGoesWithAnother)

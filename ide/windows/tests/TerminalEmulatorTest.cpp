@@ -278,6 +278,8 @@ TEST_F(WindowFixture, RegistersItsSettingsAndNamedCommands)
         // The settings list the group without its " Options".
         EXPECT_TRUE(value->propertyClass()->group().startsWith(QStringLiteral("Terminal Emulator")));
         EXPECT_EQ(kit.settings->findSetting(value->propertyClass()->name()), value);
+        // The descriptions are shown as plain text (the Properties window, the Set Port dialog).
+        EXPECT_FALSE(value->propertyClass()->longText().contains(u'<')) << keys.last().toStdString();
     }
     EXPECT_EQ(keys.first(), QStringLiteral("Terminal Emulator/Local Echo"));
     EXPECT_EQ(keys.last(), QStringLiteral("Terminal Emulator/Communications/Port Used By Target Interface"));

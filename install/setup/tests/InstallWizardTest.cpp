@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,9 @@ TEST_F(WizardRun, ThePagesOfATypicalInstallationInTurn)
         titles << qobject_cast<InstallWizardDialog *>(shownPage)->title();
     EXPECT_EQ(titles, (QStringList{"Welcome", "License Agreement", "Choose Destination Location",
                                    "Select Program Folder", "Associate Files", "Start Installation"}));
+    // The agreement is spelt as the page that shows it.
+    EXPECT_TRUE(installLicenceText().contains(QStringLiteral("License Agreement")));
+    EXPECT_FALSE(installLicenceText().contains(QStringLiteral("Licence Agreement")));
 }
 
 TEST_F(WizardRun, DeclaringTheAgreementNotAcceptedFailsTheRun)
@@ -326,6 +330,13 @@ TEST_F(PageRun, TheFolderPagesWriteTheirMacroAtEveryKeystroke)
     EXPECT_EQ(macros.value(QStringLiteral("DestDir")), QStringLiteral("/opt"));
     QTest::keyClicks(folder->folderEdit(), QStringLiteral("X"));
     EXPECT_EQ(macros.value(QStringLiteral("ProgramFolderDir")), QStringLiteral("Drevik Limited/Tarvex for MSP430 3.1X"));
+    // The button is the one the page's text names.
+    auto *browse = destination->findChild<QToolButton *>(QStringLiteral("browse"));
+    ASSERT_NE(browse, nullptr);
+    bool named = false;
+    for (QLabel *label : destination->findChildren<QLabel *>())
+        named = named || label->text().contains(QStringLiteral("click ") + browse->text().remove(u'&').remove(QStringLiteral("...")));
+    EXPECT_TRUE(named) << browse->text().toStdString();
     // A cancelled browse changes nothing; a chosen folder is shown as the dialog gave it.
     QString askedCaption;
     destination->directoryChooser = [&](const QString &caption, const QString &) {

@@ -238,6 +238,22 @@ TEST_F(NewProjectDialogTest, ListsTemplatesByGroupWithGenericAndDrevikFirst)
         visible += wizard.templateList()->topLevelItem(i)->isHidden() ? 0 : 1;
     EXPECT_EQ(visible, 1);
     EXPECT_EQ(wizard.templateList()->emptyText(), QStringLiteral("No matches"));
+
+    // Words match in any order and across the columns; every word must be found.
+    const auto shownRows = [&] {
+        QStringList rows;
+        for (QTreeWidgetItemIterator it(wizard.templateList()); *it; ++it)
+            if ((*it)->parent() && !(*it)->isHidden() && !(*it)->parent()->isHidden())
+                rows << (*it)->text(0);
+        rows.removeDuplicates();
+        return rows;
+    };
+    for (const auto &[typed, expected] : {std::pair{"project board", QStringList{"Board project"}},
+                                          std::pair{"olimex board", QStringList{"Board project"}},
+                                          std::pair{"olimex chip", QStringList{}}}) {
+        wizard.searchBox()->lineEdit()->setText(QLatin1String(typed));
+        EXPECT_EQ(shownRows(), expected) << typed;
+    }
 }
 
 TEST_F(NewProjectDialogTest, AnEmptyTemplateListSaysNoPackagesInstalled)
@@ -410,25 +426,61 @@ TEST_F(NewProjectDialogTest, FinishWritesPrunesSavesRecordsAndReopens)
     EXPECT_EQ(history->links().first().title(), QStringLiteral("Executable_1"));
 }
 
-TEST_F(NewProjectDialogTest, AskingModeClosesTheSolutionForANewOneOrEndsWhenRefused)
+// Choosing a new solution closes nothing: the open solution is closed (with its questions)
+// only when the new one is made, and a refusal then ends the wizard with the old one open.
+TEST_F(NewProjectDialogTest, AskingModeClosesTheSolutionOnlyWhenTheNewOneIsMade)
 {
     system->newSolution(QStringLiteral("Existing"), dir.filePath(QStringLiteral("existing")));
-    NewProjectDialog &wizard = open(system->root(), NewProjectDialog::AskUser);
+    ProjectElement *root = system->root();
+    NewProjectDialog &wizard = open(root, NewProjectDialog::AskUser);
     EXPECT_EQ(wizard.currentPage(), wizard.modePage());
     EXPECT_EQ(title(), QStringLiteral("Create new project"));
     EXPECT_FALSE(wizard.searchBox()->isVisible());
-    host->allowClose = false;
     QTest::mouseClick(wizard.newSolutionButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard.currentPage(), wizard.templatePage());
+    EXPECT_TRUE(host->calls.isEmpty());
+    EXPECT_EQ(system->root(), root);
+    EXPECT_EQ(wizard.parentNode(), nullptr);
+
+    host->allowClose = false;
+    choose("A C program");
+    clickNext();
     EXPECT_EQ(host->calls, QStringList{"close Close"});
     EXPECT_EQ(wizard.result(), QDialog::Rejected);
     EXPECT_FALSE(wizard.isVisible());
+    EXPECT_EQ(system->root(), root);
+    EXPECT_FALSE(QFileInfo::exists(solutionsDir + QStringLiteral("/Executable_1")));
+}
 
-    host->allowClose = true;
-    NewProjectDialog &again = open(system->root(), NewProjectDialog::AskUser);
-    QTest::mouseClick(again.newSolutionButton(), Qt::LeftButton);
-    EXPECT_EQ(again.currentPage(), again.templatePage());
-    EXPECT_FALSE(system->hasSolution());
-    EXPECT_EQ(again.parentNode(), nullptr);
+// Cancel (or Escape) after the new solution was made takes it back: its directory goes and the
+// solution that was open comes back.
+TEST_F(NewProjectDialogTest, CancelFromANewSolutionReopensTheOldOneAndLeavesNoFolder)
+{
+    for (const bool escape : {false, true}) {
+        system->newSolution(QStringLiteral("Existing"), dir.filePath(QStringLiteral("existing")));
+        ASSERT_TRUE(system->saveSolution(system->root()));
+        const QString existing = system->solutionFilePath();
+        host->calls.clear();
+        NewProjectDialog &wizard = open(system->root(), NewProjectDialog::AskUser);
+        QTest::mouseClick(wizard.newSolutionButton(), Qt::LeftButton);
+        choose("A C program");
+        QTest::keyClick(wizard.nameField(), Qt::Key_Return);
+        ASSERT_NE(wizard.createdProject(), nullptr) << "Return on the template page goes on";
+        const QString made = solutionsDir + QStringLiteral("/Executable_1");
+        EXPECT_TRUE(QFileInfo::exists(made));
+        QTest::keyClick(&wizard, Qt::Key_Return);
+        EXPECT_EQ(title(), QStringLiteral("Select configurations to add to project"));
+        if (escape)
+            QTest::keyClick(&wizard, Qt::Key_Escape);
+        else
+            QTest::mouseClick(wizard.cancelButton(), Qt::LeftButton);
+        EXPECT_EQ(wizard.result(), QDialog::Rejected);
+        EXPECT_EQ(host->calls, (QStringList{"close Close", "load Existing.kxp"}));
+        EXPECT_EQ(system->solutionFilePath(), existing);
+        EXPECT_FALSE(QFileInfo::exists(made)) << "the new solution's folder is left";
+        EXPECT_TRUE(QFileInfo::exists(solutionsDir) == false || QDir(solutionsDir).isEmpty());
+        system->closeSolution();
+    }
 }
 
 TEST_F(NewProjectDialogTest, AFileNameOutsideTheProjectIsRefusedAndNamed)

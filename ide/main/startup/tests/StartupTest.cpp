@@ -54,6 +54,8 @@
 #include "ide/shell/testing/PipeDeviceSource.h"
 #include "ide/shell/Splash.h"
 #include "ide/shell/SessionController.h"
+#include "ide/shell/HUD.h"
+#include "ide/shell/WindowGroup.h"
 #include "core/ApplicationPaths.h"
 #include "core/HException.h"
 #include "kit/KestLabel.h"
@@ -66,6 +68,9 @@
 #include "testing/QtPrinters.h"
 
 #include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidgetAction>
 #include <QFile>
 #include <QHelpEvent>
@@ -82,6 +87,7 @@
 #include <QProcess>
 #include <QToolTip>
 
+#include <functional>
 #include <stdexcept>
 
 #include <iterator>
@@ -128,7 +134,8 @@ struct StartupWindowTest : ::testing::Test {
     std::unique_ptr<KestrumWindow> window;
     QList<KestDockWindow *> docks;
 
-    void make(bool withTargets = true, SymbolicDebuggerInterface *debugger = nullptr)
+    void make(bool withTargets = true, SymbolicDebuggerInterface *debugger = nullptr,
+              const std::function<void(KestWindow *)> &beforeWindows = {})
     {
         GUIBuilder::clearDictionary();
         builder = std::make_unique<GUIBuilder>();
@@ -139,6 +146,8 @@ struct StartupWindowTest : ::testing::Test {
         else
             window = std::make_unique<KestrumWindow>();
         window->buildController().createBuilders();
+        if (beforeWindows)
+            beforeWindows(window.get());
         docks = createDockWindows(window.get(), withTargets);
         window->setDisplayEnabled(true);
     }
@@ -1294,16 +1303,20 @@ TEST_F(StartupWindowTest, ShowStatusAndShowHistoryReachTheExplorer)
 TEST_F(StartupWindowTest, TheDownloadsAndNewsWindowsShareTheRunsDownloadList)
 {
     auto *packages = new PackageSystem(nullptr);
-    make();
+    // Start-up hands the package manager its list before the windows exist; a second list for
+    // the window would leave it empty while the packages download.
+    DownloadList *packageList = nullptr;
+    make(true, nullptr, [&](KestWindow *made) { packageList = new DownloadList(made); });
     packages->setParent(window.get());
     window->setPackageSystem(packages);
     auto *downloads = window->findChild<DownloadsWindow *>(QStringLiteral("$ide_downloads_window"));
     auto *news = window->findChild<RSSWindow *>(QStringLiteral("$ide_latest_news_window"));
     ASSERT_NE(downloads, nullptr);
     ASSERT_NE(news, nullptr);
-    const QList<DownloadList *> lists =
-        window->findChildren<DownloadList *>(QStringLiteral("download-list"), Qt::FindDirectChildrenOnly);
+    const QList<DownloadList *> lists = window->findChildren<DownloadList *>();
     ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists.first(), packageList);
+    EXPECT_EQ(runDownloadList(window.get()), packageList);
     EXPECT_EQ(downloads->listView()->list(), lists.first());
     EXPECT_EQ(downloads->defaultDockSite(QStringLiteral("Standard")), QStringLiteral("DockBottom"));
     EXPECT_EQ(news->defaultDockSite(QStringLiteral("Welcome")), QStringLiteral("*DockRightTop"));
@@ -1319,4 +1332,167 @@ TEST_F(StartupWindowTest, TheDownloadsAndNewsWindowsShareTheRunsDownloadList)
     EXPECT_TRUE(dialogs.dynamicPage(QStringLiteral("dynamic://packages"), title, html));
     EXPECT_EQ(title, QStringLiteral("Installed Packages"));
     EXPECT_TRUE(html.contains(QStringLiteral("No packages are currently installed.")));
+}
+
+namespace {
+
+// Every command a user can reach from the menu bar, through every submenu (the named popups
+// that the description fills are submenus too).
+void collectMenuCommands(const QList<QAction *> &items, QList<QAction *> &found, QList<QMenu *> &seen)
+{
+    for (QAction *item : items) {
+        if (QMenu *menu = item->menu()) {
+            if (!seen.contains(menu)) {
+                seen.append(menu);
+                collectMenuCommands(menu->actions(), found, seen);
+            }
+        } else if (!item->isSeparator()) {
+            found.append(item);
+        }
+    }
+}
+
+QList<QAction *> menuBarCommands(QMainWindow &window)
+{
+    QList<QAction *> found;
+    QList<QMenu *> seen;
+    collectMenuCommands(window.menuBar()->actions(), found, seen);
+    return found;
+}
+
+// The menu item of a command and the menu path to it ("Debug > Windows > Watch > Watch 2").
+QString menuPathOf(const QList<QAction *> &items, QAction *command, const QString &path, QList<QMenu *> &seen)
+{
+    for (QAction *item : items) {
+        const QString here = (path.isEmpty() ? QString() : path + QStringLiteral(" > "))
+                             + item->text().remove(QLatin1Char('&')).trimmed();
+        if (item == command)
+            return here;
+        if (QMenu *menu = item->menu(); menu && !seen.contains(menu)) {
+            seen.append(menu);
+            const QString inside = menuPathOf(menu->actions(), command, here, seen);
+            if (!inside.isEmpty())
+                return inside;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// Every tool window is reached from the menus by its Show command, named as the window is; the
+// debug terminal by its focus command and its key.
+TEST_F(StartupWindowTest, EveryToolWindowHasAMenuItemThatShowsIt)
+{
+    make();
+    window->buildUserInterface();
+    window->connectActions();
+    const QList<QAction *> commands = menuBarCommands(*window);
+    for (KestDockWindow *dock : std::as_const(docks)) {
+        KestAction *show = dock->showCommand();
+        EXPECT_TRUE(commands.contains(show)) << dock->commandId().toStdString() << " is in no menu";
+        EXPECT_EQ(show->menuText().remove(u'&'), dock->title()) << dock->commandId().toStdString();
+        EXPECT_FALSE(show->menuText().isEmpty());
+    }
+    auto *terminal = window->findChild<QAction *>(QStringLiteral("FocusDebugTerminalWindow"));
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_TRUE(commands.contains(terminal));
+    EXPECT_EQ(terminal->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+D")));
+
+    // The debug windows are under Debug > Windows, the open documents under Window > Windows.
+    QList<QMenu *> seen;
+    const QString path = menuPathOf(window->menuBar()->actions(),
+                                    window->findChild<QAction *>(QStringLiteral("ShowExecutionTraceWindow")),
+                                    QString(), seen);
+    EXPECT_EQ(path, QStringLiteral("Debug > Windows > Execution Trace"));
+    seen.clear();
+    EXPECT_EQ(menuPathOf(window->menuBar()->actions(), window->findChild<QAction *>(QStringLiteral("(ShowWindow1)")),
+                         QString(), seen)
+                  .section(QStringLiteral(" > "), 0, 1),
+              QStringLiteral("Window > Windows"));
+}
+
+// A window that the user closed, in its group or by closing the heads-up window it was moved
+// into, comes back from its menu item.
+TEST_F(StartupWindowTest, AClosedToolWindowComesBackFromItsMenuItem)
+{
+    make();
+    window->buildUserInterface();
+    window->connectActions();
+    window->setPerspective(QStringLiteral("Standard"));
+    window->restoreAndShow();
+    QCoreApplication::processEvents();
+    const QList<QAction *> commands = menuBarCommands(*window);
+    const auto fromMenu = [&](KestDockWindow *dock) {
+        for (QAction *item : commands)
+            if (item == dock->showCommand())
+                item->trigger();
+        QCoreApplication::processEvents();
+    };
+    for (const char *name : {"$ide_bookmarks_window", "$ide_trace_window", "$ide_calcpad_window"}) {
+        auto *dock = window->findChild<KestDockWindow *>(QLatin1String(name));
+        ASSERT_NE(dock, nullptr) << name;
+        fromMenu(dock);
+        EXPECT_TRUE(dock->isVisible()) << name;
+        dock->toggleCommand()->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(dock->isVisible()) << name;
+        fromMenu(dock);
+        EXPECT_TRUE(dock->isVisible()) << name << " came not back from its group";
+
+        HUD *hud = HUD::newHUD(window.get());
+        hud->group()->addWidget(dock, WindowGroup::Active);
+        hud->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(dock->isVisible()) << name;
+        hud->close();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(dock->isVisible()) << name;
+        fromMenu(dock);
+        EXPECT_TRUE(hud->isVisible()) << name;
+        EXPECT_TRUE(dock->isVisible()) << name << " came not back from its heads-up window";
+    }
+}
+
+// The Edit menu's Undo and Redo follow the binary editor as they follow a code editor: typing a
+// byte offers its undo, and Edit > Undo (Ctrl+Z) takes it back.
+TEST_F(StartupWindowTest, TheBinaryEditorUndoesFromTheEditMenu)
+{
+    make();
+    window->buildUserInterface();
+    window->connectActions();
+    window->restoreAndShow();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("image.bin"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x10\x20\x30\x40", 4));
+    }
+    Edit *edit = window->openBinaryFile(FilePath(path), 0);
+    auto *binary = dynamic_cast<QWidget *>(edit);
+    ASSERT_NE(binary, nullptr);
+    ASSERT_TRUE(binary->inherits("BinaryEdit"));
+    QApplication::setActiveWindow(window.get());
+    window->focusEdit(edit);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), binary);
+    KestAction *undo = GUIBuilder::findCommand(QStringLiteral("EditUndo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->menuText(), QStringLiteral("Can't &Undo"));
+
+    QTest::keyClick(binary, Qt::Key_A);
+    QTest::qWait(20);
+    ASSERT_TRUE(binary->property("canUndo").toBool());
+    EXPECT_EQ(undo->menuText(), QStringLiteral("&Undo"));
+    EXPECT_TRUE(undo->isEnabled());
+
+    undo->trigger();
+    QTest::qWait(20);
+    EXPECT_FALSE(binary->property("canUndo").toBool()) << "Edit > Undo did not reach the binary editor";
+    EXPECT_EQ(undo->menuText(), QStringLiteral("Can't &Undo"));
+    KestAction *redo = GUIBuilder::findCommand(QStringLiteral("EditRedo"));
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(redo->menuText(), QStringLiteral("&Redo"));
 }

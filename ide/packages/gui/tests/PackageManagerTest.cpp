@@ -505,7 +505,7 @@ TEST_F(PackageManagerTest, WizardSummaryRunAndResults)
     const QString html = dialog.finishedPage()->view()->toHtml();
     const QString text = dialog.finishedPage()->view()->toPlainText();
     EXPECT_TRUE(text.contains("Gone Thing : OK")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Later Thing : ERROR - Cannot download package (")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Later Thing : ERROR - Cannot download package: ")) << text.toStdString();
     EXPECT_TRUE(html.contains("#ff0000")) << "the error in red";
     EXPECT_TRUE(dialog.progressPage()->rate()->text().isEmpty()) << "cleared once every download ended";
     EXPECT_FALSE(rates.isEmpty());
