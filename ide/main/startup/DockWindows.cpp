@@ -48,7 +48,6 @@
 #include "ide/windows/TargetSelectionWidget.h"
 #include "ide/windows/CalcpadWindow.h"
 #include "ide/windows/Dashboard.h"
-#include "ide/downloads/UpdateNotifiers.h"
 #include "ide/windows/TerminalEmulatorWindow.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
