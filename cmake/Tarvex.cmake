@@ -118,6 +118,18 @@ function(tarvex_layer_check)
   endif()
 endfunction()
 
+# Every CTest test, of every directory, runs through testing/own-home.sh, so it has a home and
+# a temporary folder of its own that go when it ends: the file below, included first by the
+# top directory's test file, wraps add_test for all that follow.
+if(BUILD_TESTING)
+  file(WRITE ${CMAKE_BINARY_DIR}/tarvex-own-home.cmake
+"function(add_test name)
+  _add_test(\"\${name}\" [==[${CMAKE_SOURCE_DIR}/testing/own-home.sh]==] \${ARGN})
+endfunction()
+")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/tarvex-own-home.cmake)
+endif()
+
 # tarvex_tests(<name> [DEPS libs...]): tests/*.cpp into one GoogleTest program, registered with CTest.
 function(tarvex_tests name)
   if(NOT BUILD_TESTING)

@@ -4,6 +4,7 @@
 #include "core/ArgParse.h"
 
 #include "core/LargePages.h"
+#include "core/LeakChecker.h"
 #include "core/ToolDiagnostics.h"
 
 #include <cerrno>
@@ -80,7 +81,7 @@ bool readWholeFile(const char *path, char *&text, size_t &size, int &error)
         // Straight into memory that is never released; large response files get huge pages,
         // as touching megabytes of fresh memory page by page costs more than the parsing.
         const size_t length = static_cast<size_t>(info.st_size);
-        char *buffer = static_cast<char *>(allocateLargePages(length + 1));
+        char *buffer = keptUntilExit(static_cast<char *>(allocateLargePages(length + 1)));
         const size_t got = length > 0 ? std::fread(buffer, 1, length, file.get()) : 0;
         if (got < length && std::ferror(file.get())) {
             error = errno;

@@ -54,6 +54,15 @@ void configurePort(int fd, int baudRate, int dataBits, int parity, int stopBits,
     (void)::ioctl(fd, TIOCMBIC, &lines);
 }
 
+void releasePort(int fd)
+{
+    // The lock belongs to the port, not to this descriptor: it outlives the close wherever the
+    // port's state does (a pseudo-terminal whose other side stays open, a port another program
+    // holds), and would keep every later open by a user other than root out.
+    (void)::ioctl(fd, TIOCNXCL);
+    ::close(fd);
+}
+
 } // namespace
 
 HSerialLink::HSerialLink(const std::string &portName, int baudRate, int dataBits, int parity,
@@ -71,7 +80,7 @@ HSerialLink::HSerialLink(const std::string &portName, int baudRate, int dataBits
         configurePort(m_fd, baudRate, dataBits, parity, stopBits, flowControl);
         setSerialTimeouts(m_fd, readTimeout(), readTimeout());
     } catch (...) {
-        ::close(m_fd);
+        releasePort(m_fd);
         m_fd = -1;
         throw;
     }
@@ -80,7 +89,7 @@ HSerialLink::HSerialLink(const std::string &portName, int baudRate, int dataBits
 HSerialLink::~HSerialLink()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        releasePort(m_fd);
 }
 
 int HSerialLink::read(void *buffer, int count)

@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QString>
 
-class EnvironmentSettings;
-
 class EnvironmentPropertyValue : public QObject, public PropertyValue {
     Q_OBJECT
 public:

@@ -76,11 +76,12 @@ public:
         m_output = QString::fromLocal8Bit(projmake.readAllStandardOutput() + projmake.readAllStandardError());
     }
 
-    // One build for the whole test program: projmake takes its time.
+    // One build for the whole test program: projmake takes its time. Destroyed at exit, so
+    // its folder goes with it.
     static DbgDemoBuild &shared()
     {
-        static DbgDemoBuild *build = new DbgDemoBuild;
-        return *build;
+        static DbgDemoBuild build;
+        return build;
     }
     bool built() const { return m_built && !executable().isEmpty(); }
     QString output() const { return m_output; }

@@ -71,13 +71,20 @@ open_and_connect() {
   echo "wait 300"
   connect_steps
 }
-# The steps that set a breakpoint on line $1 of the editor, run to it and wait for the stop.
+# The steps that set a breakpoint on line $1 of the editor, run to it and wait for the stop in
+# the function $2 (if given). Each waits for the state its key leads to, not for a time: a slow
+# machine (or a sanitizer build) may take longer than any pause to set the breakpoint in the
+# target or to leave the stop before, and the debugger is stopped before the run as after it.
 run_to_line() {
+  # The keys are the editor's, and F9 a shortcut of the active window: the stop before may have
+  # left another window active (or the editor not yet shown) on a busy machine.
+  echo "until 30000 \$code-edit visible true"
+  echo "focus \$code-edit"
   echo "key Ctrl+Home"
   downs "$1"
   echo "key F9"
-  echo "wait 200"
+  echo "until 30000 \$ide_breakpoint_window rowsText main.c, line $1 [2]"
   echo "key F8"
-  echo "wait 300"
+  echo "until 30000 @main stopLocation ${2:+$2 }main.c:$1"
   echo "until 30000 @main debugState 3"
 }

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -179,6 +180,11 @@ TEST_F(HSerialLinkTest, RateWithoutATermiosCodeStillOpens)
 
 TEST_F(HSerialLinkTest, OpenFailuresThrowAndLeaveNothingOpen)
 {
+    // Not a tty, and one that any user may open for writing.
+    char plainFile[] = "/tmp/serial-link-plain-XXXXXX";
+    const int plain = ::mkstemp(plainFile);
+    ASSERT_GE(plain, 0);
+    ::close(plain);
     const int before = openFileCount();
     const struct {
         std::string port;
@@ -186,7 +192,7 @@ TEST_F(HSerialLinkTest, OpenFailuresThrowAndLeaveNothingOpen)
         std::string message;
     } cases[] = {
         {"ttyNoSuchPort", 8, "Cannot open serial link 'ttyNoSuchPort'"},
-        {"/proc/self/status", 8, "Cannot get serial link communication state"},  // not a tty
+        {plainFile, 8, "Cannot get serial link communication state"},
         {slaveName, 9, "Cannot set serial link communication state"},
     };
     for (const auto &c : cases) {
@@ -198,6 +204,38 @@ TEST_F(HSerialLinkTest, OpenFailuresThrowAndLeaveNothingOpen)
         }
     }
     EXPECT_EQ(openFileCount(), before);
+    ::unlink(plainFile);
+}
+
+// The port is the link's alone while it is open, and free again once it closes, whether it
+// closed normally or on a failed open: the lock outlives a close while the device side stays
+// open, and only root could open the port again.
+TEST_F(HSerialLinkTest, ClosingReleasesTheExclusiveLock)
+{
+    auto locked = [this] {
+        const int fd = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        EXPECT_GE(fd, 0) << slaveName;
+        int exclusive = -1;
+        EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+        ::close(fd);
+        return exclusive != 0;
+    };
+    {
+        HSerialLink link(slaveName, 9600, 8, 0, 0, 0);
+        if (::geteuid() == 0)
+            EXPECT_TRUE(locked());  // only root gets past the lock to look
+        else {
+            const int second = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            EXPECT_LT(second, 0);
+            if (second >= 0)
+                ::close(second);
+        }
+    }
+    EXPECT_FALSE(locked());
+    EXPECT_THROW(HSerialLink(slaveName, 9600, 9, 0, 0, 0), HException);
+    EXPECT_FALSE(locked());
+    HSerialLink again(slaveName, 9600, 8, 0, 0, 0);
+    EXPECT_GE(again.handle(), 0);
 }
 
 TEST_F(HSerialLinkTest, ZeroReadTimeOutReturnsAtOnceWithWhatArrived)

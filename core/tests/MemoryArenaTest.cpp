@@ -116,6 +116,7 @@ TEST(MemoryArena, CurrentArenaIsSwappedAndCreatedOnDemand)
         setCurrentArena(&temporary);
     }
     EXPECT_EQ(setCurrentArena(before), nullptr);
+    delete made;
 }
 
 TEST(MemoryArena, RecycledPieceServesTheNextRequestThatFitsIt)

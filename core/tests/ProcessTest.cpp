@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -50,6 +51,29 @@ void writeProcessFile(const fs::path &path, const std::string &text)
 }
 
 // Polls a child started without waiting until it ends; fails the test after 10 s.
+// A search path of system folders only, for the cases that look for a program that is nowhere:
+// a folder of the caller's path that this user may not search (another user's home, as in a
+// root shell's path) makes the search end in EACCES rather than ENOENT.
+class SystemSearchPath {
+public:
+    SystemSearchPath()
+    {
+        if (const char *path = std::getenv("PATH"))
+            saved = path;
+        ::setenv("PATH", "/usr/bin:/bin", 1);
+    }
+    ~SystemSearchPath()
+    {
+        if (saved)
+            ::setenv("PATH", saved->c_str(), 1);
+        else
+            ::unsetenv("PATH");
+    }
+
+private:
+    std::optional<std::string> saved;
+};
+
 int collect(Process &process)
 {
     int code = -1;
@@ -352,6 +376,7 @@ TEST(Process, RelaysRawBytesAndVerbatimWordsWithAnEmptyInput)
 
 TEST(Process, ReportsWhyNothingStarted)
 {
+    SystemSearchPath path;
     LineRecorder process;
     EXPECT_EQ(process.start({"no-such-program-tarvex"}, true, "", true, true), -1);
     EXPECT_EQ(process.startError(), ENOENT);
@@ -463,6 +488,7 @@ std::string unrunnableProgram(const QTemporaryDir &dir)
 
 TEST(Process, FailedBackgroundStartEndsAsAStartThatStartedNothing)
 {
+    SystemSearchPath path;
     QTemporaryDir dir;
     LineRecorder process;
     process.setBackgroundStart(true);

@@ -12,6 +12,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QMultiHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -47,16 +48,48 @@ QString channelName(const QDomNode &scope, const QString &container)
     return title.isEmpty() ? QStringLiteral("(No channel)") : title;
 }
 
-// "Tue, 15 Dec 2026 13:27:28 GMT" is read as "Tue Dec 15 13:27:28 2026"; the zone is ignored.
+// The zone of an RFC 822 date as seconds east of UTC: "+hhmm"/"-hhmm" or the named North
+// American zones; "UT", "GMT", the military letters and any other name count as UTC, as mail
+// readers take them (the letters were defined with the wrong sign, so none can be trusted).
+int rfc822Offset(const QString &zone)
+{
+    static const QHash<QString, int> named = {
+        {QStringLiteral("EST"), -5}, {QStringLiteral("EDT"), -4}, {QStringLiteral("CST"), -6},
+        {QStringLiteral("CDT"), -5}, {QStringLiteral("MST"), -7}, {QStringLiteral("MDT"), -6},
+        {QStringLiteral("PST"), -8}, {QStringLiteral("PDT"), -7},
+    };
+    if (zone.startsWith(QLatin1Char('+')) || zone.startsWith(QLatin1Char('-'))) {
+        const int seconds = zone.mid(1, 2).toInt() * 3600 + zone.mid(3, 2).toInt() * 60;
+        return zone.startsWith(QLatin1Char('-')) ? -seconds : seconds;
+    }
+    return named.value(zone.toUpper()) * 3600;
+}
+
+// "Tue, 15 Dec 2026 13:27:28 GMT" (the day name and the seconds optional, a two-digit year read
+// as 19xx/20xx as mail readers do, no zone taken as UTC): the moment it names, in local time, so
+// the dates a user sees and the ages the store counts follow the user's own clock and calendar.
 QDateTime rssDate(const QString &text)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\s,]"));
-    const QStringList parts = text.split(separators, Qt::SkipEmptyParts);
-    if (parts.size() < 5)
+    static const QRegularExpression form(QStringLiteral(
+        "^\\s*(?:[A-Za-z]{3}\\s*,\\s*)?(\\d{1,2})\\s+([A-Za-z]{3})\\s+(\\d{2}|\\d{4})\\s+"
+        "(\\d{1,2}):(\\d\\d)(?::(\\d\\d))?(?:\\s+([A-Za-z]{1,5}|[+-][01]\\d[0-5]\\d))?\\s*$"));
+    static const QStringList months = {
+        QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("apr"),
+        QStringLiteral("may"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("aug"),
+        QStringLiteral("sep"), QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec"),
+    };
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
         return QDateTime();
-    const QString rearranged = parts[0] + QLatin1Char(' ') + parts[2] + QLatin1Char(' ') + parts[1]
-        + QLatin1Char(' ') + parts[4] + QLatin1Char(' ') + parts[3];
-    return QDateTime::fromString(rearranged, Qt::TextDate);
+    const int month = months.indexOf(match.captured(2).toLower()) + 1;
+    int year = match.captured(3).toInt();
+    if (match.captured(3).size() == 2)
+        year += year < 50 ? 2000 : 1900;
+    const QDate date(year, month, match.captured(1).toInt());
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+    if (month == 0 || !date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::OffsetFromUTC, rfc822Offset(match.captured(7))).toLocalTime();
 }
 
 // The stores alive, kept by the run rather than a global of their own.
@@ -343,7 +376,8 @@ void HistoryManager::parseNewsFeed(const QDomNode &root)
             link.contentType = content.attribute(QStringLiteral("type"));
             if (link.contentType == QLatin1String("html"))
                 link.content.remove(emptyParagraph);
-            link.published = QDateTime::fromString(firstText(item, QStringLiteral("published")).trimmed(), Qt::ISODate);
+            link.published =
+                QDateTime::fromString(firstText(item, QStringLiteral("published")).trimmed(), Qt::ISODate).toLocalTime();
         } else {
             link.location = firstText(item, QStringLiteral("link"));
             link.category = firstText(item, QStringLiteral("category"));

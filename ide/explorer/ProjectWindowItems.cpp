@@ -30,7 +30,8 @@ bool shiftAlone(Qt::KeyboardModifiers state)
 // Return and Enter on the tree; a row being renamed keeps its keys.
 class ActivationKeys final : public QObject {
 public:
-    ActivationKeys(ProjectWindow *window, ProjectListView *list) : QObject(window), window(window), list(list)
+    ActivationKeys(ProjectWindow *window, ProjectListView *list)
+        : QObject(window), window(window), list(list), listObject(list), viewport(list->viewport())
     {
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
@@ -41,9 +42,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        // Compared as they were taken: events go on while the list is being destroyed, when it
+        // is no longer a list to ask or even to convert.
+        if (watched == viewport && event->type() == QEvent::MouseButtonDblClick)
             clickState = static_cast<QMouseEvent *>(event)->modifiers();
-        if (watched == list && event->type() == QEvent::KeyPress && !list->isEditing()) {
+        if (watched == listObject && event->type() == QEvent::KeyPress && !list->isEditing()) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 window->returnPressed(list->currentItem(), key->modifiers());
@@ -56,6 +59,8 @@ protected:
 private:
     ProjectWindow *window;
     ProjectListView *list;
+    const QObject *listObject;
+    const QObject *viewport;
 };
 
 } // namespace

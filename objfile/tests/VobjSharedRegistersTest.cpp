@@ -47,6 +47,15 @@ VobjModule *readSharing(const std::vector<uint8_t> &file, VobjRegisterValues *va
     return reader.read();
 }
 
+// The modules read and then their parents: a module's data lives until it is released.
+void releaseAll(const std::vector<VobjModule *> &read, std::initializer_list<VobjModule *> parents)
+{
+    for (VobjModule *module : read)
+        VobjModule::releaseData(module);
+    for (VobjModule *module : parents)
+        VobjModule::releaseData(module);
+}
+
 std::vector<uint8_t> writtenBytes(VobjModule *module)
 {
     VobjWriter writer(false);
@@ -176,12 +185,17 @@ TEST(VobjSharedRegistersList, ModulesWrittenTogetherWriteTheBytesOfTheirCopies)
     const std::vector<const std::vector<uint8_t> *> files = {&plain, &plain, &plain, &split, &plain, &split,
                                                              &split, &plain, &plain, &plain};
     VobjRegisterValues values;
-    VobjModule copies;
-    VobjModule sharing;
+    // Made as the reader makes modules, and released as they are: a module's containers live
+    // in its arena, which only releaseData frees.
+    VobjModule &copies = *new VobjModule;
+    VobjModule &sharing = *new VobjModule;
+    std::vector<VobjModule *> read;
     size_t shared = 0;
     for (const std::vector<uint8_t> *file : files) {
         VobjModule *own = readSharing(*file, nullptr);
         VobjModule *other = readSharing(*file, &values);
+        read.push_back(own);
+        read.push_back(other);
         ASSERT_NE(own, nullptr);
         ASSERT_NE(other, nullptr);
         shared += other->sharedSymbols ? other->sharedSymbols->size() : 0;
@@ -194,6 +208,7 @@ TEST(VobjSharedRegistersList, ModulesWrittenTogetherWriteTheBytesOfTheirCopies)
     }
     EXPECT_EQ(shared, 7 * 4 + 3 * 3u);
     EXPECT_EQ(writtenBytes(&sharing), writtenBytes(&copies));
+    releaseAll(read, {&copies, &sharing});
 }
 
 // The same over enough modules that the pool offsets and alias numbers of their register runs
@@ -207,12 +222,17 @@ TEST(VobjSharedRegistersList, ModulesWrittenTogetherPastEveryNumberWidthWriteThe
         b.code(VobjSymbolDef).num(9).code(VobjAlias).code(VobjSetScope);
     });
     VobjRegisterValues values;
-    VobjModule copies;
-    VobjModule sharing;
+    // Made as the reader makes modules, and released as they are: a module's containers live
+    // in its arena, which only releaseData frees.
+    VobjModule &copies = *new VobjModule;
+    VobjModule &sharing = *new VobjModule;
+    std::vector<VobjModule *> read;
     for (int i = 0; i < 12000; ++i) {
         const std::vector<uint8_t> &file = i % 97 == 50 ? split : plain;
         VobjModule *own = readSharing(file, nullptr);
         VobjModule *other = readSharing(file, &values);
+        read.push_back(own);
+        read.push_back(other);
         ASSERT_NE(own, nullptr);
         ASSERT_NE(other, nullptr);
         own->setParent(&copies);
@@ -223,6 +243,7 @@ TEST(VobjSharedRegistersList, ModulesWrittenTogetherPastEveryNumberWidthWriteThe
     const std::vector<uint8_t> written = writtenBytes(&sharing);
     EXPECT_GT(written.size(), size_t(12000 * 50));
     EXPECT_TRUE(written == writtenBytes(&copies));
+    releaseAll(read, {&copies, &sharing});
 }
 
 // One reader restarted on input after input (as the linker reads its files), with a refused

@@ -95,8 +95,10 @@ int mclinkMain(int argc, char **argv)
     ToolDiagnostics diagnostics(argc > 0 ? argv[0] : "mclink");
     // The link's model goes back to the system with the process: taken apart object by object
     // it cost one to three hundredths of the link. Every output is complete and closed when
-    // run returns; the model stays reachable, so leak checkers take it as still in use.
-    static HMSP430Linker *linker = nullptr;
+    // run returns; the model stays reachable, so leak checkers take it as still in use. The
+    // pointer is volatile because nothing reads it: a plain one is a dead store the compiler
+    // drops, and the whole model then counts as leaked.
+    static HMSP430Linker *volatile linker = nullptr;
     linker = new HMSP430Linker;
     return linker->run(argc, argv);
 }

@@ -2,6 +2,7 @@
 // archives it names or its objects ask for, in the link's module list.
 #pragma once
 
+#include "core/LeakChecker.h"
 #include "core/MemoryArena.h"
 #include "objfile/VobjRegisterValues.h"
 
@@ -31,5 +32,5 @@ private:
     // Where every module read lives. The link keeps its modules until the program ends, as
     // it did when each had an arena of its own, so the arena is never released: clearing
     // hundreds of megabytes on the way out would only cost time.
-    MemoryArena *m_moduleArena = new MemoryArena;
+    MemoryArena *m_moduleArena = keptUntilExit(new MemoryArena);
 };

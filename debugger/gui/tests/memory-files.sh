@@ -21,7 +21,7 @@ $(open_and_connect DbgDemo)
 focus @main
 key F5
 until 30000 @main debugState 3
-$(run_to_line "$leaf")
+$(run_to_line "$leaf" _leaf)
 print @main stopLocation
 $(onto $((leaf + 2)))
 call \$code-edit locateMemory

@@ -39,7 +39,7 @@ run session <<STEPS
 $(open_and_connect DbgDemo)
 key F5
 until 30000 @main debugState 3
-$(run_to_line "$leaf")
+$(run_to_line "$leaf" _leaf)
 print @main stopLocation
 $(onto $((leaf + 1)))
 key Ctrl+Alt+Q

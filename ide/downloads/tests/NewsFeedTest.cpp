@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <ctime>
+
 #include <sys/time.h>
 #include <utime.h>
 
@@ -33,11 +35,11 @@ QList<Bookmark> sortedLinks(const HistoryManager &manager)
     return links;
 }
 
-QString dateText(const QDateTime &date, bool utc)
+QString dateText(const QDateTime &date)
 {
     if (!date.isValid())
         return QString();
-    return (utc ? date.toUTC() : date).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 } // namespace
@@ -45,14 +47,13 @@ QString dateText(const QDateTime &date, bool utc)
 TEST(NewsFeedTest, AgreesWithFeedparser)
 {
     ensureApplication();
-    for (const char *name : {"feed_atom.xml", "feed_rss.xml"}) {
+    for (const char *name : {"feed_atom.xml", "feed_rss.xml", "feed_rss_zones.xml"}) {
         const QString path = QStringLiteral(TARVEX_TEST_DATA "/") + QString::fromLatin1(name);
         HistoryManager manager;
         manager.parseNewsFeed(readDocument(readFile(path)));
-        const bool atom = QByteArray(name).contains("atom");
         QStringList ours;
         for (const Bookmark &link : manager.links())
-            ours << link.text + QLatin1Char('\t') + link.location + QLatin1Char('\t') + dateText(link.published, atom);
+            ours << link.text + QLatin1Char('\t') + link.location + QLatin1Char('\t') + dateText(link.published);
         ours.sort();
 
         QProcess oracle;
@@ -103,12 +104,46 @@ TEST(NewsFeedTest, RssFields)
     EXPECT_EQ(links[2].text, QStringLiteral("Low-power modes"));
     EXPECT_EQ(links[2].category, QStringLiteral("Power"));
     EXPECT_EQ(links[2].content, QStringLiteral("<p>AB</p>"));
-    EXPECT_EQ(links[2].published.toString(Qt::TextDate), QStringLiteral("Tue Dec 15 13:27:28 2026"));
+    EXPECT_EQ(dateText(links[2].published), QStringLiteral("2026-12-15 13:27:28"));
 
     HistoryManager untitled;
     untitled.parseNewsFeed(readDocument("<rss><channel><item><title>x</title></item></channel></rss>"));
     EXPECT_EQ(untitled.links().first().channel, QStringLiteral("(No channel)"));
     EXPECT_EQ(untitled.links().first().category, QStringLiteral("(No channel)"));
+}
+
+// A feed's moment is shown on the user's own clock: the same item falls on another local day
+// east and west of UTC, and a zone written in the date is never dropped.
+TEST(NewsFeedTest, RssDatesFollowTheLocalZone)
+{
+    ensureApplication();
+    struct Case {
+        const char *zone;
+        const char *local;
+    };
+    const Case cases[] = {
+        {"UTC", "2026-12-31 03:15:09"},
+        {"Pacific/Auckland", "2026-12-31 16:15:09"},
+        {"America/Los_Angeles", "2026-12-30 19:15:09"},
+        {"Asia/Kolkata", "2026-12-31 08:45:09"},
+    };
+    const QByteArray saved = qgetenv("TZ");
+    for (const Case &c : cases) {
+        qputenv("TZ", c.zone);
+        tzset();
+        HistoryManager manager;
+        manager.parseNewsFeed(readDocument(
+            "<rss><channel><item><title>t</title><pubDate>Wed, 30 Dec 2026 22:15:09 -0500</pubDate></item></channel></rss>"));
+        ASSERT_EQ(manager.links().size(), 1);
+        const QDateTime published = manager.links().first().published;
+        EXPECT_EQ(published.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QString::fromLatin1(c.local)) << c.zone;
+        EXPECT_EQ(published.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("2026-12-31 03:15:09"));
+    }
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    tzset();
 }
 
 TEST(NewsFeedTest, ReadingAgainReplacesItems)

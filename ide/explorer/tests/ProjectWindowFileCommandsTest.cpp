@@ -264,28 +264,30 @@ TEST_F(ProjectWindowFileCommandsTest, AFileBecomesItsProjectsNamedFileInTheActiv
                                QStringLiteral("Target Script File"), QString());
     system.registerPropertyClass(&targetScript);
     const struct {
-        void (ProjectWindow::*command)();
+        // Functions rather than pointers to members: GCC 12's sanitizer build reads such a
+        // pointer past the temporary it keeps it in.
+        void (*command)(ProjectWindow &);
         QString property;
     } cases[] = {
-        {&ProjectWindow::useForMemoryMap, QStringLiteral("linker_memory_map_file")},
-        {&ProjectWindow::useForSectionPlacement, QStringLiteral("linker_section_placement_file")},
-        {&ProjectWindow::useForRegisterDefinitions, QStringLiteral("debug_register_definition_file")},
-        {&ProjectWindow::useForTargetScript, QStringLiteral("target_script_file")},
-        {&ProjectWindow::useForThreadsScript, QStringLiteral("debug_threads_script")},
+        {[](ProjectWindow &w) { w.useForMemoryMap(); }, QStringLiteral("linker_memory_map_file")},
+        {[](ProjectWindow &w) { w.useForSectionPlacement(); }, QStringLiteral("linker_section_placement_file")},
+        {[](ProjectWindow &w) { w.useForRegisterDefinitions(); }, QStringLiteral("debug_register_definition_file")},
+        {[](ProjectWindow &w) { w.useForTargetScript(); }, QStringLiteral("target_script_file")},
+        {[](ProjectWindow &w) { w.useForThreadsScript(); }, QStringLiteral("debug_threads_script")},
     };
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-1);
     for (const auto &c : cases) {
         window->listView()->setCurrentItem(file);
         project->setModified(false);
         const QString common = stored(project, "Common", c.property);
-        (window->*c.command)();
+        c.command(*window);
         EXPECT_EQ(stored(project, "Debug", c.property), QStringLiteral("main.s")) << c.property.toStdString();
         EXPECT_EQ(stored(project, "Common", c.property), common) << c.property.toStdString();
         EXPECT_TRUE(project->isModified()) << c.property.toStdString();
         // A project row is no file: nothing is set.
         system.removeStoredPropertyValue(project, c.property, QStringLiteral("Debug"));
         window->listView()->setCurrentItem(item({"BlinkLib", "Blink"}));
-        (window->*c.command)();
+        c.command(*window);
         EXPECT_EQ(stored(project, "Debug", c.property), QString()) << c.property.toStdString();
     }
     // Without a linker-script file property, as in every project system here, a linker script

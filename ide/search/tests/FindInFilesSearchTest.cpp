@@ -276,6 +276,7 @@ TEST(FindInFilesOracle, AgreesWithGrep)
     if (grep.isEmpty())
         GTEST_SKIP() << "grep not installed";
     QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
     QRandomGenerator rng(25109);
     const QStringList words{"count", "counter", "my_count", "Count", "f(count)", "x", "abc",
                             "abbbc", "12", "foo.bar", "fooXbar", "\t", " "};
@@ -287,7 +288,9 @@ TEST(FindInFilesOracle, AgreesWithGrep)
                 text += words.at(rng.bounded(words.size())).toUtf8() + ' ';
             text += '\n';
         }
-        writeFile(QDir(tmp.path()).filePath(dir + QString("/f%1.txt").arg(f)), text);
+        // Relative to the tree: a name that began with "/" would land in the root.
+        const QString name = QString("f%1.txt").arg(f);
+        writeFile(QDir(tmp.path()).filePath(dir.isEmpty() ? name : dir + '/' + name), text);
     }
     struct Query {
         QString text;

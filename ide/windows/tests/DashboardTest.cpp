@@ -390,11 +390,11 @@ TEST(DashboardNewsStatusTest, MarkersGiveBadgesAndCleanTitles)
     }
 }
 
-// An RSS feed of twelve items, a day apart, newest first; item 2 has an empty description.
-QByteArray twelveItemFeed()
+// An RSS feed of twelve items, a day apart, newest first (the first at the moment given, in
+// UTC); item 2 has an empty description.
+QByteArray twelveItemFeed(const QDateTime &now)
 {
     QByteArray feed = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Tarvex news</title>";
-    const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int i = 1; i <= 12; ++i) {
         const QString title = i == 1 ? QStringLiteral("Flash tool [is now declined]") : QStringLiteral("Item %1").arg(i);
         const QString description = i == 2 ? QString() : QStringLiteral("Body &lt;b&gt;%1&lt;/b&gt;").arg(i);
@@ -402,7 +402,7 @@ QByteArray twelveItemFeed()
                                "<description>%3</description><pubDate>%4</pubDate></item>")
                     .arg(title)
                     .arg(i)
-                    .arg(description, QLocale::c().toString(now.addDays(-(i - 1)).addSecs(-60), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")))
+                    .arg(description, QLocale::c().toString(now.addDays(-(i - 1)), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")))
                     .toUtf8();
     }
     return feed + "</channel></rss>";
@@ -411,7 +411,8 @@ QByteArray twelveItemFeed()
 TEST_F(DashboardTest, NewsFromAFeedServedLocally)
 {
     QTemporaryDir served;
-    writeFile(served.filePath(QStringLiteral("news.rss")), twelveItemFeed());
+    const QDateTime newest = QDateTime::currentDateTimeUtc();
+    writeFile(served.filePath(QStringLiteral("news.rss")), twelveItemFeed(newest));
     QProcess server;
     server.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral(TARVEX_SOURCE_DIR "/ide/downloads/tests/data/httpserver.py"), served.path()});
@@ -445,10 +446,14 @@ TEST_F(DashboardTest, NewsFromAFeedServedLocally)
                     ->document()
                     ->toPlainText()
                     .startsWith(QStringLiteral("Last checked ")));
-    // Date headings: the first is today's.
+    // Date headings: the first is today's, on the local calendar (the run may cross midnight).
     const QList<TitleLabel *> headings = visibleIn<TitleLabel>(pane, QStringLiteral("news-date"));
     ASSERT_FALSE(headings.isEmpty());
-    EXPECT_EQ(headings.first()->text(), QStringLiteral("Today"));
+    const QString heading = headings.first()->text();
+    if (newest.toLocalTime().date() == QDate::currentDate())
+        EXPECT_EQ(heading, QStringLiteral("Today"));
+    else // midnight passed while the page was being made
+        EXPECT_TRUE(heading == QLatin1String("Today") || heading == QLatin1String("Yesterday")) << heading.toStdString();
 
     QSignalSpy clicked(page.get(), qOverload<const QString &>(&Dashboard::linkClicked));
     click(items.at(1));

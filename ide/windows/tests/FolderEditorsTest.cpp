@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -374,7 +376,12 @@ TEST_F(PathField, CompletionKeepsTheTypedCaseAndListsInNameOrder)
     QTest::keyClicks(field.lineEdit(), folder + QStringLiteral("a"));
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(listed().at(1), QStringLiteral("alpha2.c"));
-    EXPECT_GT(list->width(), list->fontMetrics().horizontalAdvance(dynamic_cast<MatchListBoxItem *>(list->item(0))->match().text));
+    // Wide enough for the path, unless that is wider than the screen (the temporary folder's
+    // path is as long as the user's TMPDIR makes it).
+    const int screenWidth = list->screen()->availableGeometry().width();
+    const int pathWidth = list->fontMetrics().horizontalAdvance(dynamic_cast<MatchListBoxItem *>(list->item(0))->match().text);
+    EXPECT_GT(list->width(), std::min(pathWidth, screenWidth - 1));
+    EXPECT_LE(list->width(), screenWidth);
     EXPECT_GE(list->width(), field.width());
     // A folder typed in another case is another folder.
     field.lineEdit()->clear();

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 const QString product = QStringLiteral("Tarvex for MSP430 3.1");
@@ -126,8 +128,12 @@ struct SetupHome : ::testing::Test {
                  "until 10000 header-title text Start Installation\n"
                  "click next\n"
                  "until 200000 header-title text Installation Complete\n"
-                 "print page-17>page-text text\n"
-                 "click next\n";
+                 "print page-17>page-text text\n";
+        // A user who is not root is offered to start the IDE at once, as a detached run that
+        // would write its settings into the home; the test runs it itself, with a home of its own.
+        if (::geteuid() != 0)
+            steps += "set start-program checked false\n";
+        steps += "click next\n";
         return steps;
     }
     static QByteArray removeSteps()

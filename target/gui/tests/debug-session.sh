@@ -20,13 +20,15 @@ ${shots:+shot targets-connected \$ide_targets_window}
 key F5
 until 30000 @main debugState 3
 print @main stopLocation
+until 30000 \$code-edit visible true
+focus \$code-edit
 key Ctrl+Home
 $(downs "$line")
 key F9
-wait 200
+until 30000 \$ide_breakpoint_window rowsText main.c, line $line [2]
 print \$ide_breakpoint_window rowsText
 key F8
-wait 300
+until 30000 @main stopLocation _leaf main.c:$line
 until 30000 @main debugState 3
 print @main stopLocation
 ${shots:+wait 300}

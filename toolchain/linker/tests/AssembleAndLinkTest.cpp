@@ -275,6 +275,11 @@ namespace {
 // double that, so the linker keeps every call into it out of what it links in.
 TEST(AssembleAndLink, LinkerLoadsNoQtLibrary)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The type checks of the sanitizer build name Qt's type information from code the release
+    // link leaves out; what is measured here is the release build.
+    GTEST_SKIP() << "a sanitizer build";
+#endif
     QFile program(QStringLiteral(TARVEX_ROOT_DIR "/bin/mclink"));
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
     const QByteArray bytes = program.readAll();

@@ -29,6 +29,17 @@ QStringList listedLabels(const SuggestionPopup *popup)
 class KestCompletionTest : public KestLanguageTest {
 protected:
     KestCompletionTest() { setSetting(QStringLiteral("Text Editor/Suggest Completion While Typing"), QStringLiteral("Yes")); }
+    // The scripted service goes with the fixture: the editor's service is put back while it
+    // still lives, not by the base after it is gone.
+    ~KestCompletionTest() override
+    {
+        if (clangService() != &scripted)
+            return;
+        if (KestCodeEdit::suggestionPopup())
+            delete KestCodeEdit::suggestionPopup();
+        CompletionRequest::disposeUnit(&scripted);
+        setClangService(saved);
+    }
 
     // Replaces a line of the editor and puts the caret at its end.
     void retype(KestCodeEdit *editor, int line, const QString &text)
@@ -39,6 +50,8 @@ protected:
         editor->setText(lines.join(QLatin1Char('\n')));
         editor->gotoLine(line, int(text.size()) + 1);
     }
+
+    ScriptedClang scripted;
 };
 
 } // namespace
@@ -126,7 +139,6 @@ TEST_F(KestCompletionTest, WithoutAServiceNothingShowsAndNothingIsSaid)
 // asked and a failed parse has no answer, and neither is worth a popup, a tip, a box or a word.
 TEST_F(KestCompletionTest, ABusyServiceOrAFailedParseShowsAndSaysNothing)
 {
-    ScriptedClang scripted;
     // What a service that went ahead anyway would offer: members to list, functions to go to.
     scripted.results = {{"width", "width", {}, -1, 6}};
     setClangService(&scripted);
@@ -200,7 +212,6 @@ TEST_F(KestCompletionTest, ABusyServiceOrAFailedParseShowsAndSaysNothing)
 
 TEST_F(KestCompletionTest, FilesOutsideTheProjectsAskNothing)
 {
-    ScriptedClang scripted;
     scripted.results = {{"scale()", "scale(|, |)", {}, -1, 8}};
     setClangService(&scripted);
     KestCodeEdit *editor = open("typing.c");
@@ -216,7 +227,6 @@ TEST_F(KestCompletionTest, FilesOutsideTheProjectsAskNothing)
 
 TEST_F(KestCompletionTest, TheServiceIsPolledUntilItAnswers)
 {
-    ScriptedClang scripted;
     scripted.results = {{"scale()", "scale(|, |)", {}, -1, 8}, {"scope", "scope", {}, -1, 9}};
     scripted.pendingPolls = 5;
     setClangService(&scripted);
@@ -247,7 +257,6 @@ TEST_F(KestCompletionTest, TemplatesAreOfferedAndExpanded)
     setSetting(QStringLiteral("Text Editor/Template Suggestions"), QStringLiteral("Yes"));
     setSetting(QStringLiteral("Text Editor/Template Suggestions Characters"), QStringLiteral("2"));
     host.templates = {{"for", "for loop", "for (|;;)\n{\n}\n"}};
-    ScriptedClang scripted;
     setClangService(&scripted);
     KestCodeEdit *editor = open("typing.c");
     retype(editor, 5, QStringLiteral("    f"));
@@ -321,7 +330,6 @@ TEST_F(KestCompletionTest, CursorKeysPassFromTheDiagnosticsIntoTheSuggestions)
 
 TEST_F(KestCompletionTest, NearTheScreenBottomThePopupOpensAboveTheLine)
 {
-    ScriptedClang scripted;
     for (int i = 0; i < 9; ++i)
         scripted.results.push_back({QStringLiteral("scale%1").arg(i), QStringLiteral("scale%1").arg(i), {}, -1, 9});
     setClangService(&scripted);
@@ -346,7 +354,6 @@ TEST_F(KestCompletionTest, NearTheScreenBottomThePopupOpensAboveTheLine)
 
 TEST_F(KestCompletionTest, ControlFadesThePopupUntilReleased)
 {
-    ScriptedClang scripted;
     scripted.results = {{"scale()", "scale(|, |)", {}, -1, 8}};
     setClangService(&scripted);
     KestCodeEdit *editor = open("typing.c");

@@ -22,8 +22,8 @@ namespace {
 
 DbgDemoBuild &memoryDemo()
 {
-    static DbgDemoBuild *build = new DbgDemoBuild;
-    return *build;
+    static DbgDemoBuild build;
+    return build;
 }
 
 int lineOfMark(const char *mark)

@@ -13,8 +13,8 @@ namespace {
 
 DbgDemoBuild &consoleDemo()
 {
-    static DbgDemoBuild *build = new DbgDemoBuild;
-    return *build;
+    static DbgDemoBuild build;
+    return build;
 }
 
 class ConsoleInSession : public ::testing::Test {

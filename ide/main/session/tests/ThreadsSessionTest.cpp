@@ -15,9 +15,8 @@ namespace {
 
 DbgDemoBuild &threadsDemo()
 {
-    static DbgDemoBuild *build =
-        new DbgDemoBuild(QStringLiteral("threadsdemo"), QStringLiteral("threadsdemo.kxp"), QStringLiteral("ThreadsDemo.kxx"));
-    return *build;
+    static DbgDemoBuild build(QStringLiteral("threadsdemo"), QStringLiteral("threadsdemo.kxp"), QStringLiteral("ThreadsDemo.kxx"));
+    return build;
 }
 
 int threadsDemoLine(const char *mark)

@@ -26,8 +26,8 @@ namespace {
 
 DbgDemoBuild &variablesDemo()
 {
-    static DbgDemoBuild *build = new DbgDemoBuild;
-    return *build;
+    static DbgDemoBuild build;
+    return build;
 }
 
 int lineMarked(const char *mark)

@@ -232,7 +232,7 @@ TEST(W32Debugger, ProgramsThatCannotRunFailAtOnce)
     const QString foreign = dir.filePath("foreign.exe");
     QFile file(foreign);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff", 16) + QByteArray(200, '\0'));
+    file.write(QByteArray("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff\0", 16) + QByteArray(200, '\0'));
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const QString &path : {dir.filePath("missing"), foreign}) {
