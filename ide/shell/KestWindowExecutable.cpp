@@ -7,6 +7,7 @@
 #include "debugger/ObjectFileInterface.h"
 #include "ide/shell/BrowsingRoles.h"
 #include "ide/shell/DebugController.h"
+#include "ide/editor/CodeEdit.h"
 #include "project/tools/TagSearch.h"
 
 #include <QFileInfo>

@@ -8,6 +8,7 @@
 #include "ide/commands/Actions.h"
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
+#include "kit/PathField.h"
 #include "ide/commands/KestAction.h"
 #include "ide/explorer/tests/ExplorerTestFixture.h"
 #include "ide/shell/DockHost.h"
