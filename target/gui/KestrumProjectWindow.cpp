@@ -4,6 +4,7 @@
 
 #include "core/FilePath.h"
 #include "debugger/ObjectFileInterface.h"
+#include "ide/explorer/ExplorerWiring.h"
 #include "ide/explorer/ProjectWindow.h"
 #include "ide/scc/SourceCodeControlSystem.h"
 #include "ide/scc/SourceControl.h"
@@ -17,25 +18,6 @@
 #include "target/gui/TargetProgrammingHost.h"
 
 #include <QPointer>
-
-namespace {
-
-// The explorer answers the session's solution operations while it exists.
-class ExplorerSolutionWindows final : public SessionController::SolutionWindows {
-public:
-    explicit ExplorerSolutionWindows(ProjectWindow *explorer) : explorer(explorer) {}
-    ProjectExplorer *projectExplorer(SessionController &session) override
-    {
-        if (explorer)
-            return explorer.data();
-        return SessionController::SolutionWindows::projectExplorer(session);
-    }
-
-private:
-    QPointer<ProjectWindow> explorer;
-};
-
-} // namespace
 
 // The explorer's target and memory-layout commands, answered by the window.
 class KestrumProjectCommands final : public KestrumProjectWindowHost {
@@ -110,25 +92,8 @@ QWidget *KestrumWindow::createProjectWindow()
                                              const QString &heading) {
         dialogs().execFileDifference(explorer, leftTitle, rightTitle, leftLines, rightLines, heading);
     });
-    sessionController().setSolutionWindows(std::make_unique<ExplorerSolutionWindows>(explorer));
-    connect(explorer, &ProjectWindow::activeProjectChanged, this, [this](ProjectElement *project) {
-        if (project && project != activeProjectElement())
-            activeProjectChanged(project);
-    });
-    connect(this, &KestWindow::activeProjectSwitched, explorer,
-            [explorer](ProjectElement *project) { explorer->setActiveProjectItem(explorer->itemOfElement(project)); });
-    // The editors add files and follow the explorer through it; a newly focused editor's file
-    // becomes the current row.
+    attachExplorer(*this, explorer);
+    // The editors add files and follow the explorer through it.
     editorWindowSet().project = explorer;
-    connect(this, &KestWindow::selectedProjectItemChanged, explorer, [explorer](ProjectElement *element) {
-        if (element)
-            explorer->selectElement(element);
-    });
-    // The current row is what the IDE works on: the Properties window and the selection's
-    // build and tool commands follow it.
-    connect(explorer, &ProjectWindow::currentElementChanged, this, [this](ProjectElement *element) {
-        if (element)
-            setSelectedProjectItem(element);
-    });
     return explorer;
 }

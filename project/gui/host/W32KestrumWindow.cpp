@@ -1,5 +1,8 @@
 #include "project/gui/host/W32KestrumWindow.h"
 
+#include "ide/explorer/ExplorerWiring.h"
+#include "ide/explorer/ProjectWindow.h"
+
 #include "core/HException.h"
 #include "debugger/ObjectFileInterface.h"
 #include "project/flavours/host/CLDiagnosticParser.h"
@@ -90,4 +93,9 @@ void W32KestrumWindow::pollDebugger()
     }
     if (m_debugger.isStopped() && !wasStopped && ideState() == Running)
         setState(Stopped);
+}
+
+QWidget *W32KestrumWindow::createProjectWindow()
+{
+    return createAttachedExplorer(*this, shellContext);
 }

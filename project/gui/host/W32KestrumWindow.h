@@ -39,7 +39,8 @@ public:
     void debugRestartClicked() override {}
     // Breakpoints and the run commands; neither verify nor memory location nor restart.
     bool debugCapability(int query) const override;
-    QWidget *createProjectWindow() override { return nullptr; }
+    // The plain explorer: the flavour has no target or memory-layout commands.
+    QWidget *createProjectWindow() override;
     bool confirmStopDebugging() override { return true; }
     SymbolicDebuggerInterface *currentDebugger() override { return &m_debugger; }
     // Runs the project's program traced; "failed to CreateProcess" when it cannot, and the

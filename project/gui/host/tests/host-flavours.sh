@@ -35,6 +35,12 @@ cat >"$work/gcc.steps" <<'STEPS'
 until 60000 @main updatesEnabled true
 wait 300
 print @main windowTitle
+until 10000 $ide_project_explorer rowsText Project
+focus $ide_project_explorer
+key End
+key Right
+wait 200
+print $ide_project_explorer rowsText
 key Alt+F7
 until 120000 #Build_Log treeText Build failed
 wait 300
@@ -58,6 +64,9 @@ TARVEX_GUI_STEPS="$work/gcc.steps" TARVEX_ROOT_USER_DIR="$work/home" \
   >"$work/gcc.out" 2>"$work/gcc.err" || fail "kestrum -gcc -host ended with $?"
 grep -q "^step:" "$work/gcc.err" && fail "a step failed"
 grep -q '^@main.windowTitle=Host - .* (HOST-GCC)$' "$work/gcc.out" || fail "the title has no (HOST-GCC) mark"
+# The solution has its explorer: the project and its file are rows of it.
+grep '^\$ide_project_explorer.rowsText=' "$work/gcc.out" | grep -q 'App' || fail "the explorer shows no project"
+grep '^\$ide_project_explorer.rowsText=' "$work/gcc.out" | grep -q 'main\.c' || fail "the explorer shows no main.c"
 grep -q "expected expression before" "$work/gcc.out" || fail "the build log shows no compiler error"
 grep -qxF '@focus.objectName=$code-edit' "$work/gcc.out" || fail "F4 did not open an editor"
 grep -q '^@focus.statusText=Ln 3 ' "$work/gcc.out" || fail "F4 did not go to line 3"
@@ -85,6 +94,12 @@ cat >"$work/cl.steps" <<'STEPS'
 until 60000 @main updatesEnabled true
 wait 300
 print @main windowTitle
+until 10000 $ide_project_explorer rowsText Project
+focus $ide_project_explorer
+key End
+key Right
+wait 200
+print $ide_project_explorer rowsText
 key F5
 until 20000 @main windowTitle (Stopped)
 wait 300
@@ -138,6 +153,7 @@ done
 [ -e "/proc/$child" ] && fail "process $child is left behind after Stop Debugging"
 wait $ide || fail "kestrum -cl ended with $?"
 grep -q "^step:" "$work/cl.err" && fail "a step failed"
+grep '^\$ide_project_explorer.rowsText=' "$work/cl.out" | grep -q 'fault\.c' || fail "the Win32 explorer shows no fault.c"
 expect() {
   got=$(grep "^$1=" "$work/cl.out" | sed -n "${2}p" | sed "s/^$1=//")
   [ "$got" = "$3" ] || fail "$1 (#$2) is \"$got\", not \"$3\""
