@@ -41,6 +41,11 @@ key End
 key Right
 wait 200
 print $ide_project_explorer rowsText
+key Down
+wait 300
+trigger Tool.Preprocessor
+wait 1500
+print @focus windowTitle
 key Alt+F7
 until 120000 #Build_Log treeText Build failed
 wait 300
@@ -67,6 +72,9 @@ grep -q '^@main.windowTitle=Host - .* (HOST-GCC)$' "$work/gcc.out" || fail "the 
 # The solution has its explorer: the project and its file are rows of it.
 grep '^\$ide_project_explorer.rowsText=' "$work/gcc.out" | grep -q 'App' || fail "the explorer shows no project"
 grep '^\$ide_project_explorer.rowsText=' "$work/gcc.out" | grep -q 'main\.c' || fail "the explorer shows no main.c"
+# Tool > Preprocess on the explorer's main.c shows gcc's preprocessed text in an editor.
+grep -qxF '@focus.windowTitle=main_PP.c' "$work/gcc.out" || fail "Tool > Preprocess opened no main_PP.c"
+grep -q 'int broken(void) { return 1 +; }' "$work/gcc/App Debug/main_PP.c" || fail "main_PP.c holds no preprocessed main.c"
 grep -q "expected expression before" "$work/gcc.out" || fail "the build log shows no compiler error"
 grep -qxF '@focus.objectName=$code-edit' "$work/gcc.out" || fail "F4 did not open an editor"
 grep -q '^@focus.statusText=Ln 3 ' "$work/gcc.out" || fail "F4 did not go to line 3"
