@@ -2,6 +2,8 @@
 
 #include "ide/explorer/ExplorerWiring.h"
 #include "ide/explorer/ProjectWindow.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
 
 #include "core/HException.h"
 #include "debugger/ObjectFileInterface.h"
@@ -98,4 +100,12 @@ void W32KestrumWindow::pollDebugger()
 QWidget *W32KestrumWindow::createProjectWindow()
 {
     return createAttachedExplorer(*this, shellContext);
+}
+
+void W32KestrumWindow::setState(int state)
+{
+    KestWindow::setState(state);
+    for (const char *name : {"Debug.AutoStep", "Debug.RunToCursor", "Debug.SetNextStatement", "Debug.SwitchDebugMode"})
+        if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
+            command->setEnabled(false);
 }

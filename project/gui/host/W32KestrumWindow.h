@@ -50,6 +50,9 @@ public:
     void debugExecute(ProjectElement *project, const QString &configuration) override;
     void debugVerify(ProjectElement *, const QString &) override {}
     void debugGo() override;
+    // The traced process only continues or stops: the commands that step, run to a line, move
+    // the next statement or switch the debug mode stay off whatever the state.
+    void setState(int state) override;
 
     // One look at the debugged process: a fault stops the session, an end finishes it.
     void pollDebugger();

@@ -115,6 +115,11 @@ print @main windowTitle
 print @main stopSignal
 print @main debuggedProcess
 print $ide_calls_window rowsText
+print @action:Debug.Continue enabled
+print @action:Debug.AutoStep enabled
+print @action:Debug.RunToCursor enabled
+print @action:Debug.SetNextStatement enabled
+print @action:Debug.SwitchDebugMode enabled
 shot win32-flavour-stopped @main
 popup Menu-Debug
 wait 300
@@ -162,6 +167,11 @@ done
 wait $ide || fail "kestrum -cl ended with $?"
 grep -q "^step:" "$work/cl.err" && fail "a step failed"
 grep '^\$ide_project_explorer.rowsText=' "$work/cl.out" | grep -q 'fault\.c' || fail "the Win32 explorer shows no fault.c"
+# Stopped, the session continues or stops; what it cannot do is off.
+grep -qxF '@action:Debug.Continue.enabled=true' "$work/cl.out" || fail "Continue is off in a stopped Win32 session"
+for command in AutoStep RunToCursor SetNextStatement SwitchDebugMode; do
+  grep -qxF "@action:Debug.$command.enabled=false" "$work/cl.out" || fail "Debug.$command is on in a stopped Win32 session"
+done
 expect() {
   got=$(grep "^$1=" "$work/cl.out" | sed -n "${2}p" | sed "s/^$1=//")
   [ "$got" = "$3" ] || fail "$1 (#$2) is \"$got\", not \"$3\""
