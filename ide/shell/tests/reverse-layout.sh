@@ -13,17 +13,6 @@ shots=${3:-}
 export TARVEX_SCREENSHOT_DIR="${shots:-$work}"
 printf 'int main(void)\n{\n    return 0;\n}\n' >"$work/main.c"
 
-run() {
-  TARVEX_GUI_STEPS="$work/$1.steps" timeout 180 "$bin/kestrum" -disable-launcher -rootuserdir "$work/home" \
-    -set-setting "Environment/Splash Screen=0" "$work/main.c" >"$work/$1.out" 2>"$work/$1.err" \
-    || fail "kestrum ($1) ended with $?"
-  if grep -q "^step:" "$work/$1.err"; then fail "a step of $1 failed"; fi
-}
-value() { grep "^$2=" "$work/$1.out" | sed -n "${3}p" | sed "s/^$2=//"; }
-expect() {
-  got=$(value "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "$1: $2 (#$3) is \"$got\", not \"$4\""
-}
 
 cat >"$work/mirror.steps" <<STEPS
 until 60000 @main updatesEnabled true
@@ -44,11 +33,11 @@ trigger WindowReverseLayout
 wait 300
 close
 STEPS
-run mirror
-expect mirror '\$ide_windows_window^^.objectName' 1 DockRightMiddle
-expect mirror '@action:WindowReverseLayout.enabled' 1 true
-expect mirror '\$ide_windows_window^^.objectName' 2 DockLeftMiddle
-expect mirror '\$ide_windows_window^^.objectName' 3 DockRightMiddle
+run_on_file mirror "$work/main.c"
+expect_value mirror '\$ide_windows_window^^.objectName' 1 DockRightMiddle
+expect_value mirror '@action:WindowReverseLayout.enabled' 1 true
+expect_value mirror '\$ide_windows_window^^.objectName' 2 DockLeftMiddle
+expect_value mirror '\$ide_windows_window^^.objectName' 3 DockRightMiddle
 
 # Left mirrored at the end of the last run: the next one starts with it.
 cat >"$work/again.steps" <<STEPS
@@ -67,10 +56,10 @@ print \$ide_output_window currentLogName
 print \$ide_output_window visible
 close
 STEPS
-run again
-expect again '\$ide_windows_window^^.objectName' 1 DockLeftMiddle
-first=$(value again '\$ide_output_window.currentLogName' 1)
-second=$(value again '\$ide_output_window.currentLogName' 2)
+run_on_file again "$work/main.c"
+expect_value again '\$ide_windows_window^^.objectName' 1 DockLeftMiddle
+first=$(run_value again '\$ide_output_window.currentLogName' 1)
+second=$(run_value again '\$ide_output_window.currentLogName' 2)
 [ -n "$second" ] && [ "$first" != "$second" ] || fail "the Logs menu did not switch the log: \"$first\" then \"$second\""
-expect again '\$ide_output_window.visible' 1 true
+expect_value again '\$ide_output_window.visible' 1 true
 echo ok
