@@ -115,6 +115,9 @@ function(tarvex_layer_check)
     add_test(NAME window-seams COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-window-seams ${CMAKE_SOURCE_DIR})
     # Process-wide state of the IDE's libraries may shrink, never grow (each one left says why).
     add_test(NAME globals COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-globals ${CMAKE_SOURCE_DIR} --max 6)
+    # A function that does nothing is either built or named with the reason it is meant to be empty.
+    add_test(NAME empty-bodies COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-empty-bodies ${CMAKE_SOURCE_DIR}
+             ${CMAKE_SOURCE_DIR}/tools/empty-bodies.txt)
   endif()
 endfunction()
 

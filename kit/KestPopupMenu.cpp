@@ -101,6 +101,7 @@ void KestPopupMenu::actionEvent(QActionEvent *event)
         QAction *before = event->action();
         if (!title.isEmpty()) {
             auto *row = new QWidgetAction(this);
+            row->setProperty(titleRowProperty, true);
             auto *label = new MenuTitle(title, this);
             row->setDefaultWidget(label);
             insertAction(before, row);
@@ -120,6 +121,24 @@ void KestPopupMenu::keyPressEvent(QKeyEvent *event)
     if (event->modifiers() & Qt::ControlModifier || event->key() == Qt::Key_Control)
         setControlHeld(true);
     QMenu::keyPressEvent(event);
+    // A section's title row is a heading, not an item: the keys that walk the menu pass over it
+    // (Home and Page Up go on downwards from a title at the top, End and Page Down upwards).
+    static const QMap<int, int> onwards{{Qt::Key_Up, Qt::Key_Up},     {Qt::Key_Down, Qt::Key_Down},
+                                        {Qt::Key_Home, Qt::Key_Down}, {Qt::Key_PageUp, Qt::Key_Down},
+                                        {Qt::Key_End, Qt::Key_Up},    {Qt::Key_PageDown, Qt::Key_Up},
+                                        {Qt::Key_Tab, Qt::Key_Down},  {Qt::Key_Backtab, Qt::Key_Up}};
+    const auto step = onwards.constFind(event->key());
+    if (step == onwards.constEnd())
+        return;
+    for (qsizetype tries = actions().size(); tries > 0 && isTitleRow(activeAction()); --tries) {
+        QKeyEvent onward(QEvent::KeyPress, step.value(), Qt::NoModifier);
+        QMenu::keyPressEvent(&onward);
+    }
+}
+
+bool KestPopupMenu::isTitleRow(const QAction *action)
+{
+    return action && action->property(titleRowProperty).toBool();
 }
 
 void KestPopupMenu::keyReleaseEvent(QKeyEvent *event)

@@ -26,6 +26,9 @@ public:
     void setKeepAccelerators(bool keep) { m_keepAccelerators = keep; }
     void clearAccelerators();
     void clearItems();
+    // Whether the item is a section's title row (which the keys pass over).
+    static bool isTitleRow(const QAction *action);
+    static constexpr const char *titleRowProperty = "kestMenuTitleRow";
 
     // For the whole run: while Control is held, registered items show their alternative labels.
     static void setControlHeld(bool held);

@@ -19,6 +19,23 @@ fail() {
   exit 1
 }
 
+# run_on_file RUN FILE: kestrum opens the file with the steps of $work/RUN.steps, over the user
+# directory $work/home and without its splash; its output goes to $work/RUN.out and .err, and a
+# step that fails fails the test.
+run_on_file() {
+  TARVEX_GUI_STEPS="$work/$1.steps" timeout 180 "$bin/kestrum" -disable-launcher -rootuserdir "$work/home" \
+    -set-setting "Environment/Splash Screen=0" "$2" >"$work/$1.out" 2>"$work/$1.err" \
+    || fail "kestrum ($1) ended with $?"
+  if grep -q "^step:" "$work/$1.err"; then fail "a step of $1 failed"; fi
+}
+# run_value RUN NAME N: the Nth value that run printed for the name ("NAME=VALUE" lines).
+run_value() { grep "^$2=" "$work/$1.out" | sed -n "${3}p" | sed "s/^$2=//"; }
+# expect_value RUN NAME N TEXT: fails unless that value is the text.
+expect_value() {
+  got=$(run_value "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "$1: $2 (#$3) is \"$got\", not \"$4\""
+}
+
 # copy_fixture NAME [DIRECTORY]: testing/fixtures/NAME copied into $work/DIRECTORY (demo).
 copy_fixture() {
   mkdir "$work/${2:-demo}"

@@ -6,6 +6,7 @@
 #include "ide/help/gui/OutputLog.h"
 #include "ide/commands/KestAction.h"
 #include "ide/editor/core/LineTracker.h"
+#include "ide/shell/BuildLogListView.h"
 #include "kit/KestListView.h"
 #include "kit/KestPopupMenu.h"
 #include "project/build/DiagnosticParser.h"
@@ -341,7 +342,7 @@ void BuildLogItem::refreshStatus()
 BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent)
 {
     setObjectName(name);
-    m_list = new KestListView(this, QStringLiteral("build-log-list-view"));
+    m_list = new BuildLogListView(this, QStringLiteral("build-log-list-view"));
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("Message"), QStringLiteral("Status")});
     m_list->setSorting(-1);

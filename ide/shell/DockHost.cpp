@@ -2,6 +2,9 @@
 
 #include "ide/editor/Edit.h"
 #include "kit/KitHost.h"
+#include "project/build/Bookmark.h"
+
+#include <QMimeData>
 
 #include <QObject>
 #include <QWidget>
@@ -82,4 +85,30 @@ DockHost *dockHostOf(const QObject *object)
     // A window outside every host gets the plain host, which holds nothing that could change.
     static const DockHost plain{};
     return const_cast<DockHost *>(&plain);
+}
+
+namespace {
+
+bool lineLink(const QMimeData *data, Bookmark &link)
+{
+    const QLatin1String type(Bookmark::dragMimeType);
+    return data && data->hasFormat(type) && Bookmark::fromDragData(data->data(type), link) && !link.location.isEmpty()
+           && link.line >= 1;
+}
+
+} // namespace
+
+bool holdsLineLink(const QMimeData *data)
+{
+    Bookmark link;
+    return lineLink(data, link);
+}
+
+bool locateDroppedLink(QWidget *target, const QMimeData *data)
+{
+    Bookmark link;
+    if (!lineLink(data, link))
+        return false;
+    dockHostOf(target)->locateBookmark(link);
+    return true;
 }

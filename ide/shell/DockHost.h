@@ -16,6 +16,7 @@ class FileType;
 class ObjectFileInterface;
 class ProjectElement;
 class QMenu;
+class QMimeData;
 class QObject;
 class QWidget;
 class SymbolicDebuggerInterface;
@@ -120,3 +121,10 @@ public:
 // The host of the object: the object itself or its nearest parent that is a host, else a default
 // one (without state) that does the plain widget operations.
 DockHost *dockHostOf(const QObject *object);
+
+// Dropped data that holds a link to a line of a file (a build result, a bookmark) opens the
+// file there through the host of the target; false when it holds no such link, so the target
+// handles the drop its own way (a plain file drop opens the file).
+bool locateDroppedLink(QWidget *target, const QMimeData *data);
+// Whether the data holds such a link.
+bool holdsLineLink(const QMimeData *data);

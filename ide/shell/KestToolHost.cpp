@@ -119,10 +119,10 @@ bool KestToolHost::canPreprocess(ProjectElement *node, const QString &configurat
     return system && system->canPreprocess(node, configuration);
 }
 
-QString KestToolHost::preprocess(ProjectElement *, const QString &, Builder *)
+QString KestToolHost::preprocess(ProjectElement *node, const QString &configuration, Builder *builder)
 {
-    // The flavours' preprocess commands are not reachable through the project system yet.
-    return QString();
+    auto *system = dynamic_cast<StandardProjectSystem *>(projectSystem());
+    return system && node ? system->preprocessCommand(node, configuration, builder) : QString();
 }
 
 ToolLog *KestToolHost::buildLog()

@@ -303,7 +303,9 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
         addFileFilter(filterPatterns(extensions), name, i == 0);
     }
 
-    // Step 28: the find-in-files dialog comes with the search windows.
+    // Step 28: the find-in-files dialog comes with the search windows. The recording commands
+    // start from no recording.
+    stopKeystrokeRecording();
     if (Actions *actions = Actions::instance()) {
         const std::pair<KestAction *, bool> macroStates[] = {
             {actions->MacroStartRecording, true},  {actions->MacroPauseRecording, false},

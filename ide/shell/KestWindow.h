@@ -486,6 +486,9 @@ public slots:
     void locatePrevious();
     void playRecording();
     void startRecording();
+    // Recording ends and its keystrokes go, whatever the state (the recording commands' keys are
+    // applied again after it).
+    void stopKeystrokeRecording();
     void pauseRecording(bool paused);
     void stopRecording();
     void cancelRecording();

@@ -369,6 +369,12 @@ void KestWindow::print() { editorControl->print(); }
 void KestWindow::undoMultiple(int count) { editorControl->undoMultiple(count); }
 void KestWindow::redoMultiple(int count) { editorControl->redoMultiple(count); }
 void KestWindow::startRecording() { editorControl->startRecording(); }
+
+void KestWindow::stopKeystrokeRecording()
+{
+    KeystrokeMacro::setState(KeystrokeMacro::Off);
+    KeystrokeMacro::clear();
+}
 void KestWindow::pauseRecording(bool paused) { editorControl->pauseRecording(paused); }
 void KestWindow::stopRecording() { editorControl->stopRecording(); }
 void KestWindow::cancelRecording() { editorControl->cancelRecording(); }

@@ -410,7 +410,7 @@ void KestWindow::runScript()
 
 void KestWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
+    if (event->mimeData()->hasUrls() || holdsLineLink(event->mimeData()))
         event->acceptProposedAction();
     else
         QMainWindow::dragEnterEvent(event);
@@ -418,7 +418,7 @@ void KestWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void KestWindow::dropEvent(QDropEvent *event)
 {
-    if (editorControl->openDropped(event->mimeData()))
+    if (locateDroppedLink(this, event->mimeData()) || editorControl->openDropped(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -9,6 +9,7 @@
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/scc/SourceControlOperations.h"
 #include "ide/shell/EditorController.h"
+#include "ide/shell/Layout.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/SessionController.h"
 #include "ide/shell/ShellDialogs.h"
@@ -185,7 +186,10 @@ void KestWindow::findLintTags()
 
 void KestWindow::solutionLoadClicked() {}
 
-void KestWindow::reverseLayout() {}
+void KestWindow::reverseLayout()
+{
+    ::reverseLayout(this);
+}
 
 void KestWindow::debugStopClicked()
 {

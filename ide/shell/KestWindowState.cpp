@@ -51,7 +51,7 @@ void enableAll(std::initializer_list<const char *> names, bool on)
 // The commands whose dialog or window the IDE does not have yet: they stay disabled rather than
 // do nothing when chosen. A command leaves this table when what it opens is built.
 const char *const unbuiltCommands[] = {
-    "WindowReverseLayout", "WindowCloseWindowsLeft", "WindowCloseWindowsRight", "WindowSortAlphabetically",
+    "WindowCloseWindowsLeft", "WindowCloseWindowsRight", "WindowSortAlphabetically",
 };
 
 void disableUnbuiltCommands()

@@ -13,7 +13,9 @@
 #include "ide/shell/OutputPages.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/WindowsWindow.h"
+#include "kit/KestPopupMenu.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QStackedWidget>
@@ -255,6 +257,41 @@ void KestWindow::doubleEsc()
         focusWindow(furnitureParts->sites.editLeftGroup->currentWidget());
 }
 
-void KestWindow::logMenuAboutToShow() {}
+void KestWindow::logMenuAboutToShow()
+{
+    KestPopupMenu *menu = furnitureParts->logMenu;
+    if (!menu)
+        return;
+    menu->clear();
+    OutputPages *output = outputPagesOf(this);
+    if (!output)
+        return;
+    const QStringList titles = output->logTitles();
+    const int shown = output->currentLogIndex();
+    for (int i = 0; i < titles.size(); ++i) {
+        QAction *item = menu->addAction(titles.at(i));
+        item->setData(i);
+        item->setCheckable(true);
+        item->setChecked(i == shown);
+        connect(item, &QAction::triggered, this, [this, i] { logWindowSelected(i); });
+    }
+}
 
-void KestWindow::logWindowSelected(int) {}
+void KestWindow::logWindowSelected(int index)
+{
+    OutputPages *output = outputPagesOf(this);
+    if (!output)
+        return;
+    // The item's text names the log: the list may have grown since the menu was filled.
+    QString title = output->logTitles().value(index);
+    if (KestPopupMenu *menu = furnitureParts->logMenu) {
+        for (QAction *item : menu->actions())
+            if (item->data().toInt() == index && !item->text().isEmpty())
+                title = item->text();
+    }
+    if (title.isEmpty() || !output->hasLog(title))
+        return;
+    output->showLog(title);
+    if (auto *window = dynamic_cast<QWidget *>(output))
+        showWindow(window);
+}

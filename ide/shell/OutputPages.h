@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QAction;
@@ -20,6 +21,10 @@ public:
     virtual void showLog(const QString &name) = 0;
     // Whether a page of the name exists.
     virtual bool hasLog(const QString &name) const = 0;
+    // The pages' names as they were added (with their "&"), in the selector's order.
+    virtual QStringList logTitles() const = 0;
+    // The position in `logTitles` of the page shown; -1 when there is none.
+    virtual int currentLogIndex() const = 0;
 };
 
 // The window's Output pages: the first child that offers them; null when there is none.

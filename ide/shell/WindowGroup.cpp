@@ -914,12 +914,16 @@ void WindowGroup::contextMenuEvent(QContextMenuEvent *event)
 
 void WindowGroup::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
+    if (event->mimeData()->hasUrls() || holdsLineLink(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void WindowGroup::dropEvent(QDropEvent *event)
 {
+    if (locateDroppedLink(this, event->mimeData())) {
+        event->acceptProposedAction();
+        return;
+    }
     const QList<QUrl> urls = event->mimeData()->urls();
     QStringList paths;
     for (const QUrl &url : urls)

@@ -1,4 +1,5 @@
 #include "ide/windows/EnvironmentPropertyCheckSlider.h"
+#include "properties/EnvironmentSettings.h"
 
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"

@@ -91,6 +91,7 @@ void OutputWindow::addLog(const QString &name, QWidget *page, const QList<QActio
     m_logSelector->addItem(withoutAmpersands(name));
     m_pagesByName.insert(name, page);
     m_names.append(withoutAmpersands(name));
+    m_titles.append(name);
     if (!options.isEmpty())
         m_optionsByName.insert(withoutAmpersands(name), options);
     ++m_pageCount;
@@ -101,6 +102,11 @@ void OutputWindow::addLog(const QString &name, QWidget *page, const QList<QActio
 bool OutputWindow::hasLog(const QString &name) const
 {
     return m_names.contains(withoutAmpersands(name));
+}
+
+int OutputWindow::currentLogIndex() const
+{
+    return m_pageCount > 0 ? m_logSelector->currentIndex() : -1;
 }
 
 void OutputWindow::showLog(const QString &name)

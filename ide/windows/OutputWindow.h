@@ -36,6 +36,8 @@ public:
     void addLog(const QString &name, QWidget *page, const QList<QAction *> &options = {}) override;
     void showLog(const QString &name) override;
     bool hasLog(const QString &name) const override;
+    QStringList logTitles() const override { return m_titles; }
+    int currentLogIndex() const override;
 
     void locateNext() override;
     void locatePrevious() override;
@@ -68,5 +70,6 @@ private:
     QHash<QString, QPointer<QWidget>> m_pagesByName;
     QHash<QString, QList<QAction *>> m_optionsByName;
     QStringList m_names;
+    QStringList m_titles;
     PropertyValue *m_viewSetting = nullptr;
 };

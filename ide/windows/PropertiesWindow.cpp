@@ -166,7 +166,7 @@ QString PropertiesWindow::valueText() const
 }
 
 void PropertiesWindow::showProperties(const QString &name, const QString &title, PropertyValueList *values, bool focus,
-                                      void *owner)
+                                      void *owner, PropertyOperations *ownerOperations)
 {
     if (name == kProjectSettings) {
         m_combo->show();
@@ -185,6 +185,7 @@ void PropertiesWindow::showProperties(const QString &name, const QString &title,
     m_name = name;
     m_values = values;
     m_owner = owner;
+    m_ownerOperations = ownerOperations;
     if (focus)
         m_list->setFocus();
     m_list->headerItem()->setText(0, title);
@@ -282,6 +283,7 @@ void PropertiesWindow::clearProperties(const QString &name)
         m_list->populate(nullptr, this, QString(), m_search->lineEdit()->text(), false, QString(), false);
     releaseValues();
     m_owner = nullptr;
+    m_ownerOperations = nullptr;
     m_name.clear();
     m_description->setHtml(QStringLiteral("<p>(No Property)</p>"));
 }
@@ -307,9 +309,11 @@ void PropertiesWindow::selectProperty(const QString &name)
         }
 }
 
-void PropertiesWindow::valueChanged(PropertyValue *)
+void PropertiesWindow::valueChanged(PropertyValue *value)
 {
     redrawProperties();
+    if (m_ownerOperations)
+        m_ownerOperations->valueChanged(value);
     if (!m_node || !m_settingsWritten || m_writePending)
         return;
     m_writePending = true;

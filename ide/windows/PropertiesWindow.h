@@ -33,9 +33,10 @@ public:
     QString defaultDockSite(const QString &perspective) const override;
 
     // Shows the values (the window keeps them until another list replaces them; a list with
-    // its delete flag set is deleted then).
+    // its delete flag set is deleted then). The owner's operations, when given, hear of every
+    // edit of a shown value.
     void showProperties(const QString &name, const QString &title, PropertyValueList *values, bool focus,
-                        void *owner);
+                        void *owner, PropertyOperations *ownerOperations = nullptr);
     // The node's settings in the configuration (the combo's, the active one, else "Common").
     void showProjectSettings(ProjectElement *node, const QString &configuration, const QString &selected,
                              void *owner, bool force);
@@ -95,6 +96,7 @@ private:
     QString m_name;
     PropertyValueList *m_values = nullptr;
     void *m_owner = nullptr;
+    PropertyOperations *m_ownerOperations = nullptr;
     ProjectElement *m_node = nullptr;
     QString m_configuration;
     QToolButton *m_categorized;

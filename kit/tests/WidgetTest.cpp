@@ -272,6 +272,32 @@ TEST(KestPopupMenu, CaptionAndSections)
     EXPECT_EQ(menu.actions()[5]->text(), QStringLiteral("fourth"));
 }
 
+// The keys walk the items and pass over the title rows, whichever way they go.
+TEST(KestPopupMenu, KeysPassOverTitleRows)
+{
+    kitTestApp();
+    KestPopupMenu menu;
+    menu.beginSection(QStringLiteral("Recent"));
+    QAction *first = menu.addAction(QStringLiteral("first"));
+    QAction *second = menu.addAction(QStringLiteral("second"));
+    menu.beginSection(QStringLiteral("Other"));
+    QAction *third = menu.addAction(QStringLiteral("third"));
+    ASSERT_EQ(menu.actions().size(), 5);
+    ASSERT_TRUE(KestPopupMenu::isTitleRow(menu.actions().at(0)));
+    ASSERT_FALSE(KestPopupMenu::isTitleRow(first));
+    menu.popup(QPoint(0, 0));
+    const struct {
+        Qt::Key key;
+        QAction *lands;
+    } walk[] = {{Qt::Key_Down, first}, {Qt::Key_Down, second}, {Qt::Key_Down, third},
+                {Qt::Key_Up, second},  {Qt::Key_Up, first},    {Qt::Key_Up, third}};
+    for (const auto &step : walk) {
+        QTest::keyClick(&menu, step.key);
+        EXPECT_EQ(menu.activeAction(), step.lands) << QTest::toString(step.key);
+    }
+    menu.hide();
+}
+
 TEST(KestPopupMenu, DroppedAcceleratorsAndControlLabels)
 {
     kitTestApp();

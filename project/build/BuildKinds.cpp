@@ -64,6 +64,11 @@ bool StandardProjectSystem::canPreprocess(ProjectElement *node, const QString &c
     return kind == BuildKind::Excluded || isSourceBuildKind(kind) || kind == BuildKind::Stage;
 }
 
+QString StandardProjectSystem::preprocessCommand(ProjectElement *, const QString &, Builder *)
+{
+    return QString();
+}
+
 bool StandardProjectSystem::canCompile(ProjectElement *node, const QString &configuration)
 {
     const BuildKind kind = nodeBuildKind(node, configuration);

@@ -116,6 +116,9 @@ public:
     BuildKind nodeBuildKind(ProjectElement *node, const QString &configuration);
     virtual bool isExecutable(ProjectElement *project, const QString &configuration);
     virtual bool canPreprocess(ProjectElement *node, const QString &configuration);
+    // Runs the flavour's preprocessor on the file through the builder and answers the output
+    // file's path; empty when the flavour has none or nothing was produced.
+    virtual QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder);
     virtual bool canCompile(ProjectElement *node, const QString &configuration);
     int countBuildSteps(ProjectElement *node, const QString &configuration, unsigned flags) override;
     bool isUnityBuildFolder(ProjectElement *node, const QString &configuration, unsigned flags) override;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -194,6 +195,20 @@ TEST_F(ProjectTemplateExpansionTest, FinishWritesCopiesLinksAndPrunes)
     EXPECT_EQ(stored(solution, "Debug", "debug_flag"), QStringLiteral("Yes"));
     EXPECT_EQ(system->findConfiguration(project, QStringLiteral("Release")), nullptr);
     EXPECT_TRUE(expansion->refusedFiles().isEmpty());
+}
+
+// The installed templates are read-only; the project's copy is the user's to edit.
+TEST_F(ProjectTemplateExpansionTest, ACopiedTemplateFileIsWritable)
+{
+    const QString source = write(QStringLiteral("pkg/locked.s"), "; locked\n");
+    ASSERT_TRUE(QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ProjectElement *project = create("<t><project template_name=\"T\" type=\"Executable\">"
+                                     "<file name=\"locked.s\" source=\"" + source.toUtf8() + "\"/></project></t>");
+    ASSERT_NE(project, nullptr);
+    expansion->finish(solution, project);
+    const QString copy = dir.filePath(QStringLiteral("S/P/locked.s"));
+    EXPECT_EQ(read(copy), QByteArray("; locked\n"));
+    EXPECT_TRUE(QFileInfo(copy).permission(QFileDevice::WriteOwner));
 }
 
 TEST_F(ProjectTemplateExpansionTest, NamesOutsideTheProjectDirectoryAreRefused)

@@ -658,7 +658,8 @@ TEST_F(EnvironmentSettingsTest, FormattingStyleSetsEveryFormattingSetting)
     writeText(styles, "<styles>\n"
                       "  <style name=\"LLVM\" IndentWidth=\"2\"/>\n"
                       "  <style name=\"Mine\" IndentWidth=\"3\" UseTab=\"Always\" IndentCaseLabels=\"true\"\n"
-                      "         SpacesInParentheses=\"TRUE\" CommentPragmas=\"^ keep\"/>\n"
+                      "         SpacesInParentheses=\"TRUE\" CommentPragmas=\"^ keep\"\n"
+                      "         AlignConsecutiveAssignments=\"true\"/>\n"
                       "  <style name=\"Mine\" IndentWidth=\"9\"/>\n"
                       "</styles>\n");
     auto value = [&](const char *key) {
@@ -675,6 +676,8 @@ TEST_F(EnvironmentSettingsTest, FormattingStyleSetsEveryFormattingSetting)
     EXPECT_EQ(value("IndentCaseLabels"), "Yes");
     EXPECT_EQ(value("SpacesInParentheses"), "No");
     EXPECT_EQ(value("CommentPragmas"), "^ keep");
+    // Its key is stored with a trailing blank; the style's option is found all the same.
+    EXPECT_EQ(value("AlignConsecutiveAssignments "), "Yes");
     EXPECT_EQ(value("ColumnLimit"), columnDefault);
 
     // A style the file does not hold, or no file, leaves every setting as it was.

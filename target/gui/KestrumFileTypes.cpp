@@ -1,7 +1,5 @@
 #include "target/gui/KestrumFileTypes.h"
 
-#include "target/gui/KestrumWindow.h"
-
 namespace {
 
 struct LoadFileRow {
@@ -23,16 +21,17 @@ const LoadFileRow loadFileRows[] = {
 
 } // namespace
 
-LoadFileFileType::LoadFileFileType(KestrumWindow *window, const QString &description, const QString &format,
-                                   bool binary)
-    : FileType(description, binary, DisassembleAction, DisassembleAction, true, window), m_window(window),
+LoadFileFileType::LoadFileFileType(FileTypeHandler *handler, LoadFileViewOpener open, const QString &description,
+                                   const QString &format, bool binary)
+    : FileType(description, binary, DisassembleAction, DisassembleAction, true, handler), m_open(std::move(open)),
       m_format(format)
 {
 }
 
 bool LoadFileFileType::disassemble(const QString &path, int)
 {
-    m_window->openLoadFileView(path, m_format);
+    if (m_open)
+        m_open(path, m_format);
     return true;
 }
 
@@ -41,13 +40,14 @@ MemoryMapFileType::MemoryMapFileType(FileTypeHandler *handler)
 {
 }
 
-void registerKestrumFileTypes(KestrumWindow &window, std::vector<std::unique_ptr<FileType>> &owned)
+void registerKestrumFileTypes(FileTypeHandler &handler, const FileTypeRegistrar &enter, const LoadFileViewOpener &open,
+                              std::vector<std::unique_ptr<FileType>> &owned)
 {
-    window.registerFileType(QStringLiteral("Board_Memory_Definition_File"),
-                            owned.emplace_back(std::make_unique<MemoryMapFileType>(&window)).get());
+    enter(QStringLiteral("Board_Memory_Definition_File"),
+          owned.emplace_back(std::make_unique<MemoryMapFileType>(&handler)).get());
     for (const LoadFileRow &row : loadFileRows)
-        window.registerFileType(QLatin1String(row.extension),
-                                owned.emplace_back(std::make_unique<LoadFileFileType>(&window, QLatin1String(row.description),
-                                                                                      QLatin1String(row.format), row.binary))
-                                    .get());
+        enter(QLatin1String(row.extension),
+              owned.emplace_back(std::make_unique<LoadFileFileType>(&handler, open, QLatin1String(row.description),
+                                                                    QLatin1String(row.format), row.binary))
+                  .get());
 }

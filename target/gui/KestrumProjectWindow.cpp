@@ -1,135 +1,185 @@
-// The embedded window's project explorer: made at start-up, it opens, shows and closes the
-// solutions of the window and follows its active project, configuration and selection.
-#include "target/gui/KestrumWindow.h"
+// The embedded explorer's own menu entries: the target commands per memory region, which are
+// carried out by the main window, and the memory-layout commands on the project's files.
+#include "target/gui/KestrumProjectWindow.h"
 
-#include "core/FilePath.h"
-#include "debugger/ObjectFileInterface.h"
-#include "ide/explorer/ProjectWindow.h"
-#include "project/model/ProjectElement.h"
-#include "ide/scc/SourceCodeControlSystem.h"
-#include "ide/scc/SourceControl.h"
-#include "ide/shell/DebugController.h"
-#include "ide/shell/SessionController.h"
-#include "ide/shell/ShellDialogs.h"
+#include "core/HException.h"
+#include "core/ProductIdentity.h"
+#include "ide/commands/KestAction.h"
+#include "kit/KestMessageBox.h"
+#include "kit/KestPopupMenu.h"
+#include "project/explorer/NewFileDialog.h"
+#include "project/memory/MemoryMap.h"
+#include "project/model/StandardProjectSystem.h"
 #include "target/ProjectProgramming.h"
 #include "target/TargetInterface.h"
-#include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
-#include "target/gui/KestrumProjectWindow.h"
-#include "target/gui/TargetProgrammingHost.h"
+#include "target/TargetMemoryInterface.h"
 
-#include <QPointer>
+#include <QDir>
+#include <QFileInfo>
 
-namespace {
-
-// The explorer answers the session's solution operations while it exists.
-class ExplorerSolutionWindows final : public SessionController::SolutionWindows {
-public:
-    explicit ExplorerSolutionWindows(ProjectWindow *explorer) : explorer(explorer) {}
-    ProjectExplorer *projectExplorer(SessionController &session) override
-    {
-        if (explorer)
-            return explorer.data();
-        return SessionController::SolutionWindows::projectExplorer(session);
-    }
-
-private:
-    QPointer<ProjectWindow> explorer;
-};
-
-} // namespace
-
-// The explorer's target and memory-layout commands, answered by the window.
-class KestrumProjectCommands final : public KestrumProjectWindowHost {
-public:
-    explicit KestrumProjectCommands(KestrumWindow *window) : window(window) {}
-    TargetInterface *connectedTarget() const override { return window ? window->connectedTarget() : nullptr; }
-    bool isBusy() const override
-    {
-        return !window || window->isDebugging() || window->ideState() == KestWindow::Building || window->isInsideRun();
-    }
-    void openFile(const QString &path) override
-    {
-        if (window)
-            window->openFile(FilePath(path));
-    }
-    void programProject(ProjectElement *project, const QString &configuration, unsigned commandId) override
-    {
-        if (window)
-            window->programProject(project, configuration, commandId);
-    }
-    void showError(const QString &text) override
-    {
-        if (window)
-            window->showError(text);
-    }
-
-private:
-    QPointer<KestrumWindow> window;
-};
-
-void KestrumWindow::programProject(ProjectElement *project, const QString &configuration, unsigned commandId)
+KestrumProjectWindow::KestrumProjectWindow(QWidget *parent, ShellContext context,
+                                           std::unique_ptr<KestrumProjectWindowHost> host)
+    : ProjectWindow(parent, std::move(context)), m_host(std::move(host))
 {
-    if (!m_connected || !project || isInsideRun())
-        return;
-    if (!debugController().checkProjectUpToDate(project, configuration) || !m_connected)
-        return;
-    if (m_projectHelpers)
-        m_projectHelpers->setProject(project, configuration);
-    showTargetLog(false);
-    TargetProgrammingHost host(this, [this] { emit invalidateMemoryWindows(); });
-    ::programProject(*m_connected, projectLoadFiles(), project, configuration, commandId, host);
+    const auto make = [this](const char *name, const char *text, void (KestrumProjectWindow::*slot)()) {
+        auto *action = new KestAction(QLatin1String(text), QLatin1String(text), QKeySequence(), this,
+                                      QLatin1String(name));
+        connect(action, &KestAction::activated, this, [this, slot] { guarded(slot); });
+        return action;
+    };
+    m_editMemoryMap = make("EditMemoryMap", "Edit Memory Map", &KestrumProjectWindow::editMemoryMap);
+    m_importMemoryMap = make("ImportMemoryMap", "Import Memory Map", &KestrumProjectWindow::importMemoryMap);
+    m_editSectionPlacement =
+        make("EditSectionPlacement", "Edit Section Placement", &KestrumProjectWindow::viewSectionPlacement);
+    m_importSectionPlacement =
+        make("ImportSectionPlacement", "Import Section Placement", &KestrumProjectWindow::importSectionPlacement);
 }
 
-QWidget *KestrumWindow::createProjectWindow()
+KestrumProjectWindow::~KestrumProjectWindow() = default;
+
+KestPopupMenu *KestrumProjectWindow::extendContextMenu(KestPopupMenu *menu, ProjectItem *item,
+                                                       const QString &configuration)
 {
-    auto *explorer = new KestrumProjectWindow(this, shellContext, std::make_unique<KestrumProjectCommands>(this));
-    explorer->hide();
-    // The size columns read the flavour's object files.
-    explorer->setOutputSizes([this](const QString &path, ItemStatistics &sizes) {
-        ObjectFileInterface *objectFile = createObjectFileInterface(path);
-        if (!objectFile)
+    if (!menu || !item || item->kind() != ProjectItemKind::Project || !item->element())
+        return menu;
+    ProjectElement *project = item->element();
+    auto *system = dynamic_cast<StandardProjectSystem *>(shellContext().projectSystem());
+    TargetInterface *target = m_host ? m_host->connectedTarget() : nullptr;
+    const QStringList regions = target ? target->memoryRegionNames() : QStringList();
+    if (system && system->isExecutable(project, configuration) && target && target->isConnected()
+        && !regions.isEmpty() && !m_host->isBusy()) {
+        for (int index = 0; index < regions.size() && index < 256; ++index) {
+            const QString &name = regions.at(index);
+            menu->beginSection(name);
+            target->selectMemoryRegion(name);
+            TargetMemoryInterface *memory = target->currentMemoryInterface();
+            const struct {
+                const char *verb;
+                unsigned step;
+                bool offered;
+            } entries[] = {
+                {"Program ", ProgramStepProgram, true},
+                {"Erase ", ProgramStepErase, memory && memory->canErase()},
+                {"Verify ", ProgramStepVerify, memory && memory->canVerify()},
+                {"Lock ", ProgramStepLock, memory && memory->canLock()},
+                {"Unlock ", ProgramStepUnlock, memory && memory->canUnlock()},
+            };
+            for (const auto &entry : entries) {
+                if (!entry.offered)
+                    continue;
+                const int id = int(programCommandId(entry.step, index));
+                menu->addAction(QLatin1String(entry.verb) + name, this, [this, id] {
+                    activated(id);
+                    guarded(&KestrumProjectWindow::programProject);
+                });
+            }
+        }
+        target->selectMemoryRegion(QString());
+    }
+    menu->beginSection(QStringLiteral("Memory Layout"));
+    m_memoryMap.clear();
+    m_sectionPlacement.clear();
+    if (ProjectSystem *projects = shellContext().projectSystem()) {
+        if (projects->memoryMapFileName(project, configuration, m_memoryMap)) {
+            menu->addAction(m_editMemoryMap);
+            menu->addAction(m_importMemoryMap);
+            m_editMemoryMap->setEnabled(true);
+            m_importMemoryMap->setEnabled(true);
+        }
+        if (projects->sectionPlacementFileName(project, configuration, m_sectionPlacement)) {
+            menu->addAction(m_editSectionPlacement);
+            menu->addAction(m_importSectionPlacement);
+            m_editSectionPlacement->setEnabled(true);
+            m_importSectionPlacement->setEnabled(true);
+        }
+    }
+    m_project = project;
+    m_configuration = configuration;
+    return menu;
+}
+
+void KestrumProjectWindow::guarded(void (KestrumProjectWindow::*slot)())
+{
+    try {
+        (this->*slot)();
+    } catch (const HException &error) {
+        if (m_host)
+            m_host->showError(QString::fromStdString(error.message()));
+    }
+}
+
+void KestrumProjectWindow::activated(int id)
+{
+    m_command = id;
+}
+
+void KestrumProjectWindow::programProject()
+{
+    if (m_host && m_project)
+        m_host->programProject(m_project, m_configuration, unsigned(m_command));
+}
+
+void KestrumProjectWindow::editMemoryMap()
+{
+    if (m_host && !m_memoryMap.isEmpty())
+        m_host->openFile(m_memoryMap);
+}
+
+void KestrumProjectWindow::viewSectionPlacement()
+{
+    if (m_host && !m_sectionPlacement.isEmpty())
+        m_host->openFile(m_sectionPlacement);
+}
+
+void KestrumProjectWindow::importMemoryMap()
+{
+    if (m_project && !m_memoryMap.isEmpty())
+        importMemoryLayoutFile(m_project, m_memoryMap);
+}
+
+void KestrumProjectWindow::importSectionPlacement()
+{
+    if (m_project && !m_sectionPlacement.isEmpty())
+        importMemoryLayoutFile(m_project, m_sectionPlacement);
+}
+
+bool KestrumProjectWindow::importMemoryLayoutFile(ProjectElement *project, const QString &path)
+{
+    ProjectSystem *projects = shellContext().projectSystem();
+    if (!projects || !project)
+        return false;
+    const QString directory = project->baseDirectory();
+    const QString destination = directory + QStringLiteral("/") + QFileInfo(path).fileName();
+    if (QFileInfo::exists(destination)) {
+        const int answer = KestMessageBox::ask(
+            KestMessageBox::Warning, this, productTitle(), QStringLiteral("File already exists"),
+            destination + QStringLiteral("\n\nThe file already exists.  Do you want to overwrite this file?"),
+            KestDialog::Yes, KestDialog::No | KestDialog::DefaultButton | KestDialog::EscapeButton);
+        if (answer != KestDialog::Yes)
             return false;
-        // Handed back however the reading ends.
-        struct Release {
-            KestrumWindow *window;
-            ObjectFileInterface *objectFile;
-            ~Release() { window->releaseObjectFileInterface(objectFile); }
-        } release{this, objectFile};
-        sizes.code = objectFile->codeSize();
-        sizes.data = objectFile->dataSize();
-        sizes.readOnly = objectFile->constSize();
-        return true;
-    });
-    explorer->setVersionControlLog([] { return sourceControl().versionControlLog(); });
-    // The solution's working copy is found through start-up's host; the background status
-    // query reports to this window, which hands its results back to the explorer.
-    explorer->setSourceControlHost([] { return sourceCodeControlSystem(); });
-    explorer->setStatusEventReceiver(this);
-    // Compare shows the repository copy against the file in the window's File Difference dialog.
-    explorer->setDiffViewer([this, explorer](const QString &leftTitle, const QString &rightTitle,
-                                             const QStringList &leftLines, const QStringList &rightLines,
-                                             const QString &heading) {
-        dialogs().execFileDifference(explorer, leftTitle, rightTitle, leftLines, rightLines, heading);
-    });
-    sessionController().setSolutionWindows(std::make_unique<ExplorerSolutionWindows>(explorer));
-    connect(explorer, &ProjectWindow::activeProjectChanged, this, [this](ProjectElement *project) {
-        if (project && project != activeProjectElement())
-            activeProjectChanged(project);
-    });
-    connect(this, &KestWindow::activeProjectSwitched, explorer,
-            [explorer](ProjectElement *project) { explorer->setActiveProjectItem(explorer->itemOfElement(project)); });
-    // The editors add files and follow the explorer through it; a newly focused editor's file
-    // becomes the current row.
-    editorWindowSet().project = explorer;
-    connect(this, &KestWindow::selectedProjectItemChanged, explorer, [explorer](ProjectElement *element) {
-        if (element)
-            explorer->selectElement(element);
-    });
-    // The current row is what the IDE works on: the Properties window and the selection's
-    // build and tool commands follow it.
-    connect(explorer, &ProjectWindow::currentElementChanged, this, [this](ProjectElement *element) {
-        if (element)
-            setSelectedProjectItem(element);
-    });
-    return explorer;
+    }
+    MemoryMap map;
+    if (!map.load(path, QString(), false))
+        throw HException((QStringLiteral("Cannot read ") + path).toStdString());
+    if (QFileInfo(path).absoluteFilePath() != QFileInfo(destination).absoluteFilePath() && !map.save(destination))
+        throw HException((QStringLiteral("Cannot write ") + destination).toStdString());
+    ProjectElement *folder = projects->findElementByName(project, QStringLiteral("System Files"));
+    if (!folder)
+        folder = projects->ensureFolder(project, QStringLiteral("System Files"), QString());
+    // A second import replaces the copy the folder already lists.
+    const QString absolute = QFileInfo(destination).absoluteFilePath();
+    bool listed = false;
+    for (ProjectElement *child = folder->firstChildElement(); child && !listed; child = child->nextElement())
+        listed = child->isKind(ProjectElement::File)
+                 && QFileInfo(QDir(directory).filePath(child->fileNameAttribute())).absoluteFilePath() == absolute;
+    ProjectItem *projectItem = itemOfElement(project);
+    ProjectItem *folderItem = itemOfElement(folder);
+    if (projectItem && !folderItem) {
+        folderItem = new ProjectItem(projectItem, nullptr, folder);
+        projectItem->sortChildren(0, Qt::AscendingOrder);
+    }
+    if (!listed)
+        addFileToProject(folder, destination, true);
+    refreshElementTree(project, true);
+    return true;
 }

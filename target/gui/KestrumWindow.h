@@ -1,7 +1,7 @@
 // The embedded-target main window: what every target flavour shares: the connection of one
 // target at a time, the debug sessions on it, the project's load files with download and
-// verify, the load-file views and STAPL runs. The project window is not built yet: its
-// operation answers "nothing here".
+// verify, the load-file views and STAPL runs, and the project explorer with the target's
+// memory commands (KestrumWindowExplorer.cpp).
 #pragma once
 
 #include "ide/editor/kest/KestEditorWindows.h"

@@ -15,7 +15,9 @@ void KestrumWindow::registerEmbeddedFileTypes()
     m_staplLog = std::make_unique<STAPLScriptLog>(
         this, [this](QWidget *log, const QString &title) { addOutputLog(log, title); });
     std::vector<std::unique_ptr<FileType>> &owned = furnitureParts->ownedFileTypes;
-    registerKestrumFileTypes(*this, owned);
+    registerKestrumFileTypes(
+        *this, [this](const QString &extension, FileType *type) { registerFileType(extension, type); },
+        [this](const QString &path, const QString &format) { openLoadFileView(path, format); }, owned);
     for (const QString &extension : STAPLScriptFileType::extensions()) {
         auto type = std::make_unique<STAPLScriptFileType>(
             this, *m_staplLog, [this] { return m_connected; },
@@ -38,7 +40,17 @@ void KestrumWindow::openLoadFileView(const QString &path, const QString &format)
             return;
         }
     }
-    auto *view = new LoadFileDisassemblyCodeEdit(this, path, format, activeProjectElement(), activeBuildConfiguration());
+    LoadFileViewSource source;
+    source.factory = loadFileFactory();
+    source.externalLoadAddress = [this](ProjectElement *project, const QString &configuration) {
+        return projectLoadFiles().externalLoadAddress(project, configuration);
+    };
+    source.disassembleBlock = [this](ProjectElement *project, const QString &configuration, uint32_t address,
+                                     uint32_t length, const uint8_t *bytes, QStringList &lines, AddressMap &table) {
+        disassembleBlock(project, configuration, address, length, bytes, lines, table);
+    };
+    auto *view = new LoadFileDisassemblyCodeEdit(this, std::move(source), path, format, activeProjectElement(),
+                                                 activeBuildConfiguration());
     view->disassemble(true);
     editorController().addEditor(view, nullptr);
 }

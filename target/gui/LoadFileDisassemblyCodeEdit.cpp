@@ -6,7 +6,6 @@
 #include "kit/KestMessageBox.h"
 #include "objfile/LoadFile.h"
 #include "target/ProjectLoadFileList.h"
-#include "target/gui/KestrumWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,10 +19,10 @@ struct DisassemblyWaitCursor {
 
 } // namespace
 
-LoadFileDisassemblyCodeEdit::LoadFileDisassemblyCodeEdit(KestrumWindow *window, const QString &path,
-                                                         const QString &format, ProjectElement *project,
-                                                         const QString &configuration)
-    : DisassemblyCodeEdit2(window, path, nullptr), m_window(window), m_path(path), m_format(format),
+LoadFileDisassemblyCodeEdit::LoadFileDisassemblyCodeEdit(QWidget *parent, LoadFileViewSource source,
+                                                         const QString &path, const QString &format,
+                                                         ProjectElement *project, const QString &configuration)
+    : DisassemblyCodeEdit2(parent, path, nullptr), m_source(std::move(source)), m_path(path), m_format(format),
       m_project(project), m_configuration(configuration)
 {
     setObjectName(QStringLiteral("LoadFileDisassemblyCodeEdit"));
@@ -34,7 +33,7 @@ LoadFileDisassemblyCodeEdit::LoadFileDisassemblyCodeEdit(KestrumWindow *window, 
 bool LoadFileDisassemblyCodeEdit::disassemble(bool report)
 {
     DisassemblyWaitCursor wait;
-    LoadFileFactory *factory = m_window->loadFileFactory();
+    LoadFileFactory *factory = m_source.factory;
     try {
         std::unique_ptr<LoadFileInterface> file(
             factory ? factory->create(m_path, m_format.toLatin1().constData()) : nullptr);
@@ -42,7 +41,8 @@ bool LoadFileDisassemblyCodeEdit::disassemble(bool report)
             throw HException(("Cannot load unknown load file type " + QFileInfo(m_path).fileName()).toStdString());
         if (m_format == QLatin1String("bin")) {
             uint32_t address = 0;
-            const QString text = m_window->projectLoadFiles().externalLoadAddress(m_project, m_configuration);
+            const QString text = m_source.externalLoadAddress ? m_source.externalLoadAddress(m_project, m_configuration)
+                                                              : QString();
             if (!text.isEmpty() && ProjectLoadFileList::parseCNumber(text, address))
                 file->setLoadAddress(address);
         }
@@ -50,9 +50,9 @@ bool LoadFileDisassemblyCodeEdit::disassemble(bool report)
         QStringList lines;
         for (const auto &section : file->sections().program) {
             const int32_t size = section->size();
-            if (size > 0)
-                m_window->disassembleBlock(m_project, m_configuration, section->address(), uint32_t(size),
-                                           section->data(false), lines, *table);
+            if (size > 0 && m_source.disassembleBlock)
+                m_source.disassembleBlock(m_project, m_configuration, section->address(), uint32_t(size),
+                                          section->data(false), lines, *table);
         }
         setListing(lines, std::move(table));
         return true;

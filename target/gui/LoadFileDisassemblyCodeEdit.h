@@ -4,13 +4,26 @@
 
 #include "debugger/gui/DisassemblyCodeEdit2.h"
 
-class KestrumWindow;
+#include <functional>
+
+class AddressMap;
+class LoadFileFactory;
 class ProjectElement;
+
+// What the view reads through: the flavour's load-file types, the project's load address for
+// a plain binary, and the flavour's block disassembler.
+struct LoadFileViewSource {
+    LoadFileFactory *factory = nullptr;
+    std::function<QString(ProjectElement *project, const QString &configuration)> externalLoadAddress;
+    std::function<void(ProjectElement *project, const QString &configuration, uint32_t address, uint32_t length,
+                       const uint8_t *bytes, QStringList &lines, AddressMap &lineTable)>
+        disassembleBlock;
+};
 
 class LoadFileDisassemblyCodeEdit : public DisassemblyCodeEdit2 {
     Q_OBJECT
 public:
-    LoadFileDisassemblyCodeEdit(KestrumWindow *window, const QString &path, const QString &format,
+    LoadFileDisassemblyCodeEdit(QWidget *parent, LoadFileViewSource source, const QString &path, const QString &format,
                                 ProjectElement *project, const QString &configuration);
 
     QString path() const { return m_path; }
@@ -21,7 +34,7 @@ public:
     void refresh() { disassemble(false); }
 
 private:
-    KestrumWindow *m_window;
+    LoadFileViewSource m_source;
     QString m_path;
     QString m_format;
     ProjectElement *m_project;

@@ -46,6 +46,21 @@
 
 namespace {
 
+const QString targetPropertiesName = QStringLiteral("target-properties");
+
+class TargetWindowPropertyOperations final : public PropertyOperations {
+public:
+    explicit TargetWindowPropertyOperations(TargetWindow *window) : window(window) {}
+    void valueChanged(PropertyValue *) override
+    {
+        window->save();
+        window->listView()->viewport()->update();
+    }
+
+private:
+    TargetWindow *window;
+};
+
 // name, icon (empty for none), slot, enabled at creation.
 struct ActionRow {
     const char *name;
@@ -160,6 +175,9 @@ TargetWindow::TargetWindow(const QString &title, const QPixmap &icon, const QStr
 TargetWindow::~TargetWindow()
 {
     m_presenceTimer->stop();
+    // The Properties window lets go of the targets' values before they go.
+    if (m_setup.showProperties)
+        m_setup.showProperties(targetPropertiesName, QString(), nullptr, nullptr);
     // Items point at targets: they go first.
     m_list->blockSignals(true);
     m_list->clear();
@@ -1169,9 +1187,27 @@ void TargetWindow::refresh()
     targetSelectionChanged();
 }
 
+PropertyValueList *TargetWindow::targetPropertyList(QTreeWidgetItem *item) const
+{
+    TargetInterface *target = targetOfItem(item);
+    if (!target)
+        return nullptr;
+    auto *values = new PropertyValueList(true);
+    target->propertyValues(*values);
+    return values;
+}
+
 void TargetWindow::targetSelectionChanged()
 {
     updateActions();
+    if (m_setup.showProperties) {
+        if (!m_propertyOperations)
+            m_propertyOperations = std::make_unique<TargetWindowPropertyOperations>(this);
+        const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+        m_setup.showProperties(targetPropertiesName, QStringLiteral("Target Properties"),
+                               targetPropertyList(selected.isEmpty() ? nullptr : selected.first()),
+                               m_propertyOperations.get());
+    }
     const bool scan = backgroundScan();
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
         if (auto *item = dynamic_cast<TargetInterfaceListViewItem *>(m_list->topLevelItem(i)))

@@ -21,6 +21,7 @@ class LoadFileFactory;
 class KestPopupMenu;
 class KestrumEnvironmentSettings;
 class PropertyClass;
+class PropertyOperations;
 class PropertyValueList;
 class QDomDocument;
 class QDomElement;
@@ -43,6 +44,12 @@ struct TargetWindowSetup {
     LoadFileFactory *loadFiles = nullptr;
     // Stores the list's text; empty: into "Target/Targets". It may throw HException.
     std::function<void(const QString &text)> storeList;
+    // The Properties window: shows the values (it takes the list) under the name and title,
+    // telling the operations of every edit; null values drop what it shows under the name.
+    // Empty: the selection shows nothing there.
+    std::function<void(const QString &name, const QString &title, PropertyValueList *values,
+                       PropertyOperations *operations)>
+        showProperties;
 };
 
 class TargetWindow : public KestDockWindow, public SessionObject {
@@ -72,6 +79,9 @@ public:
     TargetInterface *targetInterfaceNamed(const QString &name) const;
     TargetInterface *selectedTarget() const;
     TargetInterfaceListViewItem *selectedItem() const;
+    // The values the Properties window shows for the row: a new list (deleted when done) of the
+    // target's properties for a target row, null for any other row.
+    PropertyValueList *targetPropertyList(QTreeWidgetItem *item) const;
     // The property classes of the JTAG device report, in report order.
     const std::vector<std::unique_ptr<PropertyClass>> &deviceReportClasses() const { return m_reportClasses; }
 
@@ -177,6 +187,8 @@ private:
 
     TargetWindowSetup m_setup;
     std::unique_ptr<TargetWindowHost> m_host;
+    // An edit in the Properties window saves the list.
+    std::unique_ptr<PropertyOperations> m_propertyOperations;
     KestListView *m_list;
     QMap<QString, QAction *> m_actions;
     KestPopupMenu *m_connectMenu;

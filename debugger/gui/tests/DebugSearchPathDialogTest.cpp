@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>

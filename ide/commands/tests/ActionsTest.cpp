@@ -24,6 +24,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
@@ -407,6 +408,9 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
     auto *locate = new QWidget(window.get());
     locate->setObjectName(QStringLiteral("DisassemblyLocateEdit"));
     GUIBuilder::registerObject(locate);
+    // The main window makes the Logs and recent-projects menus, which it fills each time they open.
+    for (const char *name : {"LogMenu", "RecentProjectsMenu"})
+        GUIBuilder::registerObject(new KestPopupMenu(window.get(), QLatin1String(name)));
     FluentRibbon ribbon(window.get());
     builder->setRibbon(&ribbon);
 
@@ -439,6 +443,50 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
         EXPECT_FALSE(menu->text().trimmed().isEmpty());
     EXPECT_EQ(builder->menuParent(set.FileSave)->parent(), bar);
     EXPECT_GT(ribbon.findChildren<FluentPanel *>().size(), 5);
+
+    // Mnemonics that used to clash: each of these pairs has two keys, and the Tools menu's
+    // Scripts submenu a key of its own. The Window menu holds the Logs submenu.
+    auto menuOf = [bar](const QString &caption) -> QMenu * {
+        for (QAction *item : bar->actions())
+            if (item->text().trimmed() == caption)
+                return item->menu();
+        return nullptr;
+    };
+    auto key = [](const QString &text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+    };
+    auto keyOf = [&key](QMenu *menu, const QString &plain) {
+        for (QAction *item : menu->actions())
+            if (QString(item->text()).remove(QLatin1Char('&')).startsWith(plain))
+                return key(item->text());
+        return QChar();
+    };
+    QMenu *file = menuOf(QStringLiteral("&File"));
+    ASSERT_NE(file, nullptr);
+    const struct {
+        const char *first;
+        const char *second;
+    } pairs[] = {{"Open Solution", "Save All"}, {"New Project", "Recent Projects"}, {"New Project", "Print..."},
+                 {"Recent Projects", "Print..."}, {"Copy Full Path", "Print..."}};
+    for (const auto &pair : pairs) {
+        const QChar first = keyOf(file, QLatin1String(pair.first));
+        EXPECT_FALSE(first.isNull()) << pair.first;
+        EXPECT_NE(first, keyOf(file, QLatin1String(pair.second))) << pair.first << " / " << pair.second;
+    }
+    QMenu *tools = menuOf(QStringLiteral("&Tools"));
+    ASSERT_NE(tools, nullptr);
+    const QChar scripts = keyOf(tools, QStringLiteral("Scripts"));
+    int sharing = 0;
+    for (QAction *item : tools->actions())
+        sharing += !item->isSeparator() && key(item->text()) == scripts;
+    EXPECT_EQ(sharing, 1) << "the Scripts key " << QString(scripts).toStdString() << " is shared";
+    QMenu *windowMenu = menuOf(QStringLiteral("&Window"));
+    ASSERT_NE(windowMenu, nullptr);
+    bool logs = false;
+    for (QAction *item : windowMenu->actions())
+        logs = logs || (item->menu() && item->menu()->objectName() == QLatin1String("LogMenu"));
+    EXPECT_TRUE(logs) << "no Logs submenu in the Window menu";
 }
 
 TEST_F(CommandSet, ActivatesByNameOnlyEnabledCommands)

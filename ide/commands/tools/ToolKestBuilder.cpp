@@ -6,6 +6,9 @@
 #include "project/tools/Tool.h"
 #include "properties/EnvironmentSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 ToolKestBuilder::ToolKestBuilder(ToolLog *log, ToolHost *host, Tool *owner) : m_log(log), m_host(host), m_owner(owner)
 {
 }
@@ -24,8 +27,17 @@ void ToolKestBuilder::endStep(ProjectElement *, const QString &)
         m_log->endGroup(QString(), QString());
 }
 
-void ToolKestBuilder::runCommand(const QString &workingDirectory, const QStringList &arguments, const QString &)
+void ToolKestBuilder::runCommand(const QString &workingDirectory, const QStringList &arguments,
+                                 const QString &outputFile)
 {
+    // The tool writes into the build's directories, which need not exist before a first build.
+    if (!outputFile.isEmpty()) {
+        const QString directory = QFileInfo(QDir(workingDirectory).absoluteFilePath(outputFile)).absolutePath();
+        if (!QDir().mkpath(directory)) {
+            logError(QStringLiteral("Error creating directory ") + directory);
+            return;
+        }
+    }
     if (m_log && environmentSettingFlag(EnvironmentSettings::BuildShowCommandLines, false)) {
         m_log->addMessage(QStringLiteral("Command line: ") + arguments.join(QLatin1Char(' ')), ToolLog::MultiLine);
         m_log->addMessage(QStringLiteral("Working directory: ") + workingDirectory, ToolLog::MultiLine);

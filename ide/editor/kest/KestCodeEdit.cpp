@@ -353,7 +353,7 @@ QStringList droppedFiles(const QMimeData *data)
 
 void KestCodeEdit::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedFiles(event->mimeData()).isEmpty()) {
+    if (holdsLineLink(event->mimeData()) || !droppedFiles(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
@@ -362,7 +362,7 @@ void KestCodeEdit::dragEnterEvent(QDragEnterEvent *event)
 
 void KestCodeEdit::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!droppedFiles(event->mimeData()).isEmpty()) {
+    if (holdsLineLink(event->mimeData()) || !droppedFiles(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
@@ -371,6 +371,11 @@ void KestCodeEdit::dragMoveEvent(QDragMoveEvent *event)
 
 void KestCodeEdit::dropEvent(QDropEvent *event)
 {
+    // A build result or a bookmark opens its file at its line.
+    if (locateDroppedLink(this, event->mimeData())) {
+        event->acceptProposedAction();
+        return;
+    }
     const QStringList files = droppedFiles(event->mimeData());
     if (files.isEmpty()) {
         CodeEdit::dropEvent(event);

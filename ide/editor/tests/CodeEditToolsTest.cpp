@@ -131,6 +131,9 @@ TEST_F(CodeEditToolsTest, StyleListsTheFormattingSettingsInKeyOrder)
     EXPECT_TRUE(style.contains(QStringLiteral(", IndentWidth: 4, "))) << style.toStdString();
     EXPECT_TRUE(style.contains(QStringLiteral("UseTab: Never"))) << style.toStdString();
     EXPECT_LT(style.indexOf(QStringLiteral("IndentWidth:")), style.indexOf(QStringLiteral("UseTab:")));
+    // The option whose stored key ends in a blank is named without it.
+    EXPECT_TRUE(style.contains(QStringLiteral(", AlignConsecutiveAssignments: "))) << style.toStdString();
+    EXPECT_FALSE(style.contains(QStringLiteral(" :"))) << style.toStdString();
     // Booleans by their truth; every option once, in the order of the keys.
     setOption("AlignTrailingComments", "Yes");
     setOption("AlignOperands", "No");

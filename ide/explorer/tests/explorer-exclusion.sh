@@ -14,8 +14,8 @@ sed -i 's|<file file_name="main.s" />|<file file_name="main.s" />\n    <file fil
 grep -q spare.s "$work/blinklib/blinklib.kxp" || fail "the fixture has no spare.s"
 
 tree='$ide_project_explorer'
-# The toggle follows Compile and Export in a source file's menu; the section titles take a Down
-# each, as the menu's first Down does.
+# The toggle follows Compile and Export in a source file's menu (the keys pass over the section
+# titles).
 # An excluded file has no Compile, so its menu starts with the File title and the toggle.
 toggle_steps() {
   cat <<STEPS
@@ -36,7 +36,7 @@ until 60000 #Build_Log treeText ready to use
 until 60000 @main updatesEnabled true
 wait 300
 STEPS
-  toggle_steps 5
+  toggle_steps 3
   cat <<STEPS
 key Alt+F7
 wait 500
@@ -44,7 +44,7 @@ until 120000 #Build_Log treeText Build complete
 wait 300
 print #Build_Log treeText
 STEPS
-  toggle_steps 2
+  toggle_steps 1
   cat <<STEPS
 key Alt+F7
 wait 500

@@ -602,6 +602,20 @@ KestDockWindow *createTargetWindow(const DockWindowRow &row, KestWindow *window)
     setup.loadFiles = flavour ? flavour->loadFileFactory() : nullptr;
     setup.settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
     setup.installationDirectory = installationDirectory();
+    // The selected target's properties go to the Properties window, made after this one.
+    setup.showProperties = [window, shown = QPointer<PropertiesWindow>()](const QString &name, const QString &title,
+                                                                          PropertyValueList *values,
+                                                                          PropertyOperations *operations) mutable {
+        // Only a list to show looks the window up: a drop may come while the windows go.
+        if (!shown && values)
+            shown = window->findChild<PropertiesWindow *>();
+        if (shown && values)
+            shown->showProperties(name, title, values, false, nullptr, operations);
+        else if (shown)
+            shown->clearProperties(name);
+        else if (values && values->deleteWhenDone())
+            delete values;
+    };
     auto host = std::make_unique<KestrumTargetWindowHost>(
         qobject_cast<KestrumWindow *>(window), [flavour]() -> ProjectSystem * { return flavour ? flavour->msp430ProjectSystem() : nullptr; });
     return new TargetWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),

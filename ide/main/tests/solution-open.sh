@@ -29,15 +29,14 @@ opened() {
   has "$1" "KestStatusBar.currentMessage=Solution \"helloc.kxp\" opened" || fail "$1: the status bar does not name the solution"
 }
 
-# File > Open Solution ("L" picks it, Return runs it): the dialog is answered with the path.
-# Then File > Close Solution ("T"), and File > Recent Projects offers it again (its first row is
-# the "Today" heading).
+# File > Open Solution (its key "I" runs it): the dialog is answered with the path.
+# Then File > Close Solution ("T"), and File > Recent Projects offers it again (the keys pass
+# over its "Today" heading).
 ide dialog <<STEPS
 wait 300
 popup Menu-File
 wait 100
-key L
-modal Return
+modal I
 until 30000 @modal windowTitle Open Solution
 wait 200
 print @modal windowTitle
@@ -57,7 +56,6 @@ wait 500
 print @main windowTitle
 popup RecentProjectsMenu
 wait 300
-key Down
 key Down
 key Return
 until 30000 @main windowTitle HelloC

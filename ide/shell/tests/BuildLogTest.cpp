@@ -2,6 +2,8 @@
 // next and previous error, results that follow the edits of their files, copying, the context
 // menu, the press that opens a line, and the painted top-level lines.
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/DockHost.h"
+#include "ide/shell/WindowGroup.h"
 #include "ShellTestSupport.h"
 #include "ide/editor/core/LineTracker.h"
 #include "kit/KestListView.h"
@@ -11,6 +13,11 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
+#include <memory>
+#include <QDropEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -251,6 +258,49 @@ TEST(BuildLogTracking, AResultFollowsEditsAboveItAndLosesItsLineWhenTheLineGoes)
     log.locateNext();
     EXPECT_EQ(located.last().at(0).value<Bookmark>().text, QStringLiteral("main.c:12: error"));
     EXPECT_EQ(located.last().at(0).value<Bookmark>().line, -1);
+}
+
+// A main window that records the links it was asked to locate.
+class LocatingHost : public QWidget, public DockHost {
+public:
+    void locateBookmark(const Bookmark &link) override { located.append(link); }
+    QList<Bookmark> located;
+};
+
+TEST(BuildLogDrag, AResultRowDragsAsItsLinkAndDropsOnAGroupAsItsFileAndLine)
+{
+    ShellApp app;
+    BuildLog log;
+    log.beginGroup(QStringLiteral("Compiling 'main.c'"), 0);
+    log.addProcessedOutput(1, log.currentGroup(), diagnostic(QStringLiteral("/src/main.c"), 12, 4, QStringLiteral("main.c:12: error")));
+    BuildLogItem *plain = log.addMessage(1, log.currentGroup(), QStringLiteral("mccomp -c main.c"), 0);
+    KestListView *list = log.listView();
+    ASSERT_TRUE(list->dragEnabled());
+    auto *error = static_cast<BuildLogItem *>(plain->parent()->child(0));
+    ASSERT_EQ(error->bookmark().kind, int(Bookmark::Error));
+
+    // A plain line or the group drags nothing.
+    for (QTreeWidgetItem *row : {static_cast<QTreeWidgetItem *>(plain), plain->parent()}) {
+        list->setCurrentItem(row);
+        std::unique_ptr<QMimeData> none(list->model()->mimeData({list->currentIndex()}));
+        EXPECT_EQ(none, nullptr) << row->text(0).toStdString();
+    }
+    list->setCurrentItem(error);
+    std::unique_ptr<QMimeData> data(list->model()->mimeData({list->currentIndex()}));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/src/main.c"))});
+
+    LocatingHost host;
+    WindowGroup group(&host, QStringLiteral("DockEditLeft"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&group, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&group, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_EQ(host.located.size(), 1);
+    EXPECT_EQ(host.located.first().location, QStringLiteral("/src/main.c"));
+    EXPECT_EQ(host.located.first().line, 12);
 }
 
 TEST(BuildLogTracking, TheMarginTextOfALineJoinsItsMessagesAndFollowsEdits)

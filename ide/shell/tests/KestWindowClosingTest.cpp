@@ -498,6 +498,19 @@ TEST_F(ClosingFixture, UndoAndRedoStepsCountFromTheChosenEntry)
     EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("c"));
 }
 
+TEST_F(ClosingFixture, StoppingKeystrokeRecordingEndsItAndDropsTheKeystrokes)
+{
+    BrowsingWindow &w = shownWindow();
+    for (KeystrokeMacro::State state : {KeystrokeMacro::Recording, KeystrokeMacro::Paused, KeystrokeMacro::Off}) {
+        KeystrokeMacro::setState(KeystrokeMacro::Recording);
+        KeystrokeMacro::appendText(QStringLiteral("typed"));
+        KeystrokeMacro::setState(state);
+        w.stopKeystrokeRecording();
+        EXPECT_EQ(KeystrokeMacro::state(), KeystrokeMacro::Off) << state;
+        EXPECT_TRUE(KeystrokeMacro::entries().isEmpty()) << state;
+    }
+}
+
 TEST_F(ClosingFixture, RecordingCommandsSwapTheirKeysAndKeepOrEmptyTheKeystrokes)
 {
     BrowsingWindow &w = shownWindow();

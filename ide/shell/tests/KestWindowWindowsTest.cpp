@@ -3,11 +3,16 @@
 // window groups, dock windows and code editors.
 
 #include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/shell/OutputPages.h"
+#include "kit/KestPopupMenu.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ShellTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -258,6 +263,66 @@ public:
 private:
     TestKestWindow *m_window;
 };
+
+// An Output window of three logs, which records the log it was asked to show.
+class LogsWindow : public TestDockWindow, public OutputPages {
+public:
+    explicit LogsWindow(QWidget *parent)
+        : TestDockWindow(QStringLiteral("Output"), QStringLiteral("OutputWindow"), parent, QStringLiteral("DockBottom"))
+    {
+    }
+    void addLog(const QString &, QWidget *, const QList<QAction *> &) override {}
+    void showLog(const QString &name) override { shown = titles.indexOf(name); }
+    bool hasLog(const QString &name) const override { return titles.contains(name); }
+    QStringList logTitles() const override { return titles; }
+    int currentLogIndex() const override { return shown; }
+    QStringList titles{QStringLiteral("&Transcript"), QStringLiteral("&Build"), QStringLiteral("Target &I/O")};
+    int shown = 0;
+};
+
+TEST_F(WindowCommandsFixture, TheLogsMenuListsTheOutputLogsAndShowsTheChosenOne)
+{
+    auto *output = new LogsWindow(window.get());
+    window->furniture().sites.bottomGroup->addWidget(output, WindowGroup::Hide);
+    output->shown = 1;
+    QMenu *menu = window->furniture().logMenu;
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(0)->text(), QStringLiteral("&Transcript"));
+    EXPECT_FALSE(items.at(0)->isChecked());
+    EXPECT_TRUE(items.at(1)->isChecked());
+    EXPECT_EQ(items.at(2)->text(), QStringLiteral("Target &I/O"));
+
+    ASSERT_FALSE(output->isVisible());
+    items.at(2)->trigger();
+    settle();
+    EXPECT_EQ(output->shown, 2);
+    EXPECT_TRUE(output->isVisible());
+
+    // Filled again each time, never piling up.
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    EXPECT_EQ(menu->actions().size(), 3);
+    EXPECT_TRUE(menu->actions().at(2)->isChecked());
+}
+
+TEST_F(WindowCommandsFixture, ReverseLayoutIsOnAndMirrorsTheToolWindows)
+{
+    window->furniture().sites.rightMiddleGroup->addWidget(tool, WindowGroup::Show);
+    KestAction *command = GUIBuilder::findCommand(QStringLiteral("WindowReverseLayout"));
+    ASSERT_NE(command, nullptr);
+    window->updateGUI();
+    EXPECT_TRUE(command->isEnabled());
+    // The command's slot, as its menu item reaches it.
+    QMetaObject::invokeMethod(window.get(), "reverseLayout");
+    settle();
+    EXPECT_EQ(window->furniture().sites.leftMiddleGroup->members(), QWidgetList{tool});
+    EXPECT_TRUE(tool->isVisible());
+    QMetaObject::invokeMethod(window.get(), "reverseLayout");
+    settle();
+    EXPECT_EQ(window->furniture().sites.rightMiddleGroup->members(), QWidgetList{tool});
+}
 
 TEST_F(WindowCommandsFixture, EventsDuringTeardownAreIgnored)
 {

@@ -32,17 +32,6 @@ key Return
 wait 500
 print @main perspective'
 
-run() {
-  TARVEX_GUI_STEPS="$work/$1.steps" timeout 180 "$bin/kestrum" -disable-launcher -rootuserdir "$work/home" \
-    -set-setting "Environment/Splash Screen=0" "$work/main.c" >"$work/$1.out" 2>"$work/$1.err" \
-    || fail "kestrum ($1) ended with $?"
-  if grep -q "^step:" "$work/$1.err"; then fail "a step of $1 failed"; fi
-}
-value() { grep "^$2=" "$work/$1.out" | sed -n "${3}p" | sed "s/^$2=//"; }
-expect() {
-  got=$(value "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "$1: $2 (#$3) is \"$got\", not \"$4\""
-}
 
 cat >"$work/make.steps" <<STEPS
 until 60000 @main updatesEnabled true
@@ -65,18 +54,18 @@ print \$ide_windows_window^^ objectName
 print \$ide_windows_window^^^^ visible
 close
 STEPS
-run make
-expect make @main.perspective 1 Standard
-expect make '\$ide_windows_window^^.objectName' 1 DockRightMiddle
-hud=$(value make '\$ide_windows_window^^^^.objectName' 1)
+run_on_file make "$work/main.c"
+expect_value make @main.perspective 1 Standard
+expect_value make '\$ide_windows_window^^.objectName' 1 DockRightMiddle
+hud=$(run_value make '\$ide_windows_window^^^^.objectName' 1)
 case $hud in "HUD {"*"}") ;; *) fail "the Control drag made no heads-up display: \"$hud\"";; esac
-expect make '\$ide_windows_window^^.objectName' 2 "$hud Middle"
-expect make '\$ide_windows_window^^^^.visible' 1 true
-expect make @main.perspective 2 Debug
-expect make '\$ide_windows_window^^.objectName' 3 DockRightMiddle
-expect make @main.perspective 3 Standard
-expect make '\$ide_windows_window^^.objectName' 4 "$hud Middle"
-expect make '\$ide_windows_window^^^^.visible' 2 true
+expect_value make '\$ide_windows_window^^.objectName' 2 "$hud Middle"
+expect_value make '\$ide_windows_window^^^^.visible' 1 true
+expect_value make @main.perspective 2 Debug
+expect_value make '\$ide_windows_window^^.objectName' 3 DockRightMiddle
+expect_value make @main.perspective 3 Standard
+expect_value make '\$ide_windows_window^^.objectName' 4 "$hud Middle"
+expect_value make '\$ide_windows_window^^^^.visible' 2 true
 
 # The next start makes the display from the stored list; the Clipboard Ring dropped on its
 # right side (which shows while a window is dragged) joins it beside the Windows window.
@@ -100,17 +89,17 @@ $standard
 print $hud visible
 close
 STEPS
-run join
-expect join @main.perspective 1 Standard
-expect join "$hud.visible" 1 true
-expect join '\$ide_windows_window^^.objectName' 1 "$hud Middle"
-expect join '\$ide_clipboard_ring^^.objectName' 1 "$hud Right"
-expect join "$hud.visible" 2 true
-expect join @main.perspective 2 Debug
-expect join "$hud.visible" 3 false
-expect join '\$ide_clipboard_ring^^.objectName' 2 DockRightMiddle
-expect join @main.perspective 3 Standard
-expect join "$hud.visible" 4 true
+run_on_file join "$work/main.c"
+expect_value join @main.perspective 1 Standard
+expect_value join "$hud.visible" 1 true
+expect_value join '\$ide_windows_window^^.objectName' 1 "$hud Middle"
+expect_value join '\$ide_clipboard_ring^^.objectName' 1 "$hud Right"
+expect_value join "$hud.visible" 2 true
+expect_value join @main.perspective 2 Debug
+expect_value join "$hud.visible" 3 false
+expect_value join '\$ide_clipboard_ring^^.objectName' 2 DockRightMiddle
+expect_value join @main.perspective 3 Standard
+expect_value join "$hud.visible" 4 true
 
 # And once more: both windows come back in it, shown in Standard only.
 cat >"$work/again.steps" <<STEPS
@@ -126,13 +115,13 @@ $standard
 print $hud visible
 close
 STEPS
-run again
-expect again @main.perspective 1 Standard
-expect again "$hud.visible" 1 true
-expect again '\$ide_windows_window^^.objectName' 1 "$hud Middle"
-expect again '\$ide_clipboard_ring^^.objectName' 1 "$hud Right"
-expect again @main.perspective 2 Debug
-expect again "$hud.visible" 2 false
-expect again @main.perspective 3 Standard
-expect again "$hud.visible" 3 true
+run_on_file again "$work/main.c"
+expect_value again @main.perspective 1 Standard
+expect_value again "$hud.visible" 1 true
+expect_value again '\$ide_windows_window^^.objectName' 1 "$hud Middle"
+expect_value again '\$ide_clipboard_ring^^.objectName' 1 "$hud Right"
+expect_value again @main.perspective 2 Debug
+expect_value again "$hud.visible" 2 false
+expect_value again @main.perspective 3 Standard
+expect_value again "$hud.visible" 3 true
 echo ok

@@ -4,6 +4,7 @@
 #include "ide/windows/TerminalEmulatorWindow.h"
 #include "ide/windows/TerminalWidget.h"
 #include "ide/windows/core/TerminalChannel.h"
+#include "properties/PropertyClass.h"
 
 #include "core/HException.h"
 #include "core/HSerialLink.h"

@@ -26,7 +26,7 @@ public:
                                   PropertyClassList &list) override;
 
     // This flavour does not preprocess: no path, nothing handed to the builder.
-    QString preprocessCommand(ProjectElement *, const QString &, Builder *) { return QString(); }
+    QString preprocessCommand(ProjectElement *, const QString &, Builder *) override { return QString(); }
     QStringList preprocessorOptions(ProjectElement *node, const QString &configuration);
     QStringList indexerOptions(ProjectElement *node, const QString &configuration)
     {

@@ -31,7 +31,7 @@ public:
                                   PropertyClassList &list) override;
 
     // Runs only the preprocessor; returns the file it writes into the intermediate directory.
-    QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder);
+    QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder) override;
     bool canCheckSyntax(ProjectElement *node, const QString &configuration) override;
     bool supportsSyntaxCheck(ProjectElement *node, const QString &configuration)
     {

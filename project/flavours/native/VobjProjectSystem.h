@@ -34,7 +34,7 @@ public:
                                    PropertyClassList &list) override;
 
     // Runs only the preprocessor on the source node; returns the file it writes.
-    QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder);
+    QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder) override;
 
     // Target hooks of the build commands: the subclass appends its code-generation options to
     // a compile, assemble or link command, and a step runs only on true.

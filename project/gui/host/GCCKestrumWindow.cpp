@@ -1,5 +1,8 @@
 #include "project/gui/host/GCCKestrumWindow.h"
 
+#include "ide/explorer/ExplorerWiring.h"
+#include "ide/explorer/ProjectWindow.h"
+
 #include "project/flavours/host/GCCDiagnosticParser.h"
 
 GCCKestrumWindow::GCCKestrumWindow(StandardProjectSystem &projects)
@@ -16,3 +19,8 @@ DiagnosticParser *GCCKestrumWindow::createDiagnosticParser() { return new GCCDia
 ObjectFileInterface *GCCKestrumWindow::createObjectFileInterface(const QString &) { return nullptr; }
 
 void GCCKestrumWindow::releaseObjectFileInterface(ObjectFileInterface *) {}
+
+QWidget *GCCKestrumWindow::createProjectWindow()
+{
+    return createAttachedExplorer(*this, shellContext);
+}

@@ -26,8 +26,8 @@ public:
     void releaseObjectFileInterface(ObjectFileInterface *objectFile) override;
     void debugStopClicked() override {}
     void debugRestartClicked() override {}
-    // The project explorer comes with its window; until then the solution has no explorer.
-    QWidget *createProjectWindow() override { return nullptr; }
+    // The plain explorer: the flavour has no target or memory-layout commands.
+    QWidget *createProjectWindow() override;
     // Nothing is ever debugged, so nothing needs stopping.
     bool confirmStopDebugging() override { return true; }
     SymbolicDebuggerInterface *currentDebugger() override { return &m_debugger; }

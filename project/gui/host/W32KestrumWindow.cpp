@@ -1,5 +1,10 @@
 #include "project/gui/host/W32KestrumWindow.h"
 
+#include "ide/explorer/ExplorerWiring.h"
+#include "ide/explorer/ProjectWindow.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+
 #include "core/HException.h"
 #include "debugger/ObjectFileInterface.h"
 #include "project/flavours/host/CLDiagnosticParser.h"
@@ -90,4 +95,17 @@ void W32KestrumWindow::pollDebugger()
     }
     if (m_debugger.isStopped() && !wasStopped && ideState() == Running)
         setState(Stopped);
+}
+
+QWidget *W32KestrumWindow::createProjectWindow()
+{
+    return createAttachedExplorer(*this, shellContext);
+}
+
+void W32KestrumWindow::setState(int state)
+{
+    KestWindow::setState(state);
+    for (const char *name : {"Debug.AutoStep", "Debug.RunToCursor", "Debug.SetNextStatement", "Debug.SwitchDebugMode"})
+        if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
+            command->setEnabled(false);
 }

@@ -39,7 +39,8 @@ public:
     void debugRestartClicked() override {}
     // Breakpoints and the run commands; neither verify nor memory location nor restart.
     bool debugCapability(int query) const override;
-    QWidget *createProjectWindow() override { return nullptr; }
+    // The plain explorer: the flavour has no target or memory-layout commands.
+    QWidget *createProjectWindow() override;
     bool confirmStopDebugging() override { return true; }
     SymbolicDebuggerInterface *currentDebugger() override { return &m_debugger; }
     // Runs the project's program traced; "failed to CreateProcess" when it cannot, and the
@@ -49,6 +50,9 @@ public:
     void debugExecute(ProjectElement *project, const QString &configuration) override;
     void debugVerify(ProjectElement *, const QString &) override {}
     void debugGo() override;
+    // The traced process only continues or stops: the commands that step, run to a line, move
+    // the next statement or switch the debug mode stay off whatever the state.
+    void setState(int state) override;
 
     // One look at the debugged process: a fault stops the session, an end finishes it.
     void pollDebugger();

@@ -13,6 +13,8 @@
 #include "kit/KestMessageBox.h"
 #include "kit/KestPopupMenu.h"
 #include "properties/EnvironmentPropertyValue.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValueList.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/gui/ConnectionSelector.h"
 #include "target/gui/ProgramTargetDialog.h"
@@ -135,6 +137,7 @@ protected:
         setup.installationDirectory = installation;
         setup.storeList = storeList;
         setup.loadFiles = &loadFiles;
+        setup.showProperties = showProperties;
         window = std::make_unique<TargetWindow>(QStringLiteral("&Targets"), QPixmap(), QStringLiteral("TargetsWindow"),
                                                 nullptr, QStringLiteral("TargetsWindow"), std::move(setup), std::move(made));
         window->resize(320, 400);
@@ -168,6 +171,7 @@ protected:
     ThreeClassFactory factory;
     LoadFileFactory loadFiles;
     std::function<void(const QString &)> storeList;
+    std::function<void(const QString &, const QString &, PropertyValueList *, PropertyOperations *)> showProperties;
     DirectTargetHost *host = nullptr;
     std::unique_ptr<TargetWindow> window;
 };
@@ -269,6 +273,60 @@ TEST_F(TargetWindowTest, ANewTargetIsKeptWithItsNameFavouriteAndConnection)
     EXPECT_EQ(window->listing(), QStringLiteral("Bench Simulator|favorite\nBoard A\nFake Target"));
     EXPECT_EQ(item(1)->target()->connection(), QStringLiteral("second"));
     EXPECT_TRUE(stored().startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))) << stored().toStdString();
+}
+
+// The selected target goes to the Properties window, whose edits save the list; a selection
+// without a target, and the window's end, take it away again.
+TEST_F(TargetWindowTest, TheSelectedTargetsPropertiesGoToThePropertiesWindow)
+{
+    struct Shown {
+        QString name, title;
+        std::unique_ptr<PropertyValueList> values;
+        PropertyOperations *operations = nullptr;
+        int drops = 0;
+    };
+    auto shown = std::make_shared<Shown>();
+    showProperties = [shown](const QString &name, const QString &title, PropertyValueList *values,
+                             PropertyOperations *operations) {
+        shown->name = name;
+        if (!values) {
+            ++shown->drops;
+            shown->values.reset();
+            return;
+        }
+        shown->title = title;
+        shown->values.reset(values);
+        shown->operations = operations;
+    };
+    int saves = 0;
+    storeList = [&saves](const QString &) { ++saves; };
+    open();
+    // A target with values to show (a connection to choose).
+    int row = 0;
+    for (; row < window->listView()->topLevelItemCount(); ++row) {
+        select(row);
+        if (shown->values && !shown->values->isEmpty())
+            break;
+    }
+    ASSERT_NE(shown->values, nullptr);
+    EXPECT_EQ(shown->name, QStringLiteral("target-properties"));
+    EXPECT_EQ(shown->title, QStringLiteral("Target Properties"));
+    EXPECT_TRUE(shown->values->deleteWhenDone());
+    // The fake target's values are the target's own: what the window shows is what it saves.
+    ASSERT_FALSE(shown->values->isEmpty());
+    PropertyValueList own(false);
+    window->selectedTarget()->propertyValues(own);
+    EXPECT_EQ(QList<PropertyValue *>(*shown->values), QList<PropertyValue *>(own));
+    ASSERT_NE(shown->operations, nullptr);
+    const int before = saves;
+    shown->operations->valueChanged(shown->values->first());
+    EXPECT_EQ(saves, before + 1);
+
+    window->listView()->clearSelection();
+    EXPECT_EQ(shown->values, nullptr);
+    const int drops = shown->drops;
+    window.reset();
+    EXPECT_EQ(shown->drops, drops + 1);
 }
 
 // The buffer is a snapshot of texts: deleting the copied target leaves the paste intact.

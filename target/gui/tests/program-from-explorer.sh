@@ -27,7 +27,7 @@ focus ProjectListView
 modal Shift+F10
 wait 300
 key Up, Up, Up, Up
-key Up, Up, Up, Up
+key Up, Up
 modal Return
 until 30000 @modal windowTitle Target System
 print @modal>message-box-text text
@@ -44,7 +44,6 @@ modal Shift+F10
 wait 300
 key Up, Up, Up, Up
 key Up, Up, Up, Up
-key Up, Up
 key Return
 wait 500
 select ProjectListView Project ‘DbgDemo’
@@ -52,7 +51,7 @@ focus ProjectListView
 modal Shift+F10
 wait 300
 key Up, Up, Up, Up
-key Up, Up, Up, Up
+key Up, Up
 modal Return
 until 30000 @modal windowTitle Target System
 print @modal>message-box-text text

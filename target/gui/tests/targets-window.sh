@@ -99,6 +99,24 @@ assert all(f in ('Yes', 'No') for _, _, f in rows), rows
 assert len(rows) == 4, rows
 PYTHON
 
+# The selected target's properties are the Properties window's: a target with connections to
+# choose from shows its connection there.
+ide properties <<'STEPS'
+wait 300
+select TargetList MSP430 USB Quellink
+wait 300
+print $ide_properties_window shownTitle
+print $ide_properties_window valueText
+select TargetList Bench Simulator
+wait 300
+print $ide_properties_window shownTitle
+close
+STEPS
+grep -qxF '$ide_properties_window.shownTitle=Target Properties' "$work/properties.out" \
+  || fail "the Properties window does not show the selected target"
+grep '^\$ide_properties_window.valueText=' "$work/properties.out" | grep -q 'Connection' \
+  || fail "the target's connection is not among its properties"
+
 # tgtrun reads the same list: it offers the target and runs a program on it.
 TARVEX_ROOT_USER_DIR="$home" "$bin/tgtrun" -listtargets >"$work/list.out" 2>"$work/list.err" || fail "tgtrun -listtargets failed"
 grep -qx 'Bench Simulator' "$work/list.out" || fail "tgtrun does not list the new target"

@@ -35,6 +35,17 @@ cat >"$work/gcc.steps" <<'STEPS'
 until 60000 @main updatesEnabled true
 wait 300
 print @main windowTitle
+until 10000 $ide_project_explorer rowsText Project
+focus $ide_project_explorer
+key End
+key Right
+wait 200
+print $ide_project_explorer rowsText
+key Down
+wait 300
+trigger Tool.Preprocessor
+wait 1500
+print @focus windowTitle
 key Alt+F7
 until 120000 #Build_Log treeText Build failed
 wait 300
@@ -58,6 +69,12 @@ TARVEX_GUI_STEPS="$work/gcc.steps" TARVEX_ROOT_USER_DIR="$work/home" \
   >"$work/gcc.out" 2>"$work/gcc.err" || fail "kestrum -gcc -host ended with $?"
 grep -q "^step:" "$work/gcc.err" && fail "a step failed"
 grep -q '^@main.windowTitle=Host - .* (HOST-GCC)$' "$work/gcc.out" || fail "the title has no (HOST-GCC) mark"
+# The solution has its explorer: the project and its file are rows of it.
+grep '^\$ide_project_explorer.rowsText=' "$work/gcc.out" | grep -q 'App' || fail "the explorer shows no project"
+grep '^\$ide_project_explorer.rowsText=' "$work/gcc.out" | grep -q 'main\.c' || fail "the explorer shows no main.c"
+# Tool > Preprocess on the explorer's main.c shows gcc's preprocessed text in an editor.
+grep -qxF '@focus.windowTitle=main_PP.c' "$work/gcc.out" || fail "Tool > Preprocess opened no main_PP.c"
+grep -q 'int broken(void) { return 1 +; }' "$work/gcc/App Debug/main_PP.c" || fail "main_PP.c holds no preprocessed main.c"
 grep -q "expected expression before" "$work/gcc.out" || fail "the build log shows no compiler error"
 grep -qxF '@focus.objectName=$code-edit' "$work/gcc.out" || fail "F4 did not open an editor"
 grep -q '^@focus.statusText=Ln 3 ' "$work/gcc.out" || fail "F4 did not go to line 3"
@@ -85,6 +102,12 @@ cat >"$work/cl.steps" <<'STEPS'
 until 60000 @main updatesEnabled true
 wait 300
 print @main windowTitle
+until 10000 $ide_project_explorer rowsText Project
+focus $ide_project_explorer
+key End
+key Right
+wait 200
+print $ide_project_explorer rowsText
 key F5
 until 20000 @main windowTitle (Stopped)
 wait 300
@@ -92,6 +115,11 @@ print @main windowTitle
 print @main stopSignal
 print @main debuggedProcess
 print $ide_calls_window rowsText
+print @action:Debug.Continue enabled
+print @action:Debug.AutoStep enabled
+print @action:Debug.RunToCursor enabled
+print @action:Debug.SetNextStatement enabled
+print @action:Debug.SwitchDebugMode enabled
 shot win32-flavour-stopped @main
 popup Menu-Debug
 wait 300
@@ -138,6 +166,12 @@ done
 [ -e "/proc/$child" ] && fail "process $child is left behind after Stop Debugging"
 wait $ide || fail "kestrum -cl ended with $?"
 grep -q "^step:" "$work/cl.err" && fail "a step failed"
+grep '^\$ide_project_explorer.rowsText=' "$work/cl.out" | grep -q 'fault\.c' || fail "the Win32 explorer shows no fault.c"
+# Stopped, the session continues or stops; what it cannot do is off.
+grep -qxF '@action:Debug.Continue.enabled=true' "$work/cl.out" || fail "Continue is off in a stopped Win32 session"
+for command in AutoStep RunToCursor SetNextStatement SwitchDebugMode; do
+  grep -qxF "@action:Debug.$command.enabled=false" "$work/cl.out" || fail "Debug.$command is on in a stopped Win32 session"
+done
 expect() {
   got=$(grep "^$1=" "$work/cl.out" | sed -n "${2}p" | sed "s/^$1=//")
   [ "$got" = "$3" ] || fail "$1 (#$2) is \"$got\", not \"$3\""

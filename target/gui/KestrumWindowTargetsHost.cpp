@@ -1,3 +1,4 @@
+// The embedded window's answers to its Targets window (the host the window hands it).
 #include "target/gui/KestrumTargetWindowHost.h"
 
 #include "core/HException.h"
