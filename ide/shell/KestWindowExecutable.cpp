@@ -8,7 +8,6 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BrowsingRoles.h"
 #include "ide/shell/DebugController.h"
-#include "ide/editor/CodeEdit.h"
 #include "project/tools/TagSearch.h"
 
 #include <QFileInfo>

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>

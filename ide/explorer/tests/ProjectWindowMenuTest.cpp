@@ -9,7 +9,6 @@
 #include "kit/PathField.h"
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
-#include "kit/PathField.h"
 #include "ide/commands/KestAction.h"
 #include "ide/explorer/tests/ExplorerTestFixture.h"
 #include "ide/shell/DockHost.h"
