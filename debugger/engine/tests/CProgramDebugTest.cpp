@@ -186,26 +186,11 @@ protected:
         if (HasFatalFailure())
             return;
         const Layout how = layout();
-        const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
-        const QString startup = lib + QLatin1String(how.startup) + QStringLiteral(".kxo");
-        if (!QFile::exists(startup))
-            GTEST_SKIP() << "the run-time library is not built";
-        const QString source = dir.filePath(QStringLiteral("walk.c"));
-        QFile file(source);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Program);
-        file.close();
-        const QString object = dir.filePath(QStringLiteral("walk.kxo"));
-        const QString executable = dir.filePath(QStringLiteral("walk.kxx"));
-        int code = 0;
-        QString output = runTool("mccomp", QStringList{"-g"} + how.compile + QStringList{source, "-o", object}, code);
-        ASSERT_EQ(code, 0) << output.toStdString();
-        QStringList link = QStringList{"-g", "-l-"} + how.compile + QStringList{startup, object};
-        for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
-            link << lib + QLatin1String(part) + QLatin1String(how.libraries) + QStringLiteral(".kxa");
-        link << how.link << "-o" << executable;
-        output = runTool("mclink", link, code);
-        ASSERT_EQ(code, 0) << output.toStdString();
+        QString executable;
+        buildCProgram(dir.path(), QStringLiteral("walk"), Program, how.compile, QLatin1String(how.startup),
+                      QLatin1String(how.libraries), how.link, executable);
+        if (HasFatalFailure() || IsSkipped())
+            return;
         loadExecutable(executable);
         if (HasFatalFailure())
             return;

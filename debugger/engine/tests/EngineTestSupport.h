@@ -72,6 +72,35 @@ inline void buildProgram(const QString &directory, const QString &name, const QB
     ASSERT_EQ(code, 0) << output.toStdString();
 }
 
+// Compiles one C source with full debug information and links it with the start-up code and
+// the run-time libraries of the extension ("_soft_double"), with the link's own layout options.
+// Skips the test when the run-time library is not built.
+inline void buildCProgram(const QString &directory, const QString &name, const QByteArray &text,
+                          const QStringList &compile, const QString &startup, const QString &libraries,
+                          const QStringList &layout, QString &executable)
+{
+    const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
+    const QString startupObject = lib + startup + QStringLiteral(".kxo");
+    if (!QFile::exists(startupObject))
+        GTEST_SKIP() << "the run-time library is not built";
+    const QString source = directory + QLatin1Char('/') + name + QStringLiteral(".c");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    const QString object = directory + QLatin1Char('/') + name + QStringLiteral(".kxo");
+    executable = directory + QLatin1Char('/') + name + QStringLiteral(".kxx");
+    int code = 0;
+    QString output = runTool("mccomp", QStringList{"-g"} + compile + QStringList{source, "-o", object}, code);
+    ASSERT_EQ(code, 0) << output.toStdString();
+    QStringList link = QStringList{"-g", "-l-"} + compile + QStringList{startupObject, object};
+    for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
+        link << lib + QLatin1String(part) + libraries + QStringLiteral(".kxa");
+    link << layout << "-o" << executable;
+    output = runTool("mclink", link, code);
+    ASSERT_EQ(code, 0) << output.toStdString();
+}
+
 // A connected simulated MSP430F149 with a debugger and a debug I/O service over fakes.
 class EngineSession : public ::testing::Test {
 protected:
