@@ -290,16 +290,17 @@ TEST_F(CProgramDebug, VariablesOfEachFrameAtAStopTwoCallsDeep)
     ASSERT_TRUE(debugger->evaluate(beforeBlock, QStringLiteral("a"), value));
     EXPECT_EQ(value.toInt64(), 5);
 
-    // The objects of the module, a function's static one among them (the compiler keeps it
-    // in the module), by their C names; the compiler's own temporaries are left out.
+    // The objects of the module as the source declares them, a function's static one among
+    // them (the compiler keeps it in the module, after the file's own), by their C names; the
+    // compiler's own temporaries are left out.
     recorder.arrayMode = VariableListBuilder::Plain;
     const QStringList globals = listed(&MSP430Debugger::frameGlobals, 1);
     EXPECT_EQ(globals,
-              QStringList({"calls = 1", QStringLiteral("handler = %1").arg(symbol("_scale")), "label = <array>",
-                           "numbers = <array>", "origin = <struct>", "x = 3", "y = -4", "rec = <struct>",
-                           "values = <array>", "after = 42", "name = <array>", "bits = <struct>", "lo = 5",
-                           "mid = 17", "hi = -3", "rest = 9", QStringLiteral("where = %1").arg(symbol("_origin")),
-                           "total = 0"}));
+              QStringList({"origin = <struct>", "x = 3", "y = -4", "rec = <struct>", "values = <array>",
+                           "after = 42", "name = <array>", "bits = <struct>", "lo = 5", "mid = 17", "hi = -3",
+                           "rest = 9", QStringLiteral("where = %1").arg(symbol("_origin")), "numbers = <array>",
+                           "label = <array>", QStringLiteral("handler = %1").arg(symbol("_scale")), "total = 0",
+                           "calls = 1"}));
     EXPECT_TRUE(recorder.rows.contains(QStringLiteral("x origin.x = 3 : int @%1").arg(hex(symbol("_origin")))));
 }
 
