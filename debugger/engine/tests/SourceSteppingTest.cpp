@@ -7,7 +7,7 @@
 
 namespace {
 
-const char Program[] = R"(/* stepping through source */
+const char SteppingProgram[] = R"(/* stepping through source */
 int total;
 
 int square(int n)
@@ -28,9 +28,9 @@ int main(void)
 }
 )";
 
-int lineOf(const char *marker)
+int lineInProgram(const char *marker)
 {
-    const QStringList lines = QString::fromLatin1(Program).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromLatin1(SteppingProgram).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].contains(QLatin1String(marker)))
             return i + 1;
@@ -47,7 +47,7 @@ protected:
         if (HasFatalFailure())
             return;
         QString executable;
-        buildCProgram(dir.path(), QStringLiteral("steps"), Program, {}, QStringLiteral("crt0"),
+        buildCProgram(dir.path(), QStringLiteral("steps"), SteppingProgram, {}, QStringLiteral("crt0"),
                       QStringLiteral("_soft_double"),
                       {"-TCODE,CONST,ISR=0x8000-0xFFBF", "-TIDATA0,UDATA0=0x1100-0x28FF", "-TINTVEC=0xFFE0-0xFFFF",
                        "-D___RAM_Address=0x1100", "-D___RAM_Size=0x2000"},
@@ -65,7 +65,7 @@ protected:
 
     void runToLine(const char *marker)
     {
-        DebuggerBreakpoint *breakpoint = debugger->createSourceBreakpoint(QString(), source, lineOf(marker), 0, false,
+        DebuggerBreakpoint *breakpoint = debugger->createSourceBreakpoint(QString(), source, lineInProgram(marker), 0, false,
                                                                           false, QString(), QString());
         ASSERT_NE(breakpoint, nullptr) << marker;
         debugger->startExecution(QStringLiteral("start"), false);
@@ -113,7 +113,7 @@ TEST_F(SourceStepping, TheLineTableEndsWhereTheProgramsCodeEnds)
     QString where;
     FilePath file;
     uint32_t start = 0, length = 0;
-    const unsigned done = debugger->addressOfSourceLine(QString(), source, lineOf("done"));
+    const unsigned done = debugger->addressOfSourceLine(QString(), source, lineInProgram("done"));
     ASSERT_TRUE(program->lineRangeAt(done, start, length));
     EXPECT_GT(length, 0u);
 }
@@ -123,12 +123,12 @@ TEST_F(SourceStepping, StepIntoPassesOverRunTimeHelpersWithoutSource)
     if (IsSkipped())
         return;
     runToLine("multiply");
-    ASSERT_EQ(currentLine(), lineOf("multiply"));
+    ASSERT_EQ(currentLine(), lineInProgram("multiply"));
     const uint16_t before = uint16_t(monitor->peekUint16(symbol("_total")));
     debugger->stepInto(false);
     ASSERT_TRUE(pollUntilStopped());
     // The multiply ran inside the helper; the stop is back in the program's source.
-    EXPECT_EQ(currentLine(), lineOf("loop")) << std::hex << pc();
+    EXPECT_EQ(currentLine(), lineInProgram("loop")) << std::hex << pc();
     EXPECT_EQ(uint16_t(monitor->peekUint16(symbol("_total"))), uint16_t(before + 1));
 }
 
@@ -139,7 +139,7 @@ TEST_F(SourceStepping, StepIntoAFunctionStopsAtItsFirstStatementAndTheCallerShow
     runToLine("call");
     debugger->stepInto(false);
     ASSERT_TRUE(pollUntilStopped());
-    EXPECT_EQ(currentLine(), lineOf("square body")) << std::hex << pc();
+    EXPECT_EQ(currentLine(), lineInProgram("square body")) << std::hex << pc();
     ASSERT_GE(debugger->frameCount(), 2);
     QString program, function;
     FilePath file;
@@ -147,11 +147,11 @@ TEST_F(SourceStepping, StepIntoAFunctionStopsAtItsFirstStatementAndTheCallerShow
     unsigned callAddress = 0, stackPointer = 0;
     ASSERT_TRUE(debugger->frameSourceLocation(debugger->frame(1), program, file, function, line, callAddress,
                                               stackPointer));
-    EXPECT_EQ(line, lineOf("call"));
+    EXPECT_EQ(line, lineInProgram("call"));
     // The innermost frame keeps its own line.
     ASSERT_TRUE(debugger->frameSourceLocation(debugger->frame(0), program, file, function, line, callAddress,
                                               stackPointer));
-    EXPECT_EQ(line, lineOf("square body"));
+    EXPECT_EQ(line, lineInProgram("square body"));
 
     // Out through the return: the rest of the caller's line runs and the stop is on the next.
     debugger->stepOver(false);
@@ -160,7 +160,7 @@ TEST_F(SourceStepping, StepIntoAFunctionStopsAtItsFirstStatementAndTheCallerShow
     ASSERT_TRUE(pollUntilStopped());
     debugger->stepInto(false);
     ASSERT_TRUE(pollUntilStopped());
-    EXPECT_EQ(currentLine(), lineOf("done")) << std::hex << pc();
+    EXPECT_EQ(currentLine(), lineInProgram("done")) << std::hex << pc();
     EXPECT_EQ(monitor->peekUint16(symbol("_total")), 14u * 14u + 14u);
 }
 

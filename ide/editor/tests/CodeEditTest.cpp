@@ -79,7 +79,7 @@ protected:
 };
 
 // Line 1 holds a breakpoint.
-class BreakpointEdit : public CodeEdit {
+class MarginBreakpointEdit : public CodeEdit {
 protected:
     int lineBreakpointState(int line, const CodeTextLine *, bool *alternative) const override
     {
@@ -93,7 +93,7 @@ TEST(EditorMargin, AnErrorsMarkIsNotABreakpointsDot)
 {
     editorTestApp();
     applyStoredScheme({});
-    BreakpointEdit edit;
+    MarginBreakpointEdit edit;
     edit.resize(400, 200);
     edit.setText(QStringLiteral("int a;\nint b\nint c;"));
     edit.options().diagnosticIcons = true;
