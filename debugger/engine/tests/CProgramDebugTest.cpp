@@ -83,11 +83,7 @@ int main(void)
 
 int lineOf(const char *marker)
 {
-    const QStringList lines = QString::fromLatin1(Program).split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(QLatin1String(marker)))
-            return i + 1;
-    return -1;
+    return lineOfMarker(Program, marker);
 }
 
 // Writes every node as one line ("{" opens a group, "}" and "]" close one); pointers and arrays

@@ -51,15 +51,34 @@ inline QString runTool(const char *tool, const QStringList &arguments, int &exit
     return QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
 }
 
+// The line (from 1) of a program's text that holds the marker; -1 when none does.
+inline int lineOfMarker(const char *program, const char *marker)
+{
+    const QStringList lines = QString::fromLatin1(program).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QLatin1String(marker)))
+            return i + 1;
+    return -1;
+}
+
+// Writes a program's source into the directory as name + suffix, for the tools to read.
+inline void writeSource(const QString &directory, const QString &name, const char *suffix, const QByteArray &text,
+                        QString &path)
+{
+    path = directory + QLatin1Char('/') + name + QLatin1String(suffix);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
 // Assembles and links the source with line information for an MSP430F149: code from 0x1100,
 // constants below the vectors, the reset vector section at 0xFFFE and zeroed data in RAM.
 inline void buildProgram(const QString &directory, const QString &name, const QByteArray &source, QString &executable)
 {
-    const QString sourcePath = directory + QLatin1Char('/') + name + QStringLiteral(".s");
-    QFile file(sourcePath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(source);
-    file.close();
+    QString sourcePath;
+    writeSource(directory, name, ".s", source, sourcePath);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const QString object = directory + QLatin1Char('/') + name + QStringLiteral(".kxo");
     executable = directory + QLatin1Char('/') + name + QStringLiteral(".kxx");
     int code = 0;
@@ -83,11 +102,10 @@ inline void buildCProgram(const QString &directory, const QString &name, const Q
     const QString startupObject = lib + startup + QStringLiteral(".kxo");
     if (!QFile::exists(startupObject))
         GTEST_SKIP() << "the run-time library is not built";
-    const QString source = directory + QLatin1Char('/') + name + QStringLiteral(".c");
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
+    QString source;
+    writeSource(directory, name, ".c", text, source);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const QString object = directory + QLatin1Char('/') + name + QStringLiteral(".kxo");
     executable = directory + QLatin1Char('/') + name + QStringLiteral(".kxx");
     int code = 0;

@@ -30,11 +30,7 @@ int main(void)
 
 int lineInProgram(const char *marker)
 {
-    const QStringList lines = QString::fromLatin1(SteppingProgram).split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(QLatin1String(marker)))
-            return i + 1;
-    return -1;
+    return lineOfMarker(SteppingProgram, marker);
 }
 
 class SourceStepping : public EngineSession {
