@@ -395,6 +395,10 @@ TEST(KestSplitter, KeepsSizesPerPerspectiveUnderItsContainersName)
     splitter->sizesSetting(QStringLiteral("Edit"))->setValue(QStringLiteral("0,0"));
     splitter->restoreSizes(QStringLiteral("Edit"));
     EXPECT_EQ(splitter->sizes(), QList<int>({150, 450}));
+    // A pane stored at 0 (it was hidden when the sizes were saved) and shown now takes its share.
+    splitter->sizesSetting(QStringLiteral("Edit"))->setValue(QStringLiteral("0,600"));
+    splitter->restoreSizes(QStringLiteral("Edit"));
+    EXPECT_GT(splitter->sizes().at(0), 100);
     delete splitter;
     EXPECT_EQ(env.stored(QStringLiteral("Environment/KestWindow/Splitters/Main Splitter")), QString());
 
