@@ -312,12 +312,6 @@ void SourceBrowserWindow::refresh()
         scheduleUpdate();
 }
 
-void SourceBrowserWindow::indexSolution()
-{
-    invalidate();
-    scheduleUpdate();
-}
-
 void SourceBrowserWindow::goToCursor(const SBLocation &location, const QString &)
 {
     if (location.line < 0)

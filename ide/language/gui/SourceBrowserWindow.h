@@ -130,9 +130,6 @@ public slots:
     void goToDeclaration();
     void findReferences();
     void refresh();
-    // Indexes the active project whether the window shows or not: what an opened solution
-    // needs, so that Find Symbol and the editors' navigation can answer from the index.
-    void indexSolution();
     void goToCursor(const SBLocation &location, const QString &text);
     void filterTextChanged();
     void selectionChanged();

@@ -350,16 +350,6 @@ TEST_F(SourceBrowserWindowTest, ShowingTwicePostsOneUpdate)
     EXPECT_EQ(window->postedUpdates(), 2);
 }
 
-TEST_F(SourceBrowserWindowTest, AnOpenedSolutionIsIndexedWhileTheWindowIsHidden)
-{
-    host->directory = helloc;
-    host->files = {helloc + QStringLiteral("/main.c")};
-    ASSERT_FALSE(window->isVisible());
-    window->indexSolution();
-    EXPECT_TRUE(waitUntil([&] { return window->isReady(); }));
-    EXPECT_EQ(window->locationByUSR(QStringLiteral("c:@F@main")).line, 5);
-}
-
 TEST_F(SourceBrowserWindowTest, DiagnosticsAndFailedParsesGoToTheLog)
 {
     QTemporaryDir directory;
