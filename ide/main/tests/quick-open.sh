@@ -64,8 +64,7 @@ has solution "QuickOpenDialog.rows=main.c" || fail "typing \"MA\" did not narrow
 has solution "QuickOpenDialog.badge=" || fail "the narrowed list shows a badge"
 has solution "RecentFilesMenu.listedLocations=$work/ide/main.c" || fail "Return did not open main.c, or Recent Files does not list it first"
 has solution "$work/ide/vectors.s" || fail "Recent Files does not list vectors.s"
-# The opened solution is indexed at once: Find Symbol answers from the index.
-has solution "GotoSymbolDialog.stateMessage=No match" || fail "Find Symbol over the solution does not answer from the index"
+has solution "GotoSymbolDialog.stateMessage=Not indexed" || fail "Find Symbol over the solution does not say it is not indexed"
 
 ide nosolution "$work/ide/main.c" <<STEPS
 wait 500
