@@ -182,19 +182,7 @@ protected:
         if (HasFatalFailure())
             return;
         const Layout how = layout();
-        QString executable;
-        buildCProgram(dir.path(), QStringLiteral("walk"), Program, how.compile, QLatin1String(how.startup),
-                      QLatin1String(how.libraries), how.link, executable);
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        loadExecutable(executable);
-        if (HasFatalFailure())
-            return;
-        // The reset after the download filled RAM; the initialised data goes in again.
-        monitor->programSections(debugger->programs().front()->module());
-        const QStringList files = debugger->sourceFileNames(QString());
-        ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(',')).toStdString();
-        source_ = FilePath(files.front());
+        loadCProgram("walk", Program, how.compile, how.startup, how.libraries, how.link, source_);
     }
 
     // Runs from the start-up code to the line of the marker.

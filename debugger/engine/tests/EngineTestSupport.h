@@ -162,6 +162,26 @@ protected:
         loadExecutable(executable);
     }
 
+    // Builds a C program with the run-time library (buildCProgram), loads and downloads it with
+    // its initialised data, and names its one source file.
+    void loadCProgram(const char *name, const char *text, const QStringList &compile, const char *startup,
+                      const char *libraries, const QStringList &layout, FilePath &source)
+    {
+        QString executable;
+        buildCProgram(dir.path(), QString::fromLatin1(name), text, compile, QLatin1String(startup),
+                      QLatin1String(libraries), layout, executable);
+        if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped())
+            return;
+        loadExecutable(executable);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // The reset after the download filled RAM; the initialised data goes in again.
+        monitor->programSections(debugger->programs().front()->module());
+        const QStringList files = debugger->sourceFileNames(QString());
+        ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(',')).toStdString();
+        source = FilePath(files.front());
+    }
+
     void loadExecutable(const QString &executable)
     {
         debugger->loadSymbols(executable, 0);

@@ -42,21 +42,10 @@ protected:
         EngineSession::SetUp();
         if (HasFatalFailure())
             return;
-        QString executable;
-        buildCProgram(dir.path(), QStringLiteral("steps"), SteppingProgram, {}, QStringLiteral("crt0"),
-                      QStringLiteral("_soft_double"),
-                      {"-TCODE,CONST,ISR=0x8000-0xFFBF", "-TIDATA0,UDATA0=0x1100-0x28FF", "-TINTVEC=0xFFE0-0xFFFF",
-                       "-D___RAM_Address=0x1100", "-D___RAM_Size=0x2000"},
-                      executable);
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        loadExecutable(executable);
-        if (HasFatalFailure())
-            return;
-        monitor->programSections(debugger->programs().front()->module());
-        const QStringList files = debugger->sourceFileNames(QString());
-        ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(',')).toStdString();
-        source = FilePath(files.front());
+        loadCProgram("steps", SteppingProgram, {}, "crt0", "_soft_double",
+                     {"-TCODE,CONST,ISR=0x8000-0xFFBF", "-TIDATA0,UDATA0=0x1100-0x28FF", "-TINTVEC=0xFFE0-0xFFFF",
+                      "-D___RAM_Address=0x1100", "-D___RAM_Size=0x2000"},
+                     source);
     }
 
     void runToLine(const char *marker)
