@@ -158,9 +158,14 @@ SymbolicDebuggerInterface::DisassemblyBlock *SymbolicDebuggerInterface::buildBlo
                 lastFile = file;
                 g = 1;
             }
+            // Code that goes back to an earlier line (a loop's condition, a return) starts a
+            // new run at that line: the header names it, not the line the last run reached.
+            const bool back = line < g;
+            if (back)
+                g = line;
             if (g < line && line - g > 4)
                 g = line - 4;
-            if (g != line || sinceHeader > 10) {
+            if (back || g != line || sinceHeader > 10) {
                 addLine(sourceHeader(file, g));
                 sinceHeader = 0;
             }

@@ -57,9 +57,14 @@ VobjDebugProgram::VobjDebugProgram(const QString &path, VobjModule *module)
                     m_sourceMap->lines[l->file ? l->file->fileName : nullptr].push_back(l->line);
                     continue;
                 }
+                // Read with loci kept, every item names the locus in force; one that names
+                // none follows the end of a line table (the linker's reset in front of code
+                // from another module, or a module without lines): the last line stops there.
                 const int32_t size = item->size();
                 if (size <= 0 || item->address < 0)
                     continue;
+                if (locus && locus->locus == locus && item->locus != locus)
+                    locus = nullptr;
                 m_instructions.push_back(Instruction{uint32_t(item->address), size, item, locus});
                 if (locus)
                     m_locusLength[locus] += uint32_t(size);

@@ -1,6 +1,8 @@
 // The MSP430 answers of the engine: memory spaces, the register set of the innermost frame, the
 // reset vector, the debug I/O preparation of MSP430 targets and instruction-by-instruction steps.
 #include "debugger/engine/MSP430Debugger.h"
+
+#include "debugger/VobjDebugProgram.h"
 #include "debugger/engine/MSP430DebuggerEvaluator.h"
 
 #include "target/TargetInterface.h"
@@ -107,7 +109,14 @@ bool MSP430Debugger::frameSourceLocation(Frame *frame, QString &program, FilePat
     stackPointer = unsigned(frame->registerValue(1));
     unsigned symbol = 0;
     codeSymbolAt(pc, function, symbol);
-    line = sourceLineOfAddress(pc, program, file);
+    // A caller executes the call that its return address follows: its line is the call's.
+    unsigned at = pc;
+    if (!m_frames.empty() && frame != m_frames.front()) {
+        if (VobjDebugProgram *image = programAt(pc))
+            if (const VobjDebugProgram::Instruction *call = image->instructionAt(pc - 1))
+                at = call->address;
+    }
+    line = sourceLineOfAddress(at, program, file);
     return line >= 0;
 }
 

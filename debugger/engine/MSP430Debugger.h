@@ -29,6 +29,8 @@ public:
     uint32_t defaultEntryAddress() override;
     // CALL and CALLA; RET, RETI and RETA.
     InstructionFlow instructionFlow(uint32_t address) override;
+    // The word at SP (and the next one's low bits on a 20-bit core) after a CALL or CALLA.
+    bool returnAddressOnStack(TargetRegisterInterface *registers, uint32_t &address) override;
 
     // ---- Registers, frames and values: the target's own register set for the innermost frame.
     QStringList registerNames() override;

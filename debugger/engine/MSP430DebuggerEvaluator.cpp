@@ -16,8 +16,11 @@
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 MSP430DebuggerEvaluator::MSP430DebuggerEvaluator(MSP430Debugger *debugger)
     : VobjExpressionEvaluator(false, 2, &ownLexer), m_debugger(debugger)
@@ -279,10 +282,20 @@ void MSP430Debugger::frameGlobals(Frame *frame, VariableListBuilder *builder)
     if (!program)
         return;
     MSP430DebuggerEvaluator &e = prepared(*this, frame);
-    std::map<QString, VobjSymbol *> globals;
+    // The program's objects as its sources declare them: in the order of the module's symbols.
+    std::unordered_map<const VobjSymbol *, size_t> declared;
+    for (size_t i = 0; i < program->module()->symbols.size(); ++i)
+        declared.emplace(program->module()->symbols[i], i);
+    std::vector<std::pair<QString, VobjSymbol *>> globals;
     for (const auto &[name, object] : moduleScopeAt(program, uint32_t(frame->registerValue(0)))->names)
         if (isVariable(object))
-            globals.emplace(objectNameText(object), static_cast<VobjSymbol *>(object));
+            globals.emplace_back(objectNameText(object), static_cast<VobjSymbol *>(object));
+    auto rank = [&](const VobjSymbol *symbol) {
+        const auto found = declared.find(symbol);
+        return found == declared.end() ? declared.size() : found->second;
+    };
+    std::stable_sort(globals.begin(), globals.end(),
+                     [&](const auto &a, const auto &b) { return rank(a.second) < rank(b.second); });
     for (const auto &[name, symbol] : globals) {
         // C objects carry the compiler's leading underscore; the user knows them without it,
         // unless a local of that name hides the global where the frame stands.

@@ -146,6 +146,7 @@ void MSP430Debugger::step(bool byInstruction, bool over)
     }
     breakpoint->isStepRange = true;
     breakpoint->stepOver = over;
+    breakpoint->stepByLine = !byInstruction;
     breakpoint->rangeStart = start;
     breakpoint->rangeLength = length;
     go();
@@ -163,8 +164,6 @@ void MSP430Debugger::stepOut(Frame *frame)
     go();
 }
 
-// ---- Call stack
-
 // The first word of an instruction of the program image: the image knows it, so the unwinder
 // needs no target read for it; only words it cannot tell come from the target.
 namespace {
@@ -178,6 +177,30 @@ uint16_t firstWordOf(const VobjDebugProgram::Instruction &insn, TargetInterface 
 }
 
 } // namespace
+
+bool MSP430Debugger::returnAddressOnStack(TargetRegisterInterface *registers, uint32_t &address)
+{
+    if (!registers)
+        return false;
+    const uint32_t sp = registers->get(1);
+    const bool wide = isWideDevice();
+    uint32_t ret = stackWord(sp);
+    if (wide)
+        ret += (stackWord(sp + 2) & 0xF) << 16;
+    m_stackWindow.clear();
+    // The instruction before the address must be the call that pushed it.
+    VobjDebugProgram *caller = programAt(ret);
+    const VobjDebugProgram::Instruction *call = caller ? caller->instructionAt(ret - 2) : nullptr;
+    if (!call && caller)
+        call = caller->instructionAt(ret - 4);
+    if (!call || call->address + uint32_t(call->size) != ret || !isCallWord(firstWordOf(*call, m_target), wide))
+        return false;
+    address = ret;
+    return true;
+}
+
+// ---- Call stack
+
 
 bool MSP430Debugger::isWideDevice()
 {

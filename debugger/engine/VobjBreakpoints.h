@@ -25,6 +25,7 @@ public:
     bool temporary;
     bool isStepRange = false;
     bool stepOver = false;
+    bool stepByLine = false; // a source-level step, which stops only where a line starts
     uint32_t rangeStart = 0;
     uint32_t rangeLength = 0;
 };

@@ -156,6 +156,39 @@ void VobjDebugger::handleStop()
         TargetRegisterInterface *registers = m_target->registerInterface();
         const uint32_t pc = registers ? registers->pc() : 0;
         bool resume = false;
+        // A step that has left its line may still go on, unless something else stops here too.
+        VobjBreakpoint *leftLine = nullptr;
+        bool otherStop = false;
+        for (TargetBreakpoint *record : hit) {
+            VobjBreakpoint *breakpoint = findByTargetBreakpoint(record);
+            if (!breakpoint)
+                continue;
+            if (breakpoint->isStepRange && !inRange(pc, breakpoint->rangeStart, breakpoint->rangeLength)) {
+                if (breakpoint->stepByLine)
+                    leftLine = breakpoint;
+            }
+            else if (!breakpoint->isStepRange && !record->debuggerValue)
+                otherStop = true;
+        }
+        if (leftLine && !otherStop && leftLine->record) {
+            uint32_t next = 0;
+            switch (continueStep(leftLine, registers, pc, next)) {
+            case StepOn::Stop:
+                break;
+            case StepOn::MoveStop:
+                target->clearBreakpoint(leftLine->record);
+                leftLine->record->address = next;
+                target->setBreakpoint(leftLine->record);
+                hit.erase(leftLine->record);
+                resume = true;
+                break;
+            case StepOn::Drop:
+                hit.erase(leftLine->record);
+                deleteBreakpoint(leftLine);
+                resume = true;
+                break;
+            }
+        }
         for (TargetBreakpoint *record : hit) {
             VobjBreakpoint *breakpoint = findByTargetBreakpoint(record);
             if (!breakpoint)

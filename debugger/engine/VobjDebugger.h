@@ -149,6 +149,15 @@ protected:
     bool serviceDebugIO(int &code);
     // A target stop that the engine has not yet accepted.
     void handleStop();
+    // What a line step that has left its line does next: stop, go on with its stop moved to
+    // `next` (its range may change), or give way to a free run.
+    enum class StepOn { Stop, MoveStop, Drop };
+    StepOn continueStep(VobjBreakpoint *step, TargetRegisterInterface *registers, uint32_t pc, uint32_t &next);
+    // The start and length of the line whose code starts at the address; false without one.
+    bool lineStartAt(uint32_t address, uint32_t &start, uint32_t &length) const;
+    // The return address a call has just pushed, when the stack's top word is one; the
+    // processor flavour reads its stack.
+    virtual bool returnAddressOnStack(TargetRegisterInterface *, uint32_t &) { return false; }
     VobjBreakpoint *addCodeBreakpoint(uint32_t address, bool temporary, bool hardware, int ignoreCount, int trigger,
                                       const QString &action);
     void removeTemporaryBreakpoint();

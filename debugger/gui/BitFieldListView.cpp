@@ -6,10 +6,12 @@
 #include "debugger/RegisterDescription.h"
 #include "kit/KestLinearGradient.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 
@@ -339,7 +341,25 @@ BitFieldListViewItem *BitFieldListView::addRegister(QTreeWidgetItem *parent, con
         }
         row->description = field.description;
     }
+    fitNameColumn(reg);
     return reg;
+}
+
+void BitFieldListView::fitNameColumn(QTreeWidgetItem *row)
+{
+    // The name column grows to show a register's whole name (and its fields', one level
+    // deeper) at the first look; a column the user made wider stays so.
+    int depth = 1;
+    for (QTreeWidgetItem *up = row->parent(); up; up = up->parent())
+        ++depth;
+    const QFontMetrics metrics(font());
+    int needed = indentation() * depth + metrics.horizontalAdvance(row->text(0));
+    for (int i = 0; i < row->childCount(); ++i)
+        needed = std::max(needed, indentation() * (depth + 1) + metrics.horizontalAdvance(row->child(i)->text(0)));
+    // Room for the cell's margins and the item's own decoration.
+    needed += 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + metrics.averageCharWidth() * 2;
+    if (columnWidth(0) < needed)
+        setColumnWidth(0, needed);
 }
 
 BitFieldControllerListItem *BitFieldListView::createControllerItem(QTreeWidgetItem *parent, int start, int size,

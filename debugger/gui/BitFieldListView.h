@@ -145,6 +145,8 @@ public:
 
     // The register row with its field rows under the parent.
     BitFieldListViewItem *addRegister(QTreeWidgetItem *parent, const RegisterDescription &description);
+    // Widens the name column (never narrows it) to show the row's name and its children's.
+    void fitNameColumn(QTreeWidgetItem *row);
 
     // The target ran: the next value of each row is compared afresh, and its mark then lasts
     // until the target runs again (a stop reads the registers more than once).

@@ -1,5 +1,7 @@
 #include "debugger/gui/MemoryWindow.h"
 
+#include "core/DebugMarkerType.h"
+
 #include "core/ExpressionValue.h"
 #include "core/HException.h"
 #include "core/ParserException.h"
@@ -346,6 +348,28 @@ std::uint64_t MemoryWindow::evaluateExpression(Frame *frame, const QString &text
     return value.toUInt64() & 0xFFFFFFFFu;
 }
 
+QString MemoryWindow::registerHolding(Frame *frame, const QString &text)
+{
+    SymbolicDebuggerInterface *session = debugger();
+    const QString trimmed = text.trimmed();
+    if (!session || !trimmed.startsWith(QLatin1Char('&')))
+        return QString();
+    EvaluationContext context;
+    context.frame = frame ? frame : currentFrame();
+    ExpressionValue value;
+    try {
+        if (!session->evaluate(context, trimmed.mid(1), value))
+            return QString();
+    } catch (const ParserException &) {
+        return QString();
+    }
+    const auto *location = dynamic_cast<const DebugMarkerType *>(value.marker());
+    if (value.kind() != ExpressionValue::Marker || !location
+        || location->locationKind() != DebugMarkerType::RegisterLocation)
+        return QString();
+    return location->text(0);
+}
+
 void MemoryWindow::evaluate()
 {
     pending = false;
@@ -357,6 +381,13 @@ void MemoryWindow::evaluate()
         return;
     }
     Frame *frame = currentFrame();
+    const QString where = registerHolding(frame, addressText());
+    if (!where.isEmpty()) {
+        // A variable the compiler keeps in a register has no memory to show.
+        reset();
+        memoryView->setMessage(QStringLiteral("%1 lives in register %2").arg(addressText().mid(1).trimmed(), where));
+        return;
+    }
     const unsigned address = unsigned(evaluateExpression(frame, addressText()));
     std::uint64_t bytes = evaluateExpression(frame, sizeText());
     if (checkRange(address, bytes)) {

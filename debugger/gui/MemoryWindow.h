@@ -167,6 +167,8 @@ private:
     bool isConnected() const;
     Frame *currentFrame() const;
     std::uint64_t evaluateExpression(Frame *frame, const QString &text);
+    // The register that holds the variable of an address expression "&variable", else empty.
+    QString registerHolding(Frame *frame, const QString &text);
     bool checkRange(unsigned address, std::uint64_t &size);
     void readDisplay();
     // A repeating refresh: only the cells in sight, in one read.

@@ -297,8 +297,13 @@ int MemoryWindowView::automaticColumnCount() const
         columns = (m_visibleWidth - m_addressDigits - 3) / (m_digits + 2);
     }
     // Every position divides by the column count: a view too narrow for one element still
-    // shows one per line.
-    return std::clamp(columns, 1, maximumColumns);
+    // shows one per line. Rows hold a power of two of elements, so that every row starts at a
+    // round address (16 bytes, not 29).
+    columns = std::clamp(columns, 1, maximumColumns);
+    int rounded = 1;
+    while (rounded * 2 <= columns)
+        rounded *= 2;
+    return rounded;
 }
 
 void MemoryWindowView::updateGroupSize()

@@ -461,7 +461,9 @@ void VariableView::locateMemory()
     MemoryWindowInterface *memory = KestEditorWindows::of(this).memory;
     if (!row || !memory || row->text(2).isEmpty())
         return;
-    memory->showMemory(row->text(2), row->sizeText());
+    // A register variable's location is the register's name: the memory window says so.
+    const bool inMemory = row->text(2).startsWith(QLatin1String("0x"));
+    memory->showMemory(inMemory ? row->text(2) : QLatin1Char('&') + row->expression, row->sizeText());
 }
 
 // ---- Context menu and tip

@@ -80,6 +80,33 @@ TEST(DisassemblyCache, HeaderAgainAfterMoreThanTenInstructions)
     EXPECT_EQ(lines[line3 - 1], QStringLiteral("    nop"));
 }
 
+TEST(DisassemblyCache, CodeGoingBackToAnEarlierLineGetsAHeaderForThatLine)
+{
+    // A loop: its body (lines 11, 12), then its condition on line 10 again, then line 13.
+    FakeDebugger d;
+    d.source = true;
+    d.sourceTexts[QStringLiteral("/src/a.c")] = sourceText(20);
+    d.sourceLines[0x4400] = {QStringLiteral("/src/a.c"), 10};
+    d.sourceLines[0x4402] = {QStringLiteral("/src/a.c"), 11};
+    d.sourceLines[0x4404] = {QStringLiteral("/src/a.c"), 12};
+    d.sourceLines[0x4406] = {QStringLiteral("/src/a.c"), 10};
+    d.sourceLines[0x4408] = {QStringLiteral("/src/a.c"), 13};
+    d.centerDisassemblyAt(0x4400);
+    const QStringList lines = linesOf(d);
+    auto header = [](int line) {
+        QString text = QStringLiteral("--- a.c -- %1 ").arg(line) + QString(50, QLatin1Char('-'));
+        text.truncate(60);
+        return text;
+    };
+    const int at = lines.indexOf(QStringLiteral("line 12"));
+    ASSERT_GE(at, 0) << lines.join(QLatin1Char('\n')).toStdString();
+    const QStringList expected{QStringLiteral("line 12"), QStringLiteral("    nop"), header(10),
+                               QStringLiteral("line 10"), QStringLiteral("    nop"), header(11),
+                               QStringLiteral("line 11"), QStringLiteral("line 12"), QStringLiteral("line 13"),
+                               QStringLiteral("    nop")};
+    EXPECT_EQ(lines.mid(at, expected.size()), expected) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(DisassemblyCache, LabelsAndTargets)
 {
     FakeDebugger d;

@@ -147,12 +147,13 @@ bool CodeEdit::handleKeyPress(QKeyEvent *event)
     } else {
         const QString text = event->text();
         const bool ctrl = mods & Qt::ControlModifier;
-        const bool alt = mods & Qt::AltModifier;
         const bool middleDot = key == Qt::Key_Space && ctrl && (mods & Qt::ShiftModifier);
         // DEL is a control character too, though not below 32.
         const bool printable = (!text.isEmpty() && text[0].unicode() >= 32 && text[0].unicode() != 0x7f) || middleDot;
-        const int legacy = legacyKeyCode(key);
-        if (!printable && (text.isEmpty() || ctrl != alt || (legacy >= 0x1000 && legacy <= 0xFEFF))) {
+        // A chord that nothing took (Ctrl+Alt+D, Ctrl+Alt+J) brings a control character as its
+        // text; typed, it would hide in the source. Only a printable text is typed, which covers
+        // the characters that Ctrl+Alt (AltGr) gives on some keyboards.
+        if (!printable) {
             consumed = false;
         } else {
             consumed = true;

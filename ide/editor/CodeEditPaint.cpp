@@ -517,10 +517,17 @@ void CodeEdit::drawGutterIcons(QPainter &painter, int line, const CodeTextLine *
         painter.setPen(Qt::NoPen);
         painter.setBrush(isError ? QColor(220, 0, 0) : QColor(240, 190, 0));
         const QPolygon triangle({QPoint(cx, cy - r), QPoint(cx + r, cy + r), QPoint(cx - r, cy + r)});
-        if (isError)
-            painter.drawEllipse(QPoint(cx, cy), r - 1, r - 1);
-        else
+        if (isError) {
+            // A square with a white cross: a red dot is a breakpoint's mark.
+            const int s = r - 1;
+            painter.drawRoundedRect(QRect(cx - s, cy - s, 2 * s + 1, 2 * s + 1), 1, 1);
+            painter.setPen(QPen(Qt::white, 1.5));
+            const int c = std::max(1, s - 2);
+            painter.drawLine(QPoint(cx - c, cy - c), QPoint(cx + c, cy + c));
+            painter.drawLine(QPoint(cx - c, cy + c), QPoint(cx + c, cy - c));
+        } else {
             painter.drawPolygon(triangle);
+        }
     }
     if (line == markedLine_) {
         painter.setPen(QPen(QColor(120, 100, 0), 1));

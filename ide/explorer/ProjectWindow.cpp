@@ -428,9 +428,9 @@ void ProjectWindow::checkProjectChanged()
         return;
     const QString question = QStringLiteral("\n\nDo you want to re-load the project?");
     const QString text = system->isSolutionModified()
-        ? QStringLiteral("The project file been modified within ") + productName()
+        ? QStringLiteral("The project file has been modified within ") + productName()
             + QStringLiteral(" and has also been modified externally.") + question
-        : QStringLiteral("The project file been modified externally.") + question;
+        : QStringLiteral("The project file has been modified externally.") + question;
     const int answer = KestMessageBox::ask(KestMessageBox::Warning, this, QStringLiteral("Project System"),
                                            QStringLiteral("Project modified externally"), text, 0x103, 0x204);
     if (answer != 3) {

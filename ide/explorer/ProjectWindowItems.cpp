@@ -4,6 +4,7 @@
 #include "ide/explorer/ProjectWindow.h"
 
 #include "core/FilePath.h"
+#include "properties/PropertyValue.h"
 #include "core/QTxProcess.h"
 #include "properties/PropertyValue.h"
 #include "core/ShellServices.h"

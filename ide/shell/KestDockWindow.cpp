@@ -6,6 +6,7 @@
 #include "ide/shell/Splash.h"
 #include "ide/shell/WindowAction.h"
 #include "ide/services/RunServices.h"
+#include "kit/StripScrollArea.h"
 #include "kit/WidgetStrip.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
@@ -153,7 +154,10 @@ WidgetStrip *KestDockWindow::toolStrip()
     if (!m_toolStrip) {
         m_toolStrip = new WidgetStrip(this, QStringLiteral("DockToolbar"));
         m_toolStrip->setMargin(2);
-        m_layout->insertWidget(0, m_toolStrip, 0, Qt::AlignTop);
+        // A strip wider than the window scrolls instead of widening the window and with it
+        // the main window, past the screen's edge.
+        m_toolStripArea = new StripScrollArea(m_toolStrip, this);
+        m_layout->insertWidget(0, m_toolStripArea, 0, Qt::AlignTop);
         settingChanged(m_toolbarSetting->propertyClass()->name());
     }
     return m_toolStrip;
@@ -174,6 +178,7 @@ void KestDockWindow::settingChanged(const QString &key)
     if (!m_toolStrip || !m_toolbarSetting || key != m_toolbarSetting->propertyClass()->name())
         return;
     m_toolStrip->setVisible(m_toolbarSetting->toBool());
+    m_toolStripArea->setVisible(m_toolbarSetting->toBool());
 }
 
 void KestDockWindow::setIcon(const QPixmap &icon)

@@ -68,6 +68,7 @@ private:
     QString m_commandId;
     QVBoxLayout *m_layout = nullptr;
     WidgetStrip *m_toolStrip = nullptr;
+    QWidget *m_toolStripArea = nullptr;
     EnvironmentPropertyValue *m_toolbarSetting = nullptr;
     QPointer<KestAction> m_focus;
     QPointer<KestAction> m_show;

@@ -82,17 +82,23 @@ void KestSplitter::restoreSizes(const QString &perspective)
 {
     EnvironmentPropertyValue *setting = sizesSetting(perspective);
     const QList<int> stored = setting ? parseSizes(setting->value()) : QList<int>();
+    const int total = (orientation() == Qt::Vertical ? height() : width()) + 1;
+    QList<int> shares;
+    for (double proportion : std::as_const(m_proportions))
+        shares.append(static_cast<int>(total * proportion));
     // All zero is what a splitter that was never laid out had; it keeps no room for anyone.
     if (std::any_of(stored.begin(), stored.end(), [](int size) { return size > 0; })) {
-        setSizes(stored);
+        // A pane stored at 0 was hidden then (an empty editor site in a debug session); shown
+        // now, it takes its share instead of opening with no room.
+        QList<int> sizes = stored;
+        for (int i = 0; i < sizes.size() && i < count(); ++i)
+            if (sizes[i] == 0 && !widget(i)->isHidden() && i < shares.size())
+                sizes[i] = shares[i];
+        setSizes(sizes);
         return;
     }
-    const int total = (orientation() == Qt::Vertical ? height() : width()) + 1;
-    QList<int> sizes;
-    for (double proportion : std::as_const(m_proportions))
-        sizes.append(static_cast<int>(total * proportion));
-    if (!sizes.isEmpty())
-        setSizes(sizes);
+    if (!shares.isEmpty())
+        setSizes(shares);
 }
 
 void KestSplitter::saveSizes(const QString &perspective)

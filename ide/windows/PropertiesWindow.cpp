@@ -344,7 +344,8 @@ void PropertiesWindow::propertySelected(QTreeWidgetItem *item)
         m_description->setHtml(QStringLiteral("<p>(No Property)</p>"));
         return;
     }
-    QString text = QStringLiteral("<p>") + value->describe().toHtmlEscaped();
+    // Descriptions are rich text (a setting's name in bold, lists of its choices).
+    QString text = QStringLiteral("<p>") + value->describe();
     if (auto *project = dynamic_cast<ProjectPropertyValue *>(value)) {
         PropertyValueOriginList chain;
         if (ProjectSystem *system = systemOf(project->node()))

@@ -1,5 +1,6 @@
 #include "project/explorer/ProjectOpenDialog.h"
 
+#include "core/Formatting.h"
 #include "kit/KestFrame.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestModelListView.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDateTime>
+#include <QFontMetrics>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +22,8 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,9 +113,24 @@ ProjectOpenDialog::ProjectOpenDialog(QWidget *parent, int place, const VirtualSt
     QHeaderView *header = m_list->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ProjectOpenModel::FileColumn, QHeaderView::Stretch);
-    header->resizeSection(ProjectOpenModel::SizeColumn, 80);
-    header->resizeSection(ProjectOpenModel::ModifiedColumn, 120);
-    header->resizeSection(ProjectOpenModel::PathColumn, 40);
+    // The size and time columns fit the longest texts they show ("1023 bytes", a whole date
+    // and time), and the path column its heading at least.
+    const QFontMetrics metrics(m_list->font());
+    const int padding = 2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 12;
+    int sizeWidth = 0;
+    for (const quint64 bytes : {quint64(888), quint64(1023), quint64(888) << 10, quint64(888) << 20})
+        for (int unitMode : {0, 1})
+            sizeWidth = std::max(sizeWidth, metrics.horizontalAdvance(formatByteSize(bytes, unitMode,
+                                                                                     QStringLiteral("bytes"),
+                                                                                     QStringLiteral("B"), true, true)
+                                                                      + QLatin1Char(' ')));
+    const QString widestTime = QLatin1Char(' ') + formatDateTime(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)));
+    header->resizeSection(ProjectOpenModel::SizeColumn,
+                          std::max(80, sizeWidth + padding));
+    header->resizeSection(ProjectOpenModel::ModifiedColumn,
+                          std::max(120, metrics.horizontalAdvance(widestTime) + padding));
+    header->resizeSection(ProjectOpenModel::PathColumn,
+                          std::max(40, metrics.horizontalAdvance(QStringLiteral("Path")) + 2 * padding));
     paneLayout->addWidget(m_list, 100);
     paneLayout->addSpacing(6);
     m_filter = new SearchBox(pane, QStringLiteral("OpenFromSolutionLineEdit:flat"), SearchBox::ClearButton);

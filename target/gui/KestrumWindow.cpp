@@ -2,6 +2,7 @@
 
 #include "ide/commands/KestAction.h"
 #include "ide/editor/kest/KestCodeEdit.h"
+#include "ide/editor/kest/KestLanguageHost.h"
 #include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/commands/icons/CommandIcons.h"
@@ -90,3 +91,7 @@ void KestrumWindow::showEditor(QWidget *editor)
     focusWindow(editor);
 }
 
+bool KestrumWindow::languageServiceAvailable() const
+{
+    return KestLanguageHost::of(this).serviceAvailable();
+}

@@ -63,6 +63,8 @@ public:
     // False until a flavour lends the targets its host callbacks: then nothing can connect.
     bool connectsTargets() const { return m_projectHelpers != nullptr; }
     bool isTargetConnected() const override;
+    // The editors' navigation commands follow the language host's service.
+    bool languageServiceAvailable() const override;
     // The base's capability queries from the connected target's capability bits; while none
     // is connected from those of the target connected last (or restored with the session),
     // except what only a connected target can do.

@@ -83,11 +83,7 @@ int main(void)
 
 int lineOf(const char *marker)
 {
-    const QStringList lines = QString::fromLatin1(Program).split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(QLatin1String(marker)))
-            return i + 1;
-    return -1;
+    return lineOfMarker(Program, marker);
 }
 
 // Writes every node as one line ("{" opens a group, "}" and "]" close one); pointers and arrays
@@ -186,34 +182,7 @@ protected:
         if (HasFatalFailure())
             return;
         const Layout how = layout();
-        const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
-        const QString startup = lib + QLatin1String(how.startup) + QStringLiteral(".kxo");
-        if (!QFile::exists(startup))
-            GTEST_SKIP() << "the run-time library is not built";
-        const QString source = dir.filePath(QStringLiteral("walk.c"));
-        QFile file(source);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Program);
-        file.close();
-        const QString object = dir.filePath(QStringLiteral("walk.kxo"));
-        const QString executable = dir.filePath(QStringLiteral("walk.kxx"));
-        int code = 0;
-        QString output = runTool("mccomp", QStringList{"-g"} + how.compile + QStringList{source, "-o", object}, code);
-        ASSERT_EQ(code, 0) << output.toStdString();
-        QStringList link = QStringList{"-g", "-l-"} + how.compile + QStringList{startup, object};
-        for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
-            link << lib + QLatin1String(part) + QLatin1String(how.libraries) + QStringLiteral(".kxa");
-        link << how.link << "-o" << executable;
-        output = runTool("mclink", link, code);
-        ASSERT_EQ(code, 0) << output.toStdString();
-        loadExecutable(executable);
-        if (HasFatalFailure())
-            return;
-        // The reset after the download filled RAM; the initialised data goes in again.
-        monitor->programSections(debugger->programs().front()->module());
-        const QStringList files = debugger->sourceFileNames(QString());
-        ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(',')).toStdString();
-        source_ = FilePath(files.front());
+        loadCProgram("walk", Program, how.compile, how.startup, how.libraries, how.link, source_);
     }
 
     // Runs from the start-up code to the line of the marker.
@@ -305,16 +274,17 @@ TEST_F(CProgramDebug, VariablesOfEachFrameAtAStopTwoCallsDeep)
     ASSERT_TRUE(debugger->evaluate(beforeBlock, QStringLiteral("a"), value));
     EXPECT_EQ(value.toInt64(), 5);
 
-    // The objects of the module, a function's static one among them (the compiler keeps it
-    // in the module), by their C names; the compiler's own temporaries are left out.
+    // The objects of the module as the source declares them, a function's static one among
+    // them (the compiler keeps it in the module, after the file's own), by their C names; the
+    // compiler's own temporaries are left out.
     recorder.arrayMode = VariableListBuilder::Plain;
     const QStringList globals = listed(&MSP430Debugger::frameGlobals, 1);
     EXPECT_EQ(globals,
-              QStringList({"calls = 1", QStringLiteral("handler = %1").arg(symbol("_scale")), "label = <array>",
-                           "numbers = <array>", "origin = <struct>", "x = 3", "y = -4", "rec = <struct>",
-                           "values = <array>", "after = 42", "name = <array>", "bits = <struct>", "lo = 5",
-                           "mid = 17", "hi = -3", "rest = 9", QStringLiteral("where = %1").arg(symbol("_origin")),
-                           "total = 0"}));
+              QStringList({"origin = <struct>", "x = 3", "y = -4", "rec = <struct>", "values = <array>",
+                           "after = 42", "name = <array>", "bits = <struct>", "lo = 5", "mid = 17", "hi = -3",
+                           "rest = 9", QStringLiteral("where = %1").arg(symbol("_origin")), "numbers = <array>",
+                           "label = <array>", QStringLiteral("handler = %1").arg(symbol("_scale")), "total = 0",
+                           "calls = 1"}));
     EXPECT_TRUE(recorder.rows.contains(QStringLiteral("x origin.x = 3 : int @%1").arg(hex(symbol("_origin")))));
 }
 

@@ -51,15 +51,34 @@ inline QString runTool(const char *tool, const QStringList &arguments, int &exit
     return QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
 }
 
+// The line (from 1) of a program's text that holds the marker; -1 when none does.
+inline int lineOfMarker(const char *program, const char *marker)
+{
+    const QStringList lines = QString::fromLatin1(program).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QLatin1String(marker)))
+            return i + 1;
+    return -1;
+}
+
+// Writes a program's source into the directory as name + suffix, for the tools to read.
+inline void writeSource(const QString &directory, const QString &name, const char *suffix, const QByteArray &text,
+                        QString &path)
+{
+    path = directory + QLatin1Char('/') + name + QLatin1String(suffix);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
 // Assembles and links the source with line information for an MSP430F149: code from 0x1100,
 // constants below the vectors, the reset vector section at 0xFFFE and zeroed data in RAM.
 inline void buildProgram(const QString &directory, const QString &name, const QByteArray &source, QString &executable)
 {
-    const QString sourcePath = directory + QLatin1Char('/') + name + QStringLiteral(".s");
-    QFile file(sourcePath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(source);
-    file.close();
+    QString sourcePath;
+    writeSource(directory, name, ".s", source, sourcePath);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const QString object = directory + QLatin1Char('/') + name + QStringLiteral(".kxo");
     executable = directory + QLatin1Char('/') + name + QStringLiteral(".kxx");
     int code = 0;
@@ -69,6 +88,34 @@ inline void buildProgram(const QString &directory, const QString &name, const QB
                                 "-TUDATA0=0x0200-0x07FF", "-GCODE=RXL", "-GCONST=RL", "-GINTVEC=RL", "-GUDATA0=RW",
                                 "-o", executable, object},
                      code);
+    ASSERT_EQ(code, 0) << output.toStdString();
+}
+
+// Compiles one C source with full debug information and links it with the start-up code and
+// the run-time libraries of the extension ("_soft_double"), with the link's own layout options.
+// Skips the test when the run-time library is not built.
+inline void buildCProgram(const QString &directory, const QString &name, const QByteArray &text,
+                          const QStringList &compile, const QString &startup, const QString &libraries,
+                          const QStringList &layout, QString &executable)
+{
+    const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
+    const QString startupObject = lib + startup + QStringLiteral(".kxo");
+    if (!QFile::exists(startupObject))
+        GTEST_SKIP() << "the run-time library is not built";
+    QString source;
+    writeSource(directory, name, ".c", text, source);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString object = directory + QLatin1Char('/') + name + QStringLiteral(".kxo");
+    executable = directory + QLatin1Char('/') + name + QStringLiteral(".kxx");
+    int code = 0;
+    QString output = runTool("mccomp", QStringList{"-g"} + compile + QStringList{source, "-o", object}, code);
+    ASSERT_EQ(code, 0) << output.toStdString();
+    QStringList link = QStringList{"-g", "-l-"} + compile + QStringList{startupObject, object};
+    for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
+        link << lib + QLatin1String(part) + libraries + QStringLiteral(".kxa");
+    link << layout << "-o" << executable;
+    output = runTool("mclink", link, code);
     ASSERT_EQ(code, 0) << output.toStdString();
 }
 
@@ -113,6 +160,26 @@ protected:
         if (::testing::Test::HasFatalFailure())
             return;
         loadExecutable(executable);
+    }
+
+    // Builds a C program with the run-time library (buildCProgram), loads and downloads it with
+    // its initialised data, and names its one source file.
+    void loadCProgram(const char *name, const char *text, const QStringList &compile, const char *startup,
+                      const char *libraries, const QStringList &layout, FilePath &source)
+    {
+        QString executable;
+        buildCProgram(dir.path(), QString::fromLatin1(name), text, compile, QLatin1String(startup),
+                      QLatin1String(libraries), layout, executable);
+        if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped())
+            return;
+        loadExecutable(executable);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // The reset after the download filled RAM; the initialised data goes in again.
+        monitor->programSections(debugger->programs().front()->module());
+        const QStringList files = debugger->sourceFileNames(QString());
+        ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(',')).toStdString();
+        source = FilePath(files.front());
     }
 
     void loadExecutable(const QString &executable)

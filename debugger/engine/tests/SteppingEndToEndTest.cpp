@@ -89,7 +89,7 @@ TEST_F(SteppingTest, LineBreakpointStopsAtTheLineAndTheCallStackShowsEveryFrame)
     unsigned callAddress = 0, stackPointer = 0;
     ASSERT_TRUE(debugger->frameSourceLocation(debugger->frame(1), program, file, function, line, callAddress,
                                               stackPointer));
-    EXPECT_EQ(line, CallInnerLine + 1);
+    EXPECT_EQ(line, CallInnerLine); // the call, not the line after it
     EXPECT_EQ(function, QStringLiteral("after")); // the nearest code label
 }
 

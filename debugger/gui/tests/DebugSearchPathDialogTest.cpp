@@ -4,6 +4,7 @@
 #include "debugger/gui/DebugSearchPathDialog.h"
 
 #include "kit/KestPopupMenu.h"
+#include <QPushButton>
 #include "kit/TextBlock.h"
 #include "kit/tests/KitTestApp.h"
 

@@ -5,6 +5,7 @@
 
 #include "VariableTestSupport.h"
 
+#include "core/DebugMarkerType.h"
 #include "debugger/DebuggerTypes.h"
 
 #include <QMap>
@@ -12,6 +13,21 @@
 #include <QSet>
 
 #include <map>
+
+// A variable the program keeps in a register.
+class RegisterVariableMarker : public DebugMarkerType {
+public:
+    explicit RegisterVariableMarker(QString name)
+        : DebugMarkerType(RegisterLocation, false, 2, 11, 0, 2, 0, 0), m_name(std::move(name))
+    {
+    }
+    QString registerName() const override { return m_name; }
+    ExpressionValue value() override { return ExpressionValue::fromUnsigned(7, 2); }
+    void setFromText(const QString &) override {}
+
+private:
+    QString m_name;
+};
 
 class MemoryDebugger : public VariableDebugger {
 public:
@@ -22,6 +38,7 @@ public:
     bool failWrites = false;
     bool readonlyBytes = false;
     QMap<QString, unsigned> symbols; // expression -> value
+    QMap<QString, QString> registerVariables; // expression -> the register that holds it
     QList<QPair<unsigned, unsigned>> reads; // (first, bytes) of readMemoryElements
     QList<QPair<unsigned, unsigned>> writes; // (address, value) of writeMemoryValue
     QList<QPair<unsigned, unsigned>> blockReads;  // (address, length) of readMemory
@@ -41,6 +58,10 @@ public:
     bool evaluate(const EvaluationContext &, const QString &expression, ExpressionValue &value) override
     {
         evaluated << expression;
+        if (registerVariables.contains(expression)) {
+            value = ExpressionValue::fromMarker(new RegisterVariableMarker(registerVariables.value(expression)));
+            return true;
+        }
         if (symbols.contains(expression)) {
             value = ExpressionValue::fromUnsigned(symbols.value(expression), 2);
             return true;

@@ -86,6 +86,18 @@ TEST_F(MemoryWindowTest, AnExpressionWithASpaceAndASizeSetsAllThree)
         EXPECT_EQ(view->cell(i).value, unsigned(0x10 + i)) << i;
 }
 
+TEST_F(MemoryWindowTest, TheAddressOfARegisterVariableSaysWhichRegisterHoldsIt)
+{
+    memory.registerVariables[QStringLiteral("i")] = QStringLiteral("R11");
+    memoryWindow->update(QStringLiteral("&buffer"), QStringLiteral("4"));
+    ASSERT_EQ(view->usedCount(), 4);
+    memoryWindow->update(QStringLiteral("&i"), QStringLiteral("sizeof i"));
+    EXPECT_EQ(view->usedCount(), 0);
+    EXPECT_EQ(view->message(), QStringLiteral("i lives in register R11"));
+    // Memory at address 0 was not read for it.
+    EXPECT_NE(memory.reads.last().first, 0u);
+}
+
 TEST_F(MemoryWindowTest, UpdateByAddressKeepsTheSizeAndByAddressAndSizeReplacesIt)
 {
     memoryWindow->update(0x220u, 8u);

@@ -261,6 +261,20 @@ TEST_F(MemoryViewTest, ANarrowViewStillShowsOneColumnAndAFullRepaintStaysQuick)
     EXPECT_EQ(view->columns(), 256);
 }
 
+TEST_F(MemoryViewTest, AutomaticColumnsAreThePowerOfTwoThatFits)
+{
+    for (int width : {180, 420, 610, 777, 1000, 1366}) {
+        view->resize(width, 200);
+        dump(0x200, 1, 256, 0, [](unsigned i) { return i; });
+        const int columns = view->columns();
+        EXPECT_EQ(columns & (columns - 1), 0) << width << ": " << columns;
+        // A byte takes four character cells (two digits, a gap, its character); twice as many
+        // would not fit beside the address.
+        EXPECT_LE(columns * 4, view->visibleWidth()) << width << ": " << columns;
+        EXPECT_GT(2 * columns * 4 + 16, view->visibleWidth()) << width << ": " << columns;
+    }
+}
+
 TEST_F(MemoryViewTest, BlinkingRepaintsOnlyTheCursorAndDrawingTwiceRestoresThePicture)
 {
     dump(0x200, 1, 32, 16, [](unsigned i) { return i; });

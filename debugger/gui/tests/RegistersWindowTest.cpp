@@ -97,6 +97,23 @@ TEST_F(RegistersTest, AFreshProjectListsTheDefaultVisibleGroupsAndReadsThemAtThe
     EXPECT_EQ(list->emptyText(), QStringLiteral("No registers selected"));
 }
 
+TEST_F(RegistersTest, TheNameColumnShowsWholeRegisterAndFieldNames)
+{
+    registers->start(nullptr, QString());
+    registers->showRegister(QStringLiteral("TIMER0_A3"), QStringLiteral("TA0CTL"));
+    QTreeWidgetItem *field = at("TIMER0_A3/TA0CTL/TASSEL");
+    ASSERT_NE(field, nullptr);
+    at("TIMER0_A3/TA0CTL")->setExpanded(true);
+    QApplication::processEvents();
+    // The field's whole name fits its cell, past the indentation of its level (the third).
+    EXPECT_GE(list->columnWidth(0),
+              3 * list->indentation() + list->fontMetrics().horizontalAdvance(QStringLiteral("TASSEL")));
+    // A wider column the user chose stays.
+    list->setColumnWidth(0, 400);
+    registers->showRegister(QStringLiteral("PORT1"), QStringLiteral("P1IN"));
+    EXPECT_EQ(list->columnWidth(0), 400);
+}
+
 TEST_F(RegistersTest, TheSameValueTwiceIsUnchangedAndANewOneIsMarkedWithTheFill)
 {
     registers->start(nullptr, QString());

@@ -68,6 +68,11 @@ KestLanguageHost::SourceBrowserState KestLanguageHost::sourceBrowserState()
     return NoIndex;
 }
 
+bool KestLanguageHost::serviceAvailable()
+{
+    return false;
+}
+
 bool KestLanguageHost::goToSymbol(const QString &, const QString &)
 {
     return false;

@@ -45,6 +45,9 @@ public:
     // Shows a diagnostic in the editor of its file (the diagnostic popup).
     virtual void locateBookmark(const Bookmark &diagnostic);
     virtual SourceBrowserState sourceBrowserState();
+    // Whether the navigation service answers for an open solution: what Go To Definition,
+    // Declaration, Find References and Find Symbol need.
+    virtual bool serviceAvailable();
     // Looks the symbol up in the source browser's index, by unified name first and then by
     // name, and goes there; false when the index knows neither.
     virtual bool goToSymbol(const QString &usr, const QString &name);

@@ -269,6 +269,20 @@ TEST_F(InputFixture, KeysThatAreNotTypedPassOn)
     EXPECT_EQ(text(), QStringLiteral("aabc"));
 }
 
+TEST_F(InputFixture, ChordsNothingTakesNeverTypeAControlCharacter)
+{
+    lines(QStringLiteral("abc"));
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    // The key text of Ctrl+Alt+D is EOT, that of Ctrl+Alt+J a line feed.
+    EXPECT_FALSE(sendKey(Qt::Key_D, ctrlAlt, QStringLiteral("\x04")));
+    EXPECT_FALSE(sendKey(Qt::Key_J, ctrlAlt, QStringLiteral("\n")));
+    EXPECT_FALSE(sendKey(Qt::Key_M, ctrlAlt, QStringLiteral("\r")));
+    EXPECT_EQ(text(), QStringLiteral("abc"));
+    // Where Ctrl+Alt is AltGr, the character it gives is typed.
+    EXPECT_TRUE(sendKey(Qt::Key_Q, ctrlAlt, QStringLiteral("@")));
+    EXPECT_EQ(text(), QStringLiteral("@abc"));
+}
+
 TEST_F(InputFixture, TabAndBacktabKeepTheFocus)
 {
     QWidget window;

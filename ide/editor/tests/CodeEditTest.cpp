@@ -78,6 +78,52 @@ protected:
     std::unique_ptr<CodeEdit> editor;
 };
 
+// Line 1 holds a breakpoint.
+class MarginBreakpointEdit : public CodeEdit {
+protected:
+    int lineBreakpointState(int line, const CodeTextLine *, bool *alternative) const override
+    {
+        if (alternative)
+            *alternative = false;
+        return line == 0 ? 2 : 1;
+    }
+};
+
+TEST(EditorMargin, AnErrorsMarkIsNotABreakpointsDot)
+{
+    editorTestApp();
+    applyStoredScheme({});
+    MarginBreakpointEdit edit;
+    edit.resize(400, 200);
+    edit.setText(QStringLiteral("int a;\nint b\nint c;"));
+    edit.options().diagnosticIcons = true;
+    edit.buffer().lineAt(1)->flags |= CodeTextLine::ErrorMarker;
+    edit.show();
+    const QImage image = edit.grab().toImage();
+    auto mark = [&](int line) {
+        const QRect r = edit.lineRect(line);
+        return image.copy(QRect(0, r.top(), edit.iconMarginWidth(), r.height()));
+    };
+    ASSERT_GT(edit.iconMarginWidth(), 0);
+    const QImage breakpoint = mark(0);
+    const QImage error = mark(1);
+    ASSERT_EQ(breakpoint.size(), error.size());
+    // The two marks differ in shape, not in place alone: some pixels of one are not of the other.
+    int differing = 0;
+    for (int y = 0; y < error.height(); ++y)
+        for (int x = 0; x < error.width(); ++x)
+            if (error.pixel(x, y) != breakpoint.pixel(x, y))
+                ++differing;
+    EXPECT_GT(differing, error.width() * error.height() / 20);
+    // The error's mark holds white inside its red.
+    bool white = false;
+    const QRect inner(edit.iconMarginWidth() / 2 - 2, error.height() / 2 - 2, 5, 5);
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            white = white || QColor(error.pixel(x, y)).lightness() > 200;
+    EXPECT_TRUE(white);
+}
+
 TEST_F(EditorFixture, StatusText)
 {
     lines({"0123456789", "abcd", "ABCDEFGH"});

@@ -1043,7 +1043,7 @@ TEST_F(ProjectWindowTest, AnExternalChangeAsksToReloadOnceAndNeverWhileBuilding)
     answer("&No");
     explorer->checkProjectChanged();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.at(0), QStringLiteral("The project file been modified externally.\n\nDo you want to re-load the project?"));
+    EXPECT_EQ(asked.at(0), QStringLiteral("The project file has been modified externally.\n\nDo you want to re-load the project?"));
     explorer->checkProjectChanged();
     EXPECT_EQ(asked.size(), 1) << "a declined change is not asked about again";
     touch(200);
@@ -1057,7 +1057,7 @@ TEST_F(ProjectWindowTest, AnExternalChangeAsksToReloadOnceAndNeverWhileBuilding)
     answer("&No");
     explorer->checkProjectChanged();
     ASSERT_EQ(asked.size(), 3);
-    EXPECT_TRUE(asked.at(2).startsWith(QStringLiteral("The project file been modified within ")));
+    EXPECT_TRUE(asked.at(2).startsWith(QStringLiteral("The project file has been modified within ")));
     EXPECT_TRUE(asked.at(2).endsWith(QStringLiteral(" and has also been modified externally.\n\nDo you want to re-load the project?")));
     EXPECT_EQ(host.reloads, 1);
     explorer->closeSolution();

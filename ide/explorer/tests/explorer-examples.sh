@@ -212,7 +212,7 @@ close
 STEPS
 wait "$toucher"
 [ "$(value again "$tree.rowsText" 1)" = "$left" ] || fail "the restart shows \"$(value again "$tree.rowsText" 1)\", not \"$left\""
-grep -qxF "message-box-text.text=The project file been modified externally." "$work/again.out" \
+grep -qxF "message-box-text.text=The project file has been modified externally." "$work/again.out" \
   || fail "changing $kxp on disk asked no reload"
 same "$(python3 "$work/shown.py" "$(value again "$tree.rowsText" 2)")" \
   "$( (python3 "$work/shown.py" "$left"; echo "$last/External") | sort)" "the reloaded $kxp"

@@ -151,6 +151,11 @@ KestLanguageHost::SourceBrowserState KestWindowLanguageHost::sourceBrowserState(
     return m_window && m_window->sessionController().sourceBrowserParsing() ? Parsing : NoIndex;
 }
 
+bool KestWindowLanguageHost::serviceAvailable()
+{
+    return m_service && m_projects && m_projects->hasSolution();
+}
+
 void KestWindowLanguageHost::setSourceNavigator(SourceBrowserWindow *navigator)
 {
     m_navigator = navigator;

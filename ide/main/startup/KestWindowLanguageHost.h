@@ -36,6 +36,8 @@ public:
     void goToLocation(const Bookmark &where) override;
     void locateBookmark(const Bookmark &diagnostic) override;
     SourceBrowserState sourceBrowserState() override;
+    // While a solution is open and the service this host started runs.
+    bool serviceAvailable() override;
     // The search of the references window start-up hands in (none: Find References does nothing).
     void findReferences(KestCodeEdit *editor) override;
     void setReferencesWindow(ReferencesWindow *window);

@@ -276,7 +276,10 @@ TEST(KestDockWindow, ToolStripFollowsItsSetting)
     WidgetStrip *strip = window.toolStrip();
     EXPECT_EQ(window.toolStrip(), strip);
     EXPECT_EQ(strip->objectName(), QStringLiteral("DockToolbar"));
-    EXPECT_EQ(window.contentsLayout()->indexOf(strip), 0);
+    // First in the window, inside the area that scrolls it sideways.
+    QWidget *area = strip->parentWidget() ? strip->parentWidget()->parentWidget() : nullptr;
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(window.contentsLayout()->indexOf(area), 0);
     EXPECT_TRUE(strip->isHidden());
     window.showToolbar();
     EXPECT_FALSE(strip->isHidden());
@@ -285,6 +288,26 @@ TEST(KestDockWindow, ToolStripFollowsItsSetting)
     window.toolbarSetting()->setValue(QStringLiteral("No"));
     EXPECT_TRUE(strip->isHidden());
     EXPECT_EQ(env.stored(QStringLiteral("Environment/Memory 1/Dock Toolbar")), QStringLiteral("No"));
+}
+
+TEST(KestDockWindow, AWideToolStripScrollsInsteadOfWideningTheWindow)
+{
+    kitTestApp();
+    KitSettings env;
+    DockTestHost host;
+    TestDockWindow window(QStringLiteral("Memory 1"), QStringLiteral("Memory1Window"), &host);
+    WidgetStrip *strip = window.toolStrip();
+    auto *wide = new QWidget(strip);
+    wide->setMinimumWidth(2000);
+    strip->addWidget(wide);
+    window.resize(400, 300);
+    host.show();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_GE(strip->minimumSizeHint().width(), 2000);
+    EXPECT_LT(window.minimumSizeHint().width(), 400);
+    // The strip keeps its whole width inside the narrower window, reached by scrolling.
+    EXPECT_GE(strip->width(), 2000);
 }
 
 TEST(KestDockWindow, TabCyclesInsideTheWindow)
@@ -372,6 +395,10 @@ TEST(KestSplitter, KeepsSizesPerPerspectiveUnderItsContainersName)
     splitter->sizesSetting(QStringLiteral("Edit"))->setValue(QStringLiteral("0,0"));
     splitter->restoreSizes(QStringLiteral("Edit"));
     EXPECT_EQ(splitter->sizes(), QList<int>({150, 450}));
+    // A pane stored at 0 (it was hidden when the sizes were saved) and shown now takes its share.
+    splitter->sizesSetting(QStringLiteral("Edit"))->setValue(QStringLiteral("0,600"));
+    splitter->restoreSizes(QStringLiteral("Edit"));
+    EXPECT_GT(splitter->sizes().at(0), 100);
     delete splitter;
     EXPECT_EQ(env.stored(QStringLiteral("Environment/KestWindow/Splitters/Main Splitter")), QString());
 

@@ -78,7 +78,7 @@ protected:
         defines = std::make_unique<PropertyClass>(QStringLiteral("defines"), PropertyClass::StringList,
                                                   QStringLiteral("Code"), QStringLiteral("Preprocessor Options"),
                                                   QStringLiteral("Preprocessor Definitions"),
-                                                  QStringLiteral("Names defined before compiling."), QString());
+                                                  QStringLiteral("Names defined before compiling, as <b>NAME=value</b>."), QString());
         for (PropertyClass *propertyClass : {level.get(), defines.get()}) {
             system.registerPropertyClass(propertyClass);
             system.classes << propertyClass;
@@ -245,6 +245,9 @@ TEST_F(PropertiesWindowFixture, DescriptionNamesWhereAnInheritedValueIsSet)
     // A value set on the node itself names no origin.
     shown->selectProperty(QStringLiteral("defines"));
     EXPECT_FALSE(shown->descriptionView()->toPlainText().contains(QStringLiteral("Inherited from")));
+    // The description is rich text: its markup formats it and is not shown.
+    EXPECT_TRUE(shown->descriptionView()->toPlainText().contains(QStringLiteral("as NAME=value.")))
+        << shown->descriptionView()->toPlainText().toStdString();
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
@@ -144,6 +147,30 @@ TEST_F(ProjectOpenDialogTest, MatchIsHighlighted)
     EXPECT_FALSE(dialog.fileList()->text(1, ProjectOpenModel::SizeColumn).isEmpty());
     EXPECT_TRUE(dialog.fileList()->text(1, ProjectOpenModel::ModifiedColumn).startsWith(' '));
     EXPECT_TRUE(dialog.fileList()->text(1, ProjectOpenModel::PathColumn).isEmpty());
+}
+
+TEST_F(ProjectOpenDialogTest, TheSizeAndTimeColumnsShowTheirWholeTexts)
+{
+    // A user's larger font is what fixed widths cut off.
+    const QFont saved = QApplication::font();
+    QFont large = saved;
+    large.setPointSize(16);
+    QApplication::setFont(large);
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{saved};
+    ProjectOpenDialog dialog(nullptr, VirtualStorePlace::SolutionFiles, &sources);
+    const QFontMetrics metrics(dialog.fileList()->font());
+    const QHeaderView *header = dialog.fileList()->header();
+    for (int row = 0; row < dialog.fileModel()->rowCount(); ++row)
+        for (int column : {int(ProjectOpenModel::SizeColumn), int(ProjectOpenModel::ModifiedColumn)}) {
+            const QString text = dialog.fileList()->text(row, column);
+            EXPECT_GT(header->sectionSize(column), metrics.horizontalAdvance(text)) << text.toStdString();
+        }
+    // A size of three digits in words is the widest a size gets below a kilobyte.
+    EXPECT_GT(header->sectionSize(ProjectOpenModel::SizeColumn),
+              metrics.horizontalAdvance(QStringLiteral("580 bytes ")) + 8);
 }
 
 TEST_F(ProjectOpenDialogTest, ReturnEntersAFolderAndOpensAFile)

@@ -171,9 +171,12 @@ TEST_F(WindowLanguageHostTest, TheHostIsInstalledWhileItsWindowLives)
 
 TEST_F(WindowLanguageHostTest, ArgumentsComeFromTheFilesProjectAndTheServiceFollowsTheSolution)
 {
+    EXPECT_FALSE(host->serviceAvailable());
     loadSolution();
     if (haveLibclang())
         EXPECT_NE(clangService(), nullptr);
+    // The navigation commands may be offered while the service runs for the solution.
+    EXPECT_EQ(host->serviceAvailable(), haveLibclang());
     const QStringList arguments = host->compilerArguments(FilePath(path("main.c")));
     ASSERT_GE(arguments.size(), 3);
     EXPECT_TRUE(arguments.contains(QStringLiteral("-Iinc"))) << arguments.join(u' ').toStdString();
@@ -201,6 +204,7 @@ TEST_F(WindowLanguageHostTest, ArgumentsComeFromTheFilesProjectAndTheServiceFoll
 
     window->closeSolution();
     EXPECT_EQ(clangService(), nullptr);
+    EXPECT_FALSE(host->serviceAvailable());
     EXPECT_TRUE(host->compilerArguments(FilePath(path("main.c"))).isEmpty());
 }
 

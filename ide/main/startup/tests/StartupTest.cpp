@@ -268,6 +268,30 @@ TEST_F(StartupWindowTest, TheOutputWindowKeepsItsViewForTheNextWindow)
     EXPECT_EQ(env->stored(QStringLiteral("Environment/Output Window View")), QStringLiteral("Output"));
 }
 
+TEST_F(StartupWindowTest, TheNavigationCommandsFollowTheLanguageService)
+{
+    // A language host whose service can be switched on and off.
+    struct SwitchedHost : QObject, KestLanguageHost {
+        bool available = false;
+        bool serviceAvailable() override { return available; }
+    };
+    make(false);
+    auto *host = new SwitchedHost;
+    host->setParent(window.get());
+    host->setObjectName(QLatin1String(KestLanguageHost::hostObjectName));
+    const char *const commands[] = {"EditGoToDefinition", "EditGoToDeclaration", "EditFindReferences",
+                                    "EditFindSymbol"};
+    window->updateGUI(nullptr);
+    EXPECT_FALSE(window->languageServiceAvailable());
+    for (const char *name : commands)
+        EXPECT_FALSE(GUIBuilder::findCommand(QLatin1String(name))->isEnabled()) << name;
+    host->available = true;
+    window->updateGUI(nullptr);
+    EXPECT_TRUE(window->languageServiceAvailable());
+    for (const char *name : commands)
+        EXPECT_TRUE(GUIBuilder::findCommand(QLatin1String(name))->isEnabled()) << name;
+}
+
 TEST_F(StartupWindowTest, TheLanguageWindowsTakeTheirRowsAndFollowTheWindow)
 {
     GUIBuilder::clearDictionary();
