@@ -6,7 +6,6 @@
 #include "core/FilePath.h"
 #include "properties/PropertyValue.h"
 #include "core/QTxProcess.h"
-#include "properties/PropertyValue.h"
 #include "core/ShellServices.h"
 #include "ide/commands/KestAction.h"
 #include "ide/shell/DockHost.h"

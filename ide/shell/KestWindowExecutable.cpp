@@ -7,7 +7,6 @@
 #include "debugger/ObjectFileInterface.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BrowsingRoles.h"
-#include "ide/editor/CodeEdit.h"
 #include "ide/shell/DebugController.h"
 #include "project/tools/TagSearch.h"
 

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QTest>
 #include <QTextEdit>

@@ -14,7 +14,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QFile>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
