@@ -1,6 +1,7 @@
 #include "ide/windows/EnvironmentPropertyCheckSlider.h"
 
 #include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 
 EnvironmentPropertyCheckSlider::EnvironmentPropertyCheckSlider(EnvironmentPropertyValue *value, QWidget *parent,
