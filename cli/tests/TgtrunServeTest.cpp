@@ -232,6 +232,48 @@ TEST(TgtrunPeripherals, ACProgramReadsTheProjectsPeripheralScript)
     EXPECT_TRUE(plain.out.startsWith(QStringLiteral("sensor "))) << plain.out.toStdString();
 }
 
+// A peripheral script that fails ends its run with its error and place, as a script error
+// does, also where the engine itself gives up (endless recursion exhausts its stack); a script
+// without connect says so. The loader reports the error and ends with a failure, no crash.
+TEST(TgtrunPeripherals, AFailingPeripheralScriptEndsWithItsErrorAndPlace)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QDir source(QStringLiteral(TARVEX_SOURCE_DIR "/cli/tests/data/peripheral"));
+    for (const QString &name : source.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(name), work.filePath(name))) << name.toStdString();
+    const ToolRun built = runInstalledTool("projmake", work.path(), {QStringLiteral("-config"), QStringLiteral("Debug"),
+                                                                     QStringLiteral("sensor.kxp")});
+    ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+    const QString script = work.filePath(QStringLiteral("sensor.js"));
+    const struct {
+        const char *text;
+        QString error;
+    } cases[] = {
+        {"function connect(device) {}\nfunction reset() {}\nfunction deep(n) {\n  return deep(n + 1) + 1;\n}\n"
+         "function loadPeripheral(address, size, debug) { return deep(0); }\n"
+         "function storePeripheral(address, size, value) {}\nfunction pollForInterrupts(elapsed) { return -1; }\n",
+         QStringLiteral("error: ") + script + QStringLiteral(":4: virtual machine stack too small\n")},
+        {"function reset() {}\nfunction loadPeripheral(address, size, debug) {}\n",
+         QStringLiteral("error: peripheral script ") + script + QStringLiteral(" defines no function connect(device)\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        const ToolRun served = runInstalledTool(
+            "tgtrun", work.path(),
+            {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("-solution"),
+             QStringLiteral("sensor.kxp"), QStringLiteral("-project"), QStringLiteral("Sensor"), QStringLiteral("-config"),
+             QStringLiteral("Debug"), QStringLiteral("-serve")});
+        EXPECT_EQ(served.status, 1) << served.err.toStdString();
+        EXPECT_TRUE(served.err.contains(c.error)) << served.err.toStdString();
+        EXPECT_FALSE(served.err.contains(QStringLiteral("abnormal"))) << served.err.toStdString();
+    }
+}
+
 // The vendor-library target over the suite's stand-in library: a device behind a debug probe,
 // with EEM breakpoints serving the debug I/O requests.
 TEST(TgtrunServedPrograms, RunTheSameOnTheVendorLibraryTarget)
