@@ -369,7 +369,9 @@ void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keep
     ExprTree *value = node->kids[0], *count = node->kids[1];
     const int size = typeSize(node);
     const bool constant = isConstantNode(count);
-    if (target && !keepValue && constant && count->value.i == 1) {
+    // In place, a volatile target would be read twice (ADD x, x, or the value read again for its
+    // effects after the shift): it is loaded once, shifted in a register and stored.
+    if (target && !keepValue && constant && count->value.i == 1 && !readsVolatile(value)) {
         Operand x = addressOperand(comp, target);
         if (size == 1) {
             emitTwoOperandFromRecords(comp, Msp::ADD | MSP430ByteBit, x, x);
@@ -512,7 +514,9 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
     const bool isSigned = opSuffix(node->op) == SuffixI;
     const bool constant = isConstantNode(count);
     const bool cpux = comp.codeGen.cpux;
-    if (target && !keepValue && constant && count->value.i == 1) {
+    // In place, a volatile target would be read twice (ADD x, x, or the value read again for its
+    // effects after the shift): it is loaded once, shifted in a register and stored.
+    if (target && !keepValue && constant && count->value.i == 1 && !readsVolatile(value)) {
         Operand x = addressOperand(comp, target);
         if (size == 1) {
             if (isSigned) {

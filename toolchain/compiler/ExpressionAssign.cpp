@@ -257,7 +257,11 @@ void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
     }
 
     ExprTree *op = nullptr;
-    if (!isCompoundAssignment(asgn, op)) {
+    // A volatile object wider than a word is not updated in place: a word the operation leaves
+    // alone (the high word of v |= 0x80) would be neither read nor written. It is read whole
+    // into registers, worked on there and stored whole.
+    const bool wideVolatile = size > 2 && readsVolatile(e);
+    if (wideVolatile || !isCompoundAssignment(asgn, op)) {
         if (generic(e->op) == INDIR && e->kids[0] == x) {
             if (keepValue) {
                 loadToRegister(comp, e, false);
@@ -546,6 +550,17 @@ void genSequence(Compilation &comp, ExprTree *node, bool keepValue, int trueLabe
             addressOperand(comp, target);
             ExprTree *step = update->kids[1];
             const Operand k = immediateOperand(std::int64_t(truncatedValue(step->value.i, size)));
+            if (wanted && readsVolatile(old)) {
+                // A volatile object is not read again by an update in memory: the new value
+                // is made from the old one read, stored, and the old one made back.
+                const int reg = cg(old).reg;
+                emitBinaryOpSized(comp, size, ug, k, registerDestination(reg));
+                emitMoveBytes(comp, registerOperand(reg), cg(target).operand, size);
+                emitBinaryOpSized(comp, size, ug == ADD ? SUB : ADD, k, registerDestination(reg));
+                releaseRegisters(comp, target);
+                finish(old);
+                return;
+            }
             emitBinaryOpSized(comp, size, ug, k, cg(target).operand);
             releaseRegisters(comp, target);
             if (wanted) {
