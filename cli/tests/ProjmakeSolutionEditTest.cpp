@@ -51,6 +51,16 @@ protected:
         file.write(text.toUtf8());
     }
 
+    // The Debug build of the solution run on the simulator, serving its debug I/O.
+    ToolRun serve()
+    {
+        return runInstalledTool("tgtrun", dir.path(),
+                                {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
+                                 QStringLiteral("-solution"), QStringLiteral("helloc.kxp"), QStringLiteral("-project"),
+                                 QStringLiteral("HelloC"), QStringLiteral("-config"), QStringLiteral("Debug"),
+                                 QStringLiteral("-serve")});
+    }
+
     QTemporaryDir dir;
 };
 
@@ -82,11 +92,7 @@ TEST_F(ProjmakeSolutionEdit, EachEditRebuildsWhatItChanges)
     EXPECT_EQ(build(), QStringList());
 
     // The program built now is the F1611's: it runs there and ends with main's status.
-    const ToolRun run = runInstalledTool("tgtrun", dir.path(),
-                                         {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
-                                          QStringLiteral("-solution"), QStringLiteral("helloc.kxp"), QStringLiteral("-project"),
-                                          QStringLiteral("HelloC"), QStringLiteral("-config"), QStringLiteral("Debug"),
-                                          QStringLiteral("-serve")});
+    const ToolRun run = serve();
     EXPECT_EQ(run.status, 3) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("Hello from C on the MSP430 simulator\n1 squared is 1\n")))
         << run.out.toStdString();
@@ -127,11 +133,7 @@ TEST_F(ProjmakeSolutionEdit, TheMultiplierSettingReachesTheCompileLine)
         EXPECT_EQ(listed.out.contains(QStringLiteral("CALL    #___int16_mul")), !setting.inLine) << listed.out.toStdString();
         if (QLatin1String(setting.value) == QLatin1String("32-Bit Multiplier"))
             continue;  // the solution's device has the 16-bit block
-        const ToolRun run = runInstalledTool("tgtrun", dir.path(),
-                                             {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
-                                              QStringLiteral("-solution"), QStringLiteral("helloc.kxp"), QStringLiteral("-project"),
-                                              QStringLiteral("HelloC"), QStringLiteral("-config"), QStringLiteral("Debug"),
-                                              QStringLiteral("-serve")});
+        const ToolRun run = serve();
         EXPECT_EQ(run.status, 3) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("2 squared is 4\n3 squared is 9\n"))) << run.out.toStdString();
     }

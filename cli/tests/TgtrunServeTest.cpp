@@ -185,12 +185,9 @@ TEST(TgtrunServedPrograms, MatchTheirExpectedOutputAndExitCodes)
     runServedPrograms(QStringLiteral("sim"));
 }
 
-// A C program built by projmake reads a sensor that the project's peripheral script provides
-// on the simulator: the script and its switch are project properties, which a project run of
-// tgtrun hands to the target. The debugger's reads reach the script too, marked as such.
-TEST(TgtrunPeripherals, ACProgramReadsTheProjectsPeripheralScript)
+// The sensor project of the test data, copied into work and built.
+void buildSensorProject(const QTemporaryDir &work)
 {
-    QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QDir source(QStringLiteral(TARVEX_SOURCE_DIR "/cli/tests/data/peripheral"));
     for (const QString &name : source.entryList(QDir::Files))
@@ -198,6 +195,15 @@ TEST(TgtrunPeripherals, ACProgramReadsTheProjectsPeripheralScript)
     const ToolRun built = runInstalledTool("projmake", work.path(), {QStringLiteral("-config"), QStringLiteral("Debug"),
                                                                      QStringLiteral("sensor.kxp")});
     ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+}
+
+// A C program built by projmake reads a sensor that the project's peripheral script provides
+// on the simulator: the script and its switch are project properties, which a project run of
+// tgtrun hands to the target. The debugger's reads reach the script too, marked as such.
+TEST(TgtrunPeripherals, ACProgramReadsTheProjectsPeripheralScript)
+{
+    QTemporaryDir work;
+    ASSERT_NO_FATAL_FAILURE(buildSensorProject(work));
     const QStringList project{QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
                               QStringLiteral("-solution"), QStringLiteral("sensor.kxp"), QStringLiteral("-project"),
                               QStringLiteral("Sensor"), QStringLiteral("-config"), QStringLiteral("Debug")};
@@ -238,13 +244,7 @@ TEST(TgtrunPeripherals, ACProgramReadsTheProjectsPeripheralScript)
 TEST(TgtrunPeripherals, AFailingPeripheralScriptEndsWithItsErrorAndPlace)
 {
     QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QDir source(QStringLiteral(TARVEX_SOURCE_DIR "/cli/tests/data/peripheral"));
-    for (const QString &name : source.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(source.filePath(name), work.filePath(name))) << name.toStdString();
-    const ToolRun built = runInstalledTool("projmake", work.path(), {QStringLiteral("-config"), QStringLiteral("Debug"),
-                                                                     QStringLiteral("sensor.kxp")});
-    ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+    ASSERT_NO_FATAL_FAILURE(buildSensorProject(work));
     const QString script = work.filePath(QStringLiteral("sensor.js"));
     const struct {
         const char *text;
