@@ -262,7 +262,8 @@ void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
     // into registers, worked on there and stored whole.
     const bool wideVolatile = size > 2 && readsVolatile(e);
     if (wideVolatile || !isCompoundAssignment(asgn, op)) {
-        if (generic(e->op) == INDIR && e->kids[0] == x) {
+        // A store of an object's own value does nothing, unless the object is volatile.
+        if (generic(e->op) == INDIR && e->kids[0] == x && !readsVolatile(e)) {
             if (keepValue) {
                 loadToRegister(comp, e, false);
                 takeResult(comp, asgn, e);
@@ -380,7 +381,11 @@ void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
             sourceOperand(comp, source, false);
             addressOperand(comp, x);
         }
+        // On a volatile object the instruction stays as written: AND #0xFF00 is no byte store
+        // of zero, OR #0 is still a read and a write.
+        comp.codeGen.exactAccess = readsVolatile(e);
         emitBinaryOpSized(comp, size, code, cg(source).operand, cg(x).operand);
+        comp.codeGen.exactAccess = false;
         releaseRegisters(comp, source);
         if (source != y)
             releaseRegisters(comp, y);
