@@ -35,6 +35,17 @@
 // kernels 1.02 -> 1.01, the rest unchanged (lcdnum 0.95, nested 0.94); -O -Oxx against clang
 // -Os: binsearch 0.99 / 1.29, cover 3.07 / 1.21, ns 0.82 / 0.92; geometric means 0.97 size,
 // 0.73 cycles.
+// The wild_ programs are written as programs in the wild write them (a midpoint (lo + hi) / 2,
+// a recursive factorial, complex products in structures, remainders in a loop). With signed
+// quotients and remainders by powers of two shifted and masked, and the 16-bit product routine
+// ending when the smaller factor has no bit left, -Oxx cycles against clang -Os: wild_binsearch
+// 4.47 -> 0.58, wild_factorial 3.00 -> 1.03, wild_complex 1.96 -> 1.16, wild_modulo 0.71 ->
+// 0.64, kernels 405,244 -> 381,521 cycles; geometric means over all 12 programs 0.95 -> 0.69
+// cycles, 0.77 -> 0.78 size. wild_rounds, a cipher-like loop of two dozen alike statements:
+// factoring took -Oxx to 514 bytes and 196,114 cycles against 712 and 103,954 without the
+// link-time passes (+89 %); with its calls in a loop bounded over all its passes (one per 320
+// bytes of the loop) and a subroutine called in a loop not factored again, 702 bytes and
+// 107,794 cycles (+3.7 %).
 //
 // The multiplier columns: mccomp -O -mmpy linked with -O -Oxx and the 16-bit multiplier's
 // run-time, against clang -Os -mhwmult=16bit (its two routines in hwmul16.s), both run with the

@@ -20,8 +20,21 @@ std::string operandText(MSP430OperandForm form, unsigned r, VobjExpr *operand)
     return msp430OperandText(form, msp430RegisterName(r), form == MSP430OperandForm::Register ? std::string() : exprText(operand));
 }
 
-// A source (or single) operand from its mode, register and operand expression.
-std::string sourceText(unsigned mode, unsigned r, VobjExpr *operand)
+// A constant immediate wider than the instruction's operand (the compiler hands a word of a
+// 64-bit constant over whole) reads as the bits the instruction holds.
+std::string immediateText(unsigned r, VobjExpr *operand, unsigned bits)
+{
+    auto *constant = vobjCast<VobjConstExpr>(operand);
+    const int64_t low = -(int64_t(1) << (bits - 1)), high = (int64_t(1) << bits) - 1;
+    if (!constant || (constant->value >= low && constant->value <= high))
+        return operandText(MSP430OperandForm::Immediate, r, operand);
+    VobjConstExpr held(int64_t(uint64_t(constant->value) & uint64_t(high)));
+    return operandText(MSP430OperandForm::Immediate, r, &held);
+}
+
+// A source (or single) operand from its mode, register and operand expression; bits is the
+// width of the instruction's immediate.
+std::string sourceText(unsigned mode, unsigned r, VobjExpr *operand, unsigned bits)
 {
     MSP430OperandForm form = msp430SourceForm(mode, r);
     if (form == MSP430OperandForm::Constant) {
@@ -34,7 +47,16 @@ std::string sourceText(unsigned mode, unsigned r, VobjExpr *operand)
         form = MSP430OperandForm::Increment;
     if (form == MSP430OperandForm::Indirect || form == MSP430OperandForm::Increment)
         return msp430OperandText(form, msp430RegisterName(r), {});
+    if (form == MSP430OperandForm::Immediate)
+        return immediateText(r, operand, bits);
     return operandText(form, r, operand);
+}
+
+// The bits an instruction's immediate holds: a word (also for a byte operation), or 20 bits
+// with an extension word.
+unsigned operandBits(bool extended)
+{
+    return extended ? 20 : 16;
 }
 
 std::string destinationText(const MSP430DecodedInstruction &d, VobjExpr *operand)
@@ -123,14 +145,15 @@ std::string extendedText(const MSP430DecodedInstruction &d, VobjExpr *x1, VobjEx
         std::string name = op.baseName;
         if (op.kind == MSP430SingleKind::RotateCarry && d.zeroCarry)
             name = "RRU";
-        return "\t" + name + "X" + sizeSuffix(word) + "\t" + sourceText(d.sourceMode, d.sourceRegister, x1);
+        return "\t" + name + "X" + sizeSuffix(word) + "\t"
+            + sourceText(d.sourceMode, d.sourceRegister, x1, operandBits(true));
     }
     if (d.format != MSP430Format::DoubleOperand)
         return "\t???";
     const MSP430DoubleOperation *op = msp430DoubleOperation(w);
     const bool branch = isWordMoveToPc(d);
     std::string text = std::string("\t") + (branch ? "BR" : op->extendedName) + sizeSuffix(word) + "\t"
-        + sourceText(d.sourceMode, d.sourceRegister, x1);
+        + sourceText(d.sourceMode, d.sourceRegister, x1, operandBits(true));
     if (!branch)
         text += ", " + destinationText(d, x2);
     return text;
@@ -173,7 +196,7 @@ std::string VobjMSP430Insn::text()
         if (isMove(w) && d.sourceRegister == MSP430SP && d.sourceMode == MSP430ModeIncrement
             && d.destinationMode == MSP430ModeRegister)
             return std::string(msp430IsByte(w) ? "\tPOP.B\t" : "\tPOP.W\t") + reg(d.destinationRegister);
-        const std::string source = sourceText(d.sourceMode, d.sourceRegister, x1);
+        const std::string source = sourceText(d.sourceMode, d.sourceRegister, x1, operandBits(false));
         if (isWordMoveToPc(d))
             return "\tBR\t" + source;
         return std::string("\t") + msp430DoubleOperation(w)->name + (msp430IsByte(w) ? ".B" : ".W") + "\t" + source
@@ -185,7 +208,8 @@ std::string VobjMSP430Insn::text()
             return "\tCALLA\t" + operandText(msp430Calla20Form(d.sourceMode), MSP430PC, x1);
         const char *name = operation.kind == MSP430SingleKind::CallaAddress ? nullptr : operation.name;
         // A RETI word with any operand field set still shows it.
-        return std::string("\t") + (name ? name : "???") + "\t" + sourceText(d.sourceMode, d.sourceRegister, x1);
+        return std::string("\t") + (name ? name : "???") + "\t"
+            + sourceText(d.sourceMode, d.sourceRegister, x1, operandBits(false));
     }
     case MSP430Format::Jump: {
         std::string text = std::string("\t") + msp430Condition(msp430ConditionIndex(w)).name;

@@ -75,6 +75,13 @@ QString MSP430ProjectSystem::libraryExtension(ProjectElement *node, const QStrin
     return suffix + cpuExtension(node, configuration);
 }
 
+QString MSP430ProjectSystem::multiplierOption(const QString &multiplier) const
+{
+    if (multiplier == QLatin1String("16-Bit Multiplier") || multiplier == QLatin1String("32-Bit Multiplier"))
+        return QStringLiteral("-mmpy");
+    return VobjProjectSystem::multiplierOption(multiplier);
+}
+
 MacroMap MSP430ProjectSystem::macroValues(ProjectElement *node, const QString &configuration)
 {
     // The project model's table: the native suffix is replaced, not extended.

@@ -21,6 +21,8 @@ public:
     using VobjProjectSystem::addTargetToolOptions;
     void addTargetDefines(ProjectElement *node, const QString &configuration, QStringList &arguments) override;
     using StandardProjectSystem::addTargetDefines;
+    // Either multiplier puts products in line ("-mmpy"); the run-time variant tells them apart.
+    QString multiplierOption(const QString &multiplier) const override;
 
     // Rewrites the old library path in every attribute of the element and all below it.
     static void upgradeElement(ProjectElement *element);

@@ -74,10 +74,14 @@ inline QByteArray latin1Of(const QString &text)
     return bytes;
 }
 
-// The answer of a terminal character: signed 8 bits, 0 for codes beyond one byte.
+// The answer of a terminal character: the byte as C's readers return it, an unsigned char
+// value (0 to 255), so that no byte reads as end of file (-1) or as "ask again" (-2); 0 for
+// codes beyond one byte, and a negative answer of the terminal as it is.
 inline int64_t characterAnswer(int character)
 {
-    return character > 0xFF ? 0 : int64_t(int8_t(uint8_t(character)));
+    if (character < 0)
+        return character;
+    return character > 0xFF ? 0 : int64_t(character);
 }
 
 } // namespace targetio

@@ -51,6 +51,16 @@ protected:
         file.write(text.toUtf8());
     }
 
+    // The Debug build of the solution run on the simulator, serving its debug I/O.
+    ToolRun serve()
+    {
+        return runInstalledTool("tgtrun", dir.path(),
+                                {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
+                                 QStringLiteral("-solution"), QStringLiteral("helloc.kxp"), QStringLiteral("-project"),
+                                 QStringLiteral("HelloC"), QStringLiteral("-config"), QStringLiteral("Debug"),
+                                 QStringLiteral("-serve")});
+    }
+
     QTemporaryDir dir;
 };
 
@@ -82,14 +92,51 @@ TEST_F(ProjmakeSolutionEdit, EachEditRebuildsWhatItChanges)
     EXPECT_EQ(build(), QStringList());
 
     // The program built now is the F1611's: it runs there and ends with main's status.
-    const ToolRun run = runInstalledTool("tgtrun", dir.path(),
-                                         {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
-                                          QStringLiteral("-solution"), QStringLiteral("helloc.kxp"), QStringLiteral("-project"),
-                                          QStringLiteral("HelloC"), QStringLiteral("-config"), QStringLiteral("Debug"),
-                                          QStringLiteral("-serve")});
+    const ToolRun run = serve();
     EXPECT_EQ(run.status, 3) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("Hello from C on the MSP430 simulator\n1 squared is 1\n")))
         << run.out.toStdString();
+}
+
+// The project's multiplier setting reaches the compiler: either hardware multiplier puts the
+// products in line (the run-time variant tells them apart), no multiplier calls the routine;
+// the programs built run and print the same squares.
+TEST_F(ProjmakeSolutionEdit, TheMultiplierSettingReachesTheCompileLine)
+{
+    const struct {
+        const char *value;
+        bool inLine;
+    } settings[] = {{"No Multiplier", false}, {"16-Bit Multiplier", true}, {"32-Bit Multiplier", true}};
+    QString previous;
+    for (const auto &setting : settings) {
+        SCOPED_TRACE(setting.value);
+        const QString property = QStringLiteral(" build_use_hardware_multiplier=\"%1\"").arg(QLatin1String(setting.value));
+        if (previous.isEmpty())
+            edit(projectLine, projectLine + property);
+        else
+            edit(previous, property);
+        previous = property;
+        const ToolRun built = runInstalledTool("projmake", dir.path(),
+                                               {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-echo"), QStringLiteral("-rebuild"),
+                                                QStringLiteral("-threadnum"), QStringLiteral("1"), QStringLiteral("helloc.kxp")});
+        ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+        QString compileLine;
+        for (const QString &line : built.out.split(u'\n'))
+            if (line.contains(QStringLiteral("mccomp")) && line.contains(QStringLiteral("main.c")))
+                compileLine = line;
+        ASSERT_FALSE(compileLine.isEmpty()) << built.out.toStdString();
+        EXPECT_EQ(compileLine.split(u' ').contains(QStringLiteral("-mmpy")), setting.inLine) << compileLine.toStdString();
+
+        const ToolRun listed = runInstalledTool("mclist", dir.path(), {dir.filePath(QStringLiteral("HelloC Debug/main.kxo"))});
+        ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+        EXPECT_EQ(listed.out.contains(QStringLiteral("___MPY_Address")), setting.inLine) << listed.out.toStdString();
+        EXPECT_EQ(listed.out.contains(QStringLiteral("CALL    #___int16_mul")), !setting.inLine) << listed.out.toStdString();
+        if (QLatin1String(setting.value) == QLatin1String("32-Bit Multiplier"))
+            continue;  // the solution's device has the 16-bit block
+        const ToolRun run = serve();
+        EXPECT_EQ(run.status, 3) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("2 squared is 4\n3 squared is 9\n"))) << run.out.toStdString();
+    }
 }
 
 // A failed compile leaves no record that a later build could take for a good one, and a clean

@@ -185,12 +185,9 @@ TEST(TgtrunServedPrograms, MatchTheirExpectedOutputAndExitCodes)
     runServedPrograms(QStringLiteral("sim"));
 }
 
-// A C program built by projmake reads a sensor that the project's peripheral script provides
-// on the simulator: the script and its switch are project properties, which a project run of
-// tgtrun hands to the target. The debugger's reads reach the script too, marked as such.
-TEST(TgtrunPeripherals, ACProgramReadsTheProjectsPeripheralScript)
+// The sensor project of the test data, copied into work and built.
+void buildSensorProject(const QTemporaryDir &work)
 {
-    QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QDir source(QStringLiteral(TARVEX_SOURCE_DIR "/cli/tests/data/peripheral"));
     for (const QString &name : source.entryList(QDir::Files))
@@ -198,6 +195,15 @@ TEST(TgtrunPeripherals, ACProgramReadsTheProjectsPeripheralScript)
     const ToolRun built = runInstalledTool("projmake", work.path(), {QStringLiteral("-config"), QStringLiteral("Debug"),
                                                                      QStringLiteral("sensor.kxp")});
     ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+}
+
+// A C program built by projmake reads a sensor that the project's peripheral script provides
+// on the simulator: the script and its switch are project properties, which a project run of
+// tgtrun hands to the target. The debugger's reads reach the script too, marked as such.
+TEST(TgtrunPeripherals, ACProgramReadsTheProjectsPeripheralScript)
+{
+    QTemporaryDir work;
+    ASSERT_NO_FATAL_FAILURE(buildSensorProject(work));
     const QStringList project{QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
                               QStringLiteral("-solution"), QStringLiteral("sensor.kxp"), QStringLiteral("-project"),
                               QStringLiteral("Sensor"), QStringLiteral("-config"), QStringLiteral("Debug")};
@@ -230,6 +236,42 @@ TEST(TgtrunPeripherals, ACProgramReadsTheProjectsPeripheralScript)
     const ToolRun plain = runInstalledTool("tgtrun", work.path(), project + QStringList{QStringLiteral("-serve")});
     EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
     EXPECT_TRUE(plain.out.startsWith(QStringLiteral("sensor "))) << plain.out.toStdString();
+}
+
+// A peripheral script that fails ends its run with its error and place, as a script error
+// does, also where the engine itself gives up (endless recursion exhausts its stack); a script
+// without connect says so. The loader reports the error and ends with a failure, no crash.
+TEST(TgtrunPeripherals, AFailingPeripheralScriptEndsWithItsErrorAndPlace)
+{
+    QTemporaryDir work;
+    ASSERT_NO_FATAL_FAILURE(buildSensorProject(work));
+    const QString script = work.filePath(QStringLiteral("sensor.js"));
+    const struct {
+        const char *text;
+        QString error;
+    } cases[] = {
+        {"function connect(device) {}\nfunction reset() {}\nfunction deep(n) {\n  return deep(n + 1) + 1;\n}\n"
+         "function loadPeripheral(address, size, debug) { return deep(0); }\n"
+         "function storePeripheral(address, size, value) {}\nfunction pollForInterrupts(elapsed) { return -1; }\n",
+         QStringLiteral("error: ") + script + QStringLiteral(":4: virtual machine stack too small\n")},
+        {"function reset() {}\nfunction loadPeripheral(address, size, debug) {}\n",
+         QStringLiteral("error: peripheral script ") + script + QStringLiteral(" defines no function connect(device)\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        const ToolRun served = runInstalledTool(
+            "tgtrun", work.path(),
+            {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("-solution"),
+             QStringLiteral("sensor.kxp"), QStringLiteral("-project"), QStringLiteral("Sensor"), QStringLiteral("-config"),
+             QStringLiteral("Debug"), QStringLiteral("-serve")});
+        EXPECT_EQ(served.status, 1) << served.err.toStdString();
+        EXPECT_TRUE(served.err.contains(c.error)) << served.err.toStdString();
+        EXPECT_FALSE(served.err.contains(QStringLiteral("abnormal"))) << served.err.toStdString();
+    }
 }
 
 // The vendor-library target over the suite's stand-in library: a device behind a debug probe,

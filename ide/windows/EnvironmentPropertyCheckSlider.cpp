@@ -2,6 +2,7 @@
 #include "properties/EnvironmentSettings.h"
 
 #include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 
 EnvironmentPropertyCheckSlider::EnvironmentPropertyCheckSlider(EnvironmentPropertyValue *value, QWidget *parent,

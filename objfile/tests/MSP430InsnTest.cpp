@@ -85,6 +85,29 @@ TEST_F(MSP430Test, RewrittenImmediatesDropTheirOperand)
     EXPECT_EQ(asRead->size(), 4);
 }
 
+// An immediate wider than the operand (a word of a 64-bit constant) prints as the bits the
+// instruction holds, the same bits its encoding carries.
+TEST_F(MSP430Test, WideImmediatesPrintWhatTheInstructionHolds)
+{
+    const struct {
+        uint32_t opcode;
+        int64_t value;
+        const char *text;
+        const char *bytes;
+    } cases[] = {
+        {0x4035, -1354323783583203344LL, "\tMOV.W\t#0xfff0, R5", "35 40 f0 ff"},
+        {0x4075, 0x123456, "\tMOV.B\t#0x3456, R5", "75 40 56 34"},
+        {0x4035, -2, "\tMOV.W\t#-2, R5", "35 40 fe ff"},
+        {0x4035, 0xc0a8, "\tMOV.W\t#0xc0a8, R5", "35 40 a8 c0"},
+    };
+    for (const auto &c : cases) {
+        auto *insn = new VobjMSP430Insn(c.opcode, newConstExpr(c.value), nullptr, false);
+        EXPECT_EQ(insn->text(), c.text);
+        insn->encode();
+        EXPECT_EQ(hex(insn->bytes(), insn->byteCount), c.bytes) << c.text;
+    }
+}
+
 TEST_F(MSP430Test, UnplacedLabelIsAForwardReference)
 {
     auto *marker = new VobjMarker;

@@ -169,7 +169,12 @@ TEST_F(TargetIOServerTest, ConsoleInputWaitsForALineAndRevealsTheTerminal)
     EXPECT_EQ(request(17, 0), '\n');
     EXPECT_EQ(request(44), -2);
     terminal.type(QString(QChar(0xE9)));
-    EXPECT_EQ(request(44), int8_t(0xE9));
+    EXPECT_EQ(request(44), 0xE9);
+    // A byte is an unsigned char value: 0xFF is no end of file and 0xFE no "ask again".
+    EXPECT_EQ(request(21), '\n');
+    terminal.type(QString(QChar(0xFE)) + QChar(0xFF));
+    EXPECT_EQ(request(21), 0xFE);
+    EXPECT_EQ(request(17, 0), 0xFF);
 }
 
 // Once the input has ended, every console read that finds nothing is answered with the end

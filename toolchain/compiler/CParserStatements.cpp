@@ -541,6 +541,11 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             m_lexer.expectSkipping(TokRightBracket, {ClassStatementStart, ClassEnd});
         }
     }
+    // The processor fetches a vector as a word: at an odd offset it would take half of one
+    // vector and half of the next.
+    for (unsigned vector : attr.vectors)
+        if (vector & 1)
+            reportError(m_compilation, 8013, {static_cast<long>(vector)});
     CType *returnType = returnTypeOf(m_compilation, type);
     if (isStructOrUnion(returnType) && returnType->size == 0)
         reportError(m_compilation, 2096, {typeToText(m_compilation, returnType)});

@@ -102,6 +102,9 @@ struct CodeGenContext {
     // Target settings, filled from the back-end options.
     bool cpux = false;
     bool code20 = false;  // 20-bit code addresses
+    // The instructions being emitted reach a volatile object: each stays as the program wrote
+    // it, at its width, even where its immediate makes it change nothing.
+    bool exactAccess = false;
     int debugLevel = 0;
     int regAllocLevel = 1;
 

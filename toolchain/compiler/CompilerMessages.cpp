@@ -182,6 +182,7 @@ const CompilerMessage catalogue[] = {
     {8010, "E", "intrinsic function '%s' specifies an illegal register"},
     {8011, "", "stack adjustment mismatch: missing '__adjust_stack' call?"},
     {8012, "", "function return of structures is not supported"},
+    {8013, "E", "interrupt vector offset %d is odd: a vector is a word at an even offset"},
 };
 
 } // namespace

@@ -576,6 +576,11 @@ ExprTree *offsetAddress(Compilation &comp, ExprTree *address, long offset, CType
 ExprTree *keepEffects(Compilation &comp, CType *type, ExprTree *tree, std::int64_t value)
 {
     ExprTree *constant = integerConstant(comp, type, value);
+    // An operand that reads a volatile object is still read though its value is decided (a
+    // comparison always true for the type's range, a product by 0): the program names that
+    // access.
+    if (tree && readsVolatile(tree))
+        return newTree(makeOp(comp, RIGHT, constant->type), constant->type, tree, constant);
     ExprTree *effects = tree ? removeNoEffect(comp, tree) : nullptr;
     if (!effects)
         return constant;

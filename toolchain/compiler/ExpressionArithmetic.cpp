@@ -105,6 +105,43 @@ bool isNamedVariableRead(const ExprTree *t)
     return g == ADDRG || g == ADDRF || g == ADDRL;
 }
 
+// The signed pair lo (low word), lo + 1 (high word) shifted right by d (0-31) places.
+void shiftPairRightSigned(Compilation &comp, int lo, int d)
+{
+    const int hi = lo + 1;
+    int n = d;
+    if (d == 31) {
+        rla(comp, hi);
+        rr(comp, Msp::SUBC, lo, lo);
+        inv(comp, lo);
+        rr(comp, Msp::MOV, lo, hi);
+        n = 0;
+    } else if (d >= 16) {
+        rr(comp, Msp::MOV, hi, lo);
+        rla(comp, hi);
+        rr(comp, Msp::SUBC, hi, hi);
+        inv(comp, hi);
+        n = d - 16;
+    }
+    if (n > 7) {
+        one(comp, Msp::SWPB, hi);
+        one(comp, Msp::SWPB, lo);
+        rr(comp, Msp::XOR | MSP430ByteBit, hi, lo);
+        rr(comp, Msp::XOR, hi, lo);
+        one(comp, Msp::SXT, hi);
+        n -= 8;
+    }
+    if (d < 17) {
+        for (int k = 0; k < n; ++k) {
+            one(comp, Msp::RRA, hi);
+            one(comp, Msp::RRC, lo);
+        }
+    } else {
+        for (int k = 0; k < n; ++k)
+            one(comp, Msp::RRA, lo);
+    }
+}
+
 // x << n and x >> (16 - n) of one unsigned 16-bit variable: the count n (1 or 15) of a
 // rotation to the left, else 0.
 int rotationCount(const ExprTree *node)
@@ -332,7 +369,9 @@ void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keep
     ExprTree *value = node->kids[0], *count = node->kids[1];
     const int size = typeSize(node);
     const bool constant = isConstantNode(count);
-    if (target && !keepValue && constant && count->value.i == 1) {
+    // In place, a volatile target would be read twice (ADD x, x, or the value read again for its
+    // effects after the shift): it is loaded once, shifted in a register and stored.
+    if (target && !keepValue && constant && count->value.i == 1 && !readsVolatile(value)) {
         Operand x = addressOperand(comp, target);
         if (size == 1) {
             emitTwoOperandFromRecords(comp, Msp::ADD | MSP430ByteBit, x, x);
@@ -475,7 +514,9 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
     const bool isSigned = opSuffix(node->op) == SuffixI;
     const bool constant = isConstantNode(count);
     const bool cpux = comp.codeGen.cpux;
-    if (target && !keepValue && constant && count->value.i == 1) {
+    // In place, a volatile target would be read twice (ADD x, x, or the value read again for its
+    // effects after the shift): it is loaded once, shifted in a register and stored.
+    if (target && !keepValue && constant && count->value.i == 1 && !readsVolatile(value)) {
         Operand x = addressOperand(comp, target);
         if (size == 1) {
             if (isSigned) {
@@ -656,36 +697,122 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
                 rlc(comp, lo);
             }
         } else {
-            int n = d;
-            if (d == 31) {
-                rla(comp, hi);
-                rr(comp, Msp::SUBC, lo, lo);
-                inv(comp, lo);
-                rr(comp, Msp::MOV, lo, hi);
-                n = 0;
-            } else if (d >= 16) {
-                rr(comp, Msp::MOV, hi, lo);
-                rla(comp, hi);
-                rr(comp, Msp::SUBC, hi, hi);
-                inv(comp, hi);
-                n = d - 16;
-            }
-            if (n > 7) {
-                one(comp, Msp::SWPB, hi);
-                one(comp, Msp::SWPB, lo);
-                rr(comp, Msp::XOR | MSP430ByteBit, hi, lo);
-                rr(comp, Msp::XOR, hi, lo);
-                one(comp, Msp::SXT, hi);
-                n -= 8;
-            }
-            if (d < 17)
-                rraHiRrcLo(n);
-            else
-                for (int k = 0; k < n; ++k)
-                    one(comp, Msp::RRA, lo);
+            shiftPairRightSigned(comp, lo, d);
         }
         storeShiftResult(comp, node, target, keepValue);
         return;
     }
     internalError(comp, node, "shift of an operand this size");
+}
+
+// The longest run of single-place shifts a 64-bit quotient takes in line (four instructions a
+// place); beyond it the run-time's division is shorter.
+constexpr int kLongQuotientPlaces = 4;
+
+int signedPowerOfTwoDivisor(const ExprTree *node)
+{
+    if (!node || (generic(node->op) != DIV && generic(node->op) != MOD) || opSuffix(node->op) != SuffixI ||
+        !node->type || !node->kids[0] || !isConstantNode(node->kids[1]))
+        return -1;
+    const int size = node->type->size;
+    if (size != 2 && size != 4 && size != 8)
+        return -1;
+    const std::uint64_t mask = size == 8 ? ~0ULL : (1ULL << (8 * size)) - 1;
+    const std::uint64_t v = node->kids[1]->value.u & mask;
+    // A negative divisor (the sign bit alone among them) keeps the routine.
+    if (v < 2 || (v & (v - 1)) != 0 || (v >> (8 * size - 1)) != 0)
+        return -1;
+    int n = 0;
+    while ((v >> n) != 1)
+        ++n;
+    if (size == 8 && generic(node->op) == DIV && n % 16 > kLongQuotientPlaces)
+        return -1;
+    return n;
+}
+
+// C's quotient rounds toward zero, so a negative dividend is raised by 2^n - 1 before the
+// arithmetic shift. The remainder keeps the dividend's sign: the low n bits of a negative
+// dividend, when they are not all zero, less 2^n (the bits above them all set).
+void genDivideByPowerOfTwo(Compilation &comp, ExprTree *node)
+{
+    const int n = signedPowerOfTwoDivisor(node);
+    if (n < 0)
+        internalError(comp, node, "division without a generator");
+    ExprTree *value = node->kids[0];
+    const int words = typeSize(node) / 2;
+    loadToScratch(comp, value);
+    const int lo = holdInRegisters(comp, {value});
+    takeResult(comp, node, value);
+    const int top = lo + words - 1;
+    const int L = newLabel(comp, 3);
+    const std::uint64_t low = (1ULL << n) - 1;
+    ir(comp, Msp::CMP, 0, top);
+    emitJump(comp, Msp::JGE, L);
+    if (generic(node->op) == DIV) {
+        for (int i = 0; i < words; ++i) {
+            const std::int64_t part = std::int64_t(std::int16_t((low >> (16 * i)) & 0xFFFF));
+            ir(comp, i == 0 ? Msp::ADD : Msp::ADDC, part, lo + i);
+        }
+        emitLabel(comp, L);
+        if (words == 1) {
+            int d = n;
+            if (d > 7) {
+                one(comp, Msp::SWPB, lo);
+                one(comp, Msp::SXT, lo);
+                d -= 8;
+            }
+            shiftRightArithmetic(comp, d, lo, 2);
+        } else if (words == 2) {
+            shiftPairRightSigned(comp, lo, n);
+        } else {
+            const int whole = n / 16;
+            for (int i = 0; whole > 0 && i + whole < words; ++i)
+                rr(comp, Msp::MOV, lo + i + whole, lo + i);
+            const int kept = words - whole;
+            if (whole > 0) {
+                // The words above the moved ones repeat the sign.
+                rr(comp, Msp::MOV, lo + kept - 1, lo + kept);
+                rla(comp, lo + kept);
+                rr(comp, Msp::SUBC, lo + kept, lo + kept);
+                inv(comp, lo + kept);
+                for (int i = kept + 1; i < words; ++i)
+                    rr(comp, Msp::MOV, lo + kept, lo + i);
+            }
+            for (int k = 0; k < n % 16; ++k) {
+                one(comp, Msp::RRA, lo + kept - 1);
+                for (int i = kept - 2; i >= 0; --i)
+                    one(comp, Msp::RRC, lo + i);
+            }
+        }
+        return;
+    }
+    // The remainder: word `part` holds the highest of the n bits; those above it become 0,
+    // or all ones for a negative dividend whose low bits are not all zero.
+    const int part = n / 16, bits = n % 16;
+    const int partial = bits ? part : -1;
+    const std::int64_t partMask = (1 << bits) - 1;
+    const int firstCleared = bits ? part + 1 : part;
+    auto keepLowBits = [&]() {
+        if (partial >= 0)
+            ir(comp, Msp::AND, partMask, lo + partial);
+        for (int i = firstCleared; i < words; ++i)
+            ir(comp, Msp::MOV, 0, lo + i);
+    };
+    keepLowBits();
+    // Every kept word zero: the remainder is 0. MOV leaves the flags of the AND.
+    const int lastKept = partial >= 0 ? partial : part - 1;
+    for (int i = lastKept; i >= 0; --i) {
+        if (i != partial)
+            ir(comp, Msp::CMP, 0, lo + i);
+        emitJump(comp, i == 0 ? Msp::JEQ : Msp::JNE, i == 0 ? L + 1 : L + 2);
+    }
+    emitLabel(comp, L + 2);
+    if (partial >= 0)
+        ir(comp, Msp::BIS, std::int64_t(std::int16_t(~partMask)), lo + partial);
+    for (int i = firstCleared; i < words; ++i)
+        ir(comp, Msp::MOV, -1, lo + i);
+    emitJump(comp, Msp::JMP, L + 1);
+    emitLabel(comp, L);
+    keepLowBits();
+    emitLabel(comp, L + 1);
 }

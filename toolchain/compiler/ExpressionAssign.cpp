@@ -257,8 +257,13 @@ void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
     }
 
     ExprTree *op = nullptr;
-    if (!isCompoundAssignment(asgn, op)) {
-        if (generic(e->op) == INDIR && e->kids[0] == x) {
+    // A volatile object wider than a word is not updated in place: a word the operation leaves
+    // alone (the high word of v |= 0x80) would be neither read nor written. It is read whole
+    // into registers, worked on there and stored whole.
+    const bool wideVolatile = size > 2 && readsVolatile(e);
+    if (wideVolatile || !isCompoundAssignment(asgn, op)) {
+        // A store of an object's own value does nothing, unless the object is volatile.
+        if (generic(e->op) == INDIR && e->kids[0] == x && !readsVolatile(e)) {
             if (keepValue) {
                 loadToRegister(comp, e, false);
                 takeResult(comp, asgn, e);
@@ -376,7 +381,11 @@ void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
             sourceOperand(comp, source, false);
             addressOperand(comp, x);
         }
+        // On a volatile object the instruction stays as written: AND #0xFF00 is no byte store
+        // of zero, OR #0 is still a read and a write.
+        comp.codeGen.exactAccess = readsVolatile(e);
         emitBinaryOpSized(comp, size, code, cg(source).operand, cg(x).operand);
+        comp.codeGen.exactAccess = false;
         releaseRegisters(comp, source);
         if (source != y)
             releaseRegisters(comp, y);
@@ -546,6 +555,17 @@ void genSequence(Compilation &comp, ExprTree *node, bool keepValue, int trueLabe
             addressOperand(comp, target);
             ExprTree *step = update->kids[1];
             const Operand k = immediateOperand(std::int64_t(truncatedValue(step->value.i, size)));
+            if (wanted && readsVolatile(old)) {
+                // A volatile object is not read again by an update in memory: the new value
+                // is made from the old one read, stored, and the old one made back.
+                const int reg = cg(old).reg;
+                emitBinaryOpSized(comp, size, ug, k, registerDestination(reg));
+                emitMoveBytes(comp, registerOperand(reg), cg(target).operand, size);
+                emitBinaryOpSized(comp, size, ug == ADD ? SUB : ADD, k, registerDestination(reg));
+                releaseRegisters(comp, target);
+                finish(old);
+                return;
+            }
             emitBinaryOpSized(comp, size, ug, k, cg(target).operand);
             releaseRegisters(comp, target);
             if (wanted) {

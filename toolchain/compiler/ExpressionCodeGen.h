@@ -59,6 +59,10 @@ void genComplement(Compilation &comp, ExprTree *node);
 void genNegate(Compilation &comp, ExprTree *node);
 void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue);
 void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue);
+// The n of a signed division or remainder by 2^n that is done in line (a word, a pair or a
+// 64-bit group shifted and masked with the sign's correction), else -1.
+int signedPowerOfTwoDivisor(const ExprTree *node);
+void genDivideByPowerOfTwo(Compilation &comp, ExprTree *node);
 // A product the hardware multiplier computes in line, or one by a constant whose other
 // operand is a value computed into a register (the others are calls by now).
 void genMultiply(Compilation &comp, ExprTree *node);

@@ -28,6 +28,11 @@ void genBitTest(Compilation &comp, int relation, ExprTree *x, ExprTree *m, int l
 {
     if (isDirectOperand(x) && !isDirectOperand(m))
         std::swap(x, m);
+    // A volatile object wider than a word is read whole, though the mask tests one word of it.
+    if (typeSize(x) > 2 && readsVolatile(x))
+        loadToScratch(comp, x);
+    if (typeSize(m) > 2 && readsVolatile(m))
+        loadToScratch(comp, m);
     sourceOperand(comp, m, false);
     destOperand(comp, x);
     const int size = typeSize(x) < typeSize(m) ? typeSize(x) : typeSize(m);

@@ -277,7 +277,10 @@ void genExpr(Compilation &comp, ExprTree *node, bool keepValue, int trueLabel, i
         break;
     case MOD:
     case DIV:
-        return;
+        if (signedPowerOfTwoDivisor(node) < 0)
+            return;
+        genDivideByPowerOfTwo(comp, node);
+        break;
     default:
         internalError(comp, node, "operator without a generator");
     }
@@ -890,7 +893,7 @@ bool isCompoundAssignment(ExprTree *asgn, ExprTree *&op)
         return false;
     const int g = generic(op->op);
     // A product is never done on x's location: it comes from the multiplier into registers.
-    if (!(g >= ADD && g <= DIV) || g == BCOM || g == MUL)
+    if (!(g >= ADD && g <= DIV) || g == BCOM || g == MUL || g == DIV || g == MOD)
         return false;
     const ExprTree *left = lookThroughSameSize(op->kids[0]);
     return left && generic(left->op) == INDIR && sameTree(left->kids[0], asgn->kids[0]);

@@ -394,6 +394,8 @@ bool MSP430Interface::needsHelper(ExprTree *tree)
                 return false;
             [[fallthrough]];
         case MOD:
+            if (signedPowerOfTwoDivisor(op) >= 0)
+                return false;
             return !floating && tree->kids[0] && generic(tree->kids[0]->op) == ADDRG;
         default:
             return false;
@@ -414,9 +416,9 @@ bool MSP430Interface::needsHelper(ExprTree *tree)
     case SUB:
         return suffix == SuffixF;
     case DIV:
-        return fiu;
+        return fiu && signedPowerOfTwoDivisor(tree) < 0;
     case MOD:
-        return suffix == SuffixI || suffix == SuffixU;
+        return (suffix == SuffixI || suffix == SuffixU) && signedPowerOfTwoDivisor(tree) < 0;
     case EQ:
     case GE:
     case GT:

@@ -110,7 +110,7 @@ void emitTwoOperand(Compilation &comp, std::uint32_t word, VobjExpr *srcExpr, Vo
 {
     std::int64_t value;
     const bool immediate = msp430SourceIs(word, MSP430ModeIncrement, MSP430PC);
-    if (immediate && !msp430IsExtended(word) && pureConstant(srcExpr, &value)) {
+    if (immediate && !msp430IsExtended(word) && !comp.codeGen.exactAccess && pureConstant(srcExpr, &value)) {
         const bool byte = (word & MSP430ByteBit) != 0;
         const std::uint32_t mask = byte ? 0xFF : 0xFFFF;
         const std::uint32_t v = std::uint32_t(value) & mask;

@@ -6,6 +6,8 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class HLinker;
@@ -132,6 +134,11 @@ protected:
     bool sameValue(VobjExpr *a, VobjExpr *b);
 
     HLinker *m_linker;
+    // What code factoring has spent of the loops' time, over all its passes: the calls it put
+    // in each loop (by the loop's first item), and the bodies of subroutines called in a loop,
+    // which are not factored again.
+    std::unordered_map<const VobjInsn *, int> m_factoredCallsInLoop;
+    std::unordered_set<const VobjInsn *> m_bodiesCalledInLoops;
     VobjModule *m_module = nullptr;
     VobjSection *m_currentSection = nullptr;
     VobjFragment *m_currentFragment = nullptr;

@@ -11,9 +11,10 @@ namespace {
 
 // A call and its return take 8 cycles on every pass of a loop around the copy they replace. Half
 // a loop's length in bytes stands for its cycles per pass (an instruction takes a cycle or more
-// for every two of its bytes, and branches skip some), so in a loop of this length or more the
-// call and return add about a sixteenth to a pass; in a shorter one the copy stays in line.
-constexpr int64_t kFactorLoopBytes = 256;
+// for every two of its bytes, and branches skip some). The calls factoring puts in one loop, in
+// all its passes together, may add a twentieth to a pass: one call for every this many bytes of
+// the loop; a shorter loop keeps its copies in line.
+constexpr int64_t kFactorLoopBytesPerCall = 320;
 
 struct FactorCandidate {
     size_t p;
@@ -79,7 +80,8 @@ std::vector<size_t> flowComponents(const std::vector<std::vector<size_t>> &edges
 // is the code from a label up to a jump or branch back to it that the label's code can reach
 // (a jump back to shared code is none): without a profile this is what the pass can see of
 // where the time is spent, and a loop's length stands for a pass's cycles.
-std::vector<int64_t> loopLengths(const HOptimizer::Items &items, HOptimizer &optimizer)
+std::vector<int64_t> loopLengths(const HOptimizer::Items &items, HOptimizer &optimizer,
+                                 std::vector<const VobjInsn *> &heads)
 {
     std::unordered_map<const VobjMarker *, size_t> labelAt;
     std::vector<size_t> blockOf(items.size(), 0);
@@ -132,6 +134,7 @@ std::vector<int64_t> loopLengths(const HOptimizer::Items &items, HOptimizer &opt
     // Shortest loops first; each item takes the first loop that reaches it, and next skips the
     // items already taken, so that every item is visited once.
     std::vector<int64_t> length(items.size(), 0);
+    heads.assign(items.size(), nullptr);
     std::vector<size_t> next(items.size() + 1);
     for (size_t i = 0; i < next.size(); ++i)
         next[i] = i;
@@ -149,6 +152,7 @@ std::vector<int64_t> loopLengths(const HOptimizer::Items &items, HOptimizer &opt
     for (const Loop &loop : loops)
         for (size_t i = find(loop.from); i <= loop.to; i = find(i)) {
             length[i] = std::max<int64_t>(loop.length, 1);
+            heads[i] = items[loop.from];
             next[i] = i + 1;
         }
     return length;
@@ -172,7 +176,9 @@ int HOptimizer::codeFactoring(Items &items)
     std::vector<VobjInsn *> seq;
     // The length of the shortest loop around each entry of I, 0 outside loops.
     std::vector<int64_t> loop;
-    const std::vector<int64_t> itemLoop = loopLengths(items, *this);
+    std::vector<const VobjInsn *> head;
+    std::vector<const VobjInsn *> itemHead;
+    const std::vector<int64_t> itemLoop = loopLengths(items, *this, itemHead);
     bool gap = false;
     for (size_t n = 0; n < items.size(); ++n) {
         VobjInsn *item = items[n];
@@ -180,24 +186,53 @@ int HOptimizer::codeFactoring(Items &items)
             if (gap && !seq.empty() && seq.back()) {
                 seq.push_back(nullptr);
                 loop.push_back(0);
+                head.push_back(nullptr);
             }
             gap = false;
             seq.push_back(item);
-            loop.push_back(itemLoop[n]);
+            // A subroutine called in a loop runs on the loop's time: it is not factored again.
+            loop.push_back(m_bodiesCalledInLoops.count(item) ? -1 : itemLoop[n]);
+            head.push_back(itemHead[n]);
         } else {
             gap = true;
         }
     }
     seq.push_back(nullptr);
     loop.push_back(0);
-    // A copy inside a loop pays a call and a return on every pass: it is replaced only when the
-    // loop is long enough for that to be small beside a pass.
+    head.push_back(nullptr);
+    // A copy inside a loop pays a call and a return on every pass: it is replaced only while the
+    // calls factoring has put in that loop stay within its share of a pass. `spent` counts the
+    // calls a candidate would add, before it is taken.
+    std::unordered_map<const VobjInsn *, int> spent;
     const auto worthReplacing = [&](size_t start, size_t count) {
         int64_t shortest = 0;
-        for (size_t k = start; k < start + count; ++k)
-            if (loop[k] && (!shortest || loop[k] < shortest))
+        const VobjInsn *in = nullptr;
+        for (size_t k = start; k < start + count; ++k) {
+            if (loop[k] < 0)
+                return false;
+            if (loop[k] && (!shortest || loop[k] < shortest)) {
                 shortest = loop[k];
-        return shortest == 0 || shortest >= kFactorLoopBytes;
+                in = head[k];
+            }
+        }
+        if (shortest == 0)
+            return true;
+        const auto used = m_factoredCallsInLoop.find(in);
+        const int calls = (used == m_factoredCallsInLoop.end() ? 0 : used->second) + spent[in];
+        if (calls + 1 > shortest / kFactorLoopBytesPerCall)
+            return false;
+        ++spent[in];
+        return true;
+    };
+    const auto inLoop = [&](size_t start, size_t count) -> const VobjInsn * {
+        int64_t shortest = 0;
+        const VobjInsn *in = nullptr;
+        for (size_t k = start; k < start + count; ++k)
+            if (loop[k] > 0 && (!shortest || loop[k] < shortest)) {
+                shortest = loop[k];
+                in = head[k];
+            }
+        return in;
     };
 
     std::map<uint32_t, std::vector<size_t>> byOpcode;
@@ -284,6 +319,7 @@ int HOptimizer::codeFactoring(Items &items)
         if (occurrences.empty())
             continue;
         // The copies that become calls; the first of them gives the subroutine its body.
+        spent.clear();
         std::vector<size_t> sites;
         for (size_t u : occurrences)
             if (u < c.p && worthReplacing(u, count))
@@ -295,6 +331,14 @@ int HOptimizer::codeFactoring(Items &items)
                 sites.push_back(u);
         if (sites.size() < 2)
             continue;
+        bool calledInLoop = false;
+        for (const auto &[in, calls] : spent)
+            if (in) {
+                m_factoredCallsInLoop[in] += calls;
+                calledInLoop = calledInLoop || calls > 0;
+            }
+        for (size_t u : sites)
+            calledInLoop = calledInLoop || inLoop(u, count);
         size_t source = c.p;
         if (std::find(sites.begin(), sites.end(), c.p) == sites.end())
             source = sites.front();
@@ -306,6 +350,8 @@ int HOptimizer::codeFactoring(Items &items)
         for (size_t i = source; i < source + count; ++i) {
             adjustStackOperands(seq[i], callFlags);
             body.push_back(seq[i]);
+            if (calledInLoop)
+                m_bodiesCalledInLoops.insert(seq[i]);
         }
         VobjInsn *ret = makeReturn();
         classify(ret);

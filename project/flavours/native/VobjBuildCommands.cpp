@@ -121,13 +121,21 @@ bool VobjProjectSystem::compileArguments(ProjectElement *node, const QString &co
             arguments.append(QStringLiteral("-ansi"));
         if (is("double_is_float", "Yes"))
             arguments.append(QStringLiteral("-msd"));
-        if (is("build_use_hardware_multiplier", "Yes"))
-            arguments.append(QStringLiteral("-mmpy"));
-        else if (is("build_use_hardware_multiplier", "Inline"))
-            arguments.append(QStringLiteral("-mmpyinl"));
+        const QString multiplier = multiplierOption(value(node, "build_use_hardware_multiplier", configuration));
+        if (!multiplier.isEmpty())
+            arguments.append(multiplier);
     }
     arguments << source << QStringLiteral("-o") << output;
     return true;
+}
+
+QString VobjProjectSystem::multiplierOption(const QString &multiplier) const
+{
+    if (multiplier == QLatin1String("Yes"))
+        return QStringLiteral("-mmpy");
+    if (multiplier == QLatin1String("Inline"))
+        return QStringLiteral("-mmpyinl");
+    return QString();
 }
 
 bool VobjProjectSystem::linkArguments(ProjectElement *node, const QString &configuration, const QString &output,

@@ -46,6 +46,9 @@ public:
     {
         return addTargetToolOptions(node, configuration, buildKindFromNumber(kind), arguments, builder);
     }
+    // The compiler option a value of build_use_hardware_multiplier asks for ("" for none): "Yes"
+    // gives "-mmpy", "Inline" "-mmpyinl". A target that names its multipliers maps its own values.
+    virtual QString multiplierOption(const QString &multiplier) const;
     // The target's predefined macros as "-D" arguments.
     virtual void addTargetDefines(ProjectElement *node, const QString &configuration, QStringList &arguments) = 0;
     using StandardProjectSystem::addTargetDefines;

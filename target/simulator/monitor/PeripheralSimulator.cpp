@@ -27,8 +27,36 @@ public:
 class EnginePeripheralInterpreter : public PeripheralScriptInterpreter {
 public:
     PeripheralContext context;
+    // The calls run the script file's functions: their places are in that file.
+    QString scriptPath;
 
     int32_t evaluate(const QString &text) override
+    {
+        try {
+            return evaluateCall(text);
+        } catch (const ESFatalError &error) {
+            // The engine's own failure (the stack exhausted by endless recursion) ends this run
+            // of the script as a script error does, with its place; the simulator goes on.
+            throw HException(error.placedMessage().toStdString());
+        }
+    }
+    int32_t evaluateFile(const QString &fileName, const QString &text)
+    {
+        try {
+            return answer(context.evaluate(fileName, text));
+        } catch (const ESFatalError &error) {
+            throw HException(error.placedMessage().toStdString());
+        }
+    }
+    // Whether the script defines a function of that name.
+    bool definesFunction(const QString &name)
+    {
+        const ESEvalResult result = context.evaluate(QString(), QStringLiteral("typeof ") + name);
+        return result.kind == ESEvalResult::Normal && context.toString(result.value) == QLatin1String("function");
+    }
+
+private:
+    int32_t evaluateCall(const QString &text)
     {
         auto found = m_compiled.constFind(text);
         if (found == m_compiled.constEnd()) {
@@ -38,27 +66,31 @@ public:
                 compiler.setSource(text);
                 block.reset(compiler.compile());
             } catch (const ESCompileError &) {
-                return answer(context.evaluate(QString(), text)); // reports the SyntaxError
+                return answer(context.evaluate(scriptPath, text)); // reports the SyntaxError
             }
             // Stored values are part of the texts, so they are many: a full cache starts afresh.
             if (m_compiled.size() >= 4096)
                 m_compiled.clear();
             found = m_compiled.insert(text, std::shared_ptr<ESCodeBlock>(std::move(block)));
         }
-        return answer(context.evaluateBlock(QString(), text, found.value().get()));
-    }
-    int32_t evaluateFile(const QString &fileName, const QString &text)
-    {
-        return answer(context.evaluate(fileName, text));
+        return answer(context.evaluateBlock(scriptPath, text, found.value().get()));
     }
 
-private:
     int32_t answer(const ESEvalResult &result)
     {
         if (result.kind == ESEvalResult::Exception) {
             ESObject *thrown = result.value.objectOrNull();
-            if (thrown && context.chainOwns(thrown, esAtoms().message))
-                throw HException(context.toString(context.getProperty(thrown, esAtoms().message)).toStdString());
+            if (thrown && context.chainOwns(thrown, esAtoms().message)) {
+                QString message = context.toString(context.getProperty(thrown, esAtoms().message));
+                // The place in the script file, where the error object knows it.
+                const ESValue line = context.getProperty(thrown, internAtom(QStringLiteral("lineNumber")));
+                const ESValue file = context.getProperty(thrown, internAtom(QStringLiteral("fileName")));
+                const uint32_t number = line.isUndefined() ? 0 : context.toUint32(line);
+                const QString fileName = file.isUndefined() ? QString() : context.toString(file);
+                if (number >= 1 && !fileName.isEmpty())
+                    message = fileName + u':' + QString::number(number) + QStringLiteral(": ") + message;
+                throw HException(message.toStdString());
+            }
             throw HException(("Uncaught exception: " + context.toString(result.value)).toStdString());
         }
         if (result.value.isUndefined())
@@ -158,9 +190,13 @@ void PeripheralSimulator::connectPeripherals(const QString &deviceName)
     const QString path = m_peripheralTarget->projectPropertyValue(properties.file, true);
     QFile file(path);
     // An unreadable file is not reported: connect, which the script would define, then fails.
+    interpreter->scriptPath = path;
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
         interpreter->evaluateFile(path, QString::fromUtf8(file.readAll()) + QLatin1Char('\n'));
-    interpreter->evaluateFile(QString(), QStringLiteral("connect(") + quotedText(deviceName) + QStringLiteral(")\n"));
+    if (!interpreter->definesFunction(QStringLiteral("connect")))
+        throw HException(("peripheral script " + (path.isEmpty() ? QStringLiteral("(none)") : path)
+                          + QStringLiteral(" defines no function connect(device)")).toStdString());
+    interpreter->evaluateFile(path, QStringLiteral("connect(") + quotedText(deviceName) + QStringLiteral(")\n"));
     m_interpreter = std::move(interpreter);
 }
 

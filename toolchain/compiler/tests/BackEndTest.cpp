@@ -492,6 +492,120 @@ TEST_F(BackEnd, VolatileObjectsAreAccessedWholeAndEveryTime)
     }
 }
 
+// The reads and writes of the volatile global _v a listing makes, by the word they reach
+// (0: &_v, 1: &_v + 1, 2: &_v + 2): a MOV's destination is written, a CMP's or BIT's read,
+// any other destination read and written; a byte instruction counts in bytes, and a compound
+// assignment's routine handed the address reads and writes the whole object once.
+struct VolatileTouches {
+    int reads[3] = {0, 0, 0};
+    int writes[3] = {0, 0, 0};
+    bool wrongWidth = false;
+};
+
+VolatileTouches volatileTouches(const std::string &listingText, int width)
+{
+    VolatileTouches t;
+    bool addressHanded = false;
+    std::istringstream in(listingText);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string mnemonic;
+        if (!(words >> mnemonic) || (mnemonic.find('.') == std::string::npos && mnemonic.rfind("CALL", 0) != 0))
+            continue;
+        std::string rest;
+        std::getline(words, rest);
+        std::vector<std::string> operands;
+        for (size_t start = 0;;) {
+            const size_t comma = rest.find(',', start);
+            std::string operand = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            operand.erase(0, operand.find_first_not_of(" \t"));
+            operand.erase(operand.find_last_not_of(" \t") + 1);
+            operands.push_back(operand);
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        const std::string op = mnemonic.substr(0, mnemonic.find('.'));
+        const bool byte = mnemonic.find(".B") != std::string::npos;
+        // A run-time routine handed the object's address reads and writes it once, whole.
+        if (operands.size() == 2 && operands[0] == "#_v")
+            addressHanded = true;
+        if (op.rfind("CALL", 0) == 0 && addressHanded && rest.find("_asgn") != std::string::npos) {
+            addressHanded = false;
+            for (int word : {0, 2}) {
+                if (word == 2 && width != 4)
+                    continue;
+                ++t.reads[word];
+                ++t.writes[word];
+            }
+        }
+        for (size_t k = 0; k < operands.size(); ++k) {
+            int word = -1;
+            if (operands[k] == "&_v")
+                word = 0;
+            else if (operands[k] == "&_v + 1")
+                word = 1;
+            else if (operands[k] == "&_v + 2")
+                word = 2;
+            if (word < 0)
+                continue;
+            if ((width == 1) != byte || (width != 1 && word == 1))
+                t.wrongWidth = true;
+            const bool destination = operands.size() == 2 && k == 1;
+            const bool single = operands.size() == 1;
+            const bool reads = !destination || op != "MOV";
+            const bool writes = destination ? op != "CMP" && op != "BIT" : single && op != "PUSH" && op != "CALL";
+            t.reads[word] += reads;
+            t.writes[word] += writes;
+        }
+    }
+    return t;
+}
+
+// Every rewrite the code generator and the optimiser make of a load keeps a volatile object's
+// accesses: each read and each write the program names happens once, at the object's own width
+// (a byte, a word, both words of a long), never merged with another, split, dropped or repeated.
+TEST_F(BackEnd, VolatileAccessesSurviveTheRewritesOfLoads)
+{
+    const struct {
+        const char *body;
+        int reads, writes;
+    } uses[] = {
+        {"sink = v * 10;", 1, 0},      {"sink = v * 256;", 1, 0},      {"sink = v << 8;", 1, 0},
+        {"sink = v >> 8;", 1, 0},      {"sink = v >> 1;", 1, 0},       {"sink = v & 0xFF;", 1, 0},
+        {"sink = v & 0xF0;", 1, 0},    {"sink = v % 4;", 1, 0},        {"sink = v / 2;", 1, 0},
+        {"if (v == 5) g();", 1, 0},    {"if (v < 300) g();", 1, 0},    {"if (v != 0) g();", 1, 0},
+        {"if (v) g();", 1, 0},         {"if ((v & 4) != 0) g();", 1, 0}, {"sink = !v;", 1, 0},
+        {"v++;", 1, 1},                {"++v; ++v;", 2, 2},            {"sink = v--;", 1, 1},
+        {"v += 3;", 1, 1},             {"v *= 2;", 1, 1},              {"v &= 0x0F;", 1, 1},
+        {"v |= 0x80;", 1, 1},          {"v ^= 1;", 1, 1},              {"v <<= 1;", 1, 1},
+        {"v >>= 1;", 1, 1},            {"sink = v + v;", 2, 0},        {"sink = v - v;", 2, 0},
+        {"sink = v == v;", 2, 0},      {"v = 1; v = 2;", 0, 2},        {"v = sink; sink = v;", 1, 1},
+        {"v = v;", 1, 1},              {"v &= 0xFF;", 1, 1},           {"v &= 0xFF00;", 1, 1},
+        {"v |= 0;", 1, 1},
+    };
+    const struct {
+        const char *type;
+        int width;
+    } types[] = {{"signed char", 1}, {"unsigned char", 1}, {"int", 2}, {"unsigned", 2}, {"long", 4},
+                 {"unsigned long", 4}};
+    for (const auto &type : types)
+        for (const auto &use : uses)
+            for (const QStringList &options : {QStringList{}, QStringList{"-O"}, QStringList{"-mcpux", "-m1m"}}) {
+                const std::string source = std::string("volatile ") + type.type + " v; " + type.type +
+                                           " sink; int g(void); void f(void) { " + use.body + " }";
+                const std::string text = listing(source, options);
+                const VolatileTouches t = volatileTouches(text, type.width);
+                const std::string context = source + " " + options.join(" ").toStdString() + "\n" + text;
+                EXPECT_FALSE(t.wrongWidth) << context;
+                EXPECT_EQ(t.reads[0], use.reads) << context;
+                EXPECT_EQ(t.writes[0], use.writes) << context;
+                EXPECT_EQ(t.reads[2], type.width == 4 ? use.reads : 0) << context;
+                EXPECT_EQ(t.writes[2], type.width == 4 ? use.writes : 0) << context;
+            }
+}
+
 TEST_F(BackEnd, LocalsNeededAtDifferentTimesShareRoom)
 {
     // The first array is done with before the second is filled: 20 bytes serve both.

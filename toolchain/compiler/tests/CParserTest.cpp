@@ -574,7 +574,7 @@ TEST_F(ParserTest, PragmasSelectSectionsAndVectors)
           "#pragma codeseg(default)\nvoid g(void) { }\n"
           "#pragma vector = 5 * 2\n__interrupt void h(void) { }\n"
           "__interrupt void k(void) { }\n"
-          "#pragma vector = (3)\nvoid n(void) __interrupt[7] { }\n"
+          "#pragma vector = (4)\nvoid n(void) __interrupt[8] { }\n"
           "#pragma linklib m\n#pragma linklib\n"
           "#pragma attribute(\"cpu\", \"x\")\n#pragma attribute(\"flag\")\n"
           "#pragma alias(low = high)\n#pragma intrinsic(_spin)\n"
@@ -586,7 +586,7 @@ TEST_F(ParserTest, PragmasSelectSectionsAndVectors)
     EXPECT_EQ(function("g")->codeSection, "CODE");
     EXPECT_EQ(function("h")->attributes.vectors, (std::vector<unsigned>{10}));
     EXPECT_TRUE(function("k")->attributes.vectors.empty());
-    EXPECT_EQ(function("n")->attributes.vectors, (std::vector<unsigned>{3, 7}));
+    EXPECT_EQ(function("n")->attributes.vectors, (std::vector<unsigned>{4, 8}));
     const OutputSections &s = parser().sections;
     EXPECT_EQ(s.kinds.at("FASTCODE"), 1);
     EXPECT_EQ(s.code, "CODE");

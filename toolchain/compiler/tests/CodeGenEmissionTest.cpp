@@ -143,8 +143,9 @@ TEST_F(CodeGenTest, EightByteConstantIsFourWordMoves)
 {
     emitMoveBytes(comp, immediateOperand(std::int64_t(0x1122334455667788)),
                   Operand{DstStack, newConstExpr(2), nullptr, 0, FormDestination}, 8);
-    // The first word's immediate is the whole constant; its low 16 bits are encoded.
-    EXPECT_EQ(code(), (std::vector<std::string>{"MOV.W #0x1122334455667788, 2(SP)", "MOV.W #0x5566, 4(SP)",
+    // The first word's immediate is the whole constant; its low 16 bits are encoded, and the
+    // text shows those.
+    EXPECT_EQ(code(), (std::vector<std::string>{"MOV.W #0x7788, 2(SP)", "MOV.W #0x5566, 4(SP)",
                                                 "MOV.W #0x3344, 6(SP)", "MOV.W #0x1122, 8(SP)"}));
 }
 

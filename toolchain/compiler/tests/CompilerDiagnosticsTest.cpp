@@ -36,9 +36,9 @@ TEST(CompilerMessages, CatalogueHasEveryNumberButTheGaps)
         EXPECT_EQ(numbers.count(n), n == 1015 ? 0u : 1u) << n;
     for (int n = 2000; n <= 2135; ++n)
         EXPECT_EQ(numbers.count(n), n == 2016 || n == 2021 ? 0u : 1u) << n;
-    for (int n = 8000; n <= 8012; ++n)
+    for (int n = 8000; n <= 8013; ++n)
         EXPECT_EQ(numbers.count(n), 1u) << n;
-    EXPECT_EQ(numbers.size(), 174u);
+    EXPECT_EQ(numbers.size(), 175u);
 }
 
 TEST(CompilerMessages, TextsAreExact)

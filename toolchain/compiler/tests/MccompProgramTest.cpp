@@ -306,3 +306,25 @@ TEST_F(Mccomp, TooManyErrorsEndTheRun)
 }
 
 } // namespace
+
+// A vector is a word: an odd offset, from the function's list or from the vector pragma, is
+// refused with the offset named, and no object is written; even offsets build.
+TEST_F(Mccomp, OddInterruptVectorOffsetsAreRefused)
+{
+    write("t.c", "int x;\n"
+                 "void f(void) __interrupt[9] { x = 1; }\n"
+                 "#pragma vector=5\n"
+                 "__interrupt void g(void) { x = 2; }\n"
+                 "void h(void) __interrupt[2, 7] { x = 3; }\n");
+    const ProgramRun r = run({"t.c", "-o", "t.kxo"});
+    EXPECT_EQ(r.status, 1);
+    const std::string text = "is odd: a vector is a word at an even offset\n";
+    EXPECT_EQ(r.err, "t.c(2): error E8013: interrupt vector offset 9 " + text +
+                         "t.c(4): error E8013: interrupt vector offset 5 " + text +
+                         "t.c(5): error E8013: interrupt vector offset 7 " + text);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("t.kxo")));
+    write("u.c", "int x;\nvoid f(void) __interrupt[26] { x = 1; }\n#pragma vector=4\n__interrupt void g(void) { }\n");
+    const ProgramRun even = run({"u.c", "-o", "u.kxo"});
+    EXPECT_EQ(even.status, 0) << even.err;
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("u.kxo")));
+}

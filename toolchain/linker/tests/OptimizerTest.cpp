@@ -404,7 +404,8 @@ TEST_F(OptimizerPasses, StackSequencesAreFactoredWithAdjustedOffsets)
 
 // A copy inside a loop would pay a call and a return on every pass: in a short loop the copies
 // stay in line and only those outside are factored, the subroutine taking its body from one of
-// them; in a long loop, where a call is small beside a pass, every copy is factored.
+// them; a longer loop takes as many calls as stay small beside a pass (one for each 320 bytes),
+// so one copy of two in a loop of about 340 bytes, both in one of about 660.
 TEST(OptimizerLoops, CopiesInAShortLoopStayInLineAndALongLoopsAreFactored)
 {
     const std::vector<uint32_t> sequence{0x421D, 0x521D, 0x4D0E}; // MOV &0x200,R13; ADD &0x202,R13; MOV R13,R14
@@ -413,7 +414,8 @@ TEST(OptimizerLoops, CopiesInAShortLoopStayInLineAndALongLoopsAreFactored)
         const char *changes;
         size_t callsInLoop;
     };
-    for (const Case c : {Case{0, "1 change", 0}, Case{70, "3 changes", 2}}) {
+    for (const Case c : {Case{0, "1 change", 0}, Case{70, "1 change", 0}, Case{80, "2 changes", 1},
+                         Case{160, "3 changes", 2}}) {
         SCOPED_TRACE(c.padding);
         LinkFixture fixture;
         ModuleBuilder b;

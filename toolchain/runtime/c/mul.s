@@ -77,8 +77,25 @@ ___uint16_mul:
         POP.W   SR
         RTRET
 #else
-        RTCALL  #___uint32_mul_16x16
-        MOV.W   R14, R15
+        ; Shift-and-add over the smaller operand, which ends as soon as no set bit of it is
+        ; left: a small factor (a count, a loop index) takes a few steps, not sixteen.
+        CMP.W   R15, R14
+        JNC     mul16_ordered
+        XOR.W   R14, R15
+        XOR.W   R15, R14
+        XOR.W   R14, R15
+mul16_ordered:
+        MOV.W   R15, R13
+        CLR.W   R15
+mul16_loop:
+        CLRC
+        RRC.W   R14
+        JNC     mul16_shift
+        ADD.W   R13, R15
+mul16_shift:
+        RLA.W   R13
+        TST.W   R14
+        JNZ     mul16_loop
         RTRET
 #endif
 

@@ -145,16 +145,33 @@ TEST_F(PeripheralScript, ScriptErrorsBecomeExceptions)
                                 "function loadPeripheral(a) { if (a == 0x21) throw new Error('sensor broken');"
                                 " throw 'plain'; }\n"
                                 "function storePeripheral() { nosuchfunction(); }\n");
-    EXPECT_EQ(failure([&] { f1.peekByte(0x21); }), "sensor broken");
+    // An error object's message comes with its place in the script.
+    const std::string place = directory.filePath(QStringLiteral("peripherals.js")).toStdString() + ":2: ";
+    EXPECT_EQ(failure([&] { f1.peekByte(0x21); }), place + "sensor broken");
     EXPECT_EQ(failure([&] { f1.peekByte(0x22); }), "Uncaught exception: plain");
     EXPECT_NE(failure([&] { f1.pokeByte(0x22, 1); }), "(no exception)");
     // The context survives its errors.
-    EXPECT_EQ(failure([&] { f1.peekByte(0x21); }), "sensor broken");
+    EXPECT_EQ(failure([&] { f1.peekByte(0x21); }), place + "sensor broken");
+}
+
+// Endless recursion exhausts the engine's stack: that run of the script ends with the error and
+// its place, the simulator goes on and the script answers the next access.
+TEST_F(PeripheralScript, TheEnginesFatalErrorEndsOnlyThatRun)
+{
+    MSP430Monitor &f1 = connect("function connect() {}\n"
+                                "function deep(n) {\n  return deep(n + 1) + 1;\n}\n"
+                                "function loadPeripheral(a) { return a == 0x21 ? deep(0) : 7; }\n");
+    const std::string place = directory.filePath(QStringLiteral("peripherals.js")).toStdString() + ":3: ";
+    EXPECT_EQ(failure([&] { f1.peekByte(0x21); }), place + "virtual machine stack too small");
+    EXPECT_EQ(f1.peekByte(0x22), 7u);
+    EXPECT_EQ(failure([&] { f1.peekByte(0x21); }), place + "virtual machine stack too small");
 }
 
 TEST_F(PeripheralScript, AScriptWithoutConnectFailsTheConnection)
 {
-    EXPECT_NE(failure([&] { connect("var x = 1;\n"); }), "(no exception)");
+    EXPECT_EQ(failure([&] { connect("var x = 1;\n"); }),
+              "peripheral script " + directory.filePath(QStringLiteral("peripherals.js")).toStdString() +
+                  " defines no function connect(device)");
     EXPECT_FALSE(monitor->isActive());
 }
 

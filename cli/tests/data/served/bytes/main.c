@@ -1,7 +1,6 @@
 /* Writes each byte of its standard input as two hexadecimal digits, then a newline, and exits
    with the number of bytes modulo 100: piped input reaches the program as it was, tabs,
-   control bytes, bytes above 127, carriage returns, NUL and lines of any length included.
-   (The debug I/O answers a character as a signed byte, hence the mask.) */
+   control bytes, bytes above 127, carriage returns, NUL and lines of any length included. */
 int getchar(void);
 int printf(const char *format, ...);
 

@@ -89,7 +89,7 @@ static enum mode step(enum mode m, int input)
     }
 }
 
-void timer(void) __interrupt[9]
+void timer(void) __interrupt[18]
 {
     ticks++;
     if ((ticks & 7) == 0)
