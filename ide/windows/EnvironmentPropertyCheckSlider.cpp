@@ -2,7 +2,6 @@
 #include "properties/EnvironmentSettings.h"
 
 #include "properties/EnvironmentPropertyValue.h"
-#include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 
 EnvironmentPropertyCheckSlider::EnvironmentPropertyCheckSlider(EnvironmentPropertyValue *value, QWidget *parent,

@@ -14,7 +14,6 @@
 #include "ide/shell/DockHost.h"
 #include "ide/windows/FileSelectorComboBox.h"
 #include "kit/KestLineEdit.h"
-#include "kit/PathField.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/tests/KitSettings.h"
 #include "kit/tests/KitTestApp.h"
