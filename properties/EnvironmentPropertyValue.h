@@ -2,13 +2,12 @@
 // written back (or removed when it returns to its default) the moment it changes.
 #pragma once
 
+#include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-class EnvironmentSettings;
 
 class EnvironmentPropertyValue : public QObject, public PropertyValue {
     Q_OBJECT

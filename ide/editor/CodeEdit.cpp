@@ -4,6 +4,7 @@
 #include "ide/editor/CodeEdit.h"
 
 #include "core/ApplicationPaths.h"
+#include "ide/editor/CodeEditFindDialogs.h"
 #include "ide/editor/CodeEditScheme.h"
 #include "ide/editor/CodeEditShared.h"
 #include "ide/editor/CodeEditSpellChecker.h"

@@ -5,6 +5,7 @@
 #include "ide/shell/KestWindow.h"
 
 #include "debugger/ObjectFileInterface.h"
+#include "ide/editor/CodeEdit.h"
 #include "ide/shell/BrowsingRoles.h"
 #include "ide/shell/DebugController.h"
 #include "project/tools/TagSearch.h"

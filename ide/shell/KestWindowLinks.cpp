@@ -3,6 +3,7 @@
 
 #include "ide/shell/KestWindow.h"
 
+#include "ide/downloads/HistoryManager.h"
 #include "ide/downloads/UpdateNotifiers.h"
 #include "ide/shell/KestWindowHosts.h"
 

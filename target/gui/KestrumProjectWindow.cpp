@@ -10,6 +10,7 @@
 #include "ide/shell/DebugController.h"
 #include "ide/shell/SessionController.h"
 #include "ide/shell/ShellDialogs.h"
+#include "project/model/ProjectElement.h"
 #include "target/ProjectProgramming.h"
 #include "target/TargetInterface.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
