@@ -195,9 +195,11 @@ class Kestrum:
             with open(steps, "w") as f:
                 for n in range(1, self.ROUNDS + 1):
                     f.write("until 86400000 @file %s <%d>\n" % (self.request, n))
+                    # Each value ends with the request's own text, so values of many lines
+                    # come back whole.
                     for p in self.probes:
                         f.write("print %s\n" % p)
-                    f.write("print @file %s\n" % self.request)
+                        f.write("print @file %s\n" % self.request)
             env["TARVEX_GUI_STEPS"] = steps
         self.proc = subprocess.Popen([os.path.join(bin_dir, "kestrum")] + list(args), env=env,
                                      stdout=open(self.out_path, "w"), stderr=open(self.err_path, "w"),
@@ -233,9 +235,12 @@ class Kestrum:
         w = self.x.windows(self.MAIN_TITLE, self.pid)
         return self.x.window_name(w[0]) if w else ""
 
-    def wait_window(self, regex, timeout=30):
-        """A visible window of the process (a dialog, a floating dock) whose name matches."""
-        return wait_for("a window named %r" % regex, lambda: (self.x.windows(regex, self.pid) or [None])[0], timeout)
+    def wait_window(self, regex, timeout=30, settle=0.5):
+        """A visible window of the process (a dialog, a floating dock) whose name matches, given
+        a moment to take the focus as a user would see it come up."""
+        found = wait_for("a window named %r" % regex, lambda: (self.x.windows(regex, self.pid) or [None])[0], timeout)
+        time.sleep(settle)
+        return found
 
     def menus(self):
         """The popup menus open now: the program's override-redirect windows of a menu's type
@@ -300,17 +305,27 @@ class Kestrum:
         def answered():
             with open(self.out_path) as f:
                 lines = f.read().split("\n")
-            if done not in lines:
+            ends = [i for i, line in enumerate(lines) if line == done]
+            if len(ends) < len(self.probes):
                 return None
-            end = lines.index(done)
-            answer = lines[end - len(self.probes):end]
-            return answer
-        lines = wait_for("kestrum to answer the probe", answered, timeout)
+            # The block of each probe runs from the line after the previous end to its own.
+            start = ends[0]
+            while start > 0 and not lines[start - 1].startswith("@file.%s=" % self.request):
+                start -= 1
+            blocks, begin = [], start
+            for end in ends:
+                blocks.append("\n".join(lines[begin:end]))
+                begin = end + 1
+            return blocks
+        blocks = wait_for("kestrum to answer the probe", answered, timeout)
         values = {}
-        for probe, line in zip(self.probes, lines):
+        for probe, block in zip(self.probes, blocks):
             name, prop = probe.rsplit(" ", 1)
             prefix = "%s.%s=" % (name, prop)
-            values[probe] = line[len(prefix):] if line.startswith(prefix) else line
+            # Anything else the program printed before the value is not part of it.
+            at = block.rfind("\n" + prefix)
+            values[probe] = block[at + 1 + len(prefix):] if at >= 0 else \
+                block[len(prefix):] if block.startswith(prefix) else block
         return values
 
     def wait_probe(self, probe, regex, timeout=60):
