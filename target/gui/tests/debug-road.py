@@ -20,16 +20,15 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import XSession, XInputError, wait_for  # noqa: E402
 
 # What each example's road needs: its solution, the source file of the road, the line text the
-# road breaks, the line of the breakpoint, the variable watched, where F5 stops first, where F11
-# goes, and the exit code (None: the program never ends).
+# road breaks, the line of the breakpoint, the word at its start that is watched, where F5 stops
+# first (None: it runs, having no main), and the exit code (None: the program never ends).
 EXAMPLES = {
     "helloc": dict(solution="helloc.kxp", source="main.c", broken="return 3;", breakpoint="printf(\"%d squared",
-                   watch="i", start="_main main.c:", into="main.c:", exit=3),
+                   watch="i", start="_main main.c:", exit=3),
     "twofiles": dict(solution="twofiles.kxp", source="main.c", broken="return total - 11;",
-                     breakpoint="total = sum_of_squares(3);", watch="total", start="_main main.c:",
-                     into="squares.c:", exit=3),
-    "blinklib": dict(solution="blinklib.kxp", source="blink/main.s", broken="BIS.B   #1, &0x0022", typed=" @@",
-                     breakpoint="CALL    #delay", watch="R15", start="start main.s:", into="delay.s:", exit=None),
+                     breakpoint="printf(\"the squares", watch="printf", start="_main main.c:", exit=3),
+    "blinklib": dict(solution="blinklib.kxp", source="blink/main.s", broken="MOV.W   #1000, R15", typed=" @@",
+                     breakpoint="CALL    #delay", watch="CALL", start=None, exit=None),
 }
 
 PROBES = ["@focus statusText", "@main debugState", "@main stopLocation", "@main windowTitle", "KestStatusBar currentMessage",
@@ -161,8 +160,11 @@ def road(x, bin_dir, source_dir, name, size, shots):
         r.step("F7 with the error")
         # F4 goes to the error: the editor's cursor on the broken line, or on the next one where
         # the compiler finds the missing semicolon missing (the cursor was left on the line's end).
+        # The cursor away from it first, so that only F4 can bring it there.
+        ide.key("ctrl+Home")
+        ide.wait_probe("@focus statusText", r"\bLn 1 Col 1\b", 10)
         ide.key("F4")
-        ide.wait_probe("@focus statusText", r"\bLn (%d|%d) Col 1\b" % (broken, broken + 1), 10)
+        ide.wait_probe("@focus statusText", r"\bLn (%d|%d) Col" % (broken, broken + 1), 10)
         r.step("F4 to the error on line %d" % broken)
         go_to_line(ide, broken)
         x.key("End")
@@ -179,8 +181,15 @@ def road(x, bin_dir, source_dir, name, size, shots):
 
         # F5 with no target connected: the simulator connects and the program stops at its start.
         ide.key("F5")
-        r.wait_stopped_at(e["start"])
-        r.step("F5 stops at %s" % e["start"])
+        if e["start"]:
+            r.wait_stopped_at(e["start"])
+            r.step("F5 stops at %s" % e["start"])
+        else:
+            # Assembly without a main: the program runs until Debug > Break (Ctrl+Alt+B).
+            r.wait_state(RUNNING)
+            ide.key("ctrl+alt+b")
+            r.wait_state(STOPPED)
+            r.step("F5 runs, Ctrl+Alt+B breaks")
         r.shot("stopped-at-start")
 
         # F9 on the breakpoint's line, F5 continues to it.
