@@ -4,8 +4,8 @@ and clicks: a copy of a shipped example opened with File > Open Solution; F7; a 
 F4 to the error, the line mended, F7; F5 with no target connected stops at the program's start;
 F9 on a line and F5 continue to it; F10, F11, Shift+F11; a watch added with Ctrl+Alt+Q; the
 breakpoint removed and F5 runs to the end, where the target log and the status bar say "Program
-exited with code 3" and the Debug menu is back to idle. A program that never ends (blinklib) is
-stopped with Shift+F5 instead. The main window never grows wider than the screen: its geometry is
+exited with code 3" and the Debug menu is back to idle. The assembly program of blinklib has no
+main to stop at and never ends: F5 runs it and Shift+F5 ends the session. The main window never grows wider than the screen: its geometry is
 checked after every step.
 Usage: debug-road.py <bin directory> <source directory> <example> <WIDTHxHEIGHT> [screenshot dir]"""
 
@@ -77,6 +77,13 @@ class Road:
         log = wait_for("the build to end", ended, timeout, 0.3)
         return "failed" if "Build failed" in log else "built"
 
+    def f7(self, fails, what):
+        """F7, and the build it starts ends as expected."""
+        before = self.build_log()
+        self.ide.key("F7")
+        if (self.wait_build(before) == "failed") != fails:
+            raise XInputError("%s %s" % (what, "built" if fails else "failed"))
+
 
 def line_of(path, text):
     with open(path) as f:
@@ -91,6 +98,15 @@ def go_to_line(ide, number):
     ide.key("ctrl+Home")
     ide.x.key(*(["Down"] * (number - 1)), delay=0.03)
     ide.x.key("Home")
+
+
+def check_idle(r):
+    values = r.state()
+    if values["@main debugState"] != IDLE or values["@action:Debug.Stop enabled"] != "false" \
+            or values["@action:Debug.StartActive enabled"] != "true":
+        raise XInputError("the Debug menu is not idle: %r" % values)
+    r.shot("ended")
+    r.step("the Debug menu is idle")
 
 
 def road(x, bin_dir, source_dir, name, size, shots):
@@ -123,11 +139,7 @@ def road(x, bin_dir, source_dir, name, size, shots):
         r.shot("opened")
 
         # F7 builds.
-        before = r.build_log()
-        ide.key("F7")
-        summary = r.wait_build(before)
-        if "failed" in summary.lower():
-            raise XInputError("the first build failed: %s" % summary)
+        r.f7(fails=False, what="the first build")
         r.step("F7")
 
         # Open the road's source file from the solution, break a line, F7, F4, mend, F7.
@@ -151,16 +163,12 @@ def road(x, bin_dir, source_dir, name, size, shots):
         else:
             x.key("BackSpace")
         r.step("break line %d" % broken)
-        before = r.build_log()
-        ide.key("F7")
-        summary = r.wait_build(before)
-        if "failed" not in summary.lower():
-            raise XInputError("the broken line built: %s" % summary)
+        r.f7(fails=True, what="the build of the broken line")
         r.shot("build-error")
         r.step("F7 with the error")
         # F4 goes to the error: the editor's cursor on the broken line, or on the next one where
         # the compiler finds the missing semicolon missing (the cursor was left on the line's end).
-        # The cursor away from it first, so that only F4 can bring it there.
+        # The cursor goes away from it first, so that only F4 can bring it there.
         ide.key("ctrl+Home")
         ide.wait_probe("@focus statusText", r"\bLn 1 Col 1\b", 10)
         ide.key("F4")
@@ -172,11 +180,7 @@ def road(x, bin_dir, source_dir, name, size, shots):
             x.key(*(["BackSpace"] * len(typed)))
         else:
             x.type(";")
-        before = r.build_log()
-        ide.key("F7")
-        summary = r.wait_build(before)
-        if "failed" in summary.lower():
-            raise XInputError("the mended line did not build: %s" % summary)
+        r.f7(fails=False, what="the build of the mended line")
         r.step("mend and F7")
 
         # F5 with no target connected: the simulator connects and the program stops at its start.
@@ -185,11 +189,15 @@ def road(x, bin_dir, source_dir, name, size, shots):
             r.wait_stopped_at(e["start"])
             r.step("F5 stops at %s" % e["start"])
         else:
-            # Assembly without a main: the program runs until Debug > Break (Ctrl+Alt+B).
+            # Assembly without a main and without an end: the program runs until Shift+F5.
             r.wait_state(RUNNING)
-            ide.key("ctrl+alt+b")
-            r.wait_state(STOPPED)
-            r.step("F5 runs, Ctrl+Alt+B breaks")
+            r.step("F5 runs")
+            r.shot("running")
+            ide.key("shift+F5")
+            r.wait_state(IDLE)
+            r.step("Shift+F5 stops")
+            check_idle(r)
+            return
         r.shot("stopped-at-start")
 
         # F9 on the breakpoint's line, F5 continues to it.
@@ -239,12 +247,7 @@ def road(x, bin_dir, source_dir, name, size, shots):
             if text not in values["Target_Log treeText"]:
                 raise XInputError("the target log does not say %r: %r" % (text, values["Target_Log treeText"]))
             r.step("run to the end")
-        values = r.state()
-        if values["@main debugState"] != IDLE or values["@action:Debug.Stop enabled"] != "false" \
-                or values["@action:Debug.StartActive enabled"] != "true":
-            raise XInputError("the Debug menu is not idle: %r" % values)
-        r.shot("ended")
-        r.step("the Debug menu is idle")
+        check_idle(r)
     except BaseException:
         out, err = ide.output()
         print("--- kestrum stdout (end)\n" + out[-4000:] + "\n--- kestrum stderr (end)\n" + err[-4000:])
