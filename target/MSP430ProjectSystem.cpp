@@ -4,6 +4,7 @@
 
 #include "project/model/ProjectElement.h"
 #include "properties/PropertyClass.h"
+#include "target/MSP430IdentifyString.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ MSP430ProjectSystem::MSP430ProjectSystem(const QString &projectTemplatesFile, co
     registerPropertyClass(m_memorySize);
     for (BuildKind kind : {BuildKind::CompileC, BuildKind::Assemble, BuildKind::Link})
         addBuildKindProperty(m_memorySize, kind);
-    m_identifyString = new PropertyClass(QStringLiteral("msp430_identify_string"), PropertyClass::String, QString(),
-                                         QString(), QString(), QString(), QString());
+    m_identifyString = newIdentifyStringProperty();
     if (PropertyClass *memoryMap = catalogueClass("linker_memory_map_file"))
         memoryMap->setDefaultText(QStringLiteral("$(KestDir)/targets/msp430/MSP430F449.xml"));
     if (PropertyClass *groups = catalogueClass("property_groups_file_path"))

@@ -16,6 +16,7 @@
 #include "ide/shell/SessionController.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/MacroSystem.h"
+#include "properties/PropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
 #include "target/gui/MSP430KestrumWindow.h"
@@ -115,6 +116,10 @@ public:
         m_settings = std::make_unique<KestrumEnvironmentSettings>();
         m_settings->setSaveEnabled(false);
         m_settings->defineSettings();
+        // The fixtures are built by projmake with a user directory of their own, whose packages
+        // directory is part of the commands: a start builds them again here without asking.
+        if (PropertyValue *buildFirst = m_settings->findSetting(QStringLiteral("Environment/Build/Build Before Debug")))
+            buildFirst->setValue(QStringLiteral("Yes"));
         m_window = std::make_unique<MSP430KestrumWindow>(MSP430KestrumWindow::standardTemplatesFile());
         m_window->buildController().createBuilders();
         createDockWindows(m_window.get(), true);

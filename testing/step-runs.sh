@@ -43,10 +43,12 @@ copy_fixture() {
 }
 
 # build_copy NAME [DIRECTORY [WHAT]]: the Debug configuration of the copy's NAME.kxp built by
-# projmake with a user directory of its own; WHAT (the demo) names it if the build fails.
+# projmake with the user directory the IDE runs with (its packages directory is part of the
+# commands, so the IDE's check before debugging finds the build up to date); WHAT (the demo)
+# names it if the build fails.
 build_copy() {
   (cd "$work/${2:-demo}" && "$bin/projmake" -config Debug -kestdir "$(dirname "$bin")" \
-    -rootuserdir "$work/projmake-home" "$1.kxp" >"$work/projmake.out" 2>&1) \
+    -rootuserdir "$work/home" "$1.kxp" >"$work/projmake.out" 2>&1) \
     || fail "projmake could not build the ${3:-demo}"
 }
 

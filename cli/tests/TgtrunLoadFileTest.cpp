@@ -357,6 +357,10 @@ TEST_F(TgtrunLoadFile, AnUndefinedDeviceMacroIsNamed)
     EXPECT_TRUE(missing.err.contains(QStringLiteral("the identify string \"$(Board)\" names the macro Board, which is not "
                                                     "defined (give the device with -D Board=NAME")))
         << missing.err.toStdString();
+    // The property is named as the Properties window shows it, not by its key.
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("or set the project's Identify String (Properties: Debugging > Target "
+                                                    "Options))")))
+        << missing.err.toStdString();
     const ToolRun given = tool("tgtrun", QStringList{QStringLiteral("-D"), QStringLiteral("Board=msp430f149")} + run);
     EXPECT_EQ(given.status, 15) << given.err.toStdString();
 }

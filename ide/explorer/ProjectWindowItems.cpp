@@ -13,6 +13,7 @@
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -371,7 +371,7 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     if (result == BuildFailedResult && log) {
         log->revealCurrentItem();
         if (context.settingOn(QStringLiteral("Environment/Build/Find Error After Build")))
-            log->locateNext();
+            log->locateFirstAfterBuild();
     }
     if (ProjectExplorer *after = host.projectExplorer())
         after->refresh();

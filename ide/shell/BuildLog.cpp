@@ -24,6 +24,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 
 namespace {
@@ -812,6 +813,7 @@ void BuildLog::clear()
     m_output->clear();
     m_results.clear();
     m_current = -1;
+    m_currentShownAfterBuild = false;
 }
 
 int BuildLog::findNextResult(int kind, int start) const
@@ -834,6 +836,12 @@ int BuildLog::findPreviousResult(int kind, int start) const
 
 void BuildLog::locateNext()
 {
+    // The first ask after the build's own find goes to the result it showed: the user has not
+    // been there yet (the find may have only shown it in the log).
+    if (std::exchange(m_currentShownAfterBuild, false) && m_current >= 0 && m_current < m_results.size()) {
+        locate(m_current);
+        return;
+    }
     int index = -1;
     if (!m_results.isEmpty()) {
         if (environmentSettingInt("Text Editor/Diagnostic Cycle Mode") != 0) {
@@ -853,8 +861,16 @@ void BuildLog::locateNext()
     locate(index);
 }
 
+void BuildLog::locateFirstAfterBuild()
+{
+    m_current = -1;
+    locateNext();
+    m_currentShownAfterBuild = m_current >= 0;
+}
+
 void BuildLog::locatePrevious()
 {
+    m_currentShownAfterBuild = false;
     BuildLogItem *selected = selectedItem();
     int start = selected ? selected->resultIndex() : int(m_results.size()) - 1;
     int index = -1;

@@ -265,6 +265,9 @@ public:
     static QList<KestAction *> transcriptCommands();
 
     void locateNext() override;
+    // The find after a failed build: the first result, shown as locateNext() shows it. The next
+    // locateNext() goes to it again, the one after that moves on.
+    void locateFirstAfterBuild();
     void locatePrevious() override;
     // Set by the main window around a build: the context menu's Clear waits until the end.
     void setBuilding(bool building) { m_building = building; }
@@ -321,6 +324,8 @@ private:
     BuildLogItem *m_currentGroup = nullptr;
     QList<Result> m_results;
     int m_current = -1;
+    // The current result was reached by the find after a build, not by the user.
+    bool m_currentShownAfterBuild = false;
     bool m_resultsFlag = false;
     bool m_checkFlag = false;
     bool m_building = false;

@@ -150,6 +150,14 @@ bool DebugController::checkProjectUpToDate(ProjectElement *project, const QStrin
 
 void DebugController::startActive(int mode) { host.startDebugging(host.activeProject(), host.configuration(), mode); }
 
+void DebugController::startOrContinueActive()
+{
+    if (host.state() == Stopped)
+        continueRun();
+    else
+        startActive(3);
+}
+
 void DebugController::startSelected(int mode) { host.startDebugging(host.selection(), host.configuration(), mode); }
 
 void DebugController::executeActive() { host.debugExecute(host.activeProject(), host.configuration()); }
@@ -165,7 +173,7 @@ void DebugController::verifySelected() { host.debugVerify(host.selection(), host
 void DebugController::go()
 {
     if (debugCommandEnabled("Debug.StartActive"))
-        startActive(3);
+        startOrContinueActive();
     else if (debugCommandEnabled("Debug.Continue"))
         continueRun();
 }
@@ -605,9 +613,10 @@ void DebugController::updateDebugActions()
     const bool attachReady = ready && host.debugCapability(4);
     const bool free = !autoStepping;
 
-    setDebugCommandsEnabled(
-        {"BuildAndDebug", "Debug.StartActive", "Debug.RunToMain", "DebugStepIntoActive", "DebugResetActive"},
-        startReady && pa);
+    setDebugCommandsEnabled({"BuildAndDebug", "Debug.RunToMain", "DebugStepIntoActive", "DebugResetActive"},
+                            startReady && pa);
+    // Its key continues a stopped session, as Continue does.
+    setDebugCommandEnabled("Debug.StartActive", (startReady && pa) || (stopped && free));
     setDebugCommandsEnabled({"BuildAndRun", "DebugDownloadActive", "DebugExecuteActive"}, runReady && pa);
     setDebugCommandEnabled("DebugAttachActive", attachReady && pa);
     setDebugCommandEnabled("DebugVerifyActive", verifyReady && pa);

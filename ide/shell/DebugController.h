@@ -130,6 +130,8 @@ public:
 
     // The commands (the window's slots of the same names forward here).
     void startActive(int mode);
+    // Start Debugging's key: starts the active project, or continues a stopped session.
+    void startOrContinueActive();
     void startSelected(int mode);
     void executeActive();
     void executeSelected();

@@ -147,7 +147,7 @@ void KestWindow::stopDebugging() { debugControl->stopDebugging(); }
 
 // ---- Forwarders
 
-void KestWindow::debugStartActiveClicked() { debugControl->startActive(3); }
+void KestWindow::debugStartActiveClicked() { debugControl->startOrContinueActive(); }
 void KestWindow::debugStartSelectedClicked() { debugControl->startSelected(3); }
 void KestWindow::debugStepIntoActiveClicked() { debugControl->startActive(7); }
 void KestWindow::debugStepIntoSelectedClicked() { debugControl->startSelected(7); }

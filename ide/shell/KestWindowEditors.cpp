@@ -240,8 +240,7 @@ void EditorController::editorSaved(Edit *edit)
     if (!edit)
         return;
     ProjectSystem *system = services.solutionSystem();
-    if (system && edit->fileName() == FilePath(system->solutionFilePath()) && host.state() == DockHost::Idle
-        && !host.debugCapability(1)) {
+    if (system && edit->fileName() == FilePath(system->solutionFilePath()) && host.state() == DockHost::Idle) {
         // The solution file was edited as text: the project window compares it with the tree.
         host.solutionFileSaved();
         return;

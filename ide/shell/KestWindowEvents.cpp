@@ -207,10 +207,10 @@ void KestWindow::windowActivationChange(bool active)
         return;
     ++eventState.activationDepth;
     // Files may have changed while the user was elsewhere. A changed project file is offered
-    // for reloading only when nothing runs; otherwise the editors look at their files.
+    // for reloading only when nothing runs (a connected target that debugs nothing is no
+    // reason to build from a stale project); otherwise the editors look at their files.
     ProjectSystem *system = projectSystem();
-    const bool projectCheck = system && system->hasSolution() && ideState() == Idle && !isTargetConnected()
-                              && system->solutionFilesChanged();
+    const bool projectCheck = system && system->hasSolution() && ideState() == Idle && system->solutionFilesChanged();
     QPointer<KestWindow> self(this);
     QTimer::singleShot(0, this, [self, projectCheck] {
         if (!self || self->eventState.destroying)

@@ -73,6 +73,12 @@ public:
     // The connected target's name and capabilities, else those of the one connected last.
     QString autoConnectTarget() const;
     uint autoConnectCapabilities() const;
+    // What a start connects when no target is: the one the session remembers while the Targets
+    // window lists it, else (nothing remembered) the list's simulator; null when neither is.
+    TargetInterface *targetToConnect() const;
+    // Connects targetToConnect() for the project when nothing is connected; says in one line
+    // what to do when there is nothing to connect. True when a target is connected afterwards.
+    bool connectTargetToDebug(ProjectElement *project, const QString &configuration);
     // The target to connect next; the connected one is let go (after asking when a session
     // runs). The capabilities stand in for a target's until one connects.
     void setAutoConnectTarget(const QString &name);
@@ -352,4 +358,6 @@ private:
     bool m_revealForInput = false;
     bool m_exited = false;
     int m_exitStatus = 0;
+    // The exit report that waits for the run to return and the session to end.
+    QString m_exitMessage;
 };

@@ -71,11 +71,17 @@ bool KestrumWindow::isTargetConnected() const { return m_connected && m_connecte
 bool KestrumWindow::debugCapability(int query) const
 {
     const bool connected = isTargetConnected();
-    const uint bits = autoConnectCapabilities();
+    // Without a connection the start commands answer for the target a start would connect;
+    // with none to connect they stay on, and the start says what to do.
+    TargetInterface *next = connected || !m_lastTargetName.isEmpty() ? nullptr : targetToConnect();
+    const uint startBits = 0x4 | 0x20 | 0x40; // download, debug and run
+    const uint bits = connected || !m_lastTargetName.isEmpty() ? autoConnectCapabilities()
+                      : next                                   ? next->capabilities()
+                                                               : startBits;
     const auto has = [bits](uint mask) { return (bits & mask) == mask; };
     switch (query) {
     case 1: return connected;
-    case 2: return !autoConnectTarget().isEmpty();
+    case 2: return !autoConnectTarget().isEmpty() || next;
     case 3: return has(0x20);
     case 4: return has(0x400);
     case 5: return has(0x40);
@@ -127,6 +133,32 @@ void KestrumWindow::buildConfigurationChanged(ProjectElement *, const QString &)
 }
 
 bool KestrumWindow::isDebugging() const { return ideState() == Running || ideState() == Stopped; }
+
+TargetInterface *KestrumWindow::targetToConnect() const
+{
+    auto *targets = findChild<TargetWindow *>();
+    if (!targets)
+        return nullptr;
+    if (!m_lastTargetName.isEmpty())
+        return targets->targetInterfaceNamed(m_lastTargetName);
+    return targets->simulatorTarget();
+}
+
+bool KestrumWindow::connectTargetToDebug(ProjectElement *project, const QString &configuration)
+{
+    if (m_connected)
+        return true;
+    TargetInterface *target = targetToConnect();
+    if (!target) {
+        displayError(m_lastTargetName.isEmpty()
+                         ? QStringLiteral("No target to debug on: add one in the Targets window and connect it.")
+                         : QStringLiteral("The target \"%1\" is not in the Targets window: connect one there.")
+                               .arg(m_lastTargetName));
+        return false;
+    }
+    connectTargetInterface(target, true, project, configuration);
+    return m_connected != nullptr;
+}
 
 QString KestrumWindow::autoConnectTarget() const { return m_connected ? m_connected->name() : m_lastTargetName; }
 

@@ -177,19 +177,15 @@ void KestrumWindow::debugExecuteVerify(ProjectElement *project, const QString &c
         return;
     if (!saveAll())
         return;
+    if (!debugController().checkProjectUpToDate(project, configuration))
+        return;
     if (m_connected) {
         if (m_projectHelpers)
             m_projectHelpers->setProject(project, configuration);
         m_connected->projectChanged();
-    } else {
-        auto *targets = findChild<TargetWindow *>();
-        TargetInterface *target =
-            targets && !autoConnectTarget().isEmpty() ? targets->targetInterfaceNamed(autoConnectTarget()) : nullptr;
-        if (target)
-            connectTargetInterface(target, true, project, configuration);
-    }
-    if (!m_connected)
+    } else if (!connectTargetToDebug(project, configuration)) {
         return;
+    }
     if (m_sessions.empty())
         createSession(project, configuration);
     showTargetLog(false);

@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // The run guard: while a run of the target is on the stack, requests to stop wait for it.
@@ -74,19 +76,21 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         throw HException("No executable to load");
     if (!saveAll())
         return;
-    // Without a connection, the target connected last, when the Targets window still lists it.
+    // The program debugged is the one the project builds now: a missing or stale one is built
+    // first (or the user is asked), and a failed build stops here with its log in front.
+    if (download && !debugController().checkProjectUpToDate(project, configuration))
+        return;
+    // Without a connection, the target the project debugs on, unless the user turned that off.
     if (!m_connected) {
         auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
         const bool autoConnect = !settings || !settings->autoConnect() || settings->autoConnect()->toBool();
-        auto *targets = findChild<TargetWindow *>();
-        TargetInterface *target = autoConnect && targets && !autoConnectTarget().isEmpty()
-            ? targets->targetInterfaceNamed(autoConnectTarget())
-            : nullptr;
-        if (target)
-            connectTargetInterface(target, true, project, configuration);
+        if (!autoConnect) {
+            displayError(QStringLiteral("No target is connected: connect one in the Targets window."));
+            return;
+        }
+        if (!connectTargetToDebug(project, configuration))
+            return;
     }
-    if (!m_connected)
-        return;
     // Bound first: the sessions read the project's settings through it, and the project it held
     // may be gone with a solution closed while the target stayed connected.
     if (m_projectHelpers)
@@ -289,6 +293,9 @@ void KestrumWindow::pollDebugger()
         if (m_stopAfterRun) {
             m_stopAfterRun = m_restartAfterRun = false;
             debugStopClicked();
+            // Shown after the stop, which clears the status bar's message.
+            if (!m_exitMessage.isEmpty())
+                showMessage(std::exchange(m_exitMessage, QString()));
             return;
         }
         if (m_restartAfterRun) {
@@ -463,6 +470,21 @@ QString KestrumWindow::stopLocation()
 
 void KestrumWindow::programExited(int status)
 {
+    if (!isDebugging())
+        return;
     m_exited = true;
     m_exitStatus = status;
+    // Said where the user looks, as the command-line runner says it.
+    const QString text = QStringLiteral("Program exited with code %1").arg(status);
+    showTargetLog(false);
+    targetLog()->addMessage(text);
+    // The request came from inside the run: the session ends once the run has returned.
+    if (isInsideRun()) {
+        m_stopAfterRun = true;
+        m_exitMessage = text;
+        debugBreak();
+        return;
+    }
+    debugStopClicked();
+    showMessage(text);
 }

@@ -286,6 +286,21 @@ TargetInterface *TargetWindow::targetInterfaceNamed(const QString &name) const
     return nullptr;
 }
 
+TargetInterface *TargetWindow::simulatorTarget() const
+{
+    if (!m_setup.factory)
+        return nullptr;
+    QStringList simulators;
+    for (const TargetInterfaceFactory::Entry &entry : m_setup.factory->entries())
+        if (entry.available && entry.shortName == QLatin1String("sim"))
+            simulators << entry.className;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (auto *item = dynamic_cast<TargetInterfaceListViewItem *>(m_list->topLevelItem(i));
+            item && item->target() && simulators.contains(item->className()))
+            return item->target();
+    return nullptr;
+}
+
 QTreeWidgetItem *TargetWindow::listViewItemFor(TargetInterface *target) const
 {
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)

@@ -77,6 +77,9 @@ public:
 
     TargetInterface *targetOfItem(QTreeWidgetItem *item) const;
     TargetInterface *targetInterfaceNamed(const QString &name) const;
+    // The first target of the list that the factory's catalogue calls the simulator ("sim"),
+    // which needs no hardware; null when the list holds none.
+    TargetInterface *simulatorTarget() const;
     TargetInterface *selectedTarget() const;
     TargetInterfaceListViewItem *selectedItem() const;
     // The values the Properties window shows for the row: a new list (deleted when done) of the

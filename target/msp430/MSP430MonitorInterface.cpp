@@ -3,6 +3,7 @@
 #include "target/msp430/MSP430MonitorInterface.h"
 
 #include "properties/PropertyClass.h"
+#include "target/MSP430IdentifyString.h"
 #include "target/TargetInterfaceHelperFunctions.h"
 
 #include <QFileInfo>
@@ -11,10 +12,7 @@ namespace {
 
 PropertyClass *identifyProperty()
 {
-    static PropertyClass *property = new PropertyClass(
-        QStringLiteral("msp430_identify_string"), PropertyClass::String, QStringLiteral("Debugging"),
-        QStringLiteral("Target Options"), QStringLiteral("Identify String"),
-        QStringLiteral("The string the identify process returns for the target"), QStringLiteral("$(Target)"));
+    static PropertyClass *property = newIdentifyStringProperty();
     return property;
 }
 

@@ -65,6 +65,13 @@ void MSP430DeviceLibrary::load(const QString &path)
     library.loaded = true;
 }
 
+namespace {
+
+// The identify string as the Properties window shows it, for the messages that ask for it.
+const char *const identifySetting = "the project's Identify String (Properties: Debugging > Target Options)";
+
+} // namespace
+
 void MSP430DeviceLibrary::select(const QString &identify)
 {
     const LibraryState &library = state();
@@ -77,7 +84,7 @@ void MSP430DeviceLibrary::select(const QString &identify)
     if (macro.hasMatch())
         throw HException(("No target device specified: the identify string \"" + identify
                           + "\" names the macro " + macro.captured(1) + ", which is not defined (give the device with -D "
-                          + macro.captured(1) + "=NAME, or name it in the project's msp430_identify_string)")
+                          + macro.captured(1) + "=NAME, or set " + identifySetting + ")")
                              .toStdString());
     const QStringList names = identify.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const int32_t count = library.list->count ? library.list->count(library.list) : 0;
@@ -91,7 +98,7 @@ void MSP430DeviceLibrary::select(const QString &identify)
     }
     if (!identify.isEmpty())
         throw HException("Device not supported: " + identify.toStdString());
-    throw HException("No target device specified");
+    throw HException(std::string("No target device specified: set ") + identifySetting);
 }
 
 void MSP430DeviceLibrary::release()

@@ -9,6 +9,7 @@
 #include "debugger/gui/WatchWindow.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestPopupMenu.h"
+#include "kit/WidgetStrip.h"
 
 #include <QDomDocument>
 #include <QLineEdit>

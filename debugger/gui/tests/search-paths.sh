@@ -30,8 +30,15 @@ call @modal accept
 wait 300
 $(connect_steps)
 focus @main
-key F5
+# The moved source leaves the project out of date: the check before debugging asks, and No
+# debugs the program that was built.
+modal F5
+wait 500
+print @modal windowTitle
+key Alt+N
 until 30000 @main debugState 3
+# The box gave the window's focus back; without a window manager a step activates it again.
+focus @main
 wait 500
 print @main stopLocation
 print @focus objectName

@@ -113,7 +113,7 @@ print properties-window-configuration-combo:flat currentText
 print \$ide_properties_window shownTitle
 close
 STEPS
-expect commands "$tree.rowsText" 1 "Solution ‘BlinkLib’|  Additional Linker Options: -l-|  Include Standard Libraries: No|  Debug|  Release|  Project ‘Blink’|  Project ‘Delay’"
+expect commands "$tree.rowsText" 1 "Solution ‘BlinkLib’|  Additional Linker Options: -l-|  Identify String: MSP430F149|  Include Standard Libraries: No|  Debug|  Release|  Project ‘Blink’|  Project ‘Delay’"
 expect commands "properties-window-configuration-combo:flat.currentText" 1 "Debug"
 expect commands "properties-window-configuration-combo:flat.currentText" 2 "Common"
 expect commands "\$ide_properties_window.shownTitle" 1 "BlinkLib Properties"

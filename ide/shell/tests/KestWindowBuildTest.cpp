@@ -270,6 +270,16 @@ TEST_F(BuildFixture, AFailedBuildSelectsTheLogAndFindsTheFirstError)
     EXPECT_FALSE(window->build(0));
     ASSERT_EQ(located.size(), 1);
     EXPECT_EQ(located[0].text, QStringLiteral("delay.s(9): error: bad"));
+    // The first F4 afterwards goes to that error (the find only showed it), not past it.
+    QStringList notes;
+    QObject::connect(log(), &BuildLog::note, [&](const QString &text) { notes.append(text); });
+    log()->locateNext();
+    ASSERT_EQ(located.size(), 2);
+    EXPECT_EQ(located[1].text, QStringLiteral("delay.s(9): error: bad"));
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(u'|').toStdString();
+    // The next F4 goes on from there.
+    log()->locateNext();
+    EXPECT_NE(located.size() > 2 ? located[2].text : QString(), QStringLiteral("delay.s(9): error: bad"));
 }
 
 TEST_F(BuildFixture, NoBuildWhileDebuggingUnderBuildCancelled)

@@ -275,6 +275,8 @@ const StartCase startCases[] = {
     {"debugExecuteActiveClicked", 0, "debugExecute"},
     {"debugVerifySelectedClicked", 0, "debugVerify"},
     {"debugContinueClicked", 3, "debugGo"},
+    // F5 (Start Debugging) while stopped continues.
+    {"debugStartActiveClicked", 3, "debugGo"},
     {"debugStepOverClicked", 3, "debugStep over 0"},
     {"debugStepIntoClicked", 3, "debugStep into 0"},
     {"debugStepOutClicked", 3, "debugStepOut 1"},
@@ -452,6 +454,9 @@ const EnablingCase enablingCases[] = {
     {3, 0, false, -1, "Debug.StepOver", false},
     {3, 1, false, 0, "Debug.StepOver", true},
     {3, 1, false, 0, "Debug.Go", true},
+    // Start Debugging's key continues a stopped session.
+    {3, 1, false, 0, "Debug.StartActive", true},
+    {3, 1, true, 0, "Debug.StartActive", false},
     {3, 1, true, 0, "Debug.Go", false},
     {3, 1, true, 0, "Debug.Break", true},
     {3, 1, false, 0, "Debug.Break", false},

@@ -310,9 +310,10 @@ TEST_F(Events, ActivationQueuesExactlyOneCheck)
     EXPECT_EQ(window.editorRefreshes, 1);
 }
 
-// A project file changed on disk is offered for reloading only while nothing runs; a session, a
-// connected target or unchanged files leave the activation to the editors' look at their files.
-TEST_F(Events, AnActivationChecksAChangedProjectFileOnlyWhenIdleWithoutATarget)
+// A project file changed on disk is offered for reloading only while nothing runs; a session or
+// unchanged files leave the activation to the editors' look at their files. A connected target
+// that debugs nothing does not: the next build would use the stale project.
+TEST_F(Events, AnActivationChecksAChangedProjectFileWhenIdleWithOrWithoutATarget)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("app.kxp"));
@@ -341,7 +342,8 @@ TEST_F(Events, AnActivationChecksAChangedProjectFileOnlyWhenIdleWithoutATarget)
         {KestWindow::Idle, false, true, true},
         {KestWindow::Idle, false, false, false},
         {KestWindow::Stopped, false, true, false},
-        {KestWindow::Idle, true, true, false},
+        {KestWindow::Idle, true, true, true},
+        {KestWindow::Stopped, true, true, false},
     };
     for (const Case &c : cases) {
         elsewhere.activateWindow();

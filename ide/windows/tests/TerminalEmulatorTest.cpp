@@ -14,6 +14,7 @@
 #include "kit/KestMessageBox.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/tests/KitSettings.h"
+#include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
 #include <QApplication>

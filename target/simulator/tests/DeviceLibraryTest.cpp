@@ -40,7 +40,7 @@ TEST_F(DeviceLibrary, SelectsTheFirstListedOfSeveralNames)
 TEST_F(DeviceLibrary, SelectionFailuresNameTheProblem)
 {
     MSP430DeviceLibrary::load(libraryPath);
-    EXPECT_EQ(failure([] { MSP430DeviceLibrary::select(QString()); }), "No target device specified");
+    EXPECT_EQ(failure([] { MSP430DeviceLibrary::select(QString()); }), "No target device specified: set the project's Identify String (Properties: Debugging > Target Options)");
     EXPECT_EQ(failure([] { MSP430DeviceLibrary::select(QStringLiteral("MSP430X999")); }), "Device not supported: MSP430X999");
     // The failed selection leaves the library loaded.
     EXPECT_TRUE(MSP430DeviceLibrary::isLoaded());

@@ -283,11 +283,20 @@ TEST(IdeSession, DebuggingStopsAtMainThenInLeafAndContinuesToTheExitCode)
     EXPECT_EQ(terminalText(*terminal), QStringLiteral("dbgdemo starts\ntotal 27\nqread q\n\n"));
     EXPECT_EQ(terminal->pendingInput(), (QStringList{QString(), QString()}));
 
-    // Stop ends the session and returns to the standard perspective.
+    // The end of the program ends the session and says so where the user looks.
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Idle; }, 30000));
+    EXPECT_FALSE(window.isPolling());
+    auto *log = window.findChild<BuildLog *>(QStringLiteral("Target_Log"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->treeText().contains(QStringLiteral("Program exited with code 27"))) << log->treeText().toStdString();
+    auto *status = window.findChild<KestStatusBar *>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Program exited with code 27"));
+    EXPECT_FALSE(window.findChild<QAction *>(QStringLiteral("Debug.Stop"))->isEnabled()) << "the Debug menu is idle";
+    EXPECT_TRUE(window.connectedTarget() && window.connectedTarget()->isConnected()) << "no auto disconnect";
+    // A Stop afterwards has nothing left to end.
     window.debugStopClicked();
     EXPECT_EQ(window.ideState(), KestWindow::Idle);
-    EXPECT_FALSE(window.isPolling());
-    EXPECT_TRUE(window.connectedTarget() && window.connectedTarget()->isConnected()) << "no auto disconnect";
 }
 
 TEST(IdeSession, DisconnectingWhileTheProgramRunsEndsTheSessionFirst)
@@ -370,17 +379,23 @@ TEST(IdeSession, TheCycleCounterLeavesOutWhatRanWhilePaused)
     EXPECT_GT(window.cycleCount(), firstStep);
 }
 
-TEST(IdeSession, StartingWithoutAConnectionConnectsTheTargetConnectedLast)
+TEST(IdeSession, StartingWithoutAConnectionConnectsTheTargetConnectedLastElseTheSimulator)
 {
     ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
     IdeSession ide;
     ASSERT_TRUE(ide.open(dbgdemo().solution()));
     KestrumWindow &window = ide.window();
-    // Never connected: nothing to connect, nothing starts.
+    // Never connected: Start Debugging is on, and connects the simulator of the Targets window.
+    EXPECT_TRUE(window.findChild<QAction *>(QStringLiteral("Debug.StartActive"))->isEnabled());
     QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
-    EXPECT_EQ(window.connectedTarget(), nullptr);
-    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    ASSERT_NE(window.connectedTarget(), nullptr);
+    EXPECT_EQ(window.connectedTarget()->name(), QStringLiteral("MSP430 Core Simulator"));
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+    window.debugStopClicked();
+    window.connectTargetInterface(nullptr, false);
+    ASSERT_EQ(window.connectedTarget(), nullptr);
 
     ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
     ide.targetWindow()->action(QStringLiteral("TargetDisconnectConnected"))->trigger();
@@ -1163,7 +1178,7 @@ TEST(SessionFile, TheTargetConnectedLastComesBackWithTheSolutionAndTheTerminalKe
     window.debugStopClicked();
 }
 
-TEST(IdeSession, TheCapabilityQueriesAnswerFromTheTargetAndWithoutOneFromTheTargetConnectedLast)
+TEST(IdeSession, TheCapabilityQueriesAnswerFromTheTargetAndWithoutOneFromTheTargetConnectedLastOrTheSimulator)
 {
     ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
     IdeSession ide;
@@ -1175,7 +1190,8 @@ TEST(IdeSession, TheCapabilityQueriesAnswerFromTheTargetAndWithoutOneFromTheTarg
             bits += window.debugCapability(query) ? u'1' : u'0';
         return bits;
     };
-    EXPECT_EQ(answers(), QStringLiteral("0000000001")) << "nothing known: only restart";
+    // Nothing remembered: the answers of the simulator a start would connect.
+    EXPECT_EQ(answers(), QStringLiteral("0110010011"));
 
     const struct {
         unsigned capabilities;
@@ -1422,7 +1438,7 @@ TEST(IdeSession, TheStartupAndInitialBreakpointsStopTheProgramAsTheProjectSays)
     }
 }
 
-TEST(IdeSession, StopWithAutoDisconnectLetsTheTargetGoAndANamedTargetThatIsNotListedConnectsNothing)
+TEST(IdeSession, StopWithAutoDisconnectLetsTheTargetGoAndANamedTargetThatIsNotListedIsNamedInOneLine)
 {
     ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
     IdeSession ide;
@@ -1439,11 +1455,13 @@ TEST(IdeSession, StopWithAutoDisconnectLetsTheTargetGoAndANamedTargetThatIsNotLi
     EXPECT_FALSE(simulator->isConnected());
     EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
 
-    // A remembered target that the Targets window does not list: a start does nothing more.
+    // A remembered target that the Targets window does not list: a start says so in one line
+    // and does nothing more.
     window.setAutoConnectTarget(QStringLiteral("Probe Long Gone"));
     EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (Probe Long Gone)"));
     const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(boxes.join(u'\n').count(QStringLiteral("The target \"Probe Long Gone\" is not in the Targets window")), 1)
+        << boxes.join(u'\n').toStdString();
     EXPECT_EQ(window.connectedTarget(), nullptr);
     EXPECT_EQ(window.ideState(), KestWindow::Idle);
     EXPECT_EQ(window.currentPerspective(), QStringLiteral("Standard")) << "nothing started";
@@ -1571,4 +1589,57 @@ TEST(IdeSession, AProjectWithoutAnExecutableIsRefusedBeforeAnythingIsSaved)
     QFile unchanged(source.fileName());
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
     EXPECT_EQ(unchanged.readAll(), QByteArray("int twice(int x) { return 2 * x; }\n"));
+}
+
+namespace {
+
+// A copy of the shipped example in a directory of its own, sub-directories included.
+QString copyExample(const QTemporaryDir &dir, const QString &example)
+{
+    const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/") + example;
+    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString from = files.next();
+        const QString to = dir.filePath(QDir(source).relativeFilePath(from));
+        QDir().mkpath(QFileInfo(to).path());
+        if (!QFile::copy(from, to))
+            return QString();
+    }
+    return dir.path();
+}
+
+} // namespace
+
+// Every shipped example of one program, as shipped and never built: Start Debugging alone (with
+// "Build Before Debug" set) builds it, connects the simulator and stops where the program starts.
+// (blinklib, of two projects, takes the same road in kestrum.DebugRoad.)
+TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
+{
+    ideSessionApplication();
+    const struct {
+        const char *example;
+        const char *solution;
+        const char *stopsIn;
+    } examples[] = {
+        {"hello", "hello.kxp", "_main"},
+        {"helloc", "helloc.kxp", "_main"},
+        {"twofiles", "twofiles.kxp", "_main"},
+    };
+    for (const auto &e : examples) {
+        SCOPED_TRACE(e.example);
+        QTemporaryDir dir;
+        ASSERT_FALSE(copyExample(dir, QLatin1String(e.example)).isEmpty());
+        IdeSession ide;
+        ASSERT_TRUE(ide.open(dir.filePath(QLatin1String(e.solution))));
+        KestrumWindow &window = ide.window();
+        ASSERT_EQ(window.connectedTarget(), nullptr);
+        ASSERT_TRUE(window.findChild<QAction *>(QStringLiteral("Debug.StartActive"))->isEnabled());
+        const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000))
+            << "state " << window.ideState() << "; target log: " << window.targetLog()->treeText().toStdString();
+        EXPECT_EQ(functionAtPC(window), QLatin1String(e.stopsIn));
+        window.debugStopClicked();
+        EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    }
 }

@@ -98,7 +98,7 @@ TEST_F(Simulator, OtherDevicesComeFromTheDeviceLibrary)
     EXPECT_FALSE(MSP430DeviceLibrary::isLoaded());
     EXPECT_EQ(connectFailure(QStringLiteral("MSP430X999")), "Device not supported: MSP430X999");
     MSP430DeviceLibrary::release();
-    EXPECT_EQ(connectFailure(QString()), "No target device specified");
+    EXPECT_EQ(connectFailure(QString()), "No target device specified: set the project's Identify String (Properties: Debugging > Target Options)");
 }
 
 TEST_F(Simulator, FailedSelectionDoesNotLeaveAWrongDeviceBehind)

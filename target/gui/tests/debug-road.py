@@ -1,0 +1,271 @@
+#!/usr/bin/env python3
+"""The debug road as a user meets it, in kestrum under openbox, driven only by real key presses
+and clicks: a copy of a shipped example opened with File > Open Solution; F7; a line broken, F7,
+F4 to the error, the line mended, F7; F5 with no target connected stops at the program's start;
+F9 on a line and F5 continue to it; F10, F11, Shift+F11; a watch added with Ctrl+Alt+Q; the
+breakpoint removed and F5 runs to the end, where the target log and the status bar say "Program
+exited with code 3" and the Debug menu is back to idle. The assembly program of blinklib has no
+main to stop at and never ends: F5 runs it and Shift+F5 ends the session. The main window never grows wider than the screen: its geometry is
+checked after every step.
+Usage: debug-road.py <bin directory> <source directory> <example> <WIDTHxHEIGHT> [screenshot dir]"""
+
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testing", "xinput"))
+from xsession import XSession, XInputError, wait_for  # noqa: E402
+
+# What each example's road needs: its solution, the source file of the road, the line text the
+# road breaks, the line of the breakpoint, the word at its start that is watched, where F5 stops
+# first (None: it runs, having no main), and the exit code (None: the program never ends).
+EXAMPLES = {
+    "helloc": dict(solution="helloc.kxp", source="main.c", broken="return 3;", breakpoint="printf(\"%d squared",
+                   watch="i", start="_main main.c:", exit=3),
+    "twofiles": dict(solution="twofiles.kxp", source="main.c", broken="return total - 11;",
+                     breakpoint="printf(\"the squares", watch="printf", start="_main main.c:", exit=3),
+    "blinklib": dict(solution="blinklib.kxp", source="blink/main.s", broken="MOV.W   #1000, R15", typed=" @@",
+                     breakpoint="CALL    #delay", watch="CALL", start=None, exit=None),
+}
+
+PROBES = ["@focus statusText", "@main debugState", "@main stopLocation", "@main windowTitle", "KestStatusBar currentMessage",
+          "Target_Log treeText", "#Build_Log treeText", "watch-list-1 rowsText",
+          "@action:Debug.StartActive enabled", "@action:Debug.Stop enabled", "@action:Debug.StepOver enabled"]
+
+IDLE, RUNNING, STOPPED = "0", "2", "3"
+
+
+class Road:
+    def __init__(self, x, ide, shots, name, size):
+        self.x, self.ide, self.shots, self.name, self.size = x, ide, shots, name, size
+        self.steps = 0
+
+    def step(self, what):
+        """After every step: the window fits the screen."""
+        self.steps += 1
+        try:
+            self.ide.check_fits_screen()
+        except XInputError as e:
+            raise XInputError("after %s: %s" % (what, e))
+        print("step %d: %s" % (self.steps, what), flush=True)
+
+    def shot(self, label):
+        if self.shots:
+            self.x.screenshot(os.path.join(self.shots, "debug-road-%s-%s-%s.png" % (self.name, label, self.size)))
+
+    def state(self):
+        return self.ide.probe()
+
+    def wait_state(self, state, timeout=60):
+        return self.ide.wait_probe("@main debugState", "^%s$" % state, timeout)
+
+    def wait_stopped_at(self, where, timeout=60):
+        self.wait_state(STOPPED, timeout)
+        return self.ide.wait_probe("@main stopLocation", re.escape(where), 10)
+
+    def build_log(self):
+        return self.state()["#Build_Log treeText"]
+
+    def wait_build(self, before, timeout=120):
+        """The build's end: a log other than the one before it, whose last group says how it ended."""
+        def ended():
+            log = self.build_log()
+            return log != before and ("Build failed" in log or "Build complete" in log or "up to date" in log) and log
+        log = wait_for("the build to end", ended, timeout, 0.3)
+        return "failed" if "Build failed" in log else "built"
+
+    def f7(self, fails, what):
+        """F7, and the build it starts ends as expected."""
+        before = self.build_log()
+        self.ide.key("F7")
+        if (self.wait_build(before) == "failed") != fails:
+            raise XInputError("%s %s" % (what, "built" if fails else "failed"))
+
+
+def line_of(path, text):
+    with open(path) as f:
+        for number, line in enumerate(f, 1):
+            if text in line:
+                return number
+    raise XInputError("%s holds no line with %r" % (path, text))
+
+
+def go_to_line(ide, number):
+    """The cursor to the start of the line's text, as a user does with the keys."""
+    ide.key("ctrl+Home")
+    ide.x.key(*(["Down"] * (number - 1)), delay=0.03)
+    ide.x.key("Home")
+
+
+def check_idle(r):
+    values = r.state()
+    if values["@main debugState"] != IDLE or values["@action:Debug.Stop enabled"] != "false" \
+            or values["@action:Debug.StartActive enabled"] != "true":
+        raise XInputError("the Debug menu is not idle: %r" % values)
+    r.shot("ended")
+    r.step("the Debug menu is idle")
+
+
+def road(x, bin_dir, source_dir, name, size, shots):
+    e = EXAMPLES[name]
+    work = x.work
+    copy = os.path.join(work, name)
+    shutil.copytree(os.path.join(source_dir, "examples", name), copy)
+    solution = os.path.join(copy, e["solution"])
+    source = os.path.join(copy, e["source"])
+    ide = x.start_kestrum(bin_dir, ["-disable-launcher", "-set-setting", "Environment/Load Last Project On Startup=No"],
+                          probes=PROBES)
+    r = Road(x, ide, shots, name, size)
+    try:
+        ide.main_window()
+        r.step("start")
+
+        # File > Open Solution..., the path typed into the dialog.
+        ide.key("alt+f")
+        ide.wait_menu()
+        # Its mnemonic is shared, so it only selects the entry: Return takes it.
+        x.key("l", "Return")
+        dialog = ide.wait_window(r"Open Solution")
+        x.activate(dialog)
+        x.key("ctrl+a")
+        x.type(solution)
+        x.key("Return")
+        ide.wait_no_window(r"Open Solution")
+        ide.wait_title(r"(?i)^%s - Kestrum" % re.escape(os.path.splitext(e["solution"])[0]), 60)
+        r.step("open the solution")
+        r.shot("opened")
+
+        # F7 builds.
+        r.f7(fails=False, what="the first build")
+        r.step("F7")
+
+        # Open the road's source file from the solution, break a line, F7, F4, mend, F7.
+        # File > Open File (Ctrl+O), its path typed.
+        ide.key("ctrl+o")
+        picker = ide.wait_window(r"^Open File$")
+        # A click into its File name field (the row above the file types, at the foot).
+        _, _, width, height = x.geometry(picker)
+        x.click(width // 2, height - 56, window=picker)
+        x.key("ctrl+a")
+        x.type(source)
+        x.key("Return")
+        ide.wait_no_window(r"^Open File$")
+        # The line's end loses its semicolon, or gets a stray comma in assembly: one error.
+        broken = line_of(source, e["broken"])
+        go_to_line(ide, broken)
+        x.key("End")
+        typed = e.get("typed")
+        if typed:
+            x.type(typed)
+        else:
+            x.key("BackSpace")
+        r.step("break line %d" % broken)
+        r.f7(fails=True, what="the build of the broken line")
+        r.shot("build-error")
+        r.step("F7 with the error")
+        # F4 goes to the error: the editor's cursor on the broken line, or on the next one where
+        # the compiler finds the missing semicolon missing (the cursor was left on the line's end).
+        # The cursor goes away from it first, so that only F4 can bring it there.
+        ide.key("ctrl+Home")
+        ide.wait_probe("@focus statusText", r"\bLn 1 Col 1\b", 10)
+        ide.key("F4")
+        ide.wait_probe("@focus statusText", r"\bLn (%d|%d) Col" % (broken, broken + 1), 10)
+        r.step("F4 to the error on line %d" % broken)
+        go_to_line(ide, broken)
+        x.key("End")
+        if typed:
+            x.key(*(["BackSpace"] * len(typed)))
+        else:
+            x.type(";")
+        r.f7(fails=False, what="the build of the mended line")
+        r.step("mend and F7")
+
+        # F5 with no target connected: the simulator connects and the program stops at its start.
+        ide.key("F5")
+        if e["start"]:
+            r.wait_stopped_at(e["start"])
+            r.step("F5 stops at %s" % e["start"])
+        else:
+            # Assembly without a main and without an end: the program runs until Shift+F5.
+            r.wait_state(RUNNING)
+            r.step("F5 runs")
+            r.shot("running")
+            ide.key("shift+F5")
+            r.wait_state(IDLE)
+            r.step("Shift+F5 stops")
+            check_idle(r)
+            return
+        r.shot("stopped-at-start")
+
+        # F9 on the breakpoint's line, F5 continues to it.
+        stop = line_of(source, e["breakpoint"])
+        go_to_line(ide, stop)
+        ide.key("F9")
+        ide.key("F5")
+        here = "%s:%d" % (os.path.basename(e["source"]), stop)
+        if r.state()["@main stopLocation"].endswith(here):
+            pass
+        r.wait_stopped_at(here)
+        r.step("F9 and F5 to line %d" % stop)
+
+        # A watch on a variable of the line: the cursor on it, Ctrl+Alt+Q.
+        ide.key("Home")
+        ide.key("ctrl+alt+q")
+        ide.wait_probe("watch-list-1 rowsText", re.escape(e["watch"]), 20)
+        r.step("watch %s" % e["watch"])
+
+        # F10 over the line, back with a fresh run for F11 into it, Shift+F11 out of it.
+        ide.key("F10")
+        r.wait_state(STOPPED)
+        r.step("F10")
+        r.shot("stepped")
+        ide.key("F11")
+        r.wait_state(STOPPED)
+        r.step("F11")
+        ide.key("shift+F11")
+        r.wait_state(STOPPED)
+        r.step("Shift+F11")
+
+        # The breakpoint off again, then to the end.
+        go_to_line(ide, stop)
+        ide.key("F9")
+        if e["exit"] is None:
+            ide.key("F5")
+            r.wait_state(RUNNING)
+            r.step("F5 runs")
+            ide.key("shift+F5")
+            r.wait_state(IDLE)
+            r.step("Shift+F5 stops")
+        else:
+            ide.key("F5")
+            text = "Program exited with code %d" % e["exit"]
+            ide.wait_probe("KestStatusBar currentMessage", re.escape(text), 60)
+            values = r.state()
+            if text not in values["Target_Log treeText"]:
+                raise XInputError("the target log does not say %r: %r" % (text, values["Target_Log treeText"]))
+            r.step("run to the end")
+        check_idle(r)
+    except BaseException:
+        out, err = ide.output()
+        print("--- kestrum stdout (end)\n" + out[-4000:] + "\n--- kestrum stderr (end)\n" + err[-4000:])
+        if shots:
+            x.screenshot(os.path.join(shots, "debug-road-%s-failed-%s.png" % (name, size)))
+        raise
+    finally:
+        ide.stop()
+
+
+def main():
+    bin_dir, source_dir, name, size = sys.argv[1:5]
+    shots = sys.argv[5] if len(sys.argv) > 5 else None
+    width, height = (int(v) for v in size.split("x"))
+    with tempfile.TemporaryDirectory(prefix="debug-road-") as work, XSession(width, height, work) as x:
+        road(x, bin_dir, source_dir, name, size, shots)
+    print("debug road %s %s: ok" % (name, size))
+
+
+if __name__ == "__main__":
+    main()
