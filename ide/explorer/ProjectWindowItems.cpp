@@ -13,7 +13,6 @@
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/PropertyClass.h"
-#include "properties/PropertyValue.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -9,7 +9,6 @@
 #include "debugger/gui/WatchWindow.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestPopupMenu.h"
-#include "kit/WidgetStrip.h"
 
 #include <QDomDocument>
 #include <QLineEdit>

@@ -15,7 +15,6 @@
 #include "ide/windows/FileSelectorComboBox.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestPopupMenu.h"
-#include "kit/PathField.h"
 #include "kit/tests/KitSettings.h"
 #include "kit/tests/KitTestApp.h"
 #include "project/explorer/NewFolderDialog.h"

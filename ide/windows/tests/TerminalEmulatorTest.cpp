@@ -14,7 +14,6 @@
 #include "kit/KestMessageBox.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/tests/KitSettings.h"
-#include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
 #include <QApplication>
