@@ -1,8 +1,9 @@
 // Simulated instructions per second of a whole tgtrun process (start-up, download, run, exit)
 // on a 150 M-instruction loop image and on a C workload of 61 M instructions, each beside
 // mspdebug's simulator on the same Intel hex file, all alternated; tgtrun also with 100
-// breakpoints that never match and with -serve, and the loop's MSP430X twin beside its base-set
-// one on a 20-bit device.
+// breakpoints that never match and with -serve, the loop's MSP430X twin beside its base-set one
+// on a 20-bit device, and there the C workload built for the MSP430X (-mcpux -m1m) beside its
+// base-set build.
 //
 // Recorded on the shared 8-core build machine under heavy load (load average 31-36), best of
 // 3 (before) and of 5 (after), seconds, M instructions/s and speed against mspdebug:
