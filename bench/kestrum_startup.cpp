@@ -2,6 +2,11 @@
 // first step, which quits (goal under 3 s). The figure is the whole run, start to exit, so it
 // bounds the time to the event loop from above; run by hand on a quiet machine. Measured: median
 // 0.50 s (best 0.43 s) on the shared 8-core machine at load 9.
+// With the spelling dictionary read at the first word checked and the description's definitions
+// indexed by name, pinned to one core of the shared 15-core machine (load average 40-50), two
+// runs each: median 415-465 ms (best 377-406 ms) before, 247-250 ms (best 235 ms) after; host
+// instructions of the whole run (callgrind) 999 M before, 826 M with the dictionary deferred,
+// 750 M with the index.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>

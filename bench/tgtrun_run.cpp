@@ -1,8 +1,9 @@
 // Simulated instructions per second of a whole tgtrun process (start-up, download, run, exit)
 // on a 150 M-instruction loop image and on a C workload of 61 M instructions, each beside
 // mspdebug's simulator on the same Intel hex file, all alternated; tgtrun also with 100
-// breakpoints that never match and with -serve, and the loop's MSP430X twin beside its base-set
-// one on a 20-bit device.
+// breakpoints that never match and with -serve, the loop's MSP430X twin beside its base-set one
+// on a 20-bit device, and there the C workload built for the MSP430X (-mcpux -m1m) beside its
+// base-set build.
 //
 // Recorded on the shared 8-core build machine under heavy load (load average 31-36), best of
 // 3 (before) and of 5 (after), seconds, M instructions/s and speed against mspdebug:
@@ -29,6 +30,14 @@
 //   C workload         1.081 s   7.36x      0.738 s  10.78x      7.95 s
 // and this benchmark after, on the same core (load average 12-22): loop 1.455 s, 11.25x;
 // C workload 0.695 s, 11.30x.
+// The address instructions (MOVA, ADDA, SUBA, CMPA) with handlers of their own, the extended
+// handlers' re-decoding out of line, the straight loop's fixed pointers held in registers:
+// host instructions per simulated instruction (callgrind, 10 M less 10 M at F5335) 63.1 to
+// 60.1 on the base-set loop, 74.1 to 65.1 on its MSP430X twin. This benchmark, pinned to one
+// core of the loaded machine (load average 45-55), one round before and best of 3 after:
+// loop 193 to 244 M/s (8.43x to 10.23x mspdebug), MSP430X loop 0.75x to 0.93x its twin; the
+// C workload 184 M/s, 8.59x (it did not build before: the device maps were not built with
+// the benchmark), its MSP430X build (-mcpux -m1m) at 0.99x its base-set build.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "target/simulator/MSP430Step.h"
@@ -182,10 +191,12 @@ struct Workload {
     int status = 0;
 };
 
-// Builds the workload as an Intel hex image, takes the address of ___terminate from the link
-// map the driver prints, and counts the instructions up to it on the bare execution core (with
-// the status the program leaves in R15). Empty hex when any of it fails.
-Workload buildWorkload(const QTemporaryDir &dir)
+// Builds the workload for a device as an Intel hex image (its name from stem), takes the address
+// of ___terminate from the link map the driver prints, and counts the instructions up to it on
+// the bare execution core (with the status the program leaves in R15). Empty hex when any of it
+// fails.
+Workload buildWorkload(const QTemporaryDir &dir, const QString &stem, const QString &device, bool extendedCpu,
+                       const QStringList &options = {})
 {
     Workload w;
     QFile source(dir.filePath(QStringLiteral("work.c")));
@@ -193,12 +204,12 @@ Workload buildWorkload(const QTemporaryDir &dir)
         return w;
     source.write(workloadSource);
     source.close();
-    const QString hex = dir.filePath(QStringLiteral("work.hex"));
+    const QString hex = dir.filePath(stem + QStringLiteral(".hex"));
     QProcess driver;
     driver.setWorkingDirectory(dir.path());
     driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/mcdriver"),
-                 {QStringLiteral("-mmcu=MSP430F149"), QStringLiteral("-DROUNDS=%1").arg(workloadRounds), QStringLiteral("-M"),
-                  QStringLiteral("-Fhex"), QStringLiteral("-o"), hex, source.fileName()});
+                 QStringList{QStringLiteral("-mmcu=") + device, QStringLiteral("-DROUNDS=%1").arg(workloadRounds)} + options +
+                     QStringList{QStringLiteral("-M"), QStringLiteral("-Fhex"), QStringLiteral("-o"), hex, source.fileName()});
     if (!driver.waitForFinished(120000) || driver.exitStatus() != QProcess::NormalExit || driver.exitCode() != 0) {
         std::fprintf(stderr, "mcdriver failed: %s\n", driver.readAll().constData());
         return w;
@@ -213,7 +224,7 @@ Workload buildWorkload(const QTemporaryDir &dir)
     w.terminate = found.captured(1).toUInt(nullptr, 16);
 
     BenchCore core;
-    core.setExtendedCpu(false);
+    core.setExtendedCpu(extendedCpu);
     if (!readBenchHex(hex, core.memory)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(hex));
         return w;
@@ -292,7 +303,12 @@ int main(int argc, char **argv)
         std::printf("%s is missing: build the suite first (tools/build)\n", qPrintable(tgtrun));
         return 1;
     }
-    const Workload workload = buildWorkload(dir);
+    const Workload workload = buildWorkload(dir, QStringLiteral("work"), QStringLiteral("MSP430F149"), false);
+    // The same workload on the 20-bit device, in base-set code and as the compiler writes it for
+    // the MSP430X with 20-bit code addresses.
+    const Workload baseWorkload = buildWorkload(dir, QStringLiteral("work-base"), QStringLiteral("MSP430F5335"), true);
+    const Workload extendedWorkload = buildWorkload(dir, QStringLiteral("work-x"), QStringLiteral("MSP430F5335"), true,
+                                                    {QStringLiteral("-mcpux"), QStringLiteral("-m1m")});
     const QString mspdebug = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
     const int loopPeer = mspdebug.isEmpty() ? -1 : 5;
     std::vector<Runner> runners = {
@@ -311,6 +327,12 @@ int main(int argc, char **argv)
         if (!mspdebug.isEmpty())
             runners.push_back({"mspdebug -n sim, C workload", mspdebug, mspdebugArguments(workload.hex, workload.terminate),
                                workload.instructions});
+    }
+    if (!baseWorkload.hex.isEmpty() && !extendedWorkload.hex.isEmpty()) {
+        runners.push_back({"tgtrun F5335, C base set", tgtrun, x + QStringList{baseWorkload.hex}, baseWorkload.instructions, -1,
+                           baseWorkload.status});
+        runners.push_back({"tgtrun F5335, C MSP430X", tgtrun, x + QStringList{extendedWorkload.hex},
+                           extendedWorkload.instructions, -1, extendedWorkload.status});
     }
     for (int round = 0; round < repeats; ++round)
         for (Runner &runner : runners)
@@ -343,6 +365,14 @@ int main(int argc, char **argv)
     const double base = best("tgtrun F5335, base set"), extended = best("tgtrun F5335, MSP430X");
     if (base > 0 && extended > 0)
         std::printf("\nMSP430X loop at %.2fx the speed of its base-set twin\n", base / extended);
+    // The two builds of the workload run different instructions: their speeds are compared in
+    // instructions a second.
+    const double baseC = best("tgtrun F5335, C base set"), extendedC = best("tgtrun F5335, C MSP430X");
+    if (baseC > 0 && extendedC > 0)
+        std::printf("MSP430X C workload (%lld instructions against %lld) at %.2fx the instructions a second of its base-set "
+                    "build\n",
+                    extendedWorkload.instructions, baseWorkload.instructions,
+                    (double(extendedWorkload.instructions) / extendedC) / (double(baseWorkload.instructions) / baseC));
     if (mspdebug.isEmpty())
         std::printf("mspdebug is not installed: no comparison\n");
     return 0;

@@ -88,6 +88,7 @@ QString guiText(const QString &key)
 bool GUIBuilder::load(const QString &path)
 {
     const QString defines = QStringLiteral("KEST_NAME=") + productName();
+    m_definitions.reset();
     if (!m_preprocessor.load(path, defines, false))
         return false;
 
@@ -135,7 +136,23 @@ QDomElement GUIBuilder::findDefinition(const QDomNode &start, const QString &nam
 
 QDomElement GUIBuilder::findDefinition(const QString &name) const
 {
-    return findDefinition(m_preprocessor.document().documentElement(), name);
+    if (!m_definitions) {
+        m_definitions = std::make_unique<QHash<QString, QDomElement>>();
+        // Depth first from the document element, the first of a name kept: the order of the walk.
+        const std::function<void(const QDomNode &)> walk = [&](const QDomNode &start) {
+            for (QDomNode node = start; !node.isNull(); node = node.nextSibling()) {
+                if (node.isElement()) {
+                    const QDomElement element = node.toElement();
+                    const QString definitionName = element.attribute(QStringLiteral("name"));
+                    if (element.tagName().startsWith(defineTag) && !m_definitions->contains(definitionName))
+                        m_definitions->insert(definitionName, element);
+                }
+                walk(node.firstChild());
+            }
+        };
+        walk(m_preprocessor.document().documentElement());
+    }
+    return m_definitions->value(name);
 }
 
 QStringList GUIBuilder::definitionNames(const QString &tag) const

@@ -55,7 +55,13 @@ public:
     void setText(const QString &key, const QString &text) { m_texts.insert(key, text); }
     const QHash<QString, QString> &texts() const { return m_texts; }
 
-    QDomDocument &document() { return m_preprocessor.document(); }
+    // The description; a caller given it to change forgets the index of the definitions.
+    QDomDocument &document()
+    {
+        m_definitions.reset();
+        return m_preprocessor.document();
+    }
+    const QDomDocument &document() const { return m_preprocessor.document(); }
     // The first element in document order (depth first) whose tag begins with "define" and
     // whose name is `name`, searched from `start` and its following siblings; null when none.
     QDomElement findDefinition(const QDomNode &start, const QString &name) const;
@@ -160,6 +166,9 @@ private:
     mutable XmlPP m_preprocessor;
     DomColorScheme m_scheme;
     QHash<QString, QString> m_texts;
+    // The first definition of each name in the whole document, made by the first look-up after
+    // a load: a build looks up hundreds of names, each a walk of the document without it.
+    mutable std::unique_ptr<QHash<QString, QDomElement>> m_definitions;
     std::unique_ptr<GUIStringProvider> m_stringProvider;
     FluentRibbon *m_ribbon = nullptr;
     QPointer<QWidget> m_ribbonGuard;

@@ -40,6 +40,21 @@ inline const MSP430DecodedInstruction &msp430DecodedWord(uint16_t word)
     return msp430DecodedWords()[word];
 }
 
+// ADDA, SUBA and CMPA work on both operands sign-extended to 32 bits: the 20-bit result, with
+// N, Z, C and V in flags as SR holds them.
+inline uint32_t msp430AddressArithmetic(uint32_t target, uint32_t operand, bool subtract, uint32_t &flags)
+{
+    const int32_t a = int32_t((target & 0xFFFFF) << 12) >> 12;
+    const int32_t b = int32_t((operand & 0xFFFFF) << 12) >> 12;
+    const int32_t r = int32_t(subtract ? uint32_t(a) - uint32_t(b) : uint32_t(a) + uint32_t(b));
+    flags = (r < 0 ? 0x4u : 0) | (r == 0 ? 0x2u : 0) | ((uint32_t(r) >> 20) & 1);
+    const bool overflow = subtract ? ((b < 0 && a >= 0 && r < 0) || (b >= 0 && a < 0 && r >= 0))
+                                   : ((a < 0 && b < 0 && r >= 0) || (a >= 0 && b >= 0 && r < 0));
+    if (overflow)
+        flags |= 0x100;
+    return uint32_t(r) & 0xFFFFF;
+}
+
 // The instruction is taken apart by the decoder that the disassembler and the listings share
 // (through the table above, or afresh after an extension word); the step reads its operand
 // words and runs it.
@@ -465,20 +480,13 @@ struct MSP430Step {
         return int(n);
     }
 
-    // ADDA, SUBA and CMPA work on both operands sign-extended to 32 bits.
     void addressArithmetic(unsigned reg, uint32_t operand, const MSP430AddressForm &form)
     {
-        const int32_t a = signExtend20(o.readRegister(int(reg)) & 0xFFFFF);
-        const int32_t b = signExtend20(operand & 0xFFFFF);
-        const bool subtract = form.flags == MSP430Flags::Subtraction;
-        const int32_t r = int32_t(subtract ? uint32_t(a) - uint32_t(b) : uint32_t(a) + uint32_t(b));
-        uint32_t flags = (r < 0 ? Negative : 0) | (r == 0 ? Zero : 0) | ((uint32_t(r) >> 20) & 1 ? Carry : 0);
-        const bool overflow = subtract ? ((b < 0 && a >= 0 && r < 0) || (b >= 0 && a < 0 && r >= 0))
-                                       : ((a < 0 && b < 0 && r >= 0) || (a >= 0 && b >= 0 && r < 0));
-        if (overflow)
-            flags |= Overflow;
+        uint32_t flags;
+        const uint32_t r = msp430AddressArithmetic(o.readRegister(int(reg)), operand,
+                                                   form.flags == MSP430Flags::Subtraction, flags);
         if (form.writesResult)
-            o.writeRegister(int(reg), uint32_t(r) & 0xFFFFF);
+            o.writeRegister(int(reg), r);
         setFlags(flags);
     }
 

@@ -373,7 +373,7 @@ bool SourceReader::readLine()
     return false;
 }
 
-void SourceReader::nextChar()
+void SourceReader::nextCharSlow()
 {
     if (m_ch == -1)
         return;
@@ -621,9 +621,29 @@ void SourceReader::readIdentifier(int mode, bool dotName)
             tooLong = true;
         nextChar();
     };
-    while (isIdentChar(m_ch) || ((mode == LexDottedNames || (dotName && mode == LexWhiteSpaceToken)) && m_ch == '.' &&
-                                  isIdentChar(peek())))
-        take();
+    for (;;) {
+        if (isIdentChar(m_ch)) {
+            // The current character and the rest of its run, taken from the line at once: a
+            // character read ahead is the one before m_pos, and the run ends within the line.
+            const size_t start = m_pos - 1;
+            size_t end = m_pos;
+            while (end < m_line.size() && isIdentChar((unsigned char)m_line[end]))
+                ++end;
+            const size_t room = size_t(maxIdentifierLength) > m_text.size() ? size_t(maxIdentifierLength) - m_text.size() : 0;
+            if (end - start > room)
+                tooLong = true;
+            m_text.append(m_line, start, std::min(end - start, room));
+            m_pos = end;
+            m_ch = (unsigned char)m_line[end - 1];
+            nextChar();
+            continue;
+        }
+        if ((mode == LexDottedNames || (dotName && mode == LexWhiteSpaceToken)) && m_ch == '.' && isIdentChar(peek())) {
+            take();
+            continue;
+        }
+        break;
+    }
     if (dotName && m_ch == '.' && mode != LexDottedNames)
         take();
     if (tooLong)

@@ -161,7 +161,16 @@ public:
 private:
     struct Source;
 
-    void nextChar();
+    // The next character; within a line, where most are read, without a call.
+    void nextChar()
+    {
+        if (m_ch > 0 && m_pos < m_line.size()) {
+            m_ch = (unsigned char)m_line[m_pos++];
+            return;
+        }
+        nextCharSlow();
+    }
+    void nextCharSlow();
     bool readLine();
     void popSource();
     bool chargeExpansion(const std::string &text);

@@ -110,6 +110,21 @@ TEST(GUIBuilderLoad, GivesUpItsGlobalRolesWhenDestroyed)
     EXPECT_TRUE(guiText(QStringLiteral("FileOpen.text")).isNull());
 }
 
+TEST_F(LoadedBuilder, ADefinitionAddedToTheDocumentIsFound)
+{
+    // A look-up first, so that the names are indexed before the document changes.
+    EXPECT_TRUE(builder.findDefinition(QStringLiteral("Added")).isNull());
+    QDomDocument &document = builder.document();
+    QDomElement added = document.createElement(QStringLiteral("definemenu"));
+    added.setAttribute(QStringLiteral("name"), QStringLiteral("Added"));
+    document.documentElement().appendChild(added);
+    EXPECT_EQ(builder.findDefinition(QStringLiteral("Added")), added);
+    EXPECT_EQ(builder.findDefinition(QStringLiteral("Nested")).attribute(QStringLiteral("caption")), QStringLiteral("First"));
+    // Loading again reads the file's definitions alone.
+    ASSERT_TRUE(builder.load(fixture("schemes.xml")));
+    EXPECT_TRUE(builder.findDefinition(QStringLiteral("Added")).isNull());
+}
+
 TEST(GUIBuilderLoad, MissingOrIllFormedDescriptionFails)
 {
     GUIBuilder builder;

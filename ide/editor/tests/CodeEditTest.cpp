@@ -330,6 +330,19 @@ TEST_F(EditorFixture, OneSpellCheckerForAllEditors)
     EXPECT_TRUE(missing.checkWord("qwzxv"));
 }
 
+TEST_F(EditorFixture, TheDictionaryIsReadWhenAWordIsFirstChecked)
+{
+    // The installation's files, as the editors' checker names them.
+    const QString root = CodeEdit::installationRoot();
+    CodeEditSpellChecker checker(root + "/bin/en_us.aff", root + "/bin/en_us.dic");
+    EXPECT_FALSE(checker.loaded());
+    EXPECT_TRUE(checker.checkWord("")); // an empty word reads nothing
+    EXPECT_FALSE(checker.loaded());
+    EXPECT_TRUE(checker.checkWord("window"));
+    EXPECT_TRUE(checker.loaded());
+    EXPECT_FALSE(checker.checkWord("qwzxv"));
+}
+
 TEST_F(EditorFixture, SpellingAgreesWithTheHunspellProgram)
 {
     const QString program = QStandardPaths::findExecutable("hunspell");

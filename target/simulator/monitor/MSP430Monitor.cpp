@@ -719,30 +719,40 @@ struct MSP430Monitor::RunCore {
     // outside plain memory (errors, peripherals), an opcode not executed, the breakpoint word,
     // the CPU put to sleep.
     bool leftStraightPath() const { return offPath; }
-    [[gnu::always_inline]] int straightStep(uint32_t pc)
-    {
-        // An odd PC, or one beyond what the core addresses, takes the ordinary step.
-        if (pc & unusualPc) {
-            const int cycles = ordinaryStep();
-            if (r[2] & StatusCpuOff)
-                offPath = true;
-            return cycles;
+    [[gnu::always_inline]] int straightStep(uint32_t pc) { return straightStepper()(pc); }
+    // The straight step with the core's fixed pointers copied out, so that a loop keeps them in
+    // registers across the handlers it calls.
+    struct StraightStepper {
+        RunCore &c;
+        const uint8_t *bytes;
+        char *cache;
+        uint32_t unusualPc;
+
+        [[gnu::always_inline]] int operator()(uint32_t pc) const
+        {
+            // An odd PC, or one beyond what the core addresses, takes the ordinary step.
+            if (pc & unusualPc) [[unlikely]]
+                return c.unusualStep();
+            static_assert(sizeof(DecodedEntry) % 2 == 0);
+            // The entry of an even address: its index is half the address, so its offset is
+            // the address times half an entry.
+            DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(cache + size_t(pc) * (sizeof(DecodedEntry) / 2));
+            const uint32_t key = wordAt(bytes, pc) + DecodedEntry::decoded; // a word is below the bit
+            if (entry.key != key) [[unlikely]]
+                c.decode(entry, pc, uint16_t(key));
+            return entry.handler(c, entry, pc);
         }
-        DecodedEntry &entry = entryAt(pc);
-        const uint32_t key = codeWord(pc) + DecodedEntry::decoded; // a word is below the bit
-        if (entry.key != key)
-            decode(entry, pc, uint16_t(key));
-        return entry.handler(*this, entry, pc);
-    }
-    // The entry of an even address: its index is half the address, so its offset is the address
-    // times half an entry.
-    DecodedEntry &entryAt(uint32_t pc) const
+    };
+    StraightStepper straightStepper() { return {*this, bytes, reinterpret_cast<char *>(cache), unusualPc}; }
+    [[gnu::noinline]] int unusualStep()
     {
-        static_assert(sizeof(DecodedEntry) % 2 == 0);
-        return *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(cache) + size_t(pc) * (sizeof(DecodedEntry) / 2));
+        const int cycles = ordinaryStep();
+        if (r[2] & StatusCpuOff)
+            offPath = true;
+        return cycles;
     }
     // A word of plain memory at an even address, in one load where the host is little-endian.
-    uint32_t codeWord(uint32_t address) const
+    static uint32_t wordAt(const uint8_t *bytes, uint32_t address)
     {
         if constexpr (std::endian::native == std::endian::little) {
             uint16_t word;
@@ -752,6 +762,7 @@ struct MSP430Monitor::RunCore {
             return bytes[address] | uint32_t(bytes[address + 1]) << 8;
         }
     }
+    uint32_t codeWord(uint32_t address) const { return wordAt(bytes, address); }
     void decode(DecodedEntry &entry, uint32_t pc, uint16_t word);
 
     // ---- Handlers of decoded instructions. Each does what the ordinary step does for its
@@ -785,14 +796,17 @@ struct MSP430Monitor::RunCore {
             c.offPath = true;
         return cycles;
     }
+    // The word after the extension word changed since it was decoded: decoded again and run.
+    [[gnu::noinline]] static int redecoded(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        DecodedEntry &entry = c.cache[pc >> 1];
+        c.decode(entry, pc, uint16_t(e.key));
+        return entry.handler(c, entry, pc);
+    }
     static int extendedInstruction(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        if (c.codeWord(pc + 2) != e.sourceBase) {
-            // The word after the extension word changed since it was decoded.
-            DecodedEntry &entry = c.cache[pc >> 1];
-            c.decode(entry, pc, uint16_t(e.key));
-            return entry.handler(c, entry, pc);
-        }
+        if (c.codeWord(pc + 2) != e.sourceBase) [[unlikely]]
+            return redecoded(c, e, pc);
         const int cycles = msp430ExecuteDecoded(c, (*c.extendedInstructions)[e.value]);
         if (c.r[2] & StatusCpuOff)
             c.offPath = true;
@@ -804,11 +818,8 @@ struct MSP430Monitor::RunCore {
     template <unsigned Op, unsigned Z, Source S>
     static int extendedRegister(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        if (c.codeWord(pc + 2) != e.sourceBase) {
-            DecodedEntry &entry = c.cache[pc >> 1];
-            c.decode(entry, pc, uint16_t(e.key));
-            return entry.handler(c, entry, pc);
-        }
+        if (c.codeWord(pc + 2) != e.sourceBase) [[unlikely]]
+            return redecoded(c, e, pc);
         constexpr uint32_t mask = Z == 0 ? 0xFF : Z == 1 ? 0xFFFF : 0xFFFFF;
         constexpr uint32_t sign = (mask >> 1) + 1;
         constexpr unsigned top = Z == 0 ? 8 : Z == 1 ? 16 : 20;
@@ -891,6 +902,79 @@ struct MSP430Monitor::RunCore {
         case 15: return pickExtendedSize<15>(size, s);
         default: return nullptr;
         }
+    }
+    // MOVA, CMPA, ADDA and SUBA (Kind 0 to 3) on a 20-bit core, in the order of accesses of the
+    // ordinary step: the PC past each word as it is read, then the operand, then the result.
+    template <MSP430AddressSyntax S, unsigned Kind>
+    static int addressInstruction(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        c.changed |= e.writes;
+        c.r[0] = (pc + 2) & 0xFFFFF;
+        const unsigned s = e.source, t = e.destination;
+        // A register written as the core writes it: 20 bits, the PC even.
+        const auto set = [&c](unsigned n, uint32_t value) { c.r[n] = value & (n == 0 ? 0xFFFFEu : 0xFFFFFu); };
+        // The operand word after the instruction word, the PC past it.
+        const auto word = [&c, pc] {
+            c.r[0] = (pc + 4) & 0xFFFFF;
+            return c.codeWord(pc + 2);
+        };
+        if constexpr (S == MSP430AddressSyntax::IndirectToRegister) {
+            set(t, c.read20(c.r[s] & 0xFFFFF));
+        } else if constexpr (S == MSP430AddressSyntax::IncrementToRegister) {
+            const uint32_t base = c.r[s] & 0xFFFFF;
+            set(t, c.read20(base));
+            set(s, base + 4);
+        } else if constexpr (S == MSP430AddressSyntax::AbsoluteToRegister) {
+            const uint32_t address = s << 16 | word();
+            set(t, c.read20(address));
+        } else if constexpr (S == MSP430AddressSyntax::IndexedToRegister) {
+            const uint32_t offset = signExtend16(word());
+            set(t, c.read20((c.r[s] + offset) & 0xFFFFF));
+        } else if constexpr (S == MSP430AddressSyntax::RegisterToAbsolute) {
+            const uint32_t address = t << 16 | word();
+            c.write20(address, c.r[s] & 0xFFFFF);
+        } else if constexpr (S == MSP430AddressSyntax::RegisterToIndexed) {
+            const uint32_t offset = signExtend16(word());
+            c.write20((c.r[t] + offset) & 0xFFFFF, c.r[s] & 0xFFFFF);
+        } else {
+            const uint32_t operand = S == MSP430AddressSyntax::ImmediateToRegister ? (s << 16 | word()) : c.r[s] & 0xFFFFF;
+            if constexpr (Kind == 0) {
+                set(t, operand);
+            } else {
+                uint32_t flags;
+                const uint32_t result = msp430AddressArithmetic(c.r[t], operand, Kind != 2, flags);
+                if constexpr (Kind != 1)
+                    set(t, result);
+                c.r[2] = ((c.r[2] & ~Flags) | flags) & 0xFFFFF;
+            }
+        }
+        return e.cycles;
+    }
+    template <MSP430AddressSyntax S>
+    static DecodedEntry::Handler pickAddressKind(unsigned kind)
+    {
+        switch (kind) {
+        case 0: return &addressInstruction<S, 0>;
+        case 1: return &addressInstruction<S, 1>;
+        case 2: return &addressInstruction<S, 2>;
+        default: return &addressInstruction<S, 3>;
+        }
+    }
+    static DecodedEntry::Handler pickAddress(MSP430AddressSyntax syntax, unsigned kind)
+    {
+        using AS = MSP430AddressSyntax;
+        switch (syntax) {
+        case AS::IndirectToRegister: return &addressInstruction<AS::IndirectToRegister, 0>;
+        case AS::IncrementToRegister: return &addressInstruction<AS::IncrementToRegister, 0>;
+        case AS::AbsoluteToRegister: return &addressInstruction<AS::AbsoluteToRegister, 0>;
+        case AS::IndexedToRegister: return &addressInstruction<AS::IndexedToRegister, 0>;
+        case AS::RegisterToAbsolute: return &addressInstruction<AS::RegisterToAbsolute, 0>;
+        case AS::RegisterToIndexed: return &addressInstruction<AS::RegisterToIndexed, 0>;
+        case AS::ImmediateToRegister: return pickAddressKind<AS::ImmediateToRegister>(kind);
+        case AS::RegisterToRegister: return pickAddressKind<AS::RegisterToRegister>(kind);
+        case AS::Rotate: break;
+        }
+        return nullptr;
     }
     static int breakpoint(RunCore &c, const DecodedEntry &, uint32_t)
     {
@@ -1325,6 +1409,33 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
         return;
     }
     e.handler = &decodedWord;
+    if (d.format == MSP430Format::Address && extendedCpu) {
+        // MOVA, CMPA, ADDA and SUBA, not to SR or from or to CG, nor MOVA #imm20 to PC (a cycle
+        // more); ADDA, SUBA and CMPA not on PC.
+        const MSP430AddressForm &form = msp430AddressForm(word);
+        const unsigned s = d.sourceRegister, t = d.destinationRegister;
+        const bool arithmetic = form.flags != MSP430Flags::None;
+        const bool toRegister = form.syntax != MSP430AddressSyntax::RegisterToAbsolute &&
+                                form.syntax != MSP430AddressSyntax::RegisterToIndexed;
+        if (!form.name || s == MSP430CG || t == MSP430CG || (toRegister && t == MSP430SR) || (arithmetic && t == MSP430PC) ||
+            (form.syntax == MSP430AddressSyntax::ImmediateToRegister && t == MSP430PC))
+            return;
+        const unsigned kind = !arithmetic ? 0 : !form.writesResult ? 1 : form.flags == MSP430Flags::Addition ? 2 : 3;
+        if (DecodedEntry::Handler handler = pickAddress(form.syntax, kind)) {
+            e.handler = handler;
+            e.cycles = form.cycles;
+            e.source = uint8_t(s);
+            e.destination = uint8_t(t);
+            e.writes = 1;
+            if (toRegister && kind != 1)
+                e.writes |= uint16_t(1u << t);
+            if (form.syntax == MSP430AddressSyntax::IncrementToRegister)
+                e.writes |= uint16_t(1u << s);
+            if (arithmetic)
+                e.writes |= 1u << MSP430SR;
+        }
+        return;
+    }
     if (d.cycles == 0)
         return;
     e.cycles = d.cycles;

@@ -136,8 +136,8 @@ protected:
     template <class Core>
     bool runStraight(Core &core, uint32_t rounds);
     // Its rounds; WholeSpace when the execution counts cover the 20-bit space from 0, so that
-    // the table's bounds are a constant.
-    template <bool WholeSpace, class Core>
+    // the table's bounds are a constant; Marks when there are execute breakpoints to look for.
+    template <bool WholeSpace, bool Marks, class Core>
     bool runStraightRounds(Core &core, uint32_t rounds);
     static constexpr uint32_t wholeCountSpace = 0x100000;
     // The end of a round: execute conditions at the new PC and errors that stop. True when the
@@ -308,15 +308,16 @@ bool SimulatedHMonitor::stopsAfterStep(Core &core)
 template <class Core>
 bool SimulatedHMonitor::runStraight(Core &core, uint32_t rounds)
 {
-    if (m_countBase == 0 && m_countSize == wholeCountSpace)
-        return runStraightRounds<true>(core, rounds);
-    return runStraightRounds<false>(core, rounds);
+    const bool whole = m_countBase == 0 && m_countSize == wholeCountSpace;
+    if (m_executeBreakpoints.empty())
+        return whole ? runStraightRounds<true, false>(core, rounds) : runStraightRounds<false, false>(core, rounds);
+    return whole ? runStraightRounds<true, true>(core, rounds) : runStraightRounds<false, true>(core, rounds);
 }
 
-template <bool WholeSpace, class Core>
+template <bool WholeSpace, bool Marks, class Core>
 bool SimulatedHMonitor::runStraightRounds(Core &core, uint32_t rounds)
 {
-    const uint8_t *marks = m_executeBreakpoints.empty() ? nullptr : m_executeMarks.markedMap();
+    const uint8_t *marks = Marks ? m_executeMarks.markedMap() : nullptr;
     uint64_t pollDue = core.pollDue();
     uint32_t *const counts = m_counts.get();
     const uint32_t countBase = m_countBase, countSize = m_countSize;
@@ -324,6 +325,8 @@ bool SimulatedHMonitor::runStraightRounds(Core &core, uint32_t rounds)
     if (core.asleep())
         return false;
     core.beginStraight();
+    // What the steps read of the core and never change, held here across them.
+    const auto step = core.straightStepper();
     do {
         if (m_cycles >= pollDue) {
             if (!core.quietPoll())
@@ -334,10 +337,10 @@ bool SimulatedHMonitor::runStraightRounds(Core &core, uint32_t rounds)
         const uint32_t pc = core.nextPc();
         if (WholeSpace ? pc < wholeCountSpace : pc - countBase < countSize)
             ++counts[WholeSpace ? pc : pc - countBase];
-        m_cycles += uint64_t(core.straightStep(pc));
+        m_cycles += uint64_t(step(pc));
         if (core.leftStraightPath())
             return true;
-        if (marks) {
+        if constexpr (Marks) {
             if (marks[(core.nextPc() & 0xFFFFF) >> executeMarkShift])
                 return true;
         }

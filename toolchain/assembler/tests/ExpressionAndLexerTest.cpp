@@ -89,6 +89,29 @@ TEST(Lexer, LongLinesStayOneStatement)
     EXPECT_EQ(result.sections["IDATA0"].size(), (line.size() - 6) / 3 + 1);
 }
 
+TEST(Lexer, NamesAreKeptToTheirLongestLength)
+{
+    // A name of the longest length is whole, also with dots and digits after its first run; one
+    // character more is reported, and the name is cut to the longest length.
+    const std::string longest(1023, 'n');
+    const struct {
+        std::string definition, use, message;
+    } cases[] = {
+        {longest, longest, ""},
+        {std::string(1020, 'a') + "9_x", std::string(1020, 'a') + "9_x", ""},
+        {longest + "n", longest, "identifier longer than 1023 characters"},
+        {"short", "short", ""},
+    };
+    for (const auto &c : cases) {
+        AssembledText result = assembleText("\t.DATA\n" + c.definition + "\t.DB 7\n\t.DW " + c.use + "\n");
+        if (c.message.empty())
+            EXPECT_EQ(result.messages(), "") << c.definition.size();
+        else
+            EXPECT_NE(result.messages().find(c.message), std::string::npos) << result.messages();
+        EXPECT_EQ(result.sections["IDATA0"], (std::vector<uint8_t>{7, 0, 0})) << c.definition.size();
+    }
+}
+
 TEST(Lexer, FloatingConstantsAreTypedByTheirLetter)
 {
     std::ostringstream out;
