@@ -6,6 +6,7 @@ int sum_of_squares(int count);
 int main(void)
 {
     int total;
+    total = 0;
     total = sum_of_squares(3);
     printf("the squares of 1 to 3 add up to %d\n", total);
     return total - 11;

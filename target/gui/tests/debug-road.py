@@ -26,7 +26,8 @@ EXAMPLES = {
     "helloc": dict(solution="helloc.kxp", source="main.c", broken="return 3;", breakpoint="printf(\"%d squared",
                    watch="i", start="_main main.c:", exit=3),
     "twofiles": dict(solution="twofiles.kxp", source="main.c", broken="return total - 11;",
-                     breakpoint="printf(\"the squares", watch="printf", start="_main main.c:", exit=3),
+                     breakpoint="total = sum_of_squares", watch="total", start="_main main.c:", exit=3,
+                     steps=("F11", "shift+F11", "F10"), into="squares.c:"),
     "blinklib": dict(solution="blinklib.kxp", source="blink/main.s", broken="MOV.W   #1000, R15", typed=" @@",
                      breakpoint="CALL    #delay", watch="CALL", start=None, exit=None),
 }
@@ -126,8 +127,8 @@ def road(x, bin_dir, source_dir, name, size, shots):
         # File > Open Solution..., the path typed into the dialog.
         ide.key("alt+f")
         ide.wait_menu()
-        # Its mnemonic is shared, so it only selects the entry: Return takes it.
-        x.key("l", "Return")
+        # Its mnemonic is the menu's only "i", so the key alone takes it.
+        x.key("i")
         dialog = ide.wait_window(r"Open Solution")
         x.activate(dialog)
         x.key("ctrl+a")
@@ -217,17 +218,17 @@ def road(x, bin_dir, source_dir, name, size, shots):
         ide.wait_probe("watch-list-1 rowsText", re.escape(e["watch"]), 20)
         r.step("watch %s" % e["watch"])
 
-        # F10 over the line, back with a fresh run for F11 into it, Shift+F11 out of it.
-        ide.key("F10")
-        r.wait_state(STOPPED)
-        r.step("F10")
-        r.shot("stepped")
-        ide.key("F11")
-        r.wait_state(STOPPED)
-        r.step("F11")
-        ide.key("shift+F11")
-        r.wait_state(STOPPED)
-        r.step("Shift+F11")
+        # F10 over the line, F11 into it and Shift+F11 out of it, in the order the example's lines
+        # allow (stepping out of main runs on to the end: its caller has no source). Where the
+        # line calls into the other file, F11 stops there.
+        for key in e.get("steps", ("F10", "F11", "shift+F11")):
+            ide.key(key)
+            r.wait_state(STOPPED)
+            if key == "F11" and e.get("into"):
+                r.wait_stopped_at(e["into"])
+            r.step(key)
+            if key == "F10":
+                r.shot("stepped")
 
         # The breakpoint off again, then to the end.
         go_to_line(ide, stop)
