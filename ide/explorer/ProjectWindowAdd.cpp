@@ -21,6 +21,7 @@
 #include "project/model/ProjectFileNames.h"
 #include "project/model/ProjectPropertyValue.h"
 #include "project/model/ProjectSystem.h"
+#include "project/model/StandardProjectSystem.h"
 #include "project/solution/SolutionFile.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
@@ -262,6 +263,10 @@ void ProjectWindow::importAllFiles(ProjectElement *node, bool outsideProject)
     ProjectSystem *system = shell.projectSystem();
     if (!system || !node)
         return;
+    // The group file's selections become the node's own settings first, so that the package paths
+    // they bring (include directories above all) are imported with the rest below.
+    if (auto *standard = dynamic_cast<StandardProjectSystem *>(system))
+        standard->flattenPropertyGroups(node);
     MacroSystem *macros = shell.macroSystem();
     ProjectElement *project = system->projectOf(node);
     const QString projectDirectory = project ? system->nodeDirectory(project) : QString();

@@ -119,14 +119,25 @@ void StandardProjectSystem::addVersionDefines(QStringList &list) const
     list.append(QStringLiteral("-D__TARVEX_REVISION=%1").arg(revision()));
 }
 
-void StandardProjectSystem::flattenPropertyGroups(ProjectElement *project)
+void StandardProjectSystem::flattenPropertyGroups(ProjectElement *node)
 {
     const QString common = QStringLiteral("Common");
-    PropertyValueGroupFile *groups = propertyGroupsFile(project, common);
+    if (!node)
+        return;
+    // Below a project the group file is the project's: a folder or file flattens only one it names
+    // itself, or the project's selections would be copied onto every folder walked.
+    const ProjectElement *own = node->findConfiguration(common);
+    if (!isProject(node) && !(own && own->hasAttribute(propertyGroupsFileClass()->name())))
+        return;
+    PropertyValueGroupFile *groups = propertyGroupsFile(node, common);
     if (!groups)
         return;
-    groups->applyToProperties(project, common);
-    clearPropertyValue(project, propertyGroupsFileClass(), common);
+    groups->applyToProperties(node, common);
+    clearPropertyValue(node, propertyGroupsFileClass(), common);
+    // Cleared, a default or inherited file name would still apply the groups, a second time over
+    // the values just written: the node names no file from here on.
+    if (!propertyValue(node, propertyGroupsFileClass(), common).isEmpty())
+        setPropertyValue(node, propertyGroupsFileClass(), common, QString());
 }
 
 bool StandardProjectSystem::readOptionsFile(const QString &path, QStringList &list)

@@ -107,7 +107,7 @@ public:
     void addTargetDefines(ProjectElement *node, const QString &configuration, QStringList &list,
                           bool withTargetProcessor);
     void addVersionDefines(QStringList &list) const;
-    void flattenPropertyGroups(ProjectElement *project);
+    void flattenPropertyGroups(ProjectElement *node);
     static bool readOptionsFile(const QString &path, QStringList &list);
     QString printfLibraryVariant(ProjectElement *node, const QString &configuration) const;
     QString scanfLibraryVariant(ProjectElement *node, const QString &configuration) const;

@@ -303,6 +303,56 @@ TEST_F(StandardSystemTest, DefinesAndIncludeSearch)
     EXPECT_TRUE(QFileInfo(intermediate).isDir());
 }
 
+TEST_F(StandardSystemTest, FlatteningPropertyGroupsMakesTheSelectionsTheNodesOwn)
+{
+    const QString groups = write(QStringLiteral("groups.xml"), R"xml(<propertyGroups>
+  <group name="Board" default="B1">
+    <groupEntry name="B1"><cdefine name="BOARD" value="1"/><cinclude value="inc/b1"/></groupEntry>
+  </group>
+</propertyGroups>
+)xml");
+    const QString common = QStringLiteral("Common");
+    PropertyClass *groupsFile = system->propertyGroupsFileClass();
+    auto stored = [&](ProjectElement *node, const char *key) {
+        const ProjectElement *element = node->findConfiguration(common);
+        return element && element->hasAttribute(QString::fromUtf8(key)) ? element->attribute(QString::fromUtf8(key))
+                                                                         : QStringLiteral("<none>");
+    };
+
+    // A folder below the project leaves the project's file to the project.
+    ProjectElement *app = project("App", "Executable");
+    ProjectElement *sources = add(app, "folder", "Sources");
+    store(app, "property_groups_file_path", groups.toUtf8().constData());
+    system->flattenPropertyGroups(sources);
+    EXPECT_EQ(stored(sources, "macros"), QStringLiteral("<none>"));
+    EXPECT_NE(system->propertyGroupsFile(app, common), nullptr);
+
+    system->flattenPropertyGroups(app);
+    EXPECT_EQ(stored(app, "macros"), QStringLiteral("Board=B1"));
+    EXPECT_EQ(stored(app, "c_preprocessor_definitions"), QStringLiteral("BOARD=1"));
+    EXPECT_EQ(stored(app, "c_user_include_directories"), QStringLiteral("inc/b1"));
+    EXPECT_EQ(stored(app, "property_groups_file_path"), QStringLiteral("<none>"));
+    QStringList defines;
+    system->addTargetDefines(app, common, defines, true);
+    EXPECT_TRUE(defines.isEmpty()) << defines.join(u' ').toStdString();
+
+    // A file named by default would still apply once cleared: the project is left naming none.
+    const QString oldDefault = groupsFile->defaultText();
+    groupsFile->setDefaultText(groups);
+    ProjectElement *lib = project("Lib", "Executable");
+    system->flattenPropertyGroups(lib);
+    EXPECT_EQ(stored(lib, "macros"), QStringLiteral("Board=B1"));
+    EXPECT_EQ(stored(lib, "property_groups_file_path"), QString());
+    EXPECT_EQ(system->propertyGroupsFile(lib, common), nullptr);
+    groupsFile->setDefaultText(oldDefault);
+
+    // A folder that names a file of its own flattens it onto itself.
+    store(sources, "property_groups_file_path", groups.toUtf8().constData());
+    system->flattenPropertyGroups(sources);
+    EXPECT_EQ(stored(sources, "c_preprocessor_definitions"), QStringLiteral("BOARD=1"));
+    EXPECT_EQ(stored(sources, "property_groups_file_path"), QStringLiteral("<none>"));
+}
+
 TEST_F(StandardSystemTest, AttributeRewritingAndSessionValueText)
 {
     ProjectElement *app = project("App", "Executable");

@@ -137,3 +137,29 @@ TEST_F(ProjectWindowNewProjectTest, ImportingAllFilesCopiesPackageFilesIntoThePr
     EXPECT_EQ(common->attribute(QStringLiteral("linker_memory_map_file")), QStringLiteral("$(ProjectDir)/map.xml"));
     EXPECT_EQ(common->attribute(QStringLiteral("c_user_include_directories")), QStringLiteral("$(ProjectDir)/inc;local"));
 }
+
+TEST_F(ProjectWindowNewProjectTest, ImportingAllFilesFirstMakesTheGroupFilesSelectionsTheProjects)
+{
+    const QString groups = write(QStringLiteral("targets/dev/groups.xml"), R"xml(<propertyGroups>
+  <group name="Board" default="B1">
+    <groupEntry name="B1"><cdefine name="BOARD"/><cinclude value="$(TargetsDir)/inc"/></groupEntry>
+  </group>
+</propertyGroups>
+)xml");
+    write(QStringLiteral("targets/inc/board.h"), "#define LEDS 4\n");
+    ProjectElement *project = system->newProject(solution, QStringLiteral("P"), work.filePath(QStringLiteral("s/p")),
+                                                 QStringLiteral("Executable"));
+    system->storePropertyValue(project, QStringLiteral("property_groups_file_path"), QStringLiteral("Common"), groups);
+
+    window->importAllFiles(project, true);
+
+    // The group's include directory, now a setting of the project, is imported like any other.
+    ProjectElement *common = system->findConfiguration(project, QStringLiteral("Common"));
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(common->attribute(QStringLiteral("macros")), QStringLiteral("Board=B1"));
+    EXPECT_EQ(common->attribute(QStringLiteral("c_preprocessor_definitions")), QStringLiteral("BOARD"));
+    EXPECT_EQ(common->attribute(QStringLiteral("c_user_include_directories")), QStringLiteral("$(ProjectDir)/inc"));
+    EXPECT_FALSE(common->hasAttribute(QStringLiteral("property_groups_file_path")));
+    EXPECT_EQ(read(work.filePath(QStringLiteral("s/p/inc/board.h"))), QByteArray("#define LEDS 4\n"));
+    EXPECT_EQ(system->propertyGroupsFile(project, QStringLiteral("Common")), nullptr);
+}
