@@ -71,6 +71,20 @@ inline void writeSource(const QString &directory, const QString &name, const cha
     file.write(text);
 }
 
+// The source line a frame of the call stack shows, and the function it names; false when the
+// frame has no source.
+inline bool frameLine(MSP430Debugger &debugger, int index, int &line, QString *function = nullptr)
+{
+    QString program, name;
+    FilePath file;
+    unsigned callAddress = 0, stackPointer = 0;
+    const bool found =
+        debugger.frameSourceLocation(debugger.frame(index), program, file, name, line, callAddress, stackPointer);
+    if (function)
+        *function = name;
+    return found;
+}
+
 // Assembles and links the source with line information for an MSP430F149: code from 0x1100,
 // constants below the vectors, the reset vector section at 0xFFFE and zeroed data in RAM.
 inline void buildProgram(const QString &directory, const QString &name, const QByteArray &source, QString &executable)

@@ -126,16 +126,11 @@ TEST_F(SourceStepping, StepIntoAFunctionStopsAtItsFirstStatementAndTheCallerShow
     ASSERT_TRUE(pollUntilStopped());
     EXPECT_EQ(currentLine(), lineInProgram("square body")) << std::hex << pc();
     ASSERT_GE(debugger->frameCount(), 2);
-    QString program, function;
-    FilePath file;
     int line = 0;
-    unsigned callAddress = 0, stackPointer = 0;
-    ASSERT_TRUE(debugger->frameSourceLocation(debugger->frame(1), program, file, function, line, callAddress,
-                                              stackPointer));
+    ASSERT_TRUE(frameLine(*debugger, 1, line));
     EXPECT_EQ(line, lineInProgram("call"));
     // The innermost frame keeps its own line.
-    ASSERT_TRUE(debugger->frameSourceLocation(debugger->frame(0), program, file, function, line, callAddress,
-                                              stackPointer));
+    ASSERT_TRUE(frameLine(*debugger, 0, line));
     EXPECT_EQ(line, lineInProgram("square body"));
 
     // Out through the return: the rest of the caller's line runs and the stop is on the next.

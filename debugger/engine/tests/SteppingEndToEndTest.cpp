@@ -83,12 +83,9 @@ TEST_F(SteppingTest, LineBreakpointStopsAtTheLineAndTheCallStackShowsEveryFrame)
     EXPECT_EQ(debugger->frame(3)->registerValue(0), symbol("done"));
     EXPECT_EQ(debugger->frame(1)->registerValue(1), 0x9FCu);
     EXPECT_EQ(debugger->frame(3)->registerValue(1), 0xA00u);
-    QString program, function;
-    FilePath file;
+    QString function;
     int line = 0;
-    unsigned callAddress = 0, stackPointer = 0;
-    ASSERT_TRUE(debugger->frameSourceLocation(debugger->frame(1), program, file, function, line, callAddress,
-                                              stackPointer));
+    ASSERT_TRUE(frameLine(*debugger, 1, line, &function));
     EXPECT_EQ(line, CallInnerLine); // the call, not the line after it
     EXPECT_EQ(function, QStringLiteral("after")); // the nearest code label
 }
