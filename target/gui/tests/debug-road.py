@@ -24,7 +24,7 @@ from xsession import XSession, XInputError, wait_for  # noqa: E402
 # first (None: it runs, having no main), and the exit code (None: the program never ends).
 EXAMPLES = {
     "helloc": dict(solution="helloc.kxp", source="main.c", broken="return 3;", breakpoint="printf(\"%d squared",
-                   watch="i", start="_main main.c:", exit=3),
+                   watch="printf", start="_main main.c:", exit=3),
     "twofiles": dict(solution="twofiles.kxp", source="main.c", broken="return total - 11;",
                      breakpoint="total = sum_of_squares", watch="total", start="_main main.c:", exit=3,
                      steps=("F11", "shift+F11", "F10"), into="squares.c:"),
@@ -215,7 +215,7 @@ def road(x, bin_dir, source_dir, name, size, shots):
         # A watch on a variable of the line: the cursor on it, Ctrl+Alt+Q.
         ide.key("Home")
         ide.key("ctrl+alt+q")
-        ide.wait_probe("watch-list-1 rowsText", re.escape(e["watch"]), 20)
+        ide.wait_probe("watch-list-1 rowsText", r"\b%s\b" % re.escape(e["watch"]), 20)
         r.step("watch %s" % e["watch"])
 
         # F10 over the line, F11 into it and Shift+F11 out of it, in the order the example's lines
