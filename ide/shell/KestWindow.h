@@ -99,6 +99,8 @@ class PackageSystem;
 class PackageSystemPackageInfo;
 class PackageUpdateIcon;
 class ProjectExplorer;
+class SourceCodeControlSystem;
+class SourceControlLog;
 class ProjectLoadProgressInterface;
 class ProjectElement;
 class ProjectItem;
@@ -308,6 +310,15 @@ public:
     void addOutputLog(QWidget *log, const QString &title);
     void addFileFilter(const QString &patterns, const QString &name, bool isDefault);
     static QString filterPatterns(const QString &extensions);
+    // A flavour's own kind of file ("Object Files", "kxo"): offered by the window's file dialog
+    // and entered in the run's filter list, which names it for the windows that group open
+    // files by kind.
+    void addFlavourFileFilter(const QString &name, const QString &extension);
+    // What the explorer a flavour makes runs its source-control operations through: the run's
+    // log of client output, and start-up's host of the solution's working copy (null before it
+    // exists).
+    SourceControlLog *sourceControlLog() const;
+    SourceCodeControlSystem *sourceControlHost() const;
     // Emits the enabled command's activated() (or triggered()) once, without toggling it or
     // running its own activation; an unknown or disabled name does nothing.
     void triggerCommand(const QString &name);

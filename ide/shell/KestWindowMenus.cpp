@@ -8,7 +8,10 @@
 #include "ide/commands/tools/InternalTool.h"
 #include "ide/commands/tools/ToolAction.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/scc/SourceCodeControlSystem.h"
+#include "ide/scc/SourceControl.h"
 #include "ide/shell/FileDialog.h"
+#include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestToolHost.h"
 #include "ide/shell/OutputPages.h"
 #include "kit/KestPopupMenu.h"
@@ -145,6 +148,16 @@ void KestWindow::addFileFilter(const QString &patterns, const QString &name, boo
     if (isDefault)
         fileDialog->setDefaultFilter(patterns);
 }
+
+void KestWindow::addFlavourFileFilter(const QString &name, const QString &extension)
+{
+    FileFilterRegistry::instance().addFileFilter(name + QLatin1Char('|') + extension);
+    addFileFilter(QStringLiteral("*.") + extension, name, false);
+}
+
+SourceControlLog *KestWindow::sourceControlLog() const { return sourceControl().versionControlLog(); }
+
+SourceCodeControlSystem *KestWindow::sourceControlHost() const { return sourceCodeControlSystem(); }
 
 void KestWindow::setFileDialogDefaultFilter(const QString &text)
 {

@@ -35,9 +35,9 @@ TextIconLabel *targetField(QWidget *window)
     return window->findChild<TextIconLabel *>(QStringLiteral("TargetField"));
 }
 
-bool identifyOnConnect()
+bool identifyOnConnect(const ShellContext &context)
 {
-    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(context.environment());
     return !settings || !settings->identify() || settings->identify()->toBool();
 }
 
@@ -98,7 +98,7 @@ bool KestrumWindow::confirmStopDebugging()
 {
     if (!isDebugging())
         return true;
-    EnvironmentSettings *settings = environmentSettings();
+    EnvironmentSettings *settings = shellContext.environment();
     PropertyValue *confirm = settings ? settings->findSetting(QStringLiteral("Environment/Build/Confirm Debugger Stop")) : nullptr;
     const int answer = KestMessageBox::ask(
         KestMessageBox::Warning, this, QStringLiteral("Debugger"), QStringLiteral("Stop debugging?"),
@@ -245,7 +245,7 @@ void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interac
                 if (helpers)
                     helpers->beginLogGroup(group, false, false, false);
                 try {
-                    target->connect(target->connection(), identifyOnConnect());
+                    target->connect(target->connection(), identifyOnConnect(shellContext));
                 } catch (const HException &error) {
                     if (helpers)
                         helpers->endLogGroup(QString());
@@ -382,7 +382,7 @@ void KestrumWindow::pollExternalDisconnection()
 void KestrumWindow::createSessions(ProjectElement *project, const QString &configuration)
 {
     createSession(project, configuration);
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = shellContext.projectSystem();
     if (!system || projectProperty("debug_dependent_projects", configuration) != QLatin1String("Yes"))
         return;
     // Only programs: a library it depends on has nothing to run.
@@ -421,6 +421,6 @@ ConnectionSelector *KestrumWindow::findTargetConnection()
 
 void KestrumWindow::setJtagChainPadding(int, int preIr, int postIr, int preDr, int postDr)
 {
-    if (ProjectSystem *projects = projectSystem())
+    if (ProjectSystem *projects = shellContext.projectSystem())
         ::setJtagChainPadding(*projects, activeProjectElement(), preIr, postIr, preDr, postDr);
 }

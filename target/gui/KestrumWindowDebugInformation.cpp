@@ -16,7 +16,7 @@
 QString KestrumWindow::programFileOfRequest(const QString &fileName) const
 {
     ProjectElement *project = m_projectHelpers ? m_projectHelpers->projectNode() : nullptr;
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = shellContext.projectSystem();
     if (!project || !system)
         return fileName;
     const QString configuration = m_projectHelpers->configuration();
@@ -60,7 +60,7 @@ void KestrumWindow::unloadDebugInformation(const QString &fileName)
     debugger->deleteBreakpoint(nullptr);
     DebugWindows windows = debugController().debugWindows();
     if (windows.breakpoints) {
-        EnvironmentSettings *settings = environmentSettings();
+        EnvironmentSettings *settings = shellContext.environment();
         PropertyValue *clear =
             settings ? settings->findSetting(QStringLiteral("Environment/Debugger/Clear Disassembly Breakpoint")) : nullptr;
         windows.breakpoints->debuggerBreakpointsDeleted(debugger, clear && clear->toBool());

@@ -6,8 +6,6 @@
 #include "debugger/ObjectFileInterface.h"
 #include "ide/explorer/ExplorerWiring.h"
 #include "ide/explorer/ProjectWindow.h"
-#include "ide/scc/SourceCodeControlSystem.h"
-#include "ide/scc/SourceControl.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/SessionController.h"
 #include "ide/shell/ShellDialogs.h"
@@ -81,10 +79,10 @@ QWidget *KestrumWindow::createProjectWindow()
         sizes.readOnly = objectFile->constSize();
         return true;
     });
-    explorer->setVersionControlLog([] { return sourceControl().versionControlLog(); });
+    explorer->setVersionControlLog([this] { return sourceControlLog(); });
     // The solution's working copy is found through start-up's host; the background status
     // query reports to this window, which hands its results back to the explorer.
-    explorer->setSourceControlHost([] { return sourceCodeControlSystem(); });
+    explorer->setSourceControlHost([this] { return sourceControlHost(); });
     explorer->setStatusEventReceiver(this);
     // Compare shows the repository copy against the file in the window's File Difference dialog.
     explorer->setDiffViewer([this, explorer](const QString &leftTitle, const QString &rightTitle,

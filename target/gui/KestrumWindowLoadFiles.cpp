@@ -20,9 +20,9 @@
 
 namespace {
 
-bool targetSettingOn(EnvironmentPropertyValue *(KestrumEnvironmentSettings::*setting)() const, bool fallback)
+bool targetSettingOn(const ShellContext &context, EnvironmentPropertyValue *(KestrumEnvironmentSettings::*setting)() const, bool fallback)
 {
-    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(context.environment());
     EnvironmentPropertyValue *value = settings ? (settings->*setting)() : nullptr;
     return value ? value->toBool() : fallback;
 }
@@ -96,7 +96,7 @@ void KestrumWindow::downloadLoadFiles(ProjectLoadFiles &files, bool useModified)
         for (LoadFileListEntry &entry : files)
             target->downloadLoadFile(entry.loadFile, entry.fileName, useModified, true);
         target->programmingDone();
-        if ((target->capabilities() & 0x8) && targetSettingOn(&KestrumEnvironmentSettings::loadVerification, false))
+        if ((target->capabilities() & 0x8) && targetSettingOn(shellContext, &KestrumEnvironmentSettings::loadVerification, false))
             verifyLoadFiles(files, useModified, false, true);
     }
     emit invalidateMemoryWindows();
@@ -220,6 +220,6 @@ void KestrumWindow::debugExecuteVerify(ProjectElement *project, const QString &c
         }
     m_current = m_sessions.empty() ? nullptr : m_sessions.front().get();
     m_connected->clearBreakpoints(true);
-    if (targetSettingOn(&KestrumEnvironmentSettings::autoDisconnect, false))
+    if (targetSettingOn(shellContext, &KestrumEnvironmentSettings::autoDisconnect, false))
         connectTargetInterface(nullptr, false);
 }

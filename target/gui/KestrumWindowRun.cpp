@@ -19,13 +19,6 @@
 
 namespace {
 
-bool settingOn(const char *key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    PropertyValue *value = settings ? settings->findSetting(QLatin1String(key)) : nullptr;
-    return value && value->toBool();
-}
-
 QWidget *outputWindowOf(const QObject *window) { return dynamic_cast<QWidget *>(outputPagesOf(window)); }
 
 } // namespace
@@ -45,7 +38,7 @@ QString KestrumWindow::projectProperty(const char *name, const QString &configur
 
 QString KestrumWindow::projectProcessor(ProjectElement *project, const QString &configuration) const
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = shellContext.projectSystem();
     if (!system || !project)
         return QString();
     PropertyValueGroupClass *group = system->propertyGroupEntry(project, configuration, QStringLiteral("Target"));
@@ -54,7 +47,7 @@ QString KestrumWindow::projectProcessor(ProjectElement *project, const QString &
 
 bool KestrumWindow::checkTargetProcessor(ProjectElement *project, const QString &configuration)
 {
-    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(shellContext.environment());
     EnvironmentPropertyValue *check = settings ? settings->processorCheck() : nullptr;
     if (!check || !check->toBool() || !m_connected)
         return true;
@@ -75,7 +68,7 @@ bool KestrumWindow::checkTargetProcessor(ProjectElement *project, const QString 
 
 void KestrumWindow::showTargetTranscript(bool clear)
 {
-    if (!settingOn("Debugging/Show Transcript On Load"))
+    if (!shellContext.settingOn(QStringLiteral("Debugging/Show Transcript On Load")))
         return;
     showTargetLog(clear);
     if (QWidget *output = outputWindowOf(this))
@@ -95,9 +88,9 @@ void KestrumWindow::startProgramRun(const QString &configuration)
     m_revealForOutput = m_revealForInput = true;
     m_ioServer->startSession(
         projectProperty("debug_command_arguments", configuration).split(u' ', Qt::SkipEmptyParts));
-    if (settingOn("Debugging/Hide Transcript On Successful Load"))
+    if (shellContext.settingOn(QStringLiteral("Debugging/Hide Transcript On Successful Load")))
         if (QWidget *output = outputWindowOf(this))
             hideWindow(output);
-    if (settingOn("Environment/Clear Debug Terminal On Run"))
+    if (shellContext.settingOn(QStringLiteral("Environment/Clear Debug Terminal On Run")))
         debugTerminal()->clear();
 }

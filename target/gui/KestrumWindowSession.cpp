@@ -34,9 +34,9 @@ struct RunDepth {
     int &m_depth;
 };
 
-bool autoDisconnect()
+bool autoDisconnect(const ShellContext &context)
 {
-    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(context.environment());
     return settings && settings->autoDisconnect() && settings->autoDisconnect()->toBool();
 }
 
@@ -82,7 +82,7 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         return;
     // Without a connection, the target the project debugs on, unless the user turned that off.
     if (!m_connected) {
-        auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+        auto *settings = qobject_cast<KestrumEnvironmentSettings *>(shellContext.environment());
         const bool autoConnect = !settings || !settings->autoConnect() || settings->autoConnect()->toBool();
         if (!autoConnect) {
             displayError(QStringLiteral("No target is connected: connect one in the Targets window."));
@@ -385,7 +385,7 @@ void KestrumWindow::debugStopClicked()
         return;
     }
     m_debugTimer->stop();
-    if (autoDisconnect())
+    if (autoDisconnect(shellContext))
         connectTargetInterface(nullptr, false);
     else
         stopDebugging();

@@ -65,8 +65,8 @@ MSP430KestrumWindow::~MSP430KestrumWindow()
 SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *project, const QString &configuration,
                                                               TargetInterface *target, TargetIOServer *ioServer)
 {
-    auto *debugger = new KestrumMSP430Debugger(programCache(), target, ioServer, [](const QString &key) {
-        const PropertyValue *value = environmentSetting(key);
+    auto *debugger = new KestrumMSP430Debugger(programCache(), target, ioServer, [context = shellContext](const QString &key) {
+        const PropertyValue *value = context.setting(key);
         return !value || value->value() != QLatin1String("No");
     });
     debugger->setRegisterMapSource(

@@ -5,7 +5,6 @@
 #include "debugger/VobjLoadFile.h"
 #include "debugger/VobjObjectFileInterface.h"
 #include "debugger/VobjProgramCache.h"
-#include "ide/shell/FileFilterRegistry.h"
 #include "project/flavours/native/VobjDiagnosticParser.h"
 #include "ide/shell/EditorController.h"
 #include "project/model/FileType.h"
@@ -67,12 +66,8 @@ VobjKestrumWindow::VobjKestrumWindow()
     std::vector<std::unique_ptr<FileType>> &owned = furnitureParts->ownedFileTypes;
     registerFileType(QStringLiteral("kxo"), owned.emplace_back(std::make_unique<VobjObjectFileType>(this)).get());
     registerFileType(QStringLiteral("kxx"), owned.emplace_back(std::make_unique<VobjExecutableFileType>(this)).get());
-    for (const NativeFilter &filter : nativeFilters) {
-        const QString name = QLatin1String(filter.name);
-        const QString extension = QLatin1String(filter.extension);
-        FileFilterRegistry::instance().addFileFilter(name + QLatin1Char('|') + extension);
-        addFileFilter(QStringLiteral("*.") + extension, name, false);
-    }
+    for (const NativeFilter &filter : nativeFilters)
+        addFlavourFileFilter(QLatin1String(filter.name), QLatin1String(filter.extension));
 }
 
 VobjKestrumWindow::~VobjKestrumWindow()
