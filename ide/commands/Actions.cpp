@@ -1,6 +1,5 @@
-// The command catalogue: the order of creation is the order of the main window's children and
-// of every list of commands; the few commands that differ from a plain command with one icon
-// say so where they are made.
+// The command catalogue as one table: the order of its rows is the order of creation, which is
+// the order of the main window's children and of every list of commands.
 #include "ide/commands/Actions.h"
 
 #include "ide/commands/GUIBuilder.h"
@@ -42,6 +41,624 @@ QIcon sourceControlCommandIcon(int code)
 
 } // namespace
 
+// One row of the catalogue. A command row sets exactly one of the three members: a plain
+// command, a deferred one (its activation runs from the event loop) or one bound to a setting.
+struct ActionRow {
+    // How the command's picture comes from its key.
+    enum class Picture : unsigned char {
+        None,
+        Single,      // the key's picture
+        Paired,      // the key's picture, and "<key>-disabled" for the disabled state
+        RunControl,  // the key's small picture, and "<key>-large" with its disabled and active forms
+    };
+    // What the row makes besides one command.
+    enum class Step : unsigned char {
+        Command,
+        EditArguments,          // EditSetArgument0 to EditSetArgument9
+        SourceControlCommands,  // the source-control commands by operation code
+    };
+
+    const char *name = nullptr;
+    KestAction *Actions::*plain = nullptr;
+    DeferredKestAction *Actions::*deferred = nullptr;
+    PropertyAction *Actions::*property = nullptr;
+    const char *icon = nullptr;
+    Picture picture = Picture::None;
+    bool toggle = false;
+    // The text argument of a folder command, or the setting key of a property command.
+    const char *text = nullptr;
+    // The exclusive group the command belongs to; the group's first row makes it.
+    QActionGroup *Actions::*group = nullptr;
+    bool focusesWindow = false;
+    bool onlyForCrashTest = false;
+    Step step = Step::Command;
+};
+
+namespace {
+
+using Picture = ActionRow::Picture;
+using Step = ActionRow::Step;
+
+constexpr ActionRow command(const char *name, KestAction *Actions::*member, const char *icon = nullptr)
+{
+    ActionRow row;
+    row.name = name;
+    row.plain = member;
+    row.icon = icon;
+    row.picture = icon ? Picture::Single : Picture::None;
+    return row;
+}
+
+constexpr ActionRow toggle(const char *name, KestAction *Actions::*member, const char *icon = nullptr)
+{
+    ActionRow row = command(name, member, icon);
+    row.toggle = true;
+    return row;
+}
+
+constexpr ActionRow deferred(const char *name, DeferredKestAction *Actions::*member, const char *icon = nullptr)
+{
+    ActionRow row = command(name, nullptr, icon);
+    row.deferred = member;
+    return row;
+}
+
+constexpr ActionRow setting(const char *name, PropertyAction *Actions::*member, const char *key,
+                            const char *icon = nullptr)
+{
+    ActionRow row = command(name, nullptr, icon);
+    row.property = member;
+    row.text = key;
+    return row;
+}
+
+constexpr ActionRow folder(const char *name, KestAction *Actions::*member, const char *argument)
+{
+    ActionRow row = command(name, member);
+    row.text = argument;
+    return row;
+}
+
+constexpr ActionRow grouped(const char *name, KestAction *Actions::*member, QActionGroup *Actions::*group,
+                            const char *icon = nullptr)
+{
+    ActionRow row = toggle(name, member, icon);
+    row.group = group;
+    return row;
+}
+
+constexpr ActionRow paired(const char *name, KestAction *Actions::*member, const char *icon)
+{
+    ActionRow row = command(name, member, icon);
+    row.picture = Picture::Paired;
+    return row;
+}
+
+constexpr ActionRow runControl(const char *name, KestAction *Actions::*member, const char *icon)
+{
+    ActionRow row = command(name, member, icon);
+    row.picture = Picture::RunControl;
+    return row;
+}
+
+// A stepping command: the window it runs in takes the focus.
+constexpr ActionRow focusing(const char *name, KestAction *Actions::*member, const char *icon)
+{
+    ActionRow row = command(name, member, icon);
+    row.focusesWindow = true;
+    return row;
+}
+
+constexpr ActionRow crashTestOnly(ActionRow row)
+{
+    row.onlyForCrashTest = true;
+    return row;
+}
+
+constexpr ActionRow editArguments()
+{
+    ActionRow row;
+    row.step = Step::EditArguments;
+    return row;
+}
+
+constexpr ActionRow sourceControlCommands()
+{
+    ActionRow row;
+    row.step = Step::SourceControlCommands;
+    return row;
+}
+
+const ActionRow kCatalogue[] = {
+    // Folders and files opened from the IDE
+    folder("OpenPackagesDirectory", &Actions::OpenPackagesDirectory, "$(PackagesDir)"),
+    folder("OpenSamplesDirectory", &Actions::OpenSamplesDirectory, "$(SamplesDir)"),
+    folder("OpenTargetsDirectory", &Actions::OpenTargetsDirectory, "$(TargetsDir)"),
+    folder("OpenKestDirectory", &Actions::OpenKestDirectory, "$(KestDir)"),
+    folder("OpenProjectDirectory", &Actions::OpenProjectDirectory, "$(ProjectDir)"),
+    folder("OpenKestUserDirectory", &Actions::OpenKestUserDirectory, "$(KestUserDir)"),
+    folder("OpenToolsConfigurationFile", &Actions::OpenToolsConfigurationFile, "$(KestUserDir)/tools.xml"),
+
+    // Favourites and layout
+    command("AddToFavorites", &Actions::AddToFavorites, "favourite"),
+    command("WindowReverseLayout", &Actions::WindowReverseLayout, "swap-sides"),
+
+    // Files
+    command("FileOpenFromSolution", &Actions::FileOpenFromSolution, "open-from-solution"),
+    command("FileOpenFile", &Actions::FileOpenFile, "open-file"),
+    command("FileOpenSolution", &Actions::FileOpenSolution, "open-solution"),
+    command("FileClose", &Actions::FileClose),
+    command("FileCloseSolution", &Actions::FileCloseSolution, "solution-close"),
+    command("FileSave", &Actions::FileSave, "save"),
+    command("FileSaveAs", &Actions::FileSaveAs),
+    command("FileSaveCopyAs", &Actions::FileSaveCopyAs),
+    command("FileSaveAndClose", &Actions::FileSaveAndClose, "save-close"),
+    command("FileSaveAll", &Actions::FileSaveAll, "save-all"),
+    command("FileSaveAllAndExit", &Actions::FileSaveAllAndExit),
+    command("FilePrint", &Actions::FilePrint, "print"),
+    command("FilePrintPreview", &Actions::FilePrintPreview, "print-preview"),
+    command("FilePageSetup", &Actions::FilePageSetup, "page-setup"),
+    command("FileExit", &Actions::FileExit, "exit"),
+    command("EditToggleReadOnly", &Actions::EditToggleReadOnly, "read-only"),
+    command("FileNewBlankFile", &Actions::FileNewBlankFile, "new-blank-file"),
+
+    // Outline window
+    grouped("OutlineWindowStructureView", &Actions::OutlineWindowStructureView, &Actions::outlineViewGroup, "structure-view"),
+    grouped("OutlineWindowPreviewView", &Actions::OutlineWindowPreviewView, &Actions::outlineViewGroup, "preview-view"),
+    command("OutlineWindowRefreshPreview", &Actions::OutlineWindowRefreshPreview, "refresh"),
+
+    // Searching in files and for tags
+    command("ToolFindInFiles", &Actions::ToolFindInFiles, "find-in-files"),
+    command("EditFindInProject", &Actions::EditFindInProject),
+    command("EditFindInSolution", &Actions::EditFindInSolution),
+    command("EditFindInDocument", &Actions::EditFindInDocument),
+    command("EditFindFixmeTags", &Actions::EditFindFixmeTags, "tag-red"),
+    command("EditFindAttentionTags", &Actions::EditFindAttentionTags, "tag-yellow"),
+    command("EditFindLintTags", &Actions::EditFindLintTags, "tag-green"),
+
+    // Editor arguments
+    editArguments(),
+
+    // Editing
+    command("EditUndo", &Actions::EditUndo, "undo"),
+    command("EditRedo", &Actions::EditRedo, "redo"),
+    command("EditUndoAll", &Actions::EditUndoAll),
+    command("EditRedoAll", &Actions::EditRedoAll),
+    command("EditCut", &Actions::EditCut, "cut"),
+    command("EditCutAppend", &Actions::EditCutAppend, "cut-append"),
+    command("EditCutMarked", &Actions::EditCutMarked),
+    command("EditCutMarkedAppend", &Actions::EditCutMarkedAppend),
+    command("EditCutLines", &Actions::EditCutLines),
+    command("EditCutLinesAppend", &Actions::EditCutLinesAppend),
+    command("EditCutToNewDocument", &Actions::EditCutToNewDocument),
+    command("EditCopy", &Actions::EditCopy, "copy"),
+    command("EditCopyAppend", &Actions::EditCopyAppend, "copy-append"),
+    command("EditCopyMarked", &Actions::EditCopyMarked),
+    command("EditCopyMarkedAppend", &Actions::EditCopyMarkedAppend),
+    command("EditCopyLines", &Actions::EditCopyLines),
+    command("EditCopyLinesAppend", &Actions::EditCopyLinesAppend),
+    command("EditCopyToNewDocument", &Actions::EditCopyToNewDocument),
+    command("EditPaste", &Actions::EditPaste, "paste"),
+    command("EditPasteAsString", &Actions::EditPasteAsString, "paste"),
+    command("EditPasteAsHTML", &Actions::EditPasteAsHTML, "paste"),
+    command("EditPasteAsComment", &Actions::EditPasteAsComment, "paste"),
+    command("EditPasteAll", &Actions::EditPasteAll, "paste-all"),
+    command("EditPasteAsNewDocument", &Actions::EditPasteAsNewDocument),
+    command("EditConvertToString", &Actions::EditConvertToString),
+    command("EditConvertToHTML", &Actions::EditConvertToHTML),
+    command("EditDelete", &Actions::EditDelete, "delete"),
+    command("EditDeleteWord", &Actions::EditDeleteWord, "delete"),
+    command("EditDeleteStartOfLine", &Actions::EditDeleteStartOfLine, "delete"),
+    command("EditDeleteEndOfLine", &Actions::EditDeleteEndOfLine, "delete"),
+    command("EditRemove", &Actions::EditRemove, "delete"),
+    command("EditClearClipboard", &Actions::EditClearClipboard, "clipboard-clear"),
+    command("EditClearClipboardRing", &Actions::EditClearClipboardRing, "clipboard-clear"),
+    command("EditCycleClipboardRing", &Actions::EditCycleClipboardRing),
+    command("EditRename", &Actions::EditRename, "rename"),
+    command("EditSwapAnchors", &Actions::EditSwapAnchors),
+    command("EditInsertFile", &Actions::EditInsertFile, "insert-file"),
+    command("EditShowSuggestions", &Actions::EditShowSuggestions, "suggestions"),
+    command("EditSelectAll", &Actions::EditSelectAll),
+    command("EditSelectWord", &Actions::EditSelectWord),
+    command("EditTabify", &Actions::EditTabify, "tabify"),
+    command("EditUntabify", &Actions::EditUntabify, "untabify"),
+    command("EditUppercase", &Actions::EditUppercase, "uppercase"),
+    command("EditLowercase", &Actions::EditLowercase, "lowercase"),
+    command("EditSwitchcase", &Actions::EditSwitchcase, "switch-case"),
+    command("EditSplitcase", &Actions::EditSplitcase),
+    command("EditCamelcase", &Actions::EditCamelcase),
+    command("EditIndent", &Actions::EditIndent, "indent"),
+    command("EditOutdent", &Actions::EditOutdent, "outdent"),
+    command("EditColumnTidy", &Actions::EditColumnTidy),
+    command("EditFormat", &Actions::EditFormat),
+    command("EditDeleteTrailingWhitespace", &Actions::EditDeleteTrailingWhitespace),
+    command("EditJoinLines", &Actions::EditJoinLines),
+    command("EditJoinLinesWithoutSpace", &Actions::EditJoinLinesWithoutSpace),
+    command("EditComment", &Actions::EditComment, "comment"),
+    command("EditUncomment", &Actions::EditUncomment, "uncomment"),
+    command("EditSortAscending", &Actions::EditSortAscending, "sort-ascending"),
+    command("EditSortDescending", &Actions::EditSortDescending, "sort-descending"),
+    command("EditToggleVisibleWhitespace", &Actions::EditToggleVisibleWhitespace, "visible-whitespace"),
+    command("EditDuplicateLine", &Actions::EditDuplicateLine),
+    command("EditTransposeLines", &Actions::EditTransposeLines, "transpose-lines"),
+    command("EditTransposeWords", &Actions::EditTransposeWords, "transpose-words"),
+    command("EditMatchDelimiter", &Actions::EditMatchDelimiter),
+    command("EditMatchDelimiterExtend", &Actions::EditMatchDelimiterExtend),
+    command("EditAlignLeft", &Actions::EditAlignLeft, "align-left"),
+    command("EditAlignRight", &Actions::EditAlignRight, "align-right"),
+    command("EditCenter", &Actions::EditCenter, "align-center"),
+    command("EditProperties", &Actions::EditProperties, "properties"),
+    command("EditScrollToTop", &Actions::EditScrollToTop, "scroll-top"),
+    command("EditScrollToMiddle", &Actions::EditScrollToMiddle, "scroll-middle"),
+    command("EditScrollToBottom", &Actions::EditScrollToBottom, "scroll-bottom"),
+
+    // Find, replace and navigation
+    command("EditFind", &Actions::EditFind, "find"),
+    command("EditFindIncremental", &Actions::EditFindIncremental),
+    command("EditFindMethod", &Actions::EditFindMethod, "find-symbol"),
+    command("EditFindSymbol", &Actions::EditFindSymbol, "find-symbol"),
+    command("BuildFindConfiguration", &Actions::BuildFindConfiguration),
+    command("TargetFindConnection", &Actions::TargetFindConnection),
+    command("ProjectFindProject", &Actions::ProjectFindProject),
+    command("EditFindInclude", &Actions::EditFindInclude),
+    command("EditReplace", &Actions::EditReplace, "replace"),
+    command("EditReplaceNext", &Actions::EditReplaceNext, "replace"),
+    command("EditReplaceAll", &Actions::EditReplaceAll, "replace"),
+    command("EditFindNext", &Actions::EditFindNext, "find-next"),
+    command("EditFindPrev", &Actions::EditFindPrev, "find-previous"),
+    command("EditFindNextSelected", &Actions::EditFindNextSelected, "find-selected"),
+    command("EditFindMarkAll", &Actions::EditFindMarkAll, "find-mark-all"),
+    command("EditGoToLine", &Actions::EditGoToLine, "go-to-line"),
+    command("EditGoToDefinition", &Actions::EditGoToDefinition, "go-to-definition"),
+    command("EditGoToDeclaration", &Actions::EditGoToDeclaration, "go-to-declaration"),
+    command("EditFindReferences", &Actions::EditFindReferences, "find-references"),
+    command("EditGoToHeader", &Actions::EditGoToHeader),
+    command("EditGoToHeaderOpposite", &Actions::EditGoToHeaderOpposite),
+    setting("EditFindToggleMatchCase", &Actions::EditFindToggleMatchCase, "Text Editor/Find/Match Case", "match-case"),
+    setting("EditFindToggleMatchWholeWord", &Actions::EditFindToggleMatchWholeWord, "Text Editor/Find/Match Whole Word", "match-word"),
+    setting("EditFindToggleMatchRegexp", &Actions::EditFindToggleMatchRegexp, "Text Editor/Find/Use RegExp", "match-regexp"),
+    command("EditFindNextFunction", &Actions::EditFindNextFunction, "function-next"),
+    command("EditFindPrevFunction", &Actions::EditFindPrevFunction, "function-previous"),
+
+    // HTML editing
+    command("HTMLBold", &Actions::HTMLBold, "bold"),
+    command("HTMLItalic", &Actions::HTMLItalic, "italic"),
+    command("HTMLUnderline", &Actions::HTMLUnderline, "underline"),
+    command("HTMLSuperscript", &Actions::HTMLSuperscript, "superscript"),
+    command("HTMLSubscript", &Actions::HTMLSubscript, "subscript"),
+    command("HTMLBulletList", &Actions::HTMLBulletList, "bullet-list"),
+    command("HTMLNumberedList", &Actions::HTMLNumberedList, "numbered-list"),
+    command("HTMLListItem", &Actions::HTMLListItem, "list-item"),
+    command("HTMLHorizontalLine", &Actions::HTMLHorizontalLine, "horizontal-line"),
+    command("HTMLHeading1", &Actions::HTMLHeading1),
+    command("HTMLHeading2", &Actions::HTMLHeading2),
+    command("HTMLHeading3", &Actions::HTMLHeading3),
+    command("HTMLHeading4", &Actions::HTMLHeading4),
+    command("HTMLHeading5", &Actions::HTMLHeading5),
+    command("HTMLHeading6", &Actions::HTMLHeading6),
+
+    // Keystroke macros
+    command("MacroStartRecording", &Actions::MacroStartRecording, "macro-record"),
+    toggle("MacroPauseRecording", &Actions::MacroPauseRecording, "macro-pause"),
+    command("MacroStopRecording", &Actions::MacroStopRecording, "macro-stop"),
+    command("MacroCancelRecording", &Actions::MacroCancelRecording, "macro-cancel"),
+    command("MacroPlayRecording", &Actions::MacroPlayRecording, "macro-play"),
+
+    // View
+    command("ViewRefresh", &Actions::ViewRefresh, "refresh"),
+    command("ViewProperties", &Actions::ViewProperties, "properties"),
+    command("ViewFavoriteProperties", &Actions::ViewFavoriteProperties, "favourite"),
+    toggle("ViewFullScreen", &Actions::ViewFullScreen, "full-screen"),
+    command("ViewToggleDocks", &Actions::ViewToggleDocks, "toggle-docks"),
+    command("ShowWebBrowser", &Actions::ShowWebBrowser, "web-browser"),
+    command("BuildShowLog", &Actions::BuildShowLog),
+
+    // Project
+    command("ProjectAddNewFileToSelection", &Actions::ProjectAddNewFileToSelection, "new-file"),
+    command("ProjectAddNewFile", &Actions::ProjectAddNewFile, "new-file"),
+    command("FileNewFile", &Actions::FileNewFile, "new-file"),
+    command("ProjectExplorerDelete", &Actions::ProjectExplorerDelete, "delete"),
+    command("ProjectAddLinkToSolution", &Actions::ProjectAddLinkToSolution, "add-link"),
+    command("ProjectAddExistingFileToSelection", &Actions::ProjectAddExistingFileToSelection, "existing-file"),
+    command("ProjectAddExistingItem", &Actions::ProjectAddExistingItem, "existing-file"),
+    command("FileNewProject", &Actions::FileNewProject, "new-project"),
+    command("ProjectAddNewProject", &Actions::ProjectAddNewProject, "new-project"),
+    command("ProjectLoadAndInstall", &Actions::ProjectLoadAndInstall, "load-and-install"),
+    command("ProjectNewFolder", &Actions::ProjectNewFolder, "new-folder"),
+    command("ProjectReload", &Actions::ProjectReload, "reload"),
+
+    // Docks, toolbars and document buttons
+    command("ViewToggleDockTitles", &Actions::ViewToggleDockTitles),
+    command("ViewHideDockToolbars", &Actions::ViewHideDockToolbars),
+    command("ViewShowDockToolbars", &Actions::ViewShowDockToolbars),
+    command("HideAllToolbars", &Actions::HideAllToolbars),
+    command("ShowAllToolbars", &Actions::ShowAllToolbars),
+    command("WindowMoveOpposite", &Actions::WindowMoveOpposite),
+    command("ViewSingleDocumentButton", &Actions::ViewSingleDocumentButton),
+    command("ViewMultipleDocumentButtons", &Actions::ViewMultipleDocumentButtons),
+
+    // Building
+    deferred("BuildBuildSolution", &Actions::BuildBuildSolution, "build-solution"),
+    deferred("BuildRebuildSolution", &Actions::BuildRebuildSolution),
+    deferred("BuildCleanSolution", &Actions::BuildCleanSolution),
+    deferred("BuildBatchBuildSolution", &Actions::BuildBatchBuildSolution),
+    deferred("BuildBatchRebuildSolution", &Actions::BuildBatchRebuildSolution),
+    deferred("BuildBatchCleanSolution", &Actions::BuildBatchCleanSolution),
+    deferred("ExportBatchBuildSolution", &Actions::ExportBatchBuildSolution),
+    deferred("BuildBuildProject", &Actions::BuildBuildProject, "build-project"),
+    deferred("BackgroundBuildBuildProject", &Actions::BackgroundBuildBuildProject, "build-project"),
+    deferred("BuildRebuildProject", &Actions::BuildRebuildProject),
+    deferred("BuildCleanProject", &Actions::BuildCleanProject),
+    deferred("BuildBatchBuildProject", &Actions::BuildBatchBuildProject),
+    deferred("BuildBatchRebuildProject", &Actions::BuildBatchRebuildProject),
+    deferred("BuildBatchCleanProject", &Actions::BuildBatchCleanProject),
+    deferred("ExportBatchBuildProject", &Actions::ExportBatchBuildProject),
+    deferred("BuildCompile", &Actions::BuildCompile, "compile"),
+    deferred("BuildLink", &Actions::BuildLink, "compile"),
+    deferred("BuildBuildSelection", &Actions::BuildBuildSelection, "build-project"),
+    deferred("BuildRebuildSelection", &Actions::BuildRebuildSelection),
+    deferred("BuildCleanSelection", &Actions::BuildCleanSelection),
+    deferred("ExportBuildSelection", &Actions::ExportBuildSelection),
+    deferred("BatchBuildBuildSelection", &Actions::BatchBuildBuildSelection),
+    deferred("BatchBuildRebuildSelection", &Actions::BatchBuildRebuildSelection),
+    deferred("BatchBuildCleanSelection", &Actions::BatchBuildCleanSelection),
+    deferred("BatchExportBuildSelection", &Actions::BatchExportBuildSelection),
+    deferred("BuildBuildSelectionOnly", &Actions::BuildBuildSelectionOnly, "build-project"),
+    deferred("BuildRebuildSelectionOnly", &Actions::BuildRebuildSelectionOnly),
+    deferred("BuildCleanSelectionOnly", &Actions::BuildCleanSelectionOnly),
+    deferred("ExportBuildSelectionOnly", &Actions::ExportBuildSelectionOnly),
+    command("BuildCancelBuild", &Actions::BuildCancelBuild, "build-cancel"),
+    command("BuildAndDebug", &Actions::BuildAndDebug, "build-and-debug"),
+    command("BuildAndRun", &Actions::BuildAndRun, "build-and-run"),
+    setting("BuildShowCommandLinesOn", &Actions::BuildShowCommandLinesOn, "Environment/Build/Show Command Lines"),
+    setting("BuildAutoBuildBeforeDebug", &Actions::BuildAutoBuildBeforeDebug, "Environment/Build/Build Before Debug"),
+    setting("BuildShowBuildInformation", &Actions::BuildShowBuildInformation, "Environment/Build/Show Build Information"),
+    setting("BuildShowRawErrorOutput", &Actions::BuildShowRawErrorOutput, "Environment/Build/Show Unparsed Error Output"),
+
+    // Build log and project views
+    command("EditLocateNext", &Actions::EditLocateNext, "locate-next"),
+    command("EditLocatePrev", &Actions::EditLocatePrev, "locate-previous"),
+    command("ViewProjectDependencies", &Actions::ViewProjectDependencies, "dependencies"),
+    command("ViewProjectMacros", &Actions::ViewProjectMacros),
+    command("ViewProjectConfigurations", &Actions::ViewProjectConfigurations, "configurations"),
+    command("ProjectSetActiveProject", &Actions::ProjectSetActiveProject),
+    command("ViewBatchBuildConfigurations", &Actions::ViewBatchBuildConfigurations, "configurations"),
+    command("FocusProjectFilter", &Actions::FocusProjectFilter, "filter"),
+
+    // Tools and settings
+    command("ToolCheckSyntax", &Actions::ToolCheckSyntax, "check-syntax"),
+    command("ToolAnalyze", &Actions::ToolAnalyze),
+    command("ToolTidyDocument", &Actions::ToolTidyDocument),
+    command("ToolOptions", &Actions::ToolOptions),
+    command("ToolPreferences", &Actions::ToolPreferences),
+    command("RestoreDefaultEnvironmentSettings", &Actions::RestoreDefaultEnvironmentSettings),
+    command("RestoreDefaultWindowSettings", &Actions::RestoreDefaultWindowSettings),
+    command("RemoveAllUserData", &Actions::RemoveAllUserData),
+    crashTestOnly(command("CrashTest", &Actions::CrashTest)),
+
+    // File comparison
+    command("NewFileComparison", &Actions::NewFileComparison, "compare-new"),
+    command("CompareRedo", &Actions::CompareRedo, "compare-redo"),
+    command("CompareNextDifference", &Actions::CompareNextDifference, "compare-next"),
+    command("ComparePreviousDifference", &Actions::ComparePreviousDifference, "compare-previous"),
+    command("CompareSideBySide", &Actions::CompareSideBySide, "compare-side-by-side"),
+    command("CompareAboveAndBelow", &Actions::CompareAboveAndBelow, "compare-above-below"),
+    command("CompareSwapFiles", &Actions::CompareSwapFiles, "compare-swap"),
+    command("NewBinaryFileComparison", &Actions::NewBinaryFileComparison),
+
+    // Help
+    command("HelpF1Help", &Actions::HelpF1Help, "help"),
+    command("HelpAbout", &Actions::HelpAbout),
+    command("HelpFAQ", &Actions::HelpFAQ, "faq"),
+    command("HelpSuggestion", &Actions::HelpSuggestion),
+    command("HelpSupport", &Actions::HelpSupport),
+    command("HelpSupportReport", &Actions::HelpSupportReport),
+    command("HelpDrevikHomePage", &Actions::HelpDrevikHomePage),
+    command("HelpKeyboardMap", &Actions::HelpKeyboardMap, "keyboard"),
+    command("HelpSyncContents", &Actions::HelpSyncContents, "sync-contents"),
+    paired("HelpPrevTopic", &Actions::HelpPrevTopic, "back"),
+    paired("HelpNextTopic", &Actions::HelpNextTopic, "forward"),
+    command("HelpReload", &Actions::HelpReload),
+
+    // Waypoints and web browser
+    paired("Waypoint.Forward", &Actions::Waypoint_Forward, "forward"),
+    paired("Waypoint.Back", &Actions::Waypoint_Back, "back"),
+    command("Waypoint.SnapPoint", &Actions::Waypoint_SnapPoint, "snap-point"),
+    paired("Browser.Forward", &Actions::Browser_Forward, "forward"),
+    paired("Browser.Back", &Actions::Browser_Back, "back"),
+    command("Browser.Refresh", &Actions::Browser_Refresh, "refresh"),
+    command("BrowserWelcome", &Actions::BrowserWelcome),
+    command("BrowserOpenExternal", &Actions::BrowserOpenExternal),
+    command("BrowserIncreaseTextSize", &Actions::BrowserIncreaseTextSize, "text-larger"),
+    command("BrowserDecreaseTextSize", &Actions::BrowserDecreaseTextSize, "text-smaller"),
+    grouped("BrowserLargestTextSize", &Actions::BrowserLargestTextSize, &Actions::browserTextSizeGroup),
+    grouped("BrowserLargerTextSize", &Actions::BrowserLargerTextSize, &Actions::browserTextSizeGroup),
+    grouped("BrowserMediumTextSize", &Actions::BrowserMediumTextSize, &Actions::browserTextSizeGroup),
+    grouped("BrowserSmallerTextSize", &Actions::BrowserSmallerTextSize, &Actions::browserTextSizeGroup),
+    grouped("BrowserSmallestTextSize", &Actions::BrowserSmallestTextSize, &Actions::browserTextSizeGroup),
+
+    // Status bar
+    toggle("ToggleTargetDeviceStatus", &Actions::ToggleTargetDeviceStatus),
+    toggle("ToggleBuildStatus", &Actions::ToggleBuildStatus),
+    toggle("ToggleInsertOverwriteStatus", &Actions::ToggleInsertOverwriteStatus),
+    toggle("ToggleReadOnlyStatus", &Actions::ToggleReadOnlyStatus),
+    toggle("ToggleCaretPositionStatus", &Actions::ToggleCaretPositionStatus),
+    toggle("ToggleTimeStatus", &Actions::ToggleTimeStatus),
+    toggle("ToggleStatusBarSizeGrip", &Actions::ToggleStatusBarSizeGrip),
+    toggle("ToggleStatusBar", &Actions::ToggleStatusBar),
+    command("CopyStatusBarMessage", &Actions::CopyStatusBarMessage),
+    command("HideStatusBar", &Actions::HideStatusBar),
+    command("ShowStatusBar", &Actions::ShowStatusBar),
+
+    // Bookmarks
+    command("BookmarkDelete", &Actions::BookmarkDelete, "delete"),
+    command("BookmarkGoTo", &Actions::BookmarkGoTo),
+    command("BookmarkEdit", &Actions::BookmarkEdit),
+    command("BookmarkToggle", &Actions::BookmarkToggle, "bookmark"),
+    command("BookmarkNext", &Actions::BookmarkNext, "bookmark-next"),
+    command("BookmarkPrev", &Actions::BookmarkPrev, "bookmark-previous"),
+    command("BookmarkFirst", &Actions::BookmarkFirst),
+    command("BookmarkLast", &Actions::BookmarkLast),
+    command("BookmarkClearAll", &Actions::BookmarkClearAll, "bookmark-clear"),
+    command("BookmarkNextInDocument", &Actions::BookmarkNextInDocument, "bookmark-next"),
+    command("BookmarkPrevInDocument", &Actions::BookmarkPrevInDocument, "bookmark-previous"),
+    command("BookmarkFirstInDocument", &Actions::BookmarkFirstInDocument),
+    command("BookmarkLastInDocument", &Actions::BookmarkLastInDocument),
+    command("BookmarkClearAllInDocument", &Actions::BookmarkClearAllInDocument, "bookmark-clear"),
+    command("BookmarkClear", &Actions::BookmarkClear),
+    command("BookmarkSet1", &Actions::BookmarkSet1, "bookmark-1"),
+    command("BookmarkSet2", &Actions::BookmarkSet2, "bookmark-2"),
+    command("BookmarkSet3", &Actions::BookmarkSet3, "bookmark-3"),
+    command("BookmarkSet4", &Actions::BookmarkSet4, "bookmark-4"),
+    command("BookmarkSet5", &Actions::BookmarkSet5, "bookmark-5"),
+    command("BookmarkSet6", &Actions::BookmarkSet6, "bookmark-6"),
+    command("BookmarkSet7", &Actions::BookmarkSet7, "bookmark-7"),
+    command("BookmarkSet8", &Actions::BookmarkSet8, "bookmark-8"),
+    command("BookmarkSet9", &Actions::BookmarkSet9, "bookmark-9"),
+    command("BookmarkGoTo1", &Actions::BookmarkGoTo1, "bookmark-1"),
+    command("BookmarkGoTo2", &Actions::BookmarkGoTo2, "bookmark-2"),
+    command("BookmarkGoTo3", &Actions::BookmarkGoTo3, "bookmark-3"),
+    command("BookmarkGoTo4", &Actions::BookmarkGoTo4, "bookmark-4"),
+    command("BookmarkGoTo5", &Actions::BookmarkGoTo5, "bookmark-5"),
+    command("BookmarkGoTo6", &Actions::BookmarkGoTo6, "bookmark-6"),
+    command("BookmarkGoTo7", &Actions::BookmarkGoTo7, "bookmark-7"),
+    command("BookmarkGoTo8", &Actions::BookmarkGoTo8, "bookmark-8"),
+    command("BookmarkGoTo9", &Actions::BookmarkGoTo9, "bookmark-9"),
+
+    // Editor text size
+    command("EditIncreaseTextSize", &Actions::EditIncreaseTextSize, "text-larger"),
+    command("EditDecreaseTextSize", &Actions::EditDecreaseTextSize, "text-smaller"),
+    command("EditRestoreTextSize", &Actions::EditRestoreTextSize),
+
+    // Scripts
+    command("ScriptRun", &Actions::ScriptRun, "script-run"),
+    command("JavaScriptStopScript", &Actions::JavaScriptStopScript, "script-stop"),
+
+    // Editor and window switching
+    command("EditorNext", &Actions::EditorNext, "editor-next"),
+    command("EditorPrev", &Actions::EditorPrev, "editor-previous"),
+    command("EditorNextTab", &Actions::EditorNextTab, "editor-next"),
+    command("EditorPrevTab", &Actions::EditorPrevTab, "editor-previous"),
+    command("WindowSwitchPrev", &Actions::WindowSwitchPrev),
+    deferred("WindowCloseFocused", &Actions::WindowCloseFocused, "close-window"),
+    deferred("WindowCloseTab", &Actions::WindowCloseTab, "close-window"),
+    deferred("WindowCloseAll", &Actions::WindowCloseAll, "close-all-windows"),
+    deferred("WindowCloseAllUnedited", &Actions::WindowCloseAllUnedited),
+    command("WindowCloseOtherWindows", &Actions::WindowCloseOtherWindows),
+    command("WindowCloseWindowsLeft", &Actions::WindowCloseWindowsLeft),
+    command("WindowCloseWindowsRight", &Actions::WindowCloseWindowsRight),
+    command("WindowSortAlphabetically", &Actions::WindowSortAlphabetically),
+    command("WindowNext", &Actions::WindowNext),
+    command("WindowPrev", &Actions::WindowPrev),
+    command("WindowResetLayout", &Actions::WindowResetLayout),
+
+    // Debugging
+    command("DebugDownloadActive", &Actions::DebugDownloadActive, "download"),
+    command("Debug.StartActive", &Actions::Debug_StartActive, "download"),
+    command("DebugStepIntoActive", &Actions::DebugStepIntoActive, "step-into"),
+    command("DebugResetActive", &Actions::DebugResetActive, "reset"),
+    command("DebugAttachActive", &Actions::DebugAttachActive, "attach"),
+    command("DebugExecuteActive", &Actions::DebugExecuteActive, "execute"),
+    command("DebugVerifyActive", &Actions::DebugVerifyActive, "verify"),
+    command("DebugStart", &Actions::DebugStart, "download"),
+    command("DebugStepIntoSelected", &Actions::DebugStepIntoSelected, "step-into"),
+    command("DebugReset", &Actions::DebugReset, "reset"),
+    command("DebugAttach", &Actions::DebugAttach, "attach"),
+    command("DebugExecute", &Actions::DebugExecute, "execute"),
+    command("DebugVerify", &Actions::DebugVerify, "verify"),
+    runControl("Debug.Go", &Actions::Debug_Go, "go"),
+    runControl("Debug.Continue", &Actions::Debug_Continue, "continue"),
+    command("Debug.RunToMain", &Actions::Debug_RunToMain, "step-over"),
+    command("Debug.Restart", &Actions::Debug_Restart, "restart"),
+    command("Debug.SwitchDebugMode", &Actions::Debug_SwitchDebugMode),
+    runControl("Debug.Break", &Actions::Debug_Break, "break"),
+    runControl("Debug.Stop", &Actions::Debug_Stop, "stop"),
+    focusing("Debug.StepInto", &Actions::Debug_StepInto, "step-into"),
+    focusing("Debug.StepOver", &Actions::Debug_StepOver, "step-over"),
+    focusing("Debug.StepOut", &Actions::Debug_StepOut, "step-out"),
+    toggle("Debug.AutoStep", &Actions::Debug_AutoStep, "auto-step"),
+    command("Debug.RunToCursor", &Actions::Debug_RunToCursor, "run-to-cursor"),
+    command("Debug.ShowNextStatement", &Actions::Debug_ShowNextStatement, "next-statement"),
+    command("Debug.FrameUp", &Actions::Debug_FrameUp, "frame-up"),
+    command("Debug.FrameDown", &Actions::Debug_FrameDown, "frame-down"),
+    command("DebugEditFileSearchPaths", &Actions::DebugEditFileSearchPaths),
+    command("DebugLoadSymbols", &Actions::DebugLoadSymbols),
+    command("DebugUnLoadSymbols", &Actions::DebugUnLoadSymbols),
+    command("Debug.SetNextStatement", &Actions::Debug_SetNextStatement, "set-next-statement"),
+    command("DebugAddToWatch", &Actions::DebugAddToWatch, "watch-add"),
+    command("DebugDeleteWatch", &Actions::DebugDeleteWatch, "delete"),
+    command("DebugQuickWatch", &Actions::DebugQuickWatch, "quick-watch"),
+    command("DebugLocate", &Actions::DebugLocate),
+    command("DebugLocateMemory", &Actions::DebugLocateMemory, "locate-memory"),
+    command("DebugSetToZero", &Actions::DebugSetToZero, "set-zero"),
+    command("DebugSetToOne", &Actions::DebugSetToOne, "set-one"),
+    command("DebugIncrement", &Actions::DebugIncrement, "increment"),
+    command("DebugDecrement", &Actions::DebugDecrement, "decrement"),
+    command("DebugNegate", &Actions::DebugNegate, "negate"),
+    command("DebugInvert", &Actions::DebugInvert, "invert"),
+
+    // Breakpoints
+    command("BreakpointDelete", &Actions::BreakpointDelete, "breakpoint-delete"),
+    command("BreakpointDeleteAll", &Actions::BreakpointDeleteAll, "breakpoint-delete-all"),
+    command("BreakpointDisableAll", &Actions::BreakpointDisableAll, "breakpoints-disable"),
+    command("BreakpointEnableAll", &Actions::BreakpointEnableAll, "breakpoints-enable"),
+    command("BreakpointToggle", &Actions::BreakpointToggle, "breakpoint"),
+    command("BreakpointToggleEnable", &Actions::BreakpointToggleEnable, "breakpoint-toggle-enable"),
+    command("BreakpointGoToNext", &Actions::BreakpointGoToNext, "breakpoint-next"),
+    command("BreakpointGoToPrev", &Actions::BreakpointGoToPrev, "breakpoint-previous"),
+    command("BreakpointNewSourceCodeBreakpoint", &Actions::BreakpointNewSourceCodeBreakpoint),
+    command("BreakpointNewFunctionBreakpoint", &Actions::BreakpointNewFunctionBreakpoint),
+    command("BreakpointNewDataBreakpoint", &Actions::BreakpointNewDataBreakpoint),
+    command("BreakpointNewGroup", &Actions::BreakpointNewGroup, "breakpoint-group"),
+    command("BreakpointDeleteGroup", &Actions::BreakpointDeleteGroup, "delete"),
+    command("BreakpointDisableGroup", &Actions::BreakpointDisableGroup, "breakpoints-disable"),
+    command("BreakpointEnableGroup", &Actions::BreakpointEnableGroup, "breakpoints-enable"),
+    command("SetExpressionBreakpoint", &Actions::SetExpressionBreakpoint),
+    command("BreakpointProperties", &Actions::BreakpointProperties, "properties"),
+
+    // Source control
+    command("SourceControlConfigure", &Actions::SourceControlConfigure, "scc-configure"),
+    command("SourceControlRefresh", &Actions::SourceControlRefresh, "refresh"),
+    command("SourceControlShowStatus", &Actions::SourceControlShowStatus),
+    command("SourceControlShowHistory", &Actions::SourceControlShowHistory),
+    command("SourceControlCompare", &Actions::SourceControlCompare, "scc-compare"),
+    command("SourceControlMerge", &Actions::SourceControlMerge),
+    command("SourceControlRepositoryExplorer", &Actions::SourceControlRepositoryExplorer),
+    command("SourceControlShowLog", &Actions::SourceControlShowLog),
+    sourceControlCommands(),
+
+    // Packages
+    command("InstallPackages", &Actions::InstallPackages, "package-install"),
+    command("UpdatePackages", &Actions::UpdatePackages),
+    command("RemovePackages", &Actions::RemovePackages, "package-remove"),
+    command("ReinstallPackages", &Actions::ReinstallPackages),
+    command("ManagePackages", &Actions::ManagePackages),
+    command("ManualInstallPackages", &Actions::ManualInstallPackages),
+    command("ViewPackages", &Actions::ViewPackages, "package"),
+    command("DownloadPackages", &Actions::DownloadPackages, "download-packages"),
+
+    // Other
+    command("FileSelectInExplorer", &Actions::FileSelectInExplorer, "select-in-explorer"),
+    command("FileCopyFullPath", &Actions::FileCopyFullPath),
+    command("HideKest", &Actions::HideKest),
+};
+
+QIcon pictureOf(const ActionRow &row)
+{
+    const QString key = QLatin1String(row.icon);
+    switch (row.picture) {
+    case Picture::None: return QIcon();
+    case Picture::Single: return commandIconSet(key);
+    case Picture::Paired: return commandIconPair(key, key + QLatin1String("-disabled"));
+    case Picture::RunControl:
+        return runControlIconSet(key, key + QLatin1String("-large"), key + QLatin1String("-large-disabled"),
+                                 key + QLatin1String("-large-active"));
+    }
+    return QIcon();
+}
+
+} // namespace
+
 bool crashTestEnabled()
 {
     return RunServices::run().use<CrashTestFlag>().enabled;
@@ -55,11 +672,6 @@ void setCrashTestEnabled(bool enabled)
 Actions *Actions::instance()
 {
     return qobject_cast<Actions *>(GUIBuilder::findObject(kCommandSetName));
-}
-
-QIcon Actions::icon(const char *key)
-{
-    return commandIconSet(QLatin1String(key));
 }
 
 template <class Command>
@@ -78,511 +690,62 @@ Command *Actions::make(const char *name, bool toggle, QObject *parent)
     return command;
 }
 
-PropertyAction *Actions::makeProperty(const char *name, const char *settingKey, const QIcon &icon)
+void Actions::makeCommand(const ActionRow &row)
 {
-    PropertyValue *value = nullptr;
-    if (EnvironmentSettings *settings = environmentSettings())
-        value = settings->findSetting(QLatin1String(settingKey));
-    if (!value)
-        qWarning("Actions: the setting \"%s\" of %s does not exist", settingKey, name);
-    auto *command = new PropertyAction(value, icon, m_parent, QLatin1String(name));
-    m_commands.append(command);
-    return command;
+    using Picture = ActionRow::Picture;
+    using Step = ActionRow::Step;
+    switch (row.step) {
+    case Step::EditArguments:
+        for (int digit = 0; digit < 10; ++digit)
+            EditSetArgument[digit] = make<KestAction>(qPrintable(QStringLiteral("EditSetArgument%1").arg(digit)));
+        return;
+    case Step::SourceControlCommands: createSourceControlCommands(); return;
+    case Step::Command: break;
+    }
+    if (row.onlyForCrashTest && !crashTestEnabled())
+        return;
+    QObject *parent = nullptr;
+    if (row.group) {
+        QActionGroup *&group = this->*row.group;
+        if (!group) {
+            group = new QActionGroup(m_parent);
+            group->setExclusive(true);
+        }
+        parent = group;
+    }
+    const QIcon picture = pictureOf(row);
+    if (row.property) {
+        PropertyValue *value = nullptr;
+        if (EnvironmentSettings *settings = environmentSettings())
+            value = settings->findSetting(QLatin1String(row.text));
+        if (!value)
+            qWarning("Actions: the setting \"%s\" of %s does not exist", row.text, row.name);
+        auto *command = new PropertyAction(value, picture, m_parent, QLatin1String(row.name));
+        m_commands.append(command);
+        this->*row.property = command;
+        return;
+    }
+    KestAction *command = nullptr;
+    if (row.deferred)
+        command = this->*row.deferred = row.picture == Picture::None
+                                            ? make<DeferredKestAction>(row.name, row.toggle, parent)
+                                            : make<DeferredKestAction>(row.name, picture, row.toggle, parent);
+    else
+        command = this->*row.plain = row.picture == Picture::None ? make<KestAction>(row.name, row.toggle, parent)
+                                                                  : make<KestAction>(row.name, picture, row.toggle, parent);
+    if (row.text)
+        command->setTextArgument(QLatin1String(row.text));
+    if (row.focusesWindow)
+        command->setFocusesWindow();
 }
 
 Actions::Actions(QObject *parent) : QObject(parent), m_parent(parent)
 {
+    for (const ActionRow &row : kCatalogue)
+        makeCommand(row);
 
-    // Folders and files opened from the IDE
-    OpenPackagesDirectory = make<KestAction>("OpenPackagesDirectory");
-    OpenPackagesDirectory->setTextArgument(QStringLiteral("$(PackagesDir)"));
-    OpenSamplesDirectory = make<KestAction>("OpenSamplesDirectory");
-    OpenSamplesDirectory->setTextArgument(QStringLiteral("$(SamplesDir)"));
-    OpenTargetsDirectory = make<KestAction>("OpenTargetsDirectory");
-    OpenTargetsDirectory->setTextArgument(QStringLiteral("$(TargetsDir)"));
-    OpenKestDirectory = make<KestAction>("OpenKestDirectory");
-    OpenKestDirectory->setTextArgument(QStringLiteral("$(KestDir)"));
-    OpenProjectDirectory = make<KestAction>("OpenProjectDirectory");
-    OpenProjectDirectory->setTextArgument(QStringLiteral("$(ProjectDir)"));
-    OpenKestUserDirectory = make<KestAction>("OpenKestUserDirectory");
-    OpenKestUserDirectory->setTextArgument(QStringLiteral("$(KestUserDir)"));
-    OpenToolsConfigurationFile = make<KestAction>("OpenToolsConfigurationFile");
-    OpenToolsConfigurationFile->setTextArgument(QStringLiteral("$(KestUserDir)/tools.xml"));
-
-    // Favourites and layout
-    AddToFavorites = make<KestAction>("AddToFavorites", icon("favourite"));
-    WindowReverseLayout = make<KestAction>("WindowReverseLayout", icon("swap-sides"));
-
-    // Files
-    FileOpenFromSolution = make<KestAction>("FileOpenFromSolution", icon("open-from-solution"));
-    FileOpenFile = make<KestAction>("FileOpenFile", icon("open-file"));
-    FileOpenSolution = make<KestAction>("FileOpenSolution", icon("open-solution"));
-    FileClose = make<KestAction>("FileClose");
-    FileCloseSolution = make<KestAction>("FileCloseSolution", icon("solution-close"));
-    FileSave = make<KestAction>("FileSave", icon("save"));
-    FileSaveAs = make<KestAction>("FileSaveAs");
-    FileSaveCopyAs = make<KestAction>("FileSaveCopyAs");
-    FileSaveAndClose = make<KestAction>("FileSaveAndClose", icon("save-close"));
-    FileSaveAll = make<KestAction>("FileSaveAll", icon("save-all"));
-    FileSaveAllAndExit = make<KestAction>("FileSaveAllAndExit");
-    FilePrint = make<KestAction>("FilePrint", icon("print"));
-    FilePrintPreview = make<KestAction>("FilePrintPreview", icon("print-preview"));
-    FilePageSetup = make<KestAction>("FilePageSetup", icon("page-setup"));
-    FileExit = make<KestAction>("FileExit", icon("exit"));
-    EditToggleReadOnly = make<KestAction>("EditToggleReadOnly", icon("read-only"));
-    FileNewBlankFile = make<KestAction>("FileNewBlankFile", icon("new-blank-file"));
-
-    // Outline window
-    outlineViewGroup = new QActionGroup(m_parent);
-    outlineViewGroup->setExclusive(true);
-    OutlineWindowStructureView = make<KestAction>("OutlineWindowStructureView", icon("structure-view"), false, outlineViewGroup);
-    OutlineWindowStructureView->setToggleAction(true);
-    OutlineWindowPreviewView = make<KestAction>("OutlineWindowPreviewView", icon("preview-view"), false, outlineViewGroup);
-    OutlineWindowPreviewView->setToggleAction(true);
-    OutlineWindowRefreshPreview = make<KestAction>("OutlineWindowRefreshPreview", icon("refresh"));
-
-    // Searching in files and for tags
-    ToolFindInFiles = make<KestAction>("ToolFindInFiles", icon("find-in-files"));
-    EditFindInProject = make<KestAction>("EditFindInProject");
-    EditFindInSolution = make<KestAction>("EditFindInSolution");
-    EditFindInDocument = make<KestAction>("EditFindInDocument");
-    EditFindFixmeTags = make<KestAction>("EditFindFixmeTags", icon("tag-red"));
-    EditFindAttentionTags = make<KestAction>("EditFindAttentionTags", icon("tag-yellow"));
-    EditFindLintTags = make<KestAction>("EditFindLintTags", icon("tag-green"));
-
-    // Editor arguments
-    for (int digit = 0; digit < 10; ++digit)
-        EditSetArgument[digit] = make<KestAction>(qPrintable(QStringLiteral("EditSetArgument%1").arg(digit)));
-
-    // Editing
-    EditUndo = make<KestAction>("EditUndo", icon("undo"));
-    EditRedo = make<KestAction>("EditRedo", icon("redo"));
-    EditUndoAll = make<KestAction>("EditUndoAll");
-    EditRedoAll = make<KestAction>("EditRedoAll");
-    EditCut = make<KestAction>("EditCut", icon("cut"));
-    EditCutAppend = make<KestAction>("EditCutAppend", icon("cut-append"));
-    EditCutMarked = make<KestAction>("EditCutMarked");
-    EditCutMarkedAppend = make<KestAction>("EditCutMarkedAppend");
-    EditCutLines = make<KestAction>("EditCutLines");
-    EditCutLinesAppend = make<KestAction>("EditCutLinesAppend");
-    EditCutToNewDocument = make<KestAction>("EditCutToNewDocument");
-    EditCopy = make<KestAction>("EditCopy", icon("copy"));
-    EditCopyAppend = make<KestAction>("EditCopyAppend", icon("copy-append"));
-    EditCopyMarked = make<KestAction>("EditCopyMarked");
-    EditCopyMarkedAppend = make<KestAction>("EditCopyMarkedAppend");
-    EditCopyLines = make<KestAction>("EditCopyLines");
-    EditCopyLinesAppend = make<KestAction>("EditCopyLinesAppend");
-    EditCopyToNewDocument = make<KestAction>("EditCopyToNewDocument");
-    EditPaste = make<KestAction>("EditPaste", icon("paste"));
-    EditPasteAsString = make<KestAction>("EditPasteAsString", icon("paste"));
-    EditPasteAsHTML = make<KestAction>("EditPasteAsHTML", icon("paste"));
-    EditPasteAsComment = make<KestAction>("EditPasteAsComment", icon("paste"));
-    EditPasteAll = make<KestAction>("EditPasteAll", icon("paste-all"));
-    EditPasteAsNewDocument = make<KestAction>("EditPasteAsNewDocument");
-    EditConvertToString = make<KestAction>("EditConvertToString");
-    EditConvertToHTML = make<KestAction>("EditConvertToHTML");
-    EditDelete = make<KestAction>("EditDelete", icon("delete"));
-    EditDeleteWord = make<KestAction>("EditDeleteWord", icon("delete"));
-    EditDeleteStartOfLine = make<KestAction>("EditDeleteStartOfLine", icon("delete"));
-    EditDeleteEndOfLine = make<KestAction>("EditDeleteEndOfLine", icon("delete"));
-    EditRemove = make<KestAction>("EditRemove", icon("delete"));
-    EditClearClipboard = make<KestAction>("EditClearClipboard", icon("clipboard-clear"));
-    EditClearClipboardRing = make<KestAction>("EditClearClipboardRing", icon("clipboard-clear"));
-    EditCycleClipboardRing = make<KestAction>("EditCycleClipboardRing");
-    EditRename = make<KestAction>("EditRename", icon("rename"));
-    EditSwapAnchors = make<KestAction>("EditSwapAnchors");
-    EditInsertFile = make<KestAction>("EditInsertFile", icon("insert-file"));
-    EditShowSuggestions = make<KestAction>("EditShowSuggestions", icon("suggestions"));
-    EditSelectAll = make<KestAction>("EditSelectAll");
-    EditSelectWord = make<KestAction>("EditSelectWord");
-    EditTabify = make<KestAction>("EditTabify", icon("tabify"));
-    EditUntabify = make<KestAction>("EditUntabify", icon("untabify"));
-    EditUppercase = make<KestAction>("EditUppercase", icon("uppercase"));
-    EditLowercase = make<KestAction>("EditLowercase", icon("lowercase"));
-    EditSwitchcase = make<KestAction>("EditSwitchcase", icon("switch-case"));
-    EditSplitcase = make<KestAction>("EditSplitcase");
-    EditCamelcase = make<KestAction>("EditCamelcase");
-    EditIndent = make<KestAction>("EditIndent", icon("indent"));
-    EditOutdent = make<KestAction>("EditOutdent", icon("outdent"));
-    EditColumnTidy = make<KestAction>("EditColumnTidy");
-    EditFormat = make<KestAction>("EditFormat");
-    EditDeleteTrailingWhitespace = make<KestAction>("EditDeleteTrailingWhitespace");
-    EditJoinLines = make<KestAction>("EditJoinLines");
-    EditJoinLinesWithoutSpace = make<KestAction>("EditJoinLinesWithoutSpace");
-    EditComment = make<KestAction>("EditComment", icon("comment"));
-    EditUncomment = make<KestAction>("EditUncomment", icon("uncomment"));
-    EditSortAscending = make<KestAction>("EditSortAscending", icon("sort-ascending"));
-    EditSortDescending = make<KestAction>("EditSortDescending", icon("sort-descending"));
-    EditToggleVisibleWhitespace = make<KestAction>("EditToggleVisibleWhitespace", icon("visible-whitespace"));
-    EditDuplicateLine = make<KestAction>("EditDuplicateLine");
-    EditTransposeLines = make<KestAction>("EditTransposeLines", icon("transpose-lines"));
-    EditTransposeWords = make<KestAction>("EditTransposeWords", icon("transpose-words"));
-    EditMatchDelimiter = make<KestAction>("EditMatchDelimiter");
-    EditMatchDelimiterExtend = make<KestAction>("EditMatchDelimiterExtend");
-    EditAlignLeft = make<KestAction>("EditAlignLeft", icon("align-left"));
-    EditAlignRight = make<KestAction>("EditAlignRight", icon("align-right"));
-    EditCenter = make<KestAction>("EditCenter", icon("align-center"));
-    EditProperties = make<KestAction>("EditProperties", icon("properties"));
-    EditScrollToTop = make<KestAction>("EditScrollToTop", icon("scroll-top"));
-    EditScrollToMiddle = make<KestAction>("EditScrollToMiddle", icon("scroll-middle"));
-    EditScrollToBottom = make<KestAction>("EditScrollToBottom", icon("scroll-bottom"));
-
-    // Find, replace and navigation
-    EditFind = make<KestAction>("EditFind", icon("find"));
-    EditFindIncremental = make<KestAction>("EditFindIncremental");
-    EditFindMethod = make<KestAction>("EditFindMethod", icon("find-symbol"));
-    EditFindSymbol = make<KestAction>("EditFindSymbol", icon("find-symbol"));
-    BuildFindConfiguration = make<KestAction>("BuildFindConfiguration");
-    TargetFindConnection = make<KestAction>("TargetFindConnection");
-    ProjectFindProject = make<KestAction>("ProjectFindProject");
-    EditFindInclude = make<KestAction>("EditFindInclude");
-    EditReplace = make<KestAction>("EditReplace", icon("replace"));
-    EditReplaceNext = make<KestAction>("EditReplaceNext", icon("replace"));
-    EditReplaceAll = make<KestAction>("EditReplaceAll", icon("replace"));
-    EditFindNext = make<KestAction>("EditFindNext", icon("find-next"));
-    EditFindPrev = make<KestAction>("EditFindPrev", icon("find-previous"));
-    EditFindNextSelected = make<KestAction>("EditFindNextSelected", icon("find-selected"));
-    EditFindMarkAll = make<KestAction>("EditFindMarkAll", icon("find-mark-all"));
-    EditGoToLine = make<KestAction>("EditGoToLine", icon("go-to-line"));
-    EditGoToDefinition = make<KestAction>("EditGoToDefinition", icon("go-to-definition"));
-    EditGoToDeclaration = make<KestAction>("EditGoToDeclaration", icon("go-to-declaration"));
-    EditFindReferences = make<KestAction>("EditFindReferences", icon("find-references"));
-    EditGoToHeader = make<KestAction>("EditGoToHeader");
-    EditGoToHeaderOpposite = make<KestAction>("EditGoToHeaderOpposite");
-    EditFindToggleMatchCase = makeProperty("EditFindToggleMatchCase", "Text Editor/Find/Match Case", icon("match-case"));
-    EditFindToggleMatchWholeWord = makeProperty("EditFindToggleMatchWholeWord", "Text Editor/Find/Match Whole Word", icon("match-word"));
-    EditFindToggleMatchRegexp = makeProperty("EditFindToggleMatchRegexp", "Text Editor/Find/Use RegExp", icon("match-regexp"));
-    EditFindNextFunction = make<KestAction>("EditFindNextFunction", icon("function-next"));
-    EditFindPrevFunction = make<KestAction>("EditFindPrevFunction", icon("function-previous"));
-
-    // HTML editing
-    HTMLBold = make<KestAction>("HTMLBold", icon("bold"));
-    HTMLItalic = make<KestAction>("HTMLItalic", icon("italic"));
-    HTMLUnderline = make<KestAction>("HTMLUnderline", icon("underline"));
-    HTMLSuperscript = make<KestAction>("HTMLSuperscript", icon("superscript"));
-    HTMLSubscript = make<KestAction>("HTMLSubscript", icon("subscript"));
-    HTMLBulletList = make<KestAction>("HTMLBulletList", icon("bullet-list"));
-    HTMLNumberedList = make<KestAction>("HTMLNumberedList", icon("numbered-list"));
-    HTMLListItem = make<KestAction>("HTMLListItem", icon("list-item"));
-    HTMLHorizontalLine = make<KestAction>("HTMLHorizontalLine", icon("horizontal-line"));
-    HTMLHeading1 = make<KestAction>("HTMLHeading1");
-    HTMLHeading2 = make<KestAction>("HTMLHeading2");
-    HTMLHeading3 = make<KestAction>("HTMLHeading3");
-    HTMLHeading4 = make<KestAction>("HTMLHeading4");
-    HTMLHeading5 = make<KestAction>("HTMLHeading5");
-    HTMLHeading6 = make<KestAction>("HTMLHeading6");
-
-    // Keystroke macros
-    MacroStartRecording = make<KestAction>("MacroStartRecording", icon("macro-record"));
-    MacroPauseRecording = make<KestAction>("MacroPauseRecording", icon("macro-pause"), true);
-    MacroStopRecording = make<KestAction>("MacroStopRecording", icon("macro-stop"));
-    MacroCancelRecording = make<KestAction>("MacroCancelRecording", icon("macro-cancel"));
-    MacroPlayRecording = make<KestAction>("MacroPlayRecording", icon("macro-play"));
-
-    // View
-    ViewRefresh = make<KestAction>("ViewRefresh", icon("refresh"));
-    ViewProperties = make<KestAction>("ViewProperties", icon("properties"));
-    ViewFavoriteProperties = make<KestAction>("ViewFavoriteProperties", icon("favourite"));
-    ViewFullScreen = make<KestAction>("ViewFullScreen", icon("full-screen"), true);
-    ViewToggleDocks = make<KestAction>("ViewToggleDocks", icon("toggle-docks"));
-    ShowWebBrowser = make<KestAction>("ShowWebBrowser", icon("web-browser"));
-    BuildShowLog = make<KestAction>("BuildShowLog");
-
-    // Project
-    ProjectAddNewFileToSelection = make<KestAction>("ProjectAddNewFileToSelection", icon("new-file"));
-    ProjectAddNewFile = make<KestAction>("ProjectAddNewFile", icon("new-file"));
-    FileNewFile = make<KestAction>("FileNewFile", icon("new-file"));
-    ProjectExplorerDelete = make<KestAction>("ProjectExplorerDelete", icon("delete"));
-    ProjectAddLinkToSolution = make<KestAction>("ProjectAddLinkToSolution", icon("add-link"));
-    ProjectAddExistingFileToSelection = make<KestAction>("ProjectAddExistingFileToSelection", icon("existing-file"));
-    ProjectAddExistingItem = make<KestAction>("ProjectAddExistingItem", icon("existing-file"));
-    FileNewProject = make<KestAction>("FileNewProject", icon("new-project"));
-    ProjectAddNewProject = make<KestAction>("ProjectAddNewProject", icon("new-project"));
-    ProjectLoadAndInstall = make<KestAction>("ProjectLoadAndInstall", icon("load-and-install"));
-    ProjectNewFolder = make<KestAction>("ProjectNewFolder", icon("new-folder"));
-    ProjectReload = make<KestAction>("ProjectReload", icon("reload"));
-
-    // Docks, toolbars and document buttons
-    ViewToggleDockTitles = make<KestAction>("ViewToggleDockTitles");
-    ViewHideDockToolbars = make<KestAction>("ViewHideDockToolbars");
-    ViewShowDockToolbars = make<KestAction>("ViewShowDockToolbars");
-    HideAllToolbars = make<KestAction>("HideAllToolbars");
-    ShowAllToolbars = make<KestAction>("ShowAllToolbars");
-    WindowMoveOpposite = make<KestAction>("WindowMoveOpposite");
-    ViewSingleDocumentButton = make<KestAction>("ViewSingleDocumentButton");
-    ViewMultipleDocumentButtons = make<KestAction>("ViewMultipleDocumentButtons");
-
-    // Building
-    BuildBuildSolution = make<DeferredKestAction>("BuildBuildSolution", icon("build-solution"));
-    BuildRebuildSolution = make<DeferredKestAction>("BuildRebuildSolution");
-    BuildCleanSolution = make<DeferredKestAction>("BuildCleanSolution");
-    BuildBatchBuildSolution = make<DeferredKestAction>("BuildBatchBuildSolution");
-    BuildBatchRebuildSolution = make<DeferredKestAction>("BuildBatchRebuildSolution");
-    BuildBatchCleanSolution = make<DeferredKestAction>("BuildBatchCleanSolution");
-    ExportBatchBuildSolution = make<DeferredKestAction>("ExportBatchBuildSolution");
-    BuildBuildProject = make<DeferredKestAction>("BuildBuildProject", icon("build-project"));
-    BackgroundBuildBuildProject = make<DeferredKestAction>("BackgroundBuildBuildProject", icon("build-project"));
-    BuildRebuildProject = make<DeferredKestAction>("BuildRebuildProject");
-    BuildCleanProject = make<DeferredKestAction>("BuildCleanProject");
-    BuildBatchBuildProject = make<DeferredKestAction>("BuildBatchBuildProject");
-    BuildBatchRebuildProject = make<DeferredKestAction>("BuildBatchRebuildProject");
-    BuildBatchCleanProject = make<DeferredKestAction>("BuildBatchCleanProject");
-    ExportBatchBuildProject = make<DeferredKestAction>("ExportBatchBuildProject");
-    BuildCompile = make<DeferredKestAction>("BuildCompile", icon("compile"));
-    BuildLink = make<DeferredKestAction>("BuildLink", icon("compile"));
-    BuildBuildSelection = make<DeferredKestAction>("BuildBuildSelection", icon("build-project"));
-    BuildRebuildSelection = make<DeferredKestAction>("BuildRebuildSelection");
-    BuildCleanSelection = make<DeferredKestAction>("BuildCleanSelection");
-    ExportBuildSelection = make<DeferredKestAction>("ExportBuildSelection");
-    BatchBuildBuildSelection = make<DeferredKestAction>("BatchBuildBuildSelection");
-    BatchBuildRebuildSelection = make<DeferredKestAction>("BatchBuildRebuildSelection");
-    BatchBuildCleanSelection = make<DeferredKestAction>("BatchBuildCleanSelection");
-    BatchExportBuildSelection = make<DeferredKestAction>("BatchExportBuildSelection");
-    BuildBuildSelectionOnly = make<DeferredKestAction>("BuildBuildSelectionOnly", icon("build-project"));
-    BuildRebuildSelectionOnly = make<DeferredKestAction>("BuildRebuildSelectionOnly");
-    BuildCleanSelectionOnly = make<DeferredKestAction>("BuildCleanSelectionOnly");
-    ExportBuildSelectionOnly = make<DeferredKestAction>("ExportBuildSelectionOnly");
-    BuildCancelBuild = make<KestAction>("BuildCancelBuild", icon("build-cancel"));
-    BuildAndDebug = make<KestAction>("BuildAndDebug", icon("build-and-debug"));
-    BuildAndRun = make<KestAction>("BuildAndRun", icon("build-and-run"));
-    BuildShowCommandLinesOn = makeProperty("BuildShowCommandLinesOn", "Environment/Build/Show Command Lines", QIcon());
-    BuildAutoBuildBeforeDebug = makeProperty("BuildAutoBuildBeforeDebug", "Environment/Build/Build Before Debug", QIcon());
-    BuildShowBuildInformation = makeProperty("BuildShowBuildInformation", "Environment/Build/Show Build Information", QIcon());
-    BuildShowRawErrorOutput = makeProperty("BuildShowRawErrorOutput", "Environment/Build/Show Unparsed Error Output", QIcon());
-
-    // Build log and project views
-    EditLocateNext = make<KestAction>("EditLocateNext", icon("locate-next"));
-    EditLocatePrev = make<KestAction>("EditLocatePrev", icon("locate-previous"));
-    ViewProjectDependencies = make<KestAction>("ViewProjectDependencies", icon("dependencies"));
-    ViewProjectMacros = make<KestAction>("ViewProjectMacros");
-    ViewProjectConfigurations = make<KestAction>("ViewProjectConfigurations", icon("configurations"));
-    ProjectSetActiveProject = make<KestAction>("ProjectSetActiveProject");
-    ViewBatchBuildConfigurations = make<KestAction>("ViewBatchBuildConfigurations", icon("configurations"));
-    FocusProjectFilter = make<KestAction>("FocusProjectFilter", icon("filter"));
-
-    // Tools and settings
-    ToolCheckSyntax = make<KestAction>("ToolCheckSyntax", icon("check-syntax"));
-    ToolAnalyze = make<KestAction>("ToolAnalyze");
-    ToolTidyDocument = make<KestAction>("ToolTidyDocument");
-    ToolOptions = make<KestAction>("ToolOptions");
-    ToolPreferences = make<KestAction>("ToolPreferences");
-    RestoreDefaultEnvironmentSettings = make<KestAction>("RestoreDefaultEnvironmentSettings");
-    RestoreDefaultWindowSettings = make<KestAction>("RestoreDefaultWindowSettings");
-    RemoveAllUserData = make<KestAction>("RemoveAllUserData");
-    if (crashTestEnabled())
-        CrashTest = make<KestAction>("CrashTest");
-
-    // File comparison
-    NewFileComparison = make<KestAction>("NewFileComparison", icon("compare-new"));
-    CompareRedo = make<KestAction>("CompareRedo", icon("compare-redo"));
-    CompareNextDifference = make<KestAction>("CompareNextDifference", icon("compare-next"));
-    ComparePreviousDifference = make<KestAction>("ComparePreviousDifference", icon("compare-previous"));
-    CompareSideBySide = make<KestAction>("CompareSideBySide", icon("compare-side-by-side"));
-    CompareAboveAndBelow = make<KestAction>("CompareAboveAndBelow", icon("compare-above-below"));
-    CompareSwapFiles = make<KestAction>("CompareSwapFiles", icon("compare-swap"));
-    NewBinaryFileComparison = make<KestAction>("NewBinaryFileComparison");
-
-    // Help
-    HelpF1Help = make<KestAction>("HelpF1Help", icon("help"));
-    HelpAbout = make<KestAction>("HelpAbout");
-    HelpFAQ = make<KestAction>("HelpFAQ", icon("faq"));
-    HelpSuggestion = make<KestAction>("HelpSuggestion");
-    HelpSupport = make<KestAction>("HelpSupport");
-    HelpSupportReport = make<KestAction>("HelpSupportReport");
-    HelpDrevikHomePage = make<KestAction>("HelpDrevikHomePage");
-    HelpKeyboardMap = make<KestAction>("HelpKeyboardMap", icon("keyboard"));
-    HelpSyncContents = make<KestAction>("HelpSyncContents", icon("sync-contents"));
-    HelpPrevTopic = make<KestAction>("HelpPrevTopic", commandIconPair(QStringLiteral("back"), QStringLiteral("back-disabled")));
-    HelpNextTopic = make<KestAction>("HelpNextTopic", commandIconPair(QStringLiteral("forward"), QStringLiteral("forward-disabled")));
-    HelpReload = make<KestAction>("HelpReload");
-
-    // Waypoints and web browser
-    Waypoint_Forward = make<KestAction>("Waypoint.Forward", commandIconPair(QStringLiteral("forward"), QStringLiteral("forward-disabled")));
-    Waypoint_Back = make<KestAction>("Waypoint.Back", commandIconPair(QStringLiteral("back"), QStringLiteral("back-disabled")));
-    Waypoint_SnapPoint = make<KestAction>("Waypoint.SnapPoint", icon("snap-point"));
-    Browser_Forward = make<KestAction>("Browser.Forward", commandIconPair(QStringLiteral("forward"), QStringLiteral("forward-disabled")));
-    Browser_Back = make<KestAction>("Browser.Back", commandIconPair(QStringLiteral("back"), QStringLiteral("back-disabled")));
-    Browser_Refresh = make<KestAction>("Browser.Refresh", icon("refresh"));
-    BrowserWelcome = make<KestAction>("BrowserWelcome");
-    BrowserOpenExternal = make<KestAction>("BrowserOpenExternal");
-    BrowserIncreaseTextSize = make<KestAction>("BrowserIncreaseTextSize", icon("text-larger"));
-    BrowserDecreaseTextSize = make<KestAction>("BrowserDecreaseTextSize", icon("text-smaller"));
-    browserTextSizeGroup = new QActionGroup(m_parent);
-    browserTextSizeGroup->setExclusive(true);
-    BrowserLargestTextSize = make<KestAction>("BrowserLargestTextSize", true, browserTextSizeGroup);
-    BrowserLargerTextSize = make<KestAction>("BrowserLargerTextSize", true, browserTextSizeGroup);
-    BrowserMediumTextSize = make<KestAction>("BrowserMediumTextSize", true, browserTextSizeGroup);
-    BrowserSmallerTextSize = make<KestAction>("BrowserSmallerTextSize", true, browserTextSizeGroup);
-    BrowserSmallestTextSize = make<KestAction>("BrowserSmallestTextSize", true, browserTextSizeGroup);
-
-    // Status bar
-    ToggleTargetDeviceStatus = make<KestAction>("ToggleTargetDeviceStatus", true);
-    ToggleBuildStatus = make<KestAction>("ToggleBuildStatus", true);
-    ToggleInsertOverwriteStatus = make<KestAction>("ToggleInsertOverwriteStatus", true);
-    ToggleReadOnlyStatus = make<KestAction>("ToggleReadOnlyStatus", true);
-    ToggleCaretPositionStatus = make<KestAction>("ToggleCaretPositionStatus", true);
-    ToggleTimeStatus = make<KestAction>("ToggleTimeStatus", true);
-    ToggleStatusBarSizeGrip = make<KestAction>("ToggleStatusBarSizeGrip", true);
-    ToggleStatusBar = make<KestAction>("ToggleStatusBar", true);
-    CopyStatusBarMessage = make<KestAction>("CopyStatusBarMessage");
-    HideStatusBar = make<KestAction>("HideStatusBar");
-    ShowStatusBar = make<KestAction>("ShowStatusBar");
-
-    // Bookmarks
-    BookmarkDelete = make<KestAction>("BookmarkDelete", icon("delete"));
-    BookmarkGoTo = make<KestAction>("BookmarkGoTo");
-    BookmarkEdit = make<KestAction>("BookmarkEdit");
-    BookmarkToggle = make<KestAction>("BookmarkToggle", icon("bookmark"));
-    BookmarkNext = make<KestAction>("BookmarkNext", icon("bookmark-next"));
-    BookmarkPrev = make<KestAction>("BookmarkPrev", icon("bookmark-previous"));
-    BookmarkFirst = make<KestAction>("BookmarkFirst");
-    BookmarkLast = make<KestAction>("BookmarkLast");
-    BookmarkClearAll = make<KestAction>("BookmarkClearAll", icon("bookmark-clear"));
-    BookmarkNextInDocument = make<KestAction>("BookmarkNextInDocument", icon("bookmark-next"));
-    BookmarkPrevInDocument = make<KestAction>("BookmarkPrevInDocument", icon("bookmark-previous"));
-    BookmarkFirstInDocument = make<KestAction>("BookmarkFirstInDocument");
-    BookmarkLastInDocument = make<KestAction>("BookmarkLastInDocument");
-    BookmarkClearAllInDocument = make<KestAction>("BookmarkClearAllInDocument", icon("bookmark-clear"));
-    BookmarkClear = make<KestAction>("BookmarkClear");
-    BookmarkSet1 = make<KestAction>("BookmarkSet1", icon("bookmark-1"));
-    BookmarkSet2 = make<KestAction>("BookmarkSet2", icon("bookmark-2"));
-    BookmarkSet3 = make<KestAction>("BookmarkSet3", icon("bookmark-3"));
-    BookmarkSet4 = make<KestAction>("BookmarkSet4", icon("bookmark-4"));
-    BookmarkSet5 = make<KestAction>("BookmarkSet5", icon("bookmark-5"));
-    BookmarkSet6 = make<KestAction>("BookmarkSet6", icon("bookmark-6"));
-    BookmarkSet7 = make<KestAction>("BookmarkSet7", icon("bookmark-7"));
-    BookmarkSet8 = make<KestAction>("BookmarkSet8", icon("bookmark-8"));
-    BookmarkSet9 = make<KestAction>("BookmarkSet9", icon("bookmark-9"));
-    BookmarkGoTo1 = make<KestAction>("BookmarkGoTo1", icon("bookmark-1"));
-    BookmarkGoTo2 = make<KestAction>("BookmarkGoTo2", icon("bookmark-2"));
-    BookmarkGoTo3 = make<KestAction>("BookmarkGoTo3", icon("bookmark-3"));
-    BookmarkGoTo4 = make<KestAction>("BookmarkGoTo4", icon("bookmark-4"));
-    BookmarkGoTo5 = make<KestAction>("BookmarkGoTo5", icon("bookmark-5"));
-    BookmarkGoTo6 = make<KestAction>("BookmarkGoTo6", icon("bookmark-6"));
-    BookmarkGoTo7 = make<KestAction>("BookmarkGoTo7", icon("bookmark-7"));
-    BookmarkGoTo8 = make<KestAction>("BookmarkGoTo8", icon("bookmark-8"));
-    BookmarkGoTo9 = make<KestAction>("BookmarkGoTo9", icon("bookmark-9"));
-
-    // Editor text size
-    EditIncreaseTextSize = make<KestAction>("EditIncreaseTextSize", icon("text-larger"));
-    EditDecreaseTextSize = make<KestAction>("EditDecreaseTextSize", icon("text-smaller"));
-    EditRestoreTextSize = make<KestAction>("EditRestoreTextSize");
-
-    // Scripts
-    ScriptRun = make<KestAction>("ScriptRun", icon("script-run"));
-    JavaScriptStopScript = make<KestAction>("JavaScriptStopScript", icon("script-stop"));
-
-    // Editor and window switching
-    EditorNext = make<KestAction>("EditorNext", icon("editor-next"));
-    EditorPrev = make<KestAction>("EditorPrev", icon("editor-previous"));
-    EditorNextTab = make<KestAction>("EditorNextTab", icon("editor-next"));
-    EditorPrevTab = make<KestAction>("EditorPrevTab", icon("editor-previous"));
-    WindowSwitchPrev = make<KestAction>("WindowSwitchPrev");
-    WindowCloseFocused = make<DeferredKestAction>("WindowCloseFocused", icon("close-window"));
-    WindowCloseTab = make<DeferredKestAction>("WindowCloseTab", icon("close-window"));
-    WindowCloseAll = make<DeferredKestAction>("WindowCloseAll", icon("close-all-windows"));
-    WindowCloseAllUnedited = make<DeferredKestAction>("WindowCloseAllUnedited");
-    WindowCloseOtherWindows = make<KestAction>("WindowCloseOtherWindows");
-    WindowCloseWindowsLeft = make<KestAction>("WindowCloseWindowsLeft");
-    WindowCloseWindowsRight = make<KestAction>("WindowCloseWindowsRight");
-    WindowSortAlphabetically = make<KestAction>("WindowSortAlphabetically");
-    WindowNext = make<KestAction>("WindowNext");
-    WindowPrev = make<KestAction>("WindowPrev");
-    WindowResetLayout = make<KestAction>("WindowResetLayout");
-
-    // Debugging
-    DebugDownloadActive = make<KestAction>("DebugDownloadActive", icon("download"));
-    Debug_StartActive = make<KestAction>("Debug.StartActive", icon("download"));
-    DebugStepIntoActive = make<KestAction>("DebugStepIntoActive", icon("step-into"));
-    DebugResetActive = make<KestAction>("DebugResetActive", icon("reset"));
-    DebugAttachActive = make<KestAction>("DebugAttachActive", icon("attach"));
-    DebugExecuteActive = make<KestAction>("DebugExecuteActive", icon("execute"));
-    DebugVerifyActive = make<KestAction>("DebugVerifyActive", icon("verify"));
-    DebugStart = make<KestAction>("DebugStart", icon("download"));
-    DebugStepIntoSelected = make<KestAction>("DebugStepIntoSelected", icon("step-into"));
-    DebugReset = make<KestAction>("DebugReset", icon("reset"));
-    DebugAttach = make<KestAction>("DebugAttach", icon("attach"));
-    DebugExecute = make<KestAction>("DebugExecute", icon("execute"));
-    DebugVerify = make<KestAction>("DebugVerify", icon("verify"));
-    Debug_Go = make<KestAction>("Debug.Go", runControlIconSet(QStringLiteral("go"), QStringLiteral("go-large"), QStringLiteral("go-large-disabled"), QStringLiteral("go-large-active")));
-    Debug_Continue = make<KestAction>("Debug.Continue", runControlIconSet(QStringLiteral("continue"), QStringLiteral("continue-large"), QStringLiteral("continue-large-disabled"), QStringLiteral("continue-large-active")));
-    Debug_RunToMain = make<KestAction>("Debug.RunToMain", icon("step-over"));
-    Debug_Restart = make<KestAction>("Debug.Restart", icon("restart"));
+    // What commands say of each other once all are made.
     Debug_Go->setContext(DebugResetActive);
-    Debug_SwitchDebugMode = make<KestAction>("Debug.SwitchDebugMode");
-    Debug_Break = make<KestAction>("Debug.Break", runControlIconSet(QStringLiteral("break"), QStringLiteral("break-large"), QStringLiteral("break-large-disabled"), QStringLiteral("break-large-active")));
-    Debug_Stop = make<KestAction>("Debug.Stop", runControlIconSet(QStringLiteral("stop"), QStringLiteral("stop-large"), QStringLiteral("stop-large-disabled"), QStringLiteral("stop-large-active")));
-    Debug_StepInto = make<KestAction>("Debug.StepInto", icon("step-into"));
-    Debug_StepInto->setFocusesWindow();
-    Debug_StepOver = make<KestAction>("Debug.StepOver", icon("step-over"));
-    Debug_StepOver->setFocusesWindow();
-    Debug_StepOut = make<KestAction>("Debug.StepOut", icon("step-out"));
-    Debug_StepOut->setFocusesWindow();
-    Debug_AutoStep = make<KestAction>("Debug.AutoStep", icon("auto-step"), true);
-    Debug_RunToCursor = make<KestAction>("Debug.RunToCursor", icon("run-to-cursor"));
-    Debug_ShowNextStatement = make<KestAction>("Debug.ShowNextStatement", icon("next-statement"));
-    Debug_FrameUp = make<KestAction>("Debug.FrameUp", icon("frame-up"));
-    Debug_FrameDown = make<KestAction>("Debug.FrameDown", icon("frame-down"));
-    DebugEditFileSearchPaths = make<KestAction>("DebugEditFileSearchPaths");
-    DebugLoadSymbols = make<KestAction>("DebugLoadSymbols");
-    DebugUnLoadSymbols = make<KestAction>("DebugUnLoadSymbols");
-    Debug_SetNextStatement = make<KestAction>("Debug.SetNextStatement", icon("set-next-statement"));
-    DebugAddToWatch = make<KestAction>("DebugAddToWatch", icon("watch-add"));
-    DebugDeleteWatch = make<KestAction>("DebugDeleteWatch", icon("delete"));
-    DebugQuickWatch = make<KestAction>("DebugQuickWatch", icon("quick-watch"));
-    DebugLocate = make<KestAction>("DebugLocate");
-    DebugLocateMemory = make<KestAction>("DebugLocateMemory", icon("locate-memory"));
-    DebugSetToZero = make<KestAction>("DebugSetToZero", icon("set-zero"));
-    DebugSetToOne = make<KestAction>("DebugSetToOne", icon("set-one"));
-    DebugIncrement = make<KestAction>("DebugIncrement", icon("increment"));
-    DebugDecrement = make<KestAction>("DebugDecrement", icon("decrement"));
-    DebugNegate = make<KestAction>("DebugNegate", icon("negate"));
-    DebugInvert = make<KestAction>("DebugInvert", icon("invert"));
-
-    // Breakpoints
-    BreakpointDelete = make<KestAction>("BreakpointDelete", icon("breakpoint-delete"));
-    BreakpointDeleteAll = make<KestAction>("BreakpointDeleteAll", icon("breakpoint-delete-all"));
-    BreakpointDisableAll = make<KestAction>("BreakpointDisableAll", icon("breakpoints-disable"));
-    BreakpointEnableAll = make<KestAction>("BreakpointEnableAll", icon("breakpoints-enable"));
-    BreakpointToggle = make<KestAction>("BreakpointToggle", icon("breakpoint"));
-    BreakpointToggleEnable = make<KestAction>("BreakpointToggleEnable", icon("breakpoint-toggle-enable"));
-    BreakpointGoToNext = make<KestAction>("BreakpointGoToNext", icon("breakpoint-next"));
-    BreakpointGoToPrev = make<KestAction>("BreakpointGoToPrev", icon("breakpoint-previous"));
-    BreakpointNewSourceCodeBreakpoint = make<KestAction>("BreakpointNewSourceCodeBreakpoint");
-    BreakpointNewFunctionBreakpoint = make<KestAction>("BreakpointNewFunctionBreakpoint");
-    BreakpointNewDataBreakpoint = make<KestAction>("BreakpointNewDataBreakpoint");
-    BreakpointNewGroup = make<KestAction>("BreakpointNewGroup", icon("breakpoint-group"));
-    BreakpointDeleteGroup = make<KestAction>("BreakpointDeleteGroup", icon("delete"));
-    BreakpointDisableGroup = make<KestAction>("BreakpointDisableGroup", icon("breakpoints-disable"));
-    BreakpointEnableGroup = make<KestAction>("BreakpointEnableGroup", icon("breakpoints-enable"));
-    SetExpressionBreakpoint = make<KestAction>("SetExpressionBreakpoint");
-    BreakpointProperties = make<KestAction>("BreakpointProperties", icon("properties"));
-
-    // Source control
-    SourceControlConfigure = make<KestAction>("SourceControlConfigure", icon("scc-configure"));
-    SourceControlRefresh = make<KestAction>("SourceControlRefresh", icon("refresh"));
-    SourceControlShowStatus = make<KestAction>("SourceControlShowStatus");
-    SourceControlShowHistory = make<KestAction>("SourceControlShowHistory");
-    SourceControlCompare = make<KestAction>("SourceControlCompare", icon("scc-compare"));
-    SourceControlMerge = make<KestAction>("SourceControlMerge");
-    SourceControlRepositoryExplorer = make<KestAction>("SourceControlRepositoryExplorer");
-    SourceControlShowLog = make<KestAction>("SourceControlShowLog");
-    createSourceControlCommands();
-
-    // Packages
-    InstallPackages = make<KestAction>("InstallPackages", icon("package-install"));
-    UpdatePackages = make<KestAction>("UpdatePackages");
-    RemovePackages = make<KestAction>("RemovePackages", icon("package-remove"));
-    ReinstallPackages = make<KestAction>("ReinstallPackages");
-    ManagePackages = make<KestAction>("ManagePackages");
-    ManualInstallPackages = make<KestAction>("ManualInstallPackages");
-    ViewPackages = make<KestAction>("ViewPackages", icon("package"));
-    DownloadPackages = make<KestAction>("DownloadPackages", icon("download-packages"));
-
-    // Other
-    FileSelectInExplorer = make<KestAction>("FileSelectInExplorer", icon("select-in-explorer"));
-    FileCopyFullPath = make<KestAction>("FileCopyFullPath");
-    HideKest = make<KestAction>("HideKest");
 
     m_folderCommands = {OpenPackagesDirectory, OpenSamplesDirectory, OpenTargetsDirectory, OpenKestDirectory, OpenProjectDirectory, OpenKestUserDirectory, OpenToolsConfigurationFile};
     m_buildCommands = {

@@ -9,6 +9,7 @@
 
 #include <array>
 
+struct ActionRow;
 class DeferredKestAction;
 class KestAction;
 class PropertyAction;
@@ -527,8 +528,8 @@ private:
     Command *make(const char *name, const QIcon &icon, bool toggle = false, QObject *parent = nullptr);
     template <class Command>
     Command *make(const char *name, bool toggle = false, QObject *parent = nullptr);
-    PropertyAction *makeProperty(const char *name, const char *settingKey, const QIcon &icon);
-    static QIcon icon(const char *key);
+    // Makes the row's command (or its step's commands) and points its member at it.
+    void makeCommand(const ActionRow &row);
     void createSourceControlCommands();
 
     QObject *m_parent;
