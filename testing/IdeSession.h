@@ -10,7 +10,7 @@
 #include "core/FilePath.h"
 #include "core/Settings.h"
 #include "ide/commands/GUIBuilder.h"
-#include "ide/main/startup/DockWindows.h"
+#include "app/kestrum/startup/DockWindows.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/KestApplication.h"
 #include "ide/shell/SessionController.h"

@@ -7,7 +7,7 @@ set -eu
 bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 shots=${3:-}
-. "$source/ide/main/tests/solution-common.sh"
+. "$source/app/kestrum/tests/solution-common.sh"
 dash='$ide_dashboard_window'
 cp -r "$source/examples/helloc" "$work/ide"
 

@@ -6,7 +6,7 @@
 #include "KestLanguageTestSupport.h"
 
 #include "core/FilePath.h"
-#include "ide/main/startup/KestWindowLanguageHost.h"
+#include "app/kestrum/startup/KestWindowLanguageHost.h"
 #include "core/ApplicationPaths.h"
 #include "ide/language/ClangInterface.h"
 #include "ide/language/ClangServer.h"

@@ -11,7 +11,7 @@ set -eu
 kestrum=$1
 source=$(cd "$2" && pwd)
 shots=${3:-}
-. "$source/ide/main/tests/solution-common.sh"
+. "$source/app/kestrum/tests/solution-common.sh"
 cp -r "$source/examples/helloc" "$work/ide"
 chmod -R u+w "$work/ide"
 kxp="$work/ide/helloc.kxp"

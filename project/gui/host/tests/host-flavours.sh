@@ -13,7 +13,7 @@ set -eu
 kestrum=$1
 source=$(cd "$2" && pwd)
 shots=${3:-}
-. "$source/ide/main/tests/solution-common.sh"
+. "$source/app/kestrum/tests/solution-common.sh"
 export TARVEX_SCREENSHOT_DIR="${shots:-$work}"
 settings='-set-setting Environment/Load_Last_Project_On_Startup=No'
 

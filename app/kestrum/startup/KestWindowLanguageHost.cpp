@@ -1,4 +1,4 @@
-#include "ide/main/startup/KestWindowLanguageHost.h"
+#include "app/kestrum/startup/KestWindowLanguageHost.h"
 
 #include "core/FilePath.h"
 #include "ide/commands/GUIBuilder.h"

@@ -1,4 +1,4 @@
-#include "ide/main/startup/UpdateIcons.h"
+#include "app/kestrum/startup/UpdateIcons.h"
 
 #include "ide/packages/gui/PackageUpdateIcons.h"
 #include "ide/shell/KestWindow.h"

@@ -1,13 +1,13 @@
 // Start-up in process: the application object's input filtering and deferred events, and the
 // main window with the table's 49 tool windows, their session keys, the builders and the first
 // perspective. The program itself (command line, boxes, second start, restart) is tested by
-// running kestrum (ide/main/tests).
+// running kestrum (app/kestrum/tests).
 
-#include "ide/main/startup/DockWindows.h"
+#include "app/kestrum/startup/DockWindows.h"
 #include "ide/help/gui/ConsoleWidget.h"
-#include "ide/main/startup/HistoryMenus.h"
-#include "ide/main/startup/IdeDialogs.h"
-#include "ide/main/startup/SourceControlStartup.h"
+#include "app/kestrum/startup/HistoryMenus.h"
+#include "app/kestrum/startup/IdeDialogs.h"
+#include "app/kestrum/startup/SourceControlStartup.h"
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/SourceControlLog.h"
 #include "ide/shell/BuildLog.h"
@@ -18,8 +18,8 @@
 #include "ide/packages/gui/NewsWindow.h"
 #include "ide/scc/gui/SourceControlDialogs.h"
 #include "ide/shell/ProjectExplorer.h"
-#include "ide/main/startup/IdeMain.h"
-#include "ide/main/startup/KestWindowLanguageHost.h"
+#include "app/kestrum/startup/IdeMain.h"
+#include "app/kestrum/startup/KestWindowLanguageHost.h"
 #include "ide/scc/gui/PendingChangesWindow.h"
 #include "ide/shell/BrowsingRoles.h"
 #include "ide/windows/HistoryWindow.h"

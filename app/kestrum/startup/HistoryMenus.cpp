@@ -1,4 +1,4 @@
-#include "ide/main/startup/HistoryMenus.h"
+#include "app/kestrum/startup/HistoryMenus.h"
 
 #include "ide/commands/GUIBuilder.h"
 #include "ide/downloads/HistoryManager.h"

@@ -1,4 +1,4 @@
-#include "ide/main/startup/IdeDialogs.h"
+#include "app/kestrum/startup/IdeDialogs.h"
 
 #include "ide/downloads/DownloadList.h"
 #include "ide/packages/gui/PackageManagerDialog.h"

@@ -1,6 +1,6 @@
 // kestrum: the Tarvex IDE.
 
-#include "ide/main/startup/IdeMain.h"
+#include "app/kestrum/startup/IdeMain.h"
 
 int main(int argc, char **argv)
 {

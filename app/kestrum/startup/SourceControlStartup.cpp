@@ -1,4 +1,4 @@
-#include "ide/main/startup/SourceControlStartup.h"
+#include "app/kestrum/startup/SourceControlStartup.h"
 
 #include "ide/scc/SourceControl.h"
 #include "ide/scc/SourceControlLog.h"

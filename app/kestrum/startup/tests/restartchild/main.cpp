@@ -2,7 +2,7 @@
 // to the log named by TARVEX_RESTART_LOG, and the first run asks for a restart as the reset
 // commands do.
 
-#include "ide/main/startup/IdeMain.h"
+#include "app/kestrum/startup/IdeMain.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/SessionController.h"
 

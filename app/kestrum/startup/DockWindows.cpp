@@ -1,4 +1,4 @@
-#include "ide/main/startup/DockWindows.h"
+#include "app/kestrum/startup/DockWindows.h"
 
 #include "debugger/gui/AutosWindow.h"
 #include "debugger/gui/BreakpointWindow.h"
@@ -32,7 +32,7 @@
 #include "ide/windows/OutputWindow.h"
 #include "ide/windows/HistoryWindow.h"
 #include "ide/windows/ReferencesWindow.h"
-#include "ide/main/startup/KestWindowLanguageHost.h"
+#include "app/kestrum/startup/KestWindowLanguageHost.h"
 #include "ide/language/gui/OutlineWindow.h"
 #include "ide/language/gui/DocumentPreviewPages.h"
 #include "ide/language/gui/SourceBrowserWindow.h"
