@@ -72,6 +72,8 @@ void MSP430DebuggerEvaluator::writeMemorySpace1(uint32_t a, int n, const uint8_t
 void MSP430DebuggerEvaluator::readMemorySpace0(uint32_t a, int n, uint8_t *b) { readMemorySpace3(a, n, b); }
 void MSP430DebuggerEvaluator::writeMemorySpace0(uint32_t a, int n, const uint8_t *b) { writeMemorySpace3(a, n, b); }
 
+uint32_t MSP430DebuggerEvaluator::threadLocalBase() { return m_debugger->threadLocalStorage(); }
+
 uint64_t MSP430DebuggerEvaluator::registerValue(int number)
 {
     if (m_frame)

@@ -47,6 +47,8 @@ public:
     // the base of the compiler's stack locations.
     uint32_t frameBaseOffset() override;
     uint64_t registerValue(int number) override;
+    // Thread-local data lies at the base the debugger's host gives for the current thread.
+    uint32_t threadLocalBase() override;
 
 private:
     VobjSymbol *symbolOfSource(VobjDebugProgram *program, const QString &name) const;

@@ -86,6 +86,10 @@ public:
     QString stopReason() override;
     void setupDebugIO() override;
 
+    // ---- Variables.
+    // A pointed-to object is not laid out as a list here, so the variable view offers no List.
+    bool supportsListDisplay() override { return false; }
+
     // ---- Frames.
     int frameCount() override { return int(m_frames.size()); }
     Frame *frame(int index) override;

@@ -112,6 +112,7 @@ class QComboBox;
 class QDateTime;
 class QDomDocument;
 class QLabel;
+class QMenu;
 class QPrinter;
 class QTextStream;
 class QTimer;
@@ -777,7 +778,12 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     virtual void windowActivationChange(bool active);
-    virtual void showDockMenu(const QPoint &position);
+    // The "ViewMenu" popup at the global position, in place of the toolkit's own menu of docks
+    // and toolbars; true once it has run.
+    virtual bool showDockMenu(const QPoint &position);
+    // The toolkit's request for that menu (a right click on a toolbar): the View menu runs
+    // instead and the toolkit is given none.
+    QMenu *createPopupMenu() override;
     // The text logs' two shared colours, reset (invalid) or taken from the editor scheme; the
     // log windows come with the help and log topic.
     virtual void setTextLogColors(const QColor &first, const QColor &second);

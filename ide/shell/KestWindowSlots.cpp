@@ -236,5 +236,3 @@ void KestWindow::toolDiffClicked()
     connect(document, SIGNAL(note(QString)), this, SLOT(showNote(QString)));
 }
 
-void KestWindow::showDockMenu(const QPoint &) {}
-

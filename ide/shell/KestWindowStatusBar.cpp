@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDateTime>
 #include <QLocale>
 #include <QMenuBar>
@@ -84,6 +85,25 @@ void KestWindow::showStatusBarMenu(const QPoint &position)
                          && !(furnitureParts->statusBarWidget->currentMessage().isEmpty() && furnitureParts->statusBarWidget->specialText().isEmpty()));
     menu.clearAccelerators();
     menu.exec(position);
+}
+
+bool KestWindow::showDockMenu(const QPoint &position)
+{
+    KestPopupMenu *&menu = furnitureParts->viewMenu;
+    if (!menu) {
+        menu = new KestPopupMenu(this, QString());
+        if (GUIBuilder *builder = guiBuilder())
+            builder->build(menu, QStringLiteral("ViewMenu"));
+        menu->clearAccelerators();
+    }
+    menu->exec(position);
+    return true;
+}
+
+QMenu *KestWindow::createPopupMenu()
+{
+    showDockMenu(QCursor::pos());
+    return nullptr;
 }
 
 void KestWindow::timerEvent(QTimerEvent *event)

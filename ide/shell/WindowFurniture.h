@@ -110,6 +110,8 @@ public:
     // The menus behind the toolbar, project, configuration and perspective selectors, the
     // selectors themselves and the debugger's call-frame box.
     KestPopupMenu *toolbarMenu = nullptr;
+    // The View menu a right click on a toolbar shows, made on first use.
+    KestPopupMenu *viewMenu = nullptr;
     KestPopupMenu *activeProjectMenu = nullptr;
     KestPopupMenu *buildConfigurationMenu = nullptr;
     KestPopupMenu *activePerspectiveMenu = nullptr;

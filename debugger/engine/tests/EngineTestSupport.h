@@ -33,8 +33,10 @@ public:
     bool stepUsingHardwareStep() override { return hardwareStep; }
     bool showLabelsInDisassembly() override { return false; }
     bool showSourceInDisassembly() override { return false; }
+    unsigned threadLocalStorage() override { return threadStorage; }
 
     QStringList errors;
+    unsigned threadStorage = 0;
     int backtraceLimit = 100;
     bool hardwareStep = false;
 };

@@ -2,6 +2,7 @@
 // start breakpoints, symbol and line lookups, address arithmetic and the memory operations.
 #include "EngineTestSupport.h"
 
+#include "debugger/engine/MSP430DebuggerEvaluator.h"
 #include "target/TargetBreakpoint.h"
 #include "target/testsupport/FakeTarget.h"
 
@@ -307,6 +308,23 @@ TEST_F(VobjDebuggerTest, ForwardsToTheTarget)
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(index, 1u);
     EXPECT_FALSE(text.isEmpty());
+}
+
+// The variable view's List command stays disabled over the object-file debugger, which lays out
+// no pointed-to object as a list.
+TEST_F(VobjDebuggerTest, OffersNoListDisplay)
+{
+    EXPECT_FALSE(debugger->supportsListDisplay());
+}
+
+// An evaluation's thread-local data lies at the base the debugger's host answers (in the IDE,
+// the threads window's script for the selected thread).
+TEST_F(VobjDebuggerTest, ThreadLocalBaseIsTheHostAnswer)
+{
+    MSP430DebuggerEvaluator evaluator(debugger.get());
+    EXPECT_EQ(evaluator.threadLocalBase(), 0u);
+    debugger->threadStorage = 0x1C00;
+    EXPECT_EQ(evaluator.threadLocalBase(), 0x1C00u);
 }
 
 // The memory operations of the target-side base over a fake memory with two ranges.

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLocale>
@@ -256,6 +257,40 @@ TEST_F(Furniture, TheToolbarMenuListsCaptionedToolbarsThenTheTwoCommands)
     EXPECT_FALSE(build->isHidden());
     EXPECT_FALSE(edit->isHidden());
     (void)floating;
+}
+
+// A right click on a toolbar shows the description's View menu in place of the toolkit's list
+// of docks and toolbars, and the same menu serves every later click.
+TEST_F(Furniture, ARightClickOnAToolbarShowsTheViewMenu)
+{
+    FurnitureWindow &window = ready();
+    auto *toolbar = new QToolBar(QStringLiteral("Build"), &window);
+    window.addToolBar(toolbar);
+    toolbar->show();
+    QApplication::processEvents();
+    QList<QMenu *> shown;
+    QStringList names;
+    for (int click = 0; click < 2; ++click) {
+        QTimer::singleShot(0, &window, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            shown << menu;
+            if (!menu)
+                return;
+            names.clear();
+            for (QAction *item : menu->actions())
+                names << item->objectName();
+            menu->close();
+        });
+        const QPoint inside = toolbar->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, toolbar->mapToGlobal(inside));
+        QApplication::sendEvent(toolbar, &event);
+    }
+    ASSERT_EQ(shown.size(), 2);
+    ASSERT_NE(shown.at(0), nullptr);
+    EXPECT_EQ(shown.at(0), shown.at(1));
+    EXPECT_NE(qobject_cast<KestPopupMenu *>(shown.at(0)), nullptr);
+    EXPECT_TRUE(names.contains(QStringLiteral("ViewToggleDockTitles"))) << names.join(u' ').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("ShowAllToolbars")));
 }
 
 TEST_F(Furniture, TheRibbonButtonSaysWhatItWillDo)
