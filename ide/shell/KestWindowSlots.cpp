@@ -15,6 +15,8 @@
 #include "ide/shell/ShellDialogs.h"
 #include "ide/shell/WindowFurniture.h"
 #include "ide/shell/WindowGroup.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/UndoWidget.h"
 #include "project/tools/TagSearch.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
@@ -23,7 +25,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimerEvent>
+#include <QWidgetAction>
 
 DiagnosticParser *KestWindow::createDiagnosticParser()
 {
@@ -215,9 +219,36 @@ void KestWindow::updateEditor() {}
 
 void KestWindow::deviceChange(int, int) {}
 
-void KestWindow::undoMenuAboutToShow() {}
+namespace {
 
-void KestWindow::redoMenuAboutToShow() {}
+// Refills a button's popup with its history drop-down over the given steps; choosing an entry
+// runs the slot with its index.
+void fillHistoryMenu(QMenu *menu, const QString &title, const QStringList &steps, QObject *receiver, const char *slot)
+{
+    menu->clear();
+    auto *dropDown = new QUndoWidget(title);
+    dropDown->setSteps(steps);
+    QObject::connect(dropDown, SIGNAL(selected(int)), receiver, slot);
+    auto *item = new QWidgetAction(menu);
+    item->setDefaultWidget(dropDown);
+    menu->addAction(item);
+}
+
+} // namespace
+
+void KestWindow::undoMenuAboutToShow()
+{
+    CodeEdit *editor = editorControl->activeCodeEdit(true);
+    fillHistoryMenu(furnitureParts->undoMenu, QStringLiteral("Undo"), editor ? editor->undoNames() : QStringList(), this,
+                    SLOT(undoMultiple(int)));
+}
+
+void KestWindow::redoMenuAboutToShow()
+{
+    CodeEdit *editor = editorControl->activeCodeEdit(true);
+    fillHistoryMenu(furnitureParts->redoMenu, QStringLiteral("Redo"), editor ? editor->redoNames() : QStringList(), this,
+                    SLOT(redoMultiple(int)));
+}
 
 void KestWindow::toolDiffClicked()
 {

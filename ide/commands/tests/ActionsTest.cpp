@@ -32,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -411,6 +412,12 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
     // The main window makes the Logs and recent-projects menus, which it fills each time they open.
     for (const char *name : {"LogMenu", "RecentProjectsMenu"})
         GUIBuilder::registerObject(new KestPopupMenu(window.get(), QLatin1String(name)));
+    // ... and the undo and redo buttons with their drop-downs, which the Standard toolbar places.
+    for (const char *name : {"EditUndoMultiple", "EditRedoMultiple"}) {
+        auto *button = new QToolButton(window.get());
+        button->setObjectName(QLatin1String(name));
+        GUIBuilder::registerObject(button);
+    }
     FluentRibbon ribbon(window.get());
     builder->setRibbon(&ribbon);
 

@@ -29,6 +29,8 @@ public:
     using KestWindow::packageFileInstalled;
     using KestWindow::packageRemoved;
     using KestWindow::redoMultiple;
+    using KestWindow::undoMenuAboutToShow;
+    using KestWindow::redoMenuAboutToShow;
 
     BrowsingWindow() { setDialogs(std::make_unique<Dialogs>(*this)); }
 

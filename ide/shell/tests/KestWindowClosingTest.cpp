@@ -9,7 +9,11 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/core/KeystrokeMacro.h"
 #include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/shell/WindowFurniture.h"
 #include "ide/shell/WindowGroup.h"
+#include "kit/KestListBox.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/UndoWidget.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 #include "BrowsingTestSupport.h"
@@ -20,7 +24,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QLabel>
 #include <QLineEdit>
+#include <QWidgetAction>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -496,6 +502,49 @@ TEST_F(ClosingFixture, UndoAndRedoStepsCountFromTheChosenEntry)
     EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("b"));
     w.redoMultiple(0);
     EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("c"));
+}
+
+// The undo button's drop-down lists the active editor's steps newest first; choosing the third
+// entry takes three steps back, and the redo button's drop-down then lists those three.
+TEST_F(ClosingFixture, TheUndoAndRedoDropDownsListTheEditorsSteps)
+{
+    BrowsingWindow &w = shownWindow();
+    FakeCodeEdit *editor = w.addEditor(QStringLiteral("steps.c"));
+    editor->setFocus();
+    settle();
+    editor->setText(QStringLiteral("a\nb\nc\nd\n"));
+    editor->documentStart();
+    for (int i = 0; i < 3; ++i)
+        editor->deleteLine();
+    auto dropDownOf = [](QMenu *menu) -> QUndoWidget * {
+        auto *item = menu && menu->actions().size() == 1 ? qobject_cast<QWidgetAction *>(menu->actions().front()) : nullptr;
+        return item ? qobject_cast<QUndoWidget *>(item->defaultWidget()) : nullptr;
+    };
+
+    w.undoMenuAboutToShow();
+    QUndoWidget *undo = dropDownOf(w.furniture().undoMenu);
+    ASSERT_NE(undo, nullptr);
+    QStringList listed;
+    for (int i = 0; i < undo->listBox()->count(); ++i)
+        listed << undo->listBox()->item(i)->text();
+    EXPECT_EQ(listed, editor->undoNames());
+    EXPECT_GE(listed.size(), 3);
+    EXPECT_EQ(undo->label()->text(), QStringLiteral("Undo 1 Action"));
+    // Showing it again lists the steps once more, not twice.
+    w.undoMenuAboutToShow();
+    undo = dropDownOf(w.furniture().undoMenu);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->listBox()->count(), listed.size());
+
+    emit undo->listBox()->selected(2);
+    EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("a"));
+    w.redoMenuAboutToShow();
+    QUndoWidget *redo = dropDownOf(w.furniture().redoMenu);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(redo->listBox()->count(), 3);
+    EXPECT_EQ(redo->label()->text(), QStringLiteral("Redo 1 Action"));
+    emit redo->listBox()->selected(0);
+    EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("b"));
 }
 
 TEST_F(ClosingFixture, StoppingKeystrokeRecordingEndsItAndDropsTheKeystrokes)
