@@ -4,9 +4,9 @@ and clicks: a copy of a shipped example opened with File > Open Solution; F7; a 
 F4 to the error, the line mended, F7; F5 with no target connected stops at the program's start;
 F9 on a line and F5 continue to it; F10, F11, Shift+F11; a watch added with Ctrl+Alt+Q; the
 breakpoint removed and F5 runs to the end, where the target log and the status bar say "Program
-exited with code 3" and the Debug menu is back to idle. The assembly program of blinklib has no
-main to stop at and never ends: F5 runs it and Shift+F5 ends the session. The main window never grows wider than the screen: its geometry is
-checked after every step.
+exited with code 3" and the Debug menu is back to idle. The assembly program of blinklib stops
+where its code starts, steps into its library and never ends: Shift+F5 ends the session. The main window never grows wider than the screen: its geometry is checked
+after every step.
 Usage: debug-road.py <bin directory> <source directory> <example> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
@@ -21,7 +21,7 @@ from xsession import XSession, XInputError, wait_for  # noqa: E402
 
 # What each example's road needs: its solution, the source file of the road, the line text the
 # road breaks, the line of the breakpoint, the word at its start that is watched, where F5 stops
-# first (None: it runs, having no main), and the exit code (None: the program never ends).
+# first, and the exit code (None: the program never ends).
 EXAMPLES = {
     "helloc": dict(solution="helloc.kxp", source="main.c", broken="return 3;", breakpoint="printf(\"%d squared",
                    watch="printf", start="_main main.c:", exit=3),
@@ -29,7 +29,8 @@ EXAMPLES = {
                      breakpoint="total = sum_of_squares", watch="total", start="_main main.c:", exit=3,
                      steps=("F11", "shift+F11", "F10"), into="squares.c:"),
     "blinklib": dict(solution="blinklib.kxp", source="blink/main.s", broken="MOV.W   #1000, R15", typed=" @@",
-                     breakpoint="CALL    #delay", watch="CALL", start=None, exit=None),
+                     breakpoint="CALL    #delay", watch="CALL", start="start main.s:", exit=None,
+                     steps=("F11", "shift+F11", "F10"), into="delay.s:"),
 }
 
 PROBES = ["@focus statusText", "@main debugState", "@main stopLocation", "@main windowTitle", "KestStatusBar currentMessage",
@@ -101,6 +102,31 @@ def go_to_line(ide, number):
     ide.x.key("Home")
 
 
+def open_file(ide, path):
+    """File > Open File (Ctrl+O without an editor), its path typed."""
+    x = ide.x
+    ide.key("ctrl+o")
+    picker = ide.wait_window(r"^Open File$")
+    # A click into its File name field (the row above the file types, at the foot).
+    _, _, width, height = x.geometry(picker)
+    x.click(width // 2, height - 56, window=picker)
+    x.key("ctrl+a")
+    x.type(path)
+    x.key("Return")
+    ide.wait_no_window(r"^Open File$")
+
+
+def bring_forward(ide, name):
+    """Quick open (Ctrl+O with an editor open) narrowed to the file's name: its editor comes
+    forward with the focus."""
+    ide.key("ctrl+o")
+    ide.wait_menu()
+    ide.x.type(name)
+    ide.x.key("Return")
+    ide.wait_no_menu()
+    ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 10)
+
+
 def check_idle(r):
     values = r.state()
     if values["@main debugState"] != IDLE or values["@action:Debug.Stop enabled"] != "false" \
@@ -144,16 +170,7 @@ def road(x, bin_dir, source_dir, name, size, shots):
         r.step("F7")
 
         # Open the road's source file from the solution, break a line, F7, F4, mend, F7.
-        # File > Open File (Ctrl+O), its path typed.
-        ide.key("ctrl+o")
-        picker = ide.wait_window(r"^Open File$")
-        # A click into its File name field (the row above the file types, at the foot).
-        _, _, width, height = x.geometry(picker)
-        x.click(width // 2, height - 56, window=picker)
-        x.key("ctrl+a")
-        x.type(source)
-        x.key("Return")
-        ide.wait_no_window(r"^Open File$")
+        open_file(ide, source)
         # The line's end loses its semicolon, or gets a stray comma in assembly: one error.
         broken = line_of(source, e["broken"])
         go_to_line(ide, broken)
@@ -230,13 +247,13 @@ def road(x, bin_dir, source_dir, name, size, shots):
             if key == "F10":
                 r.shot("stepped")
 
-        # The breakpoint off again, then to the end.
+        # The breakpoint off again, then to the end. Stepping may have left the focus in the
+        # disassembly or another file: the source is brought forward first, as a user would.
+        bring_forward(ide, os.path.basename(source))
         go_to_line(ide, stop)
         ide.key("F9")
         if e["exit"] is None:
-            ide.key("F5")
-            r.wait_state(RUNNING)
-            r.step("F5 runs")
+            # A program that never ends: Shift+F5 ends the session where it stopped.
             ide.key("shift+F5")
             r.wait_state(IDLE)
             r.step("Shift+F5 stops")

@@ -1610,9 +1610,8 @@ QString copyExample(const QTemporaryDir &dir, const QString &example)
 
 } // namespace
 
-// Every shipped example of one program, as shipped and never built: Start Debugging alone (with
-// "Build Before Debug" set) builds it, connects the simulator and stops where the program starts.
-// (blinklib, of two projects, takes the same road in kestrum.DebugRoad.)
+// Every shipped example, as shipped and never built: Start Debugging alone (with "Build Before
+// Debug" set) builds it, connects the simulator and stops where the program starts.
 TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
 {
     ideSessionApplication();
@@ -1624,6 +1623,9 @@ TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
         {"hello", "hello.kxp", "_main"},
         {"helloc", "helloc.kxp", "_main"},
         {"twofiles", "twofiles.kxp", "_main"},
+        // Two projects, the library first: the executable is the one that starts; assembly
+        // without a main stops where its code starts.
+        {"blinklib", "blinklib.kxp", "start"},
     };
     for (const auto &e : examples) {
         SCOPED_TRACE(e.example);
@@ -1641,5 +1643,32 @@ TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
         EXPECT_EQ(functionAtPC(window), QLatin1String(e.stopsIn));
         window.debugStopClicked();
         EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    }
+}
+
+// A solution of a library and the executable that uses it starts with the executable active,
+// whichever the file lists first, and the debug commands follow the active project as the
+// user switches it in the toolbar's box.
+TEST(IdeSession, TheExecutableStartsActiveAndTheDebugCommandsFollowTheActiveProject)
+{
+    ideSessionApplication();
+    QTemporaryDir dir;
+    ASSERT_FALSE(copyExample(dir, QStringLiteral("blinklib")).isEmpty());
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dir.filePath(QStringLiteral("blinklib.kxp"))));
+    KestrumWindow &window = ide.window();
+    QFile file(dir.filePath(QStringLiteral("blinklib.kxp")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    ASSERT_LT(text.indexOf("Name=\"Delay\""), text.indexOf("Name=\"Blink\"")) << "the library comes first";
+    EXPECT_EQ(window.activeProject(), QStringLiteral("Blink"));
+    auto *start = window.findChild<QAction *>(QStringLiteral("Debug.StartActive"));
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->isEnabled());
+    for (const auto &[project, enabled] : {std::pair{"Delay", false}, std::pair{"Blink", true}}) {
+        SCOPED_TRACE(project);
+        window.setActiveProject(QLatin1String(project));
+        EXPECT_EQ(window.activeProject(), QLatin1String(project));
+        EXPECT_EQ(start->isEnabled(), enabled);
     }
 }
