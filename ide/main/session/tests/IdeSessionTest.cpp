@@ -910,11 +910,18 @@ TEST(IdeSession, DependentProgramsAreDebuggedTooAndTheSelectorSwitchesBetweenThe
     KestrumWindow &window = ide.window();
     ASSERT_EQ(window.activeProjectElement()->displayName(), QStringLiteral("DbgDemo"));
     ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    // Each session reads its own project: the dependent program alone names its entry symbol
+    // (the run-time start-up's own, so both start as before).
+    ProjectElement *second = projectSystem()->findProject(projectSystem()->root(), QStringLiteral("Second"));
+    ASSERT_TRUE(second);
+    projectSystem()->storePropertyValue(second, QStringLiteral("debug_entry_point_symbol"), QStringLiteral("Common"),
+                                        QStringLiteral("start"));
 
     const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
     ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000))
         << window.targetLog()->treeText().toStdString();
+    EXPECT_NE(window.currentStartAddress(), QStringLiteral("start"));
     // The active project first, then the program it depends on; the library has none.
     ASSERT_EQ(window.switchProjectAction()->count(), 2);
     EXPECT_EQ(window.switchProjectAction()->master()->itemText(0), QStringLiteral("DbgDemo"));
@@ -932,6 +939,7 @@ TEST(IdeSession, DependentProgramsAreDebuggedTooAndTheSelectorSwitchesBetweenThe
     SymbolicDebuggerInterface *first = window.currentDebugger();
     items[1]->trigger();
     EXPECT_NE(window.currentDebugger(), first);
+    EXPECT_EQ(window.currentStartAddress(), QStringLiteral("start"));
     EXPECT_EQ(window.switchProjectAction()->currentItem(), 1);
     IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000);
     window.switchProjectSelected(0);
