@@ -2,11 +2,13 @@
 """The debug road as a user meets it, in kestrum under openbox, driven only by real key presses
 and clicks: a copy of a shipped example opened with File > Open Solution; F7; a line broken, F7,
 F4 to the error, the line mended, F7; F5 with no target connected stops at the program's start;
-F9 on a line and F5 continue to it; F10, F11, Shift+F11; a watch added with Ctrl+Alt+Q; the
-breakpoint removed and F5 runs to the end, where the target log and the status bar say "Program
-exited with code 3" and the Debug menu is back to idle. The assembly program of blinklib stops
-where its code starts, steps into its library and never ends: Shift+F5 ends the session. The main window never grows wider than the screen: its geometry is checked
-after every step.
+F9 on a line and F5 continue to it; a watch added on a name of that line with the text cursor
+moved onto it and Ctrl+Alt+Q; Locate Memory on it from the editor's menu; Breakpoints and
+Execution Trace opened from Debug > Windows; F10, F11, Shift+F11; the breakpoint removed and F5
+runs to the end, where the target log and the status bar say "Program exited with code 3" and
+the Debug menu is back to idle. The assembly program of blinklib stops where its code starts,
+steps into its library and never ends: Shift+F5 ends the session. The main window never grows
+wider than the screen: its geometry is checked after every step.
 Usage: debug-road.py <bin directory> <source directory> <example> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
@@ -20,21 +22,24 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import XSession, XInputError, wait_for  # noqa: E402
 
 # What each example's road needs: its solution, the source file of the road, the line text the
-# road breaks, the line of the breakpoint, the word at its start that is watched, where F5 stops
-# first, and the exit code (None: the program never ends).
+# road breaks, the line of the breakpoint, the name on that line that is watched and located in
+# memory (with the text just before it on the line), where F5 stops first, and the exit code
+# (None: the program never ends).
 EXAMPLES = {
     "helloc": dict(solution="helloc.kxp", source="main.c", broken="return 3;", breakpoint="printf(\"%d squared",
-                   watch="printf", start="_main main.c:", exit=3),
+                   watch=("i", '\\n", '), start="_main main.c:", exit=3),
     "twofiles": dict(solution="twofiles.kxp", source="main.c", broken="return total - 11;",
-                     breakpoint="total = sum_of_squares", watch="total", start="_main main.c:", exit=3,
+                     breakpoint="total = sum_of_squares", watch=("total", ""), start="_main main.c:", exit=3,
                      steps=("F11", "shift+F11", "F10"), into="squares.c:"),
     "blinklib": dict(solution="blinklib.kxp", source="blink/main.s", broken="MOV.W   #1000, R15", typed=" @@",
-                     breakpoint="CALL    #delay", watch="CALL", start="start main.s:", exit=None,
+                     breakpoint="CALL    #delay", watch=("delay", "#"), start="start main.s:", exit=None,
                      steps=("F11", "shift+F11", "F10"), into="delay.s:"),
 }
 
 PROBES = ["@focus statusText", "@main debugState", "@main stopLocation", "@main windowTitle", "KestStatusBar currentMessage",
           "Target_Log treeText", "#Build_Log treeText", "watch-list-1 rowsText",
+          "memory-view-1^ visible", "memory-view-1 cellsText", "$ide_breakpoint_window visible",
+          "$ide_breakpoint_window rowsText", "$ide_trace_window visible",
           "@action:Debug.StartActive enabled", "@action:Debug.Stop enabled", "@action:Debug.StepOver enabled"]
 
 IDLE, RUNNING, STOPPED = "0", "2", "3"
@@ -114,6 +119,19 @@ def open_file(ide, path):
     x.type(path)
     x.key("Return")
     ide.wait_no_window(r"^Open File$")
+
+
+def choose(ide, status, first_selected=False, limit=40):
+    """In the open menu, Down until the entry whose status text the status bar shows is the one
+    wanted (as a user reads the entries), then Return."""
+    for n in range(limit):
+        if n or not first_selected:
+            ide.x.key("Down", delay=0.05)
+        if ide.probe()["KestStatusBar currentMessage"] == status:
+            ide.x.key("Return")
+            ide.wait_no_menu()
+            return
+    raise XInputError("no menu entry says %r" % status)
 
 
 def bring_forward(ide, name):
@@ -229,11 +247,42 @@ def road(x, bin_dir, source_dir, name, size, shots):
         r.wait_stopped_at(here)
         r.step("F9 and F5 to line %d" % stop)
 
-        # A watch on a variable of the line: the cursor on it, Ctrl+Alt+Q.
-        ide.key("Home")
+        # A watch on a name of the line: the text cursor moved onto it with the arrow keys,
+        # Ctrl+Alt+Q (Debug > Variables > Add To Watch). Its row has a value, not an error.
+        word, before = e["watch"]
+        line = open(source).read().split("\n")[stop - 1]
+        column = line.index(before + word) + len(before)
+        ide.key("End")
+        x.key(*(["Left"] * (len(line) - column - 1)), delay=0.03)
         ide.key("ctrl+alt+q")
-        ide.wait_probe("watch-list-1 rowsText", r"\b%s\b" % re.escape(e["watch"]), 20)
-        r.step("watch %s" % e["watch"])
+        rows = ide.wait_probe("watch-list-1 rowsText", r"(^|; )%s=[^;\[]" % re.escape(word), 20).string
+        if "not found" in rows or "cannot" in rows.lower():
+            raise XInputError("the watch of %s has no value: %r" % (word, rows))
+        r.step("watch %s" % word)
+
+        # Locate Memory on the same name: the editor's own menu (the Menu key) at the cursor,
+        # the arrow keys down to Locate Memory, Return. Memory 1 comes up with it.
+        ide.key("Menu")
+        ide.wait_menu()
+        choose(ide, "Show the selected variable in the memory window")
+        ide.wait_probe("memory-view-1^ visible", "^true$", 20)
+        r.shot("located")
+        r.step("Locate Memory on %s" % word)
+
+        # Debug > Windows (the menu's last entry) > Breakpoints, then > Execution Trace: each
+        # window comes up, the breakpoint listed at its line.
+        for name, probe in (("Breakpoints", "$ide_breakpoint_window visible"),
+                            ("Execution Trace", "$ide_trace_window visible")):
+            ide.key("alt+d")
+            ide.wait_menu()
+            x.key("Up", "Right")
+            choose(ide, "Show the %s window" % name, first_selected=True)
+            ide.wait_probe(probe, "^true$", 20)
+            r.step("Debug > Windows > %s" % name)
+        listed = r.state()["$ide_breakpoint_window rowsText"]
+        if str(stop) not in listed:
+            raise XInputError("the Breakpoints window does not list line %d: %r" % (stop, listed))
+        r.shot("windows")
 
         # F10 over the line, F11 into it and Shift+F11 out of it, in the order the example's lines
         # allow (stepping out of main runs on to the end: its caller has no source). Where the
