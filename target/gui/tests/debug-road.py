@@ -9,11 +9,15 @@ runs to the end, where the target log and the status bar say "Program exited wit
 the Debug menu is back to idle. The assembly program of blinklib stops where its code starts,
 steps into its library and never ends: Shift+F5 ends the session. The main window never grows
 wider than the screen: its geometry is checked after every step.
-Usage: debug-road.py <bin directory> <source directory> <example> <WIDTHxHEIGHT> [screenshot dir]"""
+With --reload the road ends after its first build instead: the solution file is changed outside
+while it is open, "Yes" reloads it, and the window must still paint (the build's log reaches the
+screen).
+Usage: debug-road.py [--reload] <bin directory> <source directory> <example> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -36,7 +40,7 @@ EXAMPLES = {
                      steps=("F11", "shift+F11", "F10"), into="delay.s:"),
 }
 
-PROBES = ["@focus statusText", "@main debugState", "@main stopLocation", "@main windowTitle", "KestStatusBar currentMessage",
+PROBES = ["@main updatesEnabled", "@focus statusText", "@main debugState", "@main stopLocation", "@main windowTitle", "KestStatusBar currentMessage",
           "Target_Log treeText", "#Build_Log treeText", "watch-list-1 rowsText",
           "memory-view-1^ visible", "memory-view-1 cellsText", "$ide_breakpoint_window visible",
           "$ide_breakpoint_window rowsText", "$ide_trace_window visible",
@@ -145,6 +149,34 @@ def bring_forward(ide, name):
     ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 10)
 
 
+def reload_solution(r, solution):
+    """The solution file rewritten (a comment added) while the window is elsewhere (File > Open
+    File's dialog, cancelled), then "Yes" to the reload the window offers on its return."""
+    ide, x = r.ide, r.x
+    with open(solution) as f:
+        text = f.read()
+    with open(solution, "w") as f:
+        f.write(text.replace("<solution ", "<!-- changed outside -->\n<solution ", 1))
+    ide.key("ctrl+o")
+    ide.wait_window(r"^Open File$")
+    x.key("Escape")
+    ide.wait_no_window(r"^Open File$")
+    box = ide.wait_window(r"^Project System$")
+    x.activate(box)
+    x.key("Return")
+    ide.wait_no_window(r"^Project System$")
+    ide.wait_probe("@main updatesEnabled", "^true$", 30)
+    r.shot("reloaded")
+    r.step("reload the solution changed outside")
+
+
+def pixels_differing(x, a, b):
+    """How many pixels two screenshots of the window's contents differ in (ImageMagick)."""
+    result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, env=x.env)
+    return int(float(result.stderr.split()[0]))
+
+
 def check_idle(r):
     values = r.state()
     if values["@main debugState"] != IDLE or values["@action:Debug.Stop enabled"] != "false" \
@@ -154,7 +186,7 @@ def check_idle(r):
     r.step("the Debug menu is idle")
 
 
-def road(x, bin_dir, source_dir, name, size, shots):
+def road(x, bin_dir, source_dir, name, size, shots, reload=False):
     e = EXAMPLES[name]
     work = x.work
     copy = os.path.join(work, name)
@@ -183,7 +215,18 @@ def road(x, bin_dir, source_dir, name, size, shots):
         r.step("open the solution")
         r.shot("opened")
 
-        # F7 builds.
+        # With --reload: the solution file changed outside while it is open, coming back to the
+        # window offers to reload it, and after "Yes" the window still paints (the first build's
+        # log must reach the screen, not only the window's own state).
+        if reload:
+            reload_solution(r, solution)
+            before = x.screenshot_of_contents(os.path.join(work, "reloaded.png"))
+            r.f7(fails=False, what="the first build")
+            after = x.screenshot_of_contents(os.path.join(work, "built.png"))
+            if pixels_differing(x, before, after) < 500:
+                raise XInputError("the window did not repaint after the reload: the build's log never showed")
+            r.step("F7 after the reload, painted")
+            return
         r.f7(fails=False, what="the first build")
         r.step("F7")
 
@@ -326,11 +369,13 @@ def road(x, bin_dir, source_dir, name, size, shots):
 
 
 def main():
-    bin_dir, source_dir, name, size = sys.argv[1:5]
-    shots = sys.argv[5] if len(sys.argv) > 5 else None
+    args = [a for a in sys.argv[1:] if a != "--reload"]
+    reload = len(args) < len(sys.argv) - 1
+    bin_dir, source_dir, name, size = args[0:4]
+    shots = args[4] if len(args) > 4 else None
     width, height = (int(v) for v in size.split("x"))
     with tempfile.TemporaryDirectory(prefix="debug-road-") as work, XSession(width, height, work) as x:
-        road(x, bin_dir, source_dir, name, size, shots)
+        road(x, bin_dir, source_dir, name, size, shots, reload)
     print("debug road %s %s: ok" % (name, size))
 
 
