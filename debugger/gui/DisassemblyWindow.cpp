@@ -13,7 +13,10 @@
 #include "kit/SearchBox.h"
 #include "kit/WidgetStrip.h"
 
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 DisassemblyWindow::DisassemblyWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
                                      QWidget *mainWindow, const QString &objectName)
@@ -38,6 +41,20 @@ DisassemblyWindow::DisassemblyWindow(const QString &caption, const QPixmap &pixm
 QString DisassemblyWindow::defaultDockSite(const QString &perspective) const
 {
     return perspective == QLatin1String("Debug") ? QStringLiteral("*DockLeftTop") : QStringLiteral("DockLeftTop");
+}
+
+QSize DisassemblyWindow::minimumSizeHint() const
+{
+    QSize size = KestDockWindow::minimumSizeHint();
+    // A long line of the cache: the indent, three instruction words and a mnemonic with two
+    // operands, beside the margin of addresses and marks.
+    const QString line = QStringLiteral("    b240805a2001  MOV.W  #0x5a80, &0x0120");
+    const QFontMetrics metrics(editor_->font());
+    int wanted = metrics.horizontalAdvance(line) + metrics.horizontalAdvance(QStringLiteral("0F800")) + 48;
+    if (const QScreen *shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().width() / 4);
+    size.setWidth(std::max(size.width(), wanted));
+    return size;
 }
 
 CodeEdit *DisassemblyWindow::editor() { return editor_; }

@@ -16,6 +16,9 @@ public:
                       const QString &objectName);
 
     QString defaultDockSite(const QString &perspective) const override;
+    // Wide enough for an instruction's line whole: its address, its words and its mnemonic with
+    // operands; at most a quarter of the screen, so a small screen keeps its editor.
+    QSize minimumSizeHint() const override;
 
     DisassemblyCodeEdit *disassemblyEditor() const { return editor_; }
     SearchBox *locationBox() const { return locationBox_; }

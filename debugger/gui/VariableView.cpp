@@ -792,8 +792,19 @@ void VariableView::initialiseColumnWidths()
 {
     const int a = shell.settingOn(QLatin1String(showAddressSetting), false) ? 10 * unit : 0;
     const int s = shell.settingOn(QLatin1String(showSizeSetting), false) ? 7 * unit : 0;
-    const int t = shell.settingOn(QLatin1String(showTypeSetting), false) ? 15 * unit : 0;
+    const int t = shell.settingOn(QLatin1String(showTypeSetting), false) ? columnWidthOf(4, 15) : 0;
     updateColumnWidths(a, s, t);
+}
+
+int VariableView::columnWidthOf(int column, int units) const
+{
+    const int width = units * unit;
+    if (column != 4)
+        return width;
+    // The type column shows the common C types whole ("unsigned int", "unsigned long *"), which a
+    // count of spaces of a proportional font cuts short.
+    const QFontMetrics metrics(listItemFont(this, 0, false, false, true));
+    return std::max(width, metrics.horizontalAdvance(QStringLiteral("unsigned long int *")) + 2 * unit);
 }
 
 void VariableView::updateColumnWidths(int a, int s, int t)
@@ -821,7 +832,7 @@ void VariableView::updateColumnWidths()
 
 void VariableView::updateColumn(int column, int units, const char *setting)
 {
-    const int width = shell.settingOn(QLatin1String(setting), false) ? units * unit : 0;
+    const int width = shell.settingOn(QLatin1String(setting), false) ? columnWidthOf(column, units) : 0;
     setColumnHidden(column, width == 0);
     setColumnWidth(column, width);
     updateColumnWidths();

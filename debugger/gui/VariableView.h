@@ -255,6 +255,9 @@ private:
     // Back to the main window: every debugger window reads the target again.
     void refreshAllWindows();
     void updateColumn(int column, int units, const char *setting);
+    // A shown column's default width: the units of the character cell, and for the type column at
+    // least what its common texts take.
+    int columnWidthOf(int column, int units) const;
     void createActions();
     void connectCommand(const char *name, void (VariableView::*slot)());
     // Whether the global commands (Set To Zero, …) are meant for this view.

@@ -748,6 +748,13 @@ ProjectItem *ProjectWindow::findItemOfKind(QTreeWidgetItem *start, ProjectItemKi
     return nullptr;
 }
 
+ProjectItem *ProjectWindow::startupProjectItem() const
+{
+    if (ProjectItem *item = itemOfElement(startupProject(shell.projectSystem())))
+        return item;
+    return findItemOfKind(list->topLevelItem(0), ProjectItemKind::Project);
+}
+
 void ProjectWindow::setActiveProjectByName(const QString &name)
 {
     ProjectSystem *system = shell.projectSystem();
@@ -757,7 +764,7 @@ void ProjectWindow::setActiveProjectByName(const QString &name)
     if (!name.isEmpty())
         item = itemOfElement(system->findProject(system->root(), name));
     else
-        item = findItemOfKind(list->topLevelItem(0), ProjectItemKind::Project);
+        item = startupProjectItem();
     if (item)
         setActiveProjectItem(item);
 }
@@ -782,7 +789,7 @@ void ProjectWindow::setActiveProject()
 {
     ProjectItem *item = currentProjectItem();
     if (!item || item->kind() != ProjectItemKind::Project)
-        item = findItemOfKind(list->topLevelItem(0), ProjectItemKind::Project);
+        item = startupProjectItem();
     if (!item)
         return;
     setActiveProjectItem(item);

@@ -162,6 +162,8 @@ public:
     // The first row of the kind from `start`: the row and its ancestors, then its subtree and the
     // rows after it, depth first.
     ProjectItem *findItemOfKind(QTreeWidgetItem *start, ProjectItemKind kind) const;
+    // The row of the solution's startup project (startupProject), else the first project row.
+    ProjectItem *startupProjectItem() const;
     // The row reached by following display names from the first top-level row.
     ProjectItem *findItemByNamePath(const QStringList &names) const;
 

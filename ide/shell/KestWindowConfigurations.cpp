@@ -83,6 +83,7 @@ void KestWindow::activeProjectChanged(ProjectElement *project)
         if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
             command->setTextArgument(display);
     enableBackgroundBuild();
+    updateDebugActions();
     emit activeProjectSwitched(project);
 }
 

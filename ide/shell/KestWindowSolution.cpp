@@ -418,8 +418,8 @@ bool SessionController::queryCloseSolution(const QString &title)
         return refuse("You cannot exit or close a solution while debugging.");
     if (host.scriptRunning())
         return refuse("You cannot exit or close a solution while a script is running.");
-    if (sourceBrowserParsing())
-        return refuse("You cannot exit or close a solution while parsing the project.");
+    // A parse of the source browser does not hold the close back: the solution opens into one,
+    // and the close stops it (the language service goes with the solution).
     if (referencesSearching())
         return refuse("You cannot exit or close a solution while searching the project.");
 

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QTimer>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QStyle>
@@ -369,8 +370,17 @@ void KestWindow::updateGUI(QWidget *w)
 
 void KestWindow::setDisplayEnabled(bool enabled)
 {
+    const bool wasOn = eventState.displayOn && updatesEnabled();
     eventState.displayOn = enabled;
     setUpdatesEnabled(enabled);
+    // Under a window manager what was uncovered while the window did not paint (a box closed
+    // before a solution reloads) is not painted again by updates alone: once the work that
+    // switched the display off has returned to the event loop, the whole window is painted.
+    if (enabled && !wasOn)
+        QTimer::singleShot(0, this, [this] {
+            if (updatesEnabled() && isVisible())
+                repaint();
+        });
     for (History which : {History::File, History::Browser})
         if (HistoryManager *list = history(which))
             list->setEnabled(enabled);

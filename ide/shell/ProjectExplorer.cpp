@@ -7,6 +7,7 @@
 #include "project/explorer/ProjectWindowTemplateNotFoundErrorHandler.h"
 #include "project/model/ProjectFileNames.h"
 #include "project/model/ProjectSystem.h"
+#include "project/model/StandardProjectSystem.h"
 #include "core/FilePath.h"
 #include "project/solution/SolutionFile.h"
 
@@ -66,16 +67,47 @@ void StandardProjectExplorer::closeSolution()
         system->closeSolution();
 }
 
+namespace {
+
+// Depth first through folders and imported solutions: the first executable project, and the
+// first project of any type on the way.
+ProjectElement *findStartupProject(StandardProjectSystem *system, ProjectElement *first, ProjectElement *&anyProject)
+{
+    for (ProjectElement *node = first; node; node = system->nextElement(node)) {
+        if (system->isProject(node)) {
+            if (!anyProject)
+                anyProject = node;
+            if (system->isExecutable(node, QStringLiteral("Common")))
+                return node;
+        } else if (ProjectElement *found = findStartupProject(system, system->firstChild(node), anyProject)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ProjectElement *startupProject(ProjectSystem *system)
+{
+    if (!system || !system->hasSolution())
+        return nullptr;
+    ProjectElement *anyProject = nullptr;
+    if (auto *standard = dynamic_cast<StandardProjectSystem *>(system))
+        if (ProjectElement *executable = findStartupProject(standard, standard->firstChild(standard->root()), anyProject))
+            return executable;
+    if (anyProject)
+        return anyProject;
+    for (ProjectElement *node = system->firstChild(system->root()); node; node = system->nextElement(node))
+        if (system->isProject(node))
+            return node;
+    return nullptr;
+}
+
 void StandardProjectExplorer::ensureActiveProject()
 {
-    ProjectSystem *system = this->system();
-    if (!system || !system->hasSolution() || m_activeProject)
-        return;
-    for (ProjectElement *node = system->firstChild(system->root()); node; node = system->nextElement(node))
-        if (system->isProject(node)) {
-            m_activeProject = node;
-            return;
-        }
+    if (!m_activeProject)
+        m_activeProject = startupProject(system());
 }
 
 ProjectElement *StandardProjectExplorer::addFileToProject(ProjectElement *node, const QString &path, bool)

@@ -15,6 +15,10 @@ class SourceControlItem;
 class SourceControlOperationUi;
 class SourceControlStatusUpdateEvent;
 
+// The project a solution starts with: the first that builds an executable (what Start Debugging
+// runs), else the first project; null without one. A project type is a "Common" setting.
+ProjectElement *startupProject(ProjectSystem *system);
+
 class ProjectExplorer {
 public:
     virtual ~ProjectExplorer() = default;
@@ -27,7 +31,7 @@ public:
     virtual void closeSolution() = 0;
     // The active project of the tree; null when none is chosen.
     virtual ProjectElement *activeProject() const = 0;
-    // Chooses an active project when none is (the first project).
+    // Chooses an active project when none is (the startup project).
     virtual void ensureActiveProject() = 0;
     // A status from the source-control worker, delivered on the GUI thread: the items of the
     // event's path take it. Nothing to do without a tree.

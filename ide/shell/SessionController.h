@@ -111,9 +111,9 @@ public:
     };
 
     // What the flavour's windows answer for the solution: the project window's solution
-    // operations, and whether the source browser parses and the references window searches (a
-    // solution may not close meanwhile, and the editors' navigation waits for the index). These
-    // plain answers: the standard project explorer over the project system, neither busy.
+    // operations, whether the source browser parses (the editors' navigation waits for the
+    // index) and whether the references window searches (a solution may not close meanwhile).
+    // These plain answers: the standard project explorer over the project system, neither busy.
     class SolutionWindows {
     public:
         virtual ~SolutionWindows() = default;

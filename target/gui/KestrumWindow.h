@@ -301,6 +301,8 @@ private:
     void createSession(ProjectElement *project, const QString &configuration);
     // The project's session, then with "Debug Dependent Projects" one per program it depends on.
     void createSessions(ProjectElement *project, const QString &configuration);
+    // The project helpers answer for the session's own project.
+    void bindProjectHelpers(const DebugSession &session);
     void prepareSession(DebugSession &session, int mode);
     void setStartupBreakpoints(DebugSession &session);
     // The execution trace window's switch, handed to the current debugger.

@@ -113,8 +113,11 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         debugController().enterDebugState(project, configuration);
         if (download)
             showTargetTranscript(true);
+        // Each program's own project answers for its session (its processor, symbols, entry
+        // point and startup breakpoints); the active project's again once all have started.
         for (auto &session : m_sessions) {
             m_current = session.get();
+            bindProjectHelpers(*session);
             if (!checkTargetProcessor(session->project, session->configuration)) {
                 stopDebugging();
                 return;
@@ -125,6 +128,7 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
             m_current = session.get();
             if (!session->debugger)
                 continue;
+            bindProjectHelpers(*session);
             m_connected->beginDebugSession();
             if (mode & 3)
                 session->debugger->startExecution(session->startAddress, mode & 4);
@@ -132,6 +136,8 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
                 session->debugger->attach();
         }
         m_current = m_sessions.empty() ? nullptr : m_sessions.front().get();
+        if (m_current)
+            bindProjectHelpers(*m_current);
         startProgramRun(configuration);
         if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
             windows.breakpoints->setAllBreakpoints();
@@ -150,6 +156,12 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         } catch (const HException &) {
         }
     }
+}
+
+void KestrumWindow::bindProjectHelpers(const DebugSession &session)
+{
+    if (m_projectHelpers)
+        m_projectHelpers->setProject(session.project, session.configuration);
 }
 
 void KestrumWindow::prepareSession(DebugSession &session, int mode)
@@ -400,16 +412,15 @@ void KestrumWindow::stopDebugging()
         if (!session->debugger)
             continue;
         // Each program's own project says whether its target is left running.
-        if (m_projectHelpers)
-            m_projectHelpers->setProject(session->project, session->configuration);
+        bindProjectHelpers(*session);
         const bool leaveRunning =
             projectProperty("debug_leave_target_running", session->configuration) == QLatin1String("Yes");
         session->debugger->resetSession(leaveRunning ? 1 : 0);
         session->debugger->unloadSymbols(QString());
         releaseSessionLoadFiles(*session);
     }
-    if (m_projectHelpers && !m_sessions.empty())
-        m_projectHelpers->setProject(m_sessions.front()->project, m_sessions.front()->configuration);
+    if (!m_sessions.empty())
+        bindProjectHelpers(*m_sessions.front());
     if (m_connected && m_connected->isConnected())
         m_connected->endDebugSession();
     KestWindow::stopDebugging();

@@ -116,6 +116,15 @@ class XSession:
         os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
         _run(["import", "-window", "root", path], self.env)
 
+    def screenshot_of_contents(self, path, top=60):
+        """The screen without its top rows (the window manager's title bar and the menu bar),
+        which change without the program painting anything."""
+        whole = path + ".whole.png"
+        self.screenshot(whole)
+        _run(["convert", whole, "-crop", "%dx%d+0+%d" % (self.width, self.height - top, top), "+repage", path],
+             self.env)
+        return path
+
     def windows(self, name_regex, pid=None):
         """The ids of the visible windows whose name matches, of the process when one is given."""
         # Names are matched here: xdotool's own search misses the windows (popup menus) that

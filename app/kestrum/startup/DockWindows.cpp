@@ -304,7 +304,7 @@ KestDockWindow *createSourceNavigator(const DockWindowRow &row, KestWindow *wind
     QPointer<SourceBrowserWindow> watched(navigator);
     window->sessionController().setSourceBrowserParse([watched] { return watched && watched->isBusy(); });
     QObject::connect(window, &KestWindow::activeProjectSwitched, navigator, &SourceBrowserWindow::refresh);
-    QObject::connect(window, &KestWindow::solutionOpened, navigator, &SourceBrowserWindow::refresh,
+    QObject::connect(window, &KestWindow::solutionOpened, navigator, &SourceBrowserWindow::indexSolution,
                      Qt::QueuedConnection);
     return navigator;
 }

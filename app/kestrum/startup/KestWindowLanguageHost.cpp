@@ -15,6 +15,8 @@
 #include "project/model/ProjectSystem.h"
 #include "project/model/StandardProjectSystem.h"
 
+#include <utility>
+
 
 KestWindowLanguageHost::KestWindowLanguageHost(KestWindow *window, ProjectSystem *projects)
     : QObject(window), m_window(window), m_projects(projects)
@@ -203,15 +205,17 @@ void KestWindowLanguageHost::stopClangService()
 {
     if (!m_service)
         return;
-    // The navigator's records and rows came from this service.
-    if (m_navigator)
-        m_navigator->invalidate();
     // The completion keeps its unit between requests; it goes with the service that issued it.
     CompletionRequest::disposeUnit(m_service);
     if (clangService() == m_service)
         setClangService(nullptr);
-    delete m_service;
-    m_service = nullptr;
+    ClangInterface *service = std::exchange(m_service, nullptr);
+    // The navigator's records and rows came from this service, and a close or a quit while it
+    // indexes comes through one of its calls: the index stops, and the service outlives that call.
+    if (m_navigator)
+        m_navigator->retireService(service);
+    else
+        delete service;
 }
 
 void KestWindowLanguageHost::refreshDiagnosticMarks()

@@ -2,7 +2,7 @@
 # Quick open, the goto-symbol chooser and File > Recent Files as a user meets them, driven
 # through the step file on a copy of examples/helloc: with vectors.s open (Control+O without an
 # editor is the file dialog), the popup lists the solution's files, typing narrows them, Return
-# opens main.c; Find Symbol says the solution is not indexed; Recent Files lists main.c first,
+# opens main.c; Find Symbol answers from the index made as the solution opened; Recent Files lists main.c first,
 # then vectors.s. Before the solution, Find Symbol says there is no project.
 # Usage: quick-open.sh <kestrum> <source directory>
 set -eu
@@ -64,7 +64,17 @@ has solution "QuickOpenDialog.rows=main.c" || fail "typing \"MA\" did not narrow
 has solution "QuickOpenDialog.badge=" || fail "the narrowed list shows a badge"
 has solution "RecentFilesMenu.listedLocations=$work/ide/main.c" || fail "Return did not open main.c, or Recent Files does not list it first"
 has solution "$work/ide/vectors.s" || fail "Recent Files does not list vectors.s"
-has solution "GotoSymbolDialog.stateMessage=Not indexed" || fail "Find Symbol over the solution does not say it is not indexed"
+# The opened solution is indexed at once: Find Symbol answers from the index (its state text
+# is the plain one, not "Not indexed").
+has solution "GotoSymbolDialog.stateMessage=No match" || fail "Find Symbol over the solution does not answer from the index"
+
+# The solution opens into its index: quitting at once stops the index instead of refusing
+# ("while parsing the project") behind a message box that would hold the run.
+ide quit "$work/ide/helloc.kxp" <<STEPS
+until 30000 @main windowTitle HelloC
+until 60000 @main updatesEnabled true
+close
+STEPS
 
 ide nosolution "$work/ide/main.c" <<STEPS
 wait 500

@@ -377,3 +377,13 @@ TEST_F(DisassemblyTest, UnreadableCodeIsReportedAndLeavesTheTextAlone)
     EXPECT_EQ(dock->disassemblyEditor()->lineCount(), 1);
     delete dock;
 }
+
+// Docked at its least width, the window still shows an instruction's mnemonic beside its words
+// (within a quarter of the screen).
+TEST_F(DisassemblyWindowTest, ItsLeastWidthShowsAnInstructionsMnemonic)
+{
+    const QFontMetrics metrics(editor->font());
+    const int least = dock->minimumSizeHint().width();
+    EXPECT_GT(least, metrics.horizontalAdvance(QStringLiteral("    b240805a2001  MOV.W")));
+    EXPECT_LE(least, dock->screen()->availableGeometry().width() / 4);
+}

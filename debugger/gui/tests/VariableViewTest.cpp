@@ -299,8 +299,13 @@ TEST_F(VariableViewTest, ColumnWidthsShareTheFreeSpaceAndFollowTheColumnSettings
     view->initialiseColumnWidths();
     const int u = view->charUnit();
     EXPECT_EQ(view->columnWidth(2), 10 * u);
-    EXPECT_EQ(view->columnWidth(4), 15 * u);
-    const int free = view->viewport()->width() - 10 * u - 15 * u + 1;
+    // The type column shows a common type whole, and its cell of spaces at the least.
+    const int type = view->columnWidth(4);
+    EXPECT_GE(type, 15 * u);
+    const QFontMetrics metrics(view->font());
+    for (const char *text : {"unsigned int", "unsigned char *", "unsigned long int *"})
+        EXPECT_GT(type, metrics.horizontalAdvance(QLatin1String(text))) << text;
+    const int free = view->viewport()->width() - 10 * u - type + 1;
     EXPECT_EQ(view->columnWidth(1), std::max(12 * u, free / 2));
     EXPECT_EQ(view->columnWidth(0), std::max(10 * u, free - view->columnWidth(1)));
     // Switching the type column off gives its space to the others at once.

@@ -208,6 +208,11 @@ SourceBrowserWindow::SourceBrowserWindow(const QString &title, const QPixmap &ic
 SourceBrowserWindow::~SourceBrowserWindow()
 {
     m_stopRequested = true;
+    // Gone during its own index: a retired service may still be inside a call on the stack, and
+    // leaking it is better than deleting it under that call.
+    if (m_running)
+        for (std::unique_ptr<ClangInterface> &clang : m_retired)
+            (void)clang.release();
     // The actions of the main window would outlive the window they act on.
     delete m_refresh.data();
     delete m_stop.data();
@@ -310,6 +315,24 @@ void SourceBrowserWindow::refresh()
     invalidate();
     if (isVisible())
         scheduleUpdate();
+}
+
+void SourceBrowserWindow::indexSolution()
+{
+    invalidate();
+    scheduleUpdate();
+}
+
+void SourceBrowserWindow::retireService(ClangInterface *clang)
+{
+    if (!clang)
+        return;
+    invalidate();
+    if (!m_running) {
+        delete clang;
+        return;
+    }
+    m_retired.emplace_back(clang);
 }
 
 void SourceBrowserWindow::goToCursor(const SBLocation &location, const QString &)
@@ -485,6 +508,7 @@ void SourceBrowserWindow::update()
     if (!self)
         return;
     m_running = false;
+    m_retired.clear();
     if (m_updateAgain) {
         m_updateAgain = false;
         QTimer::singleShot(0, this, &SourceBrowserWindow::update);

@@ -118,6 +118,9 @@ public:
     // The first row from the current one on (wrapping) whose name begins with the text.
     SBLocation locationByName(const QString &text) const;
     SBLocation locationByUSR(const QString &usr) const;
+    // A service that goes while the index waits on one of its calls further up the stack: the
+    // index stops, and the service is deleted once that call has returned and the index ended.
+    void retireService(ClangInterface *clang);
     void scheduleUpdate();
     void createNavigatorLog();
 
@@ -130,6 +133,9 @@ public slots:
     void goToDeclaration();
     void findReferences();
     void refresh();
+    // Indexes the active project whether the window shows or not: what an opened solution
+    // needs, so that Find Symbol and the editors' navigation can answer from the index.
+    void indexSolution();
     void goToCursor(const SBLocation &location, const QString &text);
     void filterTextChanged();
     void selectionChanged();
@@ -184,4 +190,5 @@ private:
     QDateTime m_start;
     LanguageIcons m_icons;
     Table m_table{*this};
+    std::vector<std::unique_ptr<ClangInterface>> m_retired;
 };

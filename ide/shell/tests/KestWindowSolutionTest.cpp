@@ -249,10 +249,6 @@ TEST_F(SolutionFixture, GuardsRefuseUnderTheCallersHeading)
         {"You cannot exit or close a solution while building.", [](TestKestWindow &w) { w.statusControl->recordState(1); }},
         {"You cannot exit or close a solution while debugging.", [](TestKestWindow &w) { w.statusControl->recordState(2); }},
         {"You cannot exit or close a solution while debugging.", [](TestKestWindow &w) { w.statusControl->recordState(3); }},
-        {"You cannot exit or close a solution while parsing the project.", [](TestKestWindow &w) { w.parsing = true; }},
-        // The source navigator's answer, which start-up hands the session.
-        {"You cannot exit or close a solution while parsing the project.",
-         [](TestKestWindow &w) { w.sessionController().setSourceBrowserParse([] { return true; }); }},
         {"You cannot exit or close a solution while searching the project.",
          [](TestKestWindow &w) { w.searching = true; }},
     };
@@ -276,6 +272,36 @@ TEST_F(SolutionFixture, GuardsRefuseUnderTheCallersHeading)
             EXPECT_TRUE(w.displayEnabled());
             w.statusControl->recordState(KestWindow::Idle);
             w.parsing = w.searching = false;
+            w.sessionController().setSourceBrowserParse({});
+        }
+    }
+}
+
+// The solution opens into the source browser's parse: closing or quitting right after opening
+// stops it instead of refusing.
+TEST_F(SolutionFixture, AParseOfTheSourceBrowserDoesNotHoldTheCloseBack)
+{
+    const std::function<void(TestKestWindow &)> parses[] = {
+        [](TestKestWindow &w) { w.parsing = true; },
+        // The source navigator's answer, which start-up hands the session.
+        [](TestKestWindow &w) { w.sessionController().setSourceBrowserParse([] { return true; }); },
+    };
+    for (const auto &parse : parses) {
+        for (const bool exiting : {false, true}) {
+            TestKestWindow &w = shown();
+            w.loadSolution(FilePath(fixture()));
+            ASSERT_TRUE(system->hasSolution());
+            parse(w);
+            ASSERT_TRUE(w.sessionController().sourceBrowserParsing());
+            BoxAnswerer boxes({QStringLiteral("OK")});
+            if (exiting)
+                EXPECT_TRUE(w.close());
+            else
+                w.closeSolution();
+            EXPECT_EQ(boxes.answered, 0) << boxes.seen.toStdString();
+            EXPECT_FALSE(system->hasSolution());
+            EXPECT_EQ(w.isVisible(), !exiting);
+            w.parsing = false;
             w.sessionController().setSourceBrowserParse({});
         }
     }

@@ -2,16 +2,22 @@
 """The debug road as a user meets it, in kestrum under openbox, driven only by real key presses
 and clicks: a copy of a shipped example opened with File > Open Solution; F7; a line broken, F7,
 F4 to the error, the line mended, F7; F5 with no target connected stops at the program's start;
-F9 on a line and F5 continue to it; F10, F11, Shift+F11; a watch added with Ctrl+Alt+Q; the
-breakpoint removed and F5 runs to the end, where the target log and the status bar say "Program
-exited with code 3" and the Debug menu is back to idle. The assembly program of blinklib has no
-main to stop at and never ends: F5 runs it and Shift+F5 ends the session. The main window never grows wider than the screen: its geometry is
-checked after every step.
-Usage: debug-road.py <bin directory> <source directory> <example> <WIDTHxHEIGHT> [screenshot dir]"""
+F9 on a line and F5 continue to it; a watch added on a name of that line with the text cursor
+moved onto it and Ctrl+Alt+Q; Locate Memory on it from the editor's menu; Breakpoints and
+Execution Trace opened from Debug > Windows; F10, F11, Shift+F11; the breakpoint removed and F5
+runs to the end, where the target log and the status bar say "Program exited with code 3" and
+the Debug menu is back to idle. The assembly program of blinklib stops where its code starts,
+steps into its library and never ends: Shift+F5 ends the session. The main window never grows
+wider than the screen: its geometry is checked after every step.
+With --reload the road ends after its first build instead: the solution file is changed outside
+while it is open, "Yes" reloads it, and the window must still paint (the build's log reaches the
+screen).
+Usage: debug-road.py [--reload] <bin directory> <source directory> <example> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -20,20 +26,24 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import XSession, XInputError, wait_for  # noqa: E402
 
 # What each example's road needs: its solution, the source file of the road, the line text the
-# road breaks, the line of the breakpoint, the word at its start that is watched, where F5 stops
-# first (None: it runs, having no main), and the exit code (None: the program never ends).
+# road breaks, the line of the breakpoint, the name on that line that is watched and located in
+# memory (with the text just before it on the line), where F5 stops first, and the exit code
+# (None: the program never ends).
 EXAMPLES = {
     "helloc": dict(solution="helloc.kxp", source="main.c", broken="return 3;", breakpoint="printf(\"%d squared",
-                   watch="printf", start="_main main.c:", exit=3),
+                   watch=("i", '\\n", '), start="_main main.c:", exit=3),
     "twofiles": dict(solution="twofiles.kxp", source="main.c", broken="return total - 11;",
-                     breakpoint="total = sum_of_squares", watch="total", start="_main main.c:", exit=3,
+                     breakpoint="total = sum_of_squares", watch=("total", ""), start="_main main.c:", exit=3,
                      steps=("F11", "shift+F11", "F10"), into="squares.c:"),
     "blinklib": dict(solution="blinklib.kxp", source="blink/main.s", broken="MOV.W   #1000, R15", typed=" @@",
-                     breakpoint="CALL    #delay", watch="CALL", start=None, exit=None),
+                     breakpoint="CALL    #delay", watch=("delay", "#"), start="start main.s:", exit=None,
+                     steps=("F11", "shift+F11", "F10"), into="delay.s:"),
 }
 
-PROBES = ["@focus statusText", "@main debugState", "@main stopLocation", "@main windowTitle", "KestStatusBar currentMessage",
+PROBES = ["@main updatesEnabled", "@focus statusText", "@main debugState", "@main stopLocation", "@main windowTitle", "KestStatusBar currentMessage",
           "Target_Log treeText", "#Build_Log treeText", "watch-list-1 rowsText",
+          "memory-view-1^ visible", "memory-view-1 cellsText", "$ide_breakpoint_window visible",
+          "$ide_breakpoint_window rowsText", "$ide_trace_window visible",
           "@action:Debug.StartActive enabled", "@action:Debug.Stop enabled", "@action:Debug.StepOver enabled"]
 
 IDLE, RUNNING, STOPPED = "0", "2", "3"
@@ -101,6 +111,72 @@ def go_to_line(ide, number):
     ide.x.key("Home")
 
 
+def open_file(ide, path):
+    """File > Open File (Ctrl+O without an editor), its path typed."""
+    x = ide.x
+    ide.key("ctrl+o")
+    picker = ide.wait_window(r"^Open File$")
+    # A click into its File name field (the row above the file types, at the foot).
+    _, _, width, height = x.geometry(picker)
+    x.click(width // 2, height - 56, window=picker)
+    x.key("ctrl+a")
+    x.type(path)
+    x.key("Return")
+    ide.wait_no_window(r"^Open File$")
+
+
+def choose(ide, status, first_selected=False, limit=40):
+    """In the open menu, Down until the entry whose status text the status bar shows is the one
+    wanted (as a user reads the entries), then Return."""
+    for n in range(limit):
+        if n or not first_selected:
+            ide.x.key("Down", delay=0.05)
+        if ide.probe()["KestStatusBar currentMessage"] == status:
+            ide.x.key("Return")
+            ide.wait_no_menu()
+            return
+    raise XInputError("no menu entry says %r" % status)
+
+
+def bring_forward(ide, name):
+    """Quick open (Ctrl+O with an editor open) narrowed to the file's name: its editor comes
+    forward with the focus."""
+    ide.key("ctrl+o")
+    ide.wait_menu()
+    ide.x.type(name)
+    ide.x.key("Return")
+    ide.wait_no_menu()
+    ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 10)
+
+
+def reload_solution(r, solution):
+    """The solution file rewritten (a comment added) while the window is elsewhere (File > Open
+    File's dialog, cancelled), then "Yes" to the reload the window offers on its return."""
+    ide, x = r.ide, r.x
+    with open(solution) as f:
+        text = f.read()
+    with open(solution, "w") as f:
+        f.write(text.replace("<solution ", "<!-- changed outside -->\n<solution ", 1))
+    ide.key("ctrl+o")
+    ide.wait_window(r"^Open File$")
+    x.key("Escape")
+    ide.wait_no_window(r"^Open File$")
+    box = ide.wait_window(r"^Project System$")
+    x.activate(box)
+    x.key("Return")
+    ide.wait_no_window(r"^Project System$")
+    ide.wait_probe("@main updatesEnabled", "^true$", 30)
+    r.shot("reloaded")
+    r.step("reload the solution changed outside")
+
+
+def pixels_differing(x, a, b):
+    """How many pixels two screenshots of the window's contents differ in (ImageMagick)."""
+    result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, env=x.env)
+    return int(float(result.stderr.split()[0]))
+
+
 def check_idle(r):
     values = r.state()
     if values["@main debugState"] != IDLE or values["@action:Debug.Stop enabled"] != "false" \
@@ -110,7 +186,7 @@ def check_idle(r):
     r.step("the Debug menu is idle")
 
 
-def road(x, bin_dir, source_dir, name, size, shots):
+def road(x, bin_dir, source_dir, name, size, shots, reload=False):
     e = EXAMPLES[name]
     work = x.work
     copy = os.path.join(work, name)
@@ -139,21 +215,23 @@ def road(x, bin_dir, source_dir, name, size, shots):
         r.step("open the solution")
         r.shot("opened")
 
-        # F7 builds.
+        # With --reload: the solution file changed outside while it is open, coming back to the
+        # window offers to reload it, and after "Yes" the window still paints (the first build's
+        # log must reach the screen, not only the window's own state).
+        if reload:
+            reload_solution(r, solution)
+            before = x.screenshot_of_contents(os.path.join(work, "reloaded.png"))
+            r.f7(fails=False, what="the first build")
+            after = x.screenshot_of_contents(os.path.join(work, "built.png"))
+            if pixels_differing(x, before, after) < 500:
+                raise XInputError("the window did not repaint after the reload: the build's log never showed")
+            r.step("F7 after the reload, painted")
+            return
         r.f7(fails=False, what="the first build")
         r.step("F7")
 
         # Open the road's source file from the solution, break a line, F7, F4, mend, F7.
-        # File > Open File (Ctrl+O), its path typed.
-        ide.key("ctrl+o")
-        picker = ide.wait_window(r"^Open File$")
-        # A click into its File name field (the row above the file types, at the foot).
-        _, _, width, height = x.geometry(picker)
-        x.click(width // 2, height - 56, window=picker)
-        x.key("ctrl+a")
-        x.type(source)
-        x.key("Return")
-        ide.wait_no_window(r"^Open File$")
+        open_file(ide, source)
         # The line's end loses its semicolon, or gets a stray comma in assembly: one error.
         broken = line_of(source, e["broken"])
         go_to_line(ide, broken)
@@ -212,11 +290,42 @@ def road(x, bin_dir, source_dir, name, size, shots):
         r.wait_stopped_at(here)
         r.step("F9 and F5 to line %d" % stop)
 
-        # A watch on a variable of the line: the cursor on it, Ctrl+Alt+Q.
-        ide.key("Home")
+        # A watch on a name of the line: the text cursor moved onto it with the arrow keys,
+        # Ctrl+Alt+Q (Debug > Variables > Add To Watch). Its row has a value, not an error.
+        word, before = e["watch"]
+        line = open(source).read().split("\n")[stop - 1]
+        column = line.index(before + word) + len(before)
+        ide.key("End")
+        x.key(*(["Left"] * (len(line) - column - 1)), delay=0.03)
         ide.key("ctrl+alt+q")
-        ide.wait_probe("watch-list-1 rowsText", r"\b%s\b" % re.escape(e["watch"]), 20)
-        r.step("watch %s" % e["watch"])
+        rows = ide.wait_probe("watch-list-1 rowsText", r"(^|; )%s=[^;\[]" % re.escape(word), 20).string
+        if "not found" in rows or "cannot" in rows.lower():
+            raise XInputError("the watch of %s has no value: %r" % (word, rows))
+        r.step("watch %s" % word)
+
+        # Locate Memory on the same name: the editor's own menu (the Menu key) at the cursor,
+        # the arrow keys down to Locate Memory, Return. Memory 1 comes up with it.
+        ide.key("Menu")
+        ide.wait_menu()
+        choose(ide, "Show the selected variable in the memory window")
+        ide.wait_probe("memory-view-1^ visible", "^true$", 20)
+        r.shot("located")
+        r.step("Locate Memory on %s" % word)
+
+        # Debug > Windows (the menu's last entry) > Breakpoints, then > Execution Trace: each
+        # window comes up, the breakpoint listed at its line.
+        for name, probe in (("Breakpoints", "$ide_breakpoint_window visible"),
+                            ("Execution Trace", "$ide_trace_window visible")):
+            ide.key("alt+d")
+            ide.wait_menu()
+            x.key("Up", "Right")
+            choose(ide, "Show the %s window" % name, first_selected=True)
+            ide.wait_probe(probe, "^true$", 20)
+            r.step("Debug > Windows > %s" % name)
+        listed = r.state()["$ide_breakpoint_window rowsText"]
+        if str(stop) not in listed:
+            raise XInputError("the Breakpoints window does not list line %d: %r" % (stop, listed))
+        r.shot("windows")
 
         # F10 over the line, F11 into it and Shift+F11 out of it, in the order the example's lines
         # allow (stepping out of main runs on to the end: its caller has no source). Where the
@@ -230,13 +339,13 @@ def road(x, bin_dir, source_dir, name, size, shots):
             if key == "F10":
                 r.shot("stepped")
 
-        # The breakpoint off again, then to the end.
+        # The breakpoint off again, then to the end. Stepping may have left the focus in the
+        # disassembly or another file: the source is brought forward first, as a user would.
+        bring_forward(ide, os.path.basename(source))
         go_to_line(ide, stop)
         ide.key("F9")
         if e["exit"] is None:
-            ide.key("F5")
-            r.wait_state(RUNNING)
-            r.step("F5 runs")
+            # A program that never ends: Shift+F5 ends the session where it stopped.
             ide.key("shift+F5")
             r.wait_state(IDLE)
             r.step("Shift+F5 stops")
@@ -260,11 +369,13 @@ def road(x, bin_dir, source_dir, name, size, shots):
 
 
 def main():
-    bin_dir, source_dir, name, size = sys.argv[1:5]
-    shots = sys.argv[5] if len(sys.argv) > 5 else None
+    args = [a for a in sys.argv[1:] if a != "--reload"]
+    reload = len(args) < len(sys.argv) - 1
+    bin_dir, source_dir, name, size = args[0:4]
+    shots = args[4] if len(args) > 4 else None
     width, height = (int(v) for v in size.split("x"))
     with tempfile.TemporaryDirectory(prefix="debug-road-") as work, XSession(width, height, work) as x:
-        road(x, bin_dir, source_dir, name, size, shots)
+        road(x, bin_dir, source_dir, name, size, shots, reload)
     print("debug road %s %s: ok" % (name, size))
 
 

@@ -910,11 +910,18 @@ TEST(IdeSession, DependentProgramsAreDebuggedTooAndTheSelectorSwitchesBetweenThe
     KestrumWindow &window = ide.window();
     ASSERT_EQ(window.activeProjectElement()->displayName(), QStringLiteral("DbgDemo"));
     ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    // Each session reads its own project: the dependent program alone names its entry symbol
+    // (the run-time start-up's own, so both start as before).
+    ProjectElement *second = projectSystem()->findProject(projectSystem()->root(), QStringLiteral("Second"));
+    ASSERT_TRUE(second);
+    projectSystem()->storePropertyValue(second, QStringLiteral("debug_entry_point_symbol"), QStringLiteral("Common"),
+                                        QStringLiteral("start"));
 
     const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
     ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000))
         << window.targetLog()->treeText().toStdString();
+    EXPECT_NE(window.currentStartAddress(), QStringLiteral("start"));
     // The active project first, then the program it depends on; the library has none.
     ASSERT_EQ(window.switchProjectAction()->count(), 2);
     EXPECT_EQ(window.switchProjectAction()->master()->itemText(0), QStringLiteral("DbgDemo"));
@@ -932,6 +939,7 @@ TEST(IdeSession, DependentProgramsAreDebuggedTooAndTheSelectorSwitchesBetweenThe
     SymbolicDebuggerInterface *first = window.currentDebugger();
     items[1]->trigger();
     EXPECT_NE(window.currentDebugger(), first);
+    EXPECT_EQ(window.currentStartAddress(), QStringLiteral("start"));
     EXPECT_EQ(window.switchProjectAction()->currentItem(), 1);
     IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000);
     window.switchProjectSelected(0);
@@ -1610,9 +1618,8 @@ QString copyExample(const QTemporaryDir &dir, const QString &example)
 
 } // namespace
 
-// Every shipped example of one program, as shipped and never built: Start Debugging alone (with
-// "Build Before Debug" set) builds it, connects the simulator and stops where the program starts.
-// (blinklib, of two projects, takes the same road in kestrum.DebugRoad.)
+// Every shipped example, as shipped and never built: Start Debugging alone (with "Build Before
+// Debug" set) builds it, connects the simulator and stops where the program starts.
 TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
 {
     ideSessionApplication();
@@ -1624,6 +1631,9 @@ TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
         {"hello", "hello.kxp", "_main"},
         {"helloc", "helloc.kxp", "_main"},
         {"twofiles", "twofiles.kxp", "_main"},
+        // Two projects, the library first: the executable is the one that starts; assembly
+        // without a main stops where its code starts.
+        {"blinklib", "blinklib.kxp", "start"},
     };
     for (const auto &e : examples) {
         SCOPED_TRACE(e.example);
@@ -1641,5 +1651,32 @@ TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
         EXPECT_EQ(functionAtPC(window), QLatin1String(e.stopsIn));
         window.debugStopClicked();
         EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    }
+}
+
+// A solution of a library and the executable that uses it starts with the executable active,
+// whichever the file lists first, and the debug commands follow the active project as the
+// user switches it in the toolbar's box.
+TEST(IdeSession, TheExecutableStartsActiveAndTheDebugCommandsFollowTheActiveProject)
+{
+    ideSessionApplication();
+    QTemporaryDir dir;
+    ASSERT_FALSE(copyExample(dir, QStringLiteral("blinklib")).isEmpty());
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dir.filePath(QStringLiteral("blinklib.kxp"))));
+    KestrumWindow &window = ide.window();
+    QFile file(dir.filePath(QStringLiteral("blinklib.kxp")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    ASSERT_LT(text.indexOf("Name=\"Delay\""), text.indexOf("Name=\"Blink\"")) << "the library comes first";
+    EXPECT_EQ(window.activeProject(), QStringLiteral("Blink"));
+    auto *start = window.findChild<QAction *>(QStringLiteral("Debug.StartActive"));
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->isEnabled());
+    for (const auto &[project, enabled] : {std::pair{"Delay", false}, std::pair{"Blink", true}}) {
+        SCOPED_TRACE(project);
+        window.setActiveProject(QLatin1String(project));
+        EXPECT_EQ(window.activeProject(), QLatin1String(project));
+        EXPECT_EQ(start->isEnabled(), enabled);
     }
 }

@@ -292,6 +292,18 @@ TEST_F(StartupWindowTest, TheNavigationCommandsFollowTheLanguageService)
         EXPECT_TRUE(GUIBuilder::findCommand(QLatin1String(name))->isEnabled()) << name;
 }
 
+TEST_F(StartupWindowTest, AnOpenedSolutionIsIndexedThoughTheNavigatorIsHidden)
+{
+    make(false);
+    auto *navigator = window->findChild<SourceBrowserWindow *>(QStringLiteral("$ide_source_navigator"));
+    ASSERT_TRUE(navigator);
+    ASSERT_FALSE(navigator->isVisible());
+    const int before = navigator->postedUpdates();
+    emit window->solutionOpened();
+    QApplication::processEvents();
+    EXPECT_EQ(navigator->postedUpdates(), before + 1);
+}
+
 TEST_F(StartupWindowTest, TheLanguageWindowsTakeTheirRowsAndFollowTheWindow)
 {
     GUIBuilder::clearDictionary();

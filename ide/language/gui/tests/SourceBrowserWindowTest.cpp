@@ -350,6 +350,73 @@ TEST_F(SourceBrowserWindowTest, ShowingTwicePostsOneUpdate)
     EXPECT_EQ(window->postedUpdates(), 2);
 }
 
+TEST_F(SourceBrowserWindowTest, AnOpenedSolutionIsIndexedWhileTheWindowIsHidden)
+{
+    host->directory = helloc;
+    host->files = {helloc + QStringLiteral("/main.c")};
+    ASSERT_FALSE(window->isVisible());
+    window->indexSolution();
+    EXPECT_TRUE(waitUntil([&] { return window->isReady(); }));
+    EXPECT_EQ(window->locationByUSR(QStringLiteral("c:@F@main")).line, 5);
+}
+
+// The index server lets events through while it waits on a call, and the solution may close
+// then (its service goes with it): the index stops, and the service it waits on is deleted
+// only once that call has returned, never under it.
+TEST_F(SourceBrowserWindowTest, AServiceRetiredDuringItsCallOutlivesTheCallAndStopsTheIndex)
+{
+    struct Trace {
+        int parses = 0;
+        bool inCall = false;
+        bool deleted = false;
+        bool deletedInCall = false;
+    } trace;
+    class RetiringClang : public ClangDLL {
+    public:
+        RetiringClang(Trace &trace, std::function<void(RetiringClang *)> during)
+            : ClangDLL(QStringLiteral(TARVEX_LIBCLANG_PATH)), trace(trace), during(std::move(during))
+        {
+        }
+        ~RetiringClang() override
+        {
+            trace.deleted = true;
+            trace.deletedInCall = trace.inCall;
+        }
+        uint32_t parseTranslationUnit(uint32_t unit, const ClangUnsavedFile *files, int count,
+                                      const QStringList &arguments, bool detailed, bool skipBodies) override
+        {
+            trace.inCall = true;
+            ++trace.parses;
+            if (during)
+                during(this);
+            const uint32_t parsed = ClangDLL::parseTranslationUnit(unit, files, count, arguments, detailed, skipBodies);
+            trace.inCall = false;
+            return parsed;
+        }
+
+    private:
+        Trace &trace;
+        std::function<void(RetiringClang *)> during;
+    };
+    auto *retiring = new RetiringClang(trace, [&](RetiringClang *self) {
+        setClangService(nullptr);
+        window->retireService(self);
+    });
+    setClangService(retiring);
+    const QString main = helloc + QStringLiteral("/main.c");
+    index(helloc, {main, main, main});
+    EXPECT_EQ(trace.parses, 1);
+    EXPECT_TRUE(trace.deleted);
+    EXPECT_FALSE(trace.deletedInCall);
+    EXPECT_EQ(window->state(), SourceBrowserWindow::NotIndexed);
+    EXPECT_FALSE(window->isBusy());
+    // The next solution's service indexes as before.
+    setClangService(clang.get());
+    window->indexSolution();
+    EXPECT_TRUE(waitUntil([&] { return window->isReady(); }));
+    EXPECT_TRUE(row(QStringLiteral("main()")));
+}
+
 TEST_F(SourceBrowserWindowTest, DiagnosticsAndFailedParsesGoToTheLog)
 {
     QTemporaryDir directory;
