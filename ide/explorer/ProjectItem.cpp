@@ -462,6 +462,22 @@ void ProjectItem::setOpen(bool open)
     repaint();
 }
 
+namespace {
+
+// A folder's file filter is what the folder is (a template gives every folder one): only a
+// setting beside it makes the folder's properties modified.
+bool folderHasSettings(ProjectSystem *system, const ProjectElement *folder)
+{
+    const PropertyClass *filter = system->folderFilterClass();
+    for (const ProjectElement *configuration : folder->configurationIndex())
+        for (const QString &name : configuration->attributeNames())
+            if (name != QLatin1String("Name") && (!filter || name != filter->name()))
+                return true;
+    return false;
+}
+
+} // namespace
+
 QString ProjectItem::badgeText() const
 {
     ProjectWindow *owner = window();
@@ -488,7 +504,7 @@ QString ProjectItem::badgeText() const
     }
     if ((m_kind == ProjectItemKind::Folder || m_kind == ProjectItemKind::File) && showModified) {
         const bool modified = m_kind == ProjectItemKind::File ? m_element->firstChildElement() != nullptr
-                                                              : m_element->configurationCount() > 0;
+                                                              : folderHasSettings(system, m_element);
         if (modified)
             badge += badge.isEmpty() ? QStringLiteral("modified properties") : QStringLiteral(", modified properties");
     }

@@ -526,6 +526,8 @@ private:
     void forEachItem(const std::function<void(ProjectItem *)> &visit) const;
     void writeOpenItems(QDomDocument &document, QDomElement &element, QTreeWidgetItem *item, const QString &path);
     PropertyValue *setting(const char *key) const;
+    // The question before a file or an empty folder leaves the project.
+    bool confirmSingleRemoval(ProjectItem *item);
     // The load failure in the build log (when there is one) and a box, then the file at its line.
     void reportLoadError(const SolutionLoadError &error, ToolLog *log);
 

@@ -419,18 +419,18 @@ void ProjectWindow::del()
         removePropertyItem(item);
         return;
     case ProjectItemKind::File:
+    case ProjectItemKind::Folder:
+        if (item->kind() == ProjectItemKind::Folder && item->childCount() > 0) {
+            subject = QStringLiteral("the folder '") + item->text(0) + u'\'';
+            suffix = contents;
+            break;
+        }
+        // One row goes, and Undo brings it back; the box says what leaves and what stays.
+        if (!confirmSingleRemoval(item))
+            return;
         removeSelectedItem();
         refresh(false);
         return;
-    case ProjectItemKind::Folder:
-        if (item->childCount() == 0) {
-            removeSelectedItem();
-            refresh(false);
-            return;
-        }
-        subject = QStringLiteral("the folder '") + item->text(0) + u'\'';
-        suffix = contents;
-        break;
     case ProjectItemKind::Project:
         subject = QStringLiteral("the project '") + item->text(0) + u'\'';
         if (item->childCount() > 0)
@@ -451,6 +451,16 @@ void ProjectWindow::del()
         return;
     removeSelectedItem();
     refresh(false);
+}
+
+bool ProjectWindow::confirmSingleRemoval(ProjectItem *item)
+{
+    const QString text = item->kind() == ProjectItemKind::File
+        ? QStringLiteral("Are you sure you want to remove the file '%1' from the project? The file stays on disk.")
+        : QStringLiteral("Are you sure you want to remove the folder '%1'?");
+    return KestMessageBox::ask(KestMessageBox::Warning, this, productTitle(), QStringLiteral("Confirm removal"),
+                               text.arg(item->text(0)), yesButton, noByDefault)
+           == yesButton;
 }
 
 void ProjectWindow::removePropertyItem(ProjectItem *item)

@@ -171,6 +171,13 @@ void SessionController::loadSolution(const FilePath &path)
         && !host.queryCloseSolution(QStringLiteral("Close")))
         return;
 
+    // The load ends in the Standard perspective; entering it first keeps the Welcome layout
+    // as it was. Left later, the Welcome perspective would record the windows the load shows
+    // (its log, the explorer) and splitter sizes laid out for them, and squeeze the start page
+    // after Close Solution. A load at start-up comes before the Welcome splitters were ever
+    // laid out, so their sizes are not taken either.
+    if (host.perspective() == QLatin1String("Welcome"))
+        setPerspective(QStringLiteral("Standard"), false);
     const bool display = host.displayEnabled();
     host.setDisplayEnabled(false);
     host.setState(DockHost::Building);

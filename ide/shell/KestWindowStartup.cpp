@@ -45,7 +45,7 @@ void SessionController::setRestartRequested(bool requested)
     g_restartRequested.store(requested);
 }
 
-void SessionController::setPerspective(const QString &name)
+void SessionController::setPerspective(const QString &name, bool saveOldSizes)
 {
     if (name == host.perspective() || !host.displayEnabled())
         return;
@@ -54,7 +54,7 @@ void SessionController::setPerspective(const QString &name)
     // The layout side (splitter sizes, groups, tool bars, heads-up windows) belongs to the
     // docking framework; a failure there must not leave the display frozen.
     try {
-        ::setPerspective(host.window(), name);
+        ::setPerspective(host.window(), name, saveOldSizes);
     } catch (...) {
         host.setDisplayEnabled(true);
         throw;

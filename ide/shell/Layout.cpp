@@ -167,7 +167,7 @@ void reverseLayout(QWidget *mainWidget)
         dockHostOf(mainWidget)->showWindow(window, false);
 }
 
-bool setPerspective(QWidget *mainWidget, const QString &name)
+bool setPerspective(QWidget *mainWidget, const QString &name, bool saveOldSizes)
 {
     const QString old = kitCurrentPerspective(mainWidget);
     if (name == old || !mainWidget)
@@ -179,8 +179,9 @@ bool setPerspective(QWidget *mainWidget, const QString &name)
     const bool updates = mainWidget->updatesEnabled();
     mainWidget->setUpdatesEnabled(false);
     const QList<KestSplitter *> splitters = mainWidget->findChildren<KestSplitter *>();
-    for (KestSplitter *splitter : splitters)
-        splitter->saveSizes(old);
+    if (saveOldSizes)
+        for (KestSplitter *splitter : splitters)
+            splitter->saveSizes(old);
     dockHostOf(mainWidget)->setCurrentPerspective(name);
     for (WindowGroup *group : WindowGroup::allWindowGroups()) {
         if (!group->window()->inherits("HUD") && isDescendantOf(group, mainWidget))

@@ -39,5 +39,6 @@ void reverseLayout(QWidget *mainWidget);
 // for the old perspective, the host makes the new one current, every group pulls in its
 // windows, tool bars follow their setting for it, the splitters take its sizes and the
 // heads-up windows apply it; the display is frozen meanwhile and the focus given back. The
-// same name does nothing; returns whether anything was switched.
-bool setPerspective(QWidget *mainWidget, const QString &name);
+// same name does nothing; returns whether anything was switched. Without `saveOldSizes` the
+// splitters keep the sizes stored for the perspective left, whatever they show now.
+bool setPerspective(QWidget *mainWidget, const QString &name, bool saveOldSizes = true);

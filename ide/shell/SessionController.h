@@ -171,7 +171,8 @@ public:
     // The windows that keep state in the session, by key.
     void registerSessionObject(const QString &key, SessionObject *object);
     const QMap<QString, SessionObject *> &sessionObjects() const { return sessionObjectMap; }
-    void setPerspective(const QString &name);
+    // Without `saveOldSizes` the perspective left keeps the splitter sizes stored for it.
+    void setPerspective(const QString &name, bool saveOldSizes = true);
     // A perspective command by its name: the switch and what the perspective starts.
     void perspectiveCommand(const QString &name);
     // The names of changed settings not yet applied: each change adds its key once; applying

@@ -233,8 +233,9 @@ WindowGroup::WindowGroup(QWidget *parent, const QString &name, const QString &ca
     m_titleButton = new KestToolButton(KestLinearGradient(28), KestLinearGradient(48), QStringLiteral("Empty Dock"),
                                        m_heading);
     m_titleButton->setObjectName(QStringLiteral("DockTitle"));
-    m_titleButton->setMenu(m_allFilesMenu);
-    m_titleButton->setPopupMode(QToolButton::InstantPopup);
+    // The title is the group's handle: a press starts tracking a drag, and only a click
+    // without a drag opens the editors' list (the group's filter below).
+    m_titleButton->installEventFilter(this);
     headingLayout->addWidget(m_titleButton);
     m_documentFlow = new FlowLayout(0, QStringLiteral("DocumentButtons"));
     headingLayout->addLayout(m_documentFlow, 100);
@@ -874,6 +875,8 @@ bool WindowGroup::eventFilter(QObject *watched, QEvent *event)
             updateHeading(m_buttonsMode == 1 ? window : nullptr);
         return false;
     }
+    if (watched == m_titleButton)
+        return titleButtonEvent(event);
     if (watched != this)
         return false;
     switch (event->type()) {
@@ -891,6 +894,33 @@ bool WindowGroup::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return handleDrag(this, event);
+    default:
+        return false;
+    }
+}
+
+bool WindowGroup::titleButtonEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        handleDrag(this, event);
+        m_titleButton->setDown(true);
+        return true;
+    case QEvent::MouseMove:
+        handleDrag(this, event);
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const bool dragged = dragInProgress();
+        handleDrag(this, event);
+        m_titleButton->setDown(false);
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // The list holds the group's editors: a group of tool windows has nothing to offer.
+        if (!dragged && mouse->button() == Qt::LeftButton && m_titleButton->rect().contains(mouse->position().toPoint())
+            && !m_documents.isEmpty())
+            m_allFilesMenu->popup(m_titleButton->mapToGlobal(m_titleButton->rect().bottomLeft()));
+        return true;
+    }
     default:
         return false;
     }

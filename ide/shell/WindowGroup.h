@@ -123,6 +123,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // What a press, move or release on the title does: the drag's start, or the editors' list.
+    bool titleButtonEvent(QEvent *event);
     WindowGroupButton *makeWindowButton(QWidget *window);
     WindowGroupButton *makeDocumentButton(QWidget *window);
     void deleteButton(QWidget *window);

@@ -123,6 +123,14 @@ void FileSelectorComboBox::refreshMatches()
         shown = qMin(shown, qMax(width(), at->availableGeometry().width()));
     m_list->resize(shown, rows * m_list->sizeHintForRow(0) + 2 * m_list->frameWidth());
     m_list->move(mapToGlobal(rect().bottomLeft()));
+    // The list is a window of its own: it goes when the field's window moves, resizes or
+    // stops being the active one, or it would float over what comes next.
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
     m_list->show();
     lineEdit()->setFocus();
 }
@@ -155,6 +163,25 @@ void FileSelectorComboBox::matchActivated(int index)
 
 bool FileSelectorComboBox::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_watchedWindow && watched != lineEdit()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+            m_list->hide();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    // The focus leaving the line (to another field, a menu, another window) closes the list;
+    // the list itself never takes the focus, so a click on it keeps the line focused.
+    if (watched == lineEdit() && event->type() == QEvent::FocusOut) {
+        m_list->hide();
+        return false;
+    }
     if (watched != lineEdit() || event->type() != QEvent::KeyPress)
         return KestFrame::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();

@@ -5,6 +5,7 @@
 
 #include "kit/KestFrame.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class FileMatcher;
@@ -66,6 +67,8 @@ private:
     SearchBox *m_search;
     KestListBox *m_list;
     FileMatcher *m_matcher;
+    // The top-level window the shown list follows.
+    QPointer<QWidget> m_watchedWindow;
 };
 
 class FileSystemLocationSelectorComboBox : public FileSelectorComboBox {

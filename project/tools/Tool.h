@@ -38,6 +38,7 @@ public:
         TimedFileProgress = 0x24000,  // a group with elapsed time and progress in files
         FinishedSummary = 0x426000,   // the closing success line of a run
         MultiLine = 0x100000,
+        Opened = 0x200000,  // a group shown open, its lines in view
     };
 
     virtual ~ToolLog() = default;

@@ -320,15 +320,30 @@ TEST_F(ProjectWindowEditTest, RenamingInPlaceRefusesANameInUseAndUndoPutsTheOldN
     EXPECT_EQ(renamed->text(0), QStringLiteral("Sources")) << "the same record serves redo";
 }
 
-TEST_F(ProjectWindowEditTest, RemovalAsksOnlyWhereMoreThanOneRowGoesAndUndoAppendsTheRowLast)
+TEST_F(ProjectWindowEditTest, RemovalAsksWhatItRemovesAndUndoAppendsTheRowLast)
 {
-    // A file and an empty folder go at once.
-    select({"BlinkLib", "Blink", "Src", "one.h"});
+    // A file and an empty folder are asked for by name; No keeps them.
+    const struct {
+        QStringList path;
+        QString text;
+    } single[] = {
+        {{"BlinkLib", "Blink", "Src", "one.h"},
+         "Are you sure you want to remove the file 'one.h' from the project? The file stays on disk."},
+        {{"BlinkLib", "Blink", "Docs"}, "Are you sure you want to remove the folder 'Docs'?"},
+    };
     Asked asked;
-    answerNextBox(QStringLiteral("&No"), asked);
+    for (const auto &question : single) {
+        select(question.path);
+        asked = {};
+        answerNextBox(QStringLiteral("&No"), asked);
+        window->del();
+        EXPECT_EQ(asked.title, QStringLiteral("Confirm removal"));
+        EXPECT_TRUE(asked.text.contains(question.text)) << asked.text.toStdString();
+        EXPECT_NE(item(question.path), nullptr);
+    }
+    select({"BlinkLib", "Blink", "Src", "one.h"});
+    answerNextBox(QStringLiteral("&Yes"), asked);
     window->del();
-    QTest::qWait(400);  // no box came while the answer waited
-    EXPECT_TRUE(asked.title.isEmpty());
     EXPECT_EQ(childTexts(item({"BlinkLib", "Blink", "Src"})), QStringList({"two.h"}));
     EXPECT_EQ(window->listView()->currentItem(), item({"BlinkLib", "Blink", "Src", "two.h"})) << "the next sibling";
     EXPECT_TRUE(QFile::exists(work.filePath(QStringLiteral("blinklib/blink/src/one.h")))) << "the file stays on disk";
@@ -337,6 +352,7 @@ TEST_F(ProjectWindowEditTest, RemovalAsksOnlyWhereMoreThanOneRowGoesAndUndoAppen
     EXPECT_EQ(elementNames(src), QStringList({"two.h", "one.h"})) << "back as its parent's last child";
 
     select({"BlinkLib", "Blink", "Docs"});
+    answerNextBox(QStringLiteral("&Yes"), asked);
     window->del();
     EXPECT_EQ(item({"BlinkLib", "Blink", "Docs"}), nullptr);
 
@@ -551,7 +567,10 @@ TEST_F(ProjectWindowEditTest, TheEditCommandsFollowTheCurrentRowWhileTheExplorer
     EXPECT_FALSE(on("ProjectExplorerDelete")) << "the top solution is never removed";
     select({"BlinkLib", "Blink", "main.s"});
     ASSERT_TRUE(on("ProjectExplorerDelete"));
+    Asked asked;
+    answerNextBox(QStringLiteral("&Yes"), asked);
     explorerDelete->activate();
+    EXPECT_EQ(asked.title, QStringLiteral("Confirm removal"));
     EXPECT_EQ(item({"BlinkLib", "Blink", "main.s"}), nullptr);
 }
 

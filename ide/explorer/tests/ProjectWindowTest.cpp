@@ -204,9 +204,19 @@ TEST_F(ProjectWindowTest, BadgesCountProjectsAndFilesAndNameModifiedProperties)
     auto *innerItem = new ProjectItem(folderItem, nullptr, inner);
     EXPECT_EQ(folderItem->badgeText(), QStringLiteral("2 files")) << "nested folders count too";
     EXPECT_EQ(innerItem->badgeText(), QStringLiteral("1 file"));
+    // The file filter a template gives every folder is what the folder is, not a change: a
+    // fresh project's folders carry no badge for it, nor for an empty configuration.
+    system.ensureFolder(blink->element(), QStringLiteral("Fresh"), QStringLiteral("c;h"));
+    ProjectElement *fresh = system.findFolderChild(blink->element(), QStringLiteral("Fresh"));
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(fresh->configurationCount(), 1);
+    auto *freshItem = new ProjectItem(blink, nullptr, fresh);
+    EXPECT_EQ(freshItem->badgeText(), QString());
     auto *settings = new ProjectElement(QStringLiteral("configuration"));
     settings->setName(QStringLiteral("Debug"));
     folder->addChild(settings);
+    EXPECT_EQ(folderItem->badgeText(), QStringLiteral("2 files"));
+    settings->setAttribute(QStringLiteral("build_quietly"), QStringLiteral("No"));
     EXPECT_EQ(folderItem->badgeText(), QStringLiteral("2 files, modified properties"));
 
     setting("Environment/Project Explorer/Count Files", QStringLiteral("false"));

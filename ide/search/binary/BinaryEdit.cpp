@@ -74,7 +74,11 @@ FilePath BinaryEdit::fileName() const { return m_buffer->fileName(); }
 qint64 BinaryEdit::fileSize() const { return m_buffer->size(); }
 bool BinaryEdit::isModified() const { return m_buffer->isModified(); }
 bool BinaryEdit::isReadOnly() const { return m_buffer->isReadOnly(); }
-void BinaryEdit::markClean() { m_buffer->clearModified(); }
+void BinaryEdit::markClean()
+{
+    m_buffer->clearModified();
+    m_cleanIndex = m_undoIndex;
+}
 
 QString BinaryEdit::statusText() const
 {
@@ -229,15 +233,27 @@ void BinaryEdit::clearUndo()
 {
     m_undo.clear();
     m_undoIndex = -1;
+    // Unsaved bytes with no history: no undo reaches the saved state again.
+    m_cleanIndex = m_buffer->isModified() ? noCleanIndex : -1;
     historyChanged();
 }
 
 void BinaryEdit::addUndo(quint32 type, quint32 position, quint32 oldValue, quint32 newValue)
 {
+    // A new edit after undoing past the saved state drops the records that led back to it.
+    if (m_cleanIndex > m_undoIndex)
+        m_cleanIndex = noCleanIndex;
     m_undo.resize(size_t(m_undoIndex + 1));
     m_undo.push_back(BinaryEditAction{type, position, oldValue, newValue});
     ++m_undoIndex;
     historyChanged();
+}
+
+// Undo or redo back to the saved bytes leaves the document as it was saved: unmodified.
+void BinaryEdit::followCleanState()
+{
+    if (m_undoIndex == m_cleanIndex && m_buffer->isModified())
+        m_buffer->clearModified();
 }
 
 // The main window's Undo and Redo follow the history once the edit is done ("finished").
@@ -278,6 +294,7 @@ void BinaryEdit::undo()
         return;
     }
     --m_undoIndex;
+    followCleanState();
     clampCursor();
     updateScrollRange();
     refresh();
@@ -310,6 +327,7 @@ void BinaryEdit::redo()
         --m_undoIndex;
         break;
     }
+    followCleanState();
     clampCursor();
     updateScrollRange();
     refresh();

@@ -82,6 +82,8 @@ public:
     QString filePathText() const { return fileName().path(); }
     int undoIndex() const { return m_undoIndex; }
     void clearUndo();
+    // Clears the modified state when the history is back at the saved bytes.
+    void followCleanState();
     void addUndo(quint32 type, quint32 position, quint32 oldValue, quint32 newValue);
 
     // Moves the caret, scrolling it into view; the selection goes. The caret never passes the
@@ -235,6 +237,9 @@ private:
     QMap<int, Slot> m_keyMap;
     std::vector<BinaryEditAction> m_undo;
     int m_undoIndex = -1;
+    // The history position of the saved bytes; noCleanIndex once no undo or redo reaches them.
+    static constexpr int noCleanIndex = -2;
+    int m_cleanIndex = -1;
     // Set while a history change waits to be announced: a paste of many bytes announces once.
     bool m_historyAnnounced = false;
     void historyChanged();

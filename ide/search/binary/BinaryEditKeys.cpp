@@ -486,6 +486,8 @@ void BinaryEdit::pasteBytes(const QByteArray &bytes)
             const quint32 at = m_cursor;
             // One insertion of all bytes; each byte is still one record of the history.
             if (m_buffer->insertBytes(at, bytes)) {
+                if (m_cleanIndex > m_undoIndex)
+                    m_cleanIndex = noCleanIndex;
                 m_undo.resize(size_t(m_undoIndex + 1));
                 m_undo.reserve(m_undo.size() + size_t(bytes.size()));
                 for (qsizetype i = 0; i < bytes.size(); ++i)

@@ -7,6 +7,7 @@
 #include "project/model/FileType.h"
 #include "ide/shell/KestIconFactory.h"
 #include "ide/shell/KestSplitter.h"
+#include "ide/shell/Layout.h"
 #include "ide/shell/Splash.h"
 #include "kit/WidgetStrip.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -465,4 +466,36 @@ TEST(ActiveFrame, LitUntilLeftOnceAndClickedByTheLeftButton)
     EXPECT_EQ(clicked.count(), 0);
     QTest::mouseClick(&frame, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// A solution load from the Welcome perspective leaves it without taking the sizes the splitters
+// show then (laid out for the load's windows, or never laid out at start-up): Welcome comes back
+// after Close Solution as it was. An ordinary switch keeps them.
+TEST(KestSplitter, APerspectiveLeftWithoutSavingKeepsItsStoredSizes)
+{
+    kitTestApp();
+    KitSettings env;
+    DockTestHost host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *splitter = new KestSplitter({0.25, 0.75}, Qt::Horizontal, &host, QStringLiteral("Main Splitter"));
+    splitter->setHandleWidth(0);
+    layout->addWidget(splitter);
+    splitter->addWidget(new QWidget);
+    splitter->addWidget(new QWidget);
+    host.resize(600, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->width() == 600; }, 5000));
+    const QString welcome = QStringLiteral("Environment/KestWindow/Splitters/Main Splitter/Welcome");
+
+    ASSERT_TRUE(setPerspective(&host, QStringLiteral("Welcome")));
+    splitter->setSizes({500, 100});
+    ASSERT_TRUE(setPerspective(&host, QStringLiteral("Standard"), false));
+    EXPECT_EQ(env.stored(welcome), QString());
+    ASSERT_TRUE(setPerspective(&host, QStringLiteral("Welcome")));
+    EXPECT_EQ(splitter->sizes(), QList<int>({150, 450})) << "Welcome's own proportions";
+
+    splitter->setSizes({200, 400});
+    ASSERT_TRUE(setPerspective(&host, QStringLiteral("Standard")));
+    EXPECT_EQ(env.stored(welcome), QStringLiteral("200,400"));
 }

@@ -1,17 +1,32 @@
 #include "ShellTestSupport.h"
 
+#include "ide/editor/Edit.h"
 #include "ide/shell/HUD.h"
 #include "ide/shell/WindowDrag.h"
 #include "ide/shell/WindowGroup.h"
+#include "kit/KestPopupMenu.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// A document window, for the groups whose title lists editors.
+class DragTestEditor : public QWidget, public Edit {
+public:
+    explicit DragTestEditor(const QString &caption)
+    {
+        setWindowTitle(caption);
+        setFilePath(FilePath(QStringLiteral("/work/src/") + caption));
+    }
+    bool isModified() const override { return false; }
+    void markClean() override {}
+};
 
 struct DragFixture : ::testing::Test {
     ShellApp app;
@@ -150,4 +165,40 @@ TEST_F(DragFixture, ButtonsHiddenDuringADragGoAtTheRelease)
     QApplication::processEvents();
     EXPECT_FALSE(button);
     EXPECT_EQ(left->currentWidget(), extra);
+}
+
+// The title is a handle: a press and a move past the distance tear the window off, as a press
+// on the group does, and no list pops up; a click opens the editors' list only where the group
+// holds editors.
+TEST_F(DragFixture, ThePressOnATitleStartsTheDragAndOnlyAClickListsTheEditors)
+{
+    auto *title = left->findChild<QToolButton *>(QStringLiteral("DockTitle"));
+    ASSERT_NE(title, nullptr);
+    const QPoint start = centre(title);
+    send(title, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    EXPECT_FALSE(left->allFilesMenu()->isVisible()) << "a press pops nothing up";
+    send(title, QEvent::MouseMove, start + QPoint(40, 0), Qt::NoButton);
+    ASSERT_NE(floatingGroup(), nullptr);
+    EXPECT_EQ(floatingGroup()->currentWidget(), watch);
+    send(floatingGroup(), QEvent::MouseButtonRelease, centre(right), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(right->currentWidget(), watch);
+    EXPECT_FALSE(left->allFilesMenu()->isVisible()) << "the drop pops nothing up";
+    EXPECT_FALSE(right->allFilesMenu()->isVisible());
+
+    // A click on the title of a group of tool windows: nothing to list.
+    auto *rightTitle = right->findChild<QToolButton *>(QStringLiteral("DockTitle"));
+    ASSERT_NE(rightTitle, nullptr);
+    send(rightTitle, QEvent::MouseButtonPress, centre(rightTitle), Qt::LeftButton);
+    send(rightTitle, QEvent::MouseButtonRelease, centre(rightTitle), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(right->allFilesMenu()->isVisible());
+
+    // With an editor in the group the click lists it.
+    right->addWidget(new DragTestEditor(QStringLiteral("main.c")), WindowGroup::Show);
+    send(rightTitle, QEvent::MouseButtonPress, centre(rightTitle), Qt::LeftButton);
+    send(rightTitle, QEvent::MouseButtonRelease, centre(rightTitle), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(right->allFilesMenu()->isVisible());
+    right->allFilesMenu()->close();
 }

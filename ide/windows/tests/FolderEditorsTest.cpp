@@ -23,16 +23,19 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -536,3 +539,41 @@ TEST_F(PathField, LocationEditorStoresTheTextAsShownAndReturnAccepts)
 }
 
 } // namespace
+
+// The list is a window of its own, so it goes with the field's focus and when the field's window
+// moves, resizes or loses its activation; it never floats over what the user does next.
+TEST_F(PathField, TheListClosesWhenTheFocusLeavesOrTheWindowMoves)
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *field = new FileSelectorComboBox(false, &host);
+    auto *other = new QLineEdit(&host);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    const QString typed = work.filePath(QStringLiteral("many/"));
+    KestListBox *list = field->completionList();
+    const struct {
+        const char *what;
+        std::function<void()> act;
+    } leaves[] = {
+        {"the focus goes to another field", [&] { other->setFocus(); }},
+        {"the window moves", [&] { host.move(host.pos() + QPoint(30, 20)); }},
+        {"the window resizes", [&] { host.resize(host.size() + QSize(40, 10)); }},
+        {"the window is deactivated",
+         [&] {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QApplication::sendEvent(&host, &deactivate);
+         }},
+    };
+    for (const auto &leave : leaves) {
+        field->lineEdit()->setFocus();
+        field->setPath(QString());
+        QTest::keyClicks(field->lineEdit(), typed);
+        ASSERT_TRUE(list->isVisible()) << leave.what;
+        leave.act();
+        QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible()) << leave.what;
+    }
+}

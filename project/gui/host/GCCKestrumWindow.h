@@ -1,12 +1,16 @@
 // The IDE's main window for host programs built with GCC (kestrum -gcc -host): the GCC
 // project system start-up makes builds, preprocesses and checks them, the GCC parser reads the
 // tools' messages, and the stub debugger answers the debugger windows so that they open empty.
-// The flavour neither debugs nor downloads: its debug commands stay disabled and do nothing.
+// The flavour does not debug: Execute (and Build And Run) runs the project's program on the
+// workstation and shows what it prints in the Output window's "Program Output" log; the start,
+// step, attach and verify commands stay disabled.
 #pragma once
 
 #include "ide/shell/KestWindow.h"
 #include "project/gui/host/GDBDebugger.h"
+#include "project/gui/host/HostProgramRun.h"
 
+class BuildLog;
 class StandardProjectSystem;
 
 class GCCKestrumWindow : public KestWindow {
@@ -32,10 +36,18 @@ public:
     bool confirmStopDebugging() override { return true; }
     SymbolicDebuggerInterface *currentDebugger() override { return &m_debugger; }
     void startDebugging(ProjectElement *, const QString &, int) override {}
-    void debugExecute(ProjectElement *, const QString &) override {}
+    // The program runs on the workstation: Execute and Build And Run only.
+    bool debugCapability(int query) const override;
+    // Runs the project's program, built first when it is out of date, into the Program Output log.
+    void debugExecute(ProjectElement *project, const QString &configuration) override;
+    // The log the program's output goes to, made on the first run.
+    BuildLog *programOutput();
+    const HostProgramRun &programRun() const { return m_run; }
     void debugVerify(ProjectElement *, const QString &) override {}
 
 private:
     StandardProjectSystem &m_projects;
     GDBKestrumDebugger m_debugger;
+    HostProgramRun m_run;
+    BuildLog *m_programOutput = nullptr;
 };

@@ -101,6 +101,41 @@ TEST(BinaryEditDocument, UndoRedoOfEveryRecordType)
     EXPECT_EQ(e->cursor(), 4u);
 }
 
+// The document is modified exactly while its bytes differ from the saved ones as far as the
+// history knows: undoing back to the loaded or saved state leaves it unmodified, redo modifies
+// it again, and once a new edit drops the way back the saved state is out of reach.
+TEST(BinaryEditDocument, UndoingBackToTheSavedBytesLeavesTheDocumentUnmodified)
+{
+    ShownBinaryEdit e("\x10\x20\x30");
+    EXPECT_FALSE(e->isModified());
+    e.type("5");
+    EXPECT_TRUE(e->isModified());
+    e->undo();
+    EXPECT_FALSE(e->isModified()) << "back at the loaded bytes";
+    e->redo();
+    EXPECT_TRUE(e->isModified());
+    e->undo();
+
+    // Saved after two edits: undoing one modifies, redoing it is the saved state again.
+    e.type("67");
+    ASSERT_TRUE(e->saveDocument());
+    EXPECT_FALSE(e->isModified());
+    e->findAddress(2);
+    e.type("8");
+    EXPECT_TRUE(e->isModified());
+    e->undo();
+    EXPECT_FALSE(e->isModified()) << "back at the saved bytes";
+
+    // markClean marks the current point; a new edit after undoing past it drops the way back.
+    e.type("9");
+    e->markClean();
+    e->undo();
+    EXPECT_TRUE(e->isModified());
+    e.type("a");
+    e->undo();
+    EXPECT_TRUE(e->isModified()) << "the bytes marked clean can no longer be reached";
+}
+
 TEST(BinaryEditDocument, TypingAfterUndoDropsRedoAndTogglesClearHistory)
 {
     ShownBinaryEdit e("\x00\x00", "zeros.bin");

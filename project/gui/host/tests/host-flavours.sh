@@ -81,6 +81,70 @@ grep -q '^@focus.statusText=Ln 3 ' "$work/gcc.out" || fail "F4 did not go to lin
 # The stub debugger gives the debugger windows nothing to show.
 grep -qxF '$ide_calls_window.rowsText=' "$work/gcc.out" || fail "the call stack is not empty: $(grep calls_window "$work/gcc.out")"
 
+# --- Host GCC from its template: File > New Project offers the host templates; the C program
+# the wizard makes builds with the workstation's gcc, and Execute runs it with what it prints in
+# the Program Output log, the same lines as the program prints run by hand.
+cat >"$work/gcc-new.steps" <<'STEPS'
+until 60000 @main updatesEnabled true
+wait 300
+print @action:DebugExecuteActive enabled
+later call @main newProject
+until 10000 @modal windowTitle New Project
+select new-project-listview A C program that runs on this computer
+wait 300
+print new-project-name:flat text
+click wizard-next
+wait 200
+click wizard-next
+wait 200
+click wizard-finish
+until 60000 KestStatusBar currentMessage opened
+wait 300
+print $ide_project_explorer rowsText
+focus $ide_project_explorer
+key Alt+F7
+until 120000 #Build_Log treeText Build
+wait 300
+print #Build_Log treeText
+print @action:DebugExecuteActive enabled
+print @action:BuildAndRun enabled
+print @action:Debug.StartActive enabled
+print @action:DebugVerifyActive enabled
+trigger DebugExecuteActive
+until 30000 #Program_Output treeText exited with code
+wait 300
+print #Program_Output treeText
+shot gcc-flavour-execute @main
+close
+STEPS
+TARVEX_GUI_STEPS="$work/gcc-new.steps" TARVEX_ROOT_USER_DIR="$work/home-new" \
+  timeout 240 "$kestrum" -disable-launcher -gcc -host \
+  -set-setting "Environment/Load Last Project On Startup=No" \
+  -set-setting "Environment/General/Solution Directory=$work/gcc-new" \
+  -set-setting "Environment/Build/Find Error After Build=No" \
+  >"$work/gcc-new.out" 2>"$work/gcc-new.err" || fail "kestrum -gcc -host ended with $? making a project"
+grep -q "^step:" "$work/gcc-new.err" && fail "a step failed: $(grep '^step:' "$work/gcc-new.err")"
+grep -qxF 'new-project-name:flat.text=Executable_1' "$work/gcc-new.out" || fail "the wizard did not propose Executable_1"
+grep -qxF '@action:DebugExecuteActive.enabled=false' "$work/gcc-new.out" || fail "Execute is on with no solution"
+grep -q "^Build complete" "$work/gcc-new.out" || fail "the new host project did not build: $(grep -A3 Build_Log "$work/gcc-new.out")"
+program="$work/gcc-new/Executable_1/Executable_1 Debug/Executable_1.exe"
+[ -x "$program" ] || program=$(find "$work/gcc-new" -name 'Executable_1.exe' | head -1)
+[ -x "$program" ] || fail "the build left no program"
+file "$program" | grep -q ELF || fail "the program is not a host executable: $(file "$program")"
+for command in DebugExecuteActive BuildAndRun; do
+  grep -qxF "@action:$command.enabled=true" "$work/gcc-new.out" || fail "$command is off for a built host program"
+done
+for command in Debug.StartActive DebugVerifyActive; do
+  grep -qxF "@action:$command.enabled=false" "$work/gcc-new.out" || fail "$command is on in the GCC flavour"
+done
+"$program" >"$work/by-hand.out" || fail "the program ended with $? run by hand"
+sed -n '/^#Program_Output.treeText=/,$p' "$work/gcc-new.out" >"$work/shown.out"
+while IFS= read -r line; do
+  grep -qF "$line" "$work/shown.out" || fail "Program Output lacks \"$line\": $(cat "$work/shown.out")"
+done <"$work/by-hand.out"
+grep -q "Executing 'Executable_1.exe'" "$work/shown.out" || fail "Program Output names no run"
+grep -q "'Executable_1.exe' exited with code 0" "$work/shown.out" || fail "Program Output gives no exit code"
+
 # --- Win32
 mkdir -p "$work/cl"
 printf 'int main(void) { *(volatile int *)0 = 1; return 0; }\n' >"$work/cl/fault.c"
