@@ -398,10 +398,11 @@ int ideMain(int argc, char **argv)
     }
     app.watchDevices();
 
-    if (!parser.noStyle) {
-        KestStyle *style = createApplicationStyle(applicationSkin());
-        QApplication::setStyle(new KestIconStyle(style));
-    }
+    // The icon factory wraps the application style, or the toolkit's own with -nostyle, and
+    // gives large icons 24 by 24 pixels.
+    auto *iconStyle = new KestIconStyle(parser.noStyle ? nullptr : createApplicationStyle(applicationSkin()));
+    iconStyle->setLargeIconSize(QSize(24, 24));
+    QApplication::setStyle(iconStyle);
 
     // A plain file named on the command line must exist before any window opens.
     const QString extension = lastExtension(parser.fileName);
@@ -516,6 +517,8 @@ int ideMain(int argc, char **argv)
         ProjectSystem *projects = projectSystem();
         window->setPerspective(projects && projects->hasSolution() ? QStringLiteral("Standard")
                                                                    : QStringLiteral("Welcome"));
+        for (const char *front : {"$ide_output_window", "$ide_source_navigator"})
+            window->raiseInGroup(window->findChild<KestDockWindow *>(QLatin1String(front)));
         window->activateWindow();
         window->raise();
 

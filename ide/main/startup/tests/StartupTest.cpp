@@ -491,6 +491,37 @@ TEST_F(StartupWindowTest, WithoutASolutionTheWelcomePerspectiveShows)
     EXPECT_FALSE(dashboard->isVisible());
 }
 
+// Start-up brings the Output and Source Navigator windows to the front of their groups; a window
+// closed in its group is not opened by that.
+TEST_F(StartupWindowTest, RaiseInGroupFrontsAnOpenWindowWithoutOpeningAClosedOne)
+{
+    make();
+    // As at start-up: a perspective chosen (the window begins in none that is applied).
+    window->setPerspective(QStringLiteral("Welcome"));
+    window->setPerspective(QStringLiteral("Standard"));
+    window->restoreAndShow();
+    QCoreApplication::processEvents();
+    auto *output = window->findChild<KestDockWindow *>(QStringLiteral("$ide_output_window"));
+    auto *find = window->findChild<KestDockWindow *>(QStringLiteral("$ide_find_window"));
+    auto *errors = window->findChild<KestDockWindow *>(QStringLiteral("$ide_errors_window"));
+    ASSERT_TRUE(output && find && errors);
+    WindowGroup *group = enclosingWindowGroup(output);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(enclosingWindowGroup(find), group);
+    ASSERT_EQ(enclosingWindowGroup(errors), group);
+    window->showWindow(find);
+    window->hideWindow(errors);
+    ASSERT_EQ(group->currentWidget(), find);
+    window->raiseInGroup(output);
+    EXPECT_EQ(group->currentWidget(), output);
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_FALSE(find->isVisible());
+    window->raiseInGroup(errors);
+    EXPECT_EQ(group->currentWidget(), output);
+    EXPECT_FALSE(errors->isVisible());
+    window->raiseInGroup(nullptr);
+}
+
 namespace {
 
 // The editor group's share of the central column's height.
