@@ -635,8 +635,12 @@ public:
     void setEncodingName(const QString &name) { encodingName_ = name; }
     int byteOrderMark() const { return byteOrderMark_; }
     int lineEnding() const { return lineEnding_; }
-    // The IDE editor chooses the file's language here.
+    // The IDE editor chooses the file's language here. The linked path becomes the file name.
     virtual void setFileName(const FilePath &path, bool named);
+    // A second path the editor may carry beside its file (the file name until set otherwise);
+    // opening that path in an editor of its own gives this editor back its own path.
+    const FilePath &linkedPath() const { return linkedPath_; }
+    void setLinkedPath(const FilePath &path) { linkedPath_ = path; }
     void reloadWithEncoding(const QString &name);
     bool saveAsFile(const FilePath &path);
     bool saveCopyTo(const FilePath &path);
@@ -678,6 +682,7 @@ private:
     bool askWritableSaveAsName(FilePath &path);
 
     bool hasFileName_ = false;
+    FilePath linkedPath_;
     QDateTime fileTimeStamp_;
     qint64 fileSize_ = -1;
     QString encodingName_;
