@@ -184,13 +184,10 @@ TEST_F(StartupWindowTest, TheTableMakesFortyNineToolWindowsUnderTheirNames)
     EXPECT_EQ(docks.first()->title(), QStringLiteral("Memory Usage"));
     EXPECT_EQ(docks.at(44)->title(), QStringLiteral("Execution Trace"));
     EXPECT_EQ(docks.at(44)->commandId(), QStringLiteral("ExecutionTraceWindow"));
-    // The memory usage, frame buffer and symbol browser windows stand where their rows say
-    // (the symbol browser also shows in the Browse perspective, which the rows have no mark for).
+    // Every window stands where its row says, whether the row places it or the window places
+    // itself (some also show in perspectives the rows have no mark for, such as Browse).
     for (int i = 0; i < docks.size(); ++i) {
         const DockWindowRow &row = table.at(i);
-        if (!QByteArray(row.key).contains("MemoryUsage") && !QByteArray(row.key).contains("FrameBuffer") &&
-            !QByteArray(row.key).contains("SymbolBrowser"))
-            continue;
         for (const char *perspective : {"Standard", "Debug", "Welcome"}) {
             const char mark = qstrcmp(perspective, "Standard") == 0 ? row.standard
                               : qstrcmp(perspective, "Debug") == 0  ? row.debug
