@@ -75,6 +75,8 @@ class CodeEdit : public QWidget, public CodeEditCore, public Edit, public PrintI
     // What the margin's tip shows for the line last asked about.
     Q_PROPERTY(QString marginTipText READ marginTipText)
     Q_PROPERTY(bool modified READ isModified)
+    // Whether a language scanner colours the text.
+    Q_PROPERTY(bool coloured READ isColoured)
     Q_PROPERTY(bool canUndo READ canUndo)
     Q_PROPERTY(bool canRedo READ canRedo)
     Q_PROPERTY(bool canEdit READ isEditable)
@@ -120,6 +122,7 @@ public:
     const CodeEditOptions &options() const { return options_; }
     // The scanner is borrowed; null draws everything in style 0.
     void setParser(CodeEditParser *parser);
+    bool isColoured() const { return buffer_.parser() != nullptr; }
 
     // Geometry and metrics.
     int topLine() const { return topLine_; }

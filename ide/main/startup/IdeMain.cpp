@@ -170,9 +170,8 @@ void unrecoverableFailure()
 }
 
 // A plain source file named on the command line opens in the left editor group.
-bool openSourceFile(KestWindow &window, const QString &fileName, ScannerRegistry &scanners)
+bool openSourceFile(KestWindow &window, const QString &fileName)
 {
-    scanners.registerStandardScanners(true);
     if (PropertyValue *depth = findSetting("Text Editor/Backup File Depth"))
         CodeEdit::setBackupDepth(depth->value().toInt());
     // Through the window's registry, so the close of the IDE asks about its changes.
@@ -246,6 +245,9 @@ std::unique_ptr<KestWindow> createFlavourWindow(const KestrumArgParse &parser,
     const bool gcc = parser.gccFlavour && parser.hostFlavour;
     if (!gcc && !parser.clFlavour) {
         auto msp430 = std::make_unique<MSP430KestrumWindow>(templates);
+        // The window registered the standard languages for its editors; the embedded flavour's
+        // editors also colour SVF and STAPL files.
+        ScannerRegistry::global().registerEmbeddedScanners();
         windowProjects = msp430->msp430ProjectSystem();
         withTargets = !parser.hostFlavour;
         return msp430;
@@ -419,7 +421,6 @@ int ideMain(int argc, char **argv)
     // The host flavours' project system is start-up's, made before its window and gone after it.
     std::unique_ptr<StandardProjectSystem> flavourProjects;
     std::unique_ptr<KestWindow> window;
-    ScannerRegistry scanners;
     try {
         QPointer<Splash> splash;
         if (splashSetting() >= 1)
@@ -550,7 +551,7 @@ int ideMain(int argc, char **argv)
                 packages->installPackages(parser.fileName, QFileInfo(parser.fileName).fileName().section(u'.', 0, 0),
                                           true);
             } else if (plainFile) {
-                if (!openSourceFile(*window, parser.fileName, scanners))
+                if (!openSourceFile(*window, parser.fileName))
                     return 1;
             }
         }
