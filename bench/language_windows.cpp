@@ -2,7 +2,8 @@
 // less), the outline of a 2 MB memory map rebuilt from its editor (goal 300 ms or less), and the
 // source navigator filling 10,000 rows from its index and narrowing them (goal 200 ms or less), and
 // its index of 200 files beside the same libclang work done bare (goal: 5 % more at most).
-// Run by hand, offscreen; each figure the fastest, mean and slowest of several runs.
+// Run by hand, offscreen; each figure the fastest, mean and slowest of several runs. Named
+// arguments ("c-outline", "memory-map", "navigator", "index") run only those figures.
 #include "core/FilePath.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/kest/KestLanguageHost.h"
@@ -175,21 +176,26 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
+    const QStringList only = app.arguments().mid(1);
+    const auto wanted = [&only](const char *figure) { return only.isEmpty() || only.contains(QLatin1String(figure)); };
+
     Lines source;
     source.lines = cSource();
-    int rows = 0;
-    const Figures outline = timeRuns(5, [&] {
-        KestListView list;
-        LanguageIcons icons;
-        buildCOutline(&list, &icons, [](const QString &) { return true; }, QStringLiteral("/bench/source.c"), &source,
-                      {QStringLiteral("FIXME")});
-        rows = list.topLevelItemCount();
-    });
-    std::printf("C outline of %d lines (%d top-level rows):\n", int(source.lines.size()), rows);
-    report("  parse and rows", outline, 150);
+    if (wanted("c-outline")) {
+        int rows = 0;
+        const Figures outline = timeRuns(5, [&] {
+            KestListView list;
+            LanguageIcons icons;
+            buildCOutline(&list, &icons, [](const QString &) { return true; }, QStringLiteral("/bench/source.c"),
+                          &source, {QStringLiteral("FIXME")});
+            rows = list.topLevelItemCount();
+        });
+        std::printf("C outline of %d lines (%d top-level rows):\n", int(source.lines.size()), rows);
+        report("  parse and rows", outline, 150);
+    }
 
     // The windows of each figure go before the next, so their timers and paints stay out of it.
-    {
+    if (wanted("c-outline")) {
         QWidget holder;
         holder.resize(400, 800);
         auto *window = new OutlineWindow(QStringLiteral("Code O&utline"), QPixmap(), QStringLiteral("OutlineWindow"),
@@ -201,6 +207,12 @@ int main(int argc, char **argv)
         window->setEditor(sourceEditor);
         report("  the outline window's rebuild of the editor, the documentation preview included",
                timeRuns(5, [&] { window->refresh(); }), 150);
+    }
+    if (wanted("memory-map")) {
+        QWidget holder;
+        holder.resize(400, 800);
+        auto *window = new OutlineWindow(QStringLiteral("Code O&utline"), QPixmap(), QStringLiteral("OutlineWindow"),
+                                         &holder, QStringLiteral("outline"));
         auto *editor = new CodeEdit(&holder);
         editor->setFileName(FilePath(QStringLiteral("/bench/map.xml")), true);
         const QString map = memoryMap();
@@ -212,7 +224,7 @@ int main(int argc, char **argv)
                     int(window->rowText().count(QLatin1Char('\n')) + 1));
         report("  rebuild", xml, 300);
     }
-    {
+    if (wanted("navigator")) {
         ManyDeclarations clang;
         setClangService(&clang);
         QWidget parent;
@@ -237,6 +249,8 @@ int main(int argc, char **argv)
         setClangService(nullptr);
     }
 
+    if (!wanted("index"))
+        return 0;
     // 200 files indexed by the navigator against the same parses and walks done bare.
     QTemporaryDir directory;
     QStringList files;

@@ -241,7 +241,9 @@ void KestListViewItem::setItemStyle(int style)
     m_itemStyle = style;
     if (style != PlainRow && style != SpecialRow)
         setFlags(flags() & ~Qt::ItemIsSelectable);
-    applyItemStyle();
+    // Measured when the view first asks: a row is often styled before it has a view, its font or
+    // its picture, and lists of many thousand rows are built that way.
+    m_height = -1;
     widthChanged();
 }
 

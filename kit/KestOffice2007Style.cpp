@@ -2,6 +2,7 @@
 
 #include "kit/KestLineEdit.h"
 #include "kit/KestLinearGradient.h"
+#include "kit/KestPopupMenu.h"
 #include "kit/KestToolButton.h"
 #include "kit/Office2007Looks.h"
 #include "kit/StyleCustomizer.h"
@@ -35,15 +36,6 @@ bool noBorderName(const QWidget *widget)
 bool noBackgroundName(const QWidget *widget)
 {
     return widget && widget->objectName().endsWith(QLatin1String("-no-background"));
-}
-
-void drawToolButtonMenuArrow(QPainter &painter, const QRect &rect, const QColor &colour)
-{
-    // Two lines and a point: 5, 3 and 1 pixels wide.
-    const int x = rect.center().x() - 2, y = rect.center().y() - 1;
-    painter.fillRect(x, y, 5, 1, colour);
-    painter.fillRect(x + 1, y + 1, 3, 1, colour);
-    painter.fillRect(x + 2, y + 2, 1, 1, colour);
 }
 
 namespace {
@@ -288,6 +280,17 @@ void KestOffice2007Style::drawPrimitive(PrimitiveElement element, const QStyleOp
 void KestOffice2007Style::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                                       const QWidget *widget) const
 {
+    if (element == CE_MenuItem) {
+        KestStyle::drawControl(element, option, painter, widget);
+        // A menu with item tips shows them over the rectangles the items were drawn in.
+        if (const auto *menu = qobject_cast<const KestPopupMenu *>(widget); menu && menu->keepsItemRects())
+            for (QAction *item : menu->actions())
+                if (menu->actionGeometry(item) == option->rect) {
+                    menu->recordItemRect(item, option->rect);
+                    break;
+                }
+        return;
+    }
     const QRect r = option->rect;
     const State state = option->state;
     switch (element) {
@@ -321,7 +324,7 @@ void KestOffice2007Style::drawControl(ControlElement element, const QStyleOption
         break;
     case CE_MenuBarItem:
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
-            if ((state & State_Selected) && !(state & State_Sunken)) {
+            if ((state & State_Selected) && !(state & State_Sunken) && menuBarFocused(option, widget)) {
                 painter->fillRect(r, item->palette.button());
                 KestLinearGradient g;
                 g.addStop(0.0f, QColor(255, 245, 204));

@@ -50,8 +50,6 @@ private:
     std::unique_ptr<StyleCustomizer> m_customizer;
 };
 
-// The small down arrow of a tool button's menu part, five pixels wide, centred in `rect`.
-void drawToolButtonMenuArrow(QPainter &painter, const QRect &rect, const QColor &colour);
 // Whether a tool button's look asks for the flat form (":flat"), no outline ("-no-border")
 // or only its parent's background ("-no-background").
 bool flatName(const QWidget *widget);

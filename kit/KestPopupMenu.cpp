@@ -8,7 +8,9 @@
 #include <QActionEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWidgetAction>
 
 #include <vector>
@@ -89,6 +91,7 @@ void KestPopupMenu::clearItems()
 {
     clear();
     m_itemTips.clear();
+    m_itemRects.clear();
 }
 
 void KestPopupMenu::actionEvent(QActionEvent *event)
@@ -111,9 +114,26 @@ void KestPopupMenu::actionEvent(QActionEvent *event)
         }
         m_insertingSection = false;
     }
-    if (event->type() == QEvent::ActionRemoved)
+    if (event->type() == QEvent::ActionRemoved) {
         m_itemTips.remove(event->action());
+        m_itemRects.remove(event->action());
+    }
     QMenu::actionEvent(event);
+}
+
+bool KestPopupMenu::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QAction *item = actionAt(help->pos());
+        const QRect rect = item ? m_itemRects.value(item) : QRect();
+        const QString tip = item ? m_itemTips.value(item) : QString();
+        if (rect.isValid() && !tip.isEmpty()) {
+            QToolTip::showText(mapToGlobal(QPoint(help->pos().x(), rect.bottom() + 1)), tip, this, rect);
+            return true;
+        }
+    }
+    return QMenu::event(event);
 }
 
 void KestPopupMenu::keyPressEvent(QKeyEvent *event)

@@ -24,6 +24,14 @@ public:
     virtual void setItemTip(QAction *item, const QString &tip);
     QString itemTip(QAction *item) const { return m_itemTips.value(item); }
     void setKeepAccelerators(bool keep) { m_keepAccelerators = keep; }
+    // A menu marked scrollable scrolls a list longer than the screen instead of adding columns.
+    void setScrollable(bool scrollable) { m_scrollable = scrollable; }
+    bool isScrollable() const { return m_scrollable; }
+    // Where each item was last drawn, kept by the styles for a menu with item tips, which shows
+    // an item's tip over its rectangle.
+    bool keepsItemRects() const { return !m_itemTips.isEmpty(); }
+    void recordItemRect(QAction *item, const QRect &rect) const { m_itemRects.insert(item, rect); }
+    QRect itemRect(QAction *item) const { return m_itemRects.value(item); }
     void clearAccelerators();
     void clearItems();
     // Whether the item is a section's title row (which the keys pass over).
@@ -46,14 +54,19 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // An item's tip shows over the rectangle the item was drawn in.
+    bool event(QEvent *event) override;
 
 private:
     QString m_pendingTitle;
     bool m_sectionPending = false;
     bool m_keepAccelerators = true;
     bool m_sideMarginOff = false;
+    bool m_scrollable = false;
     bool m_insertingSection = false;
     QMap<QAction *, QString> m_itemTips;
+    // The styles draw through a const menu; the rectangles are their notes, not its state.
+    mutable QMap<QAction *, QRect> m_itemRects;
 };
 
 // The title row of a menu section: a label on a tinted band, with an optional hint at the right.

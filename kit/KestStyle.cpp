@@ -5,12 +5,17 @@
 #include "kit/KitText.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -67,6 +72,78 @@ QPixmap KestStyle::badgeImage(bool plus)
     return pixmap;
 }
 
+void drawToolButtonMenuArrow(QPainter &painter, const QRect &rect, const QColor &colour)
+{
+    // Two lines and a point: 5, 3 and 1 pixels wide.
+    const int x = rect.center().x() - 2, y = rect.center().y() - 1;
+    painter.fillRect(x, y, 5, 1, colour);
+    painter.fillRect(x + 1, y + 1, 3, 1, colour);
+    painter.fillRect(x + 2, y + 2, 1, 1, colour);
+}
+
+QPixmap KestStyle::messageBoxImage(StandardPixmap which)
+{
+    const bool warning = which == SP_MessageBoxWarning;
+    QPixmap pixmap(warning ? 31 : 32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(22);
+    painter.setFont(font);
+    if (warning) {
+        // A yellow warning triangle with a black "!".
+        QPainterPath triangle;
+        triangle.moveTo(15.5, 1.5);
+        triangle.lineTo(29.5, 29.5);
+        triangle.lineTo(1.5, 29.5);
+        triangle.closeSubpath();
+        painter.setPen(QPen(QColor(128, 96, 0), 1.5));
+        painter.setBrush(QColor(255, 214, 0));
+        painter.drawPath(triangle);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 8, 31, 22), Qt::AlignCenter, QStringLiteral("!"));
+    } else {
+        const bool critical = which == SP_MessageBoxCritical;
+        painter.setPen(QPen(critical ? QColor(128, 0, 0) : QColor(0, 48, 128), 1.5));
+        painter.setBrush(critical ? QColor(220, 20, 20) : QColor(30, 100, 220));
+        painter.drawEllipse(QRectF(1.5, 1.5, 29, 29));
+        painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
+        if (critical) {
+            painter.drawLine(QPointF(10, 10), QPointF(22, 22));
+            painter.drawLine(QPointF(22, 10), QPointF(10, 22));
+        } else {
+            painter.drawText(QRect(0, 1, 32, 30), Qt::AlignCenter, QStringLiteral("i"));
+        }
+    }
+    return pixmap;
+}
+
+bool KestStyle::menuBarFocused(const QStyleOption *option, const QWidget *menuBar)
+{
+    if (menuBar)
+        return menuBar->hasFocus();
+    return option && (option->state & State_HasFocus);
+}
+
+QIcon KestStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
+{
+    if (icon == SP_MessageBoxInformation || icon == SP_MessageBoxWarning || icon == SP_MessageBoxCritical)
+        return QIcon(messageBoxImage(icon));
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+int KestStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                         QStyleHintReturn *returnData) const
+{
+    // A kit menu marked scrollable scrolls its items instead of spreading them over columns.
+    if (hint == SH_Menu_Scrollable)
+        if (const auto *menu = qobject_cast<const KestPopupMenu *>(widget); menu && menu->isScrollable())
+            return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 bool KestStyle::kitComboLook(const QWidget *combo)
 {
     return combo && (!combo->parentWidget() || qobject_cast<const QToolBar *>(combo->parentWidget())
@@ -108,9 +185,127 @@ QRect KestStyle::subControlRect(ComplexControl control, const QStyleOptionComple
     return QProxyStyle::subControlRect(control, option, sub, widget);
 }
 
+void KestStyle::drawToolButton(const QStyleOptionToolButton *option, QPainter *painter, const QWidget *widget) const
+{
+    const State state = option->state;
+    const bool enabled = state & State_Enabled;
+    const bool autoRaise = state & State_AutoRaise;
+    const bool on = state & State_On;
+    const bool buttonDown = (state & State_Sunken) && (option->activeSubControls & SC_ToolButton);
+    const bool menuDown = (state & State_Sunken) && (option->activeSubControls & SC_ToolButtonMenu);
+    // A button that does not raise itself is always raised; one that does, under the mouse.
+    const bool raised = !autoRaise || (enabled && (state & State_MouseOver));
+    const QRect button = proxy()->subControlRect(CC_ToolButton, option, SC_ToolButton, widget);
+    const QRect menuPart = proxy()->subControlRect(CC_ToolButton, option, SC_ToolButtonMenu, widget);
+
+    if (buttonDown || on || raised) {
+        QStyleOptionToolButton panel(*option);
+        panel.rect = button;
+        panel.state = state & ~State_Sunken;
+        if (buttonDown)
+            panel.state |= State_Sunken;
+        if (raised)
+            panel.state |= State_Raised;
+        if (autoRaise)
+            proxy()->drawPrimitive(PE_PanelButtonTool, &panel, painter, widget);
+        else
+            QProxyStyle::drawPrimitive(PE_PanelButtonTool, &panel, painter, widget);
+    } else if (const QWidget *parent = widget ? widget->parentWidget() : nullptr) {
+        // At rest the button shows its parent's background.
+        const QBrush background = parent->palette().brush(parent->backgroundRole());
+        if (background.style() == Qt::TexturePattern)
+            painter->drawTiledPixmap(button, background.texture(), widget->pos());
+    }
+
+    if (option->subControls & SC_ToolButtonMenu) {
+        if (menuDown || on || raised) {
+            QStyleOption part(*option);
+            part.rect = menuPart;
+            part.state = state & ~State_Sunken;
+            if (menuDown)
+                part.state |= State_Sunken;
+            if (raised)
+                part.state |= State_Raised | (autoRaise ? State_MouseOver : State_None);
+            proxy()->drawPrimitive(PE_IndicatorButtonDropDown, &part, painter, widget);
+        }
+        const QColor arrow = option->palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                                   enabled ? QPalette::ButtonText : QPalette::Mid);
+        QRect at = menuPart;
+        if (menuDown)
+            at.translate(pixelMetric(PM_ButtonShiftHorizontal, option, widget),
+                         pixelMetric(PM_ButtonShiftVertical, option, widget));
+        drawToolButtonMenuArrow(*painter, at, arrow);
+    } else if (option->features & QStyleOptionToolButton::HasMenu) {
+        const int size = pixelMetric(PM_MenuButtonIndicator, option, widget);
+        const QRect corner(button.right() - size + 2, button.bottom() - size + 2, size - 2, size - 2);
+        drawToolButtonMenuArrow(*painter, corner, option->palette.color(QPalette::ButtonText));
+    }
+
+    QStyleOptionToolButton label(*option);
+    const int frame = pixelMetric(PM_DefaultFrameWidth, option, widget);
+    label.rect = button.adjusted(frame, frame, -frame, -frame);
+    if (!buttonDown)
+        label.state &= ~State_Sunken;
+    proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
+
+    if ((state & State_HasFocus) && !(widget && widget->focusProxy())) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(*option);
+        focus.rect = option->rect.adjusted(3, 3, -3, -3);
+        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+void KestStyle::drawTitleBar(const QStyleOptionTitleBar *bar, QPainter *painter, const QWidget *widget) const
+{
+    painter->save();
+    const QPalette &pal = bar->palette;
+    painter->fillRect(bar->rect, pal.brush(QPalette::Active, QPalette::Dark));
+    const bool active = (bar->titleBarState & Qt::WindowActive) || (bar->state & State_Active);
+    const QRect label = proxy()->subControlRect(CC_TitleBar, bar, SC_TitleBarLabel, widget);
+    painter->setPen(pal.color(active ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText));
+    painter->drawText(label.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, bar->text);
+    const bool tool = bar->titleBarFlags & (Qt::Tool & ~Qt::Window);
+    const struct {
+        SubControl part;
+        StandardPixmap image;
+    } buttons[] = {{SC_TitleBarCloseButton, tool ? SP_DockWidgetCloseButton : SP_TitleBarCloseButton},
+                   {SC_TitleBarMaxButton, SP_TitleBarMaxButton},
+                   {SC_TitleBarNormalButton, SP_TitleBarNormalButton},
+                   {SC_TitleBarMinButton, SP_TitleBarMinButton}};
+    for (const auto &b : buttons) {
+        if (!(bar->subControls & b.part))
+            continue;
+        const QRect r = proxy()->subControlRect(CC_TitleBar, bar, b.part, widget);
+        if (!r.isValid())
+            continue;
+        const bool down = (bar->activeSubControls & b.part) && (bar->state & State_Sunken);
+        QStyleOption panel(*bar);
+        panel.rect = r;
+        panel.state = State_Enabled | State_AutoRaise | State_Raised | (down ? State_Sunken : State_MouseOver);
+        proxy()->drawPrimitive(PE_PanelButtonTool, &panel, painter, widget);
+        const QPixmap image = proxy()->standardIcon(b.image, bar, widget).pixmap(QSize(10, 10));
+        QPoint at = r.center() - QPoint(image.width() / 2, image.height() / 2) + QPoint(1, 1);
+        if (down)
+            at += QPoint(1, 1);
+        painter->drawPixmap(at, image);
+    }
+    painter->restore();
+}
+
 void KestStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                    QPainter *painter, const QWidget *widget) const
 {
+    if (control == CC_ToolButton && !(widget && widget->objectName() == QLatin1String("qt_close_button1")))
+        if (const auto *tool = qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
+            drawToolButton(tool, painter, widget);
+            return;
+        }
+    if (control == CC_TitleBar && !(widget && widget->objectName() == QLatin1String("qt_ws_titlebar")))
+        if (const auto *bar = qstyleoption_cast<const QStyleOptionTitleBar *>(option)) {
+            drawTitleBar(bar, painter, widget);
+            return;
+        }
     const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
     if (control != CC_ComboBox || !combo || !kitComboLook(widget)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -238,6 +433,17 @@ void KestStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
         painter->restore();
         return;
     }
+    if (element == PE_IndicatorButtonDropDown && (option->state & (State_AutoRaise | State_MouseOver))) {
+        // The panel's fill; the outline starts a pixel further left, joining the button.
+        QStyleOption part(*option);
+        part.state |= State_MouseOver;
+        drawPrimitive(PE_PanelButtonTool, &part, painter, widget);
+        painter->save();
+        painter->setPen(QColor(0x0a, 0x24, 0x6a));
+        painter->drawRect(option->rect.adjusted(-1, 0, -1, -1));
+        painter->restore();
+        return;
+    }
     if (element == PE_PanelButtonTool) {
         // Flat tool buttons: a fill only while hovered, pressed or on, always with the dark outline.
         const State state = option->state;
@@ -267,6 +473,20 @@ void KestStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
 void KestStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                             const QWidget *widget) const
 {
+    if (element == CE_HeaderSection) {
+        // A one-pixel shaded panel, sunken while pressed or on; an "on" section not held down is
+        // filled with a dense dot pattern of the light colour.
+        const bool down = option->state & State_Sunken;
+        const bool on = option->state & State_On;
+        const QBrush fill = on && !down ? QBrush(option->palette.light().color(), Qt::Dense4Pattern)
+                                        : option->palette.button();
+        painter->save();
+        if (on && !down)
+            painter->fillRect(option->rect, option->palette.button());
+        qDrawShadePanel(painter, option->rect, option->palette, down || on, 1, &fill);
+        painter->restore();
+        return;
+    }
     if (element == CE_HeaderLabel) {
         if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option)) {
             QStyleOptionHeader copy(*header);
@@ -311,7 +531,7 @@ void KestStyle::drawControl(ControlElement element, const QStyleOption *option, 
                 painter->setPen(item->palette.dark().color());
                 painter->drawRect(item->rect.adjusted(0, 0, -1, 0));
                 setMenuBarJoinWidth(widget, item->rect.width());
-            } else if (active) {
+            } else if (active && menuBarFocused(option, widget)) {
                 drawMenuItemBackground(painter, item->palette, item->rect, false);
             }
             painter->setPen(item->palette.buttonText().color());

@@ -5,6 +5,9 @@
 
 #include <QProxyStyle>
 
+class QStyleOptionTitleBar;
+class QStyleOptionToolButton;
+
 class KestStyle : public QProxyStyle {
 public:
     KestStyle();
@@ -21,6 +24,10 @@ public:
                             const QWidget *widget) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
                          const QWidget *widget) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
     // Fusion's colours with the classic dark grey, which the menus' label tails and separators
     // need to stay readable on the highlight.
     QPalette standardPalette() const override;
@@ -43,4 +50,16 @@ public:
     static QString headerLabel(const QString &text, Qt::Alignment *alignment);
     // The built-in picture of a "+++" (plus) or "---" (minus) menu badge.
     static QPixmap badgeImage(bool plus);
+    // The kit's own message-box pictures: information and critical 32 by 32, warning 31 by 32.
+    static QPixmap messageBoxImage(StandardPixmap which);
+    // Whether a menu-bar item that is active (not open) shows the highlight: only while the bar
+    // itself has the keyboard focus (Alt, F10), not under a passing mouse.
+    static bool menuBarFocused(const QStyleOption *option, const QWidget *menuBar);
+
+private:
+    void drawToolButton(const QStyleOptionToolButton *option, QPainter *painter, const QWidget *widget) const;
+    void drawTitleBar(const QStyleOptionTitleBar *option, QPainter *painter, const QWidget *widget) const;
 };
+
+// The small down arrow of a tool button's menu part, five pixels wide, centred in `rect`.
+void drawToolButtonMenuArrow(QPainter &painter, const QRect &rect, const QColor &colour);

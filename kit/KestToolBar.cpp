@@ -5,12 +5,18 @@
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 
+#include <QHoverEvent>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 
 KestToolBar::KestToolBar(QMainWindow *mainWindow, const QString &name) : QToolBar(mainWindow)
 {
     setObjectName(name);
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
     connect(this, &QToolBar::visibilityChanged, this, &KestToolBar::toolbarVisibilityChanged);
     if (QLayout *box = layout()) {
         box->setContentsMargins(1, 1, 1, 1);
@@ -19,6 +25,25 @@ KestToolBar::KestToolBar(QMainWindow *mainWindow, const QString &name) : QToolBa
 }
 
 KestToolBar::~KestToolBar() = default;
+
+bool KestToolBar::event(QEvent *event)
+{
+    const bool result = QToolBar::event(event);
+    QPoint at(-1, -1);
+    if (event->type() == QEvent::HoverMove)
+        at = static_cast<QHoverEvent *>(event)->position().toPoint();
+    else if (event->type() == QEvent::MouseMove)
+        at = static_cast<QMouseEvent *>(event)->position().toPoint();
+    else if (event->type() != QEvent::HoverLeave && event->type() != QEvent::Leave)
+        return result;
+    QStyleOptionToolBar option;
+    initStyleOption(&option);
+    if (isMovable() && style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this).contains(at))
+        setCursor(Qt::SizeAllCursor);
+    else if (testAttribute(Qt::WA_SetCursor) && cursor().shape() == Qt::SizeAllCursor)
+        unsetCursor();
+    return result;
+}
 
 EnvironmentPropertyValue *KestToolBar::perspectiveVisibilityProperty(const QString &perspective, bool defaultValue)
 {

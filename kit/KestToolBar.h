@@ -33,6 +33,10 @@ public:
 public slots:
     void toolbarVisibilityChanged(bool visible);
 
+protected:
+    // The handle the bar is dragged by shows the size-all cursor.
+    bool event(QEvent *event) override;
+
 private:
     QMap<QString, QPointer<EnvironmentPropertyValue>> m_visibility;
     QStringList m_perspectives;

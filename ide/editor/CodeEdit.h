@@ -75,6 +75,8 @@ class CodeEdit : public QWidget, public CodeEditCore, public Edit, public PrintI
     // What the margin's tip shows for the line last asked about.
     Q_PROPERTY(QString marginTipText READ marginTipText)
     Q_PROPERTY(bool modified READ isModified)
+    // Whether a language scanner colours the text.
+    Q_PROPERTY(bool coloured READ isColoured)
     Q_PROPERTY(bool canUndo READ canUndo)
     Q_PROPERTY(bool canRedo READ canRedo)
     Q_PROPERTY(bool canEdit READ isEditable)
@@ -120,6 +122,7 @@ public:
     const CodeEditOptions &options() const { return options_; }
     // The scanner is borrowed; null draws everything in style 0.
     void setParser(CodeEditParser *parser);
+    bool isColoured() const { return buffer_.parser() != nullptr; }
 
     // Geometry and metrics.
     int topLine() const { return topLine_; }
@@ -635,8 +638,12 @@ public:
     void setEncodingName(const QString &name) { encodingName_ = name; }
     int byteOrderMark() const { return byteOrderMark_; }
     int lineEnding() const { return lineEnding_; }
-    // The IDE editor chooses the file's language here.
+    // The IDE editor chooses the file's language here. The linked path becomes the file name.
     virtual void setFileName(const FilePath &path, bool named);
+    // A second path the editor may carry beside its file (the file name until set otherwise);
+    // opening that path in an editor of its own gives this editor back its own path.
+    const FilePath &linkedPath() const { return linkedPath_; }
+    void setLinkedPath(const FilePath &path) { linkedPath_ = path; }
     void reloadWithEncoding(const QString &name);
     bool saveAsFile(const FilePath &path);
     bool saveCopyTo(const FilePath &path);
@@ -678,6 +685,7 @@ private:
     bool askWritableSaveAsName(FilePath &path);
 
     bool hasFileName_ = false;
+    FilePath linkedPath_;
     QDateTime fileTimeStamp_;
     qint64 fileSize_ = -1;
     QString encodingName_;

@@ -92,6 +92,7 @@ void CodeEdit::reportFileError(const QString &heading, const QString &text)
 void CodeEdit::setFileName(const FilePath &path, bool named)
 {
     filePath_ = path;
+    linkedPath_ = path;
     hasFileName_ = named;
     setParser(nullptr);
     setCaption(path.fileName());

@@ -52,3 +52,10 @@ QPixmap KestIconStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixm
         return KestIconFactory::silhouette(pixmap, KestIconFactory::silhouetteColor());
     return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
 }
+
+int KestIconStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    if (metric == PM_LargeIconSize && m_largeIconSize.isValid())
+        return m_largeIconSize.width();
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}

@@ -24,4 +24,12 @@ class KestIconStyle : public QProxyStyle {
 public:
     explicit KestIconStyle(QStyle *style = nullptr);
     QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap, const QStyleOption *option) const override;
+    // The size the toolkit gives large icons (the icon views of lists and file dialogs); the
+    // wrapped style's until set.
+    void setLargeIconSize(const QSize &size) { m_largeIconSize = size; }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+
+private:
+    QSize m_largeIconSize;
 };

@@ -636,6 +636,9 @@ public slots:
     void showWindow(QWidget *window, bool focus) override;
     virtual void showWindow(QWidget *window);
     void hideWindow(QWidget *window) override;
+    // Brings a window that is open in its group to the front there (it is not given the focus); a
+    // window closed in its group, or in none, stays as it is.
+    virtual void raiseInGroup(QWidget *window);
     void toggleWindow(QWidget *window) override;
     void setVisible(QWidget *window, bool visible);
     void activeProjectSelected(int index);

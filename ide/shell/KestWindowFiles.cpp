@@ -111,6 +111,10 @@ CodeEdit *EditorController::openTextFile(const FilePath &path, int modState, con
         }
         host.focusWindow(editor);
     } else {
+        // The path gets an editor of its own: one that carried it as its second path lets go.
+        for (CodeEdit *linked : codeEditors())
+            if (linked->linkedPath() == path)
+                linked->setLinkedPath(linked->fileName());
         QString codec = encoding;
         if (codec.isEmpty())
             codec = solutionFileEncoding(services.solutionSystem(), path, host.configuration());

@@ -106,6 +106,14 @@ void KestWindow::focusEdit(Edit *edit)
     focusWindow(dynamic_cast<QWidget *>(edit));
 }
 
+void KestWindow::raiseInGroup(QWidget *window)
+{
+    WindowGroup *group = window ? enclosingWindowGroup(window) : nullptr;
+    QWidget *member = group ? groupMemberOf(group, window) : nullptr;
+    if (member && group->openIndexOf(member) >= 0)
+        group->changeWidgetState(member, WindowGroup::Active);
+}
+
 void KestWindow::hideWindow(QWidget *window)
 {
     if (!window)

@@ -13,6 +13,14 @@ ExploreTargetListViewItem::ExploreTargetListViewItem(QTreeWidget *list, QTreeWid
 {
 }
 
+ExploreTargetListViewItem::ExploreTargetListViewItem(QTreeWidgetItem *targetRow, const JtagDeviceRecord &device,
+                                                     bool supported)
+    : KestListViewItem(targetRow), m_device(device), m_supported(supported)
+{
+    const QString idcode = jtagDeviceReportText(QStringLiteral("idcode"), device);
+    setText(0, device.name.isEmpty() ? idcode : device.name + QStringLiteral(" (") + idcode + QLatin1Char(')'));
+}
+
 ExploreTargetDialog::ExploreTargetDialog(QWidget *parent, TargetJTAGInterface *target,
                                          std::function<bool()> hasActiveProject)
     : KestDialog(parent, QStringLiteral("ExploreTargetDialog"), true, QStringLiteral("Explore Target Dialog"),

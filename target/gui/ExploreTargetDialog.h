@@ -16,6 +16,8 @@ class ExploreTargetListViewItem : public KestListViewItem {
 public:
     ExploreTargetListViewItem(QTreeWidget *list, QTreeWidgetItem *after, const JtagDeviceRecord &device, int index,
                               bool supported);
+    // The device a target was connected to, as a row under the target's own.
+    ExploreTargetListViewItem(QTreeWidgetItem *targetRow, const JtagDeviceRecord &device, bool supported);
     const JtagDeviceRecord &device() const { return m_device; }
     bool isSupported() const { return m_supported; }
 

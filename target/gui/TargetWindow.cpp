@@ -589,7 +589,10 @@ void TargetWindow::disconnectConnectedTargetInterface()
 {
     if (!m_host || !m_host->connectsTargets() || !m_host->currentTarget())
         return;
+    TargetInterface *connected = m_host->currentTarget();
     m_host->connectTargetInterface(nullptr, m_host->activeProject(), QString());
+    if (!connected->isConnected())
+        removeDeviceItem(connected);
     targetSelectionChanged();
 }
 
@@ -1037,11 +1040,13 @@ void TargetWindow::exploreSelectedTargetInterface()
         int accepted = 0;
         JtagDeviceRecord device;
         bool chosen = false;
+        bool supported = false;
         try {
             ExploreTargetDialog dialog(this, jtag, [this] { return m_host->activeProject() != nullptr; });
             accepted = dialog.exec();
             if (ExploreTargetListViewItem *item = dialog.selectedDevice()) {
                 device = item->device();
+                supported = item->isSupported();
                 chosen = true;
             }
         } catch (...) {
@@ -1052,6 +1057,8 @@ void TargetWindow::exploreSelectedTargetInterface()
         if (accepted == KestDialog::Ok && chosen) {
             m_host->setJtagChainPadding(device.type, device.irBefore, device.irAfter, device.drBefore, device.drAfter);
             connectTargetInterface(target);
+            if (target->isConnected())
+                addDeviceItem(target, device, supported);
         }
         if (!target->isConnected())
             m_host->setTargetInUse(nullptr);
@@ -1202,14 +1209,50 @@ void TargetWindow::refresh()
     targetSelectionChanged();
 }
 
+bool TargetWindow::propertyValuesForItem(QTreeWidgetItem *item, PropertyValueList &values) const
+{
+    if (TargetInterface *target = targetOfItem(item)) {
+        target->propertyValues(values);
+        return true;
+    }
+    if (const auto *device = dynamic_cast<ExploreTargetListViewItem *>(item)) {
+        for (const std::unique_ptr<PropertyClass> &report : m_reportClasses)
+            values.appendUnique(
+                new SimplePropertyValue(report.get(), jtagDeviceReportText(report->name(), device->device())));
+        return true;
+    }
+    return false;
+}
+
 PropertyValueList *TargetWindow::targetPropertyList(QTreeWidgetItem *item) const
 {
-    TargetInterface *target = targetOfItem(item);
-    if (!target)
-        return nullptr;
-    auto *values = new PropertyValueList(true);
-    target->propertyValues(*values);
-    return values;
+    auto values = std::make_unique<PropertyValueList>(true);
+    return propertyValuesForItem(item, *values) ? values.release() : nullptr;
+}
+
+void TargetWindow::addDeviceItem(TargetInterface *target, const JtagDeviceRecord &device, bool supported)
+{
+    QTreeWidgetItem *row = listViewItemFor(target);
+    if (!row)
+        return;
+    removeDeviceItem(target);
+    auto *deviceRow = new ExploreTargetListViewItem(row, device, supported);
+    // The device row goes first, where removeDeviceItem looks for it.
+    row->removeChild(deviceRow);
+    row->insertChild(0, deviceRow);
+    row->setExpanded(true);
+}
+
+void TargetWindow::removeDeviceItem(TargetInterface *target)
+{
+    QTreeWidgetItem *row = listViewItemFor(target);
+    if (row && row->childCount() > 0) {
+        const bool shown = m_list->currentItem() == row->child(0);
+        delete row->child(0);
+        // What the Properties window showed of the device goes with it.
+        if (shown)
+            targetSelectionChanged();
+    }
 }
 
 void TargetWindow::targetSelectionChanged()

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+struct JtagDeviceRecord;
 class KestListView;
 class LoadFileFactory;
 class KestPopupMenu;
@@ -85,6 +86,13 @@ public:
     // The values the Properties window shows for the row: a new list (deleted when done) of the
     // target's properties for a target row, null for any other row.
     PropertyValueList *targetPropertyList(QTreeWidgetItem *item) const;
+    // A target row's property values, or a device row's nine read-only report values; false for
+    // any other row.
+    bool propertyValuesForItem(QTreeWidgetItem *item, PropertyValueList &values) const;
+    // The device a target is connected to, shown as the first row under the target's; taken
+    // away when the target is disconnected.
+    void addDeviceItem(TargetInterface *target, const JtagDeviceRecord &device, bool supported);
+    void removeDeviceItem(TargetInterface *target);
     // The property classes of the JTAG device report, in report order.
     const std::vector<std::unique_ptr<PropertyClass>> &deviceReportClasses() const { return m_reportClasses; }
 

@@ -170,9 +170,8 @@ void unrecoverableFailure()
 }
 
 // A plain source file named on the command line opens in the left editor group.
-bool openSourceFile(KestWindow &window, const QString &fileName, ScannerRegistry &scanners)
+bool openSourceFile(KestWindow &window, const QString &fileName)
 {
-    scanners.registerStandardScanners(true);
     if (PropertyValue *depth = findSetting("Text Editor/Backup File Depth"))
         CodeEdit::setBackupDepth(depth->value().toInt());
     // Through the window's registry, so the close of the IDE asks about its changes.
@@ -246,6 +245,9 @@ std::unique_ptr<KestWindow> createFlavourWindow(const KestrumArgParse &parser,
     const bool gcc = parser.gccFlavour && parser.hostFlavour;
     if (!gcc && !parser.clFlavour) {
         auto msp430 = std::make_unique<MSP430KestrumWindow>(templates);
+        // The window registered the standard languages for its editors; the embedded flavour's
+        // editors also colour SVF and STAPL files.
+        ScannerRegistry::global().registerEmbeddedScanners();
         windowProjects = msp430->msp430ProjectSystem();
         withTargets = !parser.hostFlavour;
         return msp430;
@@ -398,10 +400,11 @@ int ideMain(int argc, char **argv)
     }
     app.watchDevices();
 
-    if (!parser.noStyle) {
-        KestStyle *style = createApplicationStyle(applicationSkin());
-        QApplication::setStyle(new KestIconStyle(style));
-    }
+    // The icon factory wraps the application style, or the toolkit's own with -nostyle, and
+    // gives large icons 24 by 24 pixels.
+    auto *iconStyle = new KestIconStyle(parser.noStyle ? nullptr : createApplicationStyle(applicationSkin()));
+    iconStyle->setLargeIconSize(QSize(24, 24));
+    QApplication::setStyle(iconStyle);
 
     // A plain file named on the command line must exist before any window opens.
     const QString extension = lastExtension(parser.fileName);
@@ -418,7 +421,6 @@ int ideMain(int argc, char **argv)
     // The host flavours' project system is start-up's, made before its window and gone after it.
     std::unique_ptr<StandardProjectSystem> flavourProjects;
     std::unique_ptr<KestWindow> window;
-    ScannerRegistry scanners;
     try {
         QPointer<Splash> splash;
         if (splashSetting() >= 1)
@@ -516,6 +518,8 @@ int ideMain(int argc, char **argv)
         ProjectSystem *projects = projectSystem();
         window->setPerspective(projects && projects->hasSolution() ? QStringLiteral("Standard")
                                                                    : QStringLiteral("Welcome"));
+        for (const char *front : {"$ide_output_window", "$ide_source_navigator"})
+            window->raiseInGroup(window->findChild<KestDockWindow *>(QLatin1String(front)));
         window->activateWindow();
         window->raise();
 
@@ -547,7 +551,7 @@ int ideMain(int argc, char **argv)
                 packages->installPackages(parser.fileName, QFileInfo(parser.fileName).fileName().section(u'.', 0, 0),
                                           true);
             } else if (plainFile) {
-                if (!openSourceFile(*window, parser.fileName, scanners))
+                if (!openSourceFile(*window, parser.fileName))
                     return 1;
             }
         }

@@ -68,11 +68,14 @@ void ScannerRegistry::registerStandardScanners(bool embeddedFlavour)
                             std::make_unique<CodeEditAssemblyParser>());
     registerFileTypeHandler({"bat"}, "&Batch File", std::make_unique<CodeEditBatchParser>());
     registerFileTypeHandler({"dg"}, "&DocGen", std::make_unique<CodeEditDocGenParser>());
-    if (embeddedFlavour) {
-        registerFileTypeHandler({"svf"}, "&SVF", std::make_unique<CodeEditSVFParser>());
-        registerFileTypeHandler({"stp", "stapl", "jam"}, "STAP&L",
-                                std::make_unique<CodeEditSTAPLParser>());
-    }
+    if (embeddedFlavour)
+        registerEmbeddedScanners();
+}
+
+void ScannerRegistry::registerEmbeddedScanners()
+{
+    registerFileTypeHandler({"svf"}, "&SVF", std::make_unique<CodeEditSVFParser>());
+    registerFileTypeHandler({"stp", "stapl", "jam"}, "STAP&L", std::make_unique<CodeEditSTAPLParser>());
 }
 
 namespace {

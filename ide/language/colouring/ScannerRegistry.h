@@ -36,6 +36,8 @@ public:
     // Registers one scanner per language of the table, and the XML syntax checker; the SVF and
     // STAPL scanners only for the embedded flavour's main window.
     void registerStandardScanners(bool embeddedFlavour);
+    // The SVF and STAPL scanners the embedded flavour adds to the standard ones.
+    void registerEmbeddedScanners();
 
     // The scanner for the text after the file name's last '.', lower-cased; null when none.
     CodeEditParser *parserForFileName(const QString &fileName) const;

@@ -8,12 +8,14 @@
 #include "ide/help/docgen/DocGen.h"
 #include "ide/help/docgen/DocGenOutline.h"
 #include "ide/help/docgen/DocGenPreview.h"
+#include "ide/help/gui/windows/HelpBrowser.h"
 #include "ide/language/gui/COutline.h"
 #include "ide/language/gui/CPreviewOutliner.h"
 #include "ide/language/gui/XMLOutline.h"
 #include "ide/search/LineSource.h"
 #include "ide/shell/DockHost.h"
 #include "ide/shell/LastExtension.h"
+#include "kit/HTMLView.h"
 #include "kit/KitHost.h"
 #include "kit/OfflineTextDocument.h"
 #include "kit/WidgetStrip.h"
@@ -25,9 +27,9 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QTextBrowser>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
@@ -134,12 +136,19 @@ OutlineWindow::OutlineWindow(const QString &title, const QPixmap &icon, const QS
     m_list->setSorting(-1);
     m_stack->addWidget(m_list);
 
-    m_viewer = new QTextBrowser(m_stack);
+    m_viewer = new HelpView(m_stack, m_context.environment());
     m_viewer->setObjectName(QStringLiteral("outline-preview-view"));
-    m_viewer->setDocument(new OfflineTextDocument(m_viewer));
-    m_viewer->setOpenLinks(false);
-    connect(m_viewer, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl &url) { kitShowExternalUrl(this, url.toString()); });
+    // Named apart from the help browser's own parts, which scripted runs find by name.
+    m_viewer->header()->setObjectName(QStringLiteral("outline-preview-header"));
+    m_viewer->browser()->setObjectName(QStringLiteral("outline-preview-browser"));
+    // What a preview shows comes from the document being edited: the pictures and style sheets
+    // it names are not fetched.
+    m_viewer->useOfflineDocument();
+    connect(m_viewer, &HelpView::linkClicked, this, [this](const QString &link) { kitShowExternalUrl(this, link); });
+    connect(m_viewer, &HelpView::contextMenuRequested, this, [this](const QPoint &at) {
+        std::unique_ptr<QMenu> menu(m_viewer->browser()->createStandardContextMenu());
+        menu->exec(at);
+    });
     m_stack->addWidget(m_viewer);
     m_preview = m_viewer;
 
@@ -221,7 +230,12 @@ QString OutlineWindow::boldText() const
 
 QString OutlineWindow::previewText() const
 {
-    return m_viewer->toPlainText();
+    return m_viewer->browser()->toPlainText();
+}
+
+void OutlineWindow::showPreviewHtml(const QString &html)
+{
+    m_viewer->browser()->setHtml(html);
 }
 
 void OutlineWindow::showEvent(QShowEvent *event)
@@ -311,7 +325,7 @@ void OutlineWindow::buildDocGen(const OutlinePreviewPages::Document &document)
         };
     for (const auto &item : view.topLevelItems())
         mirror(nullptr, *item);
-    m_viewer->setHtml(html);
+    showPreviewHtml(html);
 }
 
 void OutlineWindow::buildSource(const OutlinePreviewPages::Document &document)
@@ -323,16 +337,16 @@ void OutlineWindow::buildSource(const OutlinePreviewPages::Document &document)
     const ShellContext &context = m_context;
     buildCOutline(m_list, &m_icons, [&context](const QString &key) { return context.settingOn(key); }, document.path,
                   &open, markers);
-    m_viewer->setHtml(m_pages ? m_pages->htmlPreview(document) : QString());
+    showPreviewHtml(m_pages ? m_pages->htmlPreview(document) : QString());
 }
 
 void OutlineWindow::buildXML(const OutlinePreviewPages::Document &document)
 {
     const QString text = document.lines.join(QLatin1Char('\n'));
     if (document.name.endsWith(QLatin1String(".htm")) || document.name.endsWith(QLatin1String(".html")))
-        m_viewer->setHtml(text);
+        showPreviewHtml(text);
     else
-        m_viewer->setHtml(QString());
+        showPreviewHtml(QString());
     // The reader takes the text as UTF-8, so names and values outside Latin-1 keep their characters.
     XMLDocument xml(1);
     xml.parse(text.toUtf8().constData());
@@ -357,17 +371,22 @@ void OutlineWindow::syncStructure()
     const int cursorLine = m_editor->caret().line;
     OutlineListViewItem *above = nullptr;
     OutlineListViewItem *exact = nullptr;
-    for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
-        auto *row = dynamic_cast<OutlineListViewItem *>(*it);
-        if (!row)
-            continue;
-        if (row->line() >= 0 && row->line() < cursorLine)
-            above = row;
-        else if (row->line() == cursorLine && !exact)
-            exact = row;
-        if (row->isBold())
-            row->setBold(false);
-    }
+    // In display order, parents before their children; a memory map's outline has rows by the
+    // hundred thousand, so the walk goes through the children directly.
+    const std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *item) {
+        if (auto *row = dynamic_cast<OutlineListViewItem *>(item)) {
+            if (row->line() >= 0 && row->line() < cursorLine)
+                above = row;
+            else if (row->line() == cursorLine && !exact)
+                exact = row;
+            if (row->isBold())
+                row->setBold(false);
+        }
+        for (int i = 0, count = item->childCount(); i < count; ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0, count = m_list->topLevelItemCount(); i < count; ++i)
+        walk(m_list->topLevelItem(i));
     OutlineListViewItem *chosen = exact ? exact : above;
     if (!chosen && m_list->topLevelItemCount() > 0)
         chosen = dynamic_cast<OutlineListViewItem *>(m_list->topLevelItem(0));

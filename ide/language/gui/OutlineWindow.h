@@ -20,9 +20,9 @@
 class CodeEdit;
 class DocGenOutlineView;
 class Edit;
+class HelpView;
 class KestAction;
 class QStackedWidget;
-class QTextBrowser;
 class XMLNode;
 
 // The base of every row of the structure list: the zero-based line it stands for (negative for
@@ -93,7 +93,8 @@ public:
     CodeEdit *editor() const { return m_editor; }
 
     KestListView *structureList() const { return m_list; }
-    QTextBrowser *previewViewer() const { return m_viewer; }
+    // The help system's view: its style sheet, text sizes, word highlights and printing.
+    HelpView *previewViewer() const { return m_viewer; }
     QStackedWidget *pages() const { return m_stack; }
     QWidget *currentPreview() const { return m_preview; }
     LanguageIcons &icons() { return m_icons; }
@@ -127,11 +128,12 @@ private:
     void buildXML(const OutlinePreviewPages::Document &document);
     void buildDocGen(const OutlinePreviewPages::Document &document);
     void watchEditor(CodeEdit *editor);
+    void showPreviewHtml(const QString &html);
 
     ShellContext m_context;
     QStackedWidget *m_stack = nullptr;
     KestListView *m_list = nullptr;
-    QTextBrowser *m_viewer = nullptr;
+    HelpView *m_viewer = nullptr;
     QPointer<QWidget> m_memoryMapPage;
     QPointer<QWidget> m_preview;
     QPointer<CodeEdit> m_editor;

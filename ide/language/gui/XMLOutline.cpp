@@ -14,14 +14,11 @@ QString utf8(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
-// The text's lines joined by blanks, empty ones dropped, white space simplified.
+// The text's lines joined by blanks, empty ones dropped, white space simplified: line breaks are
+// white space to simplified(), and a blank line is nothing else.
 QString oneLine(const QString &text)
 {
-    QStringList kept;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            kept << line;
-    return kept.join(QLatin1Char(' ')).simplified();
+    return text.simplified();
 }
 
 } // namespace
@@ -74,15 +71,28 @@ XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidgetItem *parent, const XM
 }
 
 XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidget *parent, const XMLData *data)
-    : OutlineListViewItem(parent, data->line())
+    : XMLOutlineListViewItem(parent, data, dataText(data))
 {
-    initData(data);
 }
 
 XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLData *data)
-    : OutlineListViewItem(parent, data->line())
+    : XMLOutlineListViewItem(parent, data, dataText(data))
 {
-    initData(data);
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidget *parent, const XMLData *data, const QString &text)
+    : OutlineListViewItem(parent, data->line()), m_kind(Text), m_name(text)
+{
+}
+
+XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLData *data, const QString &text)
+    : OutlineListViewItem(parent, data->line()), m_kind(Text), m_name(text)
+{
+}
+
+QString XMLOutlineListViewItem::dataText(const XMLData *data)
+{
+    return utf8(data->value()).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
 }
 
 XMLOutlineListViewItem::XMLOutlineListViewItem(QTreeWidget *parent, const XMLElement *element)
@@ -124,12 +134,6 @@ void XMLOutlineListViewItem::initComment(const XMLComment *comment)
     m_name = oneLine(utf8(comment->value())).left(100);
 }
 
-void XMLOutlineListViewItem::initData(const XMLData *data)
-{
-    m_kind = Text;
-    m_name = utf8(data->value()).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
-}
-
 void XMLOutlineListViewItem::initElement(const XMLElement *element, const Attributes &attributes)
 {
     m_kind = Element;
@@ -160,6 +164,8 @@ void XMLOutlineListViewItem::appendContent(QString &text, int limit, const XMLNo
 
 QVariant XMLOutlineListViewItem::data(int column, int role) const
 {
+    if (role == Qt::DecorationRole && column == 0 && !m_icon.isNull())
+        return m_icon;
     if (role == Qt::DisplayRole && column == 0)
         return m_kind == Element && !isExpanded() && !m_summary.isEmpty() ? m_name + QLatin1Char(' ') + m_summary
                                                                           : m_name;
@@ -192,7 +198,7 @@ void OutlineWindow::addXMLNodes(QTreeWidgetItem *parent, const XMLNode *node, bo
             XMLOutlineListViewItem::Attributes attributes = XMLOutlineListViewItem::attributesOf(element);
             auto *row = parent ? new XMLOutlineListViewItem(parent, element, attributes)
                                : new XMLOutlineListViewItem(detached, element, attributes);
-            row->setPixmap(0, m_icons.icon(xmlOutlineIcon(XMLOutlineListViewItem::Element, row->name())));
+            row->setOutlineIcon(m_icons.icon(xmlOutlineIcon(XMLOutlineListViewItem::Element, row->name())));
             // By name in character order; a name given twice keeps its last value.
             std::stable_sort(attributes.begin(), attributes.end(),
                              [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -202,7 +208,7 @@ void OutlineWindow::addXMLNodes(QTreeWidgetItem *parent, const XMLNode *node, bo
                     continue;
                 const auto &[name, value] = attributes.at(i);
                 auto *attributeRow = new XMLOutlineListViewItem(row, name + QLatin1Char('=') + value, element);
-                attributeRow->setPixmap(0, attributeIcon);
+                attributeRow->setOutlineIcon(attributeIcon);
                 if (memoryMap) {
                     if (name == QLatin1String("name"))
                         row->mapName = value;
@@ -224,17 +230,19 @@ void OutlineWindow::addXMLNodes(QTreeWidgetItem *parent, const XMLNode *node, bo
         case XMLNodeKind::Comment: {
             const auto *comment = static_cast<const XMLComment *>(node);
             auto *row = parent ? new XMLOutlineListViewItem(parent, comment) : new XMLOutlineListViewItem(detached, comment);
-            row->setPixmap(0, m_icons.icon(LanguageIcons::Comment));
+            row->setOutlineIcon(m_icons.icon(LanguageIcons::Comment));
             if (!parent)
                 m_list->addTopLevelItem(row);
             break;
         }
         case XMLNodeKind::Data: {
             const auto *data = static_cast<const XMLData *>(node);
-            if (utf8(data->value()).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified().isEmpty())
+            const QString text = XMLOutlineListViewItem::dataText(data);
+            if (text.isEmpty())
                 break;
-            auto *row = parent ? new XMLOutlineListViewItem(parent, data) : new XMLOutlineListViewItem(detached, data);
-            row->setPixmap(0, m_icons.icon(LanguageIcons::Text));
+            auto *row = parent ? new XMLOutlineListViewItem(parent, data, text)
+                               : new XMLOutlineListViewItem(detached, data, text);
+            row->setOutlineIcon(m_icons.icon(LanguageIcons::Text));
             if (!parent)
                 m_list->addTopLevelItem(row);
             break;

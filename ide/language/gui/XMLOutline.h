@@ -21,6 +21,11 @@ public:
     XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLComment *comment);
     XMLOutlineListViewItem(QTreeWidget *parent, const XMLData *data);
     XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLData *data);
+    // A text row whose shown text (`dataText`) is known already.
+    XMLOutlineListViewItem(QTreeWidget *parent, const XMLData *data, const QString &text);
+    XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLData *data, const QString &text);
+    // The one-line form a text node's row shows; empty for blank text.
+    static QString dataText(const XMLData *data);
     XMLOutlineListViewItem(QTreeWidget *parent, const XMLElement *element);
     XMLOutlineListViewItem(QTreeWidgetItem *parent, const XMLElement *element);
     // The element's attributes decoded, in the element's own order.
@@ -36,6 +41,9 @@ public:
     // The column's text: the name when open, else the name and the summary.
     QVariant data(int column, int role) const override;
     QColor textColor(int column) const override;
+    // The row's picture, kept by the row itself: a memory map has rows by the hundred thousand and
+    // the toolkit's own item data costs each of them several allocations.
+    void setOutlineIcon(const QPixmap &icon) { m_icon = icon; }
     void setOpen(bool open) override;
     // Text content appended to the summary until it reaches the limit.
     static void appendContent(QString &text, int limit, const XMLNode *node);
@@ -49,12 +57,12 @@ public:
 
 private:
     void initComment(const XMLComment *comment);
-    void initData(const XMLData *data);
     void initElement(const XMLElement *element, const Attributes &attributes);
 
     int m_kind = Element;
     QString m_name;
     QString m_summary;
+    QPixmap m_icon;
 };
 
 // The icon of a row: by kind, then by the element's exact tag.

@@ -195,6 +195,13 @@ TEST(KestIconFactory, DisabledIconsAreSilhouettesInTheDarkColour)
         style.generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(image), nullptr).toImage().convertToFormat(
             QImage::Format_ARGB32);
     EXPECT_EQ(generated.pixel(0, 0), dark.rgba());
+
+    // Large icons are the wrapped style's until start-up gives them 24 by 24 pixels.
+    const int own = style.baseStyle()->pixelMetric(QStyle::PM_LargeIconSize);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_LargeIconSize), own);
+    style.setLargeIconSize(QSize(24, 24));
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_LargeIconSize), 24);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_SmallIconSize), style.baseStyle()->pixelMetric(QStyle::PM_SmallIconSize));
 }
 
 TEST(KestDockWindow, NamesItsCommandsFromTheIdentifierAndItsSettingFromTheTitle)

@@ -415,6 +415,34 @@ TEST_F(FilesFixture, AClosedEditorIsForgotten)
     EXPECT_TRUE(w.editorController().codeEditors().isEmpty());
 }
 
+// An editor's linked path is its file until set otherwise; when the linked file is opened in an
+// editor of its own, the editor that carried it goes back to its own path, the others keep theirs.
+TEST_F(FilesFixture, OpeningALinkedPathGivesTheCarrierItsOwnPathBack)
+{
+    TestKestWindow &w = shown();
+    const FilePath source(file(QStringLiteral("main.c")));
+    const FilePath header(file(QStringLiteral("main.h"), "int f(void);\n"));
+    const FilePath notes(file(QStringLiteral("notes.txt"), "notes\n"));
+    CodeEdit *carrier = w.openTextFile(source, 0);
+    CodeEdit *other = w.openTextFile(notes, 0);
+    ASSERT_TRUE(carrier && other);
+    EXPECT_EQ(carrier->linkedPath(), source);
+    carrier->setLinkedPath(header);
+    other->setLinkedPath(source);
+
+    CodeEdit *opened = w.openTextFile(header, 0);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->linkedPath(), header);
+    EXPECT_EQ(carrier->linkedPath(), source);
+    // The path is open already: nothing is handed back.
+    EXPECT_EQ(w.openTextFile(source, 0), carrier);
+    EXPECT_EQ(other->linkedPath(), source);
+    // A saved-as editor links to its new name.
+    const FilePath renamed(dir.filePath(QStringLiteral("renamed.txt")));
+    ASSERT_TRUE(other->saveAsFile(renamed));
+    EXPECT_EQ(other->linkedPath(), renamed);
+}
+
 TEST_F(FilesFixture, FilesChangedOnDiskAreOfferedForReload)
 {
     TestKestWindow &w = shown();

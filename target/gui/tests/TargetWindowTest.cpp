@@ -15,6 +15,8 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValueList.h"
+#include "target/TargetJTAGInterface.h"
+#include "properties/PropertyValueList.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/gui/ConnectionSelector.h"
 #include "target/gui/ProgramTargetDialog.h"
@@ -327,6 +329,64 @@ TEST_F(TargetWindowTest, TheSelectedTargetsPropertiesGoToThePropertiesWindow)
     const int drops = shown->drops;
     window.reset();
     EXPECT_EQ(shown->drops, drops + 1);
+}
+
+// The device a target was connected to through the chain's exploration is a row under the
+// target's; selected, the Properties window shows its nine read-only report values, and the row
+// goes when the target is disconnected.
+TEST_F(TargetWindowTest, AConnectedDeviceRowShowsItsReportAndGoesWithTheConnection)
+{
+    auto shown = std::make_shared<std::unique_ptr<PropertyValueList>>();
+    showProperties = [shown](const QString &, const QString &, PropertyValueList *values, PropertyOperations *) {
+        shown->reset(values);
+    };
+    open();
+    TargetInterface *target = item(0)->target();
+    JtagDeviceRecord device;
+    device.idcode = 0x3f0f0f0f;
+    device.name = QStringLiteral("XC9572XL");
+    device.manufacturer = QStringLiteral("Drevik");
+    device.irLength = 8;
+    device.irCapture = 0x1;
+    device.irBefore = 4;
+    device.drBefore = 1;
+    window->addDeviceItem(target, device, true);
+    ASSERT_EQ(item(0)->childCount(), 1);
+    QTreeWidgetItem *row = item(0)->child(0);
+    EXPECT_EQ(row->text(0), QStringLiteral("XC9572XL (0x3F0F0F0F)"));
+    // A second exploration replaces the row.
+    window->addDeviceItem(target, device, true);
+    ASSERT_EQ(item(0)->childCount(), 1);
+    row = item(0)->child(0);
+
+    window->listView()->setCurrentItem(row);
+    row->setSelected(true);
+    ASSERT_TRUE(*shown);
+    QMap<QString, QString> report;
+    for (PropertyValue *value : **shown) {
+        EXPECT_TRUE(value->propertyClass()->readOnly()) << value->propertyClass()->name().toStdString();
+        report.insert(value->propertyClass()->name(), value->value());
+    }
+    EXPECT_EQ(report.size(), 9);
+    EXPECT_EQ(report.value(QStringLiteral("idcode")), QStringLiteral("0x3F0F0F0F"));
+    EXPECT_EQ(report.value(QStringLiteral("device_name")), QStringLiteral("XC9572XL"));
+    EXPECT_EQ(report.value(QStringLiteral("ir_length")), QStringLiteral("8"));
+    EXPECT_EQ(report.value(QStringLiteral("ir_pre")), QStringLiteral("4"));
+    // The device row is no target: the target commands stay off.
+    EXPECT_EQ(window->selectedTarget(), nullptr);
+
+    host->connectTargetInterface(target, nullptr, QString());
+    ASSERT_TRUE(target->isConnected());
+    QMetaObject::invokeMethod(window.get(), "disconnectConnectedTargetInterface");
+    EXPECT_FALSE(target->isConnected());
+    EXPECT_EQ(item(0)->childCount(), 0);
+    // What the Properties window shows is no longer the report of a row that is gone.
+    if (*shown)
+        for (PropertyValue *value : **shown)
+            EXPECT_NE(value->propertyClass()->name(), QStringLiteral("idcode"));
+    // Nothing under the target: removing is harmless.
+    window->removeDeviceItem(target);
+    window->removeDeviceItem(nullptr);
 }
 
 // The buffer is a snapshot of texts: deleting the copied target leaves the paste intact.

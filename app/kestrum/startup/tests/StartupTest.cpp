@@ -184,13 +184,10 @@ TEST_F(StartupWindowTest, TheTableMakesFortyNineToolWindowsUnderTheirNames)
     EXPECT_EQ(docks.first()->title(), QStringLiteral("Memory Usage"));
     EXPECT_EQ(docks.at(44)->title(), QStringLiteral("Execution Trace"));
     EXPECT_EQ(docks.at(44)->commandId(), QStringLiteral("ExecutionTraceWindow"));
-    // The memory usage, frame buffer and symbol browser windows stand where their rows say
-    // (the symbol browser also shows in the Browse perspective, which the rows have no mark for).
+    // Every window stands where its row says, whether the row places it or the window places
+    // itself (some also show in perspectives the rows have no mark for, such as Browse).
     for (int i = 0; i < docks.size(); ++i) {
         const DockWindowRow &row = table.at(i);
-        if (!QByteArray(row.key).contains("MemoryUsage") && !QByteArray(row.key).contains("FrameBuffer") &&
-            !QByteArray(row.key).contains("SymbolBrowser"))
-            continue;
         for (const char *perspective : {"Standard", "Debug", "Welcome"}) {
             const char mark = qstrcmp(perspective, "Standard") == 0 ? row.standard
                               : qstrcmp(perspective, "Debug") == 0  ? row.debug
@@ -501,6 +498,37 @@ TEST_F(StartupWindowTest, WithoutASolutionTheWelcomePerspectiveShows)
     window->setPerspective(QStringLiteral("Standard"));
     EXPECT_TRUE(output->isVisible());
     EXPECT_FALSE(dashboard->isVisible());
+}
+
+// Start-up brings the Output and Source Navigator windows to the front of their groups; a window
+// closed in its group is not opened by that.
+TEST_F(StartupWindowTest, RaiseInGroupFrontsAnOpenWindowWithoutOpeningAClosedOne)
+{
+    make();
+    // As at start-up: a perspective chosen (the window begins in none that is applied).
+    window->setPerspective(QStringLiteral("Welcome"));
+    window->setPerspective(QStringLiteral("Standard"));
+    window->restoreAndShow();
+    QCoreApplication::processEvents();
+    auto *output = window->findChild<KestDockWindow *>(QStringLiteral("$ide_output_window"));
+    auto *find = window->findChild<KestDockWindow *>(QStringLiteral("$ide_find_window"));
+    auto *errors = window->findChild<KestDockWindow *>(QStringLiteral("$ide_errors_window"));
+    ASSERT_TRUE(output && find && errors);
+    WindowGroup *group = enclosingWindowGroup(output);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(enclosingWindowGroup(find), group);
+    ASSERT_EQ(enclosingWindowGroup(errors), group);
+    window->showWindow(find);
+    window->hideWindow(errors);
+    ASSERT_EQ(group->currentWidget(), find);
+    window->raiseInGroup(output);
+    EXPECT_EQ(group->currentWidget(), output);
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_FALSE(find->isVisible());
+    window->raiseInGroup(errors);
+    EXPECT_EQ(group->currentWidget(), output);
+    EXPECT_FALSE(errors->isVisible());
+    window->raiseInGroup(nullptr);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "ide/commands/KestAction.h"
 #include "ide/help/contents/HelpContentsFile.h"
 #include "kit/HTMLView.h"
+#include "kit/OfflineTextDocument.h"
 #include "kit/WidgetStrip.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
@@ -169,6 +170,13 @@ HelpView::HelpView(QWidget *parent, EnvironmentSettings *settings) : QWidget(par
 }
 
 HelpView::~HelpView() = default;
+
+void HelpView::useOfflineDocument()
+{
+    m_browser->setDocument(new OfflineTextDocument(m_browser));
+    applyStyleSheet();
+    setHelpTextSize(setting(kTextSize, QStringLiteral("2")).toInt());
+}
 
 QString HelpView::setting(const QString &key, const QString &fallback) const
 {

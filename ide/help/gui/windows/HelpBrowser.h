@@ -68,6 +68,10 @@ public:
     HelpView(QWidget *parent, EnvironmentSettings *settings);
     ~HelpView() override;
 
+    // Pages whose pictures and style sheets are never fetched (text that comes from outside the
+    // documentation: an edited document's preview); the look and text size stay the view's.
+    void useOfflineDocument();
+
     HelpHeader *header() const { return m_header; }
     HTMLView *browser() const { return m_browser; }
     QString sourceText() const;

@@ -6,6 +6,7 @@
 
 #include "core/FilePath.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/help/gui/windows/HelpBrowser.h"
 #include "ide/language/gui/DatasheetPane.h"
 #include "ide/language/gui/OutlineWindow.h"
 #include "ide/language/gui/XMLOutline.h"
@@ -130,8 +131,8 @@ TEST_F(DocumentPreviewPagesTest, AMemoryMapsPreviewIsItsDatasheetKeptOnTheCarets
     CodeEdit *plain = open(QStringLiteral("plain.xml"), "<Root><Register name=\"R\" size=\"1\"/></Root>\n");
     window->setEditor(plain);
     EXPECT_TRUE(pane->diagrams().empty());
-    EXPECT_EQ(window->currentPreview(), window->previewViewer());
-    EXPECT_EQ(window->pages()->currentWidget(), window->previewViewer());
+    EXPECT_EQ(window->currentPreview(), static_cast<QWidget *>(window->previewViewer()));
+    EXPECT_EQ(window->pages()->currentWidget(), static_cast<QWidget *>(window->previewViewer()));
 }
 
 TEST_F(DocumentPreviewPagesTest, AShippedDeviceMapShowsItsRegistersWithTheirFields)
@@ -168,7 +169,7 @@ TEST_F(DocumentPreviewPagesTest, ASourcesPreviewDocumentsItsUnsavedComments)
                                                       "/* Not documented. */\nvoid hidden(void) {}\n"
                                                       "/*! Turns the lamp off. */\nvoid lamp_off(void) {}\n");
     window->setEditor(editor);
-    EXPECT_EQ(window->currentPreview(), window->previewViewer());
+    EXPECT_EQ(window->currentPreview(), static_cast<QWidget *>(window->previewViewer()));
     const QString text = window->previewText();
     EXPECT_TRUE(text.contains(QLatin1String("Turns the lamp on."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("Turns the lamp off.")));

@@ -7,13 +7,19 @@
 #include "core/FilePath.h"
 #include "core/Process.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/help/gui/windows/HelpBrowser.h"
 #include "ide/language/gui/XMLOutline.h"
 #include "ide/language/gui/tests/LanguageGuiTestApp.h"
 #include "ide/shell/DockHost.h"
+#include "kit/HTMLView.h"
 #include "project/build/Bookmark.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,8 +272,8 @@ TEST_F(OutlineWindowTest, AMemoryMapCarriesItsValuesAndShowsItsPage)
     CodeEdit *plain = open(QStringLiteral("plain.xml"), QStringLiteral("<Root><Register name=\"CTL\"/></Root>\n"));
     window->setEditor(plain);
     EXPECT_GE(map->cleared, 1);
-    EXPECT_EQ(window->currentPreview(), window->previewViewer());
-    EXPECT_EQ(window->pages()->currentWidget(), window->previewViewer());
+    EXPECT_EQ(window->currentPreview(), static_cast<QWidget *>(window->previewViewer()));
+    EXPECT_EQ(window->pages()->currentWidget(), static_cast<QWidget *>(window->previewViewer()));
     window->viewStructureToggled(true);
     EXPECT_EQ(window->pages()->currentWidget(), window->structureList());
 }
@@ -288,6 +294,64 @@ TEST_F(OutlineWindowTest, AnHTMLPreviewShowsTheUnsavedTextAndBrokenXMLIsOutlined
     CodeEdit *cut = open(QStringLiteral("cut.xml"), QStringLiteral("<a>\n<b>text</b>\n<c attr=\"1\">\n<d"));
     window->setEditor(cut);
     EXPECT_NO_FATAL_FAILURE(window->syncStructure());
+}
+
+// The preview is the help system's view: the help pages' look and text size from the settings,
+// the searched words' highlights and printing, over pictures that are never fetched.
+TEST_F(OutlineWindowTest, ThePreviewIsTheHelpViewWithItsLookTextSizesHighlightsAndPrinting)
+{
+    EnvironmentSettings settings;
+    settings.defineSettings();
+    settings.setSaveEnabled(false);
+    PropertyValue *textSize = settings.findSetting(QStringLiteral("Environment/Browser/Text Size"));
+    ASSERT_TRUE(textSize);
+    textSize->setValue(QStringLiteral("4"));
+    ShellContext context;
+    context.settings = [&settings] { return &settings; };
+    delete window;
+    window = new OutlineWindow(QStringLiteral("Code O&utline"), QPixmap(), QStringLiteral("OutlineWindow"), host.get(),
+                               QStringLiteral("$ide_outline_window"), context);
+    window->show();
+    HelpView *view = window->previewViewer();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(dynamic_cast<PrintInterface *>(view));
+    EXPECT_EQ(view->browser()->font().pointSize(), 12);
+    EXPECT_TRUE(view->browser()->document()->defaultStyleSheet().contains(QStringLiteral("h1 {")));
+    textSize->setValue(QStringLiteral("0"));
+    EXPECT_EQ(view->browser()->font().pointSize(), 6);
+
+    // A picture beside the page is on disk, and stays unread.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(directory.filePath(QStringLiteral("led.png"))));
+    QString text = QStringLiteral("<html><body><h1>Blinker</h1><img src=\"%1\">")
+                       .arg(QUrl::fromLocalFile(directory.filePath(QStringLiteral("led.png"))).toString());
+    for (int i = 0; i < 80; ++i)
+        text += QStringLiteral("<p>Toggle the LED, then wait %1 ticks.</p>").arg(i);
+    CodeEdit *page = open(QStringLiteral("blink.html"), text + QStringLiteral("</body></html>\n"));
+    window->setEditor(page);
+    EXPECT_TRUE(window->previewText().contains(QStringLiteral("Blinker")));
+    const QVariant shown = view->browser()->document()->resource(
+        QTextDocument::ImageResource, QUrl::fromLocalFile(directory.filePath(QStringLiteral("led.png"))));
+    EXPECT_NE(shown.value<QImage>().size(), picture.size());
+    view->findWords({QStringLiteral("led")}, false);
+    EXPECT_EQ(view->highlightCount(), 80);
+
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PrintOptions options;
+    options.painter = &painter;
+    options.deviceRect = QRect(0, 0, 300, 200);
+    view->begin(options);
+    EXPECT_GT(view->pageCount(), 1);
+    view->printPage(1);
+    painter.end();
+    bool ink = false;
+    for (int y = 0; y < image.height() && !ink; ++y)
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(ink);
 }
 
 TEST_F(OutlineWindowTest, ADocGenDocumentShowsItsPreviewsOutlineAndItsPage)
