@@ -4,6 +4,7 @@
 #include "properties/EscapedList.h"
 #include "properties/PropertyClass.h"
 
+#include <QObject>
 #include <QRect>
 #include <QtGlobal>
 
@@ -14,6 +15,8 @@ PropertyValue::PropertyValue(PropertyClass *propertyClass)
 
 PropertyValue::~PropertyValue()
 {
+    // Through QObject's own destructor: a delete where QObject is only declared frees the
+    // memory but destroys neither the group nor its actions.
     delete m_actionGroup.data();
 }
 

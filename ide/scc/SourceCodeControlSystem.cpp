@@ -175,6 +175,9 @@ SourceCodeControlSystem::SourceCodeControlSystem()
 
 SourceCodeControlSystem::~SourceCodeControlSystem()
 {
+    // Each plug-in frees the provider it made, before its library goes.
+    for (auto &record : m_providers)
+        releaseProvider(record.get());
     if (sourceControl().host() == this)
         sourceControl().setHost(nullptr);
 }

@@ -64,7 +64,7 @@ public:
     SourceCodeControlSystem();
     SourceCodeControlSystem(const SourceCodeControlSystem &) = delete;
     SourceCodeControlSystem &operator=(const SourceCodeControlSystem &) = delete;
-    // Providers are never released: the object lives until the program ends.
+    // Releases every provider it loaded.
     virtual ~SourceCodeControlSystem();
 
     // The installation directory whose bin/ holds the list and the libraries; by default the

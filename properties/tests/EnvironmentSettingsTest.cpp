@@ -594,6 +594,13 @@ TEST_F(EnvironmentSettingsTest, ActionGroupFollowsTheSettingBothWays)
     mode->setValue(QStringLiteral("Current Line"));
     EXPECT_EQ(group->checkedAction()->text(), "Current Line");
     EXPECT_EQ(settings->setting(EnvironmentSettings::BuildBuildingThreads)->actionGroup(), nullptr);
+
+    // The group and its actions go with the value.
+    const QPointer<QActionGroup> watchedGroup(group);
+    const QPointer<QAction> watchedAction(group->actions().at(0));
+    settings.reset();
+    EXPECT_TRUE(watchedGroup.isNull());
+    EXPECT_TRUE(watchedAction.isNull());
 }
 
 TEST_F(EnvironmentSettingsTest, ValueMadeLaterRegistersAndUnregistersItself)

@@ -169,14 +169,93 @@ TEST_F(ClientNameRules, QueriesRunNothingTheWorkingCopyConfigures)
         const QString extension = work.path() + QStringLiteral("/ext.py");
         writeTextFile(extension, "open(" + QByteArray::fromStdString(shellQuoted(witness.toStdString())) + ", 'w').close()\n");
         runShell(repo, "hg init && printf 'a\\n' > a.c && hg add -q a.c && hg commit -q -m base");
+        const QByteArray touchLine = QByteArray::fromStdString(touch);
         writeTextFile(repo + QStringLiteral("/.hg/hgrc"),
-                      "[hooks]\npre-status = " + QByteArray::fromStdString(touch) + "\npre-root.mine = " +
-                          QByteArray::fromStdString(touch) + "\n[extensions]\nmine = " + extension.toUtf8() + "\n");
+                      "[hooks]\npre-status = " + touchLine + "\npre-root.mine = " + touchLine +
+                          "\n[extensions]\nmine = " + extension.toUtf8() + "\n%include ../included.rc\n");
+        // A file the working copy's configuration includes, and the user's own configuration.
+        writeTextFile(work.path() + QStringLiteral("/included.rc"),
+                      "[hooks]\npre-paths.included = " + touchLine + "\n[extensions]\nincluded = " +
+                          extension.toUtf8() + "\n");
+        const QString userConfiguration = QString::fromUtf8(qgetenv("HGRCPATH"));
+        const QByteArray userText = readTextFile(userConfiguration);
+        writeTextFile(userConfiguration, userText + "[hooks]\npre-config.user = " + touchLine + "\n");
         SourceCodeControlSystemProviderInterface *hg = connect(repo, "Mercurial");
         ASSERT_NE(hg, nullptr);
         EXPECT_EQ(statusText(hg, "a.c"), "Clean");
         EXPECT_TRUE(hg->refreshFileStatus("a.c")) << hg->messageText();
+        writeTextFile(userConfiguration, userText);
         EXPECT_FALSE(QFileInfo::exists(witness)) << "hg";
+    }
+}
+
+// A name holding a line end, written as a line reader would read status lines of other files.
+TEST_F(ClientNameRules, NamesWithLineEndsAndLongAuthors)
+{
+    if (haveClient("git")) {
+        const QString repo = work.path() + QStringLiteral("/git");
+        QDir().mkpath(repo);
+        runShell(repo, "git init -q . && printf 'a\\n' > a.c && printf 'b\\n' > b.c && git add -- . && "
+                      "git commit -qm base && printf 'new\\n' > b.c && printf 'x\\n' > 'n\n M a.c' && "
+                      "printf 'x\\n' > 'l\nine.c'");
+        SourceCodeControlSystemProviderInterface *git = connect(repo, "Git");
+        ASSERT_NE(git, nullptr);
+        EXPECT_EQ(statusText(git, "a.c"), "Clean");
+        EXPECT_EQ(statusText(git, "b.c"), "Not Updated");
+        EXPECT_EQ(statusText(git, "n\n M a.c"), "Untracked");
+        EXPECT_TRUE(git->add("l\nine.c")) << git->messageText();
+        EXPECT_EQ(statusText(git, "l\nine.c"), "Added to Index");
+    }
+    if (haveClient("hg")) {
+        const QString repo = work.path() + QStringLiteral("/hg");
+        QDir().mkpath(repo);
+        // Clean files come last: the false line would turn b.c's edit into "Clean".
+        runShell(repo, "hg init && printf 'a\\n' > a.c && printf 'b\\n' > b.c && hg add -q a.c b.c && "
+                      "hg commit -q -m base && printf 'new\\n' > b.c && printf 'x\\n' > 'n\nC b.c'");
+        SourceCodeControlSystemProviderInterface *hg = connect(repo, "Mercurial");
+        ASSERT_NE(hg, nullptr);
+        EXPECT_EQ(statusText(hg, "b.c"), "Modified");
+        EXPECT_EQ(statusText(hg, "a.c"), "Clean");
+        EXPECT_EQ(statusText(hg, "n\nC b.c"), "Not Controlled");
+        EXPECT_TRUE(hg->refreshFileStatus("b.c")) << hg->messageText();
+        EXPECT_EQ(statusText(hg, "b.c"), "Modified");
+    }
+    if (haveClient("svn") && haveClient("svnadmin")) {
+        const QString base = work.path() + QStringLiteral("/svn");
+        QDir().mkpath(base);
+        const std::string author = "averyveryverylongname";
+        runShell(base, "svnadmin create repo && svn mkdir -q -m init file://$PWD/repo/trunk && "
+                       "svn checkout -q file://$PWD/repo/trunk wc && cd wc && printf 'a\\n' > ' lead.c' && "
+                       "printf 'b\\n' > b.c && svn add -q -- ' lead.c@' b.c@ && svn commit -q -m base --username " +
+                           author + " && svn update -q");
+        const QString wc = base + QStringLiteral("/wc");
+        // The directory's query leaves unversioned names out; asked for itself, the name's second
+        // line would replace b.c's own.
+        const std::string hostile = "z\nM                2        2 eve          b.c";
+        writeTextFile(wc + QLatin1Char('/') + QString::fromStdString(hostile), "x\n");
+        SourceCodeControlSystemProviderInterface *svn = connect(wc, "Subversion");
+        ASSERT_NE(svn, nullptr);
+        EXPECT_EQ(statusFlags(svn, " lead.c"), unsigned(Controlled));
+        EXPECT_EQ(statusFlags(svn, "b.c"), unsigned(Controlled));
+        FileStatusRecord record;
+        ASSERT_TRUE(svn->fileStatus(" lead.c", &record));
+        EXPECT_STREQ(record.lastAuthor, author.c_str());
+        EXPECT_TRUE(svn->refreshFileStatus(hostile.c_str())) << svn->messageText();
+        EXPECT_EQ(statusFlags(svn, "b.c"), unsigned(Controlled));
+        EXPECT_TRUE(svn->refreshFileStatus("b.c")) << svn->messageText();
+        EXPECT_EQ(statusFlags(svn, "b.c"), unsigned(Controlled));
+    }
+    if (haveClient("cvs")) {
+        const QString wc = checkOutCvsModule("a.c");
+        writeTextFile(wc + QStringLiteral("/n\nl.c"), "x\n");
+        SourceCodeControlSystemProviderInterface *cvs = connect(wc, "CVS");
+        ASSERT_NE(cvs, nullptr);
+        const QByteArray entries = readTextFile(wc + QStringLiteral("/CVS/Entries"));
+        EXPECT_FALSE(cvs->add("n\nl.c"));
+        EXPECT_NE(std::string(cvs->messageText()), "");
+        EXPECT_EQ(readTextFile(wc + QStringLiteral("/CVS/Entries")), entries);
+        EXPECT_FALSE(QFileInfo::exists(wc + QStringLiteral("/CVS/Entries.Log")));
+        EXPECT_EQ(statusText(cvs, "a.c"), "Up-to-date");
     }
 }
 

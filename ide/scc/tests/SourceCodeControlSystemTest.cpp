@@ -123,6 +123,24 @@ TEST_F(Host, TwoObjectsOfOnePluginShareNoState)
     release(nullptr);
 }
 
+TEST_F(Host, TheHostReleasesEveryProviderWhenItGoes)
+{
+    install.link(kFakeBin + QStringLiteral("/libsccFakeProvider.so"));
+    install.writeList(providerList("libsccFakeProvider.so",
+                                   "<provider name=\"Second\" dll=\"libsccFakeProvider.so\"/>\n"));
+    qunsetenv("TARVEX_FAKE_PROVIDERS_RELEASED");
+    {
+        SourceCodeControlSystem ending;
+        ending.setInstallationDirectory(install.path());
+        ending.readProviderList();
+        ending.loadProviders();
+        ASSERT_EQ(ending.providers().size(), 2u);
+        ASSERT_NE(ending.providers()[1]->provider, nullptr);
+    }
+    EXPECT_EQ(qgetenv("TARVEX_FAKE_PROVIDERS_RELEASED"), "2");
+    sourceControl().setHost(&host);
+}
+
 TEST_F(Host, AMissingExportKeepsTheLibraryAndANullFactoryReleasesIt)
 {
     install.link(kFakeBin + QStringLiteral("/libsccFakeProviderNull.so"));

@@ -2,6 +2,10 @@
 #include "plugins/scc/core/SccProviderCore.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <unordered_set>
 
 const char *SccProviderCore::nextResult()
@@ -45,6 +49,34 @@ bool SccProviderCore::runClientToFile(const std::string &workingDirectory, const
 {
     std::vector<std::string> none;
     return runWords(workingDirectory, arguments, none, outputFile ? outputFile : "");
+}
+
+bool SccProviderCore::runClientForRecords(const std::string &workingDirectory,
+                                          const std::vector<std::string> &arguments, std::vector<std::string> &records)
+{
+    const char *directory = std::getenv("TMPDIR");
+    std::string name = std::string(directory && *directory ? directory : "/tmp") + "/tarvex-scc-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        lastMessage = "Cannot make a temporary file in " + name.substr(0, name.rfind('/'));
+        return false;
+    }
+    ::close(fd);
+    const bool ran = runClientToFile(workingDirectory, arguments, name.c_str());
+    std::string bytes;
+    if (ran) {
+        std::ifstream file(name, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    ::unlink(name.c_str());
+    if (!ran)
+        return false;
+    records.clear();
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+        records.push_back(bytes.substr(start, end - start));
+    // A record cut short (a client that stopped mid-way) is no name.
+    return true;
 }
 
 bool SccProviderCore::runWords(const std::string &workingDirectory, const std::vector<std::string> &arguments,

@@ -51,6 +51,11 @@ protected:
     // The same with the client's standard output written byte for byte into the file.
     bool runClientToFile(const std::string &workingDirectory, const std::vector<std::string> &arguments,
                          const char *outputFile);
+    // The same with the output read back as records that each end in a NUL (a client's -0 or
+    // -z form): the only form in which a name holding a line end stays one name. The output
+    // passes through a temporary file of its own, removed after.
+    bool runClientForRecords(const std::string &workingDirectory, const std::vector<std::string> &arguments,
+                             std::vector<std::string> &records);
 
     // Queues one file operation. firstOptions are the options the first operation of a batch
     // sets (the provider puts "-m" and the comment where its client wants them). Outside a

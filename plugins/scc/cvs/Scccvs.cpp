@@ -296,6 +296,14 @@ bool Scccvs::queueFileOperation(const char *command, const std::vector<std::stri
 
 bool Scccvs::add(const char *path)
 {
+    // cvs would write the name as it stands into CVS/Entries, one line per file, and so break
+    // the working copy's record of its files.
+    const std::string relative = text(path);
+    if (relative.find_first_of("\n\r") != std::string::npos) {
+        lastCommand = "add " + relative;
+        lastMessage = "cvs add: " + relative + " holds a line end, which CVS cannot record";
+        return false;
+    }
     return queueFileOperation("add", {}, path, nullptr);
 }
 

@@ -1,7 +1,10 @@
-// The Mercurial provider: runs hg through the IDE's helper and reads status -A.
+// The Mercurial provider: runs hg through the IDE's helper and reads status -A, each name ending
+// in a NUL (a name may hold a line end).
 #include "plugins/scc/hg/Scchg.h"
 
-#include <fstream>
+#include "plugins/scc/hg/HgConfiguration.h"
+
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -32,18 +35,15 @@ std::string literalOutputPattern(const std::string &path)
     return pattern;
 }
 
-std::string trimmed(const std::string &text)
-{
-    const std::size_t start = text.find_first_not_of(" \t\r");
-    if (start == std::string::npos)
-        return {};
-    return text.substr(start, text.find_last_not_of(" \t\r") - start + 1);
-}
-
 bool isDirectory(const std::string &path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+const char *environmentValue(const char *name)
+{
+    return std::getenv(name);
 }
 
 } // namespace
@@ -84,29 +84,12 @@ std::vector<std::string> Scchg::queryOptions(const std::string &directory)
         const std::size_t slash = top.rfind('/');
         top = slash == std::string::npos ? std::string() : top.substr(0, slash);
     }
+    const HgConfiguredNames names = hgConfiguredNames(top, environmentValue);
     std::vector<std::string> options;
-    std::ifstream file(top.empty() ? std::string() : top + "/.hg/hgrc");
-    std::string section;
-    for (std::string line; std::getline(file, line);) {
-        // A line that begins with a blank continues the value before it.
-        if (line.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '#' || line[0] == ';' || line[0] == '%')
-            continue;
-        line = trimmed(line);
-        if (line.empty())
-            continue;
-        if (line.front() == '[') {
-            section = trimmed(line.substr(1, line.find(']') - 1));
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        const std::string key = trimmed(line.substr(0, equals));
-        if (equals == std::string::npos || key.empty())
-            continue;
-        if (section == "hooks")
-            options.insert(options.end(), {"--config", "hooks." + key + '='});
-        else if (section == "extensions")
-            options.insert(options.end(), {"--config", "extensions." + key + "=!"});
-    }
+    for (const std::string &hook : names.hooks)
+        options.insert(options.end(), {"--config", "hooks." + hook + '='});
+    for (const std::string &extension : names.extensions)
+        options.insert(options.end(), {"--config", "extensions." + extension + "=!"});
     return options;
 }
 
@@ -143,7 +126,7 @@ bool Scchg::refreshStatus()
 {
     lastMessage.clear();
     std::vector<std::string> lines;
-    if (!runClient(repository.root, query(repository.root, {"status", "-A", "."}), lines))
+    if (!runClientForRecords(repository.root, query(repository.root, {"status", "-A", "-0", "."}), lines))
         return false;
     m_statusMap.clear();
     parseStatus(lines, m_statusMap);
@@ -157,7 +140,8 @@ bool Scchg::refreshFileStatus(const char *path)
     const std::string relative = text(path);
     m_statusMap.erase(relative);
     std::vector<std::string> lines;
-    if (!runClient(repository.root, query(repository.root, {"status", "-A", "--", fileWord(relative)}), lines))
+    if (!runClientForRecords(repository.root, query(repository.root, {"status", "-A", "-0", "--", fileWord(relative)}),
+                             lines))
         return false;
     parseStatus(lines, m_statusMap);
     return true;

@@ -25,8 +25,9 @@ protected:
     std::string fileWord(const std::string &path) const override { return "path:" + path; }
 
 private:
-    // Options that switch off, for one query, every hook and extension the configuration of the
-    // working copy holding directory names: hg would run them as soon as it starts there.
+    // Options that switch off, for one query, every hook hg's configuration names (the
+    // system's, the user's, the working copy's and what they include) and every extension the
+    // working copy's own files name: hg would run them as soon as it starts there.
     static std::vector<std::string> queryOptions(const std::string &directory);
     // The arguments of a query in the working copy holding directory: its safe options first.
     static std::vector<std::string> query(const std::string &directory, std::vector<std::string> arguments);

@@ -3,6 +3,7 @@
 #include "plugins/scc/svn/Sccsvn.h"
 
 #include <algorithm>
+#include <dirent.h>
 #include <unordered_map>
 
 namespace {
@@ -21,7 +22,59 @@ bool startsWith(const std::string &text, const char *prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
+// The lines a text splits into as the helper reads lines (at LF, CR LF or a lone CR), with
+// the line end svn writes after it.
+std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> lines(1);
+    const std::string ended = text + '\n';
+    for (std::size_t i = 0; i < ended.size(); ++i) {
+        if (ended[i] != '\n' && ended[i] != '\r') {
+            lines.back() += ended[i];
+            continue;
+        }
+        if (ended[i] == '\r' && i + 1 < ended.size() && ended[i + 1] == '\n')
+            ++i;
+        lines.emplace_back();
+    }
+    lines.pop_back();
+    return lines;
+}
+
 } // namespace
+
+std::vector<std::string> Sccsvn::namesWithLineEnds(const std::string &directory)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = ::opendir(directory.c_str())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.find_first_of("\n\r") != std::string::npos)
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+void Sccsvn::dropNamesWithLineEnds(std::vector<std::string> &lines, const std::vector<std::string> &names)
+{
+    for (const std::string &name : names) {
+        // svn versions no such name: its line is an unversioned one, and the lines its line ends
+        // cut off would read as status lines of other files.
+        const std::vector<std::string> parts = linesOf(name);
+        for (std::size_t i = 0; i + parts.size() <= lines.size(); ++i) {
+            const std::string &first = lines[i];
+            if (first.empty() || (first[0] != '?' && first[0] != 'I') || first.size() < parts[0].size() ||
+                first.compare(first.size() - parts[0].size(), parts[0].size(), parts[0]) != 0 ||
+                !std::equal(parts.begin() + 1, parts.end(), lines.begin() + static_cast<std::ptrdiff_t>(i) + 1))
+                continue;
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                        lines.begin() + static_cast<std::ptrdiff_t>(i + parts.size()));
+            break;
+        }
+    }
+}
 
 void Sccsvn::parseStatus(const std::vector<std::string> &lines, SccsvnEntryList &entries)
 {
@@ -68,11 +121,12 @@ void Sccsvn::parseStatus(const std::vector<std::string> &lines, SccsvnEntryList 
         }
         if (!complete)
             continue;
-        // svn pads the author to twelve columns and a blank: where that padding is whole, the
-        // name begins right after it, so a name's own leading blanks are kept.
-        const std::size_t padded = authorStart + 13;
-        if (pos < padded && padded < line.size() && line.find_first_not_of(" \t", pos) >= padded)
-            pos = padded;
+        // svn pads the author to twelve columns and writes one blank after it (after a longer
+        // author only the blank): where that is whole, the name begins right after it, so a
+        // name's own leading blanks are kept.
+        const std::size_t nameStart = std::max(authorStart + 13, pos + 1);
+        if (nameStart < line.size() && line.find_first_not_of(" \t", pos) >= nameStart)
+            pos = nameStart;
         else
             while (pos < line.size() && isBlank(line[pos]))
                 ++pos;
@@ -242,6 +296,7 @@ const SccsvnEntry *Sccsvn::lookUp(const std::string &path)
         std::vector<std::string> lines;
         CachedDirectory added{key, nullptr};
         if (runClient(key, arguments, lines)) {
+            dropNamesWithLineEnds(lines, namesWithLineEnds(key));
             added.entries = std::make_unique<SccsvnEntryList>();
             parseStatus(lines, *added.entries);
         }
@@ -291,6 +346,7 @@ bool Sccsvn::refreshFileStatus(const char *path)
     arguments.push_back(fileWord(fileName));
     std::vector<std::string> lines;
     if (runClient(key, arguments, lines)) {
+        dropNamesWithLineEnds(lines, namesWithLineEnds(key));
         if (!directory->entries)
             directory->entries = std::make_unique<SccsvnEntryList>();
         parseStatus(lines, *directory->entries);

@@ -48,6 +48,11 @@ public:
 
     // Reads status lines into the list; an entry of the same name is replaced.
     static void parseStatus(const std::vector<std::string> &lines, SccsvnEntryList &entries);
+    // svn prints a name as it stands, line ends included. The names of the directory that hold
+    // one (svn refuses to version them), and the status lines without the lines such a name
+    // splits into.
+    static std::vector<std::string> namesWithLineEnds(const std::string &directory);
+    static void dropNamesWithLineEnds(std::vector<std::string> &lines, const std::vector<std::string> &names);
 
 protected:
     const char *missingExecutableMessage() const override

@@ -38,6 +38,13 @@ TEST(SvnStatus, LinesAndColumns)
         {tooLong.c_str(), false, 0, "", "", "", ""},
         {longest.c_str(), true, Controlled | Modified, "b.c", longestWord.c_str(), "10", "alice"},
         {"Status against revision:      5", false, 0, "", "", "", ""},
+        // An author of twelve characters or more is followed by one blank only.
+        {"                3        3 averyveryverylongname  lead.c", true, Controlled, " lead.c", "3", "3",
+         "averyveryverylongname"},
+        {"                3        3 averyveryverylongname a.c", true, Controlled, "a.c", "3", "3",
+         "averyveryverylongname"},
+        {"M               3        3 twelve_chars   both  ", true, Controlled | Modified, "  both  ", "3", "3",
+         "twelve_chars"},
     };
     std::vector<std::string> lines;
     for (const SvnLineCase &c : cases)
@@ -58,6 +65,31 @@ TEST(SvnStatus, LinesAndColumns)
         EXPECT_EQ(entry.thirdColumn, c.third) << c.line;
     }
     EXPECT_EQ(entries.size(), kept);
+}
+
+TEST(SvnStatus, NamesWithLineEndsAreNoStatusLines)
+{
+    const std::string unversioned(41, ' ');
+    // The lines svn prints for a directory holding two names with line ends, as the helper splits
+    // them: each would add a status line of a file it names.
+    std::vector<std::string> lines = {
+        "                 3        3 bob          a.c",
+        "?" + unversioned + "x",
+        "M                3        3 eve          a.c",
+        "?" + unversioned + "y",
+        "C                3        3 eve          b.c",
+        "",
+        "M                4        4 bob          b.c",
+    };
+    Sccsvn::dropNamesWithLineEnds(lines, {"x\nM                3        3 eve          a.c",
+                                          "y\r\nC                3        3 eve          b.c\n"});
+    SccsvnEntryList entries;
+    Sccsvn::parseStatus(lines, entries);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->name, "a.c");
+    EXPECT_EQ(entries[0]->flags, unsigned(Controlled));
+    EXPECT_EQ(entries[1]->name, "b.c");
+    EXPECT_EQ(entries[1]->flags, Controlled | Modified);
 }
 
 class SvnProvider : public ::testing::Test {
@@ -231,9 +263,15 @@ protected:
     Scchg hg;
 };
 
+// What hg status -0 writes: each record ends in a NUL.
+ScriptedResult records(const std::string &bytes)
+{
+    return ScriptedResult{0, {}, {}, bytes};
+}
+
 TEST_F(HgProvider, UnknownFilesAreNotControlled)
 {
-    helpers.add(0, {"? new.c", "C old.c"});
+    helpers.add(records(std::string("? new.c\0C old.c\0", 16)));
     ASSERT_TRUE(hg.refreshStatus());
     FileStatusRecord status;
     ASSERT_TRUE(hg.fileStatus("new.c", &status));
@@ -282,7 +320,19 @@ TEST_F(HgProvider, TipAndUserWords)
     helpers.commands.clear();
     hg.commit("a.c", "c");
     EXPECT_EQ(helpers.arguments(0), (Words{"commit", "-u", "Ann <ann@example.invalid>", "-m", "c", "--", "path:a.c"}));
-    EXPECT_EQ(helpers.arguments(1), (Words{"status", "-A", "--", "path:a.c"}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"status", "-A", "-0", "--", "path:a.c"}));
+}
+
+TEST_F(HgProvider, ANameHoldingALineEndIsOneName)
+{
+    helpers.add(records(std::string("M a.c\0? new\nC a.c\0", 19)));
+    ASSERT_TRUE(hg.refreshStatus());
+    EXPECT_EQ(helpers.arguments(0), (Words{"status", "-A", "-0", "."}));
+    FileStatusRecord status;
+    hg.fileStatus("a.c", &status);
+    EXPECT_EQ(status.flags, Controlled | Modified);
+    hg.fileStatus("new\nC a.c", &status);
+    EXPECT_STREQ(status.providerStatus, "Not Controlled");
 }
 
 TEST_F(HgProvider, AFinishWithoutAnOpenBatchRunsNothingAgain)

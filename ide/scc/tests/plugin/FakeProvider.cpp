@@ -2,12 +2,19 @@
 // through browseRoot, so a test sees what the host did to it across the plug-in boundary.
 #include "plugins/scc/SourceCodeControlSystemProviderInterface.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
 
 class FakeProvider : public SourceCodeControlSystemProviderInterface {
 public:
+    // Counts its ends in the environment, which outlives the library.
+    ~FakeProvider() override
+    {
+        const char *count = std::getenv("TARVEX_FAKE_PROVIDERS_RELEASED");
+        ::setenv("TARVEX_FAKE_PROVIDERS_RELEASED", std::to_string((count ? std::atoi(count) : 0) + 1).c_str(), 1);
+    }
     void setHelpers(SourceCodeControlSystemProviderInterfaceHelpers *helpers) override
     {
         m_calls += helpers ? "setHelpers;" : "setHelpers(null);";
