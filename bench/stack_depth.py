@@ -2,14 +2,19 @@
 """Stack a program needs, built here and by clang-14: the deepest call chain from main over a
 set of random programs (csmith, generated and fitted to the dialect as tools/csmith-check does).
 
-    stack_depth.py [--seed 7000] [--count 80] [--build build] [--worst 10] [--keep DIR]
+    stack_depth.py [--seed 7000] [--count 80] [--build build] [--worst 10] [--keep DIR] [--timeout 30]
 
 Ours: each program compiled with mccomp, plain and with -O; every function's depth is read off
 its listing (mclist -v): the bytes its pushes and SP adjustments hold at each point, followed
 along its jumps, a call adding the return address and the callee's depth. Clang's: -Os with
--fstack-usage, each function's figure from the .su file summed along our call graph, two bytes
-a call (a function clang inlined counts nothing of its own). Routines of the run-time count
-only their call on both sides. Programs either compiler rejects are left out.
+-fstack-usage, over clang's own call graph (the calls and branches its object's disassembly
+relocates to a function, llvm-objdump -dr): a function's frame is its .su figure (its saved
+registers, locals and the argument area of its calls, which clang reserves at entry), a call
+adding the return address and the callee's depth to that frame. A function clang took in
+line has no frame of its own and no call. Routines of the run-time count only their call on
+both sides. Programs either compiler rejects are left out, and so are those whose clang build
+does not come back from main on mspdebug's simulator within the time-out (built and run as
+tools/csmith-check runs them): clang folds such a program's endless loop into a frame of nothing.
 
 Prints each program's figures with the worst ones first, then the totals and the ratio. The
 figures are counts of bytes: they do not depend on the machine's load."""
@@ -155,6 +160,57 @@ def listing_functions(text):
     return functions
 
 
+CLANG_FUNCTION = re.compile(r"^[0-9a-f]+ <(\S+)>:$")
+CLANG_INSN = re.compile(r"^\s+[0-9a-f]+:\s+(?:[0-9a-f]{2} )+\s*(\S+)\s*(.*)$")
+CLANG_RELOCATION = re.compile(r"^\s+[0-9a-f]+:\s+R_MSP430_\w+\s+(\S+)$")
+CLANG_SYMBOL = re.compile(r"^([0-9a-f]+) [lg]\s+F (\S+)\s+[0-9a-f]+ (\S+)$")
+
+
+def clang_functions(disassembly, symbols, frames):
+    """Clang's functions from its object: each one's frame (the .su figure) and its calls as
+    (depth at the call, callee), the callee named by the call's relocation (a static function
+    is relocated as .text plus its offset). A branch to a function leaves the frame first."""
+    at = {}
+    for line in symbols.splitlines():
+        found = CLANG_SYMBOL.match(line)
+        if found:
+            at["%s+0x%x" % (found.group(2), int(found.group(1), 16))] = found.group(3)
+            if int(found.group(1), 16) == 0:
+                at[found.group(2)] = found.group(3)
+    functions = {}
+    name, pending = None, None
+    for line in disassembly.splitlines():
+        found = CLANG_FUNCTION.match(line)
+        if found:
+            name = "_" + found.group(1)
+            functions[name] = {"calls": []}
+            pending = None
+            continue
+        if name is None:
+            continue
+        relocation = CLANG_RELOCATION.match(line)
+        if relocation and pending is not None:
+            target = relocation.group(1)
+            callee = "_" + at.get(target, target)
+            functions[name]["calls"].append((pending, callee))
+            pending = None
+            continue
+        insn = CLANG_INSN.match(line)
+        if not insn:
+            continue
+        if pending is not None:
+            functions[name]["calls"].append((pending, None))  # through a register: the call alone
+            pending = None
+        mnemonic = insn.group(1).lower()
+        if mnemonic in ("call", "calla"):
+            pending = frames.get(name, 0) + (4 if mnemonic == "calla" else 2)
+        elif mnemonic in ("br", "bra") and insn.group(2).startswith("#"):
+            pending = 0
+    if name is not None and pending is not None:
+        functions[name]["calls"].append((pending, None))
+    return functions
+
+
 def chain(functions, own, name, seen=()):
     """The deepest stack from a function's entry: its own deepest point or a call's depth and
     the callee's chain, whichever is more. A call back into the chain counts once."""
@@ -171,9 +227,12 @@ class Measure:
     def __init__(self, options):
         self.options = options
         self.tools = CC.Tools(options.build)
+        self.objdump = CC.which("llvm-objdump-14", "llvm-objdump")
         self.headers = options.work / "headers"
         CC.prepare_headers(self.headers)
         self.include = ["-I" + str(CC.PRELUDE), "-I" + str(self.headers)]
+        self.check = CC.Check(options, self.tools, self.headers)
+        self.check.clang_support(options.work / "clang-support")
 
     def program(self, seed):
         directory = self.options.work / ("s%d" % seed)
@@ -193,12 +252,24 @@ class Measure:
                               cwd=directory, timeout=120)
         if status != 0:
             return seed, None
+        image, _ = self.check.clang_build(source, directory, "-Os")
+        if image is None or self.check.clang_run(image)[0] != "ok":
+            return seed, None
         clang = {}
         for line in (directory / "clang.su").read_text().splitlines():
             fields = line.split("\t")
             if len(fields) >= 2:
                 clang["_" + fields[0].rsplit(":", 1)[-1]] = int(fields[1])
         figures = {}
+        objdump = self.objdump
+        status, disassembly, _ = CC.run([objdump, "-dr", str(directory / "clang.o")], cwd=directory)
+        status2, symbols, _ = CC.run([objdump, "-t", str(directory / "clang.o")], cwd=directory)
+        if status != 0 or status2 != 0:
+            return seed, None
+        graph = clang_functions(disassembly, symbols, clang)
+        if "_main" not in graph:
+            return seed, None
+        figures["clang"] = chain(graph, lambda n: clang.get(n, 0), "_main")
         for mode, flags in (("plain", []), ("opt", ["-O"])):
             target = directory / (mode + ".kxo")
             status, _, _ = CC.run([str(self.tools.bin / "mccomp"), *self.include, *flags, str(source), "-o",
@@ -213,10 +284,6 @@ class Measure:
             if "_main" not in functions:
                 return seed, None
             figures[mode] = chain(functions, lambda n: functions[n]["deepest"], "_main")
-            if mode == "plain":
-                # Clang's frames along the same calls, two bytes a call.
-                graph = {n: {"calls": [(2, c) for _, c in f["calls"]]} for n, f in functions.items()}
-                figures["clang"] = chain(graph, lambda n: clang.get(n, 0), "_main")
         if not self.options.keep:
             shutil.rmtree(directory, ignore_errors=True)
         return seed, figures
@@ -232,6 +299,8 @@ def main():
     parser.add_argument("-j", "--jobs", type=int, default=4, help="programs measured at once (4)")
     parser.add_argument("--keep", type=Path, default=None,
                         help="keep each program, its objects and listings under this directory")
+    parser.add_argument("--timeout", type=float, default=30,
+                        help="seconds clang's build may run on the simulator (30)")
     options = parser.parse_args()
     options.build = options.build.resolve()
     scratch = None
@@ -242,7 +311,8 @@ def main():
         scratch = tempfile.TemporaryDirectory()
         options.work = Path(scratch.name)
     tools = CC.Tools(options.build)
-    for needed, path in (("csmith", tools.csmith), ("clang-14", tools.clang)):
+    for needed, path in (("csmith", tools.csmith), ("clang-14", tools.clang),
+                         ("llvm-objdump", CC.which("llvm-objdump-14", "llvm-objdump"))):
         if not path:
             raise SystemExit("stack_depth: missing " + needed)
 

@@ -208,9 +208,11 @@ void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
         return;
     }
 
-    // Negation in place.
+    // Negation in place. Not of a volatile object: the complement and the increment would
+    // each read and write every word (a float's would reach its top word alone), where the
+    // program reads the object once and writes it once.
     if (!keepValue && generic(e->op) == NEG && e->kids[0] && generic(e->kids[0]->op) == INDIR &&
-        sameTree(e->kids[0]->kids[0], x)) {
+        sameTree(e->kids[0]->kids[0], x) && !isVolatileAccess(e->kids[0])) {
         Operand target = addressOperand(comp, x);
         if (opSuffix(e->op) == SuffixF) {
             // Only the sign flips, for zeros and small subnormals (a zero top word) too.

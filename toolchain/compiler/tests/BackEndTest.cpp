@@ -583,7 +583,7 @@ TEST_F(BackEnd, VolatileAccessesSurviveTheRewritesOfLoads)
         {"v >>= 1;", 1, 1},            {"sink = v + v;", 2, 0},        {"sink = v - v;", 2, 0},
         {"sink = v == v;", 2, 0},      {"v = 1; v = 2;", 0, 2},        {"v = sink; sink = v;", 1, 1},
         {"v = v;", 1, 1},              {"v &= 0xFF;", 1, 1},           {"v &= 0xFF00;", 1, 1},
-        {"v |= 0;", 1, 1},
+        {"v |= 0;", 1, 1},             {"v = -v;", 1, 1},              {"v = ~v;", 1, 1},
     };
     const struct {
         const char *type;

@@ -1,6 +1,6 @@
 /* Volatile objects of 8, 16 and 32 bits through the rewrites of their loads: products and
    shifts by constants, masks, comparisons with constants, tests against zero, increments
-   (their old values used), compound assignments and reads decided by the type's range; the
+   (their old values used), compound assignments, negation and reads decided by the type's range; the
    values each must give, over a few edge values. */
 #include "conformance.h"
 
@@ -38,6 +38,8 @@ static const u32 seeds[] = {0, 1, 0x7f, 0x80, 0xff, 0x7fff, 0x8000, 0xffff, 0x12
         v <<= 1;                                                                                \
         h = mixIn(h, (u32)(T)v);                                                                \
         v >>= 1;                                                                                \
+        h = mixIn(h, (u32)(T)v);                                                                \
+        v = -v;                                                                                 \
         h = mixIn(h, (u32)(T)v);                                                                \
     } while (0)
 
