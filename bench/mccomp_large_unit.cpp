@@ -1,12 +1,12 @@
-// Compile time per line of mccomp as a unit grows (10,000 to 100,000 lines), on generated
+// Compile time per line of mccomp as a unit grows (10,000 to 200,000 lines), on generated
 // firmware: many drivers, each with its register structure, state enumeration, callback
 // and device typedefs and a handful of functions over them, as a product with many drivers
 // puts into one unit. Beside clang's MSP430 compiler at -Os on the same sources, the two
-// alternated, best of the rounds, with each process's peak resident size.
+// alternated, the median of the rounds (and the best), with each process's peak resident size.
 //
-// "bench_mccomp_large_unit [rounds] [lines...]": 3 rounds and 10,000, 30,000 and 100,000
-// lines by default; mccomp is timed plain and with -O, beside the same clang runs. Pin it
-// to one core to pair the two fairly: taskset -c 3 bench_mccomp_large_unit.
+// "bench_mccomp_large_unit [rounds] [lines...]": 5 rounds and 10,000, 30,000, 100,000 and
+// 200,000 lines by default; mccomp is timed plain and with -O, beside the same clang runs. Pin
+// it to one core to pair the two fairly: taskset -c 3 bench_mccomp_large_unit.
 //
 // Recorded on the shared 15-core machine under load (load average 30-35), pinned to one
 // core, best of 2, microseconds per line and peak KB:
@@ -141,6 +141,19 @@ const char *const driver =
     "}\n"
     "\n";
 
+// The median of the rounds' times, the largest peak; a failed run fails the figure.
+ProcessTiming medianOf(const std::vector<ProcessTiming> &runs)
+{
+    ProcessTiming m = bestOf(runs);
+    std::vector<double> seconds;
+    for (const ProcessTiming &t : runs)
+        seconds.push_back(t.seconds);
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    m.seconds = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+    return m;
+}
+
 int countLines(const std::string &text)
 {
     return int(std::count(text.begin(), text.end(), '\n'));
@@ -167,17 +180,19 @@ std::string unitOf(int lines)
 
 int main(int argc, char **argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
-        sizes = {10000, 30000, 100000};
+        sizes = {10000, 30000, 100000, 200000};
     const std::string clang = QStandardPaths::findExecutable(QStringLiteral("clang-14")).toStdString();
     QTemporaryDir dir;
-    std::printf("best of %d alternated runs, whole processes; peak resident size of one process\n\n", rounds);
-    std::printf("%7s  %-7s %9s %8s %9s  %9s %8s %9s  %7s\n", "lines", "mccomp", "s", "us/line", "peak KB",
-                "clang s", "us/line", "peak KB", "speed");
+    std::printf("median (and best) of %d alternated runs, whole processes; largest peak resident size of one "
+                "process\n\n",
+                rounds);
+    std::printf("%7s  %-7s %9s %8s %8s %9s  %9s %8s %9s  %7s %7s\n", "lines", "mccomp", "s", "best s", "us/line",
+                "peak KB", "clang s", "best s", "peak KB", "speed", "best");
     for (int wanted : sizes) {
         const std::string unit = unitOf(wanted);
         const int lines = countLines(unit);
@@ -192,14 +207,17 @@ int main(int argc, char **argv)
                 theirs.push_back(timedProcess(clang, {"--target=msp430", "-Os", "-w", "-c", file, "-o", file + ".o"}));
         }
         for (const auto &[way, ours] : {std::pair{"plain", &plain}, std::pair{"-O", &optimised}}) {
-            const ProcessTiming o = bestOf(*ours);
-            std::printf("%7d  %-7s %9.3f %8.2f %9ld", lines, way, o.seconds, o.seconds * 1e6 / lines, o.peakKb);
+            const ProcessTiming o = medianOf(*ours);
+            const ProcessTiming ob = bestOf(*ours);
+            std::printf("%7d  %-7s %9.3f %8.3f %8.2f %9ld", lines, way, o.seconds, ob.seconds, o.seconds * 1e6 / lines,
+                        o.peakKb);
             if (!o.ok)
                 std::printf(" (mccomp FAILED)");
             if (!theirs.empty()) {
-                const ProcessTiming t = bestOf(theirs);
-                std::printf("  %9.3f %8.2f %9ld  %6.1fx%s", t.seconds, t.seconds * 1e6 / lines, t.peakKb,
-                            t.seconds / o.seconds, t.ok ? "" : " (clang FAILED)");
+                const ProcessTiming t = medianOf(theirs);
+                const ProcessTiming tb = bestOf(theirs);
+                std::printf("  %9.3f %8.3f %9ld  %6.1fx %6.1fx%s", t.seconds, tb.seconds, t.peakKb,
+                            t.seconds / o.seconds, tb.seconds / ob.seconds, t.ok ? "" : " (clang FAILED)");
             }
             std::printf("\n");
         }
