@@ -1,12 +1,15 @@
-// Compile time per line of mccomp as a unit grows (10,000 to 100,000 lines), on generated
+// Compile time per line of mccomp as a unit grows (10,000 to 200,000 lines), on generated
 // firmware: many drivers, each with its register structure, state enumeration, callback
 // and device typedefs and a handful of functions over them, as a product with many drivers
 // puts into one unit. Beside clang's MSP430 compiler at -Os on the same sources, the two
-// alternated, best of the rounds, with each process's peak resident size.
+// alternated, the median of the rounds (and the best), with each process's peak resident size.
 //
-// "bench_mccomp_large_unit [rounds] [lines...]": 3 rounds and 10,000, 30,000 and 100,000
-// lines by default; mccomp is timed plain and with -O, beside the same clang runs. Pin it
-// to one core to pair the two fairly: taskset -c 3 bench_mccomp_large_unit.
+// "bench_mccomp_large_unit [rounds] [lines...]": 5 rounds and 10,000, 30,000, 100,000 and
+// 200,000 lines by default; mccomp is timed plain and with -O, beside the same clang runs, and
+// with -O on the same unit with each driver's interrupt routine static ("-O once"): the unit
+// above has no function called once, so only that row pays for the trials that weigh taking
+// such functions into their callers. Pin it to one core to pair the two fairly:
+// taskset -c 3 bench_mccomp_large_unit.
 //
 // Recorded on the shared 15-core machine under load (load average 30-35), pinned to one
 // core, best of 2, microseconds per line and peak KB:
@@ -141,15 +144,34 @@ const char *const driver =
     "}\n"
     "\n";
 
+// The median of the rounds' times, the largest peak; a failed run fails the figure.
+ProcessTiming medianOf(const std::vector<ProcessTiming> &runs)
+{
+    ProcessTiming m = bestOf(runs);
+    std::vector<double> seconds;
+    for (const ProcessTiming &t : runs)
+        seconds.push_back(t.seconds);
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    m.seconds = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+    return m;
+}
+
 int countLines(const std::string &text)
 {
     return int(std::count(text.begin(), text.end(), '\n'));
 }
 
-std::string unitOf(int lines)
+// With `calledOnce`, each driver's interrupt routine is static: only its poll loop calls it,
+// once, so -O weighs taking it into that loop (the trials of the functions called once).
+std::string unitOf(int lines, bool calledOnce)
 {
     std::string unit = prelude;
-    const std::string form = driver;
+    std::string form = driver;
+    if (calledOnce) {
+        const std::string routine = "\nvoid drv@Interrupt(";
+        form.replace(form.find(routine), routine.size(), "\nstatic void drv@Interrupt(");
+    }
     const int perDriver = countLines(form);
     for (int d = 0; countLines(unit) + perDriver <= lines || d == 0; ++d) {
         const std::string number = std::to_string(d);
@@ -167,39 +189,55 @@ std::string unitOf(int lines)
 
 int main(int argc, char **argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
-        sizes = {10000, 30000, 100000};
+        sizes = {10000, 30000, 100000, 200000};
     const std::string clang = QStandardPaths::findExecutable(QStringLiteral("clang-14")).toStdString();
     QTemporaryDir dir;
-    std::printf("best of %d alternated runs, whole processes; peak resident size of one process\n\n", rounds);
-    std::printf("%7s  %-7s %9s %8s %9s  %9s %8s %9s  %7s\n", "lines", "mccomp", "s", "us/line", "peak KB",
-                "clang s", "us/line", "peak KB", "speed");
+    std::printf("median (and best) of %d alternated runs, whole processes; largest peak resident size of one "
+                "process\n\n",
+                rounds);
+    std::printf("%7s  %-7s %9s %8s %8s %9s  %9s %8s %9s  %7s %7s\n", "lines", "mccomp", "s", "best s", "us/line",
+                "peak KB", "clang s", "best s", "peak KB", "speed", "best");
     for (int wanted : sizes) {
-        const std::string unit = unitOf(wanted);
+        const std::string unit = unitOf(wanted, false);
         const int lines = countLines(unit);
         const std::string file = dir.filePath(QStringLiteral("unit%1.c").arg(lines)).toStdString();
         std::ofstream(file) << unit;
-        // Each of mccomp's ways (plain, then the optimiser) beside the same clang runs.
-        std::vector<ProcessTiming> plain, optimised, theirs;
+        const std::string once = dir.filePath(QStringLiteral("once%1.c").arg(lines)).toStdString();
+        std::ofstream(once) << unitOf(wanted, true);
+        // Each of mccomp's ways (plain, then the optimiser, then the optimiser on the unit with
+        // functions called once) beside clang's runs on the same source.
+        std::vector<ProcessTiming> plain, optimised, optimisedOnce, theirs, theirsOnce;
         for (int r = 0; r < rounds; ++r) {
             plain.push_back(timedProcess(suiteProgramPath("mccomp"), {file, "-o", file + ".kxo"}));
             optimised.push_back(timedProcess(suiteProgramPath("mccomp"), {"-O", file, "-o", file + ".kxo"}));
-            if (!clang.empty())
+            optimisedOnce.push_back(timedProcess(suiteProgramPath("mccomp"), {"-O", once, "-o", once + ".kxo"}));
+            if (!clang.empty()) {
                 theirs.push_back(timedProcess(clang, {"--target=msp430", "-Os", "-w", "-c", file, "-o", file + ".o"}));
+                theirsOnce.push_back(timedProcess(clang, {"--target=msp430", "-Os", "-w", "-c", once, "-o", once + ".o"}));
+            }
         }
-        for (const auto &[way, ours] : {std::pair{"plain", &plain}, std::pair{"-O", &optimised}}) {
-            const ProcessTiming o = bestOf(*ours);
-            std::printf("%7d  %-7s %9.3f %8.2f %9ld", lines, way, o.seconds, o.seconds * 1e6 / lines, o.peakKb);
+        struct Way {
+            const char *name;
+            const std::vector<ProcessTiming> *ours, *clangs;
+        };
+        for (const Way &way : {Way{"plain", &plain, &theirs}, Way{"-O", &optimised, &theirs},
+                               Way{"-O once", &optimisedOnce, &theirsOnce}}) {
+            const ProcessTiming o = medianOf(*way.ours);
+            const ProcessTiming ob = bestOf(*way.ours);
+            std::printf("%7d  %-7s %9.3f %8.3f %8.2f %9ld", lines, way.name, o.seconds, ob.seconds,
+                        o.seconds * 1e6 / lines, o.peakKb);
             if (!o.ok)
                 std::printf(" (mccomp FAILED)");
-            if (!theirs.empty()) {
-                const ProcessTiming t = bestOf(theirs);
-                std::printf("  %9.3f %8.2f %9ld  %6.1fx%s", t.seconds, t.seconds * 1e6 / lines, t.peakKb,
-                            t.seconds / o.seconds, t.ok ? "" : " (clang FAILED)");
+            if (!way.clangs->empty()) {
+                const ProcessTiming t = medianOf(*way.clangs);
+                const ProcessTiming tb = bestOf(*way.clangs);
+                std::printf("  %9.3f %8.3f %9ld  %6.1fx %6.1fx%s", t.seconds, tb.seconds, t.peakKb,
+                            t.seconds / o.seconds, tb.seconds / ob.seconds, t.ok ? "" : " (clang FAILED)");
             }
             std::printf("\n");
         }
