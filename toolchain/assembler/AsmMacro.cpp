@@ -259,8 +259,8 @@ bool Assembler::tryMacroCall(VobjName name)
         return false;
     const MacroDefinition &macro = *found->second;
     const std::string arguments = reader.readRestOfLine();
-    const std::string expansion = macro.expand(*this, arguments);
-    if (!expansion.empty() && reader.pushExpansion(expansion, macro.fileName, macro.line))
+    std::string expansion = macro.expand(*this, arguments);
+    if (!expansion.empty() && reader.pushExpansion(std::move(expansion), macro.fileName, macro.line))
         reader.setKind(TokEndOfLine);
     return true;
 }

@@ -130,7 +130,7 @@ void SourceReader::announce()
         fileChanged(fullPath(m_top->name));
 }
 
-void SourceReader::pushText(const std::string &text, const std::string &name, int line)
+void SourceReader::pushText(std::string text, const std::string &name, int line)
 {
     if (m_depth + 1 > maxDepth) {
         error() << "exceeded macro instantiation level limit " << maxDepth << '\n';
@@ -139,7 +139,7 @@ void SourceReader::pushText(const std::string &text, const std::string &name, in
     ++m_depth;
     auto source = std::make_unique<Source>();
     source->name = sourceName(name);
-    source->text = text;
+    source->text = std::move(text);
     source->line = line;
     source->below = std::move(m_top);
     m_top = std::move(source);
@@ -171,7 +171,7 @@ void SourceReader::stopRun()
     dropSources();
 }
 
-bool SourceReader::pushExpansion(const std::string &text, const std::string &name, int line)
+bool SourceReader::pushExpansion(std::string text, const std::string &name, int line)
 {
     if (m_stopped)
         return false;
@@ -182,7 +182,7 @@ bool SourceReader::pushExpansion(const std::string &text, const std::string &nam
     }
     if (!chargeExpansion(text))
         return false;
-    pushText(text, name, line);
+    pushText(std::move(text), name, line);
     return true;
 }
 

@@ -123,11 +123,12 @@ public:
     bool blankBefore() const { return m_blankBefore; }
 
     // ---- sources
-    void pushText(const std::string &text, const std::string &name, int line);
+    // The text is taken over: a caller that has no more use for it moves it in.
+    void pushText(std::string text, const std::string &name, int line);
     // Pushes a macro expansion or the first pass of a loop. Past the nesting or the line
     // bound the bound is reported once, every source is dropped and the run stands at end
     // of input for good (later expansions are refused); false then.
-    bool pushExpansion(const std::string &text, const std::string &name, int line);
+    bool pushExpansion(std::string text, const std::string &name, int line);
     // True once an expansion bound or the error limit stopped the run.
     bool stopped() const { return m_stopped; }
     bool pushIncludeFile(const std::string &name, bool system);
