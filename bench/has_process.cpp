@@ -104,12 +104,13 @@ void compare(const char *what, int count, const std::string &hasSource, const st
         if (!mc.empty())
             theirs.push_back(timedProcess(mc, {"-triple=msp430", "-filetype=obj", "-o", mcSource + ".o", mcSource}, true));
     }
-    const ProcessTiming o = bestOf(ours);
-    std::printf("%-14s %7d  has %7.3f s %8ld KB%s", what, count, o.seconds, o.peakKb, o.ok ? "" : " FAILED");
+    const ProcessTiming o = bestOf(ours), om = medianOf(ours);
+    std::printf("%-14s %7d  has %7.3f s (median %.3f) %8ld KB%s", what, count, o.seconds, om.seconds, o.peakKb,
+                o.ok ? "" : " FAILED");
     if (!theirs.empty()) {
-        const ProcessTiming t = bestOf(theirs);
-        std::printf("   llvm-mc %7.3f s %8ld KB%s   has %.2fx its speed", t.seconds, t.peakKb, t.ok ? "" : " FAILED",
-                    t.seconds / o.seconds);
+        const ProcessTiming t = bestOf(theirs), tm = medianOf(theirs);
+        std::printf("   llvm-mc %7.3f s (median %.3f) %8ld KB%s   has %.2fx its speed (medians %.2fx)", t.seconds,
+                    tm.seconds, t.peakKb, t.ok ? "" : " FAILED", t.seconds / o.seconds, tm.seconds / om.seconds);
     }
     std::printf("\n");
 }
@@ -141,7 +142,7 @@ int main(int argc, char **argv)
     write(base + "calls.s43", hasCalls);
     write(base + "calls.s", mcCalls);
 
-    std::printf("best of %d alternated runs, whole processes; peak resident size of one process\n", rounds);
+    std::printf("best and median of %d alternated runs, whole processes; peak resident size of one process\n", rounds);
     if (mc.empty())
         std::printf("llvm-mc is not installed: no comparison\n");
     compare("random lines", lines, base + "random.s43", base + "random.s", mc, rounds);

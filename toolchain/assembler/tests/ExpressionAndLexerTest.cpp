@@ -30,6 +30,11 @@ const ValueCase valueCases[] = {
     {"<0x1234", 0x34}, {"UHALF 0x12345678", 0x1234}, {"LWORD 0x12345678", 0x5678}, {"HIGH 0x1234+1", 0x13},
     {"~0", 0xFFFFFFFF}, {"-1", 0xFFFFFFFF}, {"!5", 0}, {"7 .AND. 3", 3}, {"7 and 12", 4}, {"6 SHR 1", 3},
     {"1 .LT. 2", 1}, {"5 % 3", 2}, {"(1+2)*3", 9}, {"3 <> 4", 1}, {"1 || 0", 1},
+    // Every level against its neighbours, loosest and tightest first, and left to right
+    // within one (the values C gives the same expressions).
+    {"1 | 2 ^ 3 & 6 == 6", 3}, {"10 - 4 - 3 * 2 / 3 % 4", 4}, {"1 || 0 && 0", 1}, {"0 && 1 || 1", 1},
+    {"2 < 3 == 1", 1}, {"1 << 2 < 5", 1}, {"8 >> 1 >> 1", 2}, {"1 + 2 << 1 + 1", 12}, {"5 - 3 + 1", 3},
+    {"100 / 10 / 5", 2}, {"7 & 3 | 8 ^ 12", 7}, {"2 * (3 + 4) - 1 .AND. 15", 13},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, OperandValue, ::testing::ValuesIn(valueCases));
