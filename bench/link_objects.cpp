@@ -9,6 +9,13 @@
 // its time, its peak and our speed over it are printed after ld.lld's: a change's gain in one
 // run. Its output must be byte for byte ours.
 //
+// Every round also times the writing of each side's output alone, by bench_link_floor without
+// inputs: an output of mclink's size written as mclink writes it (its unnamed file, through the
+// spill file when the body passes 4 MiB, the fsync, the rename) and one of ld.lld's size written
+// as ld.lld writes it (a mapped temporary renamed into place, no sync), each less a run that
+// writes nothing. Those times and their share of each linker's median are printed after the
+// speed ("mclink wr", "ld.lld wr" and their "%").
+//
 // With -floor, bench_link_floor runs too, twice a round in the same alternation: a program as
 // lean as mclink that only opens, reads and closes each input as mclink does and writes an
 // output of the executable's size as mclink writes it (once, and then as mclink hands on a
@@ -491,8 +498,8 @@ int main(int argc, char **argv)
     // with the disk's interrupt, so mclink's figure moves with the core that takes it.
     std::printf("mclink's time includes writing and syncing its output (ld.lld writes without a sync); the sync's\n"
                 "wait depends on which processor takes the disk's interrupts\n");
-    std::printf("%7s %10s %10s %7s %11s %11s %9s", "objects", "mclink s", "ld.lld s", "speed", "mclink KiB",
-                "ld.lld KiB", "us/object");
+    std::printf("%7s %10s %10s %7s %11s %11s %9s %9s %4s %9s %4s", "objects", "mclink s", "ld.lld s", "speed",
+                "mclink KiB", "ld.lld KiB", "us/object", "mclink wr", "%", "ld.lld wr", "%");
     if (!before.empty())
         std::printf(" %10s %11s %7s", "before s", "before KiB", "gain");
     if (floor)
@@ -517,6 +524,9 @@ int main(int argc, char **argv)
             earlier[6] = "before.kxx";
         }
         std::vector<double> ourTimes, theirTimes, earlierTimes, floorTimes, spillTimes;
+        std::vector<double> ourWrites, theirWrites, noWrites;
+        std::vector<std::string> ourWrite, theirWrite;
+        const std::vector<std::string> noWrite = {floorLink, "-unsynced", "-size", "0", "-o", "nothing.out"};
         long ourPeak = 0, theirPeak = 0, earlierPeak = 0, floorPeak = 0;
         std::vector<std::string> floorOnce, floorSpill;
         for (int r = 0; r < rounds; ++r) {
@@ -536,6 +546,23 @@ int main(int argc, char **argv)
                 std::printf("%7d: %s failed\n", count, a.seconds < 0 ? "mclink" : "ld.lld");
                 return 1;
             }
+            if (ourWrite.empty()) {
+                struct stat mine{}, others{};
+                stat((dir + "/out.kxx").c_str(), &mine);
+                stat((dir + "/out.elf").c_str(), &others);
+                ourWrite = {floorLink, "-size", std::to_string(mine.st_size), "-o", "write.kxx"};
+                if (mine.st_size > (off_t(4) << 20))
+                    ourWrite.insert(ourWrite.begin() + 1, "-spill");
+                theirWrite = {floorLink, "-unsynced", "-size", std::to_string(others.st_size), "-o", "write.elf"};
+            }
+            const Run w0 = runProcess(noWrite, dir), w1 = runProcess(ourWrite, dir), w2 = runProcess(theirWrite, dir);
+            if (w0.seconds < 0 || w1.seconds < 0 || w2.seconds < 0) {
+                std::printf("%7d: %s failed\n", count, floorLink.c_str());
+                return 1;
+            }
+            noWrites.push_back(w0.seconds);
+            ourWrites.push_back(w1.seconds);
+            theirWrites.push_back(w2.seconds);
             ourTimes.push_back(a.seconds);
             theirTimes.push_back(b.seconds);
             ourPeak = std::max(ourPeak, a.peakKilobytes);
@@ -562,8 +589,10 @@ int main(int argc, char **argv)
             }
         }
         const double o = median(ourTimes), t = median(theirTimes);
-        std::printf("%7d %10.4f %10.4f %6.2fx %11ld %11ld %9.2f", count, o, t, t / o, ourPeak, theirPeak,
-                    o / count * 1e6);
+        const double nothing = median(noWrites);
+        const double ow = std::max(0.0, median(ourWrites) - nothing), tw = std::max(0.0, median(theirWrites) - nothing);
+        std::printf("%7d %10.4f %10.4f %6.2fx %11ld %11ld %9.2f %9.4f %3.0f%% %9.4f %3.0f%%", count, o, t, t / o, ourPeak,
+                    theirPeak, o / count * 1e6, ow, 100 * ow / o, tw, 100 * tw / t);
         if (!before.empty()) {
             const double e = median(earlierTimes);
             std::printf(" %10.4f %11ld %6.2fx%s", e, earlierPeak, e / o,
