@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -36,9 +37,54 @@ protected:
     int overflow(int c) override { return c; }
 };
 
-bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isIdentChar(int c) { return isLetter(c) || isDigit(c) || c == '$' || c == '@'; }
+constexpr bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool isIdentChar(int c) { return isLetter(c) || isDigit(c) || c == '$' || c == '@'; }
+
+// isIdentChar as a table, for the runs of a name's characters.
+struct IdentChars {
+    bool is[256] = {};
+    constexpr IdentChars()
+    {
+        for (int c = 0; c < 256; ++c)
+            is[c] = isIdentChar(c);
+    }
+};
+constexpr IdentChars identChars;
+
+std::uint64_t load64(const char *p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+std::uint64_t load32(const char *p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Two words that tell texts of one length of up to sixteen bytes apart exactly (and are a
+// hash of a longer one), read without passing the text's end: the first eight bytes and the
+// last eight from nine bytes up, two overlapping halves from four, three picked bytes below.
+void textWords(const char *p, std::uint32_t n, std::uint64_t *first, std::uint64_t *last)
+{
+    if (n > 8) {
+        *first = load64(p);
+        *last = load64(p + n - 8);
+    } else if (n >= 4) {
+        *first = load32(p) | (load32(p + n - 4) << 32);
+        *last = 0;
+    } else {
+        *first = n == 0 ? 0
+                        : std::uint64_t(static_cast<unsigned char>(p[0])) |
+                              (std::uint64_t(static_cast<unsigned char>(p[n >> 1])) << 8) |
+                              (std::uint64_t(static_cast<unsigned char>(p[n - 1])) << 16);
+        *last = 0;
+    }
+}
 
 // Full path with '/' separators, or the name as given when it cannot be resolved.
 std::string fullPath(const std::string &name)
@@ -625,14 +671,16 @@ void SourceReader::readIdentifier(int mode, bool dotName)
         if (isIdentChar(m_ch)) {
             // The current character and the rest of its run, taken from the line at once: a
             // character read ahead is the one before m_pos, and the run ends within the line.
+            // The line's text ends in its terminating NUL, which is no name character.
+            const char *const line = m_line.data();
             const size_t start = m_pos - 1;
             size_t end = m_pos;
-            while (end < m_line.size() && isIdentChar((unsigned char)m_line[end]))
+            while (identChars.is[static_cast<unsigned char>(line[end])])
                 ++end;
             const size_t room = size_t(maxIdentifierLength) > m_text.size() ? size_t(maxIdentifierLength) - m_text.size() : 0;
             if (end - start > room)
                 tooLong = true;
-            m_text.append(m_line, start, std::min(end - start, room));
+            m_text.append(line + start, std::min(end - start, room));
             m_pos = end;
             m_ch = (unsigned char)m_line[end - 1];
             nextChar();
@@ -648,13 +696,14 @@ void SourceReader::readIdentifier(int mode, bool dotName)
         take();
     if (tooLong)
         error() << "identifier longer than " << maxIdentifierLength << " characters\n";
-    std::uint32_t hash = 2166136261u;
-    for (const char c : m_text)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    VobjName &recent = m_recentNames[(hash ^ (hash >> 8)) & 255u];
-    if (!recent || vobjNameView(recent) != std::string_view(m_text))
-        recent = vobjIntern(m_text);
-    m_name = recent;
+    const auto length = static_cast<std::uint32_t>(m_text.size());
+    std::uint64_t first = 0, last = 0;
+    textWords(m_text.data(), length, &first, &last);
+    RecentName &recent = m_recentNames[((first ^ (last * 0xC2B2AE3D27D4EB4FULL)) + length) * 0x9E3779B97F4A7C15ULL >> 56];
+    if (!recent.name || recent.first != first || recent.last != last || recent.length != length ||
+        (length > 16 && vobjNameView(recent.name) != std::string_view(m_text)))
+        recent = {first, last, length, vobjIntern(m_text)};
+    m_name = recent.name;
     m_kind = TokIdentifier;
 }
 

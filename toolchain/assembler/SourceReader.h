@@ -207,7 +207,16 @@ private:
     std::string m_text;
     // The names read last, by a hash of their text: mnemonics, registers and a program's own
     // names recur on nearly every line, and interned names live as long as the process.
-    VobjName m_recentNames[256] = {};
+    // A name of up to sixteen bytes is known by its length and two words of its text (the
+    // first eight bytes and the last eight, overlapping), so a hit needs no comparison of bytes;
+    // a longer one by its text.
+    struct RecentName {
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        std::uint32_t length = 0;
+        VobjName name = nullptr;
+    };
+    RecentName m_recentNames[256] = {};
     int32_t m_number = 0;
     double m_real = 0;
     std::set<std::string> m_includedFiles;

@@ -117,6 +117,25 @@ TEST(Lexer, NamesAreKeptToTheirLongestLength)
     }
 }
 
+TEST(Lexer, NamesAlikeAtTheirEndsStayApart)
+{
+    // Pairs of one length that differ only inside, where a name's first and last bytes do not
+    // reach (the lexer remembers recent names by those), each read right after the other.
+    const std::pair<std::string, std::string> pairs[] = {
+        {"aXc", "aYc"},
+        {"abXdef", "abYdef"},
+        {"abcdefgXhijklmno", "abcdefgYhijklmno"},
+        {"abcdefghXijklmnop", "abcdefghYijklmnop"},
+        {"abcdefghijXklmnopqrstuvwxyz", "abcdefghijYklmnopqrstuvwxyz"},
+    };
+    for (const auto &[one, other] : pairs) {
+        AssembledText result = assembleText("\t.DATA\n" + one + "\t.EQU 1\n" + other + "\t.EQU 2\n\t.DB " + one + ", " +
+                                            other + ", " + one + "\n");
+        EXPECT_EQ(result.messages(), "") << one;
+        EXPECT_EQ(result.sections["IDATA0"], (std::vector<uint8_t>{1, 2, 1})) << one;
+    }
+}
+
 TEST(Lexer, FloatingConstantsAreTypedByTheirLetter)
 {
     std::ostringstream out;
