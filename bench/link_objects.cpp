@@ -274,6 +274,26 @@
 // last name: every byte's place is fixed when it is written, and the file's ranges can be
 // moved only in whole blocks (ext4 inserts or removes ranges of 4 KiB multiples), which
 // leaves it off by the pool's length modulo 4 KiB. So the spill stays as it is.
+//
+// Then the writing of each side's output alone (load average 15-22 on 15 processors, every one
+// busy), taskset -c 9, medians of 9 rounds; seconds, ld.lld's time over ours, the highest peak
+// KiB, each output's writing and its share of its linker's time:
+//   objects   mclink    ld.lld    speed   peak mclink / ld.lld   mclink writes      ld.lld writes
+//     2,001   0.0326    0.0511    1.57x   14,880 / 62,644        0.0114  35 %       0.0009  2 %
+//    32,000   0.729     0.559     0.77x   90,232 / 128,524       0.180   25 %       0.0105  2 %
+// The 2.5 MB executable of 2,001 objects costs 15 ms to write over the old one with the sync
+// (the floor's own runs, 15 rounds) and still 10.5 ms written as ld.lld writes, mapped and
+// unsynced: most of it is the page cache taking that many bytes, not the sync. ld.lld's output
+// is 16 times smaller. Without its writing mclink would link 2,001 objects at 2.4 times ld.lld's
+// speed; the executable's bytes stay as they are, so that part stays too.
+// Reading the inputs through io_uring was measured and not kept: a batch of 64 linked openat
+// (into a registered slot), read and close an input, beside mclink's open, pread and close,
+// alternated, processor time of the reads alone: 2,001 inputs 14.0 -> 13.6 ms, 32,000 inputs
+// 176 -> 149 ms (15 % of the reading, 4 % of a link). But a read through the ring ignores the
+// position on what has none, so a pipe or a terminal named as input would be read (or waited
+// on) where pread refuses it; the one check that tells a regular file (sync_file_range of no
+// bytes) runs on the ring's worker threads, and with it the reads cost more than the plain
+// calls (32,000: 218 ms).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
