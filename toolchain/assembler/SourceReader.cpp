@@ -709,6 +709,28 @@ void SourceReader::readIdentifier(int mode, bool dotName)
 
 void SourceReader::readNumber()
 {
+    // Most numbers are plain decimal: a run of digits that no letter or '.' follows is read
+    // from the line at once (the current character is the one before m_pos, and the line's
+    // text ends in its terminating NUL).
+    if (isDigit(m_ch) && m_pos > 0) {
+        const char *const line = m_line.data();
+        const size_t start = m_pos - 1;
+        size_t end = m_pos;
+        while (isDigit(static_cast<unsigned char>(line[end])))
+            ++end;
+        const int after = static_cast<unsigned char>(line[end]);
+        if (end - start <= size_t(maxNumberLength) && !isLetter(after) && after != '.') {
+            uint32_t value = 0;
+            for (size_t i = start; i < end; ++i)
+                value = value * 10 + uint32_t(line[i] - '0');
+            m_pos = end;
+            m_ch = static_cast<unsigned char>(line[end - 1]);
+            nextChar();
+            m_number = int32_t(value);
+            m_kind = TokInteger;
+            return;
+        }
+    }
     std::string t;
     bool tooLong = false;
     while (isLetter(m_ch) || isDigit(m_ch)) {

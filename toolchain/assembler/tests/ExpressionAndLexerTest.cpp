@@ -34,6 +34,7 @@ const ValueCase valueCases[] = {
     // within one (the values C gives the same expressions).
     {"1 | 2 ^ 3 & 6 == 6", 3}, {"10 - 4 - 3 * 2 / 3 % 4", 4}, {"1 || 0 && 0", 1}, {"0 && 1 || 1", 1},
     {"2 < 3 == 1", 1}, {"1 << 2 < 5", 1}, {"8 >> 1 >> 1", 2}, {"1 + 2 << 1 + 1", 12}, {"5 - 3 + 1", 3},
+    {"007", 7}, {"4294967297", 1}, {"12+3", 15}, {"12H", 18},
     {"100 / 10 / 5", 2}, {"7 & 3 | 8 ^ 12", 7}, {"2 * (3 + 4) - 1 .AND. 15", 13},
 };
 
@@ -56,6 +57,7 @@ TEST_P(SourceMessage, Reports)
 const MessageCase messageCases[] = {
     {"\t.DB 1 ? 2", "bad character '?'"},
     {"\t.DB 19Q", "badly-formed numeric literal"},
+    {"\t.DB 10_", "badly-formed numeric literal"},
     {"\t.DB 1.5E3", "`F' or `D' required to type floating-point constant"},
     {"\t.DB '\\1'", "unsupported escape sequence \\1"},
     {"\t.DB \"ab", "string not closed at end of line"},
