@@ -2,6 +2,8 @@
 // number, string and escape rules, and diagnostics placed at the current line.
 #include "toolchain/assembler/SourceReader.h"
 
+#include "core/NameTable.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -51,40 +53,6 @@ struct IdentChars {
     }
 };
 constexpr IdentChars identChars;
-
-std::uint64_t load64(const char *p)
-{
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-std::uint64_t load32(const char *p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-// Two words that tell texts of one length of up to sixteen bytes apart exactly (and are a
-// hash of a longer one), read without passing the text's end: the first eight bytes and the
-// last eight from nine bytes up, two overlapping halves from four, three picked bytes below.
-void textWords(const char *p, std::uint32_t n, std::uint64_t *first, std::uint64_t *last)
-{
-    if (n > 8) {
-        *first = load64(p);
-        *last = load64(p + n - 8);
-    } else if (n >= 4) {
-        *first = load32(p) | (load32(p + n - 4) << 32);
-        *last = 0;
-    } else {
-        *first = n == 0 ? 0
-                        : std::uint64_t(static_cast<unsigned char>(p[0])) |
-                              (std::uint64_t(static_cast<unsigned char>(p[n >> 1])) << 8) |
-                              (std::uint64_t(static_cast<unsigned char>(p[n - 1])) << 16);
-        *last = 0;
-    }
-}
 
 // Full path with '/' separators, or the name as given when it cannot be resolved.
 std::string fullPath(const std::string &name)
@@ -698,7 +666,7 @@ void SourceReader::readIdentifier(int mode, bool dotName)
         error() << "identifier longer than " << maxIdentifierLength << " characters\n";
     const auto length = static_cast<std::uint32_t>(m_text.size());
     std::uint64_t first = 0, last = 0;
-    textWords(m_text.data(), length, &first, &last);
+    nameTextWords(m_text.data(), length, &first, &last);
     RecentName &recent = m_recentNames[((first ^ (last * 0xC2B2AE3D27D4EB4FULL)) + length) * 0x9E3779B97F4A7C15ULL >> 56];
     if (!recent.name || recent.first != first || recent.last != last || recent.length != length ||
         (length > 16 && vobjNameView(recent.name) != std::string_view(m_text)))
