@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -69,4 +70,15 @@ inline ProcessTiming bestOf(const std::vector<ProcessTiming> &runs)
         b.peakKb = t.peakKb > b.peakKb ? t.peakKb : b.peakKb;
     }
     return b;
+}
+
+// The median of the rounds' times (of an even count the one above the middle), the largest
+// peak; a failed run fails the figure.
+inline ProcessTiming medianOf(std::vector<ProcessTiming> runs)
+{
+    ProcessTiming m = bestOf(runs);
+    std::sort(runs.begin(), runs.end(),
+              [](const ProcessTiming &a, const ProcessTiming &b) { return a.seconds < b.seconds; });
+    m.seconds = runs[runs.size() / 2].seconds;
+    return m;
 }

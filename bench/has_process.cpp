@@ -15,6 +15,22 @@
 // Peak memory: 74 MB against 74 MB on the lines, 142 MB against 115 MB on the calls. What is
 // left of has's time is flat; the kernel's zeroing of the object model's fresh pages is the
 // largest part (16 to 23 %).
+//
+// Later (load average 11-33 on 15 processors, every one busy), taskset -c 9, 9 rounds, four
+// runs; best and median seconds, llvm-mc's over ours:
+//                      has before             has after              llvm-mc          speed best / medians
+//   200,000 lines      0.130                  0.096-0.106 / 0.099-0.139  0.257-0.277  2.23x -> 2.59-2.68x / 2.07-2.64x
+//   100,000 calls      0.310                  0.210-0.233 / 0.224-0.288  0.608-0.642  2.45x -> 2.73-2.89x / 2.23-2.96x
+// Peak memory 56 -> 43 MB on the lines, 106 -> 92 MB on the calls. Processor time of the build
+// before and after alternated, medians of 11: lines 133 -> 107 ms (llvm-mc 285), calls 306 ->
+// 224 ms (llvm-mc 643). What changed: has is one static program without Qt (a run of two
+// lines 8.5 -> 2.8 ms of processor time); the preprocessed text is moved to the reader, a macro's
+// expansion onto the source stack, and the object file written from the writer's pool and body
+// instead of copied twice; expressions are parsed by precedence climbing; plain lines and file
+// blocks without a carriage return or '?' are copied whole; a macro call's arguments are views
+// of its text; recent names are known by two words; plain decimal numbers are read from the
+// line. Instructions: lines 734 M -> 570 M, calls 1,503 M -> 1,241 M. The medians move with the
+// machine's load (a run of a tenth of a second loses much to one preemption); the bests hold.
 #include "BenchProcess.h"
 
 #include <QStandardPaths>
@@ -104,12 +120,13 @@ void compare(const char *what, int count, const std::string &hasSource, const st
         if (!mc.empty())
             theirs.push_back(timedProcess(mc, {"-triple=msp430", "-filetype=obj", "-o", mcSource + ".o", mcSource}, true));
     }
-    const ProcessTiming o = bestOf(ours);
-    std::printf("%-14s %7d  has %7.3f s %8ld KB%s", what, count, o.seconds, o.peakKb, o.ok ? "" : " FAILED");
+    const ProcessTiming o = bestOf(ours), om = medianOf(ours);
+    std::printf("%-14s %7d  has %7.3f s (median %.3f) %8ld KB%s", what, count, o.seconds, om.seconds, o.peakKb,
+                o.ok ? "" : " FAILED");
     if (!theirs.empty()) {
-        const ProcessTiming t = bestOf(theirs);
-        std::printf("   llvm-mc %7.3f s %8ld KB%s   has %.2fx its speed", t.seconds, t.peakKb, t.ok ? "" : " FAILED",
-                    t.seconds / o.seconds);
+        const ProcessTiming t = bestOf(theirs), tm = medianOf(theirs);
+        std::printf("   llvm-mc %7.3f s (median %.3f) %8ld KB%s   has %.2fx its speed (medians %.2fx)", t.seconds,
+                    tm.seconds, t.peakKb, t.ok ? "" : " FAILED", t.seconds / o.seconds, tm.seconds / om.seconds);
     }
     std::printf("\n");
 }
@@ -141,7 +158,7 @@ int main(int argc, char **argv)
     write(base + "calls.s43", hasCalls);
     write(base + "calls.s", mcCalls);
 
-    std::printf("best of %d alternated runs, whole processes; peak resident size of one process\n", rounds);
+    std::printf("best and median of %d alternated runs, whole processes; peak resident size of one process\n", rounds);
     if (mc.empty())
         std::printf("llvm-mc is not installed: no comparison\n");
     compare("random lines", lines, base + "random.s43", base + "random.s", mc, rounds);

@@ -9,6 +9,13 @@
 // its time, its peak and our speed over it are printed after ld.lld's: a change's gain in one
 // run. Its output must be byte for byte ours.
 //
+// Every round also times the writing of each side's output alone, by bench_link_floor without
+// inputs: an output of mclink's size written as mclink writes it (its unnamed file, through the
+// spill file when the body passes 4 MiB, the fsync, the rename) and one of ld.lld's size written
+// as ld.lld writes it (a mapped temporary renamed into place, no sync), each less a run that
+// writes nothing. Those times and their share of each linker's median are printed after the
+// speed ("mclink wr", "ld.lld wr" and their "%").
+//
 // With -floor, bench_link_floor runs too, twice a round in the same alternation: a program as
 // lean as mclink that only opens, reads and closes each input as mclink does and writes an
 // output of the executable's size as mclink writes it (once, and then as mclink hands on a
@@ -267,6 +274,26 @@
 // last name: every byte's place is fixed when it is written, and the file's ranges can be
 // moved only in whole blocks (ext4 inserts or removes ranges of 4 KiB multiples), which
 // leaves it off by the pool's length modulo 4 KiB. So the spill stays as it is.
+//
+// Then the writing of each side's output alone (load average 15-22 on 15 processors, every one
+// busy), taskset -c 9, medians of 9 rounds; seconds, ld.lld's time over ours, the highest peak
+// KiB, each output's writing and its share of its linker's time:
+//   objects   mclink    ld.lld    speed   peak mclink / ld.lld   mclink writes      ld.lld writes
+//     2,001   0.0326    0.0511    1.57x   14,880 / 62,644        0.0114  35 %       0.0009  2 %
+//    32,000   0.729     0.559     0.77x   90,232 / 128,524       0.180   25 %       0.0105  2 %
+// The 2.5 MB executable of 2,001 objects costs 15 ms to write over the old one with the sync
+// (the floor's own runs, 15 rounds) and still 10.5 ms written as ld.lld writes, mapped and
+// unsynced: most of it is the page cache taking that many bytes, not the sync. ld.lld's output
+// is 16 times smaller. Without its writing mclink would link 2,001 objects at 2.4 times ld.lld's
+// speed; the executable's bytes stay as they are, so that part stays too.
+// Reading the inputs through io_uring was measured and not kept: a batch of 64 linked openat
+// (into a registered slot), read and close an input, beside mclink's open, pread and close,
+// alternated, processor time of the reads alone: 2,001 inputs 14.0 -> 13.6 ms, 32,000 inputs
+// 176 -> 149 ms (15 % of the reading, 4 % of a link). But a read through the ring ignores the
+// position on what has none, so a pipe or a terminal named as input would be read (or waited
+// on) where pread refuses it; the one check that tells a regular file (sync_file_range of no
+// bytes) runs on the ring's worker threads, and with it the reads cost more than the plain
+// calls (32,000: 218 ms).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -491,8 +518,8 @@ int main(int argc, char **argv)
     // with the disk's interrupt, so mclink's figure moves with the core that takes it.
     std::printf("mclink's time includes writing and syncing its output (ld.lld writes without a sync); the sync's\n"
                 "wait depends on which processor takes the disk's interrupts\n");
-    std::printf("%7s %10s %10s %7s %11s %11s %9s", "objects", "mclink s", "ld.lld s", "speed", "mclink KiB",
-                "ld.lld KiB", "us/object");
+    std::printf("%7s %10s %10s %7s %11s %11s %9s %9s %4s %9s %4s", "objects", "mclink s", "ld.lld s", "speed",
+                "mclink KiB", "ld.lld KiB", "us/object", "mclink wr", "%", "ld.lld wr", "%");
     if (!before.empty())
         std::printf(" %10s %11s %7s", "before s", "before KiB", "gain");
     if (floor)
@@ -517,6 +544,9 @@ int main(int argc, char **argv)
             earlier[6] = "before.kxx";
         }
         std::vector<double> ourTimes, theirTimes, earlierTimes, floorTimes, spillTimes;
+        std::vector<double> ourWrites, theirWrites, noWrites;
+        std::vector<std::string> ourWrite, theirWrite;
+        const std::vector<std::string> noWrite = {floorLink, "-unsynced", "-size", "0", "-o", "nothing.out"};
         long ourPeak = 0, theirPeak = 0, earlierPeak = 0, floorPeak = 0;
         std::vector<std::string> floorOnce, floorSpill;
         for (int r = 0; r < rounds; ++r) {
@@ -536,6 +566,23 @@ int main(int argc, char **argv)
                 std::printf("%7d: %s failed\n", count, a.seconds < 0 ? "mclink" : "ld.lld");
                 return 1;
             }
+            if (ourWrite.empty()) {
+                struct stat mine{}, others{};
+                stat((dir + "/out.kxx").c_str(), &mine);
+                stat((dir + "/out.elf").c_str(), &others);
+                ourWrite = {floorLink, "-size", std::to_string(mine.st_size), "-o", "write.kxx"};
+                if (mine.st_size > (off_t(4) << 20))
+                    ourWrite.insert(ourWrite.begin() + 1, "-spill");
+                theirWrite = {floorLink, "-unsynced", "-size", std::to_string(others.st_size), "-o", "write.elf"};
+            }
+            const Run w0 = runProcess(noWrite, dir), w1 = runProcess(ourWrite, dir), w2 = runProcess(theirWrite, dir);
+            if (w0.seconds < 0 || w1.seconds < 0 || w2.seconds < 0) {
+                std::printf("%7d: %s failed\n", count, floorLink.c_str());
+                return 1;
+            }
+            noWrites.push_back(w0.seconds);
+            ourWrites.push_back(w1.seconds);
+            theirWrites.push_back(w2.seconds);
             ourTimes.push_back(a.seconds);
             theirTimes.push_back(b.seconds);
             ourPeak = std::max(ourPeak, a.peakKilobytes);
@@ -562,8 +609,10 @@ int main(int argc, char **argv)
             }
         }
         const double o = median(ourTimes), t = median(theirTimes);
-        std::printf("%7d %10.4f %10.4f %6.2fx %11ld %11ld %9.2f", count, o, t, t / o, ourPeak, theirPeak,
-                    o / count * 1e6);
+        const double nothing = median(noWrites);
+        const double ow = std::max(0.0, median(ourWrites) - nothing), tw = std::max(0.0, median(theirWrites) - nothing);
+        std::printf("%7d %10.4f %10.4f %6.2fx %11ld %11ld %9.2f %9.4f %3.0f%% %9.4f %3.0f%%", count, o, t, t / o, ourPeak,
+                    theirPeak, o / count * 1e6, ow, 100 * ow / o, tw, 100 * tw / t);
         if (!before.empty()) {
             const double e = median(earlierTimes);
             std::printf(" %10.4f %11ld %6.2fx%s", e, earlierPeak, e / o,

@@ -173,6 +173,34 @@ function(tarvex_program name)
   target_precompile_headers(${name} REUSE_FROM tarvex_pch_lib)
 endfunction()
 
+# tarvex_static_program(<name> ENTRY file LIBRARY lib ARCHIVES libs...): a program of the suite
+# that calls nothing of Qt, as one static position-independent program: no shared library, so no
+# dynamic loader maps the C library and binds its symbols at every start. Its entry is compiled
+# against LIBRARY as usual but linked from the ARCHIVES alone (whose functions, each in a section
+# of its own, are kept only where reached), since the Qt libraries they name for the rest of the
+# suite cannot go into a static program. Under the sanitizers or the fuzzers, whose run-times
+# replace the allocation functions a static copy holds, it is an ordinary program.
+function(tarvex_static_program name)
+  cmake_parse_arguments(ARG "" "ENTRY;LIBRARY" "ARCHIVES" ${ARGN})
+  if(NOT TARVEX_FUZZERS AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    add_library(${name}_entry OBJECT ${ARG_ENTRY})
+    target_compile_options(${name}_entry PRIVATE ${TARVEX_WARNINGS})
+    target_link_libraries(${name}_entry PRIVATE ${ARG_LIBRARY})
+    target_precompile_headers(${name}_entry REUSE_FROM tarvex_pch_lib)
+    add_executable(${name} $<TARGET_OBJECTS:${name}_entry>)
+    set(archives "")
+    foreach(library IN LISTS ARG_ARCHIVES)
+      list(APPEND archives $<TARGET_FILE:${library}>)
+    endforeach()
+    target_link_libraries(${name} PRIVATE ${archives} Threads::Threads rt ${CMAKE_DL_LIBS})
+    add_dependencies(${name} ${ARG_ARCHIVES})
+    target_link_options(${name} PRIVATE -static-pie -Wl,--gc-sections)
+  else()
+    tarvex_program(${name} SOURCES ${ARG_ENTRY} DEPS ${ARG_LIBRARY})
+    target_link_options(${name} PRIVATE -Wl,--gc-sections -Wl,--as-needed)
+  endif()
+endfunction()
+
 # tarvex_gallery(<name> [SOURCES files...] DEPS libs...): a window of pages for looking at widgets
 # and for tools/screenshots, by default from every *.cpp of the directory; built with the target
 # "galleries", not by default, so the test build does not pay for them.

@@ -72,13 +72,8 @@ public:
         // text or walking a bucket of a table that no longer fits the processor's caches. Up
         // to sixteen bytes are two words: the first eight and the last eight, or one word.
         if (length <= 16) {
-            std::uint64_t first, last = 0;
-            if (length > 8) {
-                first = load64(text);
-                last = load64(text + length - 8);
-            } else {
-                first = shortWord(text, length);
-            }
+            std::uint64_t first, last;
+            nameTextWords(text, length, &first, &last);
             RecentName &recent =
                 m_recent[((first ^ (last * 0xC2B2AE3D27D4EB4FULL)) + length) * 0x9E3779B97F4A7C15ULL >>
                          (64 - kRecentBits)];
@@ -197,6 +192,17 @@ char convert(char c, int caseMode, int slashMode)
 }
 
 } // namespace
+
+void nameTextWords(const char *text, std::uint32_t length, std::uint64_t *first, std::uint64_t *last)
+{
+    if (length > 8) {
+        *first = load64(text);
+        *last = load64(text + length - 8);
+    } else {
+        *first = shortWord(text, length);
+        *last = 0;
+    }
+}
 
 const InternedName *internNameN(const char *text, int length, int mode)
 {

@@ -26,3 +26,9 @@ const InternedName *internStdString(const std::string &text, int mode);
 const InternedName *internDecimal(std::int32_t value);
 
 std::ostream &operator<<(std::ostream &out, const InternedName &name);
+
+// Two words that tell texts of one length of up to sixteen bytes apart exactly (the first eight
+// bytes and the last eight, overlapping; a text of up to eight in the first alone), read without
+// passing the text's end, so a cache of recent names compares them instead of bytes. Of a
+// longer text they are only a hash.
+void nameTextWords(const char *text, std::uint32_t length, std::uint64_t *first, std::uint64_t *last);

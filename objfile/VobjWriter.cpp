@@ -1395,9 +1395,15 @@ const HByteStream &VobjWriter::finish()
 
 void VobjWriter::writeFile(const std::string &path)
 {
+    if (const int error = writeFileReturningError(path))
+        failWrite("cannot write object file " + path + ": " + std::strerror(error));
+}
+
+int VobjWriter::writeFileReturningError(const std::string &path, bool *opened)
+{
     int error;
     if (m_finished) {
-        error = writeOutputFile(path, m_body->start(), m_body->size());
+        error = writeOutputFile(path, m_body->start(), m_body->size(), opened);
     } else {
         // The file is what finish would make, written from the pool and the body where they
         // are: a linked program's are megabytes, which finish would copy once more.
@@ -1422,8 +1428,8 @@ void VobjWriter::writeFile(const std::string &path)
                                            {nullptr, m_poolSpilled, m_poolSpilled > 0 ? m_poolSpillFd : -1},
                                            {m_pool.start(), m_pool.size()},
                                            {nullptr, m_spilled, m_spilled > 0 ? m_spillFd : -1},
-                                           {m_body->start(), m_body->size()}});
+                                           {m_body->start(), m_body->size()}},
+                                    opened);
     }
-    if (error)
-        failWrite("cannot write object file " + path + ": " + std::strerror(error));
+    return error;
 }

@@ -108,6 +108,10 @@ public:
     // Finishes and writes the file through a temporary in the same directory that replaces
     // the target only when complete; throws HException on failure, leaving no partial file.
     void writeFile(const std::string &path);
+    // The same, for a tool with messages of its own: 0, or the errno of the step that failed
+    // (`opened` as writeOutputFile gives it). Throws HException only when the pool or the
+    // reader's stack would overflow.
+    int writeFileReturningError(const std::string &path, bool *opened = nullptr);
     // For a file that writeFile will write to `path`: the body goes on into an unnamed file
     // in the target's directory about `chunk` bytes at a time instead of being held whole (a
     // linked program's is tens of megabytes), and so does the string pool, into a second one

@@ -6,12 +6,16 @@
 // as mclink (no Qt library, the C++ run-time linked in), so its start-up is mclink's floor too.
 // bench_link_objects -floor runs it beside mclink and ld.lld.
 //
-//   bench_link_floor [-spill] -size BYTES -o OUTPUT INPUT...
+//   bench_link_floor [-spill | -unsynced] -size BYTES -o OUTPUT INPUT...
 //
 // With -spill the output's bytes go first into an unnamed file a megabyte at a time and are
 // then copied into the output, as mclink's writer hands on the body of a large executable;
 // without it they are written once, the least any linker must write. Options other than these
 // (a linker's) are passed over, so the floor takes mclink's command line.
+//
+// With -unsynced the output is written as ld.lld writes its own: a named temporary beside the
+// target, sized, mapped and filled, then renamed over the target, with no sync. Without inputs,
+// the floor's time less that of a run writing nothing is the cost of writing that output.
 #include "core/HException.h"
 #include "core/HFileInputByteStream.h"
 #include "core/OutputFile.h"
@@ -23,14 +27,44 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+
+// The output written as ld.lld writes its own, through a mapping of a named temporary.
+int writeUnsynced(const std::string &output, size_t size, unsigned char fill)
+{
+    const std::string temporary = output + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::ftruncate(fd, off_t(size)) != 0) {
+        std::fprintf(stderr, "can't make %s: %s\n", temporary.c_str(), std::strerror(errno));
+        return 1;
+    }
+    if (size > 0) {
+        void *map = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (map == MAP_FAILED) {
+            std::fprintf(stderr, "can't map %s: %s\n", temporary.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::memset(map, fill, size);
+        ::munmap(map, size);
+    }
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), output.c_str()) != 0) {
+        std::fprintf(stderr, "can't write %s: %s\n", output.c_str(), std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     std::string output;
     size_t size = 0;
-    bool spill = false;
+    bool spill = false, unsynced = false;
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -40,11 +74,13 @@ int main(int argc, char **argv)
             size = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "-spill")
             spill = true;
+        else if (a == "-unsynced")
+            unsynced = true;
         else if (!a.empty() && a[0] != '-')
             inputs.push_back(a);
     }
     if (output.empty()) {
-        std::fprintf(stderr, "usage: bench_link_floor [-spill] -size BYTES -o OUTPUT INPUT...\n");
+        std::fprintf(stderr, "usage: bench_link_floor [-spill | -unsynced] -size BYTES -o OUTPUT INPUT...\n");
         return 2;
     }
 
@@ -61,6 +97,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", e.message().c_str());
         return 1;
     }
+
+    if (unsynced)
+        return writeUnsynced(output, size, static_cast<unsigned char>(sum | 1));
 
     // The output comes from one megabyte written again and again: a linker makes its bytes in
     // pieces too, and a buffer of the whole size would add its fresh pages to the floor.

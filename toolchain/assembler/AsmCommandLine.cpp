@@ -192,7 +192,7 @@ int runHas(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
         if (as.endSeen || as.reader.stopped())
             break;
         preprocessor.openInputFile(input, false);
-        as.reader.pushText(preprocessor.output(), input, 0);
+        as.reader.pushText(preprocessor.takeOutput(), input, 0);
         as.assembleStatement();
     }
     if (diagnostics.errorCount() || as.errorCount())
@@ -211,9 +211,8 @@ int runHas(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
     }
     const std::string dependencies = hasDependencyText(preprocessor.dependencies(), included);
     as.currentModule->setAttribute(vobjIntern("dependencies"), vobjIntern(dependencies));
-    std::string bytes;
     std::string message;
-    if (!serialiseModule(as.currentModule, bytes, message) || !replaceFile(args.outputFile, bytes, message)) {
+    if (!writeModuleFile(as.currentModule, args.outputFile, message)) {
         diagnostics.error() << message << '\n';
         return 1;
     }

@@ -2,6 +2,7 @@
 // ranges, word operators, prefix byte and half-word selectors, sizes, types and casts.
 #include "toolchain/assembler/Assembler.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -33,6 +34,15 @@ int binaryOperatorFor(int kind)
         std::printf("can't handle token %d\n", kind);
         return 0;
     }
+}
+
+// The binary operators of level L (0 loosest, 9 tightest) are the token kinds from 300 - 30 L
+// to 330 - 30 L; a kind on the border of two levels belongs to the tighter one.
+int binaryLevelOf(int kind)
+{
+    if (kind < 30 || kind > 330)
+        return -1;
+    return std::min(9, (330 - kind) / 30);
 }
 
 } // namespace
@@ -78,17 +88,20 @@ bool Assembler::enterExpressionLevel()
     return false;
 }
 
+// The operators of `level` and tighter, all left-associative, by precedence climbing: an
+// operand followed by no operator (most of them) costs one look at the token, not a descent
+// through every level.
 VobjExpr *Assembler::parseBinary(int level)
 {
-    VobjExpr *left = level == 9 ? parsePrimary() : parseBinary(level + 1);
-    const int base = 300 - 30 * level;
+    VobjExpr *left = parsePrimary();
     for (;;) {
         applyWordOperator();
         const int kind = tok();
-        if (kind < base || kind > base + 30)
+        const int operatorLevel = binaryLevelOf(kind);
+        if (operatorLevel < level)
             return left;
         next();
-        VobjExpr *right = level == 9 ? parsePrimary() : parseBinary(level + 1);
+        VobjExpr *right = parseBinary(operatorLevel + 1);
         const int code = binaryOperatorFor(kind);
         if (code)
             left = vobjFoldBinary(code, left, right);

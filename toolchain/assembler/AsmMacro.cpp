@@ -88,6 +88,9 @@ void MacroDefinition::compileBody(const std::vector<std::string> &parameterNames
         }
     }
     closeLiteral();
+    bodySize = 0;
+    for (const MacroPiece &piece : body)
+        bodySize += piece.text.size() + (piece.kind == MacroPieceText ? 0 : 8);
 }
 
 std::string MacroDefinition::symbolValueText(Assembler &as, const std::string &name)
@@ -107,8 +110,16 @@ std::string MacroDefinition::symbolValueText(Assembler &as, const std::string &n
 
 std::string MacroDefinition::expand(Assembler &as, const std::string &text) const
 {
-    std::vector<std::string> arguments;
-    std::string current;
+    // Each argument is a run of the call's text: the characters an argument takes follow one
+    // another, since only a separator (which ends it) or a slash ending the line is passed over.
+    std::vector<std::string_view> arguments;
+    arguments.reserve(size_t(parameterCount));
+    size_t start = 0, end = 0;  // the current argument, empty while start == end
+    const auto take = [&](size_t at) {
+        if (start == end)
+            start = at;
+        end = at + 1;
+    };
     bool inString = false;
     bool escape = false;
     const size_t n = text.size();
@@ -126,24 +137,24 @@ std::string MacroDefinition::expand(Assembler &as, const std::string &text) cons
         escape = false;
         if (c == ' ' || c == '\t' || c == ',') {
             if (inString) {
-                current += c;
-            } else if (!current.empty()) {
-                arguments.push_back(current);
-                current.clear();
+                take(i);
+            } else if (start != end) {
+                arguments.emplace_back(text.data() + start, end - start);
+                start = end = 0;
             }
         } else if (c == '"') {
-            current += c;
+            take(i);
             if (!escaped)
                 inString = !inString;
         } else if (c == '\\') {
-            current += c;
+            take(i);
             escape = !escaped;
         } else {
-            current += c;
+            take(i);
         }
     }
-    if (!current.empty())
-        arguments.push_back(current);
+    if (start != end)
+        arguments.emplace_back(text.data() + start, end - start);
     if (inString) {
         as.reader.error() << "MACRO passed unterminated string\n";
         return std::string();
@@ -154,6 +165,7 @@ std::string MacroDefinition::expand(Assembler &as, const std::string &text) cons
         return std::string();
     }
     std::string out;
+    out.reserve(bodySize + text.size());
     for (const MacroPiece &piece : body) {
         switch (piece.kind) {
         case MacroPieceParameter: out += arguments[size_t(piece.parameterIndex)]; break;
@@ -259,8 +271,8 @@ bool Assembler::tryMacroCall(VobjName name)
         return false;
     const MacroDefinition &macro = *found->second;
     const std::string arguments = reader.readRestOfLine();
-    const std::string expansion = macro.expand(*this, arguments);
-    if (!expansion.empty() && reader.pushExpansion(expansion, macro.fileName, macro.line))
+    std::string expansion = macro.expand(*this, arguments);
+    if (!expansion.empty() && reader.pushExpansion(std::move(expansion), macro.fileName, macro.line))
         reader.setKind(TokEndOfLine);
     return true;
 }

@@ -41,6 +41,8 @@ public:
     int line;
     int parameterCount = 0;
     std::vector<MacroPiece> body;
+    // About how long an expansion is, less its arguments: room reserved at once.
+    size_t bodySize = 0;
 };
 
 // Appends the items of a comma-separated list; with explode a quoted string gives one

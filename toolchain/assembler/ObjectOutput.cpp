@@ -13,25 +13,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool serialiseModule(VobjModule *module, std::string &bytes, std::string &message)
+bool writeModuleFile(VobjModule *module, const std::string &path, std::string &message)
 {
+    bool opened = false;
     try {
         VobjWriter writer(true);
         module->write(writer);
-        const HByteStream &out = writer.finish();
-        bytes.assign(reinterpret_cast<const char *>(out.start()), out.size());
-        return true;
+        if (writer.writeFileReturningError(path, &opened) == 0)
+            return true;
     } catch (const HException &e) {
         message = e.message();
         return false;
     }
-}
-
-bool replaceFile(const std::string &path, const std::string &bytes, std::string &message)
-{
-    bool opened = false;
-    if (writeOutputFile(path, bytes.data(), bytes.size(), &opened) == 0)
-        return true;
     message = opened ? "can't write to " + path : "can't open " + path + " for writing.";
     return false;
 }

@@ -6,9 +6,7 @@
 
 class VobjModule;
 
-// Serialises the module into bytes; false with a message when it cannot.
-bool serialiseModule(VobjModule *module, std::string &bytes, std::string &message);
-
-// Writes the bytes to a temporary file beside path and renames it over path. On failure
-// the message says what went wrong and no file of that name is created or changed.
-bool replaceFile(const std::string &path, const std::string &bytes, std::string &message);
+// Serialises the module and writes it to a temporary file beside path, which then replaces
+// path; the writer's string pool and body go out where they are, not copied into one buffer.
+// On failure the message says what went wrong and no file of that name is created or changed.
+bool writeModuleFile(VobjModule *module, const std::string &path, std::string &message);

@@ -2,10 +2,13 @@
 // number, string and escape rules, and diagnostics placed at the current line.
 #include "toolchain/assembler/SourceReader.h"
 
+#include "core/NameTable.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -36,9 +39,20 @@ protected:
     int overflow(int c) override { return c; }
 };
 
-bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isIdentChar(int c) { return isLetter(c) || isDigit(c) || c == '$' || c == '@'; }
+constexpr bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool isIdentChar(int c) { return isLetter(c) || isDigit(c) || c == '$' || c == '@'; }
+
+// isIdentChar as a table, for the runs of a name's characters.
+struct IdentChars {
+    bool is[256] = {};
+    constexpr IdentChars()
+    {
+        for (int c = 0; c < 256; ++c)
+            is[c] = isIdentChar(c);
+    }
+};
+constexpr IdentChars identChars;
 
 // Full path with '/' separators, or the name as given when it cannot be resolved.
 std::string fullPath(const std::string &name)
@@ -130,7 +144,7 @@ void SourceReader::announce()
         fileChanged(fullPath(m_top->name));
 }
 
-void SourceReader::pushText(const std::string &text, const std::string &name, int line)
+void SourceReader::pushText(std::string text, const std::string &name, int line)
 {
     if (m_depth + 1 > maxDepth) {
         error() << "exceeded macro instantiation level limit " << maxDepth << '\n';
@@ -139,7 +153,7 @@ void SourceReader::pushText(const std::string &text, const std::string &name, in
     ++m_depth;
     auto source = std::make_unique<Source>();
     source->name = sourceName(name);
-    source->text = text;
+    source->text = std::move(text);
     source->line = line;
     source->below = std::move(m_top);
     m_top = std::move(source);
@@ -171,7 +185,7 @@ void SourceReader::stopRun()
     dropSources();
 }
 
-bool SourceReader::pushExpansion(const std::string &text, const std::string &name, int line)
+bool SourceReader::pushExpansion(std::string text, const std::string &name, int line)
 {
     if (m_stopped)
         return false;
@@ -182,7 +196,7 @@ bool SourceReader::pushExpansion(const std::string &text, const std::string &nam
     }
     if (!chargeExpansion(text))
         return false;
-    pushText(text, name, line);
+    pushText(std::move(text), name, line);
     return true;
 }
 
@@ -625,14 +639,16 @@ void SourceReader::readIdentifier(int mode, bool dotName)
         if (isIdentChar(m_ch)) {
             // The current character and the rest of its run, taken from the line at once: a
             // character read ahead is the one before m_pos, and the run ends within the line.
+            // The line's text ends in its terminating NUL, which is no name character.
+            const char *const line = m_line.data();
             const size_t start = m_pos - 1;
             size_t end = m_pos;
-            while (end < m_line.size() && isIdentChar((unsigned char)m_line[end]))
+            while (identChars.is[static_cast<unsigned char>(line[end])])
                 ++end;
             const size_t room = size_t(maxIdentifierLength) > m_text.size() ? size_t(maxIdentifierLength) - m_text.size() : 0;
             if (end - start > room)
                 tooLong = true;
-            m_text.append(m_line, start, std::min(end - start, room));
+            m_text.append(line + start, std::min(end - start, room));
             m_pos = end;
             m_ch = (unsigned char)m_line[end - 1];
             nextChar();
@@ -648,18 +664,41 @@ void SourceReader::readIdentifier(int mode, bool dotName)
         take();
     if (tooLong)
         error() << "identifier longer than " << maxIdentifierLength << " characters\n";
-    std::uint32_t hash = 2166136261u;
-    for (const char c : m_text)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    VobjName &recent = m_recentNames[(hash ^ (hash >> 8)) & 255u];
-    if (!recent || vobjNameView(recent) != std::string_view(m_text))
-        recent = vobjIntern(m_text);
-    m_name = recent;
+    const auto length = static_cast<std::uint32_t>(m_text.size());
+    std::uint64_t first = 0, last = 0;
+    nameTextWords(m_text.data(), length, &first, &last);
+    RecentName &recent = m_recentNames[((first ^ (last * 0xC2B2AE3D27D4EB4FULL)) + length) * 0x9E3779B97F4A7C15ULL >> 56];
+    if (!recent.name || recent.first != first || recent.last != last || recent.length != length ||
+        (length > 16 && vobjNameView(recent.name) != std::string_view(m_text)))
+        recent = {first, last, length, vobjIntern(m_text)};
+    m_name = recent.name;
     m_kind = TokIdentifier;
 }
 
 void SourceReader::readNumber()
 {
+    // Most numbers are plain decimal: a run of digits that no letter or '.' follows is read
+    // from the line at once (the current character is the one before m_pos, and the line's
+    // text ends in its terminating NUL).
+    if (isDigit(m_ch) && m_pos > 0) {
+        const char *const line = m_line.data();
+        const size_t start = m_pos - 1;
+        size_t end = m_pos;
+        while (isDigit(static_cast<unsigned char>(line[end])))
+            ++end;
+        const int after = static_cast<unsigned char>(line[end]);
+        if (end - start <= size_t(maxNumberLength) && !isLetter(after) && after != '.') {
+            uint32_t value = 0;
+            for (size_t i = start; i < end; ++i)
+                value = value * 10 + uint32_t(line[i] - '0');
+            m_pos = end;
+            m_ch = static_cast<unsigned char>(line[end - 1]);
+            nextChar();
+            m_number = int32_t(value);
+            m_kind = TokInteger;
+            return;
+        }
+    }
     std::string t;
     bool tooLong = false;
     while (isLetter(m_ch) || isDigit(m_ch)) {

@@ -123,11 +123,12 @@ public:
     bool blankBefore() const { return m_blankBefore; }
 
     // ---- sources
-    void pushText(const std::string &text, const std::string &name, int line);
+    // The text is taken over: a caller that has no more use for it moves it in.
+    void pushText(std::string text, const std::string &name, int line);
     // Pushes a macro expansion or the first pass of a loop. Past the nesting or the line
     // bound the bound is reported once, every source is dropped and the run stands at end
     // of input for good (later expansions are refused); false then.
-    bool pushExpansion(const std::string &text, const std::string &name, int line);
+    bool pushExpansion(std::string text, const std::string &name, int line);
     // True once an expansion bound or the error limit stopped the run.
     bool stopped() const { return m_stopped; }
     bool pushIncludeFile(const std::string &name, bool system);
@@ -206,7 +207,16 @@ private:
     std::string m_text;
     // The names read last, by a hash of their text: mnemonics, registers and a program's own
     // names recur on nearly every line, and interned names live as long as the process.
-    VobjName m_recentNames[256] = {};
+    // A name of up to sixteen bytes is known by its length and two words of its text (the
+    // first eight bytes and the last eight, overlapping), so a hit needs no comparison of bytes;
+    // a longer one by its text.
+    struct RecentName {
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        std::uint32_t length = 0;
+        VobjName name = nullptr;
+    };
+    RecentName m_recentNames[256] = {};
     int32_t m_number = 0;
     double m_real = 0;
     std::set<std::string> m_includedFiles;

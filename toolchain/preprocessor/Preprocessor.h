@@ -92,6 +92,8 @@ public:
     void openInputFile(const std::string &path, bool cMode);
 
     const std::string &output() const { return m_output; }
+    // The output, handed over whole; output() is empty after it.
+    std::string takeOutput() { return std::move(m_output); }
     const std::vector<std::string> &dependencies() const { return m_dependencies; }
 
     // The place and severity prefix of a preprocessor message (level 0 note, 1 warning,

@@ -188,8 +188,12 @@ bool Preprocessor::fillBuffer(PpSource &s)
         const std::size_t total = held + static_cast<std::size_t>(n);
 
         // CR LF becomes LF (the line end of the file's origin); a lone CR becomes a blank.
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < total; ++i) {
+        // Up to the first CR or '?' every byte stays where it is, and most blocks hold neither.
+        const auto *cr = static_cast<const char *>(std::memchr(dst, '\r', total));
+        const auto *question = static_cast<const char *>(std::memchr(dst, '?', cr ? std::size_t(cr - dst) : total));
+        const std::size_t first = question ? std::size_t(question - dst) : cr ? std::size_t(cr - dst) : total;
+        std::size_t out = first;
+        for (std::size_t i = first; i < total; ++i) {
             const char c = dst[i];
             if (c == '\r') {
                 if (i + 1 < total) {

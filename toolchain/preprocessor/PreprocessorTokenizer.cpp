@@ -429,6 +429,8 @@ bool Preprocessor::copyPlainLine()
         ++p;
     if (p < newline && *p == '#')
         return false;
+    // Whether a run of blanks has to shrink to its last blank; most lines have none.
+    bool blankRun = p - begin > 1;
     // The tokens' bounds as readTokens finds them, for the names among them.
     while (p < newline) {
         const unsigned char c = static_cast<unsigned char>(*p);
@@ -455,6 +457,8 @@ bool Preprocessor::copyPlainLine()
             }
             p = q;
         } else {
+            if ((c == ' ' || c == '\t') && (p[1] == ' ' || p[1] == '\t'))
+                blankRun = true;
             ++p;
         }
     }
@@ -462,6 +466,8 @@ bool Preprocessor::copyPlainLine()
     chargeOutput(m_skipLevel != 0 ? 1 : std::size_t(newline - begin) + 1);
     if (m_skipLevel != 0) {
         m_output += '\n';
+    } else if (!blankRun) {
+        m_output.append(begin, std::size_t(newline - begin) + 1);
     } else {
         const std::size_t start = m_output.size();
         m_output.resize(start + std::size_t(newline - begin) + 1);

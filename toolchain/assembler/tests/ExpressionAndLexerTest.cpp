@@ -30,6 +30,12 @@ const ValueCase valueCases[] = {
     {"<0x1234", 0x34}, {"UHALF 0x12345678", 0x1234}, {"LWORD 0x12345678", 0x5678}, {"HIGH 0x1234+1", 0x13},
     {"~0", 0xFFFFFFFF}, {"-1", 0xFFFFFFFF}, {"!5", 0}, {"7 .AND. 3", 3}, {"7 and 12", 4}, {"6 SHR 1", 3},
     {"1 .LT. 2", 1}, {"5 % 3", 2}, {"(1+2)*3", 9}, {"3 <> 4", 1}, {"1 || 0", 1},
+    // Every level against its neighbours, loosest and tightest first, and left to right
+    // within one (the values C gives the same expressions).
+    {"1 | 2 ^ 3 & 6 == 6", 3}, {"10 - 4 - 3 * 2 / 3 % 4", 4}, {"1 || 0 && 0", 1}, {"0 && 1 || 1", 1},
+    {"2 < 3 == 1", 1}, {"1 << 2 < 5", 1}, {"8 >> 1 >> 1", 2}, {"1 + 2 << 1 + 1", 12}, {"5 - 3 + 1", 3},
+    {"007", 7}, {"4294967297", 1}, {"12+3", 15}, {"12H", 18},
+    {"100 / 10 / 5", 2}, {"7 & 3 | 8 ^ 12", 7}, {"2 * (3 + 4) - 1 .AND. 15", 13},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, OperandValue, ::testing::ValuesIn(valueCases));
@@ -51,6 +57,7 @@ TEST_P(SourceMessage, Reports)
 const MessageCase messageCases[] = {
     {"\t.DB 1 ? 2", "bad character '?'"},
     {"\t.DB 19Q", "badly-formed numeric literal"},
+    {"\t.DB 10_", "badly-formed numeric literal"},
     {"\t.DB 1.5E3", "`F' or `D' required to type floating-point constant"},
     {"\t.DB '\\1'", "unsupported escape sequence \\1"},
     {"\t.DB \"ab", "string not closed at end of line"},
@@ -109,6 +116,25 @@ TEST(Lexer, NamesAreKeptToTheirLongestLength)
         else
             EXPECT_NE(result.messages().find(c.message), std::string::npos) << result.messages();
         EXPECT_EQ(result.sections["IDATA0"], (std::vector<uint8_t>{7, 0, 0})) << c.definition.size();
+    }
+}
+
+TEST(Lexer, NamesAlikeAtTheirEndsStayApart)
+{
+    // Pairs of one length that differ only inside, where a name's first and last bytes do not
+    // reach (the lexer remembers recent names by those), each read right after the other.
+    const std::pair<std::string, std::string> pairs[] = {
+        {"aXc", "aYc"},
+        {"abXdef", "abYdef"},
+        {"abcdefgXhijklmno", "abcdefgYhijklmno"},
+        {"abcdefghXijklmnop", "abcdefghYijklmnop"},
+        {"abcdefghijXklmnopqrstuvwxyz", "abcdefghijYklmnopqrstuvwxyz"},
+    };
+    for (const auto &[one, other] : pairs) {
+        AssembledText result = assembleText("\t.DATA\n" + one + "\t.EQU 1\n" + other + "\t.EQU 2\n\t.DB " + one + ", " +
+                                            other + ", " + one + "\n");
+        EXPECT_EQ(result.messages(), "") << one;
+        EXPECT_EQ(result.sections["IDATA0"], (std::vector<uint8_t>{1, 2, 1})) << one;
     }
 }
 

@@ -99,6 +99,9 @@ TEST(MacroDefinitionTest, BodyPiecesAndExpansion)
     EXPECT_EQ(macro.expand(as, "1\n"), "");
     EXPECT_EQ(macro.expand(as, "\"1, 2\n"), "");
     EXPECT_EQ(as.macroExpansionCount, 9);
+    // Separators in a row give no empty argument, and a slash that ends the line is dropped.
+    EXPECT_EQ(macro.expand(as, "1,,\t5/\n"), "x5 1? l9 12 _1 a_b\n\n");
+    EXPECT_EQ(macro.expand(as, "ab/c d\n"), "xd ab/c? l10 12 _ab/c a_b\n\n");
     // The run is over, so the messages have no place.
     EXPECT_EQ(result.messages(), "<no file>: error: MACRO M expected 2 arguments, got 1\n"
                                  "<no file>: error: MACRO passed unterminated string\n");

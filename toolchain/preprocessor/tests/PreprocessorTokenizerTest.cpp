@@ -45,6 +45,8 @@ const TokenCase tokenCases[] = {
     {"PunctuatorsLongestMatch", "a<<=b>>=c->d...e##f%=g\n", "a<<=b>>=c->d...e##f%=g\n"},
     // Lines with nothing to expand come out as they stand but for their runs of blanks.
     {"PlainLineKeepsEachRunsLastBlank", "\t mov  r5,\t\tr6 \t\n", " mov r5,\tr6\t\n"},
+    {"PlainLineOfSingleBlanksStands", "\tmov r5, 2(r6) \n", "\tmov r5, 2(r6) \n"},
+    {"BlankRunsAfterNameAndNumber", "\tmov  #4 \t, r5\n", "\tmov #4\t, r5\n"},
     {"NameAfterHexNumber", "#define _g NAME\n0x1f_g @r4+ &0x200\n", "0x1f NAME @r4+ &0x200\n"},
     {"NameAfterPunctuator", "#define b NAME\nmov.b #4, 2(b)\n", "mov. NAME #4, 2(NAME)\n"},
     {"HashAfterBlanksIsDirective", "  #define X 1\n\tX\n", "1\n"},
