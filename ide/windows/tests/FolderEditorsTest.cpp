@@ -538,8 +538,6 @@ TEST_F(PathField, LocationEditorStoresTheTextAsShownAndReturnAccepts)
     EXPECT_TRUE(editor.value().startsWith(work.filePath(QStringLiteral("src/")))) << qPrintable(editor.value());
 }
 
-} // namespace
-
 // The list is a window of its own, so it goes with the field's focus and when the field's window
 // moves, resizes or loses its activation; it never floats over what the user does next.
 TEST_F(PathField, TheListClosesWhenTheFocusLeavesOrTheWindowMoves)
@@ -577,3 +575,5 @@ TEST_F(PathField, TheListClosesWhenTheFocusLeavesOrTheWindowMoves)
         EXPECT_FALSE(list->isVisible()) << leave.what;
     }
 }
+
+} // namespace
