@@ -1,19 +1,25 @@
 #!/usr/bin/env python3
 """Windows of the IDE as a user meets them, in kestrum under openbox, driven only by real key
-presses. The binary editor's Ctrl+Z: a byte typed over in a file the solution's session opens
-in the binary editor, undone with Ctrl+Z, leaves the document unmodified and the file as it was.
-The main window fits the screen after every step.
+presses and clicks. The New Project wizard from an open solution into a new one: the template
+searched for by typing, Return on every page up to the last, then Escape; the old solution is
+open again and nothing is left in the solution directory. The binary editor's Ctrl+Z: a byte
+typed over in a file the solution's session opens in the binary editor, undone with Ctrl+Z,
+leaves the document unmodified and the file as it was. The main window fits the screen after
+every step.
 Usage: windows-road.py <bin directory> <source directory> <road> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
+import re
 import shutil
 import sys
+import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testing", "xinput"))
-from xsession import XSession, XInputError  # noqa: E402
+from xsession import XSession, XInputError, wait_for  # noqa: E402
 
-PROBES = ["@main windowTitle", "$ide_binary_edit modified", "$ide_binary_edit canUndo", "@focus objectName"]
+PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled", "wizard-next visible",
+          "wizard-finish visible", "$ide_binary_edit modified", "$ide_binary_edit canUndo", "@focus objectName"]
 
 
 def step(ide, what):
@@ -37,6 +43,56 @@ def open_solution(x, ide, solution):
     x.type(solution)
     x.key("Return")
     ide.wait_no_window(r"Open Solution")
+
+
+def wizard_road(x, ide, work, source_dir, shots, size):
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    open_solution(x, ide, os.path.join(copy, "helloc.kxp"))
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    step(ide, "open helloc")
+    # File > New Project...: with a solution open the wizard asks where the project goes.
+    ide.key("alt+f")
+    ide.wait_menu()
+    x.key("w")
+    wizard = ide.wait_window(r"New Project")
+    x.activate(wizard)
+    ide.wait_probe("wizard-title-label text", r"^Create new project$", 10)
+    x.key("alt+c")  # "&Create the project in a new solution"
+    ide.wait_probe("wizard-title-label text", r"template", 10)
+    # The template typed into the search field, which has the focus: the assembly and the C
+    # program of the device are left, and a click takes the second row (its place below the
+    # page's fields is the same at every dialog size).
+    x.type("Executable MSP430F149")
+    time.sleep(0.5)
+    x.click(160, 297, window=wizard)
+    ide.wait_probe("wizard-next enabled", r"^true$", 10)
+    pages = []
+    for _ in range(12):
+        values = ide.probe()
+        pages.append(values["wizard-title-label text"])
+        if values["wizard-next visible"] != "true":
+            break
+        x.key("Return")
+        wait_for("the next page", lambda: ide.probe()["wizard-title-label text"] != pages[-1], 10, 0.2)
+    else:
+        raise XInputError("Return never reached the last page: %r" % pages)
+    if len(pages) < 2:
+        raise XInputError("Return moved through no page: %r" % pages)
+    if ide.probe()["wizard-finish visible"] != "true":
+        raise XInputError("the last page (%r) offers no Finish" % pages[-1])
+    shot(x, shots, "wizard", size, "last-page")
+    step(ide, "Return through %d pages: %s" % (len(pages), " > ".join(pages)))
+    # Cancel (Escape) on the last page: nothing is made, the old solution stays open.
+    x.key("Escape")
+    ide.wait_no_window(r"New Project")
+    title = ide.probe()["@main windowTitle"]
+    if not re.match(r"(?i)^helloc - Kestrum", title):
+        raise XInputError("after Cancel the window reads %r, not the old solution" % title)
+    made = os.listdir(os.path.join(work, "solutions"))
+    if made:
+        raise XInputError("Cancel left %r in the solution directory" % made)
+    step(ide, "Escape cancels: helloc still open, nothing written")
 
 
 def binary_road(x, ide, work, source_dir, shots, size):
@@ -78,7 +134,7 @@ def binary_road(x, ide, work, source_dir, shots, size):
     step(ide, "the file is unchanged")
 
 
-ROADS = {"binary": binary_road}
+ROADS = {"wizard": wizard_road, "binary": binary_road}
 
 
 def main():
