@@ -4,13 +4,15 @@ presses and clicks. The New Project wizard from an open solution into a new one:
 searched for by typing, Return on every page up to the last, then Escape; the old solution is
 open again and nothing is left in the solution directory. The binary editor's Ctrl+Z: a byte
 typed over in a file the solution's session opens in the binary editor, undone with Ctrl+Z,
-leaves the document unmodified and the file as it was. The main window fits the screen after
-every step.
+leaves the document unmodified and the file as it was. Source control: a file of a git working
+copy changed on disk by another program shows modified in the explorer and in Pending Changes
+without a refresh. The main window fits the screen after every step.
 Usage: windows-road.py <bin directory> <source directory> <road> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 
@@ -19,7 +21,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import XSession, XInputError, wait_for  # noqa: E402
 
 PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled", "wizard-next visible",
-          "wizard-finish visible", "$ide_binary_edit modified", "$ide_binary_edit canUndo", "@focus objectName"]
+          "wizard-finish visible", "$ide_binary_edit modified", "$ide_binary_edit canUndo", "@focus objectName",
+          "$ide_project_explorer sourceControlText", "$ide_pending_changes rowText"]
 
 
 def step(ide, what):
@@ -95,6 +98,27 @@ def wizard_road(x, ide, work, source_dir, shots, size):
     step(ide, "Escape cancels: helloc still open, nothing written")
 
 
+def scc_road(x, ide, work, source_dir, shots, size):
+    # A copy of helloc made a git working copy, everything committed.
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    env = dict(os.environ, HOME=ide.user_dir, GIT_CONFIG_NOSYSTEM="1")
+    for args in (["init", "-q", "."], ["add", "."],
+                 ["-c", "user.name=Test User", "-c", "user.email=test@example.invalid", "commit", "-qm", "initial"]):
+        subprocess.run(["git"] + args, cwd=copy, env=env, check=True)
+    open_solution(x, ide, os.path.join(copy, "helloc.kxp"))
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    ide.wait_probe("$ide_project_explorer sourceControlText", r"main\.c: Clean", 60)
+    step(ide, "open the working copy: main.c is clean")
+    # Changed on disk behind the IDE's back, by another program: no refresh is asked for.
+    with open(os.path.join(copy, "main.c"), "a") as f:
+        f.write("/* changed outside the IDE */\n")
+    ide.wait_probe("$ide_project_explorer sourceControlText", r"main\.c: Modified", 20)
+    ide.wait_probe("$ide_pending_changes rowText", r"main\.c", 20)
+    shot(x, shots, "scc", size, "modified")
+    step(ide, "main.c changed on disk shows modified in the explorer and in Pending Changes")
+
+
 def binary_road(x, ide, work, source_dir, shots, size):
     # helloc with a data file, which its session opens in the binary editor.
     copy = os.path.join(work, "helloc")
@@ -134,7 +158,7 @@ def binary_road(x, ide, work, source_dir, shots, size):
     step(ide, "the file is unchanged")
 
 
-ROADS = {"wizard": wizard_road, "binary": binary_road}
+ROADS = {"wizard": wizard_road, "binary": binary_road, "scc": scc_road}
 
 
 def main():
