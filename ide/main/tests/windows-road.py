@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Windows of the IDE as a user meets them, in kestrum under openbox, driven only by real key
-presses and clicks. The New Project wizard from an open solution into a new one: the template
+presses and clicks. Tool windows a solution does not show (Bookmarks, Symbol Browser) opened
+from the View menu by their mnemonics. The New Project wizard from an open solution into a new one: the template
 searched for by typing, Return on every page up to the last, then Escape; the old solution is
 open again and nothing is left in the solution directory. The binary editor's Ctrl+Z: a byte
 typed over in a file the solution's session opens in the binary editor, undone with Ctrl+Z,
@@ -22,7 +23,8 @@ from xsession import XSession, XInputError, wait_for  # noqa: E402
 
 PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled", "wizard-next visible",
           "wizard-finish visible", "$ide_binary_edit modified", "$ide_binary_edit canUndo", "@focus objectName",
-          "$ide_project_explorer sourceControlText", "$ide_pending_changes rowText"]
+          "$ide_project_explorer sourceControlText", "$ide_pending_changes rowText"] + \
+    ["%s visible" % window for window in ("$ide_bookmarks_window", "$ide_symbols_window")]
 
 
 def step(ide, what):
@@ -119,6 +121,27 @@ def scc_road(x, ide, work, source_dir, shots, size):
     step(ide, "main.c changed on disk shows modified in the explorer and in Pending Changes")
 
 
+# Tool windows a solution does not show, each opened from its View menu item by its mnemonic.
+MENU_WINDOWS = [("k", "$ide_bookmarks_window", "Bookmarks"), ("y", "$ide_symbols_window", "Symbol Browser")]
+
+
+def menus_road(x, ide, work, source_dir, shots, size):
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    open_solution(x, ide, os.path.join(copy, "helloc.kxp"))
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    for key, window, title in MENU_WINDOWS:
+        if ide.probe()["%s visible" % window] != "false":
+            raise XInputError("%s is shown before its menu item is chosen" % title)
+        ide.key("alt+v")
+        ide.wait_menu()
+        x.key(key)
+        ide.wait_no_menu()
+        ide.wait_probe("%s visible" % window, r"^true$", 10)
+        shot(x, shots, "menus", size, title.replace(" ", "-").lower())
+        step(ide, "View > %s shows it" % title)
+
+
 def binary_road(x, ide, work, source_dir, shots, size):
     # helloc with a data file, which its session opens in the binary editor.
     copy = os.path.join(work, "helloc")
@@ -158,7 +181,7 @@ def binary_road(x, ide, work, source_dir, shots, size):
     step(ide, "the file is unchanged")
 
 
-ROADS = {"wizard": wizard_road, "binary": binary_road, "scc": scc_road}
+ROADS = {"menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road}
 
 
 def main():
