@@ -37,23 +37,10 @@ def shot(x, shots, road, size, label):
         x.screenshot(os.path.join(shots, "windows-road-%s-%s-%s.png" % (road, label, size)))
 
 
-def open_solution(x, ide, solution):
-    """File > Open Solution..., the path typed into its dialog."""
-    ide.key("alt+f")
-    ide.wait_menu()
-    x.key("i")
-    dialog = ide.wait_window(r"Open Solution")
-    x.activate(dialog)
-    x.key("ctrl+a")
-    x.type(solution)
-    x.key("Return")
-    ide.wait_no_window(r"Open Solution")
-
-
 def wizard_road(x, ide, work, source_dir, shots, size):
     copy = os.path.join(work, "helloc")
     shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
-    open_solution(x, ide, os.path.join(copy, "helloc.kxp"))
+    ide.open_solution(os.path.join(copy, "helloc.kxp"))
     ide.wait_title(r"(?i)^helloc - Kestrum", 60)
     step(ide, "open helloc")
     # File > New Project...: with a solution open the wizard asks where the project goes.
@@ -108,7 +95,7 @@ def scc_road(x, ide, work, source_dir, shots, size):
     for args in (["init", "-q", "."], ["add", "."],
                  ["-c", "user.name=Test User", "-c", "user.email=test@example.invalid", "commit", "-qm", "initial"]):
         subprocess.run(["git"] + args, cwd=copy, env=env, check=True)
-    open_solution(x, ide, os.path.join(copy, "helloc.kxp"))
+    ide.open_solution(os.path.join(copy, "helloc.kxp"))
     ide.wait_title(r"(?i)^helloc - Kestrum", 60)
     ide.wait_probe("$ide_project_explorer sourceControlText", r"main\.c: Clean", 60)
     step(ide, "open the working copy: main.c is clean")
@@ -128,7 +115,7 @@ MENU_WINDOWS = [("k", "$ide_bookmarks_window", "Bookmarks"), ("y", "$ide_symbols
 def menus_road(x, ide, work, source_dir, shots, size):
     copy = os.path.join(work, "helloc")
     shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
-    open_solution(x, ide, os.path.join(copy, "helloc.kxp"))
+    ide.open_solution(os.path.join(copy, "helloc.kxp"))
     ide.wait_title(r"(?i)^helloc - Kestrum", 60)
     for key, window, title in MENU_WINDOWS:
         if ide.probe()["%s visible" % window] != "false":
@@ -158,7 +145,7 @@ def binary_road(x, ide, work, source_dir, shots, size):
     original = bytes(range(64))
     with open(data, "wb") as f:
         f.write(original)
-    open_solution(x, ide, solution)
+    ide.open_solution(solution)
     ide.wait_title(r"(?i)^helloc - Kestrum", 60)
     ide.wait_probe("@focus objectName", r"^\$ide_binary_edit$", 20)
     step(ide, "open data.dat in the binary editor")
