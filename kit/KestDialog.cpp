@@ -97,8 +97,12 @@ void KestDialog::restoreGeometry(const QSize &defaultSize)
     const QRect stored = m_geometryValue ? m_geometryValue->toRect() : QRect();
     const QRect desktop = desktopGeometry();
     QRect area(QPoint(0, 0), desktop.size());
-    if (QWidget *parent = parentWidget())
-        area = QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+    // Centred on the window the parent lives in: a dialog a dock window or a row opens comes up
+    // over the middle of the main window, not half outside it beside a small widget.
+    if (QWidget *parent = parentWidget()) {
+        QWidget *top = parent->window();
+        area = QRect(top->mapToGlobal(QPoint(0, 0)), top->size());
+    }
     bool onlyResize = false;
     const QRect r = initialGeometry(stored, defaultSize, area, desktop, &onlyResize);
     if (r.isNull())

@@ -540,6 +540,10 @@ void SymbolsWindow::setUpColumns()
     }
     list->setColumnCount(int(labels.size()));
     list->setHeaderLabels(labels);
+    // The fields are short numbers and names of a known form: each is as wide as what it shows,
+    // and the names take the rest instead of the few pixels equal shares leave in a dock site.
+    for (int column = 1; column < labels.size(); ++column)
+        list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     if (fieldColumn[SizeField])
         list->headerItem()->setTextAlignment(fieldColumn[SizeField], Qt::AlignRight | Qt::AlignVCenter);

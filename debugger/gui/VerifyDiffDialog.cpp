@@ -5,7 +5,11 @@
 #include "objfile/LoadFile.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLayout>
+#include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -28,6 +32,7 @@ VerifyDiffDialog::VerifyDiffDialog(const QString &leftTitle, const SectionList &
     dumpSections(left, addressDigits, leftLines, leftName);
     dumpSections(right, addressDigits, rightLines, rightName);
     m_diff->append(leftLines, rightLines);
+    fitLines(addressDigits);
 }
 
 VerifyDiffDialog::VerifyDiffDialog(const QString &leftTitle, const LoadFileSections &left, const QString &rightTitle,
@@ -44,6 +49,7 @@ VerifyDiffDialog::VerifyDiffDialog(const QString &leftTitle, const LoadFileSecti
     dumpSections(right.program, addressDigits, rightLines, rightName);
     dumpSections(right.eeprom, addressDigits, rightLines, rightName);
     m_diff->append(leftLines, rightLines);
+    fitLines(addressDigits);
 }
 
 void VerifyDiffDialog::build(const QString &leftTitle, const QString &rightTitle)
@@ -70,7 +76,24 @@ void VerifyDiffDialog::build(const QString &leftTitle, const QString &rightTitle
            &SimpleTextDiffWidget::locatePreviousDifferentLine);
     layout->addWidget(toolBar);
     layout->addWidget(m_diff, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->setObjectName(QStringLiteral("verify-diff-dialog-buttons"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
     resize(760, 480);
+}
+
+void VerifyDiffDialog::fitLines(int addressDigits)
+{
+    // Both dumps show a whole line: the address, its colon and sixteen bytes of three
+    // characters, beside the views' scroll bars and margins; never wider than the screen.
+    const QFontMetrics metrics(m_diff->rightView()->font());
+    const int line = metrics.horizontalAdvance(QString(addressDigits + 1 + 16 * 3 + 2, QLatin1Char('0')));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int wanted = 2 * (line + scrollBar + 24) + 32;
+    if (const QScreen *shown = parentWidget() ? parentWidget()->screen() : screen())
+        wanted = qMin(wanted, shown->availableGeometry().width() - 32);
+    resize(qMax(width(), wanted), height());
 }
 
 void VerifyDiffDialog::dumpSections(const SectionList &sections, int addressDigits, QStringList &lines,

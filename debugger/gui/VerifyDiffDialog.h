@@ -36,6 +36,8 @@ public:
 
 private:
     void build(const QString &leftTitle, const QString &rightTitle);
+    // Widens the dialog until a dump line of the address width shows whole in each view.
+    void fitLines(int addressDigits);
 
     SimpleTextDiffWidget *m_diff = nullptr;
 };

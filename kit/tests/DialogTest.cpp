@@ -185,6 +185,23 @@ TEST(KestDialog, GeometryIsRememberedPerKey)
     EXPECT_NE(settings.stored(key), QStringLiteral("5000,5000,400,300"));
 }
 
+// A dialog opened by a small widget near the window's corner (a dock's button, a grid row)
+// comes up in the middle of that widget's window, not half outside it.
+TEST(KestDialog, ADialogOfAWidgetIsCentredOnItsWindow)
+{
+    kitTestApp();
+    KitSettings settings;
+    QWidget main;
+    main.setGeometry(100, 100, 1000, 700);
+    auto *corner = new QWidget(&main);
+    corner->setGeometry(0, 0, 40, 20);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    KestDialog dialog(corner, QString(), false, QString(), QSize(400, 300));
+    const QPoint origin = main.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(dialog.geometry(), QRect(origin + QPoint(300, 200), QSize(400, 300)));
+}
+
 TEST(KestDialog, FramesInRequestOrderAndSizeGrip)
 {
     kitTestApp();

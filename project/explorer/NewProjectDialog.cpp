@@ -566,6 +566,12 @@ void NewProjectDialog::showPage(QWidget *page)
 {
     m_search->setVisible(page == m_templatePage);
     KestWizard::showPage(page);
+    // The page's own field takes the focus: left on the mode page's button, which the page
+    // change hides, it fell to Cancel, so that a typed blank cancelled the wizard.
+    if (page == m_templatePage)
+        m_search->lineEdit()->setFocus(Qt::OtherFocusReason);
+    else if (page == m_modePage)
+        m_newSolutionButton->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *NewProjectDialog::pageAfter(QWidget *page) const

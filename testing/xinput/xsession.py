@@ -298,6 +298,19 @@ class Kestrum:
         """A click at (x, y) inside the main window."""
         self.x.click(x, y, button, window=self.main_window())
 
+    def open_solution(self, solution):
+        """File > Open Solution..., the path typed into its dialog, as a user opens a solution."""
+        self.key("alt+f")
+        self.wait_menu()
+        # Its mnemonic is the menu's only "i", so the key alone takes it.
+        self.x.key("i")
+        dialog = self.wait_window(r"Open Solution")
+        self.x.activate(dialog)
+        self.x.key("ctrl+a")
+        self.x.type(solution)
+        self.x.key("Return")
+        self.wait_no_window(r"Open Solution")
+
     # -- what the screen shows -----------------------------------------------------------------
 
     def probe(self, timeout=30):

@@ -21,6 +21,10 @@
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include "properties/PropertyValueList.h"
 #include "testing/FakeDebugger.h"
 
@@ -562,3 +566,20 @@ TEST(SymbolsWindowSettings, GroupingAndColumnsAreKeptForTheNextRunAndFollowTheOp
 }
 
 } // namespace
+
+// In a dock site of 250 pixels the names keep room for a name: the fields are as wide as what
+// they show, and the name column takes the rest.
+TEST_F(SymbolsWindowTest, InANarrowSiteTheNamesTakeWhatTheFieldsLeave)
+{
+    window->resize(250, 300);
+    window->groupByNone();
+    QApplication::processEvents();
+    QTreeWidget *list = window->listView();
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(list->topLevelItem(i)->text(0)));
+    EXPECT_GE(list->columnWidth(0), widest) << "a name is cut: " << list->columnWidth(0) << " < " << widest;
+    for (int column = 1; column < list->columnCount(); ++column)
+        EXPECT_EQ(list->header()->sectionResizeMode(column), QHeaderView::ResizeToContents) << column;
+}

@@ -9,6 +9,11 @@
 #include "objfile/LoadFile.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -125,4 +130,38 @@ TEST(VerifyDiffDialog, MarksTheLinesOfTheDifferingBytesAndStepsThroughThem)
     EXPECT_EQ(diff->currentDifferentLine(), -1);
     previous->trigger();
     EXPECT_EQ(diff->currentDifferentLine(), 6);
+}
+
+// Shown, both views hold a whole line of sixteen bytes of a six-digit address where the screen
+// has room (no scrolling to reach the sixteenth), and the Close button ends the dialog.
+TEST(VerifyDiffDialog, ShowsWholeLinesAndClosesWithItsButton)
+{
+    kitTestApp();
+    LoadFileSections expected;
+    LoadFileSections actual;
+    std::vector<uint8_t> target = counting(32);
+    target[15] = 0xEE;
+    expected.program.push_back(section(".text", 0x10000, counting(32)));
+    actual.program.push_back(section(".text", 0x10000, target));
+    VerifyDiffDialog dialog(QStringLiteral("image.hex"), expected, QStringLiteral("Simulator"), actual, 6);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const int available = dialog.screen()->availableGeometry().width() - 32;
+    for (const char *name : {"simple-text-diff-widget-left-view", "simple-text-diff-widget-right-view"}) {
+        auto *view = dialog.findChild<TextView *>(QLatin1String(name));
+        ASSERT_NE(view, nullptr);
+        const int line = QFontMetrics(view->font()).horizontalAdvance(TextLogWidget::stripControlSequences(view->lineText(1)));
+        // The views share the dialog: it is as wide as two lines need, or as the screen allows.
+        EXPECT_GE(dialog.width(), qMin(2 * line, available)) << name;
+        if (2 * line + 200 <= available) {
+            EXPECT_GE(view->contentsRect().width(), line) << name;
+        }
+    }
+    auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("verify-diff-dialog-buttons"));
+    ASSERT_NE(buttons, nullptr);
+    QPushButton *close = buttons->button(QDialogButtonBox::Close);
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
 }

@@ -322,17 +322,21 @@ TEST_F(ProjectWindowEditTest, RenamingInPlaceRefusesANameInUseAndUndoPutsTheOldN
 
 TEST_F(ProjectWindowEditTest, RemovalAsksWhatItRemovesAndUndoAppendsTheRowLast)
 {
-    // A file and an empty folder are asked for by name; No keeps them.
+    // Every removal says what it removes (a folder with rows and a project with their
+    // contents); No keeps the row.
     const struct {
         QStringList path;
         QString text;
-    } single[] = {
+    } questions[] = {
         {{"BlinkLib", "Blink", "Src", "one.h"},
          "Are you sure you want to remove the file 'one.h' from the project? The file stays on disk."},
         {{"BlinkLib", "Blink", "Docs"}, "Are you sure you want to remove the folder 'Docs'?"},
+        {{"BlinkLib", "Blink", "Src"}, "Are you sure you want to remove the folder 'Src' and all its contents?"},
+        {{"BlinkLib", "Delay"},
+         "Are you sure you want to remove the project 'Project " + quoted("Delay") + "' and all its contents?"},
     };
     Asked asked;
-    for (const auto &question : single) {
+    for (const auto &question : questions) {
         select(question.path);
         asked = {};
         answerNextBox(QStringLiteral("&No"), asked);
@@ -356,24 +360,6 @@ TEST_F(ProjectWindowEditTest, RemovalAsksWhatItRemovesAndUndoAppendsTheRowLast)
     window->del();
     EXPECT_EQ(item({"BlinkLib", "Blink", "Docs"}), nullptr);
 
-    // A folder with rows, and a project, ask first; No keeps them.
-    const struct {
-        QStringList path;
-        QString text;
-    } questions[] = {
-        {{"BlinkLib", "Blink", "Src"}, "Are you sure you want to remove the folder 'Src' and all its contents?"},
-        {{"BlinkLib", "Delay"},
-         "Are you sure you want to remove the project 'Project " + quoted("Delay") + "' and all its contents?"},
-    };
-    for (const auto &question : questions) {
-        select(question.path);
-        asked = {};
-        answerNextBox(QStringLiteral("&No"), asked);
-        window->del();
-        EXPECT_EQ(asked.title, QStringLiteral("Confirm removal"));
-        EXPECT_TRUE(asked.text.contains(question.text)) << asked.text.toStdString();
-        EXPECT_NE(item(question.path), nullptr);
-    }
     // Yes removes the active project; the other one becomes active.
     window->setActiveProjectByName(QStringLiteral("Delay"));
     select({"BlinkLib", "Delay"});

@@ -134,7 +134,10 @@ $(save)
 $(build)
 $(undo_redo)
 select ProjectListView Project ‘Hello2’/Docs/notes.txt
-key Del
+later key Del
+until 10000 @modal windowTitle Kestrum
+wait 200
+key Alt+Y
 wait 200
 $(save)
 $(build)

@@ -372,21 +372,44 @@ TEST(KestSplitter, ReadsStoredSizesSkippingPartsThatAreNotNumbers)
         EXPECT_EQ(KestSplitter::parseSizes(QString::fromLatin1(c.text)), c.sizes) << c.text;
 }
 
-TEST(KestSplitter, KeepsSizesPerPerspectiveUnderItsContainersName)
-{
-    kitTestApp();
+namespace {
+
+// A host 600 pixels wide holding "Main Splitter" of two panes at a quarter and three quarters.
+struct SplitterHost {
+    // The application comes before any of the widgets.
+    struct App {
+        App() { kitTestApp(); }
+    } app;
     KitSettings env;
     DockTestHost host;
-    auto *layout = new QVBoxLayout(&host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *splitter = new KestSplitter({0.25, 0.75}, Qt::Horizontal, &host, QStringLiteral("Main Splitter"));
-    splitter->setHandleWidth(0);
-    layout->addWidget(splitter);
-    splitter->addWidget(new QWidget);
-    splitter->addWidget(new QWidget);
-    host.resize(600, 300);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->width() == 600; }, 5000));
+    QVBoxLayout *layout = nullptr;
+    KestSplitter *splitter = nullptr;
+
+    SplitterHost()
+    {
+        layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        splitter = new KestSplitter({0.25, 0.75}, Qt::Horizontal, &host, QStringLiteral("Main Splitter"));
+        splitter->setHandleWidth(0);
+        layout->addWidget(splitter);
+        splitter->addWidget(new QWidget);
+        splitter->addWidget(new QWidget);
+        host.resize(600, 300);
+        host.show();
+    }
+    bool laidOut() { return QTest::qWaitFor([&] { return splitter->width() == 600; }, 5000); }
+};
+
+} // namespace
+
+TEST(KestSplitter, KeepsSizesPerPerspectiveUnderItsContainersName)
+{
+    SplitterHost fixture;
+    ASSERT_TRUE(fixture.laidOut());
+    KitSettings &env = fixture.env;
+    DockTestHost &host = fixture.host;
+    QVBoxLayout *layout = fixture.layout;
+    KestSplitter *splitter = fixture.splitter;
 
     EXPECT_EQ(splitter->sizesKey(QStringLiteral("Debug")),
               QStringLiteral("Environment/KestWindow/Splitters/Main Splitter/Debug"));
@@ -480,19 +503,11 @@ TEST(ActiveFrame, LitUntilLeftOnceAndClickedByTheLeftButton)
 // after Close Solution as it was. An ordinary switch keeps them.
 TEST(KestSplitter, APerspectiveLeftWithoutSavingKeepsItsStoredSizes)
 {
-    kitTestApp();
-    KitSettings env;
-    DockTestHost host;
-    auto *layout = new QVBoxLayout(&host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *splitter = new KestSplitter({0.25, 0.75}, Qt::Horizontal, &host, QStringLiteral("Main Splitter"));
-    splitter->setHandleWidth(0);
-    layout->addWidget(splitter);
-    splitter->addWidget(new QWidget);
-    splitter->addWidget(new QWidget);
-    host.resize(600, 300);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->width() == 600; }, 5000));
+    SplitterHost fixture;
+    ASSERT_TRUE(fixture.laidOut());
+    KitSettings &env = fixture.env;
+    DockTestHost &host = fixture.host;
+    KestSplitter *splitter = fixture.splitter;
     const QString welcome = QStringLiteral("Environment/KestWindow/Splitters/Main Splitter/Welcome");
 
     ASSERT_TRUE(setPerspective(&host, QStringLiteral("Welcome")));

@@ -452,6 +452,22 @@ TEST_F(NewProjectDialogTest, AskingModeClosesTheSolutionOnlyWhenTheNewOneIsMade)
     EXPECT_FALSE(QFileInfo::exists(solutionsDir + QStringLiteral("/Executable_1")));
 }
 
+// The template page gives its search field the focus: the mode page's button that led there is
+// hidden, and the focus fell to Cancel, where a typed blank cancelled the wizard.
+TEST_F(NewProjectDialogTest, TheTemplatePageTakesTheTypingIntoItsSearch)
+{
+    system->newSolution(QStringLiteral("Existing"), dir.filePath(QStringLiteral("existing")));
+    NewProjectDialog &wizard = open(system->root(), NewProjectDialog::AskUser);
+    QApplication::setActiveWindow(&wizard);
+    EXPECT_EQ(QApplication::focusWidget(), wizard.newSolutionButton());
+    QTest::keyClick(wizard.newSolutionButton(), Qt::Key_Space);
+    ASSERT_EQ(wizard.currentPage(), wizard.templatePage());
+    EXPECT_EQ(QApplication::focusWidget(), wizard.searchBox()->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A C program"));
+    EXPECT_TRUE(wizard.isVisible());
+    EXPECT_EQ(wizard.searchBox()->lineEdit()->text(), QStringLiteral("A C program"));
+}
+
 // Cancel (or Escape) after the new solution was made takes it back: its directory goes and the
 // solution that was open comes back.
 TEST_F(NewProjectDialogTest, CancelFromANewSolutionReopensTheOldOneAndLeavesNoFolder)

@@ -201,16 +201,7 @@ def road(x, bin_dir, source_dir, name, size, shots, reload=False):
         r.step("start")
 
         # File > Open Solution..., the path typed into the dialog.
-        ide.key("alt+f")
-        ide.wait_menu()
-        # Its mnemonic is the menu's only "i", so the key alone takes it.
-        x.key("i")
-        dialog = ide.wait_window(r"Open Solution")
-        x.activate(dialog)
-        x.key("ctrl+a")
-        x.type(solution)
-        x.key("Return")
-        ide.wait_no_window(r"Open Solution")
+        ide.open_solution(solution)
         ide.wait_title(r"(?i)^%s - Kestrum" % re.escape(os.path.splitext(e["solution"])[0]), 60)
         r.step("open the solution")
         r.shot("opened")

@@ -940,8 +940,9 @@ bool waitForState(KestWindow &window, int state, int milliseconds = 10000)
 
 // The host flavours as start-up makes them: the title's mark, Platform from their project
 // system (the process's while the window lives), their diagnostic parser, no program file, no
-// Targets window, and the debug commands each offers on an executable project: none for the
-// GCC flavour, the run commands but neither verify nor memory location for the Win32 one.
+// Targets window, and the debug commands each offers on an executable project: only the run
+// commands for the GCC flavour, also start and attach for the Win32 one, neither verify nor
+// memory location.
 TEST_F(StartupWindowTest, HostFlavourWindowsHaveTheirTitlePlatformAndDebugCommands)
 {
     GUIBuilder::clearDictionary();
@@ -981,10 +982,12 @@ TEST_F(StartupWindowTest, HostFlavourWindowsHaveTheirTitlePlatformAndDebugComman
             ASSERT_TRUE(flavour.projects->hasSolution());
             EXPECT_TRUE(flavour.window->windowTitle().contains(QLatin1String(c.suffix)))
                 << flavour.window->windowTitle().toStdString();
-            for (const char *command : {"Debug.StartActive", "DebugStepIntoActive", "DebugResetActive",
-                                        "DebugAttachActive", "DebugDownloadActive", "DebugExecuteActive",
-                                        "BuildAndDebug", "BuildAndRun"})
+            for (const char *command :
+                 {"Debug.StartActive", "DebugStepIntoActive", "DebugResetActive", "DebugAttachActive", "BuildAndDebug"})
                 EXPECT_EQ(commandEnabled(command), c.win32) << command;
+            // Both run the program on the workstation.
+            for (const char *command : {"DebugDownloadActive", "DebugExecuteActive", "BuildAndRun"})
+                EXPECT_TRUE(commandEnabled(command)) << command;
             for (const char *command : {"DebugVerifyActive", "DebugLocateMemory", "Debug.Restart"})
                 EXPECT_FALSE(commandEnabled(command)) << command;
             // The GCC flavour's start does nothing at all.
