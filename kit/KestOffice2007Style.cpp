@@ -483,21 +483,10 @@ void KestOffice2007Style::drawToolButton(const QStyleOptionToolButton *option, Q
                 part.state &= ~State_Sunken;
             proxy()->drawPrimitive(PE_IndicatorButtonDropDown, &part, painter, widget);
         }
-        const QColor arrow = option->palette.color(enabled ? QPalette::Active : QPalette::Disabled,
-                                                   enabled ? QPalette::ButtonText : QPalette::Mid);
-        if (widget && (widget->inherits("DirectoryToolButton") || widget->inherits("ProjectToolButton")) && !menuDown) {
-            QStyleOption right(*option);
-            right.rect = menuPart;
-            right.palette.setColor(QPalette::ButtonText, arrow);
-            proxy()->drawPrimitive(PE_IndicatorArrowRight, &right, painter, widget);
-        } else {
-            drawToolButtonMenuArrow(*painter, menuPart, arrow);
-        }
-    } else if (option->features & QStyleOptionToolButton::HasMenu) {
-        const int size = pixelMetric(PM_MenuButtonIndicator, option, widget);
-        const QRect corner(button.right() - size + 2, button.bottom() - size + 2, size - 2, size - 2);
-        drawToolButtonMenuArrow(*painter, corner, option->palette.color(QPalette::ButtonText));
     }
+    const bool rightArrow =
+        widget && (widget->inherits("DirectoryToolButton") || widget->inherits("ProjectToolButton")) && !menuDown;
+    drawToolButtonArrow(option, painter, widget, button, menuPart, rightArrow, QPoint());
 
     QStyleOptionToolButton label(*option);
     const int frame = pixelMetric(PM_DefaultFrameWidth, option, widget);

@@ -228,18 +228,11 @@ void KestStyle::drawToolButton(const QStyleOptionToolButton *option, QPainter *p
                 part.state |= State_Raised | (autoRaise ? State_MouseOver : State_None);
             proxy()->drawPrimitive(PE_IndicatorButtonDropDown, &part, painter, widget);
         }
-        const QColor arrow = option->palette.color(enabled ? QPalette::Active : QPalette::Disabled,
-                                                   enabled ? QPalette::ButtonText : QPalette::Mid);
-        QRect at = menuPart;
-        if (menuDown)
-            at.translate(pixelMetric(PM_ButtonShiftHorizontal, option, widget),
-                         pixelMetric(PM_ButtonShiftVertical, option, widget));
-        drawToolButtonMenuArrow(*painter, at, arrow);
-    } else if (option->features & QStyleOptionToolButton::HasMenu) {
-        const int size = pixelMetric(PM_MenuButtonIndicator, option, widget);
-        const QRect corner(button.right() - size + 2, button.bottom() - size + 2, size - 2, size - 2);
-        drawToolButtonMenuArrow(*painter, corner, option->palette.color(QPalette::ButtonText));
     }
+    const QPoint shift = menuDown ? QPoint(pixelMetric(PM_ButtonShiftHorizontal, option, widget),
+                                           pixelMetric(PM_ButtonShiftVertical, option, widget))
+                                  : QPoint();
+    drawToolButtonArrow(option, painter, widget, button, menuPart, false, shift);
 
     QStyleOptionToolButton label(*option);
     const int frame = pixelMetric(PM_DefaultFrameWidth, option, widget);
@@ -253,6 +246,29 @@ void KestStyle::drawToolButton(const QStyleOptionToolButton *option, QPainter *p
         focus.QStyleOption::operator=(*option);
         focus.rect = option->rect.adjusted(3, 3, -3, -3);
         proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+void KestStyle::drawToolButtonArrow(const QStyleOptionToolButton *option, QPainter *painter, const QWidget *widget,
+                                    const QRect &button, const QRect &menuPart, bool rightArrow,
+                                    const QPoint &shift) const
+{
+    const bool enabled = option->state & State_Enabled;
+    if (option->subControls & SC_ToolButtonMenu) {
+        const QColor arrow = option->palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                                   enabled ? QPalette::ButtonText : QPalette::Mid);
+        if (rightArrow) {
+            QStyleOption right(*option);
+            right.rect = menuPart;
+            right.palette.setColor(QPalette::ButtonText, arrow);
+            proxy()->drawPrimitive(PE_IndicatorArrowRight, &right, painter, widget);
+        } else {
+            drawToolButtonMenuArrow(*painter, menuPart.translated(shift), arrow);
+        }
+    } else if (option->features & QStyleOptionToolButton::HasMenu) {
+        const int size = pixelMetric(PM_MenuButtonIndicator, option, widget);
+        const QRect corner(button.right() - size + 2, button.bottom() - size + 2, size - 2, size - 2);
+        drawToolButtonMenuArrow(*painter, corner, option->palette.color(QPalette::ButtonText));
     }
 }
 

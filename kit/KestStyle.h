@@ -56,6 +56,13 @@ public:
     // itself has the keyboard focus (Alt, F10), not under a passing mouse.
     static bool menuBarFocused(const QStyleOption *option, const QWidget *menuBar);
 
+protected:
+    // The arrow of a tool button's menu: the small down arrow (or, asked for, a right-pointing
+    // one) in the menu part, moved by `shift`; in the button's corner when the menu has no part
+    // of its own.
+    void drawToolButtonArrow(const QStyleOptionToolButton *option, QPainter *painter, const QWidget *widget,
+                             const QRect &button, const QRect &menuPart, bool rightArrow, const QPoint &shift) const;
+
 private:
     void drawToolButton(const QStyleOptionToolButton *option, QPainter *painter, const QWidget *widget) const;
     void drawTitleBar(const QStyleOptionTitleBar *option, QPainter *painter, const QWidget *widget) const;

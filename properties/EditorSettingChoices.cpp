@@ -78,8 +78,7 @@ bool loadFormattingStyles(EnvironmentSettings &settings, const QString &styleNam
         EnvironmentPropertyValue *value = settings.setting(id);
         if (!value || !value->propertyClass() || !value->propertyClass()->name().startsWith(prefix))
             continue;
-        // One stored key keeps a trailing blank that the option's name does not have.
-        const QByteArray attribute = value->propertyClass()->name().mid(prefix.size()).trimmed().toUtf8();
+        const QByteArray attribute = value->propertyClass()->name().mid(prefix.size()).toUtf8();
         const char *text = style->attribute(attribute.constData());
         if (!text)
             value->setToDefault();

@@ -217,12 +217,42 @@ Settings *EnvironmentSettings::store(int index) const
     }
 }
 
+namespace {
+
+// Keys once written under another spelling: a settings file of an earlier version still holds
+// the value under the old one until the setting is next stored.
+const struct {
+    const char *key;
+    const char *formerKey;
+} renamedKeys[] = {
+    {"Text Editor/Formatting/AlignConsecutiveAssignments", "Text Editor/Formatting/AlignConsecutiveAssignments "},
+};
+
+QString formerKey(const QString &key)
+{
+    for (const auto &renamed : renamedKeys)
+        if (key == QLatin1String(renamed.key))
+            return QString::fromLatin1(renamed.formerKey);
+    return QString();
+}
+
+bool holdsEntry(const Settings &settings, const QString &key)
+{
+    auto it = settings.entries().constFind(key);
+    return it != settings.entries().constEnd() && it->state != SettingsEntry::Removed;
+}
+
+} // namespace
+
 QString EnvironmentSettings::readValue(const EnvironmentPropertyValue *value) const
 {
     const PropertyClass *propertyClass = value->propertyClass();
     Settings *settings = store(value->storeIndex());
     if (!settings)
         return propertyClass->defaultText();
+    const QString former = formerKey(propertyClass->name());
+    if (!former.isEmpty() && !holdsEntry(*settings, propertyClass->name()) && holdsEntry(*settings, former))
+        return settings->readEntry(former);
     return settings->readEntry(propertyClass->name(), propertyClass->defaultText());
 }
 
@@ -230,6 +260,9 @@ void EnvironmentSettings::storeValue(EnvironmentPropertyValue *value, const QStr
 {
     const PropertyClass *propertyClass = value->propertyClass();
     if (Settings *settings = store(value->storeIndex())) {
+        const QString former = formerKey(propertyClass->name());
+        if (!former.isEmpty())
+            settings->removeEntry(former);
         if (text != propertyClass->defaultText())
             settings->writeEntry(propertyClass->name(), text);
         else
@@ -266,8 +299,12 @@ void EnvironmentSettings::writeSetting(const QString &key, const QString &text)
 
 void EnvironmentSettings::removeStoredValue(EnvironmentPropertyValue *value)
 {
-    if (Settings *settings = store(value->storeIndex()))
+    if (Settings *settings = store(value->storeIndex())) {
         settings->removeEntry(value->propertyClass()->name());
+        const QString former = formerKey(value->propertyClass()->name());
+        if (!former.isEmpty())
+            settings->removeEntry(former);
+    }
 }
 
 void EnvironmentSettings::removeSettings(const QString &pattern)

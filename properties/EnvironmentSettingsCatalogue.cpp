@@ -139,7 +139,7 @@ const SettingRow catalogue[] = {
     {.key = "Text Editor/Show Tooltip", .form = Form::Table, .type = PropertyClass::Boolean},
     {.key = "Text Editor/Formatting/AccessModifierOffset", .form = Form::Table, .type = PropertyClass::Integer},
     {.key = "Text Editor/Formatting/AlignAfterOpenBracket", .form = Form::Table, .type = PropertyClass::Boolean},
-    {.key = "Text Editor/Formatting/AlignConsecutiveAssignments ", .form = Form::Table,
+    {.key = "Text Editor/Formatting/AlignConsecutiveAssignments", .form = Form::Table,
      .type = PropertyClass::Boolean},
     {.key = "Text Editor/Formatting/AlignEscapedNewlinesLeft", .form = Form::Table, .type = PropertyClass::Boolean},
     {.key = "Text Editor/Formatting/AlignOperands", .form = Form::Table, .type = PropertyClass::Boolean},

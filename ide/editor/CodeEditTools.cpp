@@ -87,8 +87,7 @@ QString CodeEdit::formattingStyle()
     QString style;
     for (const auto &[key, value] : options) {
         style += style.isEmpty() ? QStringLiteral("-style={") : QStringLiteral(", ");
-        // One stored key keeps a trailing blank that the option's name does not have.
-        style += key.section(QLatin1Char('/'), 2, 2).trimmed() + QLatin1String(": ") + optionText(*value);
+        style += key.section(QLatin1Char('/'), 2, 2) + QLatin1String(": ") + optionText(*value);
     }
     if (!style.isEmpty())
         style += QLatin1Char('}');

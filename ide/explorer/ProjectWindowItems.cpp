@@ -294,6 +294,15 @@ void ProjectWindow::repopulateDynamicFolder(ProjectItem *item, const QString &st
     folder->setModified(true);
     list->suspendSorting();
     recent.removeTree(item);
+    // The rows below go: no undo may reach them, nor put a row back among the new ones.
+    // The folder's own rename stays; an edit of a row under it, or one that would put a row
+    // back under it, goes.
+    history.forget([item](const ProjectEditRecord<ProjectItem> &record) {
+        if (record.kind == ProjectEditKind::Renamed)
+            return record.parent != item && isSelfOrDescendant(item, record.parent);
+        return (record.parent && isSelfOrDescendant(item, record.parent))
+               || (record.item && record.item != item && isSelfOrDescendant(item, record.item));
+    });
     while (item->childCount() > 0)
         delete item->child(item->childCount() - 1);
     addChildItems(item);

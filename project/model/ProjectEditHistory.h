@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,14 @@ public:
     {
         undoList.clear();
         redoList.clear();
+    }
+    // Drops every record for which `touches` holds: rows about to be deleted must leave no
+    // record behind that undo or redo would replay on them.
+    template <typename Predicate>
+    void forget(Predicate touches)
+    {
+        for (std::vector<Record> *list : {&undoList, &redoList})
+            list->erase(std::remove_if(list->begin(), list->end(), touches), list->end());
     }
 
 private:

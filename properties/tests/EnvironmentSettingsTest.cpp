@@ -162,6 +162,29 @@ TEST_F(EnvironmentSettingsTest, DefaultValuesAreNeverStoredAndRepeatsAreSilent)
     EXPECT_FALSE(fileText(versionFile()).contains("Building Threads"));
 }
 
+// A key once written with a trailing blank: a file of an earlier version still gives its value,
+// and storing the setting again leaves only the new spelling in the file.
+TEST_F(EnvironmentSettingsTest, ValueStoredUnderAFormerKeyIsStillRead)
+{
+    const QString key = "Text Editor/Formatting/AlignConsecutiveAssignments";
+    {
+        auto settings = makeSettings();
+        settings->store(EnvironmentSettings::VersionStore)->writeEntry(key + ' ', "Yes");
+        ASSERT_TRUE(settings->saveSettings());
+    }
+    auto settings = makeSettings();
+    EnvironmentPropertyValue *value = settings->catalogueSetting(key);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->propertyClass()->name(), key);
+    EXPECT_EQ(value->value(), "Yes");
+
+    value->setValue(QStringLiteral("No"));
+    ASSERT_TRUE(settings->saveSettings());
+    EXPECT_FALSE(fileText(versionFile()).contains("AlignConsecutiveAssignments "));
+    settings.reset();
+    EXPECT_EQ(makeSettings()->catalogueSetting(key)->value(), "No");
+}
+
 TEST_F(EnvironmentSettingsTest, ValuesAreReadWhenFirstUsedSoLaterSetSettingsCount)
 {
     auto settings = makeSettings();
@@ -320,7 +343,7 @@ TEST_F(EnvironmentSettingsTest, CatalogueHasEverySettingOnceInCreationOrder)
     } positions[] = {
         {0, "Environment/Main Window/State"},
         {6, "Text Editor/Color Scheme V4"},
-        {55, "Text Editor/Formatting/AlignConsecutiveAssignments "},
+        {55, "Text Editor/Formatting/AlignConsecutiveAssignments"},
         {176, "Environment/Project Explorer/Middle Click Action"},
         {294, "Environment/Load Last Project On Startup"},
         {295, "Environment/Source Code Control/Immediate Commit"},
@@ -683,8 +706,7 @@ TEST_F(EnvironmentSettingsTest, FormattingStyleSetsEveryFormattingSetting)
     EXPECT_EQ(value("IndentCaseLabels"), "Yes");
     EXPECT_EQ(value("SpacesInParentheses"), "No");
     EXPECT_EQ(value("CommentPragmas"), "^ keep");
-    // Its key is stored with a trailing blank; the style's option is found all the same.
-    EXPECT_EQ(value("AlignConsecutiveAssignments "), "Yes");
+    EXPECT_EQ(value("AlignConsecutiveAssignments"), "Yes");
     EXPECT_EQ(value("ColumnLimit"), columnDefault);
 
     // A style the file does not hold, or no file, leaves every setting as it was.

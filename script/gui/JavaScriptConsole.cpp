@@ -68,8 +68,15 @@ void JavaScriptConsole::process(const QString &text)
                     return error->esClass->getProperty(&context, error, internAtom(QString::fromLatin1(name)));
                 };
                 const uint32_t line = context.toUint32(field("lineNumber"));
-                printed = context.toString(field("message")) + QLatin1Char('\n') + context.toString(field("fileName"))
-                          + QLatin1Char(':') + QString::number(line) + QLatin1Char('\n');
+                // An input line has no file: its errors are placed by their line alone. An error
+                // raised in a file the input ran keeps that file's name.
+                const ESValue file = field("fileName");
+                const QString fileName = file.isUndefined() ? QString() : context.toString(file);
+                printed = context.toString(field("message")) + QLatin1Char('\n');
+                if (!fileName.isEmpty())
+                    printed += fileName + QLatin1Char(':') + QString::number(line) + QLatin1Char('\n');
+                else if (line >= 1)
+                    printed += QStringLiteral("line ") + QString::number(line) + QLatin1Char('\n');
             } else {
                 printed = QStringLiteral("Uncaught exception: ") + context.toString(result.value) + QLatin1Char('\n');
             }

@@ -249,6 +249,9 @@ std::unique_ptr<KestWindow> createFlavourWindow(const KestrumArgParse &parser,
         // editors also colour SVF and STAPL files.
         ScannerRegistry::global().registerEmbeddedScanners();
         windowProjects = msp430->msp430ProjectSystem();
+        // As in the host flavours, Platform names the window's project system as its projects'
+        // Platform property does ("MSP430").
+        defineSystemMacros(installationDirectory(), windowProjects->platformName());
         withTargets = !parser.hostFlavour;
         return msp430;
     }

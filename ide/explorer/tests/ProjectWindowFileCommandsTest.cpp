@@ -380,6 +380,38 @@ TEST_F(ProjectWindowFileCommandsTest, OpenedFilesAreRememberedMostRecentFirstUnt
     EXPECT_TRUE(window->recentItems().items().isEmpty());
 }
 
+// A dynamic folder read again deletes its rows: the edits made on them are forgotten, so undo
+// reaches no deleted row and puts no old row back among the new ones.
+TEST_F(ProjectWindowFileCommandsTest, ReadingADynamicFolderAgainForgetsTheEditsBelowIt)
+{
+    ASSERT_TRUE(QDir().mkpath(path("blinklib/blink/shared/sub")));
+    for (const char *name : {"blinklib/blink/shared/a.s", "blinklib/blink/shared/sub/b.s"}) {
+        QFile made(path(name));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    window->createFolder(item({"BlinkLib", "Blink"}), QStringLiteral("Shared"), path("blinklib/blink/shared"),
+                         QStringLiteral("*.*"), true, QString());
+    ProjectItem *shared = item({"BlinkLib", "Blink", "Shared"});
+    ASSERT_NE(shared, nullptr);
+    ProjectItem *b = item({"BlinkLib", "Blink", "Shared", "sub", "b.s"});
+    ASSERT_NE(b, nullptr);
+    window->listView()->setCurrentItem(b);
+    window->removeSelectedItem();
+    ASSERT_EQ(item({"BlinkLib", "Blink", "Shared", "sub", "b.s"}), nullptr);
+    const int before = int(window->editHistory().undoRecords().size());
+    ASSERT_GE(before, 2);
+
+    window->listView()->setCurrentItem(shared);
+    window->reloadDynamicFolder();
+    // The removal under the folder is forgotten; the folder's own creation is not.
+    EXPECT_EQ(int(window->editHistory().undoRecords().size()), before - 1);
+    ASSERT_NE(item({"BlinkLib", "Blink", "Shared", "sub", "b.s"}), nullptr);
+    window->undo();
+    EXPECT_EQ(item({"BlinkLib", "Blink", "Shared"}), nullptr);
+    window->redo();
+    EXPECT_NE(item({"BlinkLib", "Blink", "Shared", "sub", "b.s"}), nullptr);
+}
+
 TEST_F(ProjectWindowFileCommandsTest, TheTreeFollowsTheActiveEditorRecentRowsFirstThenTheActiveProject)
 {
     // delay.s shows twice: in its own project and, added, in the active one.

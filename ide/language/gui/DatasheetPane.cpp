@@ -58,22 +58,27 @@ DatasheetPane::DatasheetPane(QWidget *parent) : QAbstractScrollArea(parent)
 void DatasheetPane::clear()
 {
     diagrams_.clear();
+    problem_.clear();
     setContentsSize(QSize(1000, 0));
 }
 
 void DatasheetPane::setMemoryMap(const std::vector<DatasheetNode> &nodes)
 {
     DatasheetLayout layout = layoutDatasheet(nodes, FontMetricsSource(titleFont_, fieldFont_));
+    problem_.clear();
     diagrams_ = std::move(layout.diagrams);
     setContentsSize(QSize(1000, layout.contentsHeight));
 }
 
 bool DatasheetPane::setMemoryMapText(const QString &text)
 {
-    const std::vector<DatasheetNode> nodes = readMemoryMap(text);
+    QString problem;
+    const std::vector<DatasheetNode> nodes = readMemoryMap(text, &problem);
     if (nodes.empty()) {
         clear();
-        return false;
+        problem_ = problem;
+        viewport()->update();
+        return !problem_.isEmpty();
     }
     setMemoryMap(nodes);
     return true;
@@ -165,6 +170,12 @@ void DatasheetPane::paintEvent(QPaintEvent *event)
 void DatasheetPane::drawContents(QPainter *painter, int clipX, int clipY, int clipWidth, int clipHeight)
 {
     painter->fillRect(clipX, clipY, clipWidth, clipHeight, palette().color(QPalette::Base));
+    if (!problem_.isEmpty()) {
+        painter->setFont(titleFont_);
+        painter->setPen(palette().color(QPalette::Text));
+        painter->drawText(QRect(20, 20, std::max(200, viewport()->width() - 40), 200),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, problem_);
+    }
 
     KestLinearGradient field(3868);
     field.setTextColor(QColor(64, 64, 64));

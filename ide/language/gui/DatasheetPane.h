@@ -17,6 +17,7 @@ class DatasheetPane : public QAbstractScrollArea {
     // What scripted runs read: a line per register, its name and bit count, then its fields
     // from the most significant bit down with their bit numbers.
     Q_PROPERTY(QString registerText READ registerText)
+    Q_PROPERTY(QString problem READ problem)
 
 public:
     explicit DatasheetPane(QWidget *parent = nullptr);
@@ -26,8 +27,10 @@ public:
     // Lays the registers of the elements out; the contents become 1000 x (final y + 40).
     void setMemoryMap(const std::vector<DatasheetNode> &nodes);
     // Reads the text as a memory map and lays it out; false (and an empty pane) when the text
-    // does not declare the memory-map document type.
+    // does not declare the memory-map document type. A map that declares it but cannot be read
+    // shows what is wrong instead of an empty page.
     bool setMemoryMapText(const QString &text);
+    QString problem() const { return problem_; }
     // Scrolls to the register whose element's subtree holds the zero-based line, with its title
     // 10 pixels below the top; a line outside every register changes nothing.
     void showLine(int line);
@@ -55,6 +58,7 @@ private:
     void updateScrollBars();
 
     std::vector<RegisterDiagram> diagrams_;
+    QString problem_;
     QSize contents_{1000, 0};
     QFont smallFont_;
     QFont fieldFont_;

@@ -79,16 +79,24 @@ unsigned long memoryMapNumber(const QString &text)
     return end == digits ? 0 : value;
 }
 
-std::vector<DatasheetNode> readMemoryMap(const QString &text)
+std::vector<DatasheetNode> readMemoryMap(const QString &text, QString *problem)
 {
     XMLDocument document(1);
     const QByteArray bytes = text.toUtf8();
-    document.parse(bytes.constData());
+    const bool parsed = document.parse(bytes.constData());
     std::vector<DatasheetNode> nodes;
     if (!document.doctype() || qstrcmp(document.doctype(), kMemoryMapDoctype) != 0)
         return nodes;
     if (document.rootElement())
         readElements(document.rootElement(), nodes);
+    if (problem && nodes.empty()) {
+        if (!parsed)
+            *problem = QStringLiteral("The memory map cannot be read: %1 at line %2.")
+                           .arg(QString::fromUtf8(document.errorText()))
+                           .arg(document.errorLine());
+        else if (!document.rootElement())
+            *problem = QStringLiteral("The memory map cannot be read: its root element is not closed.");
+    }
     return nodes;
 }
 

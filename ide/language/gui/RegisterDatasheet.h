@@ -27,7 +27,9 @@ inline constexpr const char *kMemoryMapDoctype = "Board_Memory_Definition_File";
 
 // The top-level elements of the text read as XML; empty unless the text declares the memory-map
 // document type. A malformed text gives what was read before the fault.
-std::vector<DatasheetNode> readMemoryMap(const QString &text);
+// A text that declares the memory-map type but cannot be read (an element left open, a broken
+// tag) gives no elements and, in `problem`, what is wrong and where.
+std::vector<DatasheetNode> readMemoryMap(const QString &text, QString *problem = nullptr);
 // An attribute value as C's strtoul with base 0 reads it (decimal, "0x" hexadecimal, a leading
 // "0" octal); 0 when it is no number.
 unsigned long memoryMapNumber(const QString &text);

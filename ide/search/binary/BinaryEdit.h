@@ -208,6 +208,8 @@ private:
     void refresh();
     void updateScrollRange();
     void drawDump(QPainter &painter);
+    // The character the text column shows for a byte of this value.
+    static QChar byteCharacter(int value);
     bool prepareGlyphs();
     void drawCaret(QPainter &painter);
     QRect caretArea() const;

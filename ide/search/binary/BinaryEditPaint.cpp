@@ -69,6 +69,14 @@ void BinaryEdit::changeEvent(QEvent *event)
 
 int BinaryEdit::visibleLines() const { return contentsRect().height() / m_lineSpacing; }
 
+QChar BinaryEdit::byteCharacter(int value)
+{
+    // Control codes have no glyph of their own; they show as '.', so that '?' stays the mark of
+    // a byte that could not be read.
+    const bool control = value < 0x20 || (value >= 0x7F && value < 0xA0);
+    return control ? QChar(u'.') : QChar(char16_t(value));
+}
+
 bool BinaryEdit::prepareGlyphs()
 {
     if (m_rawFont.isValid() && m_glyphFont == font())
@@ -79,7 +87,7 @@ bool BinaryEdit::prepareGlyphs()
         return false;
     QString all;
     for (int value = 0; value < 256; ++value)
-        all += value < 0x20 ? QChar(u'?') : QChar(char16_t(value));
+        all += byteCharacter(value);
     const QList<quint32> bytes = m_rawFont.glyphIndexesForString(all);
     const QList<quint32> digits = m_rawFont.glyphIndexesForString(QStringLiteral("0123456789ABCDEF"));
     const QList<quint32> unknown = m_rawFont.glyphIndexesForString(QStringLiteral("?"));
@@ -162,7 +170,7 @@ void BinaryEdit::drawDump(QPainter &p)
                 } else {
                     p.setPen(changed ? QColor(Qt::red) : text);
                     p.drawText(hexCell, baseline, QString(QLatin1Char(digits[value >> 4])) + QLatin1Char(digits[value & 15]));
-                    p.drawText(asciiCell, baseline, value < 0x20 ? QString(QChar(u'?')) : QString(QChar(char16_t(value))));
+                    p.drawText(asciiCell, baseline, QString(byteCharacter(value)));
                 }
             } else if (address < size) {
                 if (glyphs) {

@@ -270,17 +270,19 @@ TEST_F(ConsoleFixture, InputsShareAnInterpreterAndPrintTheirResultsAndErrors)
     type(c, QStringLiteral("a + 1"));
     type(c, QStringLiteral("undefined"));
     type(c, QStringLiteral("throw new Error('oops')"));
+    type(c, QStringLiteral("a.b.c"));
     type(c, QStringLiteral("throw 7"));
     type(c, QStringLiteral("Kest.SetError('failed here')"));
     type(c, QStringLiteral("WScript.Echo('a'); WScript.Echo('b'); WScript.Echo('\\n'); WScript.Echo()"));
     type(c, QStringLiteral("(function r() { return r() + 1; })()"));
     type(c, QStringLiteral("a"));
     EXPECT_EQ(scriptWindow->transcript(),
-              QStringLiteral(">var a = 1 | >a + 1 | 2 | >undefined | >throw new Error('oops') | oops | undefined:1 | "
-                             ">throw 7 | Uncaught exception: 7 | >Kest.SetError('failed here') | failed here | "
+              QStringLiteral(">var a = 1 | >a + 1 | 2 | >undefined | >throw new Error('oops') | oops | line 1 | "
+                             ">a.b.c | can't convert undefined to an object | line 1 | >throw 7 | Uncaught exception: 7 | >Kest.SetError('failed here') | failed here | "
                              ">WScript.Echo('a'); WScript.Echo('b'); WScript.Echo('\\n'); WScript.Echo() | ab | "
                              "undefined | >(function r() { return r() + 1; })() | virtual machine stack too small | >a | "
-                             "1 | >"));
+                             "1 | >"))
+        << scriptWindow->transcript().toStdString();
     // A target connection starts the next input on a fresh interpreter.
     c->deleteContext();
     EXPECT_EQ(c->context(), nullptr);

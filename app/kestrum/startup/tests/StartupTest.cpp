@@ -938,6 +938,33 @@ bool waitForState(KestWindow &window, int state, int milliseconds = 10000)
     return window.ideState() == state;
 }
 
+// The MSP430 window's Platform is its project system's name, the value its projects' Platform
+// property holds, as each host flavour's is.
+TEST_F(StartupWindowTest, MSP430WindowsPlatformIsItsProjectSystemsName)
+{
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    env = std::make_unique<KitSettings>();
+    MacroSystem system;
+    setMacroSystem(&system);
+    {
+        const char *argv[] = {"kestrum"};
+        KestrumArgParse parser;
+        parser.parse(1, argv, 0);
+        parser.parse(1, argv, 1);
+        std::unique_ptr<StandardProjectSystem> projects;
+        ProjectSystem *shown = nullptr;
+        bool withTargets = false;
+        std::unique_ptr<KestWindow> msp430 = createFlavourWindow(parser, projects, shown, withTargets);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(withTargets);
+        EXPECT_EQ(shown->platformName(), QStringLiteral("MSP430"));
+        EXPECT_EQ(macroSystem()->expandSystemMacros(QStringLiteral("$(Platform)")), QStringLiteral("MSP430"));
+    }
+    setMacroSystem(nullptr);
+}
+
 // The host flavours as start-up makes them: the title's mark, Platform from their project
 // system (the process's while the window lives), their diagnostic parser, no program file, no
 // Targets window, and the debug commands each offers on an executable project: only the run

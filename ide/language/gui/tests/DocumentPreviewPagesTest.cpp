@@ -135,6 +135,44 @@ TEST_F(DocumentPreviewPagesTest, AMemoryMapsPreviewIsItsDatasheetKeptOnTheCarets
     EXPECT_EQ(window->pages()->currentWidget(), static_cast<QWidget *>(window->previewViewer()));
 }
 
+// A memory map that cannot be read says so on its page instead of showing an empty one; the
+// next readable map shows its registers again.
+TEST_F(DocumentPreviewPagesTest, AnUnreadableMemoryMapSaysWhatIsWrong)
+{
+    const struct {
+        const char *text;
+        const char *problem;
+    } broken[] = {
+        {"<!DOCTYPE Board_Memory_Definition_File>\n<Root>\n<Register name=\"CTL\" size=\"2\"/>\n", "not closed"},
+        {"<!DOCTYPE Board_Memory_Definition_File>\n<Root>\n<RegisterGroup>\n<Register name=\"CTL\" size=\"2\"/>\n",
+         "not closed"},
+    };
+    for (const auto &entry : broken) {
+        CodeEdit *editor = open(QStringLiteral("broken.xml"), entry.text);
+        window->viewPreviewToggled(true);
+        window->setEditor(editor);
+        window->refresh();
+        EXPECT_EQ(window->currentPreview(), pages->datasheet()) << entry.text;
+        ASSERT_TRUE(pages->datasheet());
+        EXPECT_TRUE(pages->datasheet()->problem().startsWith(QStringLiteral("The memory map cannot be read")))
+            << pages->datasheet()->problem().toStdString();
+        EXPECT_TRUE(pages->datasheet()->problem().contains(QLatin1String(entry.problem)))
+            << pages->datasheet()->problem().toStdString();
+        EXPECT_TRUE(pages->datasheet()->diagrams().empty());
+        delete editor;
+    }
+    CodeEdit *good = open(QStringLiteral("good.xml"), "<!DOCTYPE Board_Memory_Definition_File>\n<Root>\n"
+                                                      "<Register name=\"CTL\" size=\"1\"/>\n</Root>\n");
+    window->setEditor(good);
+    EXPECT_TRUE(pages->datasheet()->problem().isEmpty());
+    EXPECT_EQ(pages->datasheet()->diagrams().size(), 1u);
+    // A plain XML file names no memory map: no page, and no complaint.
+    EXPECT_TRUE(readMemoryMap(QStringLiteral("<Root>")).empty());
+    QString problem;
+    readMemoryMap(QStringLiteral("<Root><Register/>"), &problem);
+    EXPECT_TRUE(problem.isEmpty());
+}
+
 TEST_F(DocumentPreviewPagesTest, AShippedDeviceMapShowsItsRegistersWithTheirFields)
 {
     const QString path = QStringLiteral(TARVEX_ROOT_DIR "/targets/msp430/MSP430F149.xml");

@@ -99,3 +99,25 @@ TEST(BinaryEditDisplay, ContextMenuOffersTheFiveItemsAndKeepsShortcuts)
 }
 
 } // namespace
+
+// Control codes show as '.' in the text column, so a zero byte no longer looks like a '?' (the
+// mark of a byte that could not be read) and none is left blank for want of a glyph.
+TEST(BinaryEditDisplay, ControlBytesShowAsADotInTheTextColumn)
+{
+    const QByteArray bytes("A\x00.?\x1f\x7f\x85\xa0z", 9);
+    ShownBinaryEdit e(bytes);
+    ASSERT_FALSE(e->caretShown());
+    const QImage shot = e->grab().toImage();
+    const int c = e->charWidth();
+    auto cell = [&](int k) {
+        return shot.copy(e->contentsRect().left() + e->asciiX() + k * c, e->contentsRect().top(), c, e->lineSpacing());
+    };
+    const QImage dot = cell(2);
+    const struct {
+        int index;
+        bool dot;
+    } cases[] = {{0, false}, {1, true}, {3, false}, {4, true}, {5, true}, {6, true}, {7, false}, {8, false}};
+    for (const auto &each : cases)
+        EXPECT_EQ(cell(each.index) == dot, each.dot) << "byte " << each.index;
+    EXPECT_NE(cell(1), cell(3));
+}
