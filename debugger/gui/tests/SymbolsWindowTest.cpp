@@ -29,8 +29,6 @@
 #include "testing/FakeDebugger.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
