@@ -1620,6 +1620,13 @@ QString copyExample(const QTemporaryDir &dir, const QString &example)
     return dir.path();
 }
 
+// Opens a fresh copy of the shipped example's solution (named after the example).
+bool openFreshCopy(IdeSession &ide, const QTemporaryDir &dir, const char *example)
+{
+    return !copyExample(dir, QLatin1String(example)).isEmpty()
+        && ide.open(dir.filePath(QLatin1String(example) + QStringLiteral(".kxp")));
+}
+
 } // namespace
 
 // Every shipped example, as shipped and never built: Start Debugging alone (with "Build Before
@@ -1663,11 +1670,9 @@ TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
 // user switches it in the toolbar's box.
 TEST(IdeSession, TheExecutableStartsActiveAndTheDebugCommandsFollowTheActiveProject)
 {
-    ideSessionApplication();
     QTemporaryDir dir;
-    ASSERT_FALSE(copyExample(dir, QStringLiteral("blinklib")).isEmpty());
     IdeSession ide;
-    ASSERT_TRUE(ide.open(dir.filePath(QStringLiteral("blinklib.kxp"))));
+    ASSERT_TRUE(openFreshCopy(ide, dir, "blinklib"));
     KestrumWindow &window = ide.window();
     QFile file(dir.filePath(QStringLiteral("blinklib.kxp")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -1690,11 +1695,9 @@ TEST(IdeSession, TheExecutableStartsActiveAndTheDebugCommandsFollowTheActiveProj
 // end is said as a debug session's is, the window back to idle.
 TEST(IdeSession, BuildAndRunBuildsRunsToTheEndOnTheSimulatorAndSaysTheExitCode)
 {
-    ideSessionApplication();
     QTemporaryDir dir;
-    ASSERT_FALSE(copyExample(dir, QStringLiteral("helloc")).isEmpty());
     IdeSession ide;
-    ASSERT_TRUE(ide.open(dir.filePath(QStringLiteral("helloc.kxp"))));
+    ASSERT_TRUE(openFreshCopy(ide, dir, "helloc"));
     KestrumWindow &window = ide.window();
     ASSERT_EQ(window.connectedTarget(), nullptr);
     const auto executable = [&] {
