@@ -2,6 +2,8 @@
 // support, the address arithmetic, the session reset and the two session breakpoints.
 #include "debugger/SymbolicDebuggerInterface.h"
 
+#include "core/DebugMarkerType.h"
+#include "core/ExpressionValue.h"
 #include "debugger/DisassemblyBlock.h"
 
 SymbolicDebuggerInterface::SymbolicDebuggerInterface() = default;
@@ -250,4 +252,21 @@ void SymbolicDebuggerInterface::setInitialBreakpoint(DebuggerBreakpoint *breakpo
     m_initialBreakpoint = breakpoint;
     if (breakpoint)
         breakpoint->setSetFlag(false);
+}
+
+QString SymbolicDebuggerInterface::registerHolding(const EvaluationContext &context, const QString &expression)
+{
+    ExpressionValue value;
+    if (!evaluate(context, expression, value))
+        return QString();
+    return registerOfLocation(value);
+}
+
+QString SymbolicDebuggerInterface::registerOfLocation(const ExpressionValue &value)
+{
+    const auto *location = dynamic_cast<const DebugMarkerType *>(value.marker());
+    if (value.kind() != ExpressionValue::Marker || !location
+        || location->locationKind() != DebugMarkerType::RegisterLocation)
+        return QString();
+    return location->text(0);
 }

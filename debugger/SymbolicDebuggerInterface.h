@@ -190,6 +190,11 @@ public:
     virtual void reserved127(int, int, int);                                          // 127
     virtual void reserved128(int, int, int);                                          // 128
     virtual int reserved129(int);                                                     // 129
+    // The register that holds what the expression names (a variable the compiler keeps in a
+    // register), empty when it lives in memory. May throw ParserException.
+    virtual QString registerHolding(const EvaluationContext &context, const QString &expression);
+    // The register of a value's location; empty for a value in memory or without a location.
+    static QString registerOfLocation(const ExpressionValue &value);
 
     // Keeps the breakpoint and clears its set flag; resetSession forgets it.
     void setStartupCompletionBreakpoint(DebuggerBreakpoint *breakpoint);

@@ -63,6 +63,8 @@ public:
 
     // ---- Expressions and variables through the debug expression evaluator.
     bool evaluate(const EvaluationContext &context, const QString &expression, ExpressionValue &value) override;
+    // Evaluated without resolving: the location tells whether a register holds it.
+    QString registerHolding(const EvaluationContext &context, const QString &expression) override;
     bool evaluateToText(const EvaluationContext &context, const QString &name, const QString &expression,
                         VariableListBuilder *builder) override;
     void assign(const EvaluationContext &context, const QString &expression, const QString &value) override;

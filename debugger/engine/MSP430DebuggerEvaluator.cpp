@@ -222,6 +222,12 @@ bool MSP430Debugger::evaluate(const EvaluationContext &context, const QString &e
     return true;
 }
 
+QString MSP430Debugger::registerHolding(const EvaluationContext &context, const QString &expression)
+{
+    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context), context);
+    return registerOfLocation(e.evaluate(expression.toUtf8()));
+}
+
 bool MSP430Debugger::evaluateToText(const EvaluationContext &context, const QString &name, const QString &expression,
                                     VariableListBuilder *builder)
 {

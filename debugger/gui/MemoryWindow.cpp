@@ -356,18 +356,11 @@ QString MemoryWindow::registerHolding(Frame *frame, const QString &text)
         return QString();
     EvaluationContext context;
     context.frame = frame ? frame : currentFrame();
-    ExpressionValue value;
     try {
-        if (!session->evaluate(context, trimmed.mid(1), value))
-            return QString();
+        return session->registerHolding(context, trimmed.mid(1));
     } catch (const ParserException &) {
         return QString();
     }
-    const auto *location = dynamic_cast<const DebugMarkerType *>(value.marker());
-    if (value.kind() != ExpressionValue::Marker || !location
-        || location->locationKind() != DebugMarkerType::RegisterLocation)
-        return QString();
-    return location->text(0);
 }
 
 void MemoryWindow::evaluate()
@@ -382,7 +375,8 @@ void MemoryWindow::evaluate()
     }
     Frame *frame = currentFrame();
     const QString where = registerHolding(frame, addressText());
-    if (!where.isEmpty()) {
+    inRegister = !where.isEmpty();
+    if (inRegister) {
         // A variable the compiler keeps in a register has no memory to show.
         reset();
         memoryView->setMessage(QStringLiteral("%1 lives in register %2").arg(addressText().mid(1).trimmed(), where));
@@ -463,6 +457,12 @@ void MemoryWindow::readDisplay()
     }
     if (addressText().isEmpty()) {
         reset();
+        return;
+    }
+    // The address named a variable in a register: no memory to read; evaluated again, it says
+    // where the variable lives now (or reads its memory once it has some).
+    if (inRegister) {
+        evaluate();
         return;
     }
     unsigned first = 0;

@@ -205,6 +205,8 @@ private:
     std::uint64_t size = 0;
     bool pending = false;
     bool askingRange = false;
+    // The last evaluated address named a variable the compiler keeps in a register.
+    bool inRegister = false;
     bool showingOption = false;
     bool singleShotRefresh = false;
     bool readingVisible = false;

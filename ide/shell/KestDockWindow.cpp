@@ -78,9 +78,9 @@ KestDockWindow::KestDockWindow(const QString &title, const QPixmap &icon, const 
     m_toggle = new KestAction(owner, QStringLiteral("Toggle") + commandId, true);
     m_focus->setLinkedObject(m_toggle);
     m_show->setLinkedObject(m_toggle);
-    // The menus list the windows by their Show commands; a window that the description gives no
-    // texts is named by its own title, mnemonic and all.
-    for (KestAction *command : {m_show.data(), m_toggle.data()}) {
+    // The menus list the windows by their Show commands (the Debug Terminal by its Focus one); a
+    // window that the description gives no texts is named by its own title, mnemonic and all.
+    for (KestAction *command : {m_show.data(), m_toggle.data(), m_focus.data()}) {
         if (!command->menuText().isEmpty())
             continue;
         command->setMenuText(title);

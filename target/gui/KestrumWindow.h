@@ -69,6 +69,9 @@ public:
     // is connected from those of the target connected last (or restored with the session),
     // except what only a connected target can do.
     bool debugCapability(int query) const override;
+    // Without the run capability but with the debug one (the simulator), a program runs only
+    // under the debugger.
+    static bool runsOnlyUnderTheDebugger(uint capabilities);
     bool isDebugging() const;
     // The connected target's name and capabilities, else those of the one connected last.
     QString autoConnectTarget() const;
@@ -331,6 +334,8 @@ private:
     // A run is on the stack below the event pump: stop requests wait until it returns.
     int m_runDepth = 0;
     bool m_stopAfterRun = false;
+    // Set while Execute starts a run under the debugger: no breakpoint is set, nothing stops.
+    bool m_runOnly = false;
     bool m_restartAfterRun = false;
     struct PendingConnection {
         TargetInterface *target = nullptr;

@@ -68,6 +68,11 @@ struct WaitCursor {
 
 bool KestrumWindow::isTargetConnected() const { return m_connected && m_connected->isConnected(); }
 
+bool KestrumWindow::runsOnlyUnderTheDebugger(uint capabilities)
+{
+    return (capabilities & 0x40) == 0 && (capabilities & 0x20) != 0;
+}
+
 bool KestrumWindow::debugCapability(int query) const
 {
     const bool connected = isTargetConnected();
@@ -84,7 +89,8 @@ bool KestrumWindow::debugCapability(int query) const
     case 2: return !autoConnectTarget().isEmpty() || next;
     case 3: return has(0x20);
     case 4: return has(0x400);
-    case 5: return has(0x40);
+    // A target that cannot run a program by itself but can debug one runs it under the debugger.
+    case 5: return has(0x40) || runsOnlyUnderTheDebugger(bits);
     case 6: return has(0x4);
     case 7: return connected && has(0x3);
     case 8: return connected && has(0x10);

@@ -15,8 +15,8 @@
 #include "target/gui/TargetProgrammingHost.h"
 #include "target/gui/TargetWindow.h"
 
-
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -184,6 +184,19 @@ void KestrumWindow::debugExecuteVerify(ProjectElement *project, const QString &c
             m_projectHelpers->setProject(project, configuration);
         m_connected->projectChanged();
     } else if (!connectTargetToDebug(project, configuration)) {
+        return;
+    }
+    // A target that runs a program only under the debugger (the simulator advances only while
+    // it is polled) runs it as a session that sets no breakpoint and stops nowhere: it ends with
+    // the program, its exit code said as at the end of a debug session.
+    if (execute && runsOnlyUnderTheDebugger(m_connected->capabilities())) {
+        const bool wasRunOnly = std::exchange(m_runOnly, true);
+        struct Restore {
+            bool &flag;
+            bool value;
+            ~Restore() { flag = value; }
+        } restore{m_runOnly, wasRunOnly};
+        startDebugging(project, configuration, 3);
         return;
     }
     if (m_sessions.empty())

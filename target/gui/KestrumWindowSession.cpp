@@ -139,7 +139,7 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         if (m_current)
             bindProjectHelpers(*m_current);
         startProgramRun(configuration);
-        if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
+        if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints && !m_runOnly)
             windows.breakpoints->setAllBreakpoints();
         startTimer();
     } catch (const HException &error) {
@@ -216,7 +216,7 @@ void KestrumWindow::prepareSession(DebugSession &session, int mode)
         session.startAddress.clear();
     // Debug I/O opens before the program starts: the run-time asks for its arguments first.
     session.debugger->setupDebugIO();
-    if (mode & 3)
+    if ((mode & 3) && !m_runOnly)
         setStartupBreakpoints(session);
     if (download) {
         const StopButton stop(*this);

@@ -37,6 +37,9 @@ EXAMPLES = {
                      steps=("F11", "shift+F11", "F10"), into="squares.c:"),
     "blinklib": dict(solution="blinklib.kxp", source="blink/main.s", broken="MOV.W   #1000, R15", typed=" @@",
                      breakpoint="CALL    #delay", watch=("delay", "#"), start="start main.s:", exit=None,
+                     # A label, not a variable: its address is not checked (the engine gives an
+                     # assembly label's address as 0).
+                     variable=False,
                      steps=("F11", "shift+F11", "F10"), into="delay.s:"),
 }
 
@@ -300,6 +303,10 @@ def road(x, bin_dir, source_dir, name, size, shots, reload=False):
         ide.wait_menu()
         choose(ide, "Show the selected variable in the memory window")
         ide.wait_probe("memory-view-1^ visible", "^true$", 20)
+        # A variable the compiler keeps in a register is said to live there; none is at address 0.
+        cells = r.state()["memory-view-1 cellsText"]
+        if re.match(r"0+:", cells) and e.get("variable", True):
+            raise XInputError("Memory 1 shows %s at address 0: %r" % (word, cells))
         r.shot("located")
         r.step("Locate Memory on %s" % word)
 

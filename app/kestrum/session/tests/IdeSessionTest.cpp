@@ -1198,8 +1198,9 @@ TEST(IdeSession, TheCapabilityQueriesAnswerFromTheTargetAndWithoutOneFromTheTarg
             bits += window.debugCapability(query) ? u'1' : u'0';
         return bits;
     };
-    // Nothing remembered: the answers of the simulator a start would connect.
-    EXPECT_EQ(answers(), QStringLiteral("0110010011"));
+    // Nothing remembered: the answers of the simulator a start would connect (it runs a program
+    // under the debugger, so query 5 answers yes without the run bit).
+    EXPECT_EQ(answers(), QStringLiteral("0110110011"));
 
     const struct {
         unsigned capabilities;
@@ -1208,10 +1209,13 @@ TEST(IdeSession, TheCapabilityQueriesAnswerFromTheTargetAndWithoutOneFromTheTarg
     } cases[] = {
         // The JTAG targets' bits: all but verification (bit 17 is clear, bit 3 set).
         {0x80d7f, "1111111111", "0111110011"},
-        // The simulator's: no attach (bit 10) and no run (bit 6).
-        {0x2bf, "1110011111", "0110010011"},
+        // The simulator's: no attach (bit 10) and no run (bit 6), but it debugs (bit 5), so a
+        // program runs under the debugger.
+        {0x2bf, "1110111111", "0110110011"},
         // Verification is off with bit 17; without bits 0 and 1 no memory access.
-        {0x2002c, "1110010001", "0110010001"},
+        {0x2002c, "1110110001", "0110110001"},
+        // Neither run nor debug: nothing runs.
+        {0x0f, "1100011011", "0100010011"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.capabilities);
@@ -1616,6 +1620,13 @@ QString copyExample(const QTemporaryDir &dir, const QString &example)
     return dir.path();
 }
 
+// Opens a fresh copy of the shipped example's solution (named after the example).
+bool openFreshCopy(IdeSession &ide, const QTemporaryDir &dir, const char *example)
+{
+    return !copyExample(dir, QLatin1String(example)).isEmpty()
+        && ide.open(dir.filePath(QLatin1String(example) + QStringLiteral(".kxp")));
+}
+
 } // namespace
 
 // Every shipped example, as shipped and never built: Start Debugging alone (with "Build Before
@@ -1659,11 +1670,9 @@ TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
 // user switches it in the toolbar's box.
 TEST(IdeSession, TheExecutableStartsActiveAndTheDebugCommandsFollowTheActiveProject)
 {
-    ideSessionApplication();
     QTemporaryDir dir;
-    ASSERT_FALSE(copyExample(dir, QStringLiteral("blinklib")).isEmpty());
     IdeSession ide;
-    ASSERT_TRUE(ide.open(dir.filePath(QStringLiteral("blinklib.kxp"))));
+    ASSERT_TRUE(openFreshCopy(ide, dir, "blinklib"));
     KestrumWindow &window = ide.window();
     QFile file(dir.filePath(QStringLiteral("blinklib.kxp")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -1679,4 +1688,40 @@ TEST(IdeSession, TheExecutableStartsActiveAndTheDebugCommandsFollowTheActiveProj
         EXPECT_EQ(window.activeProject(), QLatin1String(project));
         EXPECT_EQ(start->isEnabled(), enabled);
     }
+}
+
+// Build And Run on a fresh copy with nothing connected: it builds, connects the simulator and
+// runs the program without stopping (not at main, not at a breakpoint of the user's), and the
+// end is said as a debug session's is, the window back to idle.
+TEST(IdeSession, BuildAndRunBuildsRunsToTheEndOnTheSimulatorAndSaysTheExitCode)
+{
+    QTemporaryDir dir;
+    IdeSession ide;
+    ASSERT_TRUE(openFreshCopy(ide, dir, "helloc"));
+    KestrumWindow &window = ide.window();
+    ASSERT_EQ(window.connectedTarget(), nullptr);
+    const auto executable = [&] {
+        return window.debugController().executablePath(window.activeProjectElement(), QStringLiteral("Debug")).path();
+    };
+    ASSERT_FALSE(QFileInfo::exists(executable())) << "never built";
+    auto *breakpoints = window.findChild<BreakpointWindow *>(QStringLiteral("$ide_breakpoint_window"));
+    ASSERT_NE(breakpoints, nullptr);
+    breakpoints->setBreakpointState(FilePath(dir.filePath(QStringLiteral("main.c"))), 11, BreakpointEnabled);
+    auto *run = window.findChild<QAction *>(QStringLiteral("BuildAndRun"));
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(run->isEnabled());
+    bool stopped = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] { stopped = stopped || window.ideState() == KestWindow::Stopped; });
+    watcher.start(1);
+    const QStringList boxes = ide.dismissingBoxes([&] { window.buildAndRun(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.targetLog()->treeText().contains(QStringLiteral("Program exited")); },
+                                    30000))
+        << "state " << window.ideState() << "; target log: " << window.targetLog()->treeText().toStdString();
+    EXPECT_TRUE(window.targetLog()->treeText().contains(QStringLiteral("Program exited with code 3")));
+    EXPECT_TRUE(QFileInfo::exists(executable())) << "built";
+    EXPECT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Idle; }, 5000));
+    EXPECT_EQ(window.furniture().statusBarWidget->currentMessage(), QStringLiteral("Program exited with code 3"));
+    EXPECT_FALSE(stopped) << "it stopped on the way";
 }

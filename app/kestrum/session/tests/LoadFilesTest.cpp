@@ -490,7 +490,9 @@ TEST(SessionFile, TheTargetsWindowsDialogFieldsComeBackWithTheSolution)
     EXPECT_EQ(back.attribute(QStringLiteral("uploadStartAddress")), QStringLiteral("0x4400"));
 }
 
-TEST(ExecuteVerify, VerifyComparesTheProjectAndExecuteProgramsAndRunsItWithoutASession)
+// The simulator runs a program only while the debugger polls it: Execute runs it as a session
+// that stops nowhere (the program waits for input for ever), and Stop ends it.
+TEST(ExecuteVerify, VerifyComparesTheProjectAndExecuteProgramsAndRunsItWithoutStopping)
 {
     DbgDemoBuild &demo = DbgDemoBuild::shared();
     ASSERT_TRUE(demo.built()) << demo.output().toStdString();
@@ -509,7 +511,12 @@ TEST(ExecuteVerify, VerifyComparesTheProjectAndExecuteProgramsAndRunsItWithoutAS
     boxes = ide.dismissingBoxes([&] { window.debugExecute(project, QStringLiteral("Debug")); });
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
     EXPECT_NE(memory->peekUint16(0xFFFE), 0xFFFF) << "the program was downloaded";
-    EXPECT_EQ(window.ideState(), KestWindow::Idle) << "no debug session";
+    EXPECT_EQ(window.ideState(), KestWindow::Running);
+    EXPECT_TRUE(window.isPolling());
+    IdeSession::waitFor([] { return false; }, 500);
+    EXPECT_EQ(window.ideState(), KestWindow::Running) << "it stops nowhere: " << window.stopLocation().toStdString();
+    window.debugStopClicked();
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
     EXPECT_FALSE(window.isPolling());
 
     boxes = ide.dismissingBoxes([&] { window.debugVerify(project, QStringLiteral("Debug")); });

@@ -449,3 +449,29 @@ TEST(MemoryRegistersSession, TheFourMemoryAndRegistersWindowsComeBackFromTheSess
     EXPECT_NE(registers[3]->findPath(QStringLiteral("CPU/SR")), nullptr);
     w.debugStopClicked();
 }
+
+// A variable the compiler keeps in a register has no memory to show: Memory 1 says which
+// register holds it, as the engine's own locations say, instead of showing address 0.
+TEST_F(MemoryAndRegistersInLeaf, AVariableInARegisterIsSaidToLiveThereInsteadOfAtAddressZero)
+{
+    EvaluationContext context;
+    context.frame = debugger->frame(ide->window().selectedFrameIndex());
+    QString name;
+    QString where;
+    for (const char *candidate : {"a", "b", "sum"}) {
+        where = debugger->registerHolding(context, QLatin1String(candidate));
+        if (!where.isEmpty()) {
+            name = QLatin1String(candidate);
+            break;
+        }
+    }
+    ASSERT_FALSE(name.isEmpty()) << "leaf keeps none of a, b and sum in a register";
+    EXPECT_TRUE(where.startsWith(u'R')) << where.toStdString();
+    EXPECT_TRUE(debugger->registerHolding(context, QStringLiteral("global_int")).isEmpty()) << "a global is in memory";
+    // As Locate Memory does it: the address first, then the window shows (and refreshes).
+    memory->update(QLatin1Char('&') + name, QStringLiteral("sizeof ") + name);
+    ide->window().showWindow(memory);
+    memory->refresh();
+    EXPECT_EQ(memory->view()->message(), QStringLiteral("%1 lives in register %2").arg(name, where));
+    EXPECT_EQ(memory->view()->usedCount(), 0) << memory->view()->cellsText().toStdString();
+}

@@ -1492,6 +1492,7 @@ TEST_F(StartupWindowTest, EveryToolWindowHasAMenuItemThatShowsIt)
     ASSERT_NE(terminal, nullptr);
     EXPECT_TRUE(commands.contains(terminal));
     EXPECT_EQ(terminal->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+D")));
+    EXPECT_EQ(terminal->text().remove(u'&'), QStringLiteral("Debug Terminal")) << "its menu entry has a name";
 
     // The debug windows are under Debug > Windows, the open documents under Window > Windows.
     QList<QMenu *> seen;
