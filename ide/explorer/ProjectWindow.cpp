@@ -750,7 +750,7 @@ ProjectItem *ProjectWindow::findItemOfKind(QTreeWidgetItem *start, ProjectItemKi
 
 ProjectItem *ProjectWindow::startupProjectItem() const
 {
-    if (ProjectItem *item = itemOfElement(startupProject(shell.projectSystem())))
+    if (ProjectItem *item = itemOfElement(executableStartupProject(shell.projectSystem())))
         return item;
     return findItemOfKind(list->topLevelItem(0), ProjectItemKind::Project);
 }

@@ -88,16 +88,34 @@ ProjectElement *findStartupProject(StandardProjectSystem *system, ProjectElement
 
 } // namespace
 
-ProjectElement *startupProject(ProjectSystem *system)
+namespace {
+
+ProjectElement *findStartupProject(ProjectSystem *system, ProjectElement *&anyProject)
 {
     if (!system || !system->hasSolution())
         return nullptr;
-    ProjectElement *anyProject = nullptr;
     if (auto *standard = dynamic_cast<StandardProjectSystem *>(system))
-        if (ProjectElement *executable = findStartupProject(standard, standard->firstChild(standard->root()), anyProject))
-            return executable;
+        return findStartupProject(standard, standard->firstChild(standard->root()), anyProject);
+    return nullptr;
+}
+
+} // namespace
+
+ProjectElement *executableStartupProject(ProjectSystem *system)
+{
+    ProjectElement *anyProject = nullptr;
+    return findStartupProject(system, anyProject);
+}
+
+ProjectElement *startupProject(ProjectSystem *system)
+{
+    ProjectElement *anyProject = nullptr;
+    if (ProjectElement *executable = findStartupProject(system, anyProject))
+        return executable;
     if (anyProject)
         return anyProject;
+    if (!system || !system->hasSolution())
+        return nullptr;
     for (ProjectElement *node = system->firstChild(system->root()); node; node = system->nextElement(node))
         if (system->isProject(node))
             return node;

@@ -18,6 +18,9 @@ class SourceControlStatusUpdateEvent;
 // The project a solution starts with: the first that builds an executable (what Start Debugging
 // runs), else the first project; null without one. A project type is a "Common" setting.
 ProjectElement *startupProject(ProjectSystem *system);
+// Only the executable one: a window that shows the projects in an order of its own falls back to
+// its own first row, not the file's.
+ProjectElement *executableStartupProject(ProjectSystem *system);
 
 class ProjectExplorer {
 public:

@@ -222,6 +222,10 @@ void SourceControlDialogUi::requery(SourceControlItem *item)
 
 void SourceControlDialogUi::restartRefreshTimer()
 {
-    if (m_restart)
+    // The restart runs after the operation has unwound; the window it restarts may be gone by
+    // then, and its going cancels the call.
+    if (m_restart && m_parent)
+        QTimer::singleShot(0, m_parent, m_restart);
+    else if (m_restart)
         QTimer::singleShot(0, m_restart);
 }
