@@ -511,7 +511,8 @@ VolatileTouches volatileTouches(const std::string &listingText, int width)
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string mnemonic;
-        if (!(words >> mnemonic) || (mnemonic.find('.') == std::string::npos && mnemonic.rfind("CALL", 0) != 0))
+        if (!(words >> mnemonic) ||
+            (mnemonic.find('.') == std::string::npos && mnemonic.rfind("CALL", 0) != 0 && mnemonic != "BR"))
             continue;
         std::string rest;
         std::getline(words, rest);
@@ -528,10 +529,11 @@ VolatileTouches volatileTouches(const std::string &listingText, int width)
         }
         const std::string op = mnemonic.substr(0, mnemonic.find('.'));
         const bool byte = mnemonic.find(".B") != std::string::npos;
-        // A run-time routine handed the object's address reads and writes it once, whole.
+        // A run-time routine handed the object's address reads and writes it once, whole
+        // (called, or branched to as the function's last call).
         if (operands.size() == 2 && operands[0] == "#_v")
             addressHanded = true;
-        if (op.rfind("CALL", 0) == 0 && addressHanded && rest.find("_asgn") != std::string::npos) {
+        if ((op.rfind("CALL", 0) == 0 || op == "BR") && addressHanded && rest.find("_asgn") != std::string::npos) {
             addressHanded = false;
             for (int word : {0, 2}) {
                 if (word == 2 && width != 4)
@@ -810,7 +812,9 @@ TEST_F(BackEnd, SmallStaticFunctionsThatReturnAValueAreTakenInLine)
                              "static int add(int a, int b) { return a + b; } int (*p)(int, int) = add;"
                              " int f(int k) { return p(k, 1); }"}) {
         const std::string kept = listing(text, {"-O"});
-        EXPECT_TRUE(kept.find("CALL    #_add") != std::string::npos || kept.find("CALL    R") != std::string::npos)
+        // A call in tail position stays a call as a branch.
+        EXPECT_TRUE(kept.find("CALL    #_add") != std::string::npos || kept.find("BR      #_add") != std::string::npos ||
+                    kept.find("CALL    R") != std::string::npos)
             << text << "\n" << kept;
     }
 }
@@ -860,7 +864,8 @@ TEST_F(BackEnd, StaticFunctionsCalledOnceAreGeneratedInTheirCallers)
     for (const char *text : {"int f(int k) { while (h(k)) k--; return k; }",
                              "int (*p)(int) = h; int f(int k) { return h(k); }"}) {
         const std::string kept = listing(counting + text, {"-O"});
-        EXPECT_NE(kept.find("CALL    #_h"), std::string::npos) << text << "\n" << kept;
+        EXPECT_TRUE(kept.find("CALL    #_h") != std::string::npos || kept.find("BR      #_h") != std::string::npos)
+            << text << "\n" << kept;
     }
     const std::string recursive = listing("static int r(int v) { int i, s = 0; for (i = 0; i < v; i++) s += i;"
                                           " return v > 9 ? r(v - 1) + s : s; } int f(int k) { return r(k); }",

@@ -164,6 +164,18 @@ const ShapeCase kShapes[] = {
     {"LongLongRemainderIsAMask", "long long f(long long a) { return a % 1024; }",
      {"AND.W #0x3ff, R12"}, {"CALL"}, {}},
     {"CompoundQuotientOfAGlobalNeedsNoRoutine", "int g; void f(void) { g /= 16; g %= 4; }", {"RRA.W R15"}, {"CALL"}, {}},
+    // A call whose value is the caller's own is a branch at -O: the callee returns to the
+    // caller's caller, with the stack arguments that came (never ones moved about).
+    {"TailCallForwardsTheStackArguments",
+     "long long g(long long, long long); long long f(long long a, long long b) { return g(a, b); }",
+     {"_f", "BR #_g"}, {"CALL", "PUSH"}, {"-O"}},
+    {"CallWhoseStackArgumentsMoveStaysACall",
+     "long long g(long long, long long); long long f(long long a, long long b) { return g(b, a); }",
+     {"CALL #_g"}, {"BR"}, {"-O"}},
+    {"CallFollowedByWorkStaysACall", "int g(int); int f(int a) { return g(a) + 1; }", {"CALL #_g"}, {"BR"}, {"-O"}},
+    {"TailCallsOnEveryPath", "int g(int); int h(int); int f(int a) { if (a > 3) return g(a); return h(a + 1); }",
+     {"BR #_g"}, {"CALL"}, {"-O"}},
+    {"TailCallWaitsForTheOptimiser", "int g(int); int f(int a) { return g(a); }", {"CALL #_g"}, {"BR"}, {}},
     {"ComparisonWithAVolatileObjectIsMadeAgain",
      "static const volatile int t[8] = {1}; int f(int i, int k) { if (t[i] == k) return 0; if (t[i] > k) return 1; return 2; }",
      {"@0", "CMP.W _t(R13), R14"}, {}, {"-O"}},
