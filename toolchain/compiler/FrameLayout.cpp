@@ -1911,6 +1911,18 @@ private:
             mention(tree->kids[1]);
             return;
         }
+        // A structure a call is handed or returns through a temporary of its own: the callee
+        // reaches the temporary only while the call runs, so it is needed where it is named.
+        if (g == ARG) {
+            passedAddress(tree->kids[0]);
+            mention(tree->kids[1]);
+            return;
+        }
+        if (g == CALL) {
+            mention(tree->kids[0]);
+            passedAddress(tree->kids[1]);
+            return;
+        }
         if (onChain && g == FIELD) {
             mention(tree->kids[0], true);
             mention(tree->kids[1]);
@@ -1925,6 +1937,24 @@ private:
         }
         mention(tree->kids[0]);
         mention(tree->kids[1]);
+    }
+
+    // An argument or a structure result's address: a structure temporary's own address, or
+    // the copy into one followed by its address, names the temporary without handing it on.
+    void passedAddress(const ExprTree *tree)
+    {
+        if (tree && generic(tree->op) == RIGHT && passedTemporary(tree->kids[1])) {
+            mention(tree->kids[0]);
+            mention(tree->kids[1], true);
+        } else {
+            mention(tree, passedTemporary(tree));
+        }
+    }
+
+    static bool passedTemporary(const ExprTree *tree)
+    {
+        return tree && generic(tree->op) == ADDRL && tree->symbol && tree->symbol->temporary &&
+               isStructOrUnion(unqualifiedConst(tree->symbol->type));
     }
 
     FunctionState &m_function;

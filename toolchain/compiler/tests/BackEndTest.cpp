@@ -632,6 +632,16 @@ TEST_F(BackEnd, LocalsNeededAtDifferentTimesShareRoom)
     EXPECT_NE(debugged.find("SUB.W   #0x28, SP"), std::string::npos) << debugged;
 }
 
+TEST_F(BackEnd, StructureCopiesHandedToCallsShareRoomStatementByStatement)
+{
+    // Each statement's copy (an argument's, a result's) is needed only while its call runs:
+    // the three take two rooms of ten bytes, where each kept one of its own for the block.
+    const std::string handed = listing("struct S { int a[5]; }; int g(struct S); struct S h(int); struct S x, y;"
+                                       " int n; int f(void) { int k = g(x); n = h(k).a[1]; return k + g(y); }",
+                                       {"-O"});
+    EXPECT_NE(handed.find("SUB.W   #0x14, SP"), std::string::npos) << handed;
+}
+
 TEST_F(BackEnd, ScalarsStoredAnewShareRoomWhereTheirMentionsInterleave)
 {
     // Each 64-bit value is done with before the next is stored, though a comes back after b,
