@@ -640,6 +640,15 @@ TEST_F(BackEnd, StructureCopiesHandedToCallsShareRoomStatementByStatement)
                                        " int n; int f(void) { int k = g(x); n = h(k).a[1]; return k + g(y); }",
                                        {"-O"});
     EXPECT_NE(handed.find("SUB.W   #0x14, SP"), std::string::npos) << handed;
+    // Functions called once, taken in line: each body reaches its parameter's copy through a
+    // pointer that only ever addresses it, so the copy is needed while that pointer is, and
+    // the two copies of one statement take one room (they took two).
+    const std::string taken = listing("struct S { int a[5]; }; struct S x, y; int n;"
+                                      " static int g1(struct S s) { int i, t = 0; for (i = 0; i < 5; i++) t += s.a[i] * i; return t; }"
+                                      " static int g2(struct S s) { int i, t = 1; for (i = 0; i < 5; i++) t ^= s.a[i] + i; return t; }"
+                                      " int f(void) { n = g1(x) + g2(y); return n; }",
+                                      {"-O"});
+    EXPECT_NE(taken.find("SUB.W   #10, SP"), std::string::npos) << taken;
 }
 
 TEST_F(BackEnd, ScalarsStoredAnewShareRoomWhereTheirMentionsInterleave)
@@ -1037,8 +1046,9 @@ TEST_F(BackEnd, AggregatesReachedAtConstantPlacesKeepOnlyThePlacesInUse)
     EXPECT_EQ(stored.find("SP"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("DB"), std::string::npos) << stored;
     size_t calls = 0;
-    for (size_t at = stored.find("CALL    #_g"); at != std::string::npos; at = stored.find("CALL    #_g", at + 1))
-        ++calls;
+    for (const char *call : {"CALL    #_g", "BR      #_g"})  // the last may be a branch
+        for (size_t at = stored.find(call); at != std::string::npos; at = stored.find(call, at + 1))
+            ++calls;
     EXPECT_EQ(calls, 2u) << stored;
     // Members of a structure likewise.
     const std::string record = listing("struct p { char c; long x; int y; }; int f(int k)"

@@ -106,6 +106,24 @@ static int summed(struct five f)
 
 static struct five held;
 
+/* Called once each, so taken in line: their copies are reached through the bodies' pointers. */
+static int weighed(struct five f)
+{
+    int i, t = 0;
+    for (i = 0; i < 5; i++)
+        t += f.a[i] * (i + 2);
+    f.a[0] = t;
+    return t + f.a[0];
+}
+
+static int folded(struct five f)
+{
+    int i, t = 1;
+    for (i = 0; i < 5; i++)
+        t ^= f.a[i] + i;
+    return t;
+}
+
 /* Each statement hands a structure on or takes one back; the copies' values must not mix. */
 static long handed(int k)
 {
@@ -114,6 +132,7 @@ static long handed(int k)
     held = made(k + 1);
     total += summed(held) * 3 + made(k - 2).a[3];
     total += summed(made(summed(held))) + held.a[2];
+    total += weighed(held) + folded(made(k * 5)) * 7;
     return total;
 }
 
