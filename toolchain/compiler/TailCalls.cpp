@@ -11,6 +11,7 @@
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/FunctionCodeGen.h"
 #include "toolchain/compiler/InstructionEmission.h"
+#include "toolchain/compiler/RedundantCode.h"
 
 #include <map>
 #include <set>
@@ -64,16 +65,18 @@ bool pushesStackWord(const VobjMSP430Insn *insn, std::int64_t offset)
            pureConstant(insn->operand1(), &at) && at == offset;
 }
 
-void namedMarkers(VobjExpr *expr, std::set<const VobjMarker *> &out)
+// POP Rn or POPM.W of saved registers (R4-R11): the bytes it lets go, else 0.
+int restoresSaved(const VobjMSP430Insn *insn)
 {
-    if (!expr)
-        return;
-    if (auto *m = vobjCast<VobjMarkerExpr>(expr))
-        out.insert(m->marker);
-    else if (auto *b = vobjCast<VobjBinaryExpr>(expr)) {
-        namedMarkers(b->left, out);
-        namedMarkers(b->right, out);
+    const std::uint32_t w = insn->opcodeWord();
+    if (!insn->isExtended() && (w & 0xFFF0) == MSP430Ret && (w & 0xF) >= 4 && (w & 0xF) <= 11)
+        return 2;
+    if ((w & 0xFF00) == Msp::POPM_W) {
+        const unsigned count = ((w >> 4) & 0xF) + 1, first = w & 0xF;
+        if (first >= 4 && first + count - 1 <= 11)
+            return int(2 * count);
     }
+    return 0;
 }
 
 bool isReturn(const TcItem &d)
@@ -96,8 +99,11 @@ void branchToTailCalls(Compilation &comp)
     for (VobjFragment *fragment : c.fragments)
         for (VobjInsn *item : fragment->items)
             if (item->objectClass() != VobjClass::Marker)
-                for (VobjExpr *operand : item->operands)
-                    namedMarkers(operand, named);
+                for (VobjExpr *operand : item->operands) {
+                    std::vector<VobjMarker *> markers;
+                    collectMarkers(operand, markers);
+                    named.insert(markers.begin(), markers.end());
+                }
     std::vector<TcItem> items;
     std::map<const VobjMarker *, size_t> labels;
     for (VobjFragment *fragment : c.fragments)
@@ -124,6 +130,7 @@ void branchToTailCalls(Compilation &comp)
         return i < items.size() && isReturn(items[i]);
     };
     std::set<VobjInsn *> dropped;
+    std::map<VobjInsn *, std::vector<VobjInsn *>> ahead; // restores moved before the branch
     std::vector<std::pair<const VobjSymbol *, int>> tails;
     for (size_t i = 0; i < items.size(); ++i) {
         VobjMSP430Insn *call = items[i].insn;
@@ -132,6 +139,33 @@ void branchToTailCalls(Compilation &comp)
         auto *callee = vobjCast<VobjSymbolExpr>(call->operand1());
         if (!callee || callee->symbol == objectSymbolOf(c.function))
             continue;
+        // A callee with no stack arguments (a C function's call says so) needs nothing of a
+        // caller that keeps no locals in the frame: its saved registers are restored first,
+        // then the branch. The callee's arguments are in R12-R15, which that leaves alone. A
+        // frame of locals stays, as the callee may have been handed the address of one.
+        if (call->extraWord == FlagCallNoStackArgs) {
+            std::vector<size_t> frame;
+            int bytes = 0;
+            size_t at = next(i);
+            for (; at < items.size() && items[at].insn && items[at].fragment == items[i].fragment; at = next(at)) {
+                const int popping = restoresSaved(items[at].insn);
+                if (popping == 0)
+                    break;
+                bytes += popping;
+                frame.push_back(at);
+            }
+            if (!frame.empty() && at < items.size() && isReturn(items[at]) && items[at].fragment == items[i].fragment) {
+                for (size_t k : frame) {
+                    dropped.insert(items[k].item);
+                    ahead[call].push_back(items[k].item);
+                }
+                dropped.insert(items[at].item);
+                call->setOpcodeWord(MSP430BranchImmediate);
+                call->extraWord = 0;
+                tails.emplace_back(callee->symbol, bytes);
+                continue;
+            }
+        }
         size_t after = next(i);
         int argumentBytes = 0;
         size_t drop = items.size();
@@ -186,9 +220,13 @@ void branchToTailCalls(Compilation &comp)
         return;
     for (VobjFragment *fragment : c.fragments) {
         VobjList<VobjInsn *> kept;
-        for (VobjInsn *item : fragment->items)
+        for (VobjInsn *item : fragment->items) {
+            if (const auto first = ahead.find(item); first != ahead.end())
+                for (VobjInsn *release : first->second)
+                    kept.push_back(release);
             if (!dropped.count(item))
                 kept.push_back(item);
+        }
         fragment->items = kept;
     }
     if (dropped.count(c.lastInsn))

@@ -1,7 +1,8 @@
 /* Calls whose value is the caller's own: made last, with the callee's stack arguments the
    caller's own words (forwarded as they came), other arguments, on some paths only, through a
-   shared return, from void functions, of the run-time's routines and between functions that
-   call each other; the values each must give. */
+   shared return, from void functions, of the run-time's routines, between functions that call
+   each other, after saved registers and with a local handed on by address; the values each
+   must give. */
 #include "conformance.h"
 
 static int sink;
@@ -38,6 +39,21 @@ static void noted(int v)
 static int odd(int n);
 static int even(int n) { return n == 0 ? 1 : odd(n - 1); }
 static int odd(int n) { return n == 0 ? 0 : even(n - 1); }
+/* A value kept across the first call in a saved register, restored before the last. */
+static int kept(int a)
+{
+    int b = twice(a);
+    return chosen(b, a ^ b);
+}
+/* A local handed by address: the caller's frame stays until the callee returns. */
+static void touch(int *p) { *p = *p * 5 + 1; }
+static int readBack(const int *p) { return *p + 3; }
+static int viaPointer(int v)
+{
+    int x = v;
+    touch(&x);
+    return readBack(&x);
+}
 static u8 narrow(u16 v) { return (u8)(v >> 3); }
 static u8 narrowed(u16 v) { return narrow(v + 1); }
 
@@ -55,6 +71,8 @@ int main(void)
             h = mixIn(h, (u32)chosen(i - 3, j - 4));
             noted(i * 8 + j);
             h = mixIn(h, (u32)narrowed((u16)(wide[i] ^ wide[j])));
+            h = mixIn(h, (u32)kept(i * 11 - j));
+            h = mixIn(h, (u32)viaPointer(j - i * 3));
         }
     for (i = 0; i < 40; i++)
         h = mixIn(h, (u32)(even(i) * 2 + odd(i)));
