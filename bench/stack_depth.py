@@ -6,7 +6,8 @@ set of random programs (csmith, generated and fitted to the dialect as tools/csm
 
 Ours: each program compiled with mccomp, plain and with -O; every function's depth is read off
 its listing (mclist -v): the bytes its pushes and SP adjustments hold at each point, followed
-along its jumps, a call adding the return address and the callee's depth. Clang's: -Os with
+along its jumps, a call adding the return address and the callee's depth (a branch to a
+function adds the callee's depth alone). Clang's: -Os with
 -fstack-usage, over clang's own call graph (the calls and branches its object's disassembly
 relocates to a function, llvm-objdump -dr): a function's frame is its .su figure (its saved
 registers, locals and the argument area of its calls, which clang reserves at entry), a call
@@ -144,7 +145,11 @@ def listing_functions(text):
             continue
         elif base in ("BR", "BRA") or (base in ("MOV", "MOVA") and len(args) == 2 and args[1].upper() == "PC"):
             target = args[0][1:] if args and args[0].startswith("#") else None
-            if target:
+            if target and target.startswith("_"):
+                # A branch to a function: the callee's stack goes on from this depth, below
+                # the return address the function came with.
+                function["calls"].append((depth, target))
+            elif target:
                 recorded[target] = max(recorded.get(target, 0), depth)
             else:
                 resume = depth

@@ -705,10 +705,6 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
     internalError(comp, node, "shift of an operand this size");
 }
 
-// The longest run of single-place shifts a 64-bit quotient takes in line (four instructions a
-// place); beyond it the run-time's division is shorter.
-constexpr int kLongQuotientPlaces = 4;
-
 int signedPowerOfTwoDivisor(const ExprTree *node)
 {
     if (!node || (generic(node->op) != DIV && generic(node->op) != MOD) || opSuffix(node->op) != SuffixI ||
@@ -725,8 +721,6 @@ int signedPowerOfTwoDivisor(const ExprTree *node)
     int n = 0;
     while ((v >> n) != 1)
         ++n;
-    if (size == 8 && generic(node->op) == DIV && n % 16 > kLongQuotientPlaces)
-        return -1;
     return n;
 }
 
@@ -778,7 +772,21 @@ void genDivideByPowerOfTwo(Compilation &comp, ExprTree *node)
                 for (int i = kept + 1; i < words; ++i)
                     rr(comp, Msp::MOV, lo + kept, lo + i);
             }
-            for (int k = 0; k < n % 16; ++k) {
+            int places = n % 16;
+            if (places >= 8) {
+                // Eight places at once: each word takes its own high byte and the low byte of
+                // the word above (swapped, a byte XOR and a word XOR), the top one its high
+                // byte with the sign.
+                for (int i = 0; i < kept; ++i)
+                    one(comp, Msp::SWPB, lo + i);
+                for (int i = 0; i + 1 < kept; ++i) {
+                    rr(comp, Msp::XOR | MSP430ByteBit, lo + i + 1, lo + i);
+                    rr(comp, Msp::XOR, lo + i + 1, lo + i);
+                }
+                one(comp, Msp::SXT, lo + kept - 1);
+                places -= 8;
+            }
+            for (int k = 0; k < places; ++k) {
                 one(comp, Msp::RRA, lo + kept - 1);
                 for (int i = kept - 2; i >= 0; --i)
                     one(comp, Msp::RRC, lo + i);

@@ -1788,6 +1788,13 @@ public:
             if (target != m_labels.end() && target->second <= at)
                 m_cycles.emplace_back(target->second, at);
         }
+        // A temporary a pointer of the frame holds is reached only through that pointer, as
+        // long as the pointer's value is only ever the address of an access: it is needed
+        // where the pointer is. Otherwise its address is handed on.
+        for (const auto &[temporary, pointers] : m_heldBy)
+            for (SymbolEntry *pointer : pointers)
+                if (m_leaked.count(pointer) || m_escaped.count(pointer))
+                    m_escaped.insert(temporary);
         for (SymbolEntry *symbol : m_escaped) {
             const auto extent = m_extents.find(symbol);
             auto &span = m_spans[symbol];
@@ -1814,11 +1821,23 @@ public:
         for (auto &[symbol, span] : m_spans)
             if (!m_function.blockOf.count(symbol))
                 span.first = 0;
+        std::set<SymbolEntry *> held;
+        for (const auto &[temporary, pointers] : m_heldBy) {
+            if (m_escaped.count(temporary))
+                continue;
+            auto &span = m_spans[temporary];
+            for (SymbolEntry *pointer : pointers) {
+                const auto reach = m_spans.find(pointer);
+                if (reach != m_spans.end())
+                    span = {std::min(span.first, reach->second.first), std::max(span.second, reach->second.second)};
+            }
+            held.insert(temporary);
+        }
         m_function.lifetimes = m_spans;
         m_function.lifetimes[nullptr] = {0, m_position + 1};
         std::vector<SymbolEntry *> followed;
         for (const auto &[symbol, span] : m_spans)
-            if (!m_escaped.count(symbol))
+            if (!m_escaped.count(symbol) && !held.count(symbol))
                 followed.push_back(symbol);
         m_liveness.emplace(m_bases, m_function, m_positions, followed, m_position + 2);
         if (m_liveness->build(body))
@@ -1906,9 +1925,41 @@ private:
             if ((g == ADDRL || g == ADDRF) && !onChain)
                 m_escaped.insert(symbol);
         }
+        // A pointer of the frame read for anything but an access hands on what it holds.
+        if (g == INDIR && !onChain && tree->kids[0] && generic(tree->kids[0]->op) == ADDRL)
+            if (SymbolEntry *pointer = local(tree->kids[0]->symbol))
+                m_leaked.insert(pointer);
+        // A pointer of the frame given a structure temporary's address (a function taken in
+        // line reaches its structure parameter, or puts its structure result, through one).
+        if (g == ASGN && tree->kids[0] && generic(tree->kids[0]->op) == ADDRL && tree->kids[1])
+            if (SymbolEntry *pointer = local(tree->kids[0]->symbol)) {
+                const ExprTree *value = tree->kids[1];
+                const ExprTree *address = generic(value->op) == RIGHT ? value->kids[1] : value;
+                if (passedTemporary(address) && isPointer(unqualifiedConst(pointer->type))) {
+                    if (SymbolEntry *temporary = local(address->symbol))
+                        m_heldBy[temporary].push_back(pointer);
+                    mention(tree->kids[0], true);
+                    if (address != value)
+                        mention(value->kids[0]);
+                    mention(address, true);
+                    return;
+                }
+            }
         if (g == INDIR || g == ASGN) {
             mention(tree->kids[0], true);
             mention(tree->kids[1]);
+            return;
+        }
+        // A structure a call is handed or returns through a temporary of its own: the callee
+        // reaches the temporary only while the call runs, so it is needed where it is named.
+        if (g == ARG) {
+            passedAddress(tree->kids[0]);
+            mention(tree->kids[1]);
+            return;
+        }
+        if (g == CALL) {
+            mention(tree->kids[0]);
+            passedAddress(tree->kids[1]);
             return;
         }
         if (onChain && g == FIELD) {
@@ -1927,12 +1978,32 @@ private:
         mention(tree->kids[1]);
     }
 
+    // An argument or a structure result's address: a structure temporary's own address, or
+    // the copy into one followed by its address, names the temporary without handing it on.
+    void passedAddress(const ExprTree *tree)
+    {
+        if (tree && generic(tree->op) == RIGHT && passedTemporary(tree->kids[1])) {
+            mention(tree->kids[0]);
+            mention(tree->kids[1], true);
+        } else {
+            mention(tree, passedTemporary(tree));
+        }
+    }
+
+    static bool passedTemporary(const ExprTree *tree)
+    {
+        return tree && generic(tree->op) == ADDRL && tree->symbol && tree->symbol->temporary &&
+               isStructOrUnion(unqualifiedConst(tree->symbol->type));
+    }
+
     FunctionState &m_function;
     std::map<SymbolEntry *, SymbolEntry *> m_bases;
     int m_position = 0;
     std::map<SymbolEntry *, std::pair<int, int>> m_spans;
     std::map<SymbolEntry *, std::pair<int, int>> m_extents;
     std::set<SymbolEntry *> m_escaped;
+    std::map<SymbolEntry *, std::vector<SymbolEntry *>> m_heldBy; // structure temporaries
+    std::set<SymbolEntry *> m_leaked;                              // pointers read otherwise
     std::vector<std::pair<int, int>> m_cycles;
     std::map<int, int> m_labels;
     std::vector<std::pair<int, int>> m_gotos;

@@ -21,6 +21,7 @@
 #include "toolchain/compiler/LoopIndices.h"
 #include "toolchain/compiler/RedundantCode.h"
 #include "toolchain/compiler/RegisterAllocation.h"
+#include "toolchain/compiler/TailCalls.h"
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <algorithm>
@@ -785,6 +786,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
                 continue;
             }
         }
+        branchToTailCalls(comp);
         // What saving the registers costs at entry and exit: a push and a pop each, or at
         // least one PUSHM and one POPM.
         const int savedCount = __builtin_popcount(f.savedMask);

@@ -283,18 +283,6 @@ void decodeInstruction(RcItem &d, const RcCallees *callees = nullptr)
     d.unknownTransfer = !d.fallsThrough;
 }
 
-void collectMarkers(VobjExpr *expr, std::vector<VobjMarker *> &out)
-{
-    if (!expr)
-        return;
-    if (auto *m = vobjCast<VobjMarkerExpr>(expr))
-        out.push_back(m->marker);
-    else if (auto *b = vobjCast<VobjBinaryExpr>(expr)) {
-        collectMarkers(b->left, out);
-        collectMarkers(b->right, out);
-    }
-}
-
 // Value numbers: equal numbers are equal values. Only register operations are numbered.
 class RcValues {
 public:
@@ -1056,6 +1044,18 @@ private:
 };
 
 } // namespace
+
+void collectMarkers(VobjExpr *expr, std::vector<VobjMarker *> &out)
+{
+    if (!expr)
+        return;
+    if (auto *m = vobjCast<VobjMarkerExpr>(expr))
+        out.push_back(m->marker);
+    else if (auto *b = vobjCast<VobjBinaryExpr>(expr)) {
+        collectMarkers(b->left, out);
+        collectMarkers(b->right, out);
+    }
+}
 
 void removeRedundantCode(Compilation &comp)
 {

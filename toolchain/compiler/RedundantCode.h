@@ -14,7 +14,12 @@ void removeRedundantCode(Compilation &comp);
 #include <array>
 #include <vector>
 
+class VobjExpr;
 class VobjInsn;
+class VobjMarker;
+
+// The labels an operand names (a marker, or markers combined in an expression).
+void collectMarkers(VobjExpr *expr, std::vector<VobjMarker *> &out);
 
 // Callee-saved registers a function can leave unsaved: each of R4-R11 in candidates that is
 // never live at entry, and whose values fit where one of R12-R15 holds nothing (never across

@@ -511,7 +511,8 @@ VolatileTouches volatileTouches(const std::string &listingText, int width)
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string mnemonic;
-        if (!(words >> mnemonic) || (mnemonic.find('.') == std::string::npos && mnemonic.rfind("CALL", 0) != 0))
+        if (!(words >> mnemonic) ||
+            (mnemonic.find('.') == std::string::npos && mnemonic.rfind("CALL", 0) != 0 && mnemonic != "BR"))
             continue;
         std::string rest;
         std::getline(words, rest);
@@ -528,10 +529,11 @@ VolatileTouches volatileTouches(const std::string &listingText, int width)
         }
         const std::string op = mnemonic.substr(0, mnemonic.find('.'));
         const bool byte = mnemonic.find(".B") != std::string::npos;
-        // A run-time routine handed the object's address reads and writes it once, whole.
+        // A run-time routine handed the object's address reads and writes it once, whole
+        // (called, or branched to as the function's last call).
         if (operands.size() == 2 && operands[0] == "#_v")
             addressHanded = true;
-        if (op.rfind("CALL", 0) == 0 && addressHanded && rest.find("_asgn") != std::string::npos) {
+        if ((op.rfind("CALL", 0) == 0 || op == "BR") && addressHanded && rest.find("_asgn") != std::string::npos) {
             addressHanded = false;
             for (int word : {0, 2}) {
                 if (word == 2 && width != 4)
@@ -628,6 +630,25 @@ TEST_F(BackEnd, LocalsNeededAtDifferentTimesShareRoom)
                                          " a[k] = k; k = g(a[1]); b[k] = k; return g(b[1]); }",
                                          {"-g"});
     EXPECT_NE(debugged.find("SUB.W   #0x28, SP"), std::string::npos) << debugged;
+}
+
+TEST_F(BackEnd, StructureCopiesHandedToCallsShareRoomStatementByStatement)
+{
+    // Each statement's copy (an argument's, a result's) is needed only while its call runs:
+    // the three take two rooms of ten bytes, where each kept one of its own for the block.
+    const std::string handed = listing("struct S { int a[5]; }; int g(struct S); struct S h(int); struct S x, y;"
+                                       " int n; int f(void) { int k = g(x); n = h(k).a[1]; return k + g(y); }",
+                                       {"-O"});
+    EXPECT_NE(handed.find("SUB.W   #0x14, SP"), std::string::npos) << handed;
+    // Functions called once, taken in line: each body reaches its parameter's copy through a
+    // pointer that only ever addresses it, so the copy is needed while that pointer is, and
+    // the two copies of one statement take one room (they took two).
+    const std::string taken = listing("struct S { int a[5]; }; struct S x, y; int n;"
+                                      " static int g1(struct S s) { int i, t = 0; for (i = 0; i < 5; i++) t += s.a[i] * i; return t; }"
+                                      " static int g2(struct S s) { int i, t = 1; for (i = 0; i < 5; i++) t ^= s.a[i] + i; return t; }"
+                                      " int f(void) { n = g1(x) + g2(y); return n; }",
+                                      {"-O"});
+    EXPECT_NE(taken.find("SUB.W   #10, SP"), std::string::npos) << taken;
 }
 
 TEST_F(BackEnd, ScalarsStoredAnewShareRoomWhereTheirMentionsInterleave)
@@ -810,7 +831,9 @@ TEST_F(BackEnd, SmallStaticFunctionsThatReturnAValueAreTakenInLine)
                              "static int add(int a, int b) { return a + b; } int (*p)(int, int) = add;"
                              " int f(int k) { return p(k, 1); }"}) {
         const std::string kept = listing(text, {"-O"});
-        EXPECT_TRUE(kept.find("CALL    #_add") != std::string::npos || kept.find("CALL    R") != std::string::npos)
+        // A call in tail position stays a call as a branch.
+        EXPECT_TRUE(kept.find("CALL    #_add") != std::string::npos || kept.find("BR      #_add") != std::string::npos ||
+                    kept.find("CALL    R") != std::string::npos)
             << text << "\n" << kept;
     }
 }
@@ -860,7 +883,8 @@ TEST_F(BackEnd, StaticFunctionsCalledOnceAreGeneratedInTheirCallers)
     for (const char *text : {"int f(int k) { while (h(k)) k--; return k; }",
                              "int (*p)(int) = h; int f(int k) { return h(k); }"}) {
         const std::string kept = listing(counting + text, {"-O"});
-        EXPECT_NE(kept.find("CALL    #_h"), std::string::npos) << text << "\n" << kept;
+        EXPECT_TRUE(kept.find("CALL    #_h") != std::string::npos || kept.find("BR      #_h") != std::string::npos)
+            << text << "\n" << kept;
     }
     const std::string recursive = listing("static int r(int v) { int i, s = 0; for (i = 0; i < v; i++) s += i;"
                                           " return v > 9 ? r(v - 1) + s : s; } int f(int k) { return r(k); }",
@@ -1022,8 +1046,9 @@ TEST_F(BackEnd, AggregatesReachedAtConstantPlacesKeepOnlyThePlacesInUse)
     EXPECT_EQ(stored.find("SP"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("DB"), std::string::npos) << stored;
     size_t calls = 0;
-    for (size_t at = stored.find("CALL    #_g"); at != std::string::npos; at = stored.find("CALL    #_g", at + 1))
-        ++calls;
+    for (const char *call : {"CALL    #_g", "BR      #_g"})  // the last may be a branch
+        for (size_t at = stored.find(call); at != std::string::npos; at = stored.find(call, at + 1))
+            ++calls;
     EXPECT_EQ(calls, 2u) << stored;
     // Members of a structure likewise.
     const std::string record = listing("struct p { char c; long x; int y; }; int f(int k)"

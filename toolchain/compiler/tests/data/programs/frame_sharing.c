@@ -1,5 +1,6 @@
 /* Locals in the frame: blocks side by side share their room, locals that are only stored to
-   take none, and what their stores compute for its effects still happens. */
+   take none, and what their stores compute for its effects still happens; the copies of
+   structures handed to calls and returned by them share room statement by statement. */
 #include "testio.h"
 
 static int calls;
@@ -81,8 +82,65 @@ again:
     return total;
 }
 
+struct five {
+    int a[5];
+};
+
+static struct five made(int k)
+{
+    struct five f;
+    int i;
+    for (i = 0; i < 5; i++)
+        f.a[i] = k * (i + 1);
+    return f;
+}
+
+static int summed(struct five f)
+{
+    int s = f.a[0] - f.a[4], i;
+    for (i = 1; i < 4; i++)
+        s += f.a[i] * i;
+    f.a[2] = 0;  /* the callee's copy: nobody else sees it */
+    return s;
+}
+
+static struct five held;
+
+/* Called once each, so taken in line: their copies are reached through the bodies' pointers. */
+static int weighed(struct five f)
+{
+    int i, t = 0;
+    for (i = 0; i < 5; i++)
+        t += f.a[i] * (i + 2);
+    f.a[0] = t;
+    return t + f.a[0];
+}
+
+static int folded(struct five f)
+{
+    int i, t = 1;
+    for (i = 0; i < 5; i++)
+        t ^= f.a[i] + i;
+    return t;
+}
+
+/* Each statement hands a structure on or takes one back; the copies' values must not mix. */
+static long handed(int k)
+{
+    long total = summed(held);
+    total += summed(made(k));
+    held = made(k + 1);
+    total += summed(held) * 3 + made(k - 2).a[3];
+    total += summed(made(summed(held))) + held.a[2];
+    total += weighed(held) + folded(made(k * 5)) * 7;
+    return total;
+}
+
 int main(void)
 {
+    held = made(4);
+    print_line("handed", handed(3));
+    print_line("handed", handed(-7));
     print_line("sides", sides(9));
     print_line("unread", unread(5));
     print_line("unread", unread(2));

@@ -28,7 +28,7 @@ static volatile i64 w64;
 /* One function per divisor, written the way programs write it: a constant right operand. */
 #define DIVISORS16(X) X(1) X(2) X(3) X(7) X(8) X(14)
 #define DIVISORS32(X) X(1) X(3) X(15) X(16) X(17) X(30)
-#define DIVISORS64(X) X(1) X(4) X(16) X(17) X(33) X(62)
+#define DIVISORS64(X) X(1) X(4) X(5) X(8) X(13) X(16) X(17) X(24) X(33) X(39) X(47) X(60) X(62)
 
 #define F16(n)                                                                                  \
     static u32 q16_##n(i16 a, u16 u, u32 h)                                                     \
