@@ -1,5 +1,7 @@
 #include "ide/services/RunServices.h"
 
+#include "core/LeakChecker.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -124,8 +126,12 @@ void *RunServices::make(const std::type_info &type, void *(*create)(), void (*de
         return lookup(type);
     }
     slot.made.store(object, std::memory_order_release);
+    // An object made for ever outlives the registry that points to it (start-up's ends with
+    // main), so the leak checker is told it is kept.
     if (lifetime == UntilExit)
         m_made.push_back({object, destroy});
+    else
+        keptUntilExit(object);
     void *provided = slot.provided.load(std::memory_order_relaxed);
     return provided ? provided : object;
 }

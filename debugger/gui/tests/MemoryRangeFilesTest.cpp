@@ -307,21 +307,24 @@ TEST_F(MemoryRangeFilesTest, RawBinaryLoadsAtTheStartAddressAndAddressedImagesAt
     // window's address.
     const QByteArray before = target(0x200, 48);
     showRange(0x200, 48);
-    const QList<std::pair<void (MemoryWindow::*)(), void (MemoryWindow::*)()>> formats = {
-        {&MemoryWindow::saveToSRecord, &MemoryWindow::loadFromSRecord},
-        {&MemoryWindow::saveToIntelHex, &MemoryWindow::loadFromIntelHex},
-        {&MemoryWindow::saveToTIHex, &MemoryWindow::loadFromTIHex},
-        {&MemoryWindow::saveToHex, &MemoryWindow::loadFromHex},
-        {&MemoryWindow::saveToBinary, &MemoryWindow::loadFromBinary},
+    // Plain functions, not pointers to members: GCC 12's sanitizers misreport calls through a
+    // member pointer taken from a table.
+    using Operation = void (*)(MemoryWindow *);
+    const QList<std::pair<Operation, Operation>> formats = {
+        {[](MemoryWindow *w) { w->saveToSRecord(); }, [](MemoryWindow *w) { w->loadFromSRecord(); }},
+        {[](MemoryWindow *w) { w->saveToIntelHex(); }, [](MemoryWindow *w) { w->loadFromIntelHex(); }},
+        {[](MemoryWindow *w) { w->saveToTIHex(); }, [](MemoryWindow *w) { w->loadFromTIHex(); }},
+        {[](MemoryWindow *w) { w->saveToHex(); }, [](MemoryWindow *w) { w->loadFromHex(); }},
+        {[](MemoryWindow *w) { w->saveToBinary(); }, [](MemoryWindow *w) { w->loadFromBinary(); }},
     };
     int number = 0;
     for (const auto &[save, load] : formats) {
         const QString path = dir.filePath(QStringLiteral("round%1.img").arg(++number));
         answerDialogs(path);
-        (memoryWindow->*save)();
+        save(memoryWindow);
         for (unsigned a = 0x200; a < 0x230; ++a)
             memory.bytes[a] = 0;
-        (memoryWindow->*load)();
+        load(memoryWindow);
         EXPECT_EQ(target(0x200, 48), before) << number;
     }
     EXPECT_TRUE(window->errors.isEmpty()) << window->errors.join(u'\n').toStdString();

@@ -13,6 +13,8 @@
 #include <QSet>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 // A variable the program keeps in a register.
 class RegisterVariableMarker : public DebugMarkerType {
@@ -54,12 +56,15 @@ public:
     QSet<QString> defaultVisible;
     QSet<QString> defaultOpen;
     int word = 2;
+    std::vector<std::unique_ptr<RegisterVariableMarker>> markers;
 
     bool evaluate(const EvaluationContext &, const QString &expression, ExpressionValue &value) override
     {
         evaluated << expression;
         if (registerVariables.contains(expression)) {
-            value = ExpressionValue::fromMarker(new RegisterVariableMarker(registerVariables.value(expression)));
+            // A host keeps its markers alive for as long as it lives.
+            markers.push_back(std::make_unique<RegisterVariableMarker>(registerVariables.value(expression)));
+            value = ExpressionValue::fromMarker(markers.back().get());
             return true;
         }
         if (symbols.contains(expression)) {

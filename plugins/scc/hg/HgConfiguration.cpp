@@ -137,6 +137,16 @@ private:
 
 } // namespace
 
+std::string hgWorkingCopyTop(const std::string &directory)
+{
+    std::string top = directory;
+    while (!top.empty() && !isDirectory(top + "/.hg")) {
+        const std::size_t slash = top.rfind('/');
+        top = slash == std::string::npos ? std::string() : top.substr(0, slash);
+    }
+    return top;
+}
+
 HgConfiguredNames hgConfiguredNames(const std::string &top, const char *(*environment)(const char *))
 {
     HgConfiguredNames names;

@@ -11,6 +11,10 @@ struct HgConfiguredNames {
     std::vector<std::string> extensions;  // keys of [extensions] in the working copy's files
 };
 
+// The top directory of the working copy holding directory (the nearest with a .hg directory);
+// empty when there is none.
+std::string hgWorkingCopyTop(const std::string &directory);
+
 // What the configuration hg would read in the working copy whose top directory is top (empty:
 // none) names. environment gives HOME, XDG_CONFIG_HOME, HGRCPATH and what %include expands.
 HgConfiguredNames hgConfiguredNames(const std::string &top, const char *(*environment)(const char *));

@@ -5,7 +5,6 @@
 #include "plugins/scc/hg/HgConfiguration.h"
 
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace {
 
@@ -33,12 +32,6 @@ std::string literalOutputPattern(const std::string &path)
         pattern += c;
     }
     return pattern;
-}
-
-bool isDirectory(const std::string &path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 const char *environmentValue(const char *name)
@@ -79,12 +72,7 @@ void Scchg::parseStatus(const std::vector<std::string> &lines, SccStatusMap &map
 
 std::vector<std::string> Scchg::queryOptions(const std::string &directory)
 {
-    std::string top = directory;
-    while (!top.empty() && !isDirectory(top + "/.hg")) {
-        const std::size_t slash = top.rfind('/');
-        top = slash == std::string::npos ? std::string() : top.substr(0, slash);
-    }
-    const HgConfiguredNames names = hgConfiguredNames(top, environmentValue);
+    const HgConfiguredNames names = hgConfiguredNames(hgWorkingCopyTop(directory), environmentValue);
     std::vector<std::string> options;
     for (const std::string &hook : names.hooks)
         options.insert(options.end(), {"--config", "hooks." + hook + '='});

@@ -316,9 +316,12 @@ TEST_F(TargetWindowTest, TheSelectedTargetsPropertiesGoToThePropertiesWindow)
     EXPECT_TRUE(shown->values->deleteWhenDone());
     // The fake target's values are the target's own: what the window shows is what it saves.
     ASSERT_FALSE(shown->values->isEmpty());
-    PropertyValueList own(false);
-    window->selectedTarget()->propertyValues(own);
-    EXPECT_EQ(QList<PropertyValue *>(*shown->values), QList<PropertyValue *>(own));
+    {
+        // Gone before the target: a list looks at each of its values when it goes.
+        PropertyValueList own(false);
+        window->selectedTarget()->propertyValues(own);
+        EXPECT_EQ(QList<PropertyValue *>(*shown->values), QList<PropertyValue *>(own));
+    }
     ASSERT_NE(shown->operations, nullptr);
     const int before = saves;
     shown->operations->valueChanged(shown->values->first());

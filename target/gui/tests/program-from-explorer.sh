@@ -83,7 +83,7 @@ UPLOAD
 done)
 focus ProjectListView
 key F5
-until 30000 @main debugState 3
+until 120000 @main debugState 3
 focus $memory^>memory-address-line-edit:flat
 type 0x1100
 key Return

@@ -72,7 +72,9 @@ inline bool runTool(const char *tool, const QStringList &arguments, std::string 
 {
     QProcess process;
     process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
-    if (!process.waitForFinished(60000)) {
+    // Only a guard against a tool that hangs: a link with code factoring (-Oxx) of a large
+    // program takes seconds, and several times as long under the sanitizers.
+    if (!process.waitForFinished(300000)) {
         *errors += std::string(tool) + " did not finish\n";
         return false;
     }
