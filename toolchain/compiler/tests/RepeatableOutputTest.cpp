@@ -3,8 +3,9 @@
 // freed and taken again), it comes out byte for byte the same. The optimiser's trials compile
 // a unit several times in one run and compare what they get, so a choice that followed the
 // addresses of earlier allocations would make them judge code that no plain run would give.
-// The units are random programs (csmith's, fitted to a 16-bit int and preprocessed, so they
-// need no headers), which keep many globals and locals of equal weight competing for registers.
+// The units are random programs (csmith's, fitted to a 16-bit int; the run-time headers they
+// share are preprocessed into one file beside them), whose many globals and locals of equal
+// weight compete for registers.
 #include "toolchain/compiler/CompilerCommandLine.h"
 
 #include <gtest/gtest.h>
