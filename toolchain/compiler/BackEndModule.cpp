@@ -274,10 +274,12 @@ int deepestStack(const Compilation &comp)
     return deepest;
 }
 
-std::map<const SymbolEntry *, int> stackDepths(const Compilation &comp)
+std::map<const SymbolEntry *, int, SymbolOrder> stackDepths(const Compilation &comp)
 {
     const auto &stacks = comp.module.stacks;
-    std::map<const SymbolEntry *, int> depths;
+    // Walked in the order the functions were declared: a recursive chain counts from where
+    // the walk first meets it.
+    std::map<const SymbolEntry *, int, SymbolOrder> depths;
     // Depth first over the calls; a function met again on the way (recursion) adds nothing.
     std::function<int(const SymbolEntry *)> depth = [&](const SymbolEntry *function) {
         const auto found = stacks.find(function);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objfile/VobjPool.h"
+#include "toolchain/compiler/CSymbols.h"
 
 class Compilation;
 class VobjExpr;
@@ -46,7 +47,7 @@ struct BackEndModule {
         long bytes = 0;  // its code
         std::vector<std::pair<const SymbolEntry *, int>> calls;
     };
-    std::map<const SymbolEntry *, FunctionStack> stacks;
+    std::map<const SymbolEntry *, FunctionStack, SymbolOrder> stacks;
     // Where the code of a function callers may take in line went, written before its calls were
     // read: the items it added to the fragment it began in, and the fragments it added after.
     struct FunctionCode {
@@ -58,7 +59,7 @@ struct BackEndModule {
         VobjScope *debugScope = nullptr;  // the function's, under the module's
         VobjFragment *thunk = nullptr;    // with 20-bit code addresses, the cell that jumps to it
     };
-    std::map<const SymbolEntry *, FunctionCode> copiedFunctionCode;
+    std::map<const SymbolEntry *, FunctionCode, SymbolOrder> copiedFunctionCode;
 };
 
 // Takes out of the module the code and the symbol of a function written with its place noted
@@ -69,7 +70,7 @@ void dropFunctionCode(Compilation &comp, const SymbolEntry *function);
 // outside the module counts its return address only).
 int deepestStack(const Compilation &comp);
 // Each function's deepest stack from its entry through those calls.
-std::map<const SymbolEntry *, int> stackDepths(const Compilation &comp);
+std::map<const SymbolEntry *, int, SymbolOrder> stackDepths(const Compilation &comp);
 
 // The module's section of that name, made on first use.
 VobjSection *sectionNamed(Compilation &comp, const char *name);

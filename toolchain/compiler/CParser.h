@@ -217,7 +217,7 @@ private:
     std::vector<SymbolEntry *> m_functionLocals;
     std::vector<SymbolEntry *> m_blockLocals, m_blockStatics;
     // Functions given a body so far: a second body is a redefinition, reported once.
-    std::set<SymbolEntry *> m_definedFunctions;
+    std::set<SymbolEntry *, SymbolOrder> m_definedFunctions;
     std::vector<const InternedName *> m_implicitThisBlock;
     int m_errorsAtFunctionStart = 0;
     int m_sectionsUsed = 0;

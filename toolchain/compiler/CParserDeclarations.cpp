@@ -247,7 +247,7 @@ std::vector<SymbolEntry *> CParser::parseParameters(DeclOp &node)
                     reportError(m_compilation, 2084);
                 next();
                 types.push_back(h.voidType);
-                SymbolEntry *marker = frontEndNew<SymbolEntry>();
+                SymbolEntry *marker = newSymbolEntry();
                 marker->type = h.voidType;
                 parameters.push_back(marker);
                 break;

@@ -487,7 +487,7 @@ void CParser::generateDeferredFunctions()
     for (size_t i : m_deferred)
         deferred.push_back(&m_functions[i]);
     m_deferred.clear();
-    const std::set<const SymbolEntry *> taken =
+    const std::set<const SymbolEntry *, SymbolOrder> taken =
         inlineCalledOnce(m_compilation, deferred, m_statements, &m_calledOnceCandidates);
     for (FunctionDefinition *d : deferred) {
         if (!taken.count(d->function)) {
@@ -555,8 +555,10 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
     // Callers of an old-style definition pass every argument promoted (float as double,
     // an enum as its underlying type); a prototype only widens the small integers.
     auto promotedCopy = [this, oldStyle](SymbolEntry *p) {
-        SymbolEntry *c = frontEndNew<SymbolEntry>();
+        SymbolEntry *c = newSymbolEntry();
+        const std::uint64_t serial = c->serial;
         *c = *p;
+        c->serial = serial;
         const bool promoted = isInteger(p->type) ||
                               (oldStyle && (isArithmetic(p->type) || isEnum(p->type)));
         c->type = promoted ? promoteType(m_compilation, unqualified(p->type)) : p->type;

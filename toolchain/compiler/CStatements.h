@@ -2,6 +2,7 @@
 // walks, with the labels loops and switches own and a visitor over their expressions.
 #pragma once
 
+#include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 
 #include <cstdint>
@@ -45,7 +46,7 @@ class GlobalVisitor : public Visitor {
 public:
     explicit GlobalVisitor(const MSP430Interface &target) : m_target(target) {}
     void visit(ExprTree *tree) override;
-    std::map<SymbolEntry *, int> counts;
+    std::map<SymbolEntry *, int, SymbolOrder> counts;  // walked: globals take registers in its order
 
 private:
     const MSP430Interface &m_target;  // its intrinsic set

@@ -8,7 +8,17 @@
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/TargetInterface.h"
 
+#include <atomic>
 #include <cstdint>
+
+SymbolEntry *newSymbolEntry()
+{
+    // One count for the process: only the order of a unit's own symbols matters.
+    static std::atomic<std::uint64_t> made{0};
+    SymbolEntry *symbol = frontEndNew<SymbolEntry>();
+    symbol->serial = ++made;
+    return symbol;
+}
 
 namespace {
 
@@ -105,7 +115,7 @@ SymbolEntry *addSymbol(Compilation &comp, const InternedName *name, ScopeTable *
 {
     if (level > 0 && table->level < level)
         table = makeTable(table, level);
-    SymbolEntry *symbol = frontEndNew<SymbolEntry>();
+    SymbolEntry *symbol = newSymbolEntry();
     symbol->name = name;
     symbol->scope = level;
     symbol->position = comp.tokenPlace;
@@ -177,7 +187,7 @@ int newLabel(Compilation &comp, int n)
 
 SymbolEntry *makeGenerated(Compilation &comp, int storageClass, CType *type, int level)
 {
-    SymbolEntry *symbol = frontEndNew<SymbolEntry>();
+    SymbolEntry *symbol = newSymbolEntry();
     symbol->name = internDecimal(newLabel(comp, 1));
     symbol->scope = level;
     symbol->position = comp.tokenPlace;
@@ -256,7 +266,7 @@ SymbolEntry *constantSymbol(Compilation &comp, CType *type, ConstantValue value)
         if (equal)
             return s;
     }
-    SymbolEntry *symbol = frontEndNew<SymbolEntry>();
+    SymbolEntry *symbol = newSymbolEntry();
     symbol->name = internDecimal(newLabel(comp, 1));
     symbol->scope = LevelConstants;
     symbol->position = comp.tokenPlace;
@@ -280,7 +290,7 @@ SymbolEntry *newTemporary(Compilation &comp, CType *type, bool inFrame)
     if (inFrame && comp.frontEnd.localTemporary)
         if (SymbolEntry *local = comp.frontEnd.localTemporary(type))
             return local;
-    SymbolEntry *symbol = frontEndNew<SymbolEntry>();
+    SymbolEntry *symbol = newSymbolEntry();
     symbol->name = internDecimal(comp.scopes.temporaryCounter++);
     symbol->scope = LevelGlobal;
     symbol->position = comp.tokenPlace;

@@ -68,6 +68,23 @@ struct SymbolEntry {
     // later linked, the nearer the head of its chain.
     ScopeTable *chainTable;
     std::uint32_t chainOrder;
+    // The order symbols were made in: tables keyed by symbol that are walked order by it, so
+    // the code comes out the same whatever the process allocated before (their addresses move
+    // with the memory earlier compiles gave back).
+    std::uint64_t serial;
+};
+
+// A new symbol, all zero but its serial. Every SymbolEntry is made through it; a copy takes
+// a serial of its own.
+SymbolEntry *newSymbolEntry();
+
+// Orders symbols by when they were made (a null key first), for maps and sets keyed by
+// symbol that are walked.
+struct SymbolOrder {
+    bool operator()(const SymbolEntry *a, const SymbolEntry *b) const
+    {
+        return (a ? a->serial : 0) < (b ? b->serial : 0);
+    }
 };
 
 // One typedef name of a type, in the list the type keeps of them (newest first).

@@ -85,7 +85,7 @@ std::string functionName(const SymbolEntry *function)
 UnitFigures unitFigures(const Compilation &comp)
 {
     UnitFigures figures;
-    const std::map<const SymbolEntry *, int> depths = stackDepths(comp);
+    const auto depths = stackDepths(comp);
     for (const auto &[function, stack] : comp.module.stacks) {
         FunctionFigures &f = figures[functionName(function)];
         f.bytes = stack.bytes;

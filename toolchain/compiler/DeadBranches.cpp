@@ -197,7 +197,7 @@ public:
     {
         if (m_dropped.empty())
             return;
-        std::set<SymbolEntry *> gone;
+        std::set<SymbolEntry *, SymbolOrder> gone;
         for (Stmt *dead : m_dropped)
             declared(dead, gone);
         if (gone.empty())
@@ -214,7 +214,7 @@ public:
                 walk(tree->kids[1]);
             }
             std::set<const ExprTree *> seen;
-            std::set<SymbolEntry *> named;
+            std::set<SymbolEntry *, SymbolOrder> named;
         } names;
         body->visitExpressions(names);
         // A place named by an offset symbol names the object the offset is into.
@@ -313,7 +313,7 @@ private:
         return !defined.empty();
     }
 
-    static void declared(const Stmt *s, std::set<SymbolEntry *> &into)
+    static void declared(const Stmt *s, std::set<SymbolEntry *, SymbolOrder> &into)
     {
         if (!s)
             return;

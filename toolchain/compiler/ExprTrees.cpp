@@ -547,7 +547,7 @@ ExprTree *offsetAddress(Compilation &comp, ExprTree *address, long offset, CType
         reportError(comp, 2094, {tokenName(StorageTypedef)});
         return address;
     }
-    SymbolEntry *q = frontEndNew<SymbolEntry>();
+    SymbolEntry *q = newSymbolEntry();
     q->name = internDecimal(newLabel(comp, 1));
     q->storageClass = base->storageClass;
     q->scope = base->scope;

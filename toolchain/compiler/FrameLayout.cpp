@@ -424,7 +424,7 @@ private:
             return false;
         // The address: one local's address plus each loop's counter times its stride.
         ExprTree *base = nullptr;
-        std::map<SymbolEntry *, long> strides;
+        std::map<SymbolEntry *, long, SymbolOrder> strides;
         if (!addressTerms(store->kids[0], base, strides) || !base || strides.size() != f.loops.size())
             return false;
         std::vector<std::pair<long, long>> tiles;  // (stride, count)
@@ -496,7 +496,7 @@ private:
     }
 
     // base + v1 * stride1 + v2 * stride2 ..., each stride a constant (a shift or a product).
-    bool addressTerms(ExprTree *address, ExprTree *&base, std::map<SymbolEntry *, long> &strides) const
+    bool addressTerms(ExprTree *address, ExprTree *&base, std::map<SymbolEntry *, long, SymbolOrder> &strides) const
     {
         const int g = generic(address->op);
         if (g == ADDRL) {
@@ -629,10 +629,10 @@ private:
 
     Compilation &m_comp;
     FunctionState &m_function;
-    std::map<SymbolEntry *, std::pair<SymbolEntry *, long>> m_offsets;
-    std::map<SymbolEntry *, Aggregate> m_aggregates;
+    std::map<SymbolEntry *, std::pair<SymbolEntry *, long>, SymbolOrder> m_offsets;
+    std::map<SymbolEntry *, Aggregate, SymbolOrder> m_aggregates;
     std::vector<SymbolEntry *> m_aggregateOrder;
-    std::map<SymbolEntry *, CompoundStmt *> m_declaredIn;
+    std::map<SymbolEntry *, CompoundStmt *, SymbolOrder> m_declaredIn;
     std::set<const ExprTree *> m_seen;
 };
 
@@ -825,9 +825,9 @@ private:
 
     Compilation &m_comp;
     const FunctionState &m_function;
-    std::map<SymbolEntry *, std::pair<SymbolEntry *, long>> m_offsets;
-    std::map<SymbolEntry *, Uses> m_uses;
-    std::set<SymbolEntry *> m_escaped;
+    std::map<SymbolEntry *, std::pair<SymbolEntry *, long>, SymbolOrder> m_offsets;
+    std::map<SymbolEntry *, Uses, SymbolOrder> m_uses;
+    std::set<SymbolEntry *, SymbolOrder> m_escaped;
     std::set<std::pair<const ExprTree *, bool>> m_seen;
     std::set<const ExprTree *> m_readSeen;
 };
@@ -874,7 +874,7 @@ public:
         });
         // Whatever still names a dead local (a shape the rewrite does not know) gives it its
         // room back; its stores that went were dead all the same.
-        std::set<SymbolEntry *> named;
+        std::set<SymbolEntry *, SymbolOrder> named;
         forEachRoot(body, [&](ExprTree *&tree, bool) { names(tree, named); });
         for (const ExprTree *store : m_dropped) {
             if (generic(store->op) != ASGN)
@@ -1104,7 +1104,7 @@ private:
     void settle()
     {
         std::vector<SymbolEntry *> pending(m_live.begin(), m_live.end());
-        std::map<SymbolEntry *, std::vector<SymbolEntry *>> feeders;
+        std::map<SymbolEntry *, std::vector<SymbolEntry *>, SymbolOrder> feeders;
         for (const auto &[read, targets] : m_feeds)
             for (SymbolEntry *target : targets)
                 feeders[target].push_back(read);
@@ -1276,7 +1276,7 @@ private:
         return result;
     }
 
-    void names(const ExprTree *tree, std::set<SymbolEntry *> &named)
+    void names(const ExprTree *tree, std::set<SymbolEntry *, SymbolOrder> &named)
     {
         if (!tree || !m_named.insert(tree).second)
             return;
@@ -1292,13 +1292,13 @@ private:
 
     Compilation &m_comp;
     const FunctionState &m_function;
-    std::map<SymbolEntry *, SymbolEntry *> m_bases;
+    std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> m_bases;
     std::set<std::pair<const ExprTree *, std::pair<Mode, SymbolEntry *>>> m_seen;
-    std::set<SymbolEntry *> m_live;
-    std::map<SymbolEntry *, std::set<SymbolEntry *>> m_feeds;  // read -> the targets it feeds
+    std::set<SymbolEntry *, SymbolOrder> m_live;
+    std::map<SymbolEntry *, std::set<SymbolEntry *>, SymbolOrder> m_feeds;  // read -> the targets it feeds
     std::set<ExprTree *> m_stores;
     std::map<const ExprTree *, SymbolEntry *> m_unusedReads;
-    std::set<SymbolEntry *> m_dead;
+    std::set<SymbolEntry *, SymbolOrder> m_dead;
     std::set<const ExprTree *> m_dropped;
     std::map<const ExprTree *, bool> m_holdsDrop;
     std::map<const ExprTree *, ExprTree *> m_rewritten;
@@ -1381,7 +1381,7 @@ public:
 
     void apply()
     {
-        std::map<SymbolEntry *, SymbolEntry *> images;
+        std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> images;
         for (const auto &[symbol, init] : m_inits) {
             const CType *t = unqualifiedConst(symbol->type);
             if (m_escaped.count(symbol) || !m_function.blockOf.count(symbol) || symbol->storageClass != StorageAuto ||
@@ -1475,12 +1475,12 @@ private:
 
     Compilation &m_comp;
     const FunctionState &m_function;
-    std::map<SymbolEntry *, SymbolEntry *> m_bases;
-    std::map<SymbolEntry *, Init> m_inits;
+    std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> m_bases;
+    std::map<SymbolEntry *, Init, SymbolOrder> m_inits;
     std::set<const ExprTree *> m_initTrees;
     std::map<const ExprTree *, int> m_initVisits;
     std::set<std::pair<const ExprTree *, Mode>> m_seen;
-    std::set<SymbolEntry *> m_escaped;
+    std::set<SymbolEntry *, SymbolOrder> m_escaped;
     std::set<ExprTree *> m_addresses;
 };
 
@@ -1503,7 +1503,7 @@ bool followedParameter(const FunctionState &f, const SymbolEntry *symbol)
 // the spans alone decide.
 class Liveness {
 public:
-    Liveness(const std::map<SymbolEntry *, SymbolEntry *> &bases, const FunctionState &f,
+    Liveness(const std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> &bases, const FunctionState &f,
              const std::map<const ExprTree *, int> &positions, const std::vector<SymbolEntry *> &locals, int count)
         : m_bases(bases), m_function(f), m_positions(positions), m_locals(locals), m_count(count)
     {
@@ -1526,7 +1526,7 @@ public:
         return m_known;
     }
 
-    void solve(std::map<SymbolEntry *, std::vector<bool>> &neededAt)
+    void solve(std::map<SymbolEntry *, std::vector<bool>, SymbolOrder> &neededAt)
     {
         const size_t n = m_nodes.size();
         const size_t words = (m_locals.size() + 63) / 64;
@@ -1751,11 +1751,11 @@ private:
         return next;
     }
 
-    const std::map<SymbolEntry *, SymbolEntry *> &m_bases;
+    const std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> &m_bases;
     const FunctionState &m_function;
     const std::map<const ExprTree *, int> &m_positions;
     std::vector<SymbolEntry *> m_locals;
-    std::map<SymbolEntry *, size_t> m_index;
+    std::map<SymbolEntry *, size_t, SymbolOrder> m_index;
     const int m_count;
     std::vector<Node> m_nodes;
     const int m_exit = 0;
@@ -1821,7 +1821,7 @@ public:
         for (auto &[symbol, span] : m_spans)
             if (!m_function.blockOf.count(symbol))
                 span.first = 0;
-        std::set<SymbolEntry *> held;
+        std::set<SymbolEntry *, SymbolOrder> held;
         for (const auto &[temporary, pointers] : m_heldBy) {
             if (m_escaped.count(temporary))
                 continue;
@@ -1997,13 +1997,13 @@ private:
     }
 
     FunctionState &m_function;
-    std::map<SymbolEntry *, SymbolEntry *> m_bases;
+    std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> m_bases;
     int m_position = 0;
-    std::map<SymbolEntry *, std::pair<int, int>> m_spans;
-    std::map<SymbolEntry *, std::pair<int, int>> m_extents;
-    std::set<SymbolEntry *> m_escaped;
-    std::map<SymbolEntry *, std::vector<SymbolEntry *>> m_heldBy; // structure temporaries
-    std::set<SymbolEntry *> m_leaked;                              // pointers read otherwise
+    std::map<SymbolEntry *, std::pair<int, int>, SymbolOrder> m_spans;
+    std::map<SymbolEntry *, std::pair<int, int>, SymbolOrder> m_extents;
+    std::set<SymbolEntry *, SymbolOrder> m_escaped;
+    std::map<SymbolEntry *, std::vector<SymbolEntry *>, SymbolOrder> m_heldBy; // structure temporaries
+    std::set<SymbolEntry *, SymbolOrder> m_leaked;                              // pointers read otherwise
     std::vector<std::pair<int, int>> m_cycles;
     std::map<int, int> m_labels;
     std::vector<std::pair<int, int>> m_gotos;
@@ -2253,11 +2253,11 @@ private:
     FunctionState &m_function;
     const Liveness &m_liveness;
     Stmt *m_body = nullptr;
-    std::set<SymbolEntry *> m_offsetSymbols, m_bases;
-    std::map<SymbolEntry *, CompoundStmt *> m_declaredIn;
+    std::set<SymbolEntry *, SymbolOrder> m_offsetSymbols, m_bases;
+    std::map<SymbolEntry *, CompoundStmt *, SymbolOrder> m_declaredIn;
     Jumps m_allJumps;
     std::vector<SymbolEntry *> m_started;
-    std::map<SymbolEntry *, std::vector<ForStmt *>> m_loops;
+    std::map<SymbolEntry *, std::vector<ForStmt *>, SymbolOrder> m_loops;
     std::vector<SymbolEntry *> m_added;
 };
 
@@ -2294,7 +2294,7 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vect
     dropDeadBranches(comp, body);
     if (!loopLocals.empty()) {
         // A loop's local whose loops went with dead branches is named nowhere now.
-        std::set<const SymbolEntry *> named;
+        std::set<const SymbolEntry *, SymbolOrder> named;
         std::set<const ExprTree *> seen;
         forEachExpression(body, [&](ExprTree *tree) {
             std::vector<const ExprTree *> pending{tree};

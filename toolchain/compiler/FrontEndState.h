@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/MemoryArena.h"
+#include "toolchain/compiler/CSymbols.h"
 
 #include <cstring>
 #include <functional>
@@ -51,13 +52,13 @@ struct FrontEndState {
     // local of that body, so that a recursive or re-entered call works on copies of its own.
     std::function<SymbolEntry *(CType *)> localTemporary;
     // The functions callers take in line, and what the function being read returns.
-    std::map<const SymbolEntry *, InlineBody> inlineBodies;
+    std::map<const SymbolEntry *, InlineBody, SymbolOrder> inlineBodies;
     ExprTree *returnSnapshot = nullptr;
     int returnsSeen = 0;
     // How often each function is named, and of those how often as the callee of a call: one
     // named once, in a call, has no other use (its address goes nowhere). The names count too,
     // for a block's declaration of a function that stands for the file's.
-    std::map<const SymbolEntry *, int> functionUses, functionCalls;
+    std::map<const SymbolEntry *, int, SymbolOrder> functionUses, functionCalls;
     std::map<const void *, int> functionNameUses;
     // The functions called once generated inside another, by name: each with the function
     // whose code holds it.

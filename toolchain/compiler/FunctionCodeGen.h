@@ -2,6 +2,8 @@
 // register variables, the pass loop with prologue and epilogue, and the statements' code.
 #pragma once
 
+#include "toolchain/compiler/CSymbols.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -33,15 +35,15 @@ struct FunctionState {
     // parameters and is the parent of the body. Locals of blocks that never live at the same
     // time share their room in the frame.
     std::vector<int> blockParents;
-    std::map<SymbolEntry *, int> blockOf;
+    std::map<SymbolEntry *, int, SymbolOrder> blockOf;
     // The statements (numbered in source order) over which each local's value may be needed,
     // the whole body under the null key; empty when every local keeps room of its own.
-    std::map<SymbolEntry *, std::pair<int, int>> lifetimes;
+    std::map<SymbolEntry *, std::pair<int, int>, SymbolOrder> lifetimes;
     // Finer: at which of those statements each local's value is really needed, followed along
     // the ways control can go, a whole store ending the value before it. A local missing here
     // is taken as needed over its whole span.
-    std::map<SymbolEntry *, std::vector<bool>> neededAt;
-    std::map<SymbolEntry *, int> globalCounts;
+    std::map<SymbolEntry *, std::vector<bool>, SymbolOrder> neededAt;
+    std::map<SymbolEntry *, int, SymbolOrder> globalCounts;
     unsigned savedMask = 0;
     int saveDepth = 0;
     // Callee-saved registers the body uses but leaves unsaved: their values take the names of

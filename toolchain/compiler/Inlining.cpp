@@ -105,7 +105,7 @@ public:
     TreeCopy(Compilation &comp, bool unitArena) : m_comp(comp), m_unit(unitArena) {}
 
     // Parameters read as the argument itself, already converted to the parameter's type.
-    std::map<const SymbolEntry *, ExprTree *> substitutes;
+    std::map<const SymbolEntry *, ExprTree *, SymbolOrder> substitutes;
 
     ExprTree *copy(const ExprTree *t)
     {
@@ -392,7 +392,7 @@ public:
 
     bool any() const { return !m_candidates.empty(); }
 
-    std::set<const SymbolEntry *> run(const std::vector<FunctionDefinition *> &functions)
+    std::set<const SymbolEntry *, SymbolOrder> run(const std::vector<FunctionDefinition *> &functions)
     {
         if (m_candidates.empty())
             return {};
@@ -998,14 +998,14 @@ private:
 
     Compilation &m_comp;
     std::vector<std::unique_ptr<Stmt>> &m_statements;
-    std::map<const SymbolEntry *, FunctionDefinition *> m_candidates;
-    std::set<const SymbolEntry *> m_taken;
+    std::map<const SymbolEntry *, FunctionDefinition *, SymbolOrder> m_candidates;
+    std::set<const SymbolEntry *, SymbolOrder> m_taken;
     const FunctionDefinition *m_root = nullptr;
 };
 
 } // namespace
 
-std::set<const SymbolEntry *> inlineCalledOnce(Compilation &comp, const std::vector<FunctionDefinition *> &functions,
+std::set<const SymbolEntry *, SymbolOrder> inlineCalledOnce(Compilation &comp, const std::vector<FunctionDefinition *> &functions,
                                                std::vector<std::unique_ptr<Stmt>> &statements, bool *candidates)
 {
     if (candidates)

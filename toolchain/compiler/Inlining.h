@@ -4,6 +4,8 @@
 // is generated, statements and all, inside its caller.
 #pragma once
 
+#include "toolchain/compiler/CSymbols.h"
+
 #include <memory>
 #include <set>
 #include <vector>
@@ -36,5 +38,5 @@ bool usedOnlyInCopies(const Compilation &comp, const SymbolEntry *function);
 // back: they need no code of their own. New statements are kept in `statements`. Where the
 // settings leave such functions alone, nothing changes; `candidates` tells whether the unit has
 // any, either way.
-std::set<const SymbolEntry *> inlineCalledOnce(Compilation &comp, const std::vector<FunctionDefinition *> &functions,
+std::set<const SymbolEntry *, SymbolOrder> inlineCalledOnce(Compilation &comp, const std::vector<FunctionDefinition *> &functions,
                                                std::vector<std::unique_ptr<Stmt>> &statements, bool *candidates);

@@ -76,7 +76,7 @@ SymbolEntry *localRead(const ExprTree *t)
 }
 
 // The variables a tree assigns.
-void assignedSymbols(const ExprTree *t, std::set<SymbolEntry *> &out, std::set<const ExprTree *> &seen)
+void assignedSymbols(const ExprTree *t, std::set<SymbolEntry *, SymbolOrder> &out, std::set<const ExprTree *> &seen)
 {
     if (!t || !seen.insert(t).second)
         return;
@@ -115,7 +115,7 @@ bool mentions(const ExprTree *t, const SymbolEntry *v)
 }
 
 // A value the loop cannot change: constants, addresses, and reads of locals it leaves alone.
-bool isInvariant(const ExprTree *t, const std::set<SymbolEntry *> &modified)
+bool isInvariant(const ExprTree *t, const std::set<SymbolEntry *, SymbolOrder> &modified)
 {
     if (!t)
         return true;
@@ -283,7 +283,7 @@ int operatorCount(const ExprTree *t)
 
 bool assigns(const ExprTree *t, const SymbolEntry *v)
 {
-    std::set<SymbolEntry *> changed;
+    std::set<SymbolEntry *, SymbolOrder> changed;
     std::set<const ExprTree *> seen;
     assignedSymbols(t, changed, seen);
     return changed.count(const_cast<SymbolEntry *>(v)) != 0;
@@ -502,7 +502,7 @@ private:
             if (targets.count(label))
                 return;
         // v changes only by its step.
-        std::set<SymbolEntry *> modified;
+        std::set<SymbolEntry *, SymbolOrder> modified;
         std::set<const ExprTree *> seen;
         eachTree(f->body, 0, [&](ExprTree *&tree, int) { assignedSymbols(tree, modified, seen); });
         assignedSymbols(f->condition, modified, seen);

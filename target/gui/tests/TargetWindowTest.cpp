@@ -16,7 +16,6 @@
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValueList.h"
 #include "target/TargetJTAGInterface.h"
-#include "properties/PropertyValueList.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/gui/ConnectionSelector.h"
 #include "target/gui/ProgramTargetDialog.h"
