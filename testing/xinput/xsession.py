@@ -10,7 +10,7 @@ chooses and the program is never driven by it.
     with XSession(1600, 1000, work) as x:
         ide = x.start_kestrum(bin_dir, ["-disable-launcher"], probes=["@main debugState"])
         ide.wait_title(r"Kestrum$")
-        ide.key("alt+f", "l")             # File > Open Solution...
+        ide.key("alt+f", "i")             # File > Open Solution...
         ide.check_fits_screen()
         x.screenshot(path)
 """

@@ -22,7 +22,7 @@ until 30000 @main updatesEnabled true
 wait 300
 popup Menu-File
 wait 200
-modal u
+modal g
 until 5000 paperSizeCombo visible true
 print paperSizeCombo currentText
 focus paperSizeCombo
@@ -35,7 +35,7 @@ call @modal accept
 wait 300
 popup Menu-File
 wait 200
-modal u
+modal g
 until 5000 paperSizeCombo visible true
 print paperSizeCombo currentText
 focus paperSizeCombo
@@ -45,7 +45,7 @@ call @modal reject
 wait 300
 popup Menu-File
 wait 200
-modal u
+modal g
 until 5000 paperSizeCombo visible true
 print paperSizeCombo currentText
 call @modal reject

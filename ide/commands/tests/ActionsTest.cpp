@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <memory>
 
 namespace {
@@ -480,6 +482,15 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
         const QChar first = keyOf(file, QLatin1String(pair.first));
         EXPECT_FALSE(first.isNull()) << pair.first;
         EXPECT_NE(first, keyOf(file, QLatin1String(pair.second))) << pair.first << " / " << pair.second;
+    }
+    // Beyond those pairs, no two rows of the File menu share a key.
+    std::map<QChar, QString> fileKeys;
+    for (QAction *item : file->actions()) {
+        const QChar k = key(item->text());
+        if (item->isSeparator() || k.isNull())
+            continue;
+        const auto [at, added] = fileKeys.emplace(k, item->text());
+        EXPECT_TRUE(added) << item->text().toStdString() << " / " << at->second.toStdString();
     }
     QMenu *tools = menuOf(QStringLiteral("&Tools"));
     ASSERT_NE(tools, nullptr);

@@ -148,12 +148,12 @@ case $(value files "\$code-edit.statusText" 1) in
   *) fail "Go To did not put the editor on line 2: \"$(value files "\$code-edit.statusText" 1)\"";;
 esac
 case $(value session "$console.transcript" 1) in
-  *">var a = 1 | >a + 1 | 2 | >throw new Error('oops') | oops | undefined:1 | >WScript.Echo('from WScript\\n') | from WScript | >") ;;
+  *">var a = 1 | >a + 1 | 2 | >throw new Error('oops') | oops | line 1 | >WScript.Echo('from WScript\\n') | from WScript | >") ;;
   *) fail "the console printed \"$(value session "$console.transcript" 1)\"";;
 esac
 expect session "@main.stopLocation" 1 "_main main.c:$made"
 case $(value session "$console.transcript" 2) in
-  *"3 tasks, the first 10 | >Debug.go() | Not supported | undefined:1 | >") ;;
+  *"3 tasks, the first 10 | >Debug.go() | Not supported | line 1 | >") ;;
   *) fail "Debug in the console: \"$(value session "$console.transcript" 2)\"";;
 esac
 expect session "\$ide_threads_window.columnsText" 1 "Id | Priority | State"

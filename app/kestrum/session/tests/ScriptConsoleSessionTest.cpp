@@ -83,6 +83,6 @@ TEST_F(ConsoleInSession, DebugEvaluateReadsTheStoppedProgram)
     // A name the program lacks is undefined, and the script goes on.
     EXPECT_EQ(run(QStringLiteral("typeof Debug.evaluate('no_such_name') + '!'")),
               QStringLiteral(">typeof Debug.evaluate('no_such_name') + '!'|undefined!"));
-    EXPECT_EQ(run(QStringLiteral("Debug.go()")), QStringLiteral(">Debug.go()|Not supported|undefined:1"));
+    EXPECT_EQ(run(QStringLiteral("Debug.go()")), QStringLiteral(">Debug.go()|Not supported|line 1"));
     EXPECT_EQ(ide->window().ideState(), KestWindow::Stopped);
 }
