@@ -804,11 +804,12 @@ struct MSP430Monitor::RunCore {
         }
         ++run.instructionCount;
         const uint32_t pc = c.r[0];
-        if (pc - run.countBase < run.countSize)
-            ++run.counts[pc - run.countBase];
-        // An odd PC, or one beyond what the core addresses, takes the ordinary step.
+        // An odd PC, or one beyond what the core addresses, takes the ordinary step; any other
+        // is inside the counts.
         if (pc & c.unusualPc) [[unlikely]]
-            return unusualRound(c, rounds, run);
+            return unusualRound(c, pc, rounds, run);
+        static_assert(wholeCountSpace > 0xFFFFF);
+        ++run.counts[pc];
         DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(c.cache) +
                                                                 size_t(pc) * (sizeof(DecodedEntry) / 2));
         const uint32_t key = wordAt(c.bytes, pc) + DecodedEntry::decoded;
@@ -837,8 +838,10 @@ struct MSP430Monitor::RunCore {
     {
         return endRound(c, H(c, e, pc), rounds, run);
     }
-    [[gnu::noinline]] static int unusualRound(RunCore &c, uint32_t rounds, StraightRun &run)
+    [[gnu::noinline]] static int unusualRound(RunCore &c, uint32_t pc, uint32_t rounds, StraightRun &run)
     {
+        if (pc < wholeCountSpace)
+            ++run.counts[pc];
         return endRound(c, c.unusualStep(), rounds, run);
     }
     template <DecodedEntry::Handler H>
