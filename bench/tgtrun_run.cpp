@@ -38,6 +38,16 @@
 // loop 193 to 244 M/s (8.43x to 10.23x mspdebug), MSP430X loop 0.75x to 0.93x its twin; the
 // C workload 184 M/s, 8.59x (it did not build before: the device maps were not built with
 // the benchmark), its MSP430X build (-mcpux -m1m) at 0.99x its base-set build.
+// Straight rounds as a chain of handlers, each jumping to the next instruction's own rather
+// than returning to the loop, this build beside the one before it in the same 7 alternated
+// rounds on one core (taskset -c 14, load average 29-43 with every core busy), medians of wall
+// and of processor time, M instructions/s and speed against mspdebug:
+//                      before                       after
+//   loop               183 M/s (8.82x), cpu 183     190 M/s (9.13x), cpu 191
+//   C workload         145 M/s (7.46x), cpu 145     160 M/s (8.26x), cpu 163
+// Host instructions per simulated instruction did not fall (callgrind: 362 M before, 389 M
+// after on 150 rounds of the C workload): the gain is the dispatch, one indirect jump per
+// handler, and no call and return per instruction.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "target/simulator/MSP430Step.h"
