@@ -38,6 +38,16 @@
 // loop 193 to 244 M/s (8.43x to 10.23x mspdebug), MSP430X loop 0.75x to 0.93x its twin; the
 // C workload 184 M/s, 8.59x (it did not build before: the device maps were not built with
 // the benchmark), its MSP430X build (-mcpux -m1m) at 0.99x its base-set build.
+// Straight rounds as a chain of handlers, each jumping to the next instruction's own rather
+// than returning to the loop, this build beside the one before it in the same 7 alternated
+// rounds on one core (taskset -c 14, load average 29-43 with every core busy), medians of wall
+// and of processor time, M instructions/s and speed against mspdebug:
+//                      before                       after
+//   loop               183 M/s (8.82x), cpu 183     190 M/s (9.13x), cpu 191
+//   C workload         145 M/s (7.46x), cpu 145     160 M/s (8.26x), cpu 163
+// Host instructions per simulated instruction did not fall (callgrind: 362 M before, 389 M
+// after on 150 rounds of the C workload): the gain is the dispatch, one indirect jump per
+// handler, and no call and return per instruction.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "target/simulator/MSP430Step.h"
@@ -50,6 +60,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -241,12 +253,25 @@ Workload buildWorkload(const QTemporaryDir &dir, const QString &stem, const QStr
     return w;
 }
 
-// Wall time of one whole process, in seconds; negative when it failed or its exit status was
-// not the one expected.
-double timed(const QString &program, const QStringList &arguments, const QString &directory, int status)
+// Wall time of one whole process, in seconds, and the processor time it took (user and system,
+// from the children's usage: on a shared machine a pinned process waits for its core, and the
+// wall time counts the waiting); negative when it failed or its exit status was not the one
+// expected.
+struct Timing {
+    double wall;
+    double processor;
+};
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+Timing timed(const QString &program, const QStringList &arguments, const QString &directory, int status)
 {
     QProcess process;
     process.setWorkingDirectory(directory);
+    const double before = processorSeconds();
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
@@ -254,9 +279,10 @@ double timed(const QString &program, const QStringList &arguments, const QString
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != status) {
         std::fprintf(stderr, "%s failed (status %d): %s\n", qPrintable(program), process.exitCode(),
                      process.readAllStandardError().constData());
-        return -1;
+        return {-1, -1};
     }
-    return double(timer.nsecsElapsed()) / 1e9;
+    const double wall = double(timer.nsecsElapsed()) / 1e9;
+    return {wall, processorSeconds() - before};
 }
 
 struct Runner {
@@ -268,6 +294,7 @@ struct Runner {
     int peer = -1;
     int status = 0;
     std::vector<double> seconds;
+    std::vector<double> processor;
 };
 
 QStringList mspdebugArguments(const QString &hex, uint32_t stop)
@@ -278,11 +305,14 @@ QStringList mspdebugArguments(const QString &hex, uint32_t stop)
 
 } // namespace
 
-// "bench_tgtrun_run [rounds]": each runner that many times (3 by default), alternated.
+// "bench_tgtrun_run [rounds [tgtrun]]": each runner that many times (3 by default), alternated;
+// with a second tgtrun (another build of it), that one too on the loop and the C workload, so
+// two builds are measured side by side in the same rounds.
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const QString other = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir dir;
     const QString hex = dir.filePath(QStringLiteral("loop.hex"));
     writeBenchHex(hex, loop, origin);
@@ -328,6 +358,16 @@ int main(int argc, char **argv)
             runners.push_back({"mspdebug -n sim, C workload", mspdebug, mspdebugArguments(workload.hex, workload.terminate),
                                workload.instructions});
     }
+    if (!other.isEmpty()) {
+        int workloadPeer = -1;
+        for (size_t i = 0; i < runners.size(); ++i)
+            if (std::string_view(runners[i].name) == "mspdebug -n sim, C workload")
+                workloadPeer = int(i);
+        runners.push_back({"other tgtrun", other, common + QStringList{hex}, instructions, loopPeer});
+        if (!workload.hex.isEmpty())
+            runners.push_back({"other tgtrun, C workload", other, common + QStringList{workload.hex}, workload.instructions,
+                               workloadPeer, workload.status});
+    }
     if (!baseWorkload.hex.isEmpty() && !extendedWorkload.hex.isEmpty()) {
         runners.push_back({"tgtrun F5335, C base set", tgtrun, x + QStringList{baseWorkload.hex}, baseWorkload.instructions, -1,
                            baseWorkload.status});
@@ -335,26 +375,48 @@ int main(int argc, char **argv)
                            extendedWorkload.instructions, -1, extendedWorkload.status});
     }
     for (int round = 0; round < repeats; ++round)
-        for (Runner &runner : runners)
-            runner.seconds.push_back(timed(runner.program, runner.arguments, dir.path(), runner.status));
+        for (Runner &runner : runners) {
+            const Timing t = timed(runner.program, runner.arguments, dir.path(), runner.status);
+            runner.seconds.push_back(t.wall);
+            runner.processor.push_back(t.processor);
+        }
 
     std::printf("loop: %lld instructions per run", instructions);
     if (!workload.hex.isEmpty())
         std::printf("; C workload: %lld instructions per run (%d rounds, status %d)", workload.instructions, workloadRounds,
                     workload.status);
-    std::printf("\nbest of %d alternated runs, whole processes\n\n", repeats);
-    std::printf("%-28s %10s %10s %12s\n", "runner", "seconds", "M/s", "vs mspdebug");
+    std::printf("\nbest and median of %d alternated runs, whole processes: wall time, and the processor time the\n"
+                "process took (what counts on a loaded machine, where a pinned process waits for its core)\n\n",
+                repeats);
+    std::printf("%-28s %8s %7s %8s | %8s %7s %8s | %8s %7s %8s\n", "", "best s", "M/s", "vs msp", "median s", "M/s",
+                "vs msp", "cpu s", "M/s", "vs msp");
     auto bestOf = [](const Runner &runner) { return *std::min_element(runner.seconds.begin(), runner.seconds.end()); };
+    // A failed run counts as the slowest.
+    auto medianOf = [](std::vector<double> sorted) {
+        for (double &s : sorted)
+            if (s < 0)
+                s = 1e9;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    };
     for (const Runner &runner : runners) {
         const double best = bestOf(runner);
         if (best < 0) {
-            std::printf("%-28s %10s\n", runner.name, "failed");
+            std::printf("%-28s %8s\n", runner.name, "failed");
             continue;
         }
-        std::printf("%-28s %10.3f %10.1f", runner.name, best, double(runner.instructions) / best / 1e6);
-        if (runner.peer >= 0 && bestOf(runners[size_t(runner.peer)]) > 0)
-            std::printf(" %11.2fx", bestOf(runners[size_t(runner.peer)]) / best);
-        std::printf("\n");
+        const Runner *peer = runner.peer >= 0 && bestOf(runners[size_t(runner.peer)]) > 0 ? &runners[size_t(runner.peer)] : nullptr;
+        const auto column = [&](double seconds, double peerSeconds, const char *end) {
+            std::printf(" %8.3f %7.1f", seconds, double(runner.instructions) / seconds / 1e6);
+            if (peer)
+                std::printf(" %7.2fx%s", peerSeconds / seconds, end);
+            else
+                std::printf(" %8s%s", "", end);
+        };
+        std::printf("%-28s", runner.name);
+        column(best, peer ? bestOf(*peer) : 0, " |");
+        column(medianOf(runner.seconds), peer ? medianOf(peer->seconds) : 0, " |");
+        column(medianOf(runner.processor), peer ? medianOf(peer->processor) : 0, "\n");
     }
     auto best = [&](const char *name) {
         for (const Runner &runner : runners)

@@ -453,10 +453,23 @@ void MSP430Monitor::eraseRange(uint32_t address, uint32_t length, uint32_t *outS
 // seen at the next run of it.
 struct MSP430Monitor::DecodedEntry {
     using Handler = int (*)(RunCore &, const DecodedEntry &, uint32_t pc);
+    // The handler run as one round of a chain of straight rounds: it runs the instruction, ends
+    // the round and jumps to the next instruction's own, so that each instruction's dispatch is
+    // an indirect jump of its own, as the host predicts it, and nothing returns in between.
+    // What the chain ends with: its rounds run out, a round that must be an ordinary one (an
+    // interrupt poll with something to do), the straight path left.
+    enum Chain : int { Exhausted, Ordinary, Left };
+    using Threaded = int (*)(RunCore &, const DecodedEntry &, uint32_t pc, uint32_t rounds, StraightRun &run);
+    struct Handlers {
+        Handler step = nullptr;
+        Threaded threaded = nullptr;
+        explicit operator bool() const { return step != nullptr; }
+    };
     // The instruction word it was decoded from, with a bit above it that a zeroed (never
     // decoded) entry lacks.
     static constexpr uint32_t decoded = 0x10000;
     Handler handler;
+    Threaded threaded;
     uint32_t key;
     uint8_t cycles;
     uint8_t source; // source register (or the single operand's)
@@ -467,6 +480,12 @@ struct MSP430Monitor::DecodedEntry {
     uint32_t sourceBase; // symbolic and absolute operands: what the index adds to; the word after
                          // an extension word
     uint32_t destinationBase;
+
+    void set(Handlers h)
+    {
+        handler = h.step;
+        threaded = h.threaded;
+    }
 };
 
 struct MSP430Monitor::DecodeCache {
@@ -751,6 +770,85 @@ struct MSP430Monitor::RunCore {
             offPath = true;
         return cycles;
     }
+
+    // ---- Straight rounds as a chain (see DecodedEntry::Threaded): each round as the monitor's
+    // straight loop runs it, in the same order. A chain is as long as its rounds; where the
+    // compiler may not turn the jumps into tail calls, every call stays on the stack until the
+    // chain ends, so there a chain is kept short.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    static constexpr uint32_t chainLength = 1u << 16;
+#else
+    static constexpr uint32_t chainLength = 32;
+#endif
+    bool runThreaded(uint32_t rounds, StraightRun &run)
+    {
+        for (;;) {
+            const uint32_t length = std::min(rounds, chainLength);
+            switch (DecodedEntry::Chain(nextRound(*this, length, run))) {
+            case DecodedEntry::Left: return true;
+            case DecodedEntry::Ordinary: return false;
+            case DecodedEntry::Exhausted: break;
+            }
+            rounds -= length;
+            if (rounds == 0)
+                return false;
+        }
+    }
+    // The start of a round: the poll when it is due, the count, then the instruction's handler.
+    [[gnu::always_inline]] static int nextRound(RunCore &c, uint32_t rounds, StraightRun &run)
+    {
+        if (run.cycles >= run.pollDue) {
+            if (!c.quietPoll())
+                return DecodedEntry::Ordinary;
+            run.pollDue = c.pollDue();
+        }
+        ++run.instructionCount;
+        const uint32_t pc = c.r[0];
+        // An odd PC, or one beyond what the core addresses, takes the ordinary step; any other
+        // is inside the counts.
+        if (pc & c.unusualPc) [[unlikely]]
+            return unusualRound(c, pc, rounds, run);
+        static_assert(wholeCountSpace > 0xFFFFF);
+        ++run.counts[pc];
+        DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(c.cache) +
+                                                                size_t(pc) * (sizeof(DecodedEntry) / 2));
+        const uint32_t key = wordAt(c.bytes, pc) + DecodedEntry::decoded;
+        if (entry.key != key) [[unlikely]]
+            return decodedRound(c, entry, pc, rounds, run);
+        return entry.threaded(c, entry, pc, rounds, run);
+    }
+    // Out of line, so that the rounds of decoded instructions need no stack frame.
+    [[gnu::noinline]] static int decodedRound(RunCore &c, DecodedEntry &entry, uint32_t pc, uint32_t rounds, StraightRun &run)
+    {
+        c.decode(entry, pc, uint16_t(wordAt(c.bytes, pc)));
+        return entry.threaded(c, entry, pc, rounds, run);
+    }
+    // The end of a round: its cycles, then whether the chain goes on.
+    [[gnu::always_inline]] static int endRound(RunCore &c, int cycles, uint32_t rounds, StraightRun &run)
+    {
+        run.cycles += uint64_t(cycles);
+        if (c.offPath)
+            return DecodedEntry::Left;
+        if (--rounds == 0)
+            return DecodedEntry::Exhausted;
+        return nextRound(c, rounds, run);
+    }
+    template <DecodedEntry::Handler H>
+    static int threaded(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, StraightRun &run)
+    {
+        return endRound(c, H(c, e, pc), rounds, run);
+    }
+    [[gnu::noinline]] static int unusualRound(RunCore &c, uint32_t pc, uint32_t rounds, StraightRun &run)
+    {
+        if (pc < wholeCountSpace)
+            ++run.counts[pc];
+        return endRound(c, c.unusualStep(), rounds, run);
+    }
+    template <DecodedEntry::Handler H>
+    static constexpr DecodedEntry::Handlers with()
+    {
+        return {H, &threaded<H>};
+    }
     // A word of plain memory at an even address, in one load where the host is little-endian.
     static uint32_t wordAt(const uint8_t *bytes, uint32_t address)
     {
@@ -870,23 +968,23 @@ struct MSP430Monitor::RunCore {
         return e.cycles;
     }
     template <unsigned Op, unsigned Z>
-    static DecodedEntry::Handler pickExtendedSource(Source s)
+    static DecodedEntry::Handlers pickExtendedSource(Source s)
     {
         switch (s) {
-        case Source::Register: return &extendedRegister<Op, Z, Source::Register>;
-        case Source::Constant: return &extendedRegister<Op, Z, Source::Constant>;
-        case Source::Immediate: return &extendedRegister<Op, Z, Source::Immediate>;
-        default: return nullptr;
+        case Source::Register: return with<&extendedRegister<Op, Z, Source::Register>>();
+        case Source::Constant: return with<&extendedRegister<Op, Z, Source::Constant>>();
+        case Source::Immediate: return with<&extendedRegister<Op, Z, Source::Immediate>>();
+        default: return {};
         }
     }
     template <unsigned Op>
-    static DecodedEntry::Handler pickExtendedSize(MSP430Size size, Source s)
+    static DecodedEntry::Handlers pickExtendedSize(MSP430Size size, Source s)
     {
         return size == MSP430Size::Byte   ? pickExtendedSource<Op, 0>(s)
                : size == MSP430Size::Word ? pickExtendedSource<Op, 1>(s)
                                           : pickExtendedSource<Op, 2>(s);
     }
-    static DecodedEntry::Handler pickExtendedRegister(unsigned op, MSP430Size size, Source s)
+    static DecodedEntry::Handlers pickExtendedRegister(unsigned op, MSP430Size size, Source s)
     {
         switch (op) {
         case 4: return pickExtendedSize<4>(size, s);
@@ -900,7 +998,7 @@ struct MSP430Monitor::RunCore {
         case 13: return pickExtendedSize<13>(size, s);
         case 14: return pickExtendedSize<14>(size, s);
         case 15: return pickExtendedSize<15>(size, s);
-        default: return nullptr;
+        default: return {};
         }
     }
     // MOVA, CMPA, ADDA and SUBA (Kind 0 to 3) on a 20-bit core, in the order of accesses of the
@@ -951,30 +1049,30 @@ struct MSP430Monitor::RunCore {
         return e.cycles;
     }
     template <MSP430AddressSyntax S>
-    static DecodedEntry::Handler pickAddressKind(unsigned kind)
+    static DecodedEntry::Handlers pickAddressKind(unsigned kind)
     {
         switch (kind) {
-        case 0: return &addressInstruction<S, 0>;
-        case 1: return &addressInstruction<S, 1>;
-        case 2: return &addressInstruction<S, 2>;
-        default: return &addressInstruction<S, 3>;
+        case 0: return with<&addressInstruction<S, 0>>();
+        case 1: return with<&addressInstruction<S, 1>>();
+        case 2: return with<&addressInstruction<S, 2>>();
+        default: return with<&addressInstruction<S, 3>>();
         }
     }
-    static DecodedEntry::Handler pickAddress(MSP430AddressSyntax syntax, unsigned kind)
+    static DecodedEntry::Handlers pickAddress(MSP430AddressSyntax syntax, unsigned kind)
     {
         using AS = MSP430AddressSyntax;
         switch (syntax) {
-        case AS::IndirectToRegister: return &addressInstruction<AS::IndirectToRegister, 0>;
-        case AS::IncrementToRegister: return &addressInstruction<AS::IncrementToRegister, 0>;
-        case AS::AbsoluteToRegister: return &addressInstruction<AS::AbsoluteToRegister, 0>;
-        case AS::IndexedToRegister: return &addressInstruction<AS::IndexedToRegister, 0>;
-        case AS::RegisterToAbsolute: return &addressInstruction<AS::RegisterToAbsolute, 0>;
-        case AS::RegisterToIndexed: return &addressInstruction<AS::RegisterToIndexed, 0>;
+        case AS::IndirectToRegister: return with<&addressInstruction<AS::IndirectToRegister, 0>>();
+        case AS::IncrementToRegister: return with<&addressInstruction<AS::IncrementToRegister, 0>>();
+        case AS::AbsoluteToRegister: return with<&addressInstruction<AS::AbsoluteToRegister, 0>>();
+        case AS::IndexedToRegister: return with<&addressInstruction<AS::IndexedToRegister, 0>>();
+        case AS::RegisterToAbsolute: return with<&addressInstruction<AS::RegisterToAbsolute, 0>>();
+        case AS::RegisterToIndexed: return with<&addressInstruction<AS::RegisterToIndexed, 0>>();
         case AS::ImmediateToRegister: return pickAddressKind<AS::ImmediateToRegister>(kind);
         case AS::RegisterToRegister: return pickAddressKind<AS::RegisterToRegister>(kind);
         case AS::Rotate: break;
         }
-        return nullptr;
+        return {};
     }
     static int breakpoint(RunCore &c, const DecodedEntry &, uint32_t)
     {
@@ -1242,55 +1340,55 @@ struct MSP430Monitor::RunCore {
         return e.cycles;
     }
     template <MSP430SingleKind K, bool Byte>
-    static DecodedEntry::Handler pickShiftSource(Source s)
+    static DecodedEntry::Handlers pickShiftSource(Source s)
     {
         switch (s) {
-        case Source::Register: return &shift<K, Byte, Source::Register>;
-        case Source::Indexed: return &shift<K, Byte, Source::Indexed>;
-        case Source::Fixed: return &shift<K, Byte, Source::Fixed>;
-        case Source::Indirect: return &shift<K, Byte, Source::Indirect>;
-        case Source::Increment: return &shift<K, Byte, Source::Increment>;
-        default: return nullptr;
+        case Source::Register: return with<&shift<K, Byte, Source::Register>>();
+        case Source::Indexed: return with<&shift<K, Byte, Source::Indexed>>();
+        case Source::Fixed: return with<&shift<K, Byte, Source::Fixed>>();
+        case Source::Indirect: return with<&shift<K, Byte, Source::Indirect>>();
+        case Source::Increment: return with<&shift<K, Byte, Source::Increment>>();
+        default: return {};
         }
     }
     template <MSP430SingleKind K>
-    static DecodedEntry::Handler pickShiftSize(bool byte, Source s)
+    static DecodedEntry::Handlers pickShiftSize(bool byte, Source s)
     {
         return byte ? pickShiftSource<K, true>(s) : pickShiftSource<K, false>(s);
     }
-    static DecodedEntry::Handler pickShift(MSP430SingleKind kind, bool byte, Source s)
+    static DecodedEntry::Handlers pickShift(MSP430SingleKind kind, bool byte, Source s)
     {
         switch (kind) {
         case MSP430SingleKind::RotateCarry: return pickShiftSize<MSP430SingleKind::RotateCarry>(byte, s);
         case MSP430SingleKind::RotateArithmetic: return pickShiftSize<MSP430SingleKind::RotateArithmetic>(byte, s);
         case MSP430SingleKind::Swap: return pickShiftSize<MSP430SingleKind::Swap>(byte, s);
         case MSP430SingleKind::SignExtend: return pickShiftSize<MSP430SingleKind::SignExtend>(byte, s);
-        default: return nullptr;
+        default: return {};
         }
     }
 
     template <unsigned Op, bool Byte, Source S>
-    static DecodedEntry::Handler pickDestination(Destination d)
+    static DecodedEntry::Handlers pickDestination(Destination d)
     {
         switch (d) {
-        case Destination::Register: return &doubleOperand<Op, Byte, S, Destination::Register>;
+        case Destination::Register: return with<&doubleOperand<Op, Byte, S, Destination::Register>>();
         case Destination::ProgramCounter:
             if constexpr (Op == 4)
-                return &doubleOperand<Op, Byte, S, Destination::ProgramCounter>;
+                return with<&doubleOperand<Op, Byte, S, Destination::ProgramCounter>>();
             else
-                return nullptr;
+                return {};
         case Destination::StatusRegister:
             if constexpr (Op == 4 || Op == 12 || Op == 13)
-                return &doubleOperand<Op, Byte, S, Destination::StatusRegister>;
+                return with<&doubleOperand<Op, Byte, S, Destination::StatusRegister>>();
             else
-                return nullptr;
-        case Destination::Indexed: return &doubleOperand<Op, Byte, S, Destination::Indexed>;
-        case Destination::Fixed: return &doubleOperand<Op, Byte, S, Destination::Fixed>;
+                return {};
+        case Destination::Indexed: return with<&doubleOperand<Op, Byte, S, Destination::Indexed>>();
+        case Destination::Fixed: return with<&doubleOperand<Op, Byte, S, Destination::Fixed>>();
         }
-        return nullptr;
+        return {};
     }
     template <unsigned Op, bool Byte>
-    static DecodedEntry::Handler pickSource(Source s, Destination d)
+    static DecodedEntry::Handlers pickSource(Source s, Destination d)
     {
         switch (s) {
         case Source::Register: return pickDestination<Op, Byte, Source::Register>(d);
@@ -1301,14 +1399,14 @@ struct MSP430Monitor::RunCore {
         case Source::Indirect: return pickDestination<Op, Byte, Source::Indirect>(d);
         case Source::Increment: return pickDestination<Op, Byte, Source::Increment>(d);
         }
-        return nullptr;
+        return {};
     }
     template <unsigned Op>
-    static DecodedEntry::Handler pickSize(bool byte, Source s, Destination d)
+    static DecodedEntry::Handlers pickSize(bool byte, Source s, Destination d)
     {
         return byte ? pickSource<Op, true>(s, d) : pickSource<Op, false>(s, d);
     }
-    static DecodedEntry::Handler pickDoubleOperand(unsigned op, bool byte, Source s, Destination d)
+    static DecodedEntry::Handlers pickDoubleOperand(unsigned op, bool byte, Source s, Destination d)
     {
         switch (op) {
         case 4: return pickSize<4>(byte, s, d);
@@ -1322,7 +1420,7 @@ struct MSP430Monitor::RunCore {
         case 13: return pickSize<13>(byte, s, d);
         case 14: return pickSize<14>(byte, s, d);
         case 15: return pickSize<15>(byte, s, d);
-        default: return nullptr;
+        default: return {};
         }
     }
 
@@ -1352,9 +1450,9 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
     const uint32_t extendedIndex = e.value;
     e = DecodedEntry{};
     e.key = word | DecodedEntry::decoded;
-    e.handler = &generic;
+    e.set(with<&generic>());
     if (word == breakpointWord) {
-        e.handler = &breakpoint;
+        e.set(with<&breakpoint>());
         return;
     }
     const bool extended = msp430IsExtensionWord(word);
@@ -1383,8 +1481,8 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
                 source = Source::Register;
             else if (d.sourceMode == MSP430ModeIncrement && d.sourceRegister == MSP430PC)
                 source = Source::Immediate;
-            if (DecodedEntry::Handler handler = pickExtendedRegister(op, d.size, source)) {
-                e.handler = handler;
+            if (const DecodedEntry::Handlers handler = pickExtendedRegister(op, d.size, source)) {
+                e.set(handler);
                 e.cycles = d.cycles;
                 e.source = d.sourceRegister;
                 e.destination = uint8_t(t);
@@ -1405,10 +1503,10 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
             e.value = uint32_t(extendedInstructions->size());
             extendedInstructions->push_back(d);
         }
-        e.handler = &extendedInstruction;
+        e.set(with<&extendedInstruction>());
         return;
     }
-    e.handler = &decodedWord;
+    e.set(with<&decodedWord>());
     if (d.format == MSP430Format::Address && extendedCpu) {
         // MOVA, CMPA, ADDA and SUBA, not to SR or from or to CG, nor MOVA #imm20 to PC (a cycle
         // more); ADDA, SUBA and CMPA not on PC.
@@ -1421,8 +1519,8 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
             (form.syntax == MSP430AddressSyntax::ImmediateToRegister && t == MSP430PC))
             return;
         const unsigned kind = !arithmetic ? 0 : !form.writesResult ? 1 : form.flags == MSP430Flags::Addition ? 2 : 3;
-        if (DecodedEntry::Handler handler = pickAddress(form.syntax, kind)) {
-            e.handler = handler;
+        if (const DecodedEntry::Handlers handler = pickAddress(form.syntax, kind)) {
+            e.set(handler);
             e.cycles = form.cycles;
             e.source = uint8_t(s);
             e.destination = uint8_t(t);
@@ -1477,9 +1575,10 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
         const int32_t offset = int32_t(uint32_t(word) << 22) >> 22;
         e.value = uint32_t(int32_t((pc + 2) & addressMask) + 2 * offset) & addressMask;
         e.writes = 1;
-        static constexpr DecodedEntry::Handler jumps[8] = {&jump<0>, &jump<1>, &jump<2>, &jump<3>,
-                                                           &jump<4>, &jump<5>, &jump<6>, &jump<7>};
-        e.handler = jumps[msp430ConditionIndex(word)];
+        static constexpr DecodedEntry::Handlers jumps[8] = {with<&jump<0>>(), with<&jump<1>>(), with<&jump<2>>(),
+                                                            with<&jump<3>>(), with<&jump<4>>(), with<&jump<5>>(),
+                                                            with<&jump<6>>(), with<&jump<7>>()};
+        e.set(jumps[msp430ConditionIndex(word)]);
         return;
     }
     case MSP430Format::DoubleOperand: {
@@ -1508,8 +1607,8 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
         if (op != 4 && op != 12 && op != 13)
             e.writes |= 1u << MSP430SR;
         e.writes |= 1;
-        if (DecodedEntry::Handler handler = pickDoubleOperand(op, byte, source, destination))
-            e.handler = handler;
+        if (const DecodedEntry::Handlers handler = pickDoubleOperand(op, byte, source, destination))
+            e.set(handler);
         return;
     }
     case MSP430Format::SingleOperand: {
@@ -1527,8 +1626,8 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
                 e.writes |= uint16_t(1u << reg);
             if (kind != MSP430SingleKind::Swap)
                 e.writes |= 1u << MSP430SR;
-            if (DecodedEntry::Handler handler = pickShift(kind, byte, source))
-                e.handler = handler;
+            if (const DecodedEntry::Handlers handler = pickShift(kind, byte, source))
+                e.set(handler);
             return;
         }
         if (kind != MSP430SingleKind::Push && kind != MSP430SingleKind::Call)
@@ -1537,12 +1636,14 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
             return;
         e.writes = 1 | 1u << MSP430SP;
         if (kind == MSP430SingleKind::Push) {
-            static constexpr DecodedEntry::Handler pushes[2][3] = {
-                {&push<false, Source::Register>, &push<false, Source::Constant>, &push<false, Source::Immediate>},
-                {&push<true, Source::Register>, &push<true, Source::Constant>, &push<true, Source::Immediate>}};
-            e.handler = pushes[byte][unsigned(source)];
+            static constexpr DecodedEntry::Handlers pushes[2][3] = {
+                {with<&push<false, Source::Register>>(), with<&push<false, Source::Constant>>(),
+                 with<&push<false, Source::Immediate>>()},
+                {with<&push<true, Source::Register>>(), with<&push<true, Source::Constant>>(),
+                 with<&push<true, Source::Immediate>>()}};
+            e.set(pushes[byte][unsigned(source)]);
         } else if (source != Source::Constant) {
-            e.handler = source == Source::Register ? &callTo<Source::Register> : &callTo<Source::Immediate>;
+            e.set(source == Source::Register ? with<&callTo<Source::Register>>() : with<&callTo<Source::Immediate>>());
         }
         return;
     }

@@ -45,6 +45,16 @@ private:
     bool m_everywhere = false;
 };
 
+// What straight rounds keep up to date and read at every round, handed to a core that runs
+// them as a chain of its own (runThreaded): the monitor's cycles and instruction count, the
+// execution counts (of the whole 20-bit space, from 0), and when the next interrupt poll is due.
+struct StraightRun {
+    uint64_t &cycles;
+    uint32_t &instructionCount;
+    uint32_t *counts;
+    uint64_t pollDue;
+};
+
 class SimulatedHMonitor : public HMonitor {
 public:
     // Error classes the subclass records; 8 means none.
@@ -325,6 +335,13 @@ bool SimulatedHMonitor::runStraightRounds(Core &core, uint32_t rounds)
     if (core.asleep())
         return false;
     core.beginStraight();
+    // Without execute conditions, and with the counts over the whole space, a core may chain
+    // the rounds itself, each instruction's handler ending its round and going on to the next
+    // instruction's.
+    if constexpr (WholeSpace && !Marks && requires(StraightRun &run) { core.runThreaded(rounds, run); }) {
+        StraightRun run{m_cycles, m_instructionCount, counts, pollDue};
+        return core.runThreaded(rounds, run);
+    }
     // What the steps read of the core and never change, held here across them.
     const auto step = core.straightStepper();
     do {

@@ -203,4 +203,54 @@ TEST_F(PeripheralScript, AMinusOnePollRaisesNothing)
     EXPECT_GT(f1.peekByte(0x21), 0u);
 }
 
+// A busy program with interrupts on, and a script that raises a vector at every seventh poll:
+// the polls that must do something end the straight rounds in the middle. The run without trace
+// (straight rounds) and the traced one (an ordinary step each) must take the same interrupts at
+// the same instructions and leave the same registers, cycles, count and memory.
+TEST_F(PeripheralScript, InterruptsRaisedWhileRunningStraightComeAtTheOrdinaryStepsTimes)
+{
+    struct Outcome {
+        uint32_t registers[16];
+        uint64_t cycles;
+        uint32_t instructions;
+        uint32_t handled;
+    };
+    const auto run = [&](bool traced) {
+        host.properties[QStringLiteral("traceBufferSize")] = QStringLiteral("0");
+        MSP430Monitor &f1 = connect("var polls = 0;\nfunction connect() {}\nfunction reset() { polls = 0; }\n"
+                                    "function pollForInterrupts(elapsed) { return ++polls % 7 == 0 ? 0xFFEA : -1; }\n");
+        // 1100: MOV #0xA00,SP; EINT; 1106: ADD R5,R6; XOR R6,R7; INC R5; JMP 1106.
+        // The handler of vector 5: INC &0x0200; RETI.
+        loadWords(f1, 0x1100, {0x4031, 0x0A00, 0xD232, 0x5506, 0xE607, 0x5315, 0x3FFC});
+        const uint16_t handler[] = {0x5392, 0x0200, 0x1300};
+        f1.pokeUint16Array(0x1200, 3, handler);
+        const uint16_t vector = 0x1200;
+        f1.pokeUint16Array(0xFFEA, 1, &vector);
+        f1.setTraceEnabled(traced);
+        host.eventCalls = 0;
+        host.onEvents = [&] {
+            if (host.eventCalls >= 12)
+                f1.stop();
+        };
+        f1.go();
+        Outcome outcome{};
+        for (int r = 0; r < 16; ++r)
+            outcome.registers[r] = f1.registerInterface()->get(r);
+        outcome.cycles = f1.cycleCount();
+        outcome.instructions = f1.instructionCount();
+        outcome.handled = f1.peekUint16(0x200);
+        f1.disconnect();
+        host.onEvents = nullptr;
+        return outcome;
+    };
+    const Outcome straight = run(false);
+    const Outcome ordinary = run(true);
+    EXPECT_GT(straight.handled, 10u);
+    EXPECT_EQ(straight.handled, ordinary.handled);
+    EXPECT_EQ(straight.cycles, ordinary.cycles);
+    EXPECT_EQ(straight.instructions, ordinary.instructions);
+    for (int r = 0; r < 16; ++r)
+        EXPECT_EQ(straight.registers[r], ordinary.registers[r]) << "R" << r;
+}
+
 } // namespace
