@@ -11,6 +11,9 @@
 // runs each: median 415-465 ms (best 377-406 ms) before, 247-250 ms (best 235 ms) after; host
 // instructions of the whole run (callgrind) 999 M before, 826 M with the dictionary deferred,
 // 750 M with the index.
+// The helloc start, unpinned at load 20: median 518 ms (best 490 ms), peak 79 MB; host
+// instructions of the whole run 887 M, of which the help contents 10.5 M, 6 M of them read
+// now only when first asked for; the package list's download (32 M) runs on its own thread.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
