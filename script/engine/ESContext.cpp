@@ -341,7 +341,7 @@ ESValue ESContext::concatenate(const ESValue &a, const ESValue &b)
     auto *string = new ESString;
     string->left = static_cast<ESText *>(a.pointer);
     string->right = static_cast<ESText *>(b.pointer);
-    string->pendingLength = left + right;
+    string->pendingLength = int32_t(left + right);
     string->next = m_strings;
     m_strings = string;
     ++m_liveStrings;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// From this many entries an array grows by half its size.
+constexpr std::size_t largeArrayEntries = 4096;
+
 enum ArrayMethod { ToString = 2, ToLocaleString, Concat, Join, Pop, Push, Reverse, Shift, Slice, Sort };
 
 uint32_t lengthOf(ESContext *context, ESObject *object)
@@ -131,7 +134,12 @@ void ESNativeArray::putProperty(ESContext *context, ESObject *object, ESAtom *at
         if (object->properties.size() >= ESContext::maxProperties)
             context->throwError(ESContext::RangeErrorClass, QStringLiteral("array too large"));
         length->value = ESValue::fromNumber(double(index + 1));
-        object->properties.push_back(ESProperty{atom, 0, value});
+        // Large arrays grow by half rather than double: less room left unused at the end,
+        // and less held while the entries move to the larger block.
+        std::vector<ESProperty> &entries = object->properties;
+        if (entries.size() == entries.capacity() && entries.size() >= largeArrayEntries)
+            entries.reserve(entries.size() + entries.size() / 2);
+        entries.push_back(ESProperty{atom, 0, value});
         return;
     }
     ESClass::putProperty(context, object, atom, value);

@@ -14,10 +14,17 @@ class ESCodeBlock;
 enum ESPropertyFlag : uint32_t { ReadOnly = 1, DontEnum = 2, DontDelete = 4, Parameter = 8 };
 
 struct ESProperty {
+    ESProperty() = default;
+    ESProperty(ESAtom *atom, uint32_t flags, const ESValue &value) : atom(atom), value(value), flags(flags) {}
+
     ESAtom *atom = nullptr; // null marks a deleted entry
+    // The flags sit in the value's tail padding: arrays hold one entry per element. The value
+    // is only ever assigned as a member (never constructed over with placement new or copied
+    // with memcpy), which keeps the flags.
+    [[no_unique_address]] ESValue value;
     uint32_t flags = 0;
-    ESValue value;
 };
+static_assert(sizeof(void *) != 8 || sizeof(ESProperty) == 24);
 
 // A function's call record; script functions and native constructors share one for call and
 // construct.

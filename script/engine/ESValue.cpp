@@ -58,21 +58,23 @@ void ESText::flatten()
 {
     // In order, without recursion: a text built by a hundred thousand appends is a chain as
     // deep as that.
+    auto *self = static_cast<ESString *>(this);
     QString out;
     out.reserve(pendingLength);
-    std::vector<const ESText *> pending{right, left};
+    std::vector<const ESText *> pending{self->right, self->left};
     while (!pending.empty()) {
         const ESText *piece = pending.back();
         pending.pop_back();
         if (piece->isPending()) {
-            pending.push_back(piece->right);
-            pending.push_back(piece->left);
+            const auto *parts = static_cast<const ESString *>(piece);
+            pending.push_back(parts->right);
+            pending.push_back(parts->left);
         } else {
             out += piece->text;
         }
     }
     text = std::move(out);
-    left = right = nullptr;
+    self->left = self->right = nullptr;
     pendingLength = 0;
     esTextBytesMade += std::size_t(text.size()) * sizeof(QChar);
 }
@@ -320,3 +322,7 @@ const ESCommonAtoms &esAtoms()
     };
     return atoms;
 }
+
+// A large array makes a key atom per element (and a split a string per piece): they stay one
+// small block each.
+static_assert(sizeof(void *) != 8 || (sizeof(ESAtom) <= 40 && sizeof(ESString) <= 56));

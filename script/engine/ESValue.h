@@ -21,14 +21,18 @@ class ESObject;
 // costs a small node per piece rather than a copy of everything before it.
 struct ESText {
     QString text;
-    ESText *left = nullptr;
-    ESText *right = nullptr;
-    qsizetype pendingLength = 0; // the text's length while left and right stand for it
-    bool contextString = false;  // an ESString (else an ESAtom)
+    // The text's length while the parts of an ESString stand for it, else 0 (a pending text
+    // is never empty: short concatenations are made at once). Texts are far shorter than 2^31
+    // (ESContext::maxTextLength). Kept here rather than beside the parts, with the mark bits
+    // below, so a key atom or a string takes one small block: large arrays make one of each
+    // per element.
+    int32_t pendingLength = 0;
+    bool contextString = false; // an ESString (else an ESAtom)
+    bool marked = false;        // by the collector; shared atoms are never marked
 
-    bool isPending() const { return left != nullptr; }
-    qsizetype length() const { return left ? pendingLength : text.size(); }
-    // Carries out a pending concatenation; the parts are let go.
+    bool isPending() const { return pendingLength != 0; }
+    qsizetype length() const { return pendingLength ? qsizetype(pendingLength) : text.size(); }
+    // Carries out a pending concatenation (of an ESString); the parts are let go.
     void flatten();
 };
 
@@ -44,27 +48,30 @@ struct ESAtom : ESText {
     // The array index the text spells (canonical decimal, 0 to 2^31 - 2), or -1; known at
     // creation, so element stores need not read the text.
     int32_t elementIndex = -1;
-    bool marked = false;
 };
 
 // The array index a key text spells, or -1.
 int32_t elementIndexOf(const QString &text);
 
 // A text value a context made (a concatenation, a converted key) and frees with itself.
+// While pending, its text is that of left followed by that of right.
 struct ESString : ESText {
     ESString() { contextString = true; }
     ESString *next = nullptr;
-    bool marked = false;
+    ESText *left = nullptr;
+    ESText *right = nullptr;
 };
 
 struct ESValue {
     enum Tag : uint32_t { Undefined = 0, Null = 1, Boolean = 2, Number = 3, String = 4, Object = 5, Atom = 7 };
 
-    uint32_t tag = Undefined;
+    // The payload first and the tag after it: the padding is then at the end, where a
+    // property entry keeps its flags (ESProperty), so an array element takes 24 bytes, not 32.
     union {
         double number = 0;
         void *pointer;
     };
+    uint32_t tag = Undefined;
 
     static ESValue undefinedValue() { return ESValue(); }
     static ESValue nullValue()

@@ -962,7 +962,7 @@ HelpSystem *createHelpSystem(KestWindow *window)
     auto *help = new HelpSystem(window, commandIcon(QStringLiteral("help")), std::move(host));
     help->showWindow = [window](QWidget *widget) { window->showWindow(widget); };
     help->addContentsFile(installationDirectory() + QStringLiteral("/html/contents.xml"));
-    help->initialize();
+    help->initializeOnFirstUse();
     // The browser shows the pages, with the trail of the contents above a page that is an entry.
     auto *browser = new HelpBrowser(commandIcon(QStringLiteral("web-browser")), window, environmentSettings());
     HelpContentsWindow *contents = help->contentsWindow();

@@ -102,6 +102,24 @@ TEST(ESNativeArray, AQueueDoesNotGrowItsPropertiesWithoutEnd)
     EXPECT_LT(q.object()->properties.size(), 64u);
 }
 
+// Filling a large array from the front (push, or a store at its length) leaves at most half its
+// size unused at the end, where doubling would leave up to all of it.
+TEST(ESNativeArray, ALargeArrayGrowsByHalf)
+{
+    ESTestContext context;
+    for (const char *fill : {"a.push(i)", "a[i] = i"}) {
+        SCOPED_TRACE(fill);
+        const QByteArray script =
+            QByteArray("var a = []; for (var i = 0; i < 17000; i++) ") + fill + "; a[16999] + ' ' + a.length";
+        ASSERT_EQ(scriptResult(context, script.constData()), QStringLiteral("16999 17000"));
+        ESValue a;
+        context.lookupVariable(atom("a"), a);
+        ASSERT_TRUE(a.isObject());
+        const std::vector<ESProperty> &entries = a.object()->properties;
+        EXPECT_LE(entries.capacity(), entries.size() + entries.size() / 2);
+    }
+}
+
 TEST(ESNativeArray, LargeArraysFindTheirElementsThroughTheIndex)
 {
     ESTestContext context;

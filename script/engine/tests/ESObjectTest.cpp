@@ -64,6 +64,39 @@ TEST(ESObject, FlagsRuleWritesAndDeletes)
     EXPECT_TRUE(context.isEnumerable(object, atom("d")));
 }
 
+// An entry's flags share its last word with the value's padding: writing values of every kind
+// into the entry (directly, through a reference, by the engine's stores) and moving the
+// entries when the vector grows leave them as they were.
+TEST(ESObject, EntryFlagsSurviveValueWrites)
+{
+    ESTestContext context;
+    ESObject *object = context.newPlainObject();
+    const uint32_t flags[] = {ReadOnly | DontEnum | DontDelete | Parameter, DontEnum, DontDelete | Parameter};
+    const ESValue values[] = {ESValue::fromNumber(-0.5), ESValue::fromBoolean(true), ESValue::nullValue(),
+                              ESValue::fromObject(object), ESValue::fromText(QStringLiteral("text")),
+                              context.newString(QStringLiteral("own")), ESValue()};
+    for (int i = 0; i < 3; ++i)
+        context.putProperty(object, flags[i], internAtom(QStringLiteral("p%1").arg(i)), ESValue());
+    for (const ESValue &value : values) {
+        for (ESProperty &property : object->properties) {
+            ESValue &slot = property.value;
+            slot = value;
+            property.value = slot;
+        }
+        context.putProperty(object, 0, atom("p1"), value);
+    }
+    for (int i = 0; i < 100; ++i)
+        context.putProperty(object, 0, context.indexKey(i), values[i % 7]);
+    for (int i = 0; i < 3; ++i) {
+        const ESProperty *property = object->findOwn(internAtom(QStringLiteral("p%1").arg(i)));
+        ASSERT_NE(property, nullptr);
+        EXPECT_EQ(property->flags, flags[i]) << i;
+        EXPECT_EQ(property->value.tag, uint32_t(ESValue::Undefined)) << i;
+    }
+    EXPECT_FALSE(context.isEnumerable(object, atom("p1")));
+    EXPECT_EQ(object->findOwn(context.indexKey(99))->flags, 0u);
+}
+
 TEST(ESObject, PropertyVectorsStartSmall)
 {
     ESTestContext context;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 QString resolveHelpURL(const QString &location, const QString &installationDirectory)
 {
@@ -402,8 +403,36 @@ QString HelpContentsWindow::defaultDockSite(const QString &perspective) const
 
 bool HelpContentsWindow::showsResults() const { return m_stack->currentWidget() == m_results; }
 
+void HelpContentsWindow::ensureContents() const
+{
+    if (!m_loader)
+        return;
+    const std::function<void()> loader = std::move(m_loader);
+    m_loader = nullptr;
+    loader();
+    auto *self = const_cast<HelpContentsWindow *>(this);
+    if (!self->m_pendingEntry.isEmpty())
+        self->syncContents(std::exchange(self->m_pendingEntry, QString()));
+}
+
+void HelpContentsWindow::showEvent(QShowEvent *event)
+{
+    ensureContents();
+    KestDockWindow::showEvent(event);
+}
+
+void HelpContentsWindow::selectEntry(const QString &address)
+{
+    if (m_loader && !isVisible()) {
+        m_pendingEntry = address;
+        return;
+    }
+    syncContents(address);
+}
+
 QString HelpContentsWindow::topLevelTitles() const
 {
+    ensureContents();
     QStringList titles;
     for (int i = 0; i < m_contents->topLevelItemCount(); ++i)
         titles << m_contents->topLevelItem(i)->text(0);
@@ -456,12 +485,14 @@ void HelpContentsWindow::readContents(const HelpContents &contents, ContentsList
 
 HelpIndexWordList *HelpContentsWindow::lookupWord(const QString &word)
 {
+    ensureContents();
     auto it = m_index.find(word.toLower());
     return it == m_index.end() ? nullptr : it->get();
 }
 
 ContentsListViewItem *HelpContentsWindow::itemForURL(const QString &location)
 {
+    ensureContents();
     return m_contents->findItemByURL(resolveHelpURL(location, m_host.installationDirectory));
 }
 
@@ -522,6 +553,7 @@ void HelpContentsWindow::reloadContents()
 
 QTreeWidgetItem *HelpContentsWindow::step(bool down) const
 {
+    ensureContents();
     QTreeWidget *list = showsResults() ? static_cast<QTreeWidget *>(m_results) : m_contents;
     QTreeWidgetItem *item = list->currentItem() ? list->currentItem() : list->topLevelItem(0);
     if (!item)
@@ -569,6 +601,7 @@ void HelpContentsWindow::showContentsPage()
 
 void HelpContentsWindow::doSearch()
 {
+    ensureContents();
     const QStringList words = tokenizeSearchText(m_search->lineEdit()->text());
     if (words.isEmpty()) {
         showContentsPage();
@@ -688,6 +721,9 @@ void HelpContentsWindow::makeGroupItem(int index, const QString &title)
 void HelpContentsWindow::populatePackages()
 {
     m_timer->stop();
+    // The loader fills the groups when it reads the contents.
+    if (m_loader)
+        return;
     for (int i = 0; i < 3; ++i)
         makeGroupItem(i, QString::fromLatin1(kGroupTitles[i]));
     treeChanged();
@@ -751,6 +787,7 @@ void HelpContentsWindow::populatePackages()
 
 void HelpContentsWindow::spotlightSearch(const QString &text, HistoryManager &results)
 {
+    ensureContents();
     const QString needle = text.toLower();
     for (ContentsListViewItem *item : m_contents->allItems()) {
         if (!item->title().toLower().contains(needle) || item->url().isEmpty())

@@ -172,7 +172,18 @@ public:
 
     QString defaultDockSite(const QString &perspective) const override;
 
-    ContentsListView *contentsList() const { return m_contents; }
+    // The contents are read when first asked for (the tree shown, a search, a page's place):
+    // start-up shows none of them. Without a loader they are whatever was read into the window.
+    void setContentsLoader(std::function<void()> loader) { m_loader = std::move(loader); }
+    bool contentsPending() const { return bool(m_loader); }
+    // Runs the loader once, if it has not run.
+    void ensureContents() const;
+
+    ContentsListView *contentsList() const
+    {
+        ensureContents();
+        return m_contents;
+    }
     HelpSearchList *resultList() const { return m_results; }
     SearchBox *searchBox() const { return m_search; }
     QTimer *packageTimer() const { return m_timer; }
@@ -181,7 +192,11 @@ public:
     QString topLevelTitles() const;
     QString resultTitles() const;
     QString currentTitle() const { return m_contents->currentItem() ? m_contents->currentItem()->text(0) : QString(); }
-    ContentsListViewItem *groupItem(int index) const { return m_groups[index]; }
+    ContentsListViewItem *groupItem(int index) const
+    {
+        ensureContents();
+        return m_groups[index];
+    }
     const HelpContentsHost &host() const { return m_host; }
 
     void clearContents();
@@ -200,7 +215,8 @@ public:
     void spotlightSearch(const QString &text, HistoryManager &results) override;
     // HelpContentsRole.
     HelpContentsEntry findEntry(const QString &address) const override;
-    void selectEntry(const QString &address) override { syncContents(address); }
+    // While the contents wait to be read, the entry is remembered and selected once they are.
+    void selectEntry(const QString &address) override;
     void reloadContents() override;
 
 public slots:
@@ -219,6 +235,9 @@ protected slots:
     void setTopic(QTreeWidgetItem *item);
     void deferredPopulatePackages();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     friend class HelpSystem;
     void makeGroupItem(int index, const QString &title);
@@ -235,4 +254,6 @@ private:
     QHash<QString, std::shared_ptr<HelpIndexWordList>> m_index;
     ContentsListViewItem *m_groups[3] = {nullptr, nullptr, nullptr};
     quint64 m_generation = 1;
+    mutable std::function<void()> m_loader;
+    QString m_pendingEntry;
 };

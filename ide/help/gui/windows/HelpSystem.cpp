@@ -34,8 +34,14 @@ void HelpSystem::loadContentsFile(const QString &path, ContentsListViewItem *par
     m_window->readContents(contents, parent, QFileInfo(path).absolutePath());
 }
 
+void HelpSystem::initializeOnFirstUse()
+{
+    m_window->setContentsLoader([this] { initialize(); });
+}
+
 void HelpSystem::initialize()
 {
+    m_window->setContentsLoader(nullptr);
     m_window->clearContents();
     for (const QString &path : m_files) {
         const QString binary = contentsBinaryPath(path);

@@ -25,7 +25,11 @@ public:
     // Shows the contents window; set by whoever places it.
     std::function<void(QWidget *)> showWindow;
 
+    // Start-up's: the contents are read when the window first needs them.
+    void initializeOnFirstUse();
+
 public slots:
+    // Reads every contents file now (and again on a reload).
     void initialize();
     void showHelpOnKeyword(const QString &keyword);
 

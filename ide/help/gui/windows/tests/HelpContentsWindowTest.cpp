@@ -279,3 +279,49 @@ TEST_F(HelpContentsTest, ACorruptOrMissingFileIsSkippedQuietly)
 }
 
 } // namespace
+
+// Start-up's help system reads its contents when they are first asked for: the hidden window
+// holds nothing until then, an entry selected meanwhile is selected once they are read, and
+// showing the window, a search or a page's place reads them.
+TEST_F(HelpContentsTest, ContentsAreReadOnFirstUse)
+{
+    const auto fresh = [this] {
+        HelpContentsHost host;
+        host.installationDirectory = install.path();
+        host.productTitle = QStringLiteral("Tarvex");
+        auto help = std::make_unique<HelpSystem>(nullptr, QPixmap(), host);
+        help->addContentsFile(html + "/contents.xml");
+        help->initializeOnFirstUse();
+        return help;
+    };
+    const struct {
+        const char *use;
+        std::function<void(HelpContentsWindow *)> ask;
+    } uses[] = {
+        {"show", [](HelpContentsWindow *w) { w->show(); }},
+        {"find entry", [this](HelpContentsWindow *w) { EXPECT_FALSE(w->findEntry(html + "/deep.htm#part").title.isEmpty()); }},
+        {"spotlight",
+         [](HelpContentsWindow *w) {
+             HistoryManager results;
+             w->spotlightSearch(QStringLiteral("getting"), results);
+             EXPECT_EQ(results.links().size(), 1);
+         }},
+        {"titles", [](HelpContentsWindow *w) { EXPECT_EQ(w->topLevelTitles(), QStringLiteral("Guide")); }},
+    };
+    for (const auto &use : uses) {
+        std::unique_ptr<HelpSystem> help = fresh();
+        HelpContentsWindow *w = help->contentsWindow();
+        EXPECT_TRUE(w->contentsPending()) << use.use;
+        w->selectEntry(html + "/start.htm");
+        EXPECT_TRUE(w->contentsPending()) << use.use;
+        use.ask(w);
+        EXPECT_FALSE(w->contentsPending()) << use.use;
+        EXPECT_EQ(w->currentTitle(), QStringLiteral("1.2 Getting started")) << use.use;
+        delete w;
+    }
+    // A reload reads them at once.
+    std::unique_ptr<HelpSystem> help = fresh();
+    help->contentsWindow()->reloadContents();
+    EXPECT_FALSE(help->contentsWindow()->contentsPending());
+    delete help->contentsWindow();
+}
