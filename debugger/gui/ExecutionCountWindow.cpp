@@ -7,7 +7,9 @@
 #include "kit/KestPopupMenu.h"
 
 #include <QHash>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,6 +38,18 @@ ExecutionCountWindow::ExecutionCountWindow(const QString &caption, const QPixmap
 QString ExecutionCountWindow::defaultDockSite(const QString &) const
 {
     return QStringLiteral("DockBottom");
+}
+
+QSize ExecutionCountWindow::sizeHint() const
+{
+    // Characters of each column: the samples, the bar, and a function name as long as the
+    // run-time library's (the column sizes to its names, the bar takes what is left).
+    constexpr int samples = 10, bar = 16, name = 40;
+    const int character = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('x'));
+    const int chrome = list->verticalScrollBar()->sizeHint().width() + 4 * list->frameWidth() + 16;
+    QSize hint = DisplayWindow::sizeHint();
+    hint.setWidth(std::max(hint.width(), (samples + bar + name) * character + chrome));
+    return hint;
 }
 
 QString ExecutionCountWindow::rowsText() const

@@ -29,6 +29,8 @@ public:
                          QWidget *mainWindow, const QString &objectName);
 
     QString defaultDockSite(const QString &perspective) const override;
+    // Wide enough for the samples, a bar and a long function name whole.
+    QSize sizeHint() const override;
     KestListView *listView() const { return list; }
     QTimer *updateTimer() const { return timer; }
     bool autoRefreshOn() const { return autoRefreshFlag; }

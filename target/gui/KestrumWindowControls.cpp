@@ -248,8 +248,14 @@ void KestrumWindow::switchProjectSelected(int index)
         enterStopped();
         return;
     }
-    if (startupOnly)
+    if (startupOnly) {
+        ++m_runDepth;
+        struct Leave {
+            int &depth;
+            ~Leave() { --depth; }
+        } leave{m_runDepth};
         debugger->go();
+    }
     setState(Running);
     startTimer();
 }

@@ -321,6 +321,7 @@ void KestrumWindow::pollDebugger()
         if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
             windows.breakpoints->setAllBreakpoints();
         if (startupOnly) {
+            RunDepth run(m_runDepth);
             debugger->go();
             return;
         }
@@ -345,7 +346,12 @@ void KestrumWindow::enterStopped()
 void KestrumWindow::debugGo()
 {
     if (SymbolicDebuggerInterface *debugger = currentDebugger()) {
-        debugger->go();
+        {
+            // The simulator runs on this stack, pumping events: a Stop asked for meanwhile waits
+            // for it to return, and the poll below ends the session.
+            RunDepth run(m_runDepth);
+            debugger->go();
+        }
         startTimer();
     }
 }
@@ -362,6 +368,7 @@ void KestrumWindow::debugStep(bool into, int byInstruction)
     if (!debugger)
         return;
     try {
+        RunDepth run(m_runDepth);
         if (into)
             debugger->stepInto(byInstruction != 0);
         else
@@ -380,6 +387,7 @@ void KestrumWindow::debugStepOut(int)
         return;
     try {
         const int index = selectedFrameIndex();
+        RunDepth run(m_runDepth);
         debugger->stepOut(index >= 0 && index < debugger->frameCount() ? debugger->frame(index) : nullptr);
     } catch (const DebuggerBreakpointFailure &) {
         m_debugTimer->stop();
@@ -436,6 +444,7 @@ void KestrumWindow::debugRestartClicked()
     m_debugTimer->stop();
     if (!m_connected)
         return;
+    RunDepth run(m_runDepth);
     for (auto &session : m_sessions) {
         if (!session->debugger)
             continue;

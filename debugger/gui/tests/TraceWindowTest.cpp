@@ -533,6 +533,28 @@ TEST_F(ExecutionCountWindowTest, TicksRebuildOnlyWhileTheTargetRuns)
     EXPECT_EQ(counts->listView()->topLevelItemCount(), 0);
 }
 
+// At the window's default width a long function name shows whole, beside its samples and bar.
+TEST_F(ExecutionCountWindowTest, TheFunctionColumnShowsALongNameWholeAtTheDefaultWidth)
+{
+    const QString name = QStringLiteral("__dbgio_request_terminal_input_line");
+    debugger.functions.push_back({0x4440, 0x4460, name});
+    debugger.counts.push_back({0x4440, 7, QStringLiteral("mov r15, r14")});
+    counts->resize(counts->sizeHint());
+    counts->refresh();
+    QCoreApplication::processEvents();
+    KestListView *list = counts->listView();
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(2) == name)
+            row = list->topLevelItem(i);
+    ASSERT_NE(row, nullptr);
+    const QFontMetrics metrics(list->font());
+    EXPECT_GT(list->columnWidth(2), metrics.horizontalAdvance(name));
+    EXPECT_LE(list->columnViewportPosition(2) + list->columnWidth(2), list->viewport()->width())
+        << "the name column lies inside the window, not beyond its scroll bar";
+    EXPECT_GE(list->columnWidth(1), 40) << "the bar keeps room to show";
+}
+
 TEST_F(ExecutionCountWindowTest, WithTraceOffOrWithoutADebuggerTheListStaysEmpty)
 {
     debugger.traceOn = false;

@@ -343,7 +343,10 @@ def road(x, bin_dir, source_dir, name, size, shots, reload=False):
         go_to_line(ide, stop)
         ide.key("F9")
         if e["exit"] is None:
-            # A program that never ends: Shift+F5 ends the session where it stopped.
+            # A program that never ends: on again, and Shift+F5 ends the session while it runs.
+            ide.key("F5")
+            r.wait_state(RUNNING)
+            r.step("F5 runs on")
             ide.key("shift+F5")
             r.wait_state(IDLE)
             r.step("Shift+F5 stops")

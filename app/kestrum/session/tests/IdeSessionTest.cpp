@@ -1725,3 +1725,43 @@ TEST(IdeSession, BuildAndRunBuildsRunsToTheEndOnTheSimulatorAndSaysTheExitCode)
     EXPECT_EQ(window.furniture().statusBarWidget->currentMessage(), QStringLiteral("Program exited with code 3"));
     EXPECT_FALSE(stopped) << "it stopped on the way";
 }
+
+// The assembly example never ends: into the Delay library's routine, back out to the loop,
+// on again, and Stop Debugging while it runs ends the session rather than pausing it.
+TEST(IdeSession, StopWhileRunningAfterAStepIntoTheLibraryAndOutEndsTheSession)
+{
+    QTemporaryDir dir;
+    IdeSession ide;
+    ASSERT_TRUE(openFreshCopy(ide, dir, "blinklib"));
+    KestrumWindow &window = ide.window();
+    const auto stopped = [&] { return IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000); };
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(stopped()) << "target log: " << window.targetLog()->treeText().toStdString();
+    ASSERT_EQ(functionAtPC(window), QStringLiteral("start"));
+    for (int step = 0; step < 12 && functionAtPC(window) != QLatin1String("delay"); ++step) {
+        window.debugController().stepInto();
+        ASSERT_TRUE(stopped()) << "step " << step;
+    }
+    ASSERT_EQ(functionAtPC(window), QStringLiteral("delay"));
+    window.debugController().stepOut();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("loop"));
+    auto *stop = window.findChild<QAction *>(QStringLiteral("Debug.Stop"));
+    ASSERT_NE(stop, nullptr);
+    ASSERT_EQ(stop->shortcut(), QKeySequence(QStringLiteral("Shift+F5")));
+    // The simulator runs the endless loop on this stack and pumps events: Shift+F5's stop
+    // comes in from there, as the user's key does.
+    bool wasRunning = false;
+    QTimer::singleShot(200, [&] {
+        wasRunning = window.ideState() == KestWindow::Running && stop->isEnabled();
+        window.debugStopClicked();
+    });
+    const QStringList asked = ide.dismissingBoxes([&] { window.debugController().continueRun(); });
+    EXPECT_TRUE(wasRunning);
+    EXPECT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Idle; }, 5000))
+        << "state " << window.ideState();
+    EXPECT_FALSE(window.isDebugging());
+    EXPECT_FALSE(window.isPolling());
+    EXPECT_FALSE(stop->isEnabled()) << "the Debug menu is idle";
+}
