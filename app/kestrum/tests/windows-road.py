@@ -74,6 +74,10 @@ def wizard_road(x, ide, work, source_dir, shots, size):
     if ide.probe()["wizard-finish visible"] != "true":
         raise XInputError("the last page (%r) offers no Finish" % pages[-1])
     shot(x, shots, "wizard", size, "last-page")
+    # Nothing is closed before Finish: the old solution is still the open one on the last page.
+    title = ide.probe()["@main windowTitle"]
+    if not re.match(r"(?i)^helloc - Kestrum", title):
+        raise XInputError("on the wizard's last page the window reads %r: the old solution was closed" % title)
     step(ide, "Return through %d pages: %s" % (len(pages), " > ".join(pages)))
     # Cancel (Escape) on the last page: nothing is made, the old solution stays open.
     x.key("Escape")
