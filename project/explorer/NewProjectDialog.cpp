@@ -621,22 +621,9 @@ bool NewProjectDialog::createProject()
                                                : m_location->path();
     const QString name = m_name->text().trimmed();
     if (!m_parent) {
-        if (system->hasSolution()) {
-            const QString open = system->solutionFilePath();
-            if (m_host && !m_host->queryCloseSolution(QStringLiteral("Close"))) {
-                KestWizard::reject();
-                return false;
-            }
-            m_previousSolution = open;
-        }
-        // The topmost directory that does not exist yet is the wizard's own.
-        m_createdDirectory.clear();
-        for (QDir directory(QDir::cleanPath(location)); !directory.exists() && !directory.isRoot();) {
-            m_createdDirectory = directory.absolutePath();
-            if (!directory.cdUp())
-                break;
-        }
-        m_parent = system->newSolution(name, location);
+        // The new solution is built beside the open one, which stays open (and nothing is
+        // written) until Finish.
+        m_parent = system->makeSolution(name, location);
         m_createdSolution = m_parent != nullptr;
     }
     if (system->findProject(m_parent, name)) {
@@ -671,22 +658,17 @@ void NewProjectDialog::undoCreation()
     if (m_project && system)
         system->removeElement(m_project, true);
     m_project = nullptr;
-    if (m_newSolution && m_createdSolution && system) {
-        system->closeSolution();
-        m_parent = nullptr;
-        m_createdSolution = false;
-        restorePreviousSolution();
-    }
+    dropNewSolution();
 }
 
-void NewProjectDialog::restorePreviousSolution()
+void NewProjectDialog::dropNewSolution()
 {
-    if (!m_createdDirectory.isEmpty())
-        QDir(m_createdDirectory).removeRecursively();
-    m_createdDirectory.clear();
-    const QString previous = std::exchange(m_previousSolution, QString());
-    if (!previous.isEmpty() && m_host)
-        m_host->loadSolution(previous);
+    ProjectSystem *system = m_services.projects;
+    if (m_newSolution && m_createdSolution && system) {
+        system->removeElement(m_parent, true);
+        m_parent = nullptr;
+    }
+    m_createdSolution = false;
 }
 
 void NewProjectDialog::back()
@@ -705,11 +687,7 @@ void NewProjectDialog::reject()
     if (m_project && system)
         system->removeElement(m_project, true);
     m_project = nullptr;
-    if (m_newSolution && m_createdSolution && system) {
-        system->closeSolution();
-        restorePreviousSolution();
-    }
-    m_createdSolution = false;
+    dropNewSolution();
     KestWizard::reject();
 }
 
@@ -730,6 +708,17 @@ void NewProjectDialog::finishWizard()
     ProjectSystem *system = m_services.projects;
     NewProjectTemplate *current = m_projectTemplate ? m_projectTemplate : currentTemplate();
     if (current && m_project && system) {
+        if (m_newSolution && m_createdSolution) {
+            // Only now does the open solution go (with its questions); a refusal keeps the
+            // wizard, and the old solution, as they are.
+            if (system->hasSolution() && m_host && !m_host->queryCloseSolution(QStringLiteral("Close"))) {
+                if (currentPage() == m_templatePage)
+                    undoCreation();
+                return;
+            }
+            system->openNewSolution(m_parent);
+            system->mapProjectInformation(nullptr);
+        }
         bool importAll = false;
         current->finish(m_parent, m_project, importAll);
         if (importAll && m_host)
@@ -748,8 +737,6 @@ void NewProjectDialog::finishWizard()
         // Nothing the wizard made is to be taken back once the solution is reopened.
         m_project = nullptr;
         m_createdSolution = false;
-        m_previousSolution.clear();
-        m_createdDirectory.clear();
         if (m_host && m_host->queryCloseSolution(QStringLiteral("New Project")))
             m_host->loadSolution(path);
     }

@@ -194,7 +194,7 @@ private:
     bool createProject();
     void finishWizard();
     void undoCreation();
-    void restorePreviousSolution();
+    void dropNewSolution();
     QString parentDirectory() const;
     QString solutionDirectorySetting() const;
     QWidget *pageAfter(QWidget *page) const;
@@ -210,8 +210,6 @@ private:
     bool m_createdSolution = false;
     // The solution that was open when the new one took its place, reopened when the wizard
     // takes the new one back; and the directory the new one made, removed then.
-    QString m_previousSolution;
-    QString m_createdDirectory;
     int m_mode;
     int m_grouping = ByBoardManufacturer;
     bool m_newSolution = false;

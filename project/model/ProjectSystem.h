@@ -95,6 +95,12 @@ public:
     {
         return m_solution.newSolution(name, directory);
     }
+    // A new solution built beside the open one; the open one goes only when this one opens.
+    ProjectElement *makeSolution(const QString &name, const QString &directory)
+    {
+        return m_solution.makeSolution(name, directory);
+    }
+    void openNewSolution(ProjectElement *root) { m_solution.openNewSolution(root); }
     virtual ProjectElement *newProject(ProjectElement *parent, const QString &name, const QString &projectDirectory,
                                        const QString &projectType)
     {

@@ -336,6 +336,13 @@ void SolutionFiles::recordSolutionFileTimes()
 
 ProjectElement *SolutionFiles::newSolution(const QString &name, const QString &directory)
 {
+    ProjectElement *root = makeSolution(name, directory);
+    openNewSolution(root);
+    return root;
+}
+
+ProjectElement *SolutionFiles::makeSolution(const QString &name, const QString &directory)
+{
     const QString path = directory + QLatin1Char('/') + name + QStringLiteral(".kxp");
     auto *root = new ProjectElement(QStringLiteral("solution"));
     root->setName(name);
@@ -343,10 +350,16 @@ ProjectElement *SolutionFiles::newSolution(const QString &name, const QString &d
     root->setLocation(path);
     if (QFileInfo::exists(path))
         root->setFileTime(modificationTime(path));
-    makeDirectoryPath(directory);
+    root->setSystem(&m_system);
+    return root;
+}
+
+void SolutionFiles::openNewSolution(ProjectElement *root)
+{
+    const QString path = root->location().filePath();
+    makeDirectoryPath(QFileInfo(path).absolutePath());
     m_system.setRoot(root);
     m_solutionPath = path;
-    return root;
 }
 
 ProjectElement *SolutionFiles::newProject(ProjectElement *parent, const QString &name,

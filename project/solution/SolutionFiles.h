@@ -41,6 +41,10 @@ public:
     void recordSolutionFileTimes();
     // The project system's own forms; its virtual operations of the same names call these.
     ProjectElement *newSolution(const QString &name, const QString &directory);
+    // A solution that is not open yet: nothing is written and the open one stays until
+    // openNewSolution makes this one the open solution.
+    ProjectElement *makeSolution(const QString &name, const QString &directory);
+    void openNewSolution(ProjectElement *root);
     ProjectElement *newProject(ProjectElement *parent, const QString &name, const QString &projectDirectory,
                                const QString &projectType);
     QString openSolutionPath() const { return m_solutionPath; }

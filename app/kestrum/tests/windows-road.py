@@ -2,8 +2,9 @@
 """Windows of the IDE as a user meets them, in kestrum under openbox, driven only by real key
 presses and clicks. Tool windows a solution does not show (Bookmarks, Symbol Browser) opened
 from the View menu by their mnemonics. The New Project wizard from an open solution into a new one: the template
-searched for by typing, Return on every page up to the last, then Escape; the old solution is
-open again and nothing is left in the solution directory. The binary editor's Ctrl+Z: a byte
+searched for by typing, Return on every page up to the last (the old solution still open), then
+Escape; the old solution is open and nothing is left in the solution directory; again, and Return
+on the last page finishes: the new solution is open. The binary editor's Ctrl+Z: a byte
 typed over in a file the solution's session opens in the binary editor, undone with Ctrl+Z,
 leaves the document unmodified and the file as it was. Source control: a file of a git working
 copy changed on disk by another program shows modified in the explorer and in Pending Changes
@@ -37,12 +38,7 @@ def shot(x, shots, road, size, label):
         x.screenshot(os.path.join(shots, "windows-road-%s-%s-%s.png" % (road, label, size)))
 
 
-def wizard_road(x, ide, work, source_dir, shots, size):
-    copy = os.path.join(work, "helloc")
-    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
-    ide.open_solution(os.path.join(copy, "helloc.kxp"))
-    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
-    step(ide, "open helloc")
+def wizard_to_last_page(x, ide):
     # File > New Project...: with a solution open the wizard asks where the project goes.
     ide.key("alt+f")
     ide.wait_menu()
@@ -73,7 +69,21 @@ def wizard_road(x, ide, work, source_dir, shots, size):
         raise XInputError("Return moved through no page: %r" % pages)
     if ide.probe()["wizard-finish visible"] != "true":
         raise XInputError("the last page (%r) offers no Finish" % pages[-1])
+    return wizard, pages
+
+
+def wizard_road(x, ide, work, source_dir, shots, size):
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    ide.open_solution(os.path.join(copy, "helloc.kxp"))
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    step(ide, "open helloc")
+    wizard, pages = wizard_to_last_page(x, ide)
     shot(x, shots, "wizard", size, "last-page")
+    # Nothing is closed before Finish: the old solution is still the open one on the last page.
+    title = ide.probe()["@main windowTitle"]
+    if not re.match(r"(?i)^helloc - Kestrum", title):
+        raise XInputError("on the wizard's last page the window reads %r: the old solution was closed" % title)
     step(ide, "Return through %d pages: %s" % (len(pages), " > ".join(pages)))
     # Cancel (Escape) on the last page: nothing is made, the old solution stays open.
     x.key("Escape")
@@ -85,6 +95,15 @@ def wizard_road(x, ide, work, source_dir, shots, size):
     if made:
         raise XInputError("Cancel left %r in the solution directory" % made)
     step(ide, "Escape cancels: helloc still open, nothing written")
+    # Return on the last page is Finish: the old solution goes only now, and the new one opens.
+    wizard, pages = wizard_to_last_page(x, ide)
+    x.key("Return")
+    ide.wait_no_window(r"New Project")
+    title = ide.wait_title(r"(?i)^(?!helloc)\S+ - Kestrum", 60)
+    made = os.listdir(os.path.join(work, "solutions"))
+    if len(made) != 1:
+        raise XInputError("Finish made %r in the solution directory" % made)
+    step(ide, "Return on the last page finishes: the new solution %s is open" % made[0])
 
 
 def scc_road(x, ide, work, source_dir, shots, size):

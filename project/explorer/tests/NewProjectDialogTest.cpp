@@ -328,7 +328,9 @@ TEST_F(NewProjectDialogTest, BackTakesBackTheProjectAndTheNewSolution)
     choose("A C program");
     clickNext();
     ASSERT_NE(wizard.createdProject(), nullptr);
-    EXPECT_TRUE(system->hasSolution());
+    // The new solution opens only at Finish.
+    EXPECT_FALSE(system->hasSolution());
+    EXPECT_FALSE(QFileInfo::exists(solutionsDir + QStringLiteral("/Executable_1")));
     EXPECT_EQ(title(), QStringLiteral("Select files to add to project"));
     QTest::mouseClick(wizard.backButton(), Qt::LeftButton);
     EXPECT_EQ(wizard.currentPage(), wizard.templatePage());
@@ -426,9 +428,10 @@ TEST_F(NewProjectDialogTest, FinishWritesPrunesSavesRecordsAndReopens)
     EXPECT_EQ(history->links().first().title(), QStringLiteral("Executable_1"));
 }
 
-// Choosing a new solution closes nothing: the open solution is closed (with its questions)
-// only when the new one is made, and a refusal then ends the wizard with the old one open.
-TEST_F(NewProjectDialogTest, AskingModeClosesTheSolutionOnlyWhenTheNewOneIsMade)
+// Choosing a new solution closes nothing, and neither do the pages after it: the open solution
+// is closed (with its questions) only at Finish, and a refusal then keeps the wizard open with
+// the old solution as it was.
+TEST_F(NewProjectDialogTest, AskingModeClosesTheSolutionOnlyAtFinish)
 {
     system->newSolution(QStringLiteral("Existing"), dir.filePath(QStringLiteral("existing")));
     ProjectElement *root = system->root();
@@ -442,14 +445,31 @@ TEST_F(NewProjectDialogTest, AskingModeClosesTheSolutionOnlyWhenTheNewOneIsMade)
     EXPECT_EQ(system->root(), root);
     EXPECT_EQ(wizard.parentNode(), nullptr);
 
-    host->allowClose = false;
     choose("A C program");
     clickNext();
+    clickNext();
+    EXPECT_EQ(title(), QStringLiteral("Select configurations to add to project"));
+    EXPECT_TRUE(host->calls.isEmpty());
+    EXPECT_EQ(system->root(), root);
+    EXPECT_EQ(system->findProject(root, QStringLiteral("Executable_1")), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(solutionsDir + QStringLiteral("/Executable_1")));
+
+    host->allowClose = false;
+    QTest::mouseClick(wizard.finishButton(), Qt::LeftButton);
     EXPECT_EQ(host->calls, QStringList{"close Close"});
-    EXPECT_EQ(wizard.result(), QDialog::Rejected);
-    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_TRUE(wizard.isVisible());
     EXPECT_EQ(system->root(), root);
     EXPECT_FALSE(QFileInfo::exists(solutionsDir + QStringLiteral("/Executable_1")));
+
+    host->allowClose = true;
+    host->calls.clear();
+    QTest::mouseClick(wizard.finishButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(host->calls.value(0), QStringLiteral("close Close"));
+    EXPECT_EQ(host->calls.value(host->calls.size() - 1), QStringLiteral("load Executable_1.kxp"));
+    EXPECT_EQ(system->solutionFilePath(), solutionsDir + QStringLiteral("/Executable_1/Executable_1.kxp"));
+    EXPECT_NE(system->findProject(system->root(), QStringLiteral("Executable_1")), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(solutionsDir + QStringLiteral("/Executable_1/main.c")));
 }
 
 // The template page gives its search field the focus: the mode page's button that led there is
@@ -468,13 +488,14 @@ TEST_F(NewProjectDialogTest, TheTemplatePageTakesTheTypingIntoItsSearch)
     EXPECT_EQ(wizard.searchBox()->lineEdit()->text(), QStringLiteral("A C program"));
 }
 
-// Cancel (or Escape) after the new solution was made takes it back: its directory goes and the
-// solution that was open comes back.
-TEST_F(NewProjectDialogTest, CancelFromANewSolutionReopensTheOldOneAndLeavesNoFolder)
+// Cancel (or Escape) on the last page of a new solution leaves the open solution open, as it was,
+// and writes nothing.
+TEST_F(NewProjectDialogTest, CancelFromANewSolutionKeepsTheOldOneAndWritesNothing)
 {
     for (const bool escape : {false, true}) {
         system->newSolution(QStringLiteral("Existing"), dir.filePath(QStringLiteral("existing")));
         ASSERT_TRUE(system->saveSolution(system->root()));
+        ProjectElement *root = system->root();
         const QString existing = system->solutionFilePath();
         host->calls.clear();
         NewProjectDialog &wizard = open(system->root(), NewProjectDialog::AskUser);
@@ -483,16 +504,19 @@ TEST_F(NewProjectDialogTest, CancelFromANewSolutionReopensTheOldOneAndLeavesNoFo
         QTest::keyClick(wizard.nameField(), Qt::Key_Return);
         ASSERT_NE(wizard.createdProject(), nullptr) << "Return on the template page goes on";
         const QString made = solutionsDir + QStringLiteral("/Executable_1");
-        EXPECT_TRUE(QFileInfo::exists(made));
         QTest::keyClick(&wizard, Qt::Key_Return);
         EXPECT_EQ(title(), QStringLiteral("Select configurations to add to project"));
+        EXPECT_EQ(system->root(), root) << "the open solution was closed before Finish";
+        EXPECT_FALSE(QFileInfo::exists(made));
         if (escape)
             QTest::keyClick(&wizard, Qt::Key_Escape);
         else
             QTest::mouseClick(wizard.cancelButton(), Qt::LeftButton);
         EXPECT_EQ(wizard.result(), QDialog::Rejected);
-        EXPECT_EQ(host->calls, (QStringList{"close Close", "load Existing.kxp"}));
+        EXPECT_TRUE(host->calls.isEmpty()) << host->calls.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(system->root(), root);
         EXPECT_EQ(system->solutionFilePath(), existing);
+        EXPECT_EQ(system->findProject(root, QStringLiteral("Executable_1")), nullptr);
         EXPECT_FALSE(QFileInfo::exists(made)) << "the new solution's folder is left";
         EXPECT_TRUE(QFileInfo::exists(solutionsDir) == false || QDir(solutionsDir).isEmpty());
         system->closeSolution();
