@@ -86,10 +86,6 @@ ProjectElement *findStartupProject(StandardProjectSystem *system, ProjectElement
     return nullptr;
 }
 
-} // namespace
-
-namespace {
-
 ProjectElement *findStartupProject(ProjectSystem *system, ProjectElement *&anyProject)
 {
     if (!system || !system->hasSolution())

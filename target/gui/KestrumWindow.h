@@ -333,6 +333,12 @@ private:
     DebugSession *m_current = nullptr;
     // A run is on the stack below the event pump: stop requests wait until it returns.
     int m_runDepth = 0;
+    // The run guard: counts a run of the target for as long as it is on the stack.
+    struct RunDepth {
+        explicit RunDepth(int &depth) : m_depth(depth) { ++m_depth; }
+        ~RunDepth() { --m_depth; }
+        int &m_depth;
+    };
     bool m_stopAfterRun = false;
     // Set while Execute starts a run under the debugger: no breakpoint is set, nothing stops.
     bool m_runOnly = false;

@@ -232,11 +232,7 @@ void KestrumWindow::switchProjectSelected(int index)
         return;
     bool stopped = false;
     {
-        ++m_runDepth;
-        struct Leave {
-            int &depth;
-            ~Leave() { --depth; }
-        } leave{m_runDepth};
+        RunDepth run(m_runDepth);
         stopped = debugger->poll();
     }
     const bool startupOnly = stopped && debugger->checkStartBreakpoints();
@@ -249,11 +245,7 @@ void KestrumWindow::switchProjectSelected(int index)
         return;
     }
     if (startupOnly) {
-        ++m_runDepth;
-        struct Leave {
-            int &depth;
-            ~Leave() { --depth; }
-        } leave{m_runDepth};
+        RunDepth run(m_runDepth);
         debugger->go();
     }
     setState(Running);

@@ -27,13 +27,6 @@
 
 namespace {
 
-// The run guard: while a run of the target is on the stack, requests to stop wait for it.
-struct RunDepth {
-    explicit RunDepth(int &depth) : m_depth(depth) { ++m_depth; }
-    ~RunDepth() { --m_depth; }
-    int &m_depth;
-};
-
 bool autoDisconnect(const ShellContext &context)
 {
     auto *settings = qobject_cast<KestrumEnvironmentSettings *>(context.environment());
