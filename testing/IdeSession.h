@@ -123,6 +123,9 @@ public:
         m_window = std::make_unique<MSP430KestrumWindow>(MSP430KestrumWindow::standardTemplatesFile());
         m_window->buildController().createBuilders();
         createDockWindows(m_window.get(), true);
+        // As start-up does: without it no command of the catalogue reaches the window, so a
+        // test that triggers a menu's command would test nothing.
+        m_window->connectActions();
         m_window->setDisplayEnabled(true);
         m_window->show();
         if (TargetWindow *targets = targetWindow())

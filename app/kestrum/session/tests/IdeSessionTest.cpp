@@ -1751,14 +1751,22 @@ TEST(IdeSession, StopWhileRunningAfterAStepIntoTheLibraryAndOutEndsTheSession)
     ASSERT_NE(stop, nullptr);
     ASSERT_EQ(stop->shortcut(), QKeySequence(QStringLiteral("Shift+F5")));
     // The simulator runs the endless loop on this stack and pumps events: Shift+F5's stop
-    // comes in from there, as the user's key does.
+    // comes in from there, as the user's key does, through the command the menu shows.
     bool wasRunning = false;
     QTimer::singleShot(200, [&] {
         wasRunning = window.ideState() == KestWindow::Running && stop->isEnabled();
-        window.debugStopClicked();
+        stop->trigger();
+    });
+    // A command that reaches nothing would leave the loop running for ever: the slot itself
+    // ends it then, and the test fails.
+    bool stillRunning = false;
+    QTimer::singleShot(5000, [&] {
+        if ((stillRunning = window.ideState() == KestWindow::Running))
+            window.debugStopClicked();
     });
     const QStringList asked = ide.dismissingBoxes([&] { window.debugController().continueRun(); });
     EXPECT_TRUE(wasRunning);
+    EXPECT_FALSE(stillRunning) << "Stop Debugging reached the session";
     EXPECT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Idle; }, 5000))
         << "state " << window.ideState();
     EXPECT_FALSE(window.isDebugging());
