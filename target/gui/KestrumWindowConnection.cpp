@@ -363,13 +363,14 @@ bool KestrumWindow::isWatchingConnection() const { return m_disconnectTimer->isA
 void KestrumWindow::pollExternalDisconnection()
 {
     // Not from inside another check's event pump, nor while a run of the target or a script
-    // (which may be working the target) is on the stack.
-    if (m_checkingConnection || !m_connected || isInsideRun() || editorController().scriptRunning())
+    // (which may be working the target) is on the stack, nor when the target asks to be passed over.
+    if (m_checkingConnection || !m_connected || isInsideRun() || editorController().scriptRunning()
+        || m_connected->skipConnectionCheck())
         return;
     m_checkingConnection = true;
     bool lost = false;
     try {
-        lost = !m_connected->isConnected();
+        lost = !m_connected->isConnected() || m_connected->hasLostConnection();
     } catch (const HException &) {
         lost = true;
     }
