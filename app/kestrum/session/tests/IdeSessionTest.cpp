@@ -1830,3 +1830,35 @@ TEST(IdeSession, StopWhileRunningAfterAStepIntoTheLibraryAndOutEndsTheSession)
     EXPECT_FALSE(window.isPolling());
     EXPECT_FALSE(stop->isEnabled()) << "the Debug menu is idle";
 }
+
+TEST(IdeSession, TheToolchainRootDirectorySettingIsTheDefaultOfTheProjectsToolchainDirectory)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    const QString key = QStringLiteral("Environment/Build/Tool Chain Root Directory");
+    // Set before the window is made, as a stored setting is at start-up.
+    IdeSession ide([&key] {
+        environmentSettings()->findSetting(key)->setValue(QStringLiteral("/opt/tarvex-a"));
+        return std::make_unique<MSP430KestrumWindow>(MSP430KestrumWindow::standardTemplatesFile());
+    });
+    // As start-up shows it: from here on the window follows the settings.
+    ide.window().restoreAndShow();
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ProjectSystem *projects = ide.window().msp430ProjectSystem();
+    ProjectElement *project = ide.window().activeProjectElement();
+    const PropertyClass *directory = projects->findPropertyClass(QStringLiteral("build_toolchain_directory"));
+    ASSERT_NE(directory, nullptr);
+    const auto toolchain = [&](const char *configuration) {
+        return projects->expandedPropertyValue(project, directory, QLatin1String(configuration));
+    };
+    EXPECT_EQ(toolchain("Debug"), QStringLiteral("/opt/tarvex-a"));
+
+    ide.settings().findSetting(key)->setValue(QStringLiteral("/opt/tarvex-b"));
+    EXPECT_EQ(toolchain("Debug"), QStringLiteral("/opt/tarvex-b"));
+    EXPECT_EQ(toolchain("Release"), QStringLiteral("/opt/tarvex-b"));
+
+    // A project that names its own keeps it.
+    projects->setPropertyValue(project, directory, QStringLiteral("Debug"), QStringLiteral("/home/me/tools"));
+    ide.settings().findSetting(key)->setValue(QStringLiteral("/opt/tarvex-c"));
+    EXPECT_EQ(toolchain("Debug"), QStringLiteral("/home/me/tools"));
+    EXPECT_EQ(toolchain("Release"), QStringLiteral("/opt/tarvex-c"));
+}
