@@ -135,7 +135,7 @@ bool SymbolicDebuggerInterface::nextTraceEntry(unsigned, unsigned &, std::uint64
     return false;
 }
 
-bool SymbolicDebuggerInterface::reserved60()
+bool SymbolicDebuggerInterface::supportsInterruptControl()
 {
     return true;
 }

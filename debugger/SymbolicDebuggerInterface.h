@@ -107,7 +107,8 @@ public:
     virtual void startTraceRead(unsigned kinds, unsigned skip);                       // 58
     virtual bool nextTraceEntry(unsigned kinds, unsigned &address, std::uint64_t &timestamp, QString &disassembly,
                                 int &kind, unsigned &index);                          // 59
-    virtual bool reserved60();                                                        // 60
+    // Whether the program's interrupt enable can be read and switched (the two below).
+    virtual bool supportsInterruptControl();                                          // 60
     virtual void setInterruptsEnabled(bool enabled) = 0;                              // 61
     virtual int interruptState() = 0;                                                 // 62
     virtual void startExecution(const QString &entry, bool run) = 0;                  // 63

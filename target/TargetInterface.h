@@ -96,6 +96,11 @@ public:
     virtual bool beginDebugSession();
     virtual bool endDebugSession();
     virtual bool needsDisconnectionPolling() { return false; }
+    // A target that still answers may know that its connection went all the same (a cable
+    // pulled and plugged back in, which leaves the device in another state).
+    virtual bool hasLostConnection() { return false; }
+    // A target that is busy where a connection check would disturb it asks to be passed over.
+    virtual bool skipConnectionCheck() { return false; }
     virtual TargetMemoryInterface *codeMemoryInterface() = 0;
     // The memory that scripts and the debugger read and write.
     virtual TargetMemoryInterface *memoryInterface() = 0;

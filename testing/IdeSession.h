@@ -103,7 +103,9 @@ private:
 
 class IdeSession {
 public:
-    IdeSession()
+    // A test may make the window itself, a flavour of its own with one part replaced.
+    using WindowMaker = std::function<std::unique_ptr<MSP430KestrumWindow>()>;
+    explicit IdeSession(const WindowMaker &makeWindow = {})
     {
         ideSessionApplication();
         // The macros the targets' library paths are written with, as start-up defines them.
@@ -120,7 +122,8 @@ public:
         // directory is part of the commands: a start builds them again here without asking.
         if (PropertyValue *buildFirst = m_settings->findSetting(QStringLiteral("Environment/Build/Build Before Debug")))
             buildFirst->setValue(QStringLiteral("Yes"));
-        m_window = std::make_unique<MSP430KestrumWindow>(MSP430KestrumWindow::standardTemplatesFile());
+        m_window = makeWindow ? makeWindow()
+                              : std::make_unique<MSP430KestrumWindow>(MSP430KestrumWindow::standardTemplatesFile());
         m_window->buildController().createBuilders();
         createDockWindows(m_window.get(), true);
         // As start-up does: without it no command of the catalogue reaches the window, so a

@@ -249,6 +249,8 @@ VariableView::VariableView(QWidget *parent, bool isWatch, ShellContext shellCont
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
     setSorting(-1);
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, &VariableView::changeSortColumn);
     setItemMargin(1);
     setRootIsDecorated(true);
     setViewFlags(RowSeparators | ColumnSeparators);
@@ -280,6 +282,16 @@ VariableView::VariableView(QWidget *parent, bool isWatch, ShellContext shellCont
 }
 
 VariableView::~VariableView() = default;
+
+void VariableView::changeSortColumn(int column)
+{
+    if (isSortingSuspended())
+        return;
+    if (sortingColumn() < 0)
+        setSorting(column, true);
+    else
+        setSorting(header()->sortIndicatorSection(), header()->sortIndicatorOrder() == Qt::AscendingOrder);
+}
 
 SymbolicDebuggerInterface *VariableView::currentDebugger() const
 {

@@ -204,6 +204,9 @@ signals:
 
 public slots:
     void displayModeChanged();
+    // A header click: the first, while nothing is sorted, sorts by that column ascending; later
+    // ones turn the order as the header shows it, which an update then keeps.
+    void changeSortColumn(int column);
     void itemExpanded(QTreeWidgetItem *item);
     void clickedItem(QTreeWidgetItem *item, int column);
     void renamedItem(QTreeWidgetItem *item, int column, const QString &text);

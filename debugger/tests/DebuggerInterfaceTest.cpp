@@ -31,7 +31,7 @@ TEST(DebuggerInterface, BaseAnswers)
     EXPECT_FALSE(d.nextExecutionCount(address, count, 0, text));
     EXPECT_FALSE(d.nextTraceEntry(0xFF, address, timestamp, text, kind, index));
     EXPECT_TRUE(text.isEmpty());
-    EXPECT_TRUE(d.reserved60());
+    EXPECT_TRUE(d.supportsInterruptControl());
     EXPECT_TRUE(d.supportsListDisplay());
     EXPECT_FALSE(d.hostFlag());
     EXPECT_EQ(d.hostLimit1(), 256);

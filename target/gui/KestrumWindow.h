@@ -117,6 +117,11 @@ public:
     bool queryCloseSolution(const QString &title) override;
     // Another configuration is another program: the target is let go (after asking).
     void buildConfigurationChanged(ProjectElement *project, const QString &configuration) override;
+    // The base's handling, and the toolchain root directory setting followed (below).
+    void settingChanged(const QString &key) override;
+    // "Environment/Build/Tool Chain Root Directory" becomes the default of the projects'
+    // "build_toolchain_directory": a project that sets none finds its tools there.
+    void applyToolchainRootDirectory();
     // ---- Load files (KestrumWindowLoadFiles.cpp).
     // Loads and runs the project without a debug session, or verifies the target against it.
     void debugExecute(ProjectElement *project, const QString &configuration) override;

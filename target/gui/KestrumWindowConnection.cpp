@@ -10,6 +10,7 @@
 #include "ide/shell/OutputPages.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestLabel.h"
+#include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "kit/KestMessageBox.h"
@@ -136,6 +137,23 @@ void KestrumWindow::buildConfigurationChanged(ProjectElement *, const QString &)
 {
     if (isTargetConnected())
         connectTargetInterface(nullptr, true, nullptr, QString());
+}
+
+void KestrumWindow::settingChanged(const QString &key)
+{
+    KestWindow::settingChanged(key);
+    if (key == QLatin1String("Environment/Build/Tool Chain Root Directory"))
+        applyToolchainRootDirectory();
+}
+
+void KestrumWindow::applyToolchainRootDirectory()
+{
+    ProjectSystem *system = shellContext.projectSystem();
+    const PropertyValue *root = shellContext.setting(QStringLiteral("Environment/Build/Tool Chain Root Directory"));
+    if (!system || !root)
+        return;
+    if (PropertyClass *directory = system->findPropertyClass(QStringLiteral("build_toolchain_directory")))
+        directory->setDefaultText(root->value());
 }
 
 bool KestrumWindow::isDebugging() const { return ideState() == Running || ideState() == Stopped; }
@@ -363,13 +381,14 @@ bool KestrumWindow::isWatchingConnection() const { return m_disconnectTimer->isA
 void KestrumWindow::pollExternalDisconnection()
 {
     // Not from inside another check's event pump, nor while a run of the target or a script
-    // (which may be working the target) is on the stack.
-    if (m_checkingConnection || !m_connected || isInsideRun() || editorController().scriptRunning())
+    // (which may be working the target) is on the stack, nor when the target asks to be passed over.
+    if (m_checkingConnection || !m_connected || isInsideRun() || editorController().scriptRunning()
+        || m_connected->skipConnectionCheck())
         return;
     m_checkingConnection = true;
     bool lost = false;
     try {
-        lost = !m_connected->isConnected();
+        lost = !m_connected->isConnected() || m_connected->hasLostConnection();
     } catch (const HException &) {
         lost = true;
     }

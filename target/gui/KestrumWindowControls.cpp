@@ -177,7 +177,8 @@ void KestrumWindow::setState(int state)
     m_raiseInterrupt->setEnabled(debugging && m_connected
                                  && (m_connected->capabilities() & TargetInterface::HasInterrupts));
     SymbolicDebuggerInterface *debugger = currentDebugger();
-    const bool control = state == Stopped && !debugController().isAutoStepping() && debugger;
+    const bool control = state == Stopped && !debugController().isAutoStepping() && debugger
+                         && debugger->supportsInterruptControl();
     m_enableInterrupts->setEnabled(control);
     m_disableInterrupts->setEnabled(control);
     if (control) {

@@ -35,6 +35,7 @@ MSP430KestrumWindow::MSP430KestrumWindow(const QString &projectTemplatesFile)
         loadFileTypes << QLatin1String(format.type);
     // The project system makes itself the process's one project system as it is built.
     m_projects = std::make_unique<MSP430ProjectSystem>(projectTemplatesFile, loadFileTypes);
+    applyToolchainRootDirectory();
     // Every target the factory makes answers to the same callbacks, which the window binds to the
     // project in use as it connects.
     m_targetHelpers = std::make_unique<KestProjectTargetInterfaceHelperFunctions>(this, [this] { return targetLog(); });

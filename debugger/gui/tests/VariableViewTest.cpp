@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QTest>
 #include <QInputDialog>
 #include <QTimer>
 #include <QToolButton>
@@ -289,6 +290,45 @@ TEST_F(VariableViewTest, NumbersSortAsNumbersAndTheEntryRowStaysLast)
     for (VariableViewItem *r : list->topRows())
         order << r->text(0);
     EXPECT_EQ(order.last(), QString()) << "last in either order";
+}
+
+TEST_F(VariableViewTest, AHeaderClickSortsByItsColumnAndTheNextTurnsTheOrder)
+{
+    WatchWindow watch(QStringLiteral("Watch &1"), QPixmap(), QStringLiteral("Watch1Window"), window.get(),
+                      QStringLiteral("$ide_watch_window"), shell());
+    VariableView *list = watch.variableView();
+    for (const char *name : {"10", "2", "b", "a"}) {
+        auto *r = new VariableViewItem(list, nullptr);
+        r->setText(0, QLatin1String(name));
+    }
+    watch.resize(500, 300);
+    watch.show();
+    QApplication::processEvents();
+    QHeaderView *header = list->header();
+    ASSERT_GT(header->height(), 0);
+    const auto clickSection = [header](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                                 header->height() / 2));
+    };
+    const auto order = [list] {
+        QStringList names;
+        for (VariableViewItem *r : list->topRows())
+            names << r->text(0);
+        return names;
+    };
+    ASSERT_EQ(list->sortingColumn(), -1);
+    ASSERT_EQ(order(), QStringList({"a", "b", "2", "10", ""})) << "each new row first, the entry row last";
+
+    clickSection(0);
+    EXPECT_EQ(list->sortingColumn(), 0);
+    EXPECT_EQ(order(), QStringList({"2", "10", "a", "b", ""}));
+    clickSection(0);
+    EXPECT_EQ(order(), QStringList({"b", "a", "10", "2", ""}));
+    // A refresh turns sorting off while it works and back on as the user left it.
+    list->beginUpdate();
+    list->endUpdate();
+    EXPECT_EQ(order(), QStringList({"b", "a", "10", "2", ""}));
 }
 
 TEST_F(VariableViewTest, ColumnWidthsShareTheFreeSpaceAndFollowTheColumnSettings)

@@ -66,6 +66,8 @@ public:
     int sourceLineOfAddress(unsigned, QString &, FilePath &) override { return -1; }
     QList<DebuggerBreakpoint *> breakpointAddressMap() override { return {}; }
     QString stopReason() override { return {}; }
+    // The host runs the program with interrupts as it has them; nothing here switches them.
+    bool supportsInterruptControl() override { return false; }
     void setInterruptsEnabled(bool) override {}
     int interruptState() override { return 1; }
     void startExecution(const QString &, bool) override {}

@@ -25,6 +25,7 @@
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
+#include "target/gui/KestrumMSP430Debugger.h"
 #include "target/gui/TargetIOServerTerminal.h"
 #include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetIOServerWindow.h"
@@ -70,7 +71,11 @@ public:
             throw HException("the probe stopped answering");
         return FakeTarget::isConnected();
     }
+    bool hasLostConnection() override { return lostThoughAnswering; }
+    bool skipConnectionCheck() override { return busy; }
     bool failsToAnswer = false;
+    bool lostThoughAnswering = false;
+    bool busy = false;
     int connectionQueries = 0;
 };
 
@@ -677,6 +682,56 @@ TEST(IdeSession, SwitchingInterruptsToTheStateTheyAreInWritesNothing)
     window.connectTargetInterface(nullptr, false);
 }
 
+namespace {
+
+// The MSP430 debugger with the interrupt enable out of its reach.
+class NoInterruptControlDebugger : public KestrumMSP430Debugger {
+public:
+    using KestrumMSP430Debugger::KestrumMSP430Debugger;
+    bool supportsInterruptControl() override { return false; }
+};
+
+class NoInterruptControlWindow : public MSP430KestrumWindow {
+public:
+    NoInterruptControlWindow() : MSP430KestrumWindow(standardTemplatesFile()) {}
+    SymbolicDebuggerInterface *createDebugger(ProjectElement *, const QString &, TargetInterface *target,
+                                              TargetIOServer *ioServer) override
+    {
+        return new NoInterruptControlDebugger(programCache(), target, ioServer, [](const QString &) { return false; });
+    }
+};
+
+} // namespace
+
+TEST(IdeSession, TheInterruptCommandsFollowWhetherTheDebuggerControlsInterrupts)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    const struct {
+        const char *debugger;
+        IdeSession::WindowMaker makeWindow;
+        bool enabled;
+    } cases[] = {
+        {"the MSP430 debugger", {}, true},
+        {"a debugger without interrupt control", [] { return std::make_unique<NoInterruptControlWindow>(); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.debugger);
+        IdeSession ide(c.makeWindow);
+        ASSERT_TRUE(ide.open(dbgdemo().solution()));
+        KestrumWindow &window = ide.window();
+        StatusCountingTarget probe(nullptr, QStringLiteral("Bench Probe"));
+        window.connectTargetInterface(&probe, false, window.activeProjectElement(), QStringLiteral("Debug"));
+        ASSERT_TRUE(attachStopped(ide)) << ide.lastBoxes.join(u'\n').toStdString();
+        EXPECT_EQ(window.enableInterruptsAction()->isEnabled(), c.enabled);
+        EXPECT_EQ(window.disableInterruptsAction()->isEnabled(), c.enabled);
+        const int writes = probe.counting.statusWrites;
+        window.enableInterruptsAction()->trigger();
+        EXPECT_EQ(probe.counting.statusWrites > writes, c.enabled);
+        window.debugStopClicked();
+        window.connectTargetInterface(nullptr, false);
+    }
+}
+
 TEST(IdeSession, AConnectionLostOutsideTheIdeIsLetGoAndLoggedOnce)
 {
     ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
@@ -697,7 +752,9 @@ TEST(IdeSession, AConnectionLostOutsideTheIdeIsLetGoAndLoggedOnce)
         const char *how;
         bool unplugged;
         bool failsToAnswer;
-    } losses[] = {{"unplugged", true, false}, {"no answer", false, true}};
+        bool lostThoughAnswering;
+    } losses[] = {{"unplugged", true, false, false}, {"no answer", false, true, false},
+                  {"answers, but knows it was lost", false, false, true}};
     for (const auto &loss : losses) {
         SCOPED_TRACE(loss.how);
         CabledTarget probe(nullptr, QStringLiteral("Bench Probe"));
@@ -708,9 +765,17 @@ TEST(IdeSession, AConnectionLostOutsideTheIdeIsLetGoAndLoggedOnce)
         const int before = lostCount();
         IdeSession::waitFor([&] { return probe.connectionQueries > 0; }, 3000);
         EXPECT_EQ(window.connectedTarget(), &probe) << "still there";
+        // While the probe asks to be passed over, not even a pulled cable is noticed.
+        probe.busy = true;
         if (loss.unplugged)
             probe.connected = false;
         probe.failsToAnswer = loss.failsToAnswer;
+        probe.lostThoughAnswering = loss.lostThoughAnswering;
+        const int queries = probe.connectionQueries;
+        IdeSession::waitFor([] { return false; }, 1200);
+        EXPECT_EQ(window.connectedTarget(), &probe) << "passed over while busy";
+        EXPECT_EQ(probe.connectionQueries, queries);
+        probe.busy = false;
         ASSERT_TRUE(IdeSession::waitFor([&] { return window.connectedTarget() == nullptr; }, 5000));
         EXPECT_FALSE(window.isWatchingConnection());
         IdeSession::waitFor([] { return false; }, 1200);
@@ -1772,4 +1837,36 @@ TEST(IdeSession, StopWhileRunningAfterAStepIntoTheLibraryAndOutEndsTheSession)
     EXPECT_FALSE(window.isDebugging());
     EXPECT_FALSE(window.isPolling());
     EXPECT_FALSE(stop->isEnabled()) << "the Debug menu is idle";
+}
+
+TEST(IdeSession, TheToolchainRootDirectorySettingIsTheDefaultOfTheProjectsToolchainDirectory)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    const QString key = QStringLiteral("Environment/Build/Tool Chain Root Directory");
+    // Set before the window is made, as a stored setting is at start-up.
+    IdeSession ide([&key] {
+        environmentSettings()->findSetting(key)->setValue(QStringLiteral("/opt/tarvex-a"));
+        return std::make_unique<MSP430KestrumWindow>(MSP430KestrumWindow::standardTemplatesFile());
+    });
+    // As start-up shows it: from here on the window follows the settings.
+    ide.window().restoreAndShow();
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ProjectSystem *projects = ide.window().msp430ProjectSystem();
+    ProjectElement *project = ide.window().activeProjectElement();
+    const PropertyClass *directory = projects->findPropertyClass(QStringLiteral("build_toolchain_directory"));
+    ASSERT_NE(directory, nullptr);
+    const auto toolchain = [&](const char *configuration) {
+        return projects->expandedPropertyValue(project, directory, QLatin1String(configuration));
+    };
+    EXPECT_EQ(toolchain("Debug"), QStringLiteral("/opt/tarvex-a"));
+
+    ide.settings().findSetting(key)->setValue(QStringLiteral("/opt/tarvex-b"));
+    EXPECT_EQ(toolchain("Debug"), QStringLiteral("/opt/tarvex-b"));
+    EXPECT_EQ(toolchain("Release"), QStringLiteral("/opt/tarvex-b"));
+
+    // A project that names its own keeps it.
+    projects->setPropertyValue(project, directory, QStringLiteral("Debug"), QStringLiteral("/home/me/tools"));
+    ide.settings().findSetting(key)->setValue(QStringLiteral("/opt/tarvex-c"));
+    EXPECT_EQ(toolchain("Debug"), QStringLiteral("/home/me/tools"));
+    EXPECT_EQ(toolchain("Release"), QStringLiteral("/opt/tarvex-c"));
 }
