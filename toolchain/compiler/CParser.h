@@ -176,6 +176,18 @@ private:
     int emitCharElements(int limit, CType *element);
     int emitBitFields(Field *first, Field *end);
     int emitStringConstant(CType *arrayType, int arraySize);
+    // The image of a local aggregate's initialiser is copied in whole; the values it cannot
+    // hold (addresses of locals, values read at run time) are stored after the copy, each at
+    // its offset in the object.
+    struct DeferredValue {
+        int offset;
+        CType *type;
+        Field *field;  // a bit-field's, else null
+        ExprTree *value;
+    };
+    bool deferredValue(ExprTree *value, CType *type, Field *field, int offset);
+    void storeDeferredValues(SymbolEntry *object, const std::vector<DeferredValue> &values,
+                             const SourcePosition &place);
     void parseInitialiserEnd(int depth);
     void space(int bytes);
 
@@ -221,4 +233,8 @@ private:
     std::vector<const InternedName *> m_implicitThisBlock;
     int m_errorsAtFunctionStart = 0;
     int m_sectionsUsed = 0;
+    // Where a local aggregate's initialiser collects its deferred values; null while a static
+    // initialiser is emitted.
+    std::vector<DeferredValue> *m_deferredValues = nullptr;
+    int m_initialiserOffset = 0;  // of the value emitted next, in the object being initialised
 };

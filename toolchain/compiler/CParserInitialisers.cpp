@@ -12,6 +12,66 @@
 
 #include <cstring>
 
+namespace {
+
+// Whether emitConstant places the value in an image as it stands: a constant, a global's
+// address, such an address plus a constant, conversions of those that keep their width.
+bool isImageValue(const ExprTree *tree)
+{
+    const int g = generic(tree->op);
+    if (g == CNST)
+        return true;
+    if (g == ADDRG)
+        return tree->symbol != nullptr;
+    if (g == ADD || g == SUB)
+        return tree->kids[0] && tree->kids[1] && generic(tree->kids[0]->op) == ADDRG &&
+               generic(tree->kids[1]->op) == CNST;
+    if ((g == CVF || g == CVI || g == CVU || g == CVP) && tree->kids[0]) {
+        if (g == CVP && (isArithmetic(tree->type) || isComplex(tree->type)))
+            return false;
+        if (generic(tree->kids[0]->op) == CNST && tree->kids[0]->type->size != tree->type->size)
+            return false;
+        return isImageValue(tree->kids[0]);
+    }
+    if (g == RIGHT && !(tree->kids[0] && tree->kids[1]))
+        return isImageValue(tree->kids[0] ? tree->kids[0] : tree->kids[1]);
+    return false;
+}
+
+} // namespace
+
+bool CParser::deferredValue(ExprTree *value, CType *type, Field *field, int offset)
+{
+    if (!m_deferredValues || isImageValue(value))
+        return false;
+    m_deferredValues->push_back({offset, type, field, value});
+    return true;
+}
+
+void CParser::storeDeferredValues(SymbolEntry *object, const std::vector<DeferredValue> &values,
+                                  const SourcePosition &place)
+{
+    Compilation &comp = m_compilation;
+    for (const DeferredValue &d : values) {
+        ExprTree *base = identifierTree(comp, object);
+        if (!isArray(object->type))
+            base = addressOf(comp, base);
+        ExprTree *address = foldTree(comp, makeOp(comp, ADD, comp.types.voidPointerType), pointerTo(comp, d.type),
+                                     base, integerConstant(comp, comp.types.pointerSignedType, d.offset));
+        ExprTree *target = rvalueOf(comp, address);
+        if (d.field) {
+            CType *unit = unqualified(d.type);
+            if (unit->kind == KindEnum)
+                unit = unit->base;
+            target = newTree(makeOp(comp, FIELD, unit), unit, target, nullptr);
+            target->field = d.field;
+        }
+        ExprTree *store = removeNoEffect(comp, initialiseTree(comp, target, d.value));
+        if (m_block && store)
+            m_block->statements.push_back(make<ExprStmt>(place, comp.target.rewriteTree(store)));
+    }
+}
+
 void CParser::space(int bytes)
 {
     if (bytes > 0)
@@ -109,6 +169,7 @@ int CParser::emitStringConstant(CType *arrayType, int arraySize)
 
 int CParser::emitCharElements(int limit, CType *element)
 {
+    const int base = m_initialiserOffset;
     int count = 0;
     std::string buffer;
     auto flush = [&] {
@@ -136,7 +197,8 @@ int CParser::emitCharElements(int limit, CType *element)
                 value = castTree(m_compilation, value, type);
             }
             if (generic(value->op) != CNST) {
-                reportError(m_compilation, 2032);
+                if (!deferredValue(value, element, nullptr, base + count))
+                    reportError(m_compilation, 2032);
                 value = integerConstant(m_compilation, element, 0);
             }
             buffer.push_back(static_cast<char>(value->value.i));
@@ -156,8 +218,10 @@ int CParser::emitCharElements(int limit, CType *element)
 
 int CParser::emitArrayElements(int limit, CType *element, int depth)
 {
+    const int base = m_initialiserOffset;
     int bytes = 0;
     for (;;) {
+        m_initialiserOffset = base + bytes;
         emitInitialiser(element, depth + 1);
         bytes += element->size;
         if ((limit && bytes >= limit) || token() != TokComma || element->size == 0)
@@ -177,12 +241,20 @@ int CParser::emitArrayElements(int limit, CType *element, int depth)
 
 int CParser::emitBitFields(Field *first, Field *end)
 {
+    const int base = m_initialiserOffset;  // of the storage unit the fields share
     std::uint64_t bits = 0;
     int highest = 0;
     const CTypeHandles &h = m_compilation.types;
     Field *f = first;
     for (;;) {
-        std::int64_t value = parseIntegerConstant(0, h.intType, 0);
+        ++m_compilation.frontEnd.context.constant;
+        ExprTree *given = parseAssignment(0);
+        --m_compilation.frontEnd.context.constant;
+        // A field stored after the image's copy keeps zero bits in it.
+        const bool constant = isInteger(given->type) && generic(given->op) == CNST;
+        std::int64_t value = 0;
+        if (constant || !deferredValue(castTree(m_compilation, given, f->type), f->type, f, base))
+            value = integerValue(given, h.intType, 0);
         const bool isSigned = unqualifiedConst(f->type) == h.intType;
         const int w = f->width;
         if (w < 64) {
@@ -215,6 +287,7 @@ int CParser::emitBitFields(Field *first, Field *end)
 
 int CParser::emitStructMembers(int limit, CType *type, int depth)
 {
+    const int base = m_initialiserOffset;
     int done = 0;
     Field *f = type->tag ? type->tag->fields : nullptr;
     if (!f)
@@ -224,6 +297,7 @@ int CParser::emitStructMembers(int limit, CType *type, int depth)
         if (f->offset > done)
             done = f->offset;
         Field *end = f->next;
+        m_initialiserOffset = base + f->offset;
         if (f->position != 0) {
             while (end && end->offset == f->offset && end->position != 0)
                 end = end->next;
@@ -290,6 +364,11 @@ CType *CParser::emitInitialiser(CType *type, int depth)
             return type;
         }
         value = castTree(m_compilation, value, target);
+        if (deferredValue(value, type, nullptr, m_initialiserOffset)) {
+            space(type->size);
+            leave();
+            return type;
+        }
         bytes = emitConstant(value, true);
         if (bytes < type->size)
             space(type->size - bytes);

@@ -301,6 +301,7 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
             parseAssignment(0);
         } else {
             ExprTree *value;
+            std::vector<DeferredValue> deferred;
             const CType *u = unqualifiedConst(type);
             const bool scalar = u->kind <= KindPointer || u->kind == KindEnum;
             if (scalar || (isStructOrUnion(type) && token() != TokLeftBrace)) {
@@ -324,7 +325,13 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
                     imageType = qualify(m_compilation, KindConst, type);
                 }
                 SymbolEntry *image = makeGenerated(m_compilation, StorageStatic, imageType, LevelGlobal);
+                std::vector<DeferredValue> *outer = m_deferredValues;
+                const int outerOffset = m_initialiserOffset;
+                m_deferredValues = &deferred;
+                m_initialiserOffset = 0;
                 initialiseGlobal(image, true);
+                m_deferredValues = outer;
+                m_initialiserOffset = outerOffset;
                 if (isArray(type) && type->size == 0 && image->type->size > 0) {
                     symbol->type = type = arrayOf(m_compilation, unqualified(type)->base,
                                                   image->type->size / unqualified(type)->base->size, 0);
@@ -337,6 +344,7 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
             if (m_block && assign)
                 m_block->statements.push_back(
                     make<ExprStmt>(place, m_compilation.target.rewriteTree(assign)));
+            storeDeferredValues(symbol, deferred, place);
             symbol->references = symbol->plainReferences = 1.0f;
         }
     }

@@ -102,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         DiagnosticCase{"struct S { int a, b; } s = 1;", {2033}},
         DiagnosticCase{"int *p = 1.5;", {2038}},
         DiagnosticCase{"void f(void) { int l; static int *q = &l; }", {2032}},
+        // An automatic aggregate may take values known only at run time; a static one may not.
+        DiagnosticCase{"void f(int k) { int l; int *q[2] = { &l, 0 }; struct { int a:3; char c; } s = { k, k }; }", {}},
+        DiagnosticCase{"void f(int k) { char c[2] = { 'a', k }; }", {}},
+        DiagnosticCase{"void f(void) { int l; static int *q[1] = { &l }; }", {2032}},
+        DiagnosticCase{"void f(int k) { static struct { int a:3; } s = { k }; }", {2003}},
         DiagnosticCase{"int x = 1, y = x;", {2032}},
         DiagnosticCase{"int a[2] = { 1, 2, 3 };", {2034}},
         DiagnosticCase{"int a[3] = { [1] = 2 };", {2054}},
