@@ -459,40 +459,44 @@ private:
         return (g == CNST && opSuffix(tree->op) != SuffixF) || (g == ADDRG && tree->symbol);
     }
 
-    static bool readOf(const ExprTree *tree, const SymbolEntry *variable)
+    // The address of a counter: a local of the function or a static object, by name.
+    static bool counterAddress(const ExprTree *tree)
     {
-        return tree && generic(tree->op) == INDIR && tree->kids[0] && generic(tree->kids[0]->op) == ADDRL &&
-               tree->kids[0]->symbol == variable;
+        return tree && tree->symbol && (generic(tree->op) == ADDRL || generic(tree->op) == ADDRG);
     }
 
-    // for (v = 0; v < N; v = v + 1), v an integer local of the function.
+    static bool readOf(const ExprTree *tree, const SymbolEntry *variable)
+    {
+        return tree && generic(tree->op) == INDIR && counterAddress(tree->kids[0]) && tree->kids[0]->symbol == variable;
+    }
+
+    // for (v = 0; v < N; v = v + 1), v an integer local of the function or an integer static
+    // object that is not a part of another: the loop's store reaches the aggregate alone, which
+    // nothing else can reach, so the counter holds N after it wherever it lives.
     bool countingLoop(const ForStmt *loop, Loop &counted) const
     {
         const ExprTree *init = loop->init, *test = loop->condition, *step = loop->increment;
-        if (!init || !test || !step || generic(init->op) != ASGN || !init->kids[0] ||
-            generic(init->kids[0]->op) != ADDRL || !isConstantNode(init->kids[1]) || init->kids[1]->value.i != 0)
+        if (!init || !test || !step || generic(init->op) != ASGN || !counterAddress(init->kids[0]) ||
+            !isConstantNode(init->kids[1]) || init->kids[1]->value.i != 0)
             return false;
         SymbolEntry *v = init->kids[0]->symbol;
-        const CType *t = v ? unqualifiedConst(v->type) : nullptr;
-        if (!t || !isInteger(t) || !m_function.blockOf.count(v) || m_offsets.count(v) || holdsVolatile(v->type))
+        const CType *t = unqualifiedConst(v->type);
+        if (!t || !isInteger(t) || m_offsets.count(v) || holdsVolatile(v->type) ||
+            (generic(init->kids[0]->op) == ADDRL && !m_function.blockOf.count(v)) ||
+            unqualifiedConst(init->type)->size != t->size)
             return false;
+        // The counter reaches N without wrapping, or the loop would never end.
+        const long reach = t->size >= 2 ? 4096 : isUnsignedType(t) ? 255 : 127;
         if (generic(test->op) != LT || !readOf(test->kids[0], v) || !isConstantNode(test->kids[1]) ||
-            test->kids[1]->value.i <= 0 || test->kids[1]->value.i > 4096)
+            test->kids[1]->value.i <= 0 || test->kids[1]->value.i > reach)
             return false;
-        if (generic(step->op) != ASGN || !step->kids[0] || generic(step->kids[0]->op) != ADDRL ||
+        if (generic(step->op) != ASGN || !counterAddress(step->kids[0]) ||
             step->kids[0]->symbol != v || !step->kids[1] || generic(step->kids[1]->op) != ADD ||
             !readOf(step->kids[1]->kids[0], v) || !isConstantNode(step->kids[1]->kids[1]) ||
             step->kids[1]->kids[1]->value.i != 1)
             return false;
         counted = {init->kids[0], long(test->kids[1]->value.i)};
         return true;
-    }
-
-    static const ExprTree *withoutConversions(const ExprTree *tree)
-    {
-        while (tree && (generic(tree->op) == CVI || generic(tree->op) == CVU || generic(tree->op) == CVP))
-            tree = tree->kids[0];
-        return tree;
     }
 
     // base + v1 * stride1 + v2 * stride2 ..., each stride a constant (a shift or a product).
@@ -513,20 +517,51 @@ private:
                     return false;
                 continue;
             }
-            const ExprTree *term = withoutConversions(kid);
-            long stride = 1;
-            if (term && (generic(term->op) == LSH || generic(term->op) == MUL) && isConstantNode(term->kids[1])) {
-                const long k = long(term->kids[1]->value.i);
-                if (k < 0 || k > 4096 || (generic(term->op) == LSH && k > 12))
-                    return false;
-                stride = generic(term->op) == LSH ? 1L << k : k;
-                term = withoutConversions(term->kids[0]);
-            }
-            if (!term || generic(term->op) != INDIR || !term->kids[0] || generic(term->kids[0]->op) != ADDRL ||
-                !strides.emplace(term->kids[0]->symbol, stride).second)
+            SymbolEntry *counter = nullptr;
+            long stride = 0;
+            if (!counterTerm(kid, counter, stride) || !strides.emplace(counter, stride).second)
                 return false;
         }
         return true;
+    }
+
+    // One counter's read times a constant stride: the read itself, or such terms shifted,
+    // multiplied by a constant, added or subtracted, as a product by a constant is spelled
+    // once it is taken apart into shifts and adds (a[i][j] of a[3][5]). Those operators wrap
+    // alike at a word, as an address does, so only conversions to a word may lie between,
+    // and wider ones only on the read, which holds the counter's small value exactly.
+    static bool counterTerm(const ExprTree *tree, SymbolEntry *&counter, long &stride)
+    {
+        auto conversion = [](const ExprTree *t) {
+            return t && (generic(t->op) == CVI || generic(t->op) == CVU) && t->kids[0];
+        };
+        while (conversion(tree) && unqualifiedConst(tree->type)->size == 2)
+            tree = tree->kids[0];
+        const ExprTree *read = tree;
+        while (conversion(read) && unqualifiedConst(read->type)->size >= 2)
+            read = read->kids[0];
+        if (read && generic(read->op) == INDIR && counterAddress(read->kids[0])) {
+            if (counter && counter != read->kids[0]->symbol)
+                return false;
+            counter = read->kids[0]->symbol;
+            stride = 1;
+            return true;
+        }
+        const int g = tree ? generic(tree->op) : 0;
+        long inner = 0, other = 0;
+        if ((g == LSH || g == MUL) && isConstantNode(tree->kids[1])) {
+            const long k = long(tree->kids[1]->value.i);
+            if (k < 0 || k > 4096 || (g == LSH && k > 12) || !counterTerm(tree->kids[0], counter, inner))
+                return false;
+            stride = g == LSH ? inner << k : inner * k;
+        } else if (g == ADD || g == SUB) {
+            if (!counterTerm(tree->kids[0], counter, inner) || !counterTerm(tree->kids[1], counter, other))
+                return false;
+            stride = g == ADD ? inner + other : inner - other;
+        } else {
+            return false;
+        }
+        return stride > 0 && stride <= 65536;
     }
 
     // The stores a fill makes to the parts in its range, then its counters' final values.
