@@ -1370,6 +1370,10 @@ public:
         }
     }
 
+    // Whether any local has an initialiser's image to read in place: without one, what the
+    // walk finds decides nothing.
+    bool anyImage() const { return !m_inits.empty(); }
+
     void visit(ExprTree *tree) override
     {
         if (m_initTrees.count(tree) && ++m_initVisits[tree] == 1) {
@@ -2022,8 +2026,7 @@ private:
 // with the rest of the body.
 class LoopLocals {
 public:
-    LoopLocals(Compilation &comp, FunctionState &f, const Liveness &liveness)
-        : m_comp(comp), m_function(f), m_liveness(liveness)
+    LoopLocals(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
     {
         for (const OffsetAddress &a : comp.frontEnd.functionAddresses) {
             m_offsetSymbols.insert(a.symbol);
@@ -2031,11 +2034,27 @@ public:
         }
     }
 
-    std::vector<SymbolEntry *> apply(Stmt *body)
+    // `liveness` follows the values through the body (none when its shape is not known): asked
+    // only when some local may gain, as following them costs more than the rest together.
+    template <class Measure>
+    std::vector<SymbolEntry *> apply(Stmt *body, const Measure &liveness)
     {
         m_body = body;
         jumps(body, m_allJumps);
         statement(body);
+        if (!mayGain())
+            return m_added;
+        const Liveness *followed = liveness();
+        if (!followed)
+            return m_added;
+        for (const auto &[symbol, loop] : m_found) {
+            if (followed->liveAfter(loop, symbol))
+                continue;
+            auto &loops = m_loops[symbol];
+            if (loops.empty())
+                m_started.push_back(symbol);
+            loops.push_back(loop);
+        }
         for (SymbolEntry *symbol : m_started)
             split(symbol, m_loops.at(symbol));
         return m_added;
@@ -2183,6 +2202,26 @@ private:
         return constant != nullptr;
     }
 
+    // Whether splitting some local may come to anything, before the values are followed: the
+    // loops a local's values do not outlive are some of those found for it, and the constant it
+    // is given elsewhere lies outside them. With one loop found that one is all of them.
+    bool mayGain() const
+    {
+        std::map<SymbolEntry *, std::vector<ForStmt *>, SymbolOrder> found;
+        for (const auto &[symbol, loop] : m_found)
+            found[symbol].push_back(loop);
+        for (const auto &[symbol, loops] : found) {
+            if (loops.size() > 1)
+                return true;
+            const std::set<const Stmt *> skipped(loops.begin(), loops.end());
+            std::set<ExprTree *> outside;
+            roots(m_body, skipped, [&](ExprTree *tree) { nodes(tree, outside); });
+            if (oneConstantOutside(outside, symbol))
+                return true;
+        }
+        return false;
+    }
+
     void split(SymbolEntry *symbol, const std::vector<ForStmt *> &loops)
     {
         const std::set<const Stmt *> skipped(loops.begin(), loops.end());
@@ -2235,12 +2274,8 @@ private:
         } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
             auto *loop = dynamic_cast<ForStmt *>(l);
             SymbolEntry *started = loop ? startedLocal(loop) : nullptr;
-            if (started && m_declaredIn.count(started) && !m_liveness.liveAfter(loop, started) && closed(loop)) {
-                auto &loops = m_loops[started];
-                if (loops.empty())
-                    m_started.push_back(started);
-                loops.push_back(loop);
-            }
+            if (started && m_declaredIn.count(started) && closed(loop))
+                m_found.emplace_back(started, loop);
             statement(l->body);
         } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
             statement(w->body);
@@ -2251,11 +2286,11 @@ private:
 
     Compilation &m_comp;
     FunctionState &m_function;
-    const Liveness &m_liveness;
     Stmt *m_body = nullptr;
     std::set<SymbolEntry *, SymbolOrder> m_offsetSymbols, m_bases;
     std::map<SymbolEntry *, CompoundStmt *, SymbolOrder> m_declaredIn;
     Jumps m_allJumps;
+    std::vector<std::pair<SymbolEntry *, ForStmt *>> m_found;  // loops that start a local, in order
     std::vector<SymbolEntry *> m_started;
     std::map<SymbolEntry *, std::vector<ForStmt *>, SymbolOrder> m_loops;
     std::vector<SymbolEntry *> m_added;
@@ -2279,10 +2314,12 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vect
         // Measured here for the loops alone; measured again once the locals are final.
         const auto lifetimes = f.lifetimes;
         const auto neededAt = f.neededAt;
-        Lifetimes measured(comp, f);
-        measured.measure(body);
-        if (const Liveness *liveness = measured.liveness())
-            loopLocals = LoopLocals(comp, f, *liveness).apply(body);
+        std::optional<Lifetimes> measured;
+        loopLocals = LoopLocals(comp, f).apply(body, [&] {
+            measured.emplace(comp, f);
+            measured->measure(body);
+            return measured->liveness();
+        });
         f.lifetimes = lifetimes;
         f.neededAt = neededAt;
     }
@@ -2318,8 +2355,10 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vect
         dropImageData(comp, image);
     ConstantLocals images(comp, f);
     images.collect(body);
-    body->visitExpressions(images);
-    images.apply();
+    if (images.anyImage()) {
+        body->visitExpressions(images);
+        images.apply();
+    }
 }
 
 bool isRegisterCapable(const SymbolEntry *symbol)
