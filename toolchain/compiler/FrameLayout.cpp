@@ -13,11 +13,13 @@
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/RegisterAllocation.h"
+#include "toolchain/compiler/TreeMarks.h"
 
 #include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -1508,8 +1510,10 @@ bool followedParameter(const FunctionState &f, const SymbolEntry *symbol)
 class Liveness {
 public:
     Liveness(const std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> &bases, const FunctionState &f,
-             const std::map<const ExprTree *, int> &positions, const std::vector<SymbolEntry *> &locals, int count)
-        : m_bases(bases), m_function(f), m_positions(positions), m_locals(locals), m_count(count)
+             const std::unordered_map<const ExprTree *, int> &positions, const std::vector<SymbolEntry *> &locals,
+             int count)
+        : m_bases(bases), m_function(f), m_positions(positions), m_locals(locals), m_count(count),
+          m_words((locals.size() + 63) / 64)
     {
         for (size_t i = 0; i < m_locals.size(); ++i)
             m_index[m_locals[i]] = i;
@@ -1533,40 +1537,42 @@ public:
     void solve(std::map<SymbolEntry *, std::vector<bool>, SymbolOrder> &neededAt)
     {
         const size_t n = m_nodes.size();
-        const size_t words = (m_locals.size() + 63) / 64;
-        std::vector<std::vector<std::uint64_t>> in(n, std::vector<std::uint64_t>(words, 0));
-        std::vector<std::vector<std::uint64_t>> out = in;
+        const size_t words = m_words;
+        std::vector<std::uint64_t> in(n * words, 0);
+        std::vector<std::uint64_t> out = in;
         for (bool changed = true; changed;) {
             changed = false;
             for (size_t k = 0; k < n; ++k) {
                 const Node &node = m_nodes[k];
+                const std::uint64_t *reads = this->reads(k), *stores = this->stores(k);
                 for (size_t w = 0; w < words; ++w) {
                     std::uint64_t o = 0;
                     for (int next : node.next)
-                        o |= in[size_t(next)][w];
-                    const std::uint64_t i = node.reads[w] | (o & ~node.stores[w]);
-                    if (o != out[k][w] || i != in[k][w]) {
-                        out[k][w] = o;
-                        in[k][w] = i;
+                        o |= in[size_t(next) * words + w];
+                    const std::uint64_t i = reads[w] | (o & ~stores[w]);
+                    if (o != out[k * words + w] || i != in[k * words + w]) {
+                        out[k * words + w] = o;
+                        in[k * words + w] = i;
                         changed = true;
                     }
                 }
             }
         }
-        m_in = in;
-        for (size_t l = 0; l < m_locals.size(); ++l) {
-            std::vector<bool> needed(size_t(m_count), false);
-            const std::uint64_t bit = std::uint64_t(1) << (l % 64);
-            for (size_t k = 0; k < n; ++k) {
-                const Node &node = m_nodes[k];
-                if (node.position < 0)
-                    continue;
-                const size_t w = l / 64;
-                if ((in[k][w] | out[k][w] | node.reads[w] | node.stores[w]) & bit)
-                    needed[size_t(node.position)] = true;
-            }
-            neededAt[m_locals[l]] = std::move(needed);
+        // Each local's statements, gathered a word of locals at a time.
+        std::vector<std::vector<bool>> needed(m_locals.size(), std::vector<bool>(size_t(m_count), false));
+        for (size_t k = 0; k < n; ++k) {
+            const Node &node = m_nodes[k];
+            if (node.position < 0)
+                continue;
+            const std::uint64_t *reads = this->reads(k), *stores = this->stores(k);
+            for (size_t w = 0; w < words; ++w)
+                for (std::uint64_t bits = in[k * words + w] | out[k * words + w] | reads[w] | stores[w]; bits;
+                     bits &= bits - 1)
+                    needed[w * 64 + size_t(__builtin_ctzll(bits))][size_t(node.position)] = true;
         }
+        for (size_t l = 0; l < m_locals.size(); ++l)
+            neededAt[m_locals[l]] = std::move(needed[l]);
+        m_in = std::move(in);
     }
 
     // After solve: whether a local's value may still be read where control leaves a for loop.
@@ -1577,34 +1583,38 @@ public:
         const auto index = m_index.find(symbol);
         if (exit == m_loopExits.end() || index == m_index.end() || m_in.empty())
             return true;
-        return (m_in[size_t(exit->second)][index->second / 64] >> (index->second % 64)) & 1;
+        return (m_in[size_t(exit->second) * m_words + index->second / 64] >> (index->second % 64)) & 1;
     }
 
 private:
     struct Node {
         int position = -1;
         std::vector<int> next;
-        std::vector<std::uint64_t> reads, stores;
     };
+
+    // A node's bits: the locals it reads, then those it stores whole.
+    std::uint64_t *reads(size_t k) { return m_bits.data() + 2 * k * m_words; }
+    std::uint64_t *stores(size_t k) { return reads(k) + m_words; }
+    const std::uint64_t *reads(size_t k) const { return m_bits.data() + 2 * k * m_words; }
+    const std::uint64_t *stores(size_t k) const { return reads(k) + m_words; }
 
     int node(const ExprTree *tree)
     {
-        Node n;
-        n.reads.assign((m_locals.size() + 63) / 64, 0);
-        n.stores = n.reads;
+        const size_t k = m_nodes.size();
+        m_nodes.emplace_back();
+        m_bits.resize(m_bits.size() + 2 * m_words, 0);
         if (tree) {
             const auto position = m_positions.find(tree);
             if (position == m_positions.end() || position->second >= m_count)
                 m_known = false;
             else
-                n.position = position->second;
+                m_nodes.back().position = position->second;
             m_visited.clear();
             m_ended.clear();
-            endedBy(tree, n);
-            mentions(tree, n);
+            endedBy(tree, k);
+            mentions(tree, k);
         }
-        m_nodes.push_back(std::move(n));
-        return int(m_nodes.size()) - 1;
+        return int(k);
     }
 
     SymbolEntry *local(SymbolEntry *symbol) const
@@ -1618,7 +1628,7 @@ private:
         return symbol && (m_function.blockOf.count(symbol) || followedParameter(m_function, symbol)) ? symbol : nullptr;
     }
 
-    void set(std::vector<std::uint64_t> &bits, SymbolEntry *symbol)
+    void set(std::uint64_t *bits, SymbolEntry *symbol)
     {
         const auto index = m_index.find(symbol);
         if (index != m_index.end())
@@ -1641,7 +1651,7 @@ private:
 
     // The whole stores an expression always makes: its root's, those in the value it stores and
     // both sides of a comma there.
-    void endedBy(const ExprTree *tree, Node &n)
+    void endedBy(const ExprTree *tree, size_t n)
     {
         if (!tree)
             return;
@@ -1651,22 +1661,22 @@ private:
             endedBy(tree->kids[1], n);
         } else if (g == ASGN) {
             if (SymbolEntry *stored = wholeStore(tree)) {
-                set(n.stores, stored);
+                set(stores(n), stored);
                 m_ended.insert(tree);
             }
             endedBy(tree->kids[1], n);
         }
     }
 
-    void mentions(const ExprTree *tree, Node &n)
+    void mentions(const ExprTree *tree, size_t n)
     {
-        if (!tree || !m_visited.insert(tree).second)
+        if (!tree || !m_visited.insert(tree))
             return;
         if (SymbolEntry *symbol = local(tree->symbol))
-            set(n.reads, symbol);
+            set(reads(n), symbol);
         // Only the stored address is no read: the value, or another use of the same tree, may
         // still read the local.
-        if (!m_ended.count(tree))
+        if (!m_ended.contains(tree))
             mentions(tree->kids[0], n);
         mentions(tree->kids[1], n);
     }
@@ -1757,19 +1767,21 @@ private:
 
     const std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> &m_bases;
     const FunctionState &m_function;
-    const std::map<const ExprTree *, int> &m_positions;
+    const std::unordered_map<const ExprTree *, int> &m_positions;
     std::vector<SymbolEntry *> m_locals;
     std::map<SymbolEntry *, size_t, SymbolOrder> m_index;
     const int m_count;
+    const size_t m_words;  // of bits for the locals, in each of a node's sets
     std::vector<Node> m_nodes;
+    std::vector<std::uint64_t> m_bits;  // the nodes' sets, one after the other
     const int m_exit = 0;
     bool m_known = true;
     std::map<int, int> m_targets;
     std::vector<std::pair<int, int>> m_jumps;
-    std::set<const ExprTree *> m_visited;
-    std::set<const ExprTree *> m_ended;
+    TreeMarks m_visited;
+    TreeMarks m_ended;
     std::map<const ForStmt *, int> m_loopExits;
-    std::vector<std::vector<std::uint64_t>> m_in;
+    std::vector<std::uint64_t> m_in;  // after solve: each node's locals still to be read
 };
 
 // Where in the body each local's value may be needed: the statements from its first mention
@@ -1919,7 +1931,7 @@ private:
     // local without handing the address on.
     void mention(const ExprTree *tree, bool onChain = false)
     {
-        if (!tree || !m_visited.insert({tree, onChain}).second)
+        if (!tree || !m_visited.insert(tree, onChain))
             return;
         const int g = generic(tree->op);
         if (SymbolEntry *symbol = local(tree->symbol)) {
@@ -2011,8 +2023,8 @@ private:
     std::vector<std::pair<int, int>> m_cycles;
     std::map<int, int> m_labels;
     std::vector<std::pair<int, int>> m_gotos;
-    std::set<std::pair<const ExprTree *, bool>> m_visited;
-    std::map<const ExprTree *, int> m_positions;
+    TreeMarks m_visited;
+    std::unordered_map<const ExprTree *, int> m_positions;
     std::optional<Liveness> m_liveness;
 };
 
