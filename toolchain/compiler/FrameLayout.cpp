@@ -168,6 +168,12 @@ public:
             m_offsets[a.symbol] = {a.base, a.offset};
     }
 
+    // Whether the function has a local that could be split at all.
+    static bool anyIn(const FunctionState &f)
+    {
+        return std::any_of(f.blockOf.begin(), f.blockOf.end(), [](const auto &local) { return splittable(local.first); });
+    }
+
     void collect(Stmt *statement)
     {
         if (!statement)
@@ -775,7 +781,7 @@ private:
 
     void walk(ExprTree *tree, bool access)
     {
-        if (!tree || !m_seen.insert({tree, access}).second)
+        if (!tree || !m_seen.insert(tree, access))
             return;
         const int g = generic(tree->op);
         if (g == ADDRL) {
@@ -830,7 +836,7 @@ private:
     std::map<SymbolEntry *, std::pair<SymbolEntry *, long>, SymbolOrder> m_offsets;
     std::map<SymbolEntry *, Uses, SymbolOrder> m_uses;
     std::set<SymbolEntry *, SymbolOrder> m_escaped;
-    std::set<std::pair<const ExprTree *, bool>> m_seen;
+    TreeMarks m_seen;
     std::set<const ExprTree *> m_readSeen;
 };
 
@@ -1014,7 +1020,7 @@ private:
 
     void walk(ExprTree *tree, Mode mode, SymbolEntry *fed = nullptr)
     {
-        if (!tree || !m_seen.insert({tree, {mode, fed}}).second)
+        if (!tree || !m_seen.insert(tree, reinterpret_cast<std::uintptr_t>(fed) << 2 | std::uintptr_t(mode)))
             return;
         const int g = generic(tree->op);
         switch (g) {
@@ -1295,7 +1301,7 @@ private:
     Compilation &m_comp;
     const FunctionState &m_function;
     std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> m_bases;
-    std::set<std::pair<const ExprTree *, std::pair<Mode, SymbolEntry *>>> m_seen;
+    TreeMarks m_seen;  // (tree, mode and the local fed)
     std::set<SymbolEntry *, SymbolOrder> m_live;
     std::map<SymbolEntry *, std::set<SymbolEntry *>, SymbolOrder> m_feeds;  // read -> the targets it feeds
     std::set<ExprTree *> m_stores;
@@ -1442,7 +1448,7 @@ private:
 
     void walk(ExprTree *tree, Mode mode)
     {
-        if (!tree || !m_seen.insert({tree, mode}).second)
+        if (!tree || !m_seen.insert(tree, mode))
             return;
         const int g = generic(tree->op);
         switch (g) {
@@ -1485,7 +1491,7 @@ private:
     std::map<SymbolEntry *, Init, SymbolOrder> m_inits;
     std::set<const ExprTree *> m_initTrees;
     std::map<const ExprTree *, int> m_initVisits;
-    std::set<std::pair<const ExprTree *, Mode>> m_seen;
+    TreeMarks m_seen;
     std::set<SymbolEntry *, SymbolOrder> m_escaped;
     std::set<ExprTree *> m_addresses;
 };
@@ -2317,10 +2323,12 @@ void measureLifetimes(Compilation &comp, FunctionState &f, Stmt *body)
 
 void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vector<SymbolEntry *> &scalars)
 {
-    SplitAggregates aggregates(comp, f);
-    aggregates.collect(body);
-    for (SymbolEntry *part : aggregates.apply())
-        scalars.push_back(part);
+    if (SplitAggregates::anyIn(f)) {
+        SplitAggregates aggregates(comp, f);
+        aggregates.collect(body);
+        for (SymbolEntry *part : aggregates.apply())
+            scalars.push_back(part);
+    }
     std::vector<SymbolEntry *> loopLocals;
     {
         // Measured here for the loops alone; measured again once the locals are final.

@@ -9,9 +9,10 @@
 
 class TreeMarks {
 public:
-    // Marks the node (with a tag, for walks that may pass a node in more than one way);
+    // Marks the node (with a tag, for walks that may pass a node in more than one way: a small
+    // number, or a pointer with a small number in its low bits);
     // false when it was marked already.
-    bool insert(const void *node, unsigned tag = 0)
+    bool insert(const void *node, std::uintptr_t tag = 0)
     {
         if (2 * (m_count + 1) > m_slots.size())
             grow();
@@ -27,7 +28,7 @@ public:
         }
     }
 
-    bool contains(const void *node, unsigned tag = 0) const
+    bool contains(const void *node, std::uintptr_t tag = 0) const
     {
         if (m_count == 0)
             return false;
@@ -54,14 +55,14 @@ public:
 private:
     struct Slot {
         const void *node = nullptr;
-        unsigned tag = 0;
+        std::uintptr_t tag = 0;
         std::uint32_t generation = 0;
     };
 
-    size_t slotOf(const void *node, unsigned tag) const
+    size_t slotOf(const void *node, std::uintptr_t tag) const
     {
-        std::uint64_t key = std::uint64_t(reinterpret_cast<std::uintptr_t>(node)) ^ (std::uint64_t(tag) << 1);
-        key *= 0x9E3779B97F4A7C15ull;
+        std::uint64_t key = std::uint64_t(reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
+        key = (key ^ std::uint64_t(tag)) * 0xC2B2AE3D27D4EB4Full;
         return size_t(key >> 32) & (m_slots.size() - 1);
     }
 
