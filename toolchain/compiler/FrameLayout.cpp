@@ -2058,7 +2058,6 @@ public:
     std::vector<SymbolEntry *> apply(Stmt *body, const Measure &liveness)
     {
         m_body = body;
-        jumps(body, m_allJumps);
         statement(body);
         if (!mayGain())
             return m_added;
@@ -2115,16 +2114,20 @@ private:
     }
 
     // The loop is entered only through its start and left only to its end (or by returning).
-    bool closed(ForStmt *loop) const
+    bool closed(ForStmt *loop)
     {
+        if (!m_allJumps) {
+            m_allJumps.emplace();
+            jumps(m_body, *m_allJumps);
+        }
         Jumps inside;
         jumps(loop, inside);
         for (int label : inside.gotos)
             if (!inside.labels.count(label))
                 return false;
         for (int label : inside.labels)
-            if (m_allJumps.gotos.count(label) != inside.gotos.count(label) ||
-                (m_allJumps.cases.count(label) && !inside.cases.count(label)))
+            if (m_allJumps->gotos.count(label) != inside.gotos.count(label) ||
+                (m_allJumps->cases.count(label) && !inside.cases.count(label)))
                 return false;
         return true;
     }
@@ -2307,7 +2310,7 @@ private:
     Stmt *m_body = nullptr;
     std::set<SymbolEntry *, SymbolOrder> m_offsetSymbols, m_bases;
     std::map<SymbolEntry *, CompoundStmt *, SymbolOrder> m_declaredIn;
-    Jumps m_allJumps;
+    std::optional<Jumps> m_allJumps;  // the body's, once a loop asks
     std::vector<std::pair<SymbolEntry *, ForStmt *>> m_found;  // loops that start a local, in order
     std::vector<SymbolEntry *> m_started;
     std::map<SymbolEntry *, std::vector<ForStmt *>, SymbolOrder> m_loops;
