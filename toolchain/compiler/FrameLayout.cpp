@@ -13,11 +13,13 @@
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/RegisterAllocation.h"
+#include "toolchain/compiler/TreeMarks.h"
 
 #include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -164,6 +166,12 @@ public:
     {
         for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
             m_offsets[a.symbol] = {a.base, a.offset};
+    }
+
+    // Whether the function has a local that could be split at all.
+    static bool anyIn(const FunctionState &f)
+    {
+        return std::any_of(f.blockOf.begin(), f.blockOf.end(), [](const auto &local) { return splittable(local.first); });
     }
 
     void collect(Stmt *statement)
@@ -808,7 +816,7 @@ private:
 
     void walk(ExprTree *tree, bool access)
     {
-        if (!tree || !m_seen.insert({tree, access}).second)
+        if (!tree || !m_seen.insert(tree, access))
             return;
         const int g = generic(tree->op);
         if (g == ADDRL) {
@@ -863,7 +871,7 @@ private:
     std::map<SymbolEntry *, std::pair<SymbolEntry *, long>, SymbolOrder> m_offsets;
     std::map<SymbolEntry *, Uses, SymbolOrder> m_uses;
     std::set<SymbolEntry *, SymbolOrder> m_escaped;
-    std::set<std::pair<const ExprTree *, bool>> m_seen;
+    TreeMarks m_seen;
     std::set<const ExprTree *> m_readSeen;
 };
 
@@ -1047,7 +1055,7 @@ private:
 
     void walk(ExprTree *tree, Mode mode, SymbolEntry *fed = nullptr)
     {
-        if (!tree || !m_seen.insert({tree, {mode, fed}}).second)
+        if (!tree || !m_seen.insert(tree, reinterpret_cast<std::uintptr_t>(fed) << 2 | std::uintptr_t(mode)))
             return;
         const int g = generic(tree->op);
         switch (g) {
@@ -1328,7 +1336,7 @@ private:
     Compilation &m_comp;
     const FunctionState &m_function;
     std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> m_bases;
-    std::set<std::pair<const ExprTree *, std::pair<Mode, SymbolEntry *>>> m_seen;
+    TreeMarks m_seen;  // (tree, mode and the local fed)
     std::set<SymbolEntry *, SymbolOrder> m_live;
     std::map<SymbolEntry *, std::set<SymbolEntry *>, SymbolOrder> m_feeds;  // read -> the targets it feeds
     std::set<ExprTree *> m_stores;
@@ -1405,6 +1413,10 @@ public:
         }
     }
 
+    // Whether any local has an initialiser's image to read in place: without one, what the
+    // walk finds decides nothing.
+    bool anyImage() const { return !m_inits.empty(); }
+
     void visit(ExprTree *tree) override
     {
         if (m_initTrees.count(tree) && ++m_initVisits[tree] == 1) {
@@ -1471,7 +1483,7 @@ private:
 
     void walk(ExprTree *tree, Mode mode)
     {
-        if (!tree || !m_seen.insert({tree, mode}).second)
+        if (!tree || !m_seen.insert(tree, mode))
             return;
         const int g = generic(tree->op);
         switch (g) {
@@ -1514,7 +1526,7 @@ private:
     std::map<SymbolEntry *, Init, SymbolOrder> m_inits;
     std::set<const ExprTree *> m_initTrees;
     std::map<const ExprTree *, int> m_initVisits;
-    std::set<std::pair<const ExprTree *, Mode>> m_seen;
+    TreeMarks m_seen;
     std::set<SymbolEntry *, SymbolOrder> m_escaped;
     std::set<ExprTree *> m_addresses;
 };
@@ -1539,8 +1551,10 @@ bool followedParameter(const FunctionState &f, const SymbolEntry *symbol)
 class Liveness {
 public:
     Liveness(const std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> &bases, const FunctionState &f,
-             const std::map<const ExprTree *, int> &positions, const std::vector<SymbolEntry *> &locals, int count)
-        : m_bases(bases), m_function(f), m_positions(positions), m_locals(locals), m_count(count)
+             const std::unordered_map<const ExprTree *, int> &positions, const std::vector<SymbolEntry *> &locals,
+             int count)
+        : m_bases(bases), m_function(f), m_positions(positions), m_locals(locals), m_count(count),
+          m_words((locals.size() + 63) / 64)
     {
         for (size_t i = 0; i < m_locals.size(); ++i)
             m_index[m_locals[i]] = i;
@@ -1564,40 +1578,42 @@ public:
     void solve(std::map<SymbolEntry *, std::vector<bool>, SymbolOrder> &neededAt)
     {
         const size_t n = m_nodes.size();
-        const size_t words = (m_locals.size() + 63) / 64;
-        std::vector<std::vector<std::uint64_t>> in(n, std::vector<std::uint64_t>(words, 0));
-        std::vector<std::vector<std::uint64_t>> out = in;
+        const size_t words = m_words;
+        std::vector<std::uint64_t> in(n * words, 0);
+        std::vector<std::uint64_t> out = in;
         for (bool changed = true; changed;) {
             changed = false;
             for (size_t k = 0; k < n; ++k) {
                 const Node &node = m_nodes[k];
+                const std::uint64_t *reads = this->reads(k), *stores = this->stores(k);
                 for (size_t w = 0; w < words; ++w) {
                     std::uint64_t o = 0;
                     for (int next : node.next)
-                        o |= in[size_t(next)][w];
-                    const std::uint64_t i = node.reads[w] | (o & ~node.stores[w]);
-                    if (o != out[k][w] || i != in[k][w]) {
-                        out[k][w] = o;
-                        in[k][w] = i;
+                        o |= in[size_t(next) * words + w];
+                    const std::uint64_t i = reads[w] | (o & ~stores[w]);
+                    if (o != out[k * words + w] || i != in[k * words + w]) {
+                        out[k * words + w] = o;
+                        in[k * words + w] = i;
                         changed = true;
                     }
                 }
             }
         }
-        m_in = in;
-        for (size_t l = 0; l < m_locals.size(); ++l) {
-            std::vector<bool> needed(size_t(m_count), false);
-            const std::uint64_t bit = std::uint64_t(1) << (l % 64);
-            for (size_t k = 0; k < n; ++k) {
-                const Node &node = m_nodes[k];
-                if (node.position < 0)
-                    continue;
-                const size_t w = l / 64;
-                if ((in[k][w] | out[k][w] | node.reads[w] | node.stores[w]) & bit)
-                    needed[size_t(node.position)] = true;
-            }
-            neededAt[m_locals[l]] = std::move(needed);
+        // Each local's statements, gathered a word of locals at a time.
+        std::vector<std::vector<bool>> needed(m_locals.size(), std::vector<bool>(size_t(m_count), false));
+        for (size_t k = 0; k < n; ++k) {
+            const Node &node = m_nodes[k];
+            if (node.position < 0)
+                continue;
+            const std::uint64_t *reads = this->reads(k), *stores = this->stores(k);
+            for (size_t w = 0; w < words; ++w)
+                for (std::uint64_t bits = in[k * words + w] | out[k * words + w] | reads[w] | stores[w]; bits;
+                     bits &= bits - 1)
+                    needed[w * 64 + size_t(__builtin_ctzll(bits))][size_t(node.position)] = true;
         }
+        for (size_t l = 0; l < m_locals.size(); ++l)
+            neededAt[m_locals[l]] = std::move(needed[l]);
+        m_in = std::move(in);
     }
 
     // After solve: whether a local's value may still be read where control leaves a for loop.
@@ -1608,34 +1624,38 @@ public:
         const auto index = m_index.find(symbol);
         if (exit == m_loopExits.end() || index == m_index.end() || m_in.empty())
             return true;
-        return (m_in[size_t(exit->second)][index->second / 64] >> (index->second % 64)) & 1;
+        return (m_in[size_t(exit->second) * m_words + index->second / 64] >> (index->second % 64)) & 1;
     }
 
 private:
     struct Node {
         int position = -1;
         std::vector<int> next;
-        std::vector<std::uint64_t> reads, stores;
     };
+
+    // A node's bits: the locals it reads, then those it stores whole.
+    std::uint64_t *reads(size_t k) { return m_bits.data() + 2 * k * m_words; }
+    std::uint64_t *stores(size_t k) { return reads(k) + m_words; }
+    const std::uint64_t *reads(size_t k) const { return m_bits.data() + 2 * k * m_words; }
+    const std::uint64_t *stores(size_t k) const { return reads(k) + m_words; }
 
     int node(const ExprTree *tree)
     {
-        Node n;
-        n.reads.assign((m_locals.size() + 63) / 64, 0);
-        n.stores = n.reads;
+        const size_t k = m_nodes.size();
+        m_nodes.emplace_back();
+        m_bits.resize(m_bits.size() + 2 * m_words, 0);
         if (tree) {
             const auto position = m_positions.find(tree);
             if (position == m_positions.end() || position->second >= m_count)
                 m_known = false;
             else
-                n.position = position->second;
+                m_nodes.back().position = position->second;
             m_visited.clear();
             m_ended.clear();
-            endedBy(tree, n);
-            mentions(tree, n);
+            endedBy(tree, k);
+            mentions(tree, k);
         }
-        m_nodes.push_back(std::move(n));
-        return int(m_nodes.size()) - 1;
+        return int(k);
     }
 
     SymbolEntry *local(SymbolEntry *symbol) const
@@ -1649,7 +1669,7 @@ private:
         return symbol && (m_function.blockOf.count(symbol) || followedParameter(m_function, symbol)) ? symbol : nullptr;
     }
 
-    void set(std::vector<std::uint64_t> &bits, SymbolEntry *symbol)
+    void set(std::uint64_t *bits, SymbolEntry *symbol)
     {
         const auto index = m_index.find(symbol);
         if (index != m_index.end())
@@ -1672,7 +1692,7 @@ private:
 
     // The whole stores an expression always makes: its root's, those in the value it stores and
     // both sides of a comma there.
-    void endedBy(const ExprTree *tree, Node &n)
+    void endedBy(const ExprTree *tree, size_t n)
     {
         if (!tree)
             return;
@@ -1682,22 +1702,22 @@ private:
             endedBy(tree->kids[1], n);
         } else if (g == ASGN) {
             if (SymbolEntry *stored = wholeStore(tree)) {
-                set(n.stores, stored);
+                set(stores(n), stored);
                 m_ended.insert(tree);
             }
             endedBy(tree->kids[1], n);
         }
     }
 
-    void mentions(const ExprTree *tree, Node &n)
+    void mentions(const ExprTree *tree, size_t n)
     {
-        if (!tree || !m_visited.insert(tree).second)
+        if (!tree || !m_visited.insert(tree))
             return;
         if (SymbolEntry *symbol = local(tree->symbol))
-            set(n.reads, symbol);
+            set(reads(n), symbol);
         // Only the stored address is no read: the value, or another use of the same tree, may
         // still read the local.
-        if (!m_ended.count(tree))
+        if (!m_ended.contains(tree))
             mentions(tree->kids[0], n);
         mentions(tree->kids[1], n);
     }
@@ -1788,19 +1808,21 @@ private:
 
     const std::map<SymbolEntry *, SymbolEntry *, SymbolOrder> &m_bases;
     const FunctionState &m_function;
-    const std::map<const ExprTree *, int> &m_positions;
+    const std::unordered_map<const ExprTree *, int> &m_positions;
     std::vector<SymbolEntry *> m_locals;
     std::map<SymbolEntry *, size_t, SymbolOrder> m_index;
     const int m_count;
+    const size_t m_words;  // of bits for the locals, in each of a node's sets
     std::vector<Node> m_nodes;
+    std::vector<std::uint64_t> m_bits;  // the nodes' sets, one after the other
     const int m_exit = 0;
     bool m_known = true;
     std::map<int, int> m_targets;
     std::vector<std::pair<int, int>> m_jumps;
-    std::set<const ExprTree *> m_visited;
-    std::set<const ExprTree *> m_ended;
+    TreeMarks m_visited;
+    TreeMarks m_ended;
     std::map<const ForStmt *, int> m_loopExits;
-    std::vector<std::vector<std::uint64_t>> m_in;
+    std::vector<std::uint64_t> m_in;  // after solve: each node's locals still to be read
 };
 
 // Where in the body each local's value may be needed: the statements from its first mention
@@ -1950,7 +1972,7 @@ private:
     // local without handing the address on.
     void mention(const ExprTree *tree, bool onChain = false)
     {
-        if (!tree || !m_visited.insert({tree, onChain}).second)
+        if (!tree || !m_visited.insert(tree, onChain))
             return;
         const int g = generic(tree->op);
         if (SymbolEntry *symbol = local(tree->symbol)) {
@@ -2042,8 +2064,8 @@ private:
     std::vector<std::pair<int, int>> m_cycles;
     std::map<int, int> m_labels;
     std::vector<std::pair<int, int>> m_gotos;
-    std::set<std::pair<const ExprTree *, bool>> m_visited;
-    std::map<const ExprTree *, int> m_positions;
+    TreeMarks m_visited;
+    std::unordered_map<const ExprTree *, int> m_positions;
     std::optional<Liveness> m_liveness;
 };
 
@@ -2057,8 +2079,7 @@ private:
 // with the rest of the body.
 class LoopLocals {
 public:
-    LoopLocals(Compilation &comp, FunctionState &f, const Liveness &liveness)
-        : m_comp(comp), m_function(f), m_liveness(liveness)
+    LoopLocals(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
     {
         for (const OffsetAddress &a : comp.frontEnd.functionAddresses) {
             m_offsetSymbols.insert(a.symbol);
@@ -2066,11 +2087,26 @@ public:
         }
     }
 
-    std::vector<SymbolEntry *> apply(Stmt *body)
+    // `liveness` follows the values through the body (none when its shape is not known): asked
+    // only when some local may gain, as following them costs more than the rest together.
+    template <class Measure>
+    std::vector<SymbolEntry *> apply(Stmt *body, const Measure &liveness)
     {
         m_body = body;
-        jumps(body, m_allJumps);
         statement(body);
+        if (!mayGain())
+            return m_added;
+        const Liveness *followed = liveness();
+        if (!followed)
+            return m_added;
+        for (const auto &[symbol, loop] : m_found) {
+            if (followed->liveAfter(loop, symbol))
+                continue;
+            auto &loops = m_loops[symbol];
+            if (loops.empty())
+                m_started.push_back(symbol);
+            loops.push_back(loop);
+        }
         for (SymbolEntry *symbol : m_started)
             split(symbol, m_loops.at(symbol));
         return m_added;
@@ -2113,16 +2149,20 @@ private:
     }
 
     // The loop is entered only through its start and left only to its end (or by returning).
-    bool closed(ForStmt *loop) const
+    bool closed(ForStmt *loop)
     {
+        if (!m_allJumps) {
+            m_allJumps.emplace();
+            jumps(m_body, *m_allJumps);
+        }
         Jumps inside;
         jumps(loop, inside);
         for (int label : inside.gotos)
             if (!inside.labels.count(label))
                 return false;
         for (int label : inside.labels)
-            if (m_allJumps.gotos.count(label) != inside.gotos.count(label) ||
-                (m_allJumps.cases.count(label) && !inside.cases.count(label)))
+            if (m_allJumps->gotos.count(label) != inside.gotos.count(label) ||
+                (m_allJumps->cases.count(label) && !inside.cases.count(label)))
                 return false;
         return true;
     }
@@ -2218,6 +2258,26 @@ private:
         return constant != nullptr;
     }
 
+    // Whether splitting some local may come to anything, before the values are followed: the
+    // loops a local's values do not outlive are some of those found for it, and the constant it
+    // is given elsewhere lies outside them. With one loop found that one is all of them.
+    bool mayGain() const
+    {
+        std::map<SymbolEntry *, std::vector<ForStmt *>, SymbolOrder> found;
+        for (const auto &[symbol, loop] : m_found)
+            found[symbol].push_back(loop);
+        for (const auto &[symbol, loops] : found) {
+            if (loops.size() > 1)
+                return true;
+            const std::set<const Stmt *> skipped(loops.begin(), loops.end());
+            std::set<ExprTree *> outside;
+            roots(m_body, skipped, [&](ExprTree *tree) { nodes(tree, outside); });
+            if (oneConstantOutside(outside, symbol))
+                return true;
+        }
+        return false;
+    }
+
     void split(SymbolEntry *symbol, const std::vector<ForStmt *> &loops)
     {
         const std::set<const Stmt *> skipped(loops.begin(), loops.end());
@@ -2270,12 +2330,8 @@ private:
         } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
             auto *loop = dynamic_cast<ForStmt *>(l);
             SymbolEntry *started = loop ? startedLocal(loop) : nullptr;
-            if (started && m_declaredIn.count(started) && !m_liveness.liveAfter(loop, started) && closed(loop)) {
-                auto &loops = m_loops[started];
-                if (loops.empty())
-                    m_started.push_back(started);
-                loops.push_back(loop);
-            }
+            if (started && m_declaredIn.count(started) && closed(loop))
+                m_found.emplace_back(started, loop);
             statement(l->body);
         } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
             statement(w->body);
@@ -2286,11 +2342,11 @@ private:
 
     Compilation &m_comp;
     FunctionState &m_function;
-    const Liveness &m_liveness;
     Stmt *m_body = nullptr;
     std::set<SymbolEntry *, SymbolOrder> m_offsetSymbols, m_bases;
     std::map<SymbolEntry *, CompoundStmt *, SymbolOrder> m_declaredIn;
-    Jumps m_allJumps;
+    std::optional<Jumps> m_allJumps;  // the body's, once a loop asks
+    std::vector<std::pair<SymbolEntry *, ForStmt *>> m_found;  // loops that start a local, in order
     std::vector<SymbolEntry *> m_started;
     std::map<SymbolEntry *, std::vector<ForStmt *>, SymbolOrder> m_loops;
     std::vector<SymbolEntry *> m_added;
@@ -2305,19 +2361,23 @@ void measureLifetimes(Compilation &comp, FunctionState &f, Stmt *body)
 
 void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vector<SymbolEntry *> &scalars)
 {
-    SplitAggregates aggregates(comp, f);
-    aggregates.collect(body);
-    for (SymbolEntry *part : aggregates.apply())
-        scalars.push_back(part);
+    if (SplitAggregates::anyIn(f)) {
+        SplitAggregates aggregates(comp, f);
+        aggregates.collect(body);
+        for (SymbolEntry *part : aggregates.apply())
+            scalars.push_back(part);
+    }
     std::vector<SymbolEntry *> loopLocals;
     {
         // Measured here for the loops alone; measured again once the locals are final.
         const auto lifetimes = f.lifetimes;
         const auto neededAt = f.neededAt;
-        Lifetimes measured(comp, f);
-        measured.measure(body);
-        if (const Liveness *liveness = measured.liveness())
-            loopLocals = LoopLocals(comp, f, *liveness).apply(body);
+        std::optional<Lifetimes> measured;
+        loopLocals = LoopLocals(comp, f).apply(body, [&] {
+            measured.emplace(comp, f);
+            measured->measure(body);
+            return measured->liveness();
+        });
         f.lifetimes = lifetimes;
         f.neededAt = neededAt;
     }
@@ -2353,8 +2413,10 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vect
         dropImageData(comp, image);
     ConstantLocals images(comp, f);
     images.collect(body);
-    body->visitExpressions(images);
-    images.apply();
+    if (images.anyImage()) {
+        body->visitExpressions(images);
+        images.apply();
+    }
 }
 
 bool isRegisterCapable(const SymbolEntry *symbol)

@@ -9,9 +9,9 @@
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/TreeMarks.h"
 
 #include <cstdint>
-#include <set>
 
 namespace {
 
@@ -46,7 +46,7 @@ private:
     // Operands first, so an operator sees the numbers its operands became.
     void fold(ExprTree *t)
     {
-        if (!t || !m_seen.insert(t).second)
+        if (!t || !m_seen.insert(t))
             return;
         fold(t->kids[0]);
         fold(t->kids[1]);
@@ -64,7 +64,7 @@ private:
     }
 
     Compilation &m_comp;
-    std::set<const ExprTree *> m_seen;
+    TreeMarks m_seen;
 };
 
 } // namespace
