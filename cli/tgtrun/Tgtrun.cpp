@@ -629,7 +629,7 @@ void System::evaluateScript(const QString &text, QStringList &results, const QSt
             for (const ESProperty &property : object->properties) {
                 if (!property.atom)
                     continue;
-                results.append(property.atom->text);
+                results.append(property.atom->readText());
                 results.append(context.toString(property.value));
             }
         } else if (!result.value.isUndefined()) {

@@ -172,14 +172,14 @@ int disassembleInstruction(ESContext *context, const ESCodeBlock *block, int pos
         const int b = operands >= 2 ? block->operandAt(position + 3) : 0;
         auto variableName = [&](int slot) {
             return slot < int(block->variables.size()) && block->variables[std::size_t(slot)].atom
-                       ? block->variables[std::size_t(slot)].atom->text
+                       ? block->variables[std::size_t(slot)].atom->readText()
                        : QStringLiteral("(null)");
         };
-        auto atomText = [&](int index) { return index < atomCount() ? atomAt(index)->text : QStringLiteral("?"); };
+        auto atomText = [&](int index) { return index < atomCount() ? atomAt(index)->readText() : QStringLiteral("?"); };
         auto globalName = [&](int slot) {
             ESObject *global = context ? context->globalObject() : nullptr;
             return global && slot < int(global->properties.size()) && global->properties[std::size_t(slot)].atom
-                       ? global->properties[std::size_t(slot)].atom->text
+                       ? global->properties[std::size_t(slot)].atom->readText()
                        : QStringLiteral("(null)");
         };
         if (!name) {

@@ -67,8 +67,9 @@ void ESContext::markText(ESText *text)
             continue;
         string->marked = true;
         if (string->isPending()) {
-            m_textMarkStack.push_back(string->left);
-            m_textMarkStack.push_back(string->right);
+            auto *parts = static_cast<ESConcatenation *>(string);
+            m_textMarkStack.push_back(parts->left);
+            m_textMarkStack.push_back(parts->right);
         }
     }
 }
@@ -213,7 +214,7 @@ void ESContext::sweep()
             link = &string->next;
         } else {
             *link = string->next;
-            delete string;
+            deleteESString(string);
             --m_liveStrings;
         }
     }
@@ -226,6 +227,16 @@ void ESContext::sweep()
     m_keyAtomList.erase(keep, m_keyAtomList.end());
     for (ESAtom *atom : m_keyAtomList)
         atom->marked = false;
+    for (ESAtom *&atom : m_indexKeys) {
+        if (!atom || !atom->ownedByIndexTable)
+            continue;
+        if (atom->marked) {
+            atom->marked = false;
+        } else {
+            delete atom;
+            atom = nullptr;
+        }
+    }
 
     for (int i = 0; i < codeBlockCount(); ++i) {
         ESCodeBlock *block = codeBlock(i);

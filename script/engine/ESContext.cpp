@@ -162,11 +162,15 @@ ESContext::~ESContext()
     }
     for (ESString *string = m_strings; string;) {
         ESString *next = string->next;
-        delete string;
+        deleteESString(string);
         string = next;
     }
     for (ESAtom *atom : m_keyAtomList)
         delete atom;
+    for (ESAtom *atom : m_indexKeys) {
+        if (atom && atom->ownedByIndexTable)
+            delete atom;
+    }
 }
 
 ESContext *createESContext(ESContext *context)
@@ -338,7 +342,7 @@ ESValue ESContext::concatenate(const ESValue &a, const ESValue &b)
     constexpr qsizetype pendingFrom = 64;
     if (left + right < pendingFrom)
         return newString(a.text() + b.text());
-    auto *string = new ESString;
+    auto *string = new ESConcatenation;
     string->left = static_cast<ESText *>(a.pointer);
     string->right = static_cast<ESText *>(b.pointer);
     string->pendingLength = int32_t(left + right);
@@ -354,15 +358,43 @@ ESAtom *ESContext::newKeyAtom(const QString &text, int32_t elementIndex)
     auto *atom = new ESAtom;
     atom->text = text;
     atom->elementIndex = elementIndex;
-    if (elementIndex >= 0 && std::size_t(elementIndex) < m_indexKeys.size())
+    if (elementIndex >= 0 && std::size_t(elementIndex) < m_indexKeys.size()) {
+        atom->ownedByIndexTable = true;
         m_indexKeys[std::size_t(elementIndex)] = atom;
-    else
-        m_keyAtoms.insert(text, atom);
+        return atom;
+    }
+    m_keyAtoms.insert(text, atom);
+    if (elementIndex >= 0)
+        ++m_indexTextKeys;
     m_keyAtomList.push_back(atom);
     return atom;
 }
 
-// Drops a freed own atom from whichever table holds it.
+ESAtom *ESContext::newIndexKeyAtom(int32_t index)
+{
+    auto *atom = new ESAtom;
+    atom->elementIndex = index;
+    atom->pendingLength = decimalDigits(index);
+    atom->ownedByIndexTable = true;
+    m_indexKeys[std::size_t(index)] = atom;
+    return atom;
+}
+
+std::size_t ESContext::localAtomCount() const
+{
+    return m_keyAtomList.size()
+           + std::size_t(std::count_if(m_indexKeys.begin(), m_indexKeys.end(),
+                                       [](const ESAtom *atom) { return atom && atom->ownedByIndexTable; }));
+}
+
+void ESContext::eraseKeyAtom(QHash<QString, ESAtom *>::iterator it)
+{
+    if (it.value()->elementIndex >= 0)
+        --m_indexTextKeys;
+    m_keyAtoms.erase(it);
+}
+
+// Drops a freed own atom of the list from whichever table holds it.
 void ESContext::forgetKeyAtom(ESAtom *atom)
 {
     const int32_t element = atom->elementIndex;
@@ -372,7 +404,7 @@ void ESContext::forgetKeyAtom(ESAtom *atom)
     }
     auto found = m_keyAtoms.find(atom->text);
     if (found != m_keyAtoms.end() && found.value() == atom)
-        m_keyAtoms.erase(found);
+        eraseKeyAtom(found);
 }
 
 ESAtom *ESContext::keyAtom(const QString &text)
@@ -403,18 +435,24 @@ ESAtom *ESContext::indexKey(int64_t index)
     // in m_keyAtoms; they are moved over as they are asked for.
     if (slot >= m_indexKeys.size() && slot < 2 * m_indexKeys.size() + 1024)
         m_indexKeys.resize(std::min(std::max(slot + 1, 2 * m_indexKeys.size()), std::size_t(cachedIndices)));
-    const QString text = QString::number(index);
-    ESAtom *atom = findAtom(text);
-    if (!atom) {
-        auto it = m_keyAtoms.find(text);
+    ESAtom *atom = findIndexAtom(int32_t(index));
+    // Only an index text made into a key through keyAtom, before the table covered it, has
+    // to be looked for by its text.
+    if (!atom && m_indexTextKeys != 0) {
+        auto it = m_keyAtoms.find(QString::number(index));
         if (it != m_keyAtoms.end()) {
             atom = it.value();
             if (slot < m_indexKeys.size())
-                m_keyAtoms.erase(it);
+                eraseKeyAtom(it);
         }
     }
-    if (!atom)
-        return newKeyAtom(text, int32_t(index));
+    if (!atom) {
+        // Within the table the key needs no text until one is asked for: most index keys
+        // are only ever found by number.
+        if (slot < m_indexKeys.size())
+            return newIndexKeyAtom(int32_t(index));
+        return newKeyAtom(QString::number(index), int32_t(index));
+    }
     if (slot < m_indexKeys.size())
         m_indexKeys[slot] = atom;
     return atom;
@@ -429,12 +467,17 @@ void ESContext::adoptSharedAtom(ESAtom *shared)
             return; // already the shared one
         own = m_indexKeys[std::size_t(element)];
         m_indexKeys[std::size_t(element)] = shared;
+        // Out of the table, the list holds it until the collection that frees it.
+        if (own->ownedByIndexTable) {
+            own->ownedByIndexTable = false;
+            m_keyAtomList.push_back(own);
+        }
     } else {
         auto it = m_keyAtoms.find(shared->text);
         if (it == m_keyAtoms.end())
             return;
         own = it.value();
-        m_keyAtoms.erase(it);
+        eraseKeyAtom(it);
     }
     // The own atom stays alive (values may still hold it as text) until a collection.
     for (ESObject *object = m_allObjects; object; object = object->allNext) {
@@ -493,11 +536,8 @@ ESObject *ESContext::newArrayFromUint32(const uint32_t *values, int count)
 
 ESObject *ESContext::newArrayFromStrings(const QStringList &strings)
 {
-    std::vector<ESValue> values;
-    values.reserve(std::size_t(strings.size()));
-    for (const QString &text : strings)
-        values.push_back(newString(text));
-    return newArray(int(values.size()), values.data());
+    auto text = strings.cbegin();
+    return newArrayOfTexts(strings.size(), [&] { return *text++; });
 }
 
 namespace {

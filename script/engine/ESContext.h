@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -188,6 +189,17 @@ public:
     ESObject *newArrayFromUint16(const uint16_t *values, int count);
     ESObject *newArrayFromUint32(const uint32_t *values, int count);
     ESObject *newArrayFromStrings(const QStringList &strings);
+    // An array of count strings whose texts nextText() gives in order, each stored as it is
+    // made: no list of the texts or of their values stands beside the growing array.
+    template<typename NextText>
+    ESObject *newArrayOfTexts(qsizetype count, NextText nextText)
+    {
+        ESObject *array = newArray(0, nullptr);
+        array->properties.reserve(std::min(std::size_t(count), maxProperties) + 1);
+        for (qsizetype i = 0; i < count; ++i)
+            array->esClass->putProperty(this, array, indexKey(i), newString(nextText()));
+        return array;
+    }
     std::vector<uint8_t> byteArrayArgument(const ESValue &value);
     std::vector<uint16_t> uint16ArrayArgument(const ESValue &value);
     std::vector<int32_t> intArrayArgument(const ESValue &value);
@@ -228,7 +240,7 @@ public:
     void collectGarbage();
     std::size_t liveObjectCount() const { return m_liveObjects; }
     std::size_t liveStringCount() const { return m_liveStrings; }
-    std::size_t localAtomCount() const { return m_keyAtomList.size(); }
+    std::size_t localAtomCount() const;
 
     // The shared atom now exists: properties keyed by this context's atom of the same text
     // move over to it.
@@ -338,9 +350,15 @@ private:
     std::vector<ESAtom *> m_keyAtomList;
     // The keys of array indices from 100 up, by index: elements are read and written far more
     // often than their texts are made. An own atom of an index inside this table lives here
-    // only, not in m_keyAtoms, so filling a large array costs no text hashing.
+    // only, not in m_keyAtoms, so filling a large array costs no text hashing; the table owns
+    // the atoms it made (ownedByIndexTable), the list m_keyAtomList all other own atoms.
     std::vector<ESAtom *> m_indexKeys;
+    // Own atoms of index texts in m_keyAtoms (made before m_indexKeys covered them).
+    std::size_t m_indexTextKeys = 0;
     ESAtom *newKeyAtom(const QString &text, int32_t elementIndex);
+    // The key of an index inside m_indexKeys, made without its text.
+    ESAtom *newIndexKeyAtom(int32_t index);
+    void eraseKeyAtom(QHash<QString, ESAtom *>::iterator it);
     void forgetKeyAtom(ESAtom *atom);
     std::vector<std::unique_ptr<ESCodeBlock>> m_codeBlocks;
     std::vector<int> m_freeBlockIndices;

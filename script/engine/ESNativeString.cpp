@@ -224,23 +224,30 @@ void ESNativeString::call(ESContext *context, ESObject *function, ESObject *this
     case Split: {
         const ESValue limitArgument = esArgument(argumentCount, arguments, 1);
         const uint32_t limit = limitArgument.isUndefined() ? 0xFFFFFFFFu : context->toUint32(limitArgument);
-        QStringList pieces;
-        if (limit > 0) {
-            if (argument.isUndefined()) {
-                pieces.append(s);
-            } else {
-                const QString separator = context->toString(argument);
-                if (separator.isEmpty()) {
-                    for (qsizetype i = 0; i < length && uint32_t(pieces.size()) < limit; ++i)
-                        pieces.append(QString(s.at(i)));
-                } else {
-                    pieces = s.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
-                    if (uint32_t(pieces.size()) > limit)
-                        pieces.erase(pieces.begin() + qsizetype(limit), pieces.end());
-                }
-            }
+        // The pieces go straight into the array: a list of them beside it would double what
+        // splitting a large text holds at its peak.
+        ESObject *array = nullptr;
+        if (limit == 0) {
+            array = context->newArray(0, nullptr);
+        } else if (argument.isUndefined()) {
+            array = context->newArrayOfTexts(1, [&] { return s; });
+        } else if (const QString separator = context->toString(argument); separator.isEmpty()) {
+            qsizetype next = 0;
+            array = context->newArrayOfTexts(std::min<qsizetype>(length, limit), [&] { return QString(s.at(next++)); });
+        } else {
+            qsizetype count = 1;
+            for (qsizetype at = s.indexOf(separator); at >= 0 && uint32_t(count) < limit;
+                 at = s.indexOf(separator, at + separator.size()))
+                ++count;
+            qsizetype from = 0;
+            array = context->newArrayOfTexts(count, [&] {
+                const qsizetype at = s.indexOf(separator, from);
+                const QString piece = at < 0 ? s.mid(from) : s.mid(from, at - from);
+                from = at + separator.size();
+                return piece;
+            });
         }
-        result = ESValue::fromObject(context->newArrayFromStrings(pieces));
+        result = ESValue::fromObject(array);
         return;
     }
     case Substring: {

@@ -18,6 +18,9 @@ struct AtomTable {
     QHash<QString, ESAtom *> byText;
     std::vector<ESAtom *> atoms;
     ESAtom *indexAtoms[100] = {};
+    // The atoms of index texts from 100 up, by index: a context's index key is made without
+    // its text, so it looks for a shared atom of the index by number.
+    QHash<int32_t, ESAtom *> byElement;
 
     AtomTable()
     {
@@ -30,6 +33,7 @@ struct AtomTable {
             delete atom;
         atoms.clear();
         byText.clear();
+        byElement.clear();
     }
     ESAtom *add(const QString &text)
     {
@@ -39,6 +43,8 @@ struct AtomTable {
         atom->index = int32_t(atoms.size());
         atoms.push_back(atom);
         byText.insert(text, atom);
+        if (atom->elementIndex >= 100)
+            byElement.insert(atom->elementIndex, atom);
         return atom;
     }
 };
@@ -54,19 +60,34 @@ const bool atomTableReady = (table(), true);
 
 } // namespace
 
+int decimalDigits(int32_t index)
+{
+    int digits = 1;
+    for (; index >= 10; index /= 10)
+        ++digits;
+    return digits;
+}
+
 void ESText::flatten()
 {
+    if (!contextString) {
+        text = QString::number(static_cast<ESAtom *>(this)->elementIndex);
+        pendingLength = 0;
+        return;
+    }
     // In order, without recursion: a text built by a hundred thousand appends is a chain as
     // deep as that.
-    auto *self = static_cast<ESString *>(this);
+    auto *self = static_cast<ESConcatenation *>(this);
     QString out;
     out.reserve(pendingLength);
     std::vector<const ESText *> pending{self->right, self->left};
     while (!pending.empty()) {
         const ESText *piece = pending.back();
         pending.pop_back();
-        if (piece->isPending()) {
-            const auto *parts = static_cast<const ESString *>(piece);
+        if (piece->isPending() && !piece->contextString) {
+            out += QString::number(static_cast<const ESAtom *>(piece)->elementIndex);
+        } else if (piece->isPending()) {
+            const auto *parts = static_cast<const ESConcatenation *>(piece);
             pending.push_back(parts->right);
             pending.push_back(parts->left);
         } else {
@@ -115,6 +136,15 @@ ESAtom *findAtom(const QString &text)
     const AtomTable &t = table();
     auto it = t.byText.constFind(text);
     return it == t.byText.constEnd() ? nullptr : it.value();
+}
+
+ESAtom *findIndexAtom(int32_t index)
+{
+    if (index >= 0 && index < 100)
+        return table().indexAtoms[index];
+    const AtomTable &t = table();
+    auto it = t.byElement.constFind(index);
+    return it == t.byElement.constEnd() ? nullptr : it.value();
 }
 
 ESAtom *atomAt(int index)
@@ -325,4 +355,4 @@ const ESCommonAtoms &esAtoms()
 
 // A large array makes a key atom per element (and a split a string per piece): they stay one
 // small block each.
-static_assert(sizeof(void *) != 8 || (sizeof(ESAtom) <= 40 && sizeof(ESString) <= 56));
+static_assert(sizeof(void *) != 8 || (sizeof(ESAtom) <= 40 && sizeof(ESString) <= 40 && sizeof(ESConcatenation) <= 56));

@@ -21,18 +21,32 @@ class ESObject;
 // costs a small node per piece rather than a copy of everything before it.
 struct ESText {
     QString text;
-    // The text's length while the parts of an ESString stand for it, else 0 (a pending text
-    // is never empty: short concatenations are made at once). Texts are far shorter than 2^31
-    // (ESContext::maxTextLength). Kept here rather than beside the parts, with the mark bits
-    // below, so a key atom or a string takes one small block: large arrays make one of each
-    // per element.
+    // The text's length while it is not made yet, else 0: while the parts of an ESString
+    // stand for it (a pending text is never empty: short concatenations are made at once), or
+    // while a context's key atom of an array index has only its number (ESContext::indexKey:
+    // a large array makes one per element, and most are never read as text). Texts are far
+    // shorter than 2^31 (ESContext::maxTextLength). Kept here rather than beside the parts,
+    // with the mark bits below, so a key atom or a string takes one small block.
     int32_t pendingLength = 0;
     bool contextString = false; // an ESString (else an ESAtom)
+    bool concatenation = false; // an ESConcatenation (an ESString made with parts)
     bool marked = false;        // by the collector; shared atoms are never marked
+    // A context's key atom of an index that its table of index keys holds and frees, rather
+    // than its list of atoms (ESContext::indexKey): a large array makes one per element.
+    bool ownedByIndexTable = false;
 
     bool isPending() const { return pendingLength != 0; }
     qsizetype length() const { return pendingLength ? qsizetype(pendingLength) : text.size(); }
-    // Carries out a pending concatenation (of an ESString); the parts are let go.
+    // The text, made first if it is pending. Code outside the engine's text handling reads
+    // a text through this (or ESValue::text), never through the member.
+    const QString &readText()
+    {
+        if (isPending())
+            flatten();
+        return text;
+    }
+    // Makes a pending text: carries out an ESString's concatenation (the parts are let go)
+    // or spells an index atom's number.
     void flatten();
 };
 
@@ -50,17 +64,35 @@ struct ESAtom : ESText {
     int32_t elementIndex = -1;
 };
 
+// The number of decimal digits of an array index (0 to 2^31 - 2).
+int decimalDigits(int32_t index);
+
 // The array index a key text spells, or -1.
 int32_t elementIndexOf(const QString &text);
 
 // A text value a context made (a concatenation, a converted key) and frees with itself.
-// While pending, its text is that of left followed by that of right.
 struct ESString : ESText {
     ESString() { contextString = true; }
     ESString *next = nullptr;
+};
+
+// A string made by a concatenation left pending: while pending, its text is that of left
+// followed by that of right. Only these carry the parts, so the strings a script makes by
+// the thousand (a split's pieces, converted numbers) take one block size less.
+struct ESConcatenation : ESString {
+    ESConcatenation() { concatenation = true; }
     ESText *left = nullptr;
     ESText *right = nullptr;
 };
+
+// Frees a context's string as the type it was made.
+inline void deleteESString(ESString *string)
+{
+    if (string->concatenation)
+        delete static_cast<ESConcatenation *>(string);
+    else
+        delete string;
+}
 
 struct ESValue {
     enum Tag : uint32_t { Undefined = 0, Null = 1, Boolean = 2, Number = 3, String = 4, Object = 5, Atom = 7 };
@@ -129,10 +161,7 @@ struct ESValue {
 
     const QString &text() const
     {
-        auto *t = static_cast<ESText *>(pointer);
-        if (t->isPending())
-            t->flatten();
-        return t->text;
+        return static_cast<ESText *>(pointer)->readText();
     }
     // The text's length, without carrying out a pending concatenation.
     qsizetype textLength() const { return static_cast<const ESText *>(pointer)->length(); }
@@ -183,6 +212,8 @@ private:
 ESAtom *internAtom(const QString &text);
 // The shared atom of the text, or null when there is none.
 ESAtom *findAtom(const QString &text);
+// The shared atom of the text an array index spells (0 to 2^31 - 2), or null.
+ESAtom *findIndexAtom(int32_t index);
 // No bounds check: the compiler only emits valid indices.
 ESAtom *atomAt(int index);
 int atomCount();

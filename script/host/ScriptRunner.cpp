@@ -118,7 +118,7 @@ bool ScriptRunner::runScript(const QString &source, const QString &fileName, QSt
                         for (const ESProperty &property : object->properties) {
                             if (!property.atom)
                                 continue;
-                            results->append(property.atom->text);
+                            results->append(property.atom->readText());
                             results->append(context.toString(property.value));
                         }
                     } else if (!result.value.isUndefined()) {

@@ -229,6 +229,106 @@ TEST(ESValue, SharedAtomTakesOverTheContextsKey)
     EXPECT_EQ(context.propertyAtom(ESValue::fromAtom(own)), shared);
 }
 
+// The first index from this one up whose text no code of the process has interned: the
+// texts other tests named are shared atoms, with their text.
+int64_t unsharedIndex(int64_t from)
+{
+    while (findAtom(QString::number(from)))
+        ++from;
+    return from;
+}
+
+// A large array makes a key per element: a key of an index is made without its text, which
+// is spelled when first read, alone or as a part of a concatenation.
+TEST(ESValue, IndexKeysSpellTheirTextWhenRead)
+{
+    ESTestContext context;
+    // An array filled from the front.
+    for (int64_t i = 0; i < 5000; ++i)
+        context.indexKey(i);
+    const int64_t index = unsharedIndex(4321), otherIndex = unsharedIndex(4987);
+    const QString text = QString::number(index);
+    ESAtom *key = context.indexKey(index);
+    EXPECT_TRUE(key->isPending());
+    EXPECT_EQ(ESValue::fromAtom(key).textLength(), 4);
+    EXPECT_EQ(context.indexKey(index), key);
+    EXPECT_EQ(context.keyAtom(text), key);
+    EXPECT_EQ(context.propertyAtom(ESValue::fromNumber(double(index))), key);
+    EXPECT_EQ(context.propertyAtom(context.newString(text)), key);
+
+    // As the last part of a pending concatenation, then on its own.
+    const QString prefix(70, QLatin1Char('x'));
+    ESAtom *other = context.indexKey(otherIndex);
+    const ESValue joined = context.concatenate(context.newString(prefix), ESValue::fromAtom(other));
+    EXPECT_EQ(joined.textLength(), 74);
+    EXPECT_EQ(joined.text(), prefix + QString::number(otherIndex));
+    EXPECT_EQ(ESValue::fromAtom(key).text(), text);
+    EXPECT_FALSE(key->isPending());
+    EXPECT_EQ(context.keyAtom(text), key);
+    EXPECT_EQ(context.toString(ESValue::fromAtom(other)), QString::number(otherIndex));
+    EXPECT_EQ(context.numberOf(ESValue::fromAtom(context.indexKey(100))), 100);
+
+    // Indices the table does not cover keep their text from the start.
+    EXPECT_EQ(context.indexKey(int64_t(1) << 21)->text, QStringLiteral("2097152"));
+}
+
+TEST(ESValue, SharedAtomTakesOverAnIndexKey)
+{
+    ESTestContext context;
+    ESObject *object = context.newPlainObject();
+    for (int64_t i = 0; i < 600; ++i)
+        context.indexKey(i);
+    const int64_t index = unsharedIndex(543);
+    const QString text = QString::number(index);
+    ESAtom *own = context.indexKey(index);
+    ASSERT_EQ(own->index, -1);
+    context.putProperty(object, 0, own, ESValue::fromNumber(9));
+    const ESValue heldAsText = ESValue::fromAtom(own);
+    context.addRoot(heldAsText);
+    ASSERT_TRUE(own->isPending());
+    ESAtom *shared = internAtom(text);
+    EXPECT_EQ(context.getProperty(object, shared).number, 9);
+    EXPECT_EQ(context.indexKey(index), shared);
+    EXPECT_EQ(context.keyAtom(text), shared);
+    // The own key lives on while a value holds it, and then goes with a collection.
+    context.collectGarbage();
+    EXPECT_EQ(heldAsText.text(), text);
+    const std::size_t held = context.localAtomCount();
+    context.removeRoot(heldAsText);
+    context.collectGarbage();
+    EXPECT_EQ(context.localAtomCount(), held - 1);
+}
+
+TEST(ESValue, CollectionFreesIndexKeysNoLongerUsed)
+{
+    ESTestContext context;
+    const std::size_t before = context.localAtomCount();
+    ASSERT_EQ(context.evaluate(QStringLiteral("k.js"),
+                               QStringLiteral("var a = []; for (var i = 0; i < 5000; i++) a.push(i);\n"
+                                              "function last(o) { var n; for (n in o) ; return n; }\n"
+                                              "var name = last(a);\n"))
+                  .kind,
+              ESEvalResult::Normal);
+    context.collectGarbage();
+    EXPECT_GE(context.localAtomCount(), before + 4800); // (other tests share a few index texts)
+    // The array goes; the last for-in name (a key, as text) stays.
+    ASSERT_EQ(context.evaluate(QStringLiteral("k.js"), QStringLiteral("a = null;")).kind, ESEvalResult::Normal);
+    context.collectGarbage();
+    EXPECT_EQ(context.localAtomCount(), before + (findAtom(QStringLiteral("4999")) ? 0 : 1));
+    ESValue name;
+    context.lookupVariable(internAtom(QStringLiteral("name")), name);
+    EXPECT_EQ(name.text(), QStringLiteral("4999"));
+    // Made again after they were freed.
+    ASSERT_EQ(context.evaluate(QStringLiteral("k.js"),
+                               QStringLiteral("var b = []; for (var i = 0; i < 300; i++) b[i] = i;\n"
+                                              "var s = 0; for (var n in b) s += n.length;\n"))
+                  .kind,
+              ESEvalResult::Normal);
+    ESValue sum;
+    context.lookupVariable(internAtom(QStringLiteral("s")), sum);
+    EXPECT_EQ(sum.number, 10 + 2 * 90 + 3 * 200);
+}
+
 TEST(ESValue, NumberTextIgnoresTheLocale)
 {
     const char *previous = std::setlocale(LC_ALL, nullptr);
