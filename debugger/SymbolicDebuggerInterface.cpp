@@ -254,6 +254,11 @@ void SymbolicDebuggerInterface::setInitialBreakpoint(DebuggerBreakpoint *breakpo
         breakpoint->setSetFlag(false);
 }
 
+bool SymbolicDebuggerInterface::isNeverWritten(int, unsigned, unsigned, int)
+{
+    return false;
+}
+
 QString SymbolicDebuggerInterface::registerHolding(const EvaluationContext &context, const QString &expression)
 {
     ExpressionValue value;

@@ -194,6 +194,10 @@ public:
     // The register that holds what the expression names (a variable the compiler keeps in a
     // register), empty when it lives in memory. May throw ParserException.
     virtual QString registerHolding(const EvaluationContext &context, const QString &expression);
+    // True when the location (kind, address and offset as readValue takes them) was never
+    // written since the target's reset and the target has no reset value for it, so what
+    // readValue answers is no value of the program's. False wherever the target cannot tell.
+    virtual bool isNeverWritten(int kind, unsigned address, unsigned offset, int size);
     // The register of a value's location; empty for a value in memory or without a location.
     static QString registerOfLocation(const ExpressionValue &value);
 

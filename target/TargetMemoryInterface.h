@@ -79,6 +79,11 @@ public:
     virtual void pokeValue(uint32_t address, unsigned size, uint64_t value);
     virtual uint64_t peekValue(uint32_t address, unsigned size);
 
+    // True when no byte of the range was written since the target's reset and the target has
+    // no reset value for it either (a simulated peripheral register without a model): what
+    // reads there is the fill of the target's memory. Targets that cannot tell answer false.
+    virtual bool isNeverWritten(uint32_t, uint32_t) { return false; }
+
     virtual bool isBigEndian() { return m_bigEndian; }
     // True when one description entry holds all of [address, address + length - 1].
     virtual bool contains(uint32_t address, uint32_t length);

@@ -47,6 +47,8 @@ public:
     bool readValue(int kind, unsigned address, unsigned offset, int size, std::uint64_t &value) override;
     bool writeValue(int kind, unsigned address, unsigned offset, int size, std::uint64_t value,
                     std::uint64_t mask) override;
+    // Memory as the target's memory interface tells it; a CPU register always holds a value.
+    bool isNeverWritten(int kind, unsigned address, unsigned offset, int size) override;
 
     // ---- Stepping by line or instruction, and running to a frame's return address.
     void stepInto(bool byInstruction) override;

@@ -395,6 +395,14 @@ bool MSP430Debugger::writeValue(int kind, unsigned address, unsigned offset, int
     return true;
 }
 
+bool MSP430Debugger::isNeverWritten(int kind, unsigned address, unsigned offset, int size)
+{
+    if (kind == MyMarker::RegisterSpace)
+        return false;
+    TargetMemoryInterface *memory = memoryHolding(m_target, address + offset, size);
+    return memory && memory->isNeverWritten(address + offset, uint32_t(size));
+}
+
 // ---- Data breakpoints
 
 DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationContext &context,

@@ -99,7 +99,7 @@ void BitFieldListViewItemBase::setValue(std::uint64_t newValue)
     KestListViewItem *row = listItem();
     auto *view = dynamic_cast<BitFieldListView *>(row->treeWidget());
     const int run = view ? view->runCount() : 0;
-    if (hasValue && newValue != value)
+    if (hasValue && (newValue != value || notReset != shownNotReset))
         changed = true;
     else if (run != markedInRun)
         changed = false;
@@ -108,7 +108,8 @@ void BitFieldListViewItemBase::setValue(std::uint64_t newValue)
     row->setColumnFill(1, changed ? changedFill : 0);
     value = newValue;
     hasValue = true;
-    row->setText(1, valueColumnText());
+    shownNotReset = notReset;
+    row->setText(1, shownText());
 }
 
 QString BitFieldListViewItemBase::accessText() const
@@ -157,6 +158,7 @@ void BitFieldListViewItem::writeValue(std::uint64_t newValue)
         return;
     writeToTarget(start, size, newValue);
     if (access == WriteOnly || access == ReadSensitive) {
+        notReset = false;
         setValue(newValue);
         updateBitFields();
     } else {
@@ -171,6 +173,7 @@ void BitFieldListViewItem::read(bool force)
     std::uint64_t read = 0;
     if (!readFromTarget(read))
         return;
+    notReset = neverWrittenOnTarget();
     setValue(read);
     updateBitFields();
 }
@@ -181,6 +184,7 @@ void BitFieldListViewItem::updateBitFields()
         BitFieldListViewItemBase *field = bitFieldRow(child(i));
         if (!field)
             continue;
+        field->notReset = notReset;
         field->setValue(extractBitField(value, int(field->start), field->size, field->start2, field->size2));
     }
 }
@@ -265,7 +269,7 @@ void BitFieldControllerListItem::writeValue(std::uint64_t newValue)
 
 QString BitFieldControllerListItem::valueName() const
 {
-    if (!hasValue)
+    if (!hasValue || notReset)
         return {};
     for (std::size_t i = 0; i < enumerationValues.size() && i < std::size_t(enumerationNames.size()); ++i)
         if (enumerationValues[i] == value)
@@ -416,12 +420,15 @@ void BitFieldListView::applyEditedText(BitFieldListViewItemBase *row, const QStr
 {
     if (row->access == BitFieldListViewItemBase::ReadOnly)
         return;
+    // The editor opened on "not reset" and closed untouched: there is no value to write.
+    if (row->notReset && text.trimmed() == BitFieldListViewItemBase::notResetText())
+        return;
     if (auto *reg = dynamic_cast<BitFieldListViewItem *>(row))
         row->writeValue(reg->parseValue(text));
     else
         row->writeValue(std::uint64_t(parseIntegerLiteral(text.trimmed().toStdString())));
     if (row->hasValue)
-        row->listItem()->setText(1, row->valueColumnText());
+        row->listItem()->setText(1, row->shownText());
 }
 
 void BitFieldListView::itemPressed(QTreeWidgetItem *item, int column)
@@ -447,7 +454,9 @@ QString BitFieldListView::tipText(QTreeWidgetItem *item) const
                    QString::number(row->start) + QStringLiteral("]");
     }
     QString values;
-    if (row->hasValue) {
+    if (row->hasValue && row->notReset) {
+        values = BitFieldListViewItemBase::notResetText();
+    } else if (row->hasValue) {
         ExpressionValue value = reg ? ExpressionValue::fromUnsigned(row->value, row->size)
                                     : ExpressionValue::fromUnsigned(row->value, 0, row->size);
         if (reg && row->isFloat)

@@ -28,7 +28,8 @@ public:
     BitFieldListViewItemBase(unsigned start, int size, int access) : start(start), size(size), access(access) {}
     virtual ~BitFieldListViewItemBase() = default;
 
-    // Stores the value, marks whether it changed since the last one and shows it.
+    // Stores the value, marks whether it (or whether it is set at all) changed since the last
+    // one and shows it.
     virtual void setValue(std::uint64_t value);
     virtual void writeValue(std::uint64_t value) = 0;
     virtual QString name() const = 0;
@@ -38,6 +39,10 @@ public:
     virtual QString valueColumnText() const = 0;
     // The register row this field belongs to; the row itself for a register.
     virtual BitFieldListViewItem *registerRow() = 0;
+
+    // What the value column shows: the value, or that the register holds none since reset.
+    QString shownText() const { return notReset ? notResetText() : valueColumnText(); }
+    static QString notResetText() { return QStringLiteral("not reset"); }
 
     QString addressText() const { return QString::number(start, 16); }
     QString offsetText() const { return QString::number(start); }
@@ -58,9 +63,13 @@ public:
     QString description;
     bool isCpuRegister = false;
     bool isFloat = false;
+    // The target says nothing wrote the register since its reset and it has no reset value:
+    // the value read is only the fill of the target's memory.
+    bool notReset = false;
 
 private:
     bool changed = false;
+    bool shownNotReset = false;
     int markedInRun = -1;
 };
 
@@ -77,6 +86,8 @@ public:
 
     virtual void writeToTarget(unsigned address, int size, std::uint64_t value) = 0;
     virtual bool readFromTarget(std::uint64_t &value) = 0;
+    // Asked after each read: whether the target holds no value of the program's there.
+    virtual bool neverWrittenOnTarget() { return false; }
     virtual QString valueText() const;
     virtual std::uint64_t parseValue(const QString &text) const;
 

@@ -120,6 +120,12 @@ bool RegistersWindowListViewItem::readFromTarget(std::uint64_t &read)
     return session && session->readValue(locationKind(isCpuRegister), start, 0, size, read);
 }
 
+bool RegistersWindowListViewItem::neverWrittenOnTarget()
+{
+    SymbolicDebuggerInterface *session = list->debugger();
+    return session && !isCpuRegister && session->isNeverWritten(locationKind(isCpuRegister), start, 0, size);
+}
+
 QString RegistersWindowListViewItem::valueText() const
 {
     return format(value, size, 0, isFloat);
@@ -152,7 +158,7 @@ void RegistersWindowListViewItem::setRadix(int radix)
 {
     Radix::setRadix(radix);
     if (hasValue)
-        setText(1, valueText());
+        setText(1, shownText());
 }
 
 // --- field rows ---------------------------------------------------------------------------------
@@ -173,5 +179,5 @@ QString RegistersWindowBitFieldListItem::valueText() const
 void RegistersWindowBitFieldListItem::setRadix(int radix)
 {
     Radix::setRadix(radix);
-    setText(1, valueText());
+    setText(1, shownText());
 }

@@ -55,6 +55,7 @@ public:
 
     void writeToTarget(unsigned address, int size, std::uint64_t value) override;
     bool readFromTarget(std::uint64_t &value) override;
+    bool neverWrittenOnTarget() override;
     QString valueText() const override;
     std::uint64_t parseValue(const QString &text) const override;
     void setRadix(int radix) override;

@@ -49,6 +49,8 @@ public:
     // Registers: (CPU?, address) -> value, and what was written.
     QMap<QPair<bool, unsigned>, std::uint64_t> registerValues;
     QList<QPair<unsigned, std::uint64_t>> registerWrites;
+    // Memory registers nothing wrote since reset; a write takes one off.
+    QSet<unsigned> neverWritten;
     std::map<QString, RegisterList> cpuGroups;
     std::map<QString, RegisterList> peripheralGroups;
     QStringList cpuOrder;
@@ -145,7 +147,13 @@ public:
     {
         registerWrites.append({address, value});
         registerValues[{kind == 4, address}] = value;
+        if (kind != 4)
+            neverWritten.remove(address);
         return true;
+    }
+    bool isNeverWritten(int kind, unsigned address, unsigned, int) override
+    {
+        return kind != 4 && neverWritten.contains(address);
     }
     int wordSize() override { return word; }
     QStringList cpuRegisterGroups() override { return cpuOrder; }

@@ -280,6 +280,63 @@ TEST_F(RegistersTest, AWriteOnlyRegisterShowsWhatWasWrittenAndAReadWriteOneWhatI
     EXPECT_EQ(control->value, 0x10u);
 }
 
+// A register the target says nothing wrote since reset shows "not reset" in its row and its
+// fields, in every radix and in the exported text; leaving its editor untouched writes nothing,
+// and once written it shows its value, marked as changed. A CPU register always has a value.
+TEST_F(RegistersTest, ARegisterNothingWroteSinceResetSaysNotResetUntilItIsWritten)
+{
+    memory.neverWritten = {0x21, 0x160, 0};
+    memory.registerValues[{false, 0x21}] = 0xCD;
+    registers->start(nullptr, QString());
+    registers->showAllRegisters(QStringLiteral("PORT1"));
+    registers->showAllRegisters(QStringLiteral("TIMER0_A3"));
+    registers->refresh();
+    BitFieldListViewItem *out = reg("PORT1/P1OUT");
+    auto *bit = dynamic_cast<BitFieldControllerListItem *>(at("PORT1/P1OUT/P1OUT7"));
+    ASSERT_NE(bit, nullptr);
+    const QString notReset = QStringLiteral("not reset");
+    EXPECT_EQ(out->text(1), notReset);
+    EXPECT_EQ(bit->text(1), notReset);
+    EXPECT_EQ(bit->valueName(), QString()) << "no True or False badge";
+    EXPECT_EQ(at("TIMER0_A3/TA0CTL")->text(1), notReset);
+    EXPECT_EQ(at("TIMER0_A3/TA0CTL/TASSEL")->text(1), notReset);
+    EXPECT_EQ(at("TIMER0_A3/TA0CTL/ID")->text(1), notReset);
+    EXPECT_EQ(reg("PORT1/P1DIR")->text(1), QStringLiteral("0x00")) << "written: its value";
+    EXPECT_EQ(reg("CPU/PC")->text(1), QStringLiteral("0x1000")) << "a CPU register is never asked";
+    const QStringList lines = registers->contentsAsText();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+        return line.simplified() == QLatin1String("P1OUT not reset");
+    })) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(list->tipText(out).contains(notReset));
+    for (int radix : {2, 10, 1}) {
+        dynamic_cast<Radix *>(out)->setRadix(radix);
+        dynamic_cast<Radix *>(at("TIMER0_A3/TA0CTL/ID"))->setRadix(radix);
+        EXPECT_EQ(out->text(1), notReset) << radix;
+        EXPECT_EQ(at("TIMER0_A3/TA0CTL/ID")->text(1), notReset) << radix;
+    }
+    dynamic_cast<Radix *>(out)->setRadix(16);
+
+    memory.registerWrites.clear();
+    list->onItemRenamed(out, 1, notReset);
+    EXPECT_TRUE(memory.registerWrites.isEmpty()) << "the untouched editor has no value to write";
+    EXPECT_EQ(out->text(1), notReset);
+
+    // The program writes the fill's own value: the row now holds a value, and says so.
+    registers->refresh();
+    EXPECT_FALSE(out->isChanged());
+    memory.neverWritten.remove(0x21);
+    registers->refresh();
+    EXPECT_EQ(out->text(1), QStringLiteral("0xcd"));
+    EXPECT_TRUE(out->isChanged());
+    EXPECT_EQ(bit->text(1), QStringLiteral("1"));
+    EXPECT_EQ(bit->valueName(), QStringLiteral("True"));
+
+    // A write from the window is a write too.
+    list->onItemRenamed(reg("TIMER0_A3/TA0CTL"), 1, QStringLiteral("0x0200"));
+    EXPECT_EQ(at("TIMER0_A3/TA0CTL")->text(1), QStringLiteral("0x0200"));
+    EXPECT_EQ(at("TIMER0_A3/TA0CTL/TASSEL")->text(1), QStringLiteral("2"));
+}
+
 TEST_F(RegistersTest, HidingAFullGroupOneByOneMovesTheSliderAndTheGroupGoesWithItsLast)
 {
     registers->start(nullptr, QString());

@@ -290,10 +290,22 @@ void MSP430Monitor::peripheralWrite(uint32_t address, uint32_t size, uint32_t va
         storePeripheral(address, size, value);
         return;
     }
+    noteWritten(address, size);
     uint8_t *bytes = m_image->bytes();
     bytes[address] = uint8_t(value);
     if (size == 2)
         bytes[address + 1] = uint8_t(value >> 8);
+}
+
+bool MSP430Monitor::isNeverWritten(uint32_t address, uint32_t length)
+{
+    // A script answers for every register it is asked about, with values of its own.
+    if (!m_image || isActive() || length == 0)
+        return false;
+    for (uint32_t a = address; a - address < length; ++a)
+        if (!m_image->isPeripheral(a) || m_image->multiplierOffset(a) >= 0 || isWrittenSinceReset(a))
+            return false;
+    return true;
 }
 
 uint32_t MSP430Monitor::readByte(uint32_t address)

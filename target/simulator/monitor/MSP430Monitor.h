@@ -92,6 +92,9 @@ public:
     bool peekUint16Array(uint32_t address, uint32_t count, uint16_t *values) override;
     void eraseRange(uint32_t address, uint32_t length, uint32_t *outStart, uint32_t *outLength) override;
     using TargetInterface::eraseRange;
+    // Peripheral registers without a model (no script, not the multiplier) that nothing wrote
+    // since the reset: the simulator holds no reset value for them.
+    bool isNeverWritten(uint32_t address, uint32_t length) override;
 
     // The simulated device, for tests and tools; null while disconnected.
     MSP430MemoryImage *image() { return m_image.get(); }

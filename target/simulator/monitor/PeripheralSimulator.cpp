@@ -172,6 +172,8 @@ uint32_t PeripheralSimulator::interruptPollInterval()
 
 void PeripheralSimulator::connectPeripherals(const QString &deviceName)
 {
+    // A connection starts with a fresh memory image.
+    m_written.clear();
     if (!m_peripheralTarget || !m_peripheralTarget->helpers())
         return;
     const PeripheralProperties &properties = peripheralProperties(m_defaultPeripheralFile);
@@ -202,8 +204,17 @@ void PeripheralSimulator::connectPeripherals(const QString &deviceName)
 
 void PeripheralSimulator::resetPeripherals()
 {
+    m_written.clear();
     if (m_interpreter)
         evaluate(PeripheralScriptCalls::reset());
+}
+
+void PeripheralSimulator::noteWritten(uint32_t address, uint32_t size)
+{
+    if (m_written.size() < address + size)
+        m_written.resize(address + size);
+    for (uint32_t i = 0; i < size; ++i)
+        m_written[address + i] = true;
 }
 
 int32_t PeripheralSimulator::evaluate(const QString &text)

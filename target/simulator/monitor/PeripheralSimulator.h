@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class PropertyClass;
 class TargetInterface;
@@ -27,6 +28,7 @@ public:
     // A new context with the script file when the script is enabled (a file that cannot be
     // read is skipped), then connect("device"); disabled, the simulator is left without one.
     void connectPeripherals(const QString &deviceName);
+    // Runs the script's reset() and forgets which registers were written.
     void resetPeripherals();
     void releasePeripherals() { m_interpreter.reset(); }
     int32_t loadPeripheral(uint32_t address, uint32_t size, bool debug);
@@ -34,6 +36,12 @@ public:
     uint32_t pollForInterrupts(uint32_t elapsedCycles);
     // 205 without an interpreter; script exceptions pass as HException.
     int32_t evaluate(const QString &text);
+
+    // The peripheral bytes written since the last reset (or connection), by the program or
+    // the debugger. One never written holds the fill of the simulated memory, not a value
+    // the device would have after its reset.
+    void noteWritten(uint32_t address, uint32_t size);
+    bool isWrittenSinceReset(uint32_t address) const { return address < m_written.size() && m_written[address]; }
 
     // For a host (or a test) that brings its own interpreter.
     void setInterpreter(std::unique_ptr<PeripheralScriptInterpreter> interpreter) { m_interpreter = std::move(interpreter); }
@@ -43,4 +51,6 @@ private:
     QString m_defaultPeripheralFile;
     std::unique_ptr<PeripheralScriptInterpreter> m_interpreter;
     PropertyClass *m_pollInterval;
+    // Grows to the highest address written; the peripherals are a few kilobytes at most.
+    std::vector<bool> m_written;
 };

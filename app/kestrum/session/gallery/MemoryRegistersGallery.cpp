@@ -2,7 +2,8 @@
 // stopped in leaf() just after it wrote global_array[1], for memory-window.png (Memory 1 over
 // the 2 KiB of RAM in hexadecimal words with the text column, the changed word red and its tip),
 // registers-window.png (Registers 1 with the CPU group and Timer_A3, its control register open
-// with its bit fields, the read-only badges) and register-chooser.png (the Groups popup). The tip
+// with its bit fields, the read-only badges; the demo writes no timer register, so each says
+// "not reset") and register-chooser.png (the Groups popup). The tip
 // is a window of its own, painted into the memory window's shot where it shows. The shots go
 // to $TARVEX_SCREENSHOT_DIR.
 #include "testing/IdeSession.h"

@@ -5,6 +5,8 @@
 
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/KestComboAction.h"
+#include "ide/editor/Edit.h"
+#include "ide/shell/EditorController.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
@@ -114,4 +116,39 @@ TEST(EmbeddedCommands, TheInterruptCounterAndProgramCommandsSitInTheDebugMenuAnd
     EXPECT_TRUE(window.switchProjectMenu()->actions()[0]->isChecked());
     window.switchProjectMenu()->close();
     window.debugStopClicked();
+}
+
+// Window > Windows lists every open editor, the first one too, and choosing one brings it
+// forward.
+TEST(EmbeddedCommands, TheWindowsMenuListsEveryOpenEditorFromTheFirst)
+{
+    ASSERT_TRUE(commandsDemo().built()) << commandsDemo().output().toStdString();
+    IdeSession ide;
+    KestrumWindow &window = ide.window();
+    window.buildUserInterface();
+    ASSERT_TRUE(ide.open(commandsDemo().solution()));
+    const QString directory = QFileInfo(commandsDemo().solution()).absolutePath();
+    Edit *first = window.openFile(FilePath(directory + QStringLiteral("/main.c")), 0);
+    Edit *second = window.openFile(FilePath(directory + QStringLiteral("/vectors.s")), 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    auto *windows = window.menuBar()->findChild<QMenu *>(QStringLiteral("WindowsMenu"));
+    ASSERT_NE(windows, nullptr);
+    windows->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows));
+    QStringList listed;
+    QAction *firstItem = nullptr;
+    for (QAction *item : windows->actions())
+        if (item->isVisible() && item->objectName().startsWith(QLatin1String("(ShowWindow"))) {
+            listed << item->text();
+            if (!firstItem)
+                firstItem = item;
+        }
+    windows->close();
+    ASSERT_EQ(listed.size(), 2) << listed.join(u',').toStdString();
+    EXPECT_TRUE(listed[0].contains(QLatin1String("main.c"))) << listed[0].toStdString();
+    EXPECT_TRUE(listed[1].contains(QLatin1String("vectors.s"))) << listed[1].toStdString();
+    chooseFromMenu(windows, firstItem);
+    EXPECT_EQ(window.editorController().activeEdit(true), first);
 }

@@ -1,7 +1,8 @@
 // The memory and registers windows on the real simulator: the debug demo stopped in leaf(),
 // every cell and register compared with what the debugger reads from the target, a typed cell
-// reaching the program, cells a step changed marked, the CPU group after each step, and a timer
-// register of the device's map with its bit fields, one of them written.
+// reaching the program, cells a step changed marked, the CPU group after each step, a timer
+// register of the device's map with its bit fields, one of them written, and the registers a
+// program has not written yet.
 #include "testing/IdeSession.h"
 
 #include "debugger/SymbolicDebuggerInterface.h"
@@ -13,6 +14,8 @@
 #include "debugger/gui/VariableView.h"
 #include "debugger/gui/WatchWindow.h"
 #include "debugger/VobjExpressionEvaluator.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
 #include "kit/KestToolButton.h"
 #include "target/TargetRegisterInterface.h"
 
@@ -474,4 +477,87 @@ TEST_F(MemoryAndRegistersInLeaf, AVariableInARegisterIsSaidToLiveThereInsteadOfA
     memory->refresh();
     EXPECT_EQ(memory->view()->message(), QStringLiteral("%1 lives in register %2").arg(name, where));
     EXPECT_EQ(memory->view()->usedCount(), 0) << memory->view()->cellsText().toStdString();
+}
+
+namespace {
+
+DbgDemoBuild &portsDemo()
+{
+    static DbgDemoBuild build(QStringLiteral("portsdemo"), QStringLiteral("portsdemo.kxp"), QStringLiteral("PortsDemo.kxx"));
+    return build;
+}
+
+// Triggers the command as its menu item does, and waits for the next stop.
+bool runCommandToStop(IdeSession &ide, const char *command)
+{
+    KestAction *action = GUIBuilder::findCommand(QLatin1String(command));
+    if (!action || !action->isEnabled())
+        return false;
+    const QStringList boxes = ide.dismissingBoxes([&] { action->trigger(); });
+    KestrumWindow &w = ide.window();
+    return boxes.isEmpty() && IdeSession::waitFor([&] { return w.ideState() == KestWindow::Stopped; }, 30000);
+}
+
+} // namespace
+
+// The simulator models no port or timer: a register the program has not written since the reset
+// holds only the simulator's fill, and its row (and its fields' rows) says "not reset" until the
+// line that writes it has run. The multiplier, which the simulator models, always shows its value.
+TEST(MemoryRegistersSession, ARegisterTheProgramHasNotWrittenSaysNotResetUntilItsLineRuns)
+{
+    ASSERT_TRUE(portsDemo().built()) << portsDemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(portsDemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &w = ide.window();
+    ASSERT_TRUE(runCommandToStop(ide, "Debug.StartActive"));
+    SymbolicDebuggerInterface *debugger = w.currentDebugger();
+    ASSERT_NE(debugger, nullptr);
+    QString function;
+    unsigned functionAddress = 0;
+    debugger->codeSymbolAt(w.connectedTarget()->registerInterface()->pc(), function, functionAddress);
+    ASSERT_EQ(function, QStringLiteral("_main"));
+
+    const QList<RegistersWindow *> windows = windowsInOrder<RegistersWindow>(w, "$ide_register_window");
+    ASSERT_FALSE(windows.isEmpty());
+    RegistersWindow *registers = windows.first();
+    w.showWindow(registers);
+    for (const char *group : {"Port1", "Timer_A3", "Hardware_Multiplier"})
+        registers->showAllRegisters(QLatin1String(group));
+    registers->findPath(QStringLiteral("Timer_A3/TACTL"))->setExpanded(true);
+    registers->refresh();
+    const auto shown = [&](const char *path) {
+        QTreeWidgetItem *row = registers->findPath(QLatin1String(path));
+        return row ? row->text(1) : QStringLiteral("<no row %1>").arg(QLatin1String(path));
+    };
+    const QString notReset = QStringLiteral("not reset");
+    EXPECT_EQ(shown("Port1/P1DIR"), notReset);
+    EXPECT_EQ(shown("Port1/P1OUT"), notReset);
+    EXPECT_EQ(shown("Timer_A3/TACTL"), notReset);
+    EXPECT_EQ(shown("Timer_A3/TACTL/TASSEL"), notReset);
+    EXPECT_EQ(shown("Timer_A3/TACTL/MC"), notReset);
+    EXPECT_NE(shown("Hardware_Multiplier/MPY"), notReset) << "the multiplier is modelled";
+    EXPECT_TRUE(shown("Hardware_Multiplier/MPY").startsWith(QLatin1String("0x")));
+
+    // Each stop reads the window again: after a line, the register it wrote shows its value.
+    ASSERT_TRUE(runCommandToStop(ide, "Debug.StepOver"));
+    EXPECT_EQ(shown("Port1/P1DIR"), QStringLiteral("0x01"));
+    EXPECT_TRUE(dynamic_cast<BitFieldListViewItem *>(registers->findPath(QStringLiteral("Port1/P1DIR")))->isChanged());
+    EXPECT_EQ(shown("Port1/P1OUT"), notReset);
+    ASSERT_TRUE(runCommandToStop(ide, "Debug.StepOver"));
+    EXPECT_EQ(shown("Port1/P1OUT"), QStringLiteral("0x01"));
+    EXPECT_EQ(shown("Timer_A3/TACTL"), notReset);
+    ASSERT_TRUE(runCommandToStop(ide, "Debug.StepOver"));
+    EXPECT_EQ(shown("Timer_A3/TACTL"), QStringLiteral("0x0210"));
+    EXPECT_EQ(shown("Timer_A3/TACTL/TASSEL"), QStringLiteral("2"));
+    EXPECT_EQ(shown("Timer_A3/TACTL/MC"), QStringLiteral("1"));
+
+    // A restart resets the device: nothing the last run wrote counts any more.
+    ASSERT_TRUE(runCommandToStop(ide, "Debug.Restart"));
+    debugger = w.currentDebugger();
+    debugger->codeSymbolAt(w.connectedTarget()->registerInterface()->pc(), function, functionAddress);
+    EXPECT_EQ(function, QStringLiteral("_main"));
+    EXPECT_EQ(shown("Port1/P1DIR"), notReset);
+    EXPECT_EQ(shown("Timer_A3/TACTL"), notReset);
+    w.debugStopClicked();
 }

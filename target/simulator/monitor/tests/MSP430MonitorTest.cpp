@@ -461,6 +461,70 @@ TEST_F(Simulator, MultiplierAnswersInsideThePeripherals)
     EXPECT_EQ(f5.registerInterface()->get(6), 0u); // odd offsets read 0
 }
 
+// An unmodelled peripheral register holds the simulator's fill until the program or the
+// debugger writes it, and a reset forgets every write; the multiplier and a peripheral script
+// model their registers, which therefore always hold a value.
+TEST_F(Simulator, PeripheralRegistersAreNeverWrittenUntilAWriteAndAgainAfterAReset)
+{
+    MSP430Monitor &f1 = connect(QStringLiteral("MSP430F149"));
+    // MOV.B #1,&P1DIR; MOV #0x5A80,&WDTCTL; MOV #3,&MPY; breakpoint word
+    loadWords(f1, 0x1100, {0x40F2, 0x0001, 0x0022, 0x40B2, 0x5A80, 0x0120, 0x40B2, 0x0003, 0x0130, 0x4343});
+    struct Range {
+        uint32_t address, length;
+        bool neverWritten;
+    };
+    const auto expectRanges = [&f1](const char *when, std::initializer_list<Range> ranges) {
+        for (const Range &r : ranges)
+            EXPECT_EQ(f1.isNeverWritten(r.address, r.length), r.neverWritten)
+                << when << ": 0x" << std::hex << r.address << " length " << std::dec << r.length;
+    };
+    expectRanges("after the reset", {{0x22, 1, true},   // P1DIR
+                                     {0x21, 2, true},   // P1OUT and P1DIR
+                                     {0x120, 2, true},  // WDTCTL
+                                     {0x130, 2, false}, // MPY: the multiplier's own register
+                                     {0x13A, 2, false}, // RESLO
+                                     {0x1FE, 4, false}, // runs out of the peripherals
+                                     {0x200, 2, false}, // RAM
+                                     {0x1100, 2, false},
+                                     {0x22, 0, false}});
+    uint8_t read[2] = {};
+    ASSERT_TRUE(f1.readBytes(0x21, 2, read));
+    EXPECT_EQ(read[0], 0xCD) << "the fill";
+    EXPECT_TRUE(f1.isNeverWritten(0x21, 2)) << "reading writes nothing";
+
+    f1.go();
+    ASSERT_EQ(f1.registerInterface()->pc(), 0x1112u);
+    expectRanges("after the program's writes", {{0x22, 1, false},
+                                                {0x21, 1, true},
+                                                {0x21, 2, false}, // a written byte: the register holds a value
+                                                {0x120, 2, false},
+                                                {0x121, 1, false},
+                                                {0x124, 2, true},
+                                                {0x130, 2, false}});
+    const uint8_t out = 0x01;
+    f1.writeBytes(0x21, 1, &out);
+    expectRanges("after the debugger's write", {{0x21, 1, false}});
+
+    f1.reset(true, false);
+    expectRanges("after another reset", {{0x21, 1, true}, {0x22, 1, true}, {0x120, 2, true}, {0x130, 2, false}});
+
+    // A peripheral script answers for every register with values of its own.
+    struct AnyScript : PeripheralScriptInterpreter {
+        int32_t evaluate(const QString &) override { return 0; }
+    };
+    f1.setInterpreter(std::make_unique<AnyScript>());
+    expectRanges("with a script", {{0x22, 1, false}, {0x120, 2, false}});
+    f1.setInterpreter(nullptr);
+    EXPECT_TRUE(f1.isNeverWritten(0x22, 1));
+
+    // A new connection is a new device.
+    f1.go();
+    f1.disconnect();
+    EXPECT_FALSE(f1.isNeverWritten(0x22, 1)) << "disconnected: no memory to tell of";
+    f1.connect(QString(), false);
+    EXPECT_TRUE(f1.isNeverWritten(0x22, 1));
+}
+
 TEST_F(Simulator, DebuggerWritesWordPeripheralsAsWords)
 {
     MSP430Monitor &f1 = connect(QStringLiteral("MSP430F149"));
