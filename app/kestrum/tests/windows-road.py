@@ -25,7 +25,13 @@ from xsession import XSession, XInputError, wait_for  # noqa: E402
 PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled", "wizard-next visible",
           "wizard-finish visible", "$ide_binary_edit modified", "$ide_binary_edit canUndo", "@focus objectName",
           "$ide_project_explorer sourceControlText", "$ide_pending_changes rowText"] + \
-    ["%s visible" % window for window in ("$ide_bookmarks_window", "$ide_symbols_window")]
+    ["%s visible" % window for window in ("$ide_bookmarks_window", "$ide_symbols_window", "$ide_file_history_window",
+                                          "$ide_clipboard_ring", "$ide_calcpad_window", "$ide_windows_window",
+                                          "$ide_references_window", "$ide_errors_window", "$ide_tasks_window")] + \
+    ["#Build_Log treeText", "$ide_file_history_window rowText", "$ide_bookmarks_window rowsText",
+     "$ide_clipboard_ring allItemsText", "calcpad-display text", "$ide_references_window resultText",
+     "$ide_symbols_window symbolsText", "$ide_errors_window rowText", "$ide_tasks_window rowText", "@focus statusText",
+     "calcpad-console @screenRect"]
 
 
 def step(ide, what):
@@ -187,7 +193,123 @@ def binary_road(x, ide, work, source_dir, shots, size):
     step(ide, "the file is unchanged")
 
 
-ROADS = {"menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road}
+def open_file(x, ide, path):
+    """File > Open File (Ctrl+O without an editor), its path typed into the File name field."""
+    ide.key("ctrl+o")
+    picker = ide.wait_window(r"^Open File$")
+    _, _, width, height = x.geometry(picker)
+    x.click(width // 2, height - 56, window=picker)
+    x.key("ctrl+a")
+    x.type(path)
+    x.key("Return")
+    ide.wait_no_window(r"^Open File$")
+    ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 20)
+
+
+def from_menu(x, ide, keys, probe, what):
+    """A window opened from its menu with the menu's keys (the menu bar's Alt chord, then each
+    mnemonic); it is visible after."""
+    ide.key(keys[0])
+    ide.wait_menu()
+    x.key(*keys[1:])
+    ide.wait_no_menu()
+    ide.wait_probe("%s visible" % probe, r"^true$", 10)
+    step(ide, "%s opened from its menu (%s)" % (what, ", ".join(keys)))
+
+
+def back_to_editor(x, ide):
+    """Quick open (Ctrl+O with an editor open) narrowed to main.c: its editor has the focus."""
+    ide.key("ctrl+o")
+    ide.wait_menu()
+    x.type("main.c")
+    x.key("Return")
+    ide.wait_no_menu()
+    ide.wait_probe("@focus statusText", r"\bLn \d+ Col|^Selected \d+", 10)
+
+
+def tools_road(x, ide, work, source_dir, shots, size):
+    # The tool windows of an open solution, each opened from its menu by its keys and used once.
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    ide.open_solution(os.path.join(copy, "helloc.kxp"))
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    ide.key("F7")
+    ide.wait_probe("#Build_Log treeText", r"Build complete", 120)
+    step(ide, "open helloc and build it")
+    open_file(x, ide, os.path.join(copy, "main.c"))
+    step(ide, "open main.c")
+
+    # Recent Files lists the file just opened.
+    from_menu(x, ide, ["alt+v", "h", "f"], "$ide_file_history_window", "View > History > Recent Files")
+    ide.wait_probe("$ide_file_history_window rowText", r"main\.c", 10)
+    shot(x, shots, "tools", size, "recent-files")
+
+    # Bookmarks: Ctrl+F2 on line 3 of main.c, listed in the window.
+    back_to_editor(x, ide)
+    ide.key("ctrl+Home")
+    x.key("Down", "Down", "ctrl+F2")
+    from_menu(x, ide, ["alt+v", "k"], "$ide_bookmarks_window", "View > Bookmarks")
+    ide.wait_probe("$ide_bookmarks_window rowsText", r"main\.c", 10)
+    shot(x, shots, "tools", size, "bookmarks")
+
+    # Clipboard Ring: a line of main.c copied shows as the ring's newest entry.
+    back_to_editor(x, ide)
+    ide.key("ctrl+Home")
+    x.key("shift+End", "ctrl+c")
+    from_menu(x, ide, ["alt+v", "i", "r"], "$ide_clipboard_ring", "View > Other Windows > Clipboard Ring")
+    first = open(os.path.join(copy, "main.c")).read().split("\n")[0].strip()
+    ide.wait_probe("$ide_clipboard_ring allItemsText", re.escape(first[:20]), 10)
+    shot(x, shots, "tools", size, "clipboard-ring")
+
+    # Calcpad: "6 7 *" evaluated on its input line (clicked into, as a user does), shown in the
+    # pad's radix, hexadecimal at first.
+    from_menu(x, ide, ["alt+v", "i", "c"], "$ide_calcpad_window", "View > Other Windows > Calcpad")
+    ide.click_widget("calcpad-console")
+    ide.wait_probe("@focus objectName", r"calcpad", 10)
+    x.type("6 7 *")
+    x.key("Return")
+    ide.wait_probe("calcpad-display text", r"\b2a\b", 10)
+    shot(x, shots, "tools", size, "calcpad")
+    step(ide, "Calcpad: 6 7 * gives 2a")
+
+    # Windows lists the open documents.
+    from_menu(x, ide, ["alt+v", "i", "w"], "$ide_windows_window", "View > Other Windows > Windows")
+    shot(x, shots, "tools", size, "windows")
+
+    # References: Shift+F12 on main's name lists where it is used.
+    back_to_editor(x, ide)
+    source = open(os.path.join(copy, "main.c")).read().split("\n")
+    line = next(n for n, text in enumerate(source) if re.match(r"int main\b", text))
+    ide.key("ctrl+Home")
+    x.key(*(["Down"] * line), delay=0.03)
+    x.key("Home", "Right", "Right", "Right", "Right", "Right")
+    x.key("shift+F12")
+    from_menu(x, ide, ["alt+v", "s"], "$ide_references_window", "View > References")
+    ide.wait_probe("$ide_references_window resultText", r"main", 20)
+    shot(x, shots, "tools", size, "references")
+
+    # Symbol Browser: the built program's symbols, main among them.
+    from_menu(x, ide, ["alt+v", "y"], "$ide_symbols_window", "View > Symbol Browser")
+    ide.wait_probe("$ide_symbols_window symbolsText", r"main", 20)
+    shot(x, shots, "tools", size, "symbol-browser")
+
+    # Error List: a line broken, F7, the error listed.
+    back_to_editor(x, ide)
+    ide.key("ctrl+End")
+    x.type("int broken(void) { return 1 +; }")
+    x.key("Return")
+    ide.key("F7")
+    ide.wait_probe("#Build_Log treeText", r"Build failed", 120)
+    from_menu(x, ide, ["alt+v", "e"], "$ide_errors_window", "View > Error List")
+    ide.wait_probe("$ide_errors_window rowText", r"main\.c", 20)
+    shot(x, shots, "tools", size, "error-list")
+
+    # Tasks: the window of tasks, opened from View > History.
+    from_menu(x, ide, ["alt+v", "h", "t"], "$ide_tasks_window", "View > History > Tasks")
+    shot(x, shots, "tools", size, "tasks")
+
+
+ROADS = {"menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():
