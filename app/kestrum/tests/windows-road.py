@@ -31,7 +31,16 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
     ["#Build_Log treeText", "$ide_file_history_window rowText", "$ide_bookmarks_window rowsText",
      "$ide_clipboard_ring allItemsText", "calcpad-display text", "$ide_references_window resultText",
      "$ide_symbols_window symbolsText", "$ide_errors_window rowText", "$ide_tasks_window rowText", "@focus statusText",
-     "calcpad-console @screenRect"]
+     "calcpad-console @screenRect", "@main debugState", "@main stopLocation"] + \
+    ["%s visible" % window for window in ("$ide_breakpoint_window", "$ide_trace_window", "$ide_execution_count_window",
+                                          "$ide_memory_usage_window", "$ide_immediate_window",
+                                          "$ide_script_console_window", "$ide_frame_buffer_window")] + \
+    ["$ide_breakpoint_window rowsText", "$ide_trace_window rowsText", "$ide_execution_count_window rowsText",
+     "$ide_memory_usage_window usageText", "$ide_immediate_window transcript", "$ide_script_console_window transcript",
+     "$ide_frame_buffer_window addressText", "$ide_frame_buffer_window pictureText", "immediate-console @screenRect",
+     "$ide_script_console_window @screenRect", "$ide_frame_buffer_window>memory-address-line-edit:flat @screenRect",
+     "$ide_frame_buffer_window>frame-buffer-width-line-edit:flat @screenRect",
+     "$ide_frame_buffer_window>frame-buffer-height-line-edit:flat @screenRect"]
 
 
 def step(ide, what):
@@ -309,7 +318,101 @@ def tools_road(x, ide, work, source_dir, shots, size):
     shot(x, shots, "tools", size, "tasks")
 
 
-ROADS = {"menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
+def debug_windows(x, ide, keys, probe, what):
+    """Debug > Windows (the Debug menu's last entry) > the window, by its key."""
+    ide.key("alt+d")
+    ide.wait_menu()
+    x.key("Up", "Right")
+    time.sleep(0.3)
+    x.key(*keys)
+    ide.wait_no_menu()
+    ide.wait_probe("%s visible" % probe, r"^true$", 10)
+    step(ide, "Debug > Windows > %s opened by its key (%s)" % (what, ", ".join(keys)))
+
+
+def debug_road(x, ide, work, source_dir, shots, size):
+    # The debug windows in a session of helloc on the simulator, each opened from Debug > Windows
+    # by its key and used once.
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    ide.open_solution(os.path.join(copy, "helloc.kxp"))
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    ide.key("F7")
+    ide.wait_probe("#Build_Log treeText", r"Build complete", 120)
+    open_file(x, ide, os.path.join(copy, "main.c"))
+    source = open(os.path.join(copy, "main.c")).read().split("\n")
+    stop = next(n for n, text in enumerate(source, 1) if "printf(" in text and "squared" in text)
+    ide.key("ctrl+Home")
+    x.key(*(["Down"] * (stop - 1)), delay=0.03)
+    ide.key("F9")
+    # The first F5 connects the simulator and stops at the program's start; the second runs on
+    # to the breakpoint.
+    ide.key("F5")
+    ide.wait_probe("@main stopLocation", r"_main main\.c", 120)
+    ide.key("F5")
+    ide.wait_probe("@main stopLocation", r"main\.c:%d" % stop, 30)
+    ide.wait_probe("@main debugState", r"^3$", 10)
+    step(ide, "F7, F9 on line %d, F5 and F5 stop there" % stop)
+
+    debug_windows(x, ide, ["b"], "$ide_breakpoint_window", "Breakpoints")
+    ide.wait_probe("$ide_breakpoint_window rowsText", r"main\.c.*%d|%d.*main\.c" % (stop, stop), 10)
+    shot(x, shots, "debug", size, "breakpoints")
+
+    # Execution Trace and Execution Profile after a step over the line.
+    ide.key("F10")
+    ide.wait_probe("@main debugState", r"^3$", 30)
+    debug_windows(x, ide, ["t"], "$ide_trace_window", "Execution Trace")
+    ide.wait_probe("$ide_trace_window rowsText", r"\S", 20)
+    shot(x, shots, "debug", size, "execution-trace")
+    debug_windows(x, ide, ["x"], "$ide_execution_count_window", "Execution Profile")
+    ide.wait_probe("$ide_execution_count_window rowsText", r"main", 20)
+    shot(x, shots, "debug", size, "execution-profile")
+
+    # Memory Usage: the program's sections in the device's memory.
+    debug_windows(x, ide, ["e"], "$ide_memory_usage_window", "Memory Usage")
+    ide.wait_probe("$ide_memory_usage_window usageText", r"\S", 20)
+    shot(x, shots, "debug", size, "memory-usage")
+
+    # Immediate: an expression over the stopped program's variable.
+    debug_windows(x, ide, ["i"], "$ide_immediate_window", "Immediate")
+    ide.click_widget("immediate-console")
+    x.type("i * 10")
+    x.key("Return")
+    ide.wait_probe("$ide_immediate_window transcript", r"i \* 10 \| 0x0*a\b", 20)
+    shot(x, shots, "debug", size, "immediate")
+    step(ide, "Immediate evaluates i * 10")
+
+    # Script Console: a line of script evaluated.
+    debug_windows(x, ide, ["s"], "$ide_script_console_window", "Script Console")
+    ide.click_widget("$ide_script_console_window")
+    x.type("6 * 7")
+    x.key("Return")
+    ide.wait_probe("$ide_script_console_window transcript", r"\b42\b", 20)
+    shot(x, shots, "debug", size, "script-console")
+    step(ide, "Script Console evaluates 6 * 7")
+
+    # Frame Buffer: the RAM at 0x200 drawn as a picture of 16 by 8 bits.
+    debug_windows(x, ide, ["m"], "$ide_frame_buffer_window", "Frame Buffer")
+    for field, text in (("memory-address-line-edit:flat", "0x200"), ("frame-buffer-width-line-edit:flat", "16"),
+                        ("frame-buffer-height-line-edit:flat", "8")):
+        ide.click_widget("$ide_frame_buffer_window>%s" % field)
+        x.key("ctrl+a")
+        x.type(text)
+        x.key("Return")
+    ide.wait_probe("$ide_frame_buffer_window pictureText", r"^16x8", 10)
+    shot(x, shots, "debug", size, "frame-buffer")
+    step(ide, "Frame Buffer draws 16 by 8 words from 0x200")
+
+    # Symbol Browser in the debug layout.
+    debug_windows(x, ide, ["y"], "$ide_symbols_window", "Symbol Browser")
+    ide.wait_probe("$ide_symbols_window symbolsText", r"main", 20)
+    shot(x, shots, "debug", size, "symbol-browser")
+    ide.key("shift+F5")
+    ide.wait_probe("@main debugState", r"^0$", 30)
+    step(ide, "Shift+F5 ends the session")
+
+
+ROADS = {"debug": debug_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():
