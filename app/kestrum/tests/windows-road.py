@@ -40,7 +40,8 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
      "$ide_frame_buffer_window addressText", "$ide_frame_buffer_window pictureText", "immediate-console @screenRect",
      "$ide_script_console_window @screenRect", "$ide_frame_buffer_window>memory-address-line-edit:flat @screenRect",
      "$ide_frame_buffer_window>frame-buffer-width-line-edit:flat @screenRect",
-     "$ide_frame_buffer_window>frame-buffer-height-line-edit:flat @screenRect"]
+     "$ide_frame_buffer_window>frame-buffer-height-line-edit:flat @screenRect",
+     "$ide_symbols_window>symbols-list @screenRect"]
 
 
 def step(ide, what):
@@ -403,9 +404,12 @@ def debug_road(x, ide, work, source_dir, shots, size):
     shot(x, shots, "debug", size, "frame-buffer")
     step(ide, "Frame Buffer draws 16 by 8 words from 0x200")
 
-    # Symbol Browser in the debug layout.
+    # Symbol Browser in the debug layout, its code section opened (a click on the list, Home to
+    # the first group, Down to CODE, Right opens it).
     debug_windows(x, ide, ["y"], "$ide_symbols_window", "Symbol Browser")
     ide.wait_probe("$ide_symbols_window symbolsText", r"main", 20)
+    ide.click_widget("$ide_symbols_window>symbols-list")
+    x.key("Home", "Down", "Right")
     shot(x, shots, "debug", size, "symbol-browser")
     ide.key("shift+F5")
     ide.wait_probe("@main debugState", r"^0$", 30)
