@@ -198,6 +198,14 @@ QString propertyText(QWidget *main, const QString &name, const QString &property
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     QWidget *w = findWidget(main, name);
+    // "NAME @screenRect": where the widget is on the screen ("x,y,width,height"; empty while it
+    // is hidden), so that a driver from outside can point at it as a user does.
+    if (w && property == QLatin1String("@screenRect")) {
+        if (!w->isVisible())
+            return QString();
+        const QPoint corner = w->mapToGlobal(QPoint(0, 0));
+        return QStringLiteral("%1,%2,%3,%4").arg(corner.x()).arg(corner.y()).arg(w->width()).arg(w->height());
+    }
     return w ? w->property(property.toLatin1().constData()).toString() : QString();
 }
 

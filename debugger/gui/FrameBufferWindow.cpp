@@ -196,8 +196,15 @@ void FrameBufferWindow::evaluate()
     };
     width = parse(widthEdit->text(), maximumWidth);
     height = parse(heightEdit->text(), maximumHeight);
-    if (width < 0 || height < 0)
+    if (width < 0 || height < 0) {
+        // No picture without a size: the place says so (or that no target is connected), not
+        // what it said before.
+        if (!isConnected())
+            reset();
+        else
+            readFrame();
         return;
+    }
     if (!isConnected()) {
         reset();
         return;

@@ -383,8 +383,13 @@ SymbolsWindow::~SymbolsWindow()
 
 QString SymbolsWindow::defaultDockSite(const QString &perspective) const
 {
-    return perspective == QLatin1String("Browse") ? QStringLiteral("*DockRightMiddle")
-                                                   : QStringLiteral("DockRightMiddle");
+    if (perspective == QLatin1String("Browse"))
+        return QStringLiteral("*DockRightMiddle");
+    // While debugging the right column is narrow, with the breakpoints and registers; the left
+    // one, beside the disassembly, leaves the names room beside their ranges and sizes.
+    if (perspective == QLatin1String("Debug"))
+        return QStringLiteral("DockLeftTop");
+    return QStringLiteral("DockRightMiddle");
 }
 
 QAction *SymbolsWindow::groupingAction(int which) const

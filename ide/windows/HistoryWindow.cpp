@@ -352,7 +352,22 @@ void HistoryListView::populate()
     }
     if (m_mode == 0)
         layOutFeedItems();
+    else
+        widenFirstColumn();
     setUpdatesEnabled(true);
+}
+
+// The table's first column (a title, a message, a file) grows to its rows' texts, so that they
+// read whole, but leaves the other columns their room; it never shrinks, so a width the user
+// gave it stays.
+void HistoryListView::widenFirstColumn()
+{
+    if (columnCount() < 2)
+        return;
+    const int room = viewport()->width() - 80 * (columnCount() - 1);
+    const int wanted = std::min(sizeHintForColumn(0), room);
+    if (wanted > columnWidth(0))
+        setColumnWidth(0, wanted);
 }
 
 void HistoryListView::layOutFeedItems()

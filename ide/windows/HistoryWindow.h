@@ -76,6 +76,7 @@ protected:
 private:
     // The reading list's rows follow the list's width: titles wrap, descriptions reflow.
     void layOutFeedItems();
+    void widenFirstColumn();
 
     QPointer<HistoryManager> m_store;
     int m_mode = 2;

@@ -34,6 +34,12 @@ ProjectSystem::ProjectSystem(const QString &projectTemplatesFile, QObject *paren
 {
 }
 
+void ProjectSystem::adoptPlatformName()
+{
+    if (PropertyClass *platform = m_model.platformClass())
+        platform->setDefaultText(platformName());
+}
+
 ProjectSystem::~ProjectSystem()
 {
     // The tree and the undo records belong to the open solution; a system destroyed with

@@ -160,6 +160,7 @@ public:
     }
     virtual QString templateSourcePath(const QString &path) const { return path; }
     virtual void prepareNewProject(ProjectElement *) {}
+    // A flavour that answers another name calls adoptPlatformName() in its constructor.
     virtual QString platformName() const { return QStringLiteral("MSP430"); }
     // The catalogue values shown for a node; the flavours list their own classes. The list is
     // new, deletes its values when done, and belongs to the caller.
@@ -696,6 +697,10 @@ protected:
     {
         m_model.defineCommonCatalogue(fileTypes, projectTypes);
     }
+    // The catalogue is made in this class's constructor, where platformName() still gives this
+    // class's answer; a flavour's own name becomes the Platform default only through this, so a
+    // solution that names no Platform (as the wizard writes one) is of the flavour's platform.
+    void adoptPlatformName();
 
 public slots:
     void checkPackageDependencies() { m_model.checkPackageDependencies(); }

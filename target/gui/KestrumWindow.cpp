@@ -64,7 +64,7 @@ KestrumWindow::KestrumWindow()
     debugController().setEditorAnswers(std::make_unique<KestCodeEditAnswers>());
     editorController().setEditorKinds(std::make_unique<KestCodeEditKinds>());
     resize(1000, 640);
-    m_terminalWindow = new TargetIOServerWindow(QStringLiteral("&Debug Terminal"), commandIcon(QStringLiteral("keyboard")),
+    m_terminalWindow = new TargetIOServerWindow(QStringLiteral("Debug Termi&nal"), commandIcon(QStringLiteral("keyboard")),
                                                 QStringLiteral("DebugTerminalWindow"), this,
                                                 QStringLiteral("$ide_debug_terminal_window"));
     m_terminalWindow->focusCommand()->setAccel(QKeySequence(QStringLiteral("Ctrl+Alt+D")));

@@ -298,6 +298,13 @@ class Kestrum:
         """A click at (x, y) inside the main window."""
         self.x.click(x, y, button, window=self.main_window())
 
+    def click_widget(self, name, button=1, dx=None, dy=None):
+        """A click on the named widget where the screen shows it (the middle, or dx, dy from its
+        top left corner); "NAME @screenRect" must be one of the probes."""
+        rect = self.wait_probe("%s @screenRect" % name, r"^-?\d+,-?\d+,\d+,\d+$", 10).string
+        left, top, width, height = (int(v) for v in rect.split(","))
+        self.x.click(left + (width // 2 if dx is None else dx), top + (height // 2 if dy is None else dy), button)
+
     def open_solution(self, solution):
         """File > Open Solution..., the path typed into its dialog, as a user opens a solution."""
         self.key("alt+f")

@@ -96,6 +96,7 @@ while IFS='	' read -r description name kind pages; do
   grep -qxF "KestStatusBar.currentMessage=Solution \"$name.kxp\" opened" "$work/ide$count.out" \
     || fail "the IDE did not open the new solution $name.kxp"
   grep -q "^Build complete" "$work/ide$count.out" || fail "the IDE did not build $name"
+  grep -q "in configuration .*Debug" "$work/ide$count.out" || fail "the IDE built $name in no configuration"
 
   # The saved solution holds the project with its type, and every project file it names that
   # the template wrote is on disk.

@@ -25,7 +25,23 @@ from xsession import XSession, XInputError, wait_for  # noqa: E402
 PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled", "wizard-next visible",
           "wizard-finish visible", "$ide_binary_edit modified", "$ide_binary_edit canUndo", "@focus objectName",
           "$ide_project_explorer sourceControlText", "$ide_pending_changes rowText"] + \
-    ["%s visible" % window for window in ("$ide_bookmarks_window", "$ide_symbols_window")]
+    ["%s visible" % window for window in ("$ide_bookmarks_window", "$ide_symbols_window", "$ide_file_history_window",
+                                          "$ide_clipboard_ring", "$ide_calcpad_window", "$ide_windows_window",
+                                          "$ide_references_window", "$ide_errors_window", "$ide_tasks_window")] + \
+    ["#Build_Log treeText", "$ide_file_history_window rowText", "$ide_bookmarks_window rowsText",
+     "$ide_clipboard_ring allItemsText", "calcpad-display text", "$ide_references_window resultText",
+     "$ide_symbols_window symbolsText", "$ide_errors_window rowText", "$ide_tasks_window rowText", "@focus statusText",
+     "calcpad-console @screenRect", "@main debugState", "@main stopLocation"] + \
+    ["%s visible" % window for window in ("$ide_breakpoint_window", "$ide_trace_window", "$ide_execution_count_window",
+                                          "$ide_memory_usage_window", "$ide_immediate_window",
+                                          "$ide_script_console_window", "$ide_frame_buffer_window")] + \
+    ["$ide_breakpoint_window rowsText", "$ide_trace_window rowsText", "$ide_execution_count_window rowsText",
+     "$ide_memory_usage_window usageText", "$ide_immediate_window transcript", "$ide_script_console_window transcript",
+     "$ide_frame_buffer_window addressText", "$ide_frame_buffer_window pictureText", "immediate-console @screenRect",
+     "$ide_script_console_window @screenRect", "$ide_frame_buffer_window>memory-address-line-edit:flat @screenRect",
+     "$ide_frame_buffer_window>frame-buffer-width-line-edit:flat @screenRect",
+     "$ide_frame_buffer_window>frame-buffer-height-line-edit:flat @screenRect",
+     "$ide_symbols_window>symbols-list @screenRect"]
 
 
 def step(ide, what):
@@ -187,7 +203,220 @@ def binary_road(x, ide, work, source_dir, shots, size):
     step(ide, "the file is unchanged")
 
 
-ROADS = {"menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road}
+def open_file(x, ide, path):
+    """File > Open File (Ctrl+O without an editor), its path typed into the File name field."""
+    ide.key("ctrl+o")
+    picker = ide.wait_window(r"^Open File$")
+    _, _, width, height = x.geometry(picker)
+    x.click(width // 2, height - 56, window=picker)
+    x.key("ctrl+a")
+    x.type(path)
+    x.key("Return")
+    ide.wait_no_window(r"^Open File$")
+    ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 20)
+
+
+def from_menu(x, ide, keys, probe, what):
+    """A window opened from its menu with the menu's keys (the menu bar's Alt chord, then each
+    mnemonic); it is visible after."""
+    ide.key(keys[0])
+    ide.wait_menu()
+    x.key(*keys[1:])
+    ide.wait_no_menu()
+    ide.wait_probe("%s visible" % probe, r"^true$", 10)
+    step(ide, "%s opened from its menu (%s)" % (what, ", ".join(keys)))
+
+
+def back_to_editor(x, ide):
+    """Quick open (Ctrl+O with an editor open) narrowed to main.c: its editor has the focus."""
+    ide.key("ctrl+o")
+    ide.wait_menu()
+    x.type("main.c")
+    x.key("Return")
+    ide.wait_no_menu()
+    ide.wait_probe("@focus statusText", r"\bLn \d+ Col|^Selected \d+", 10)
+
+
+def tools_road(x, ide, work, source_dir, shots, size):
+    # The tool windows of an open solution, each opened from its menu by its keys and used once.
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    ide.open_solution(os.path.join(copy, "helloc.kxp"))
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    ide.key("F7")
+    ide.wait_probe("#Build_Log treeText", r"Build complete", 120)
+    step(ide, "open helloc and build it")
+    open_file(x, ide, os.path.join(copy, "main.c"))
+    step(ide, "open main.c")
+
+    # Recent Files lists the file just opened.
+    from_menu(x, ide, ["alt+v", "h", "f"], "$ide_file_history_window", "View > History > Recent Files")
+    ide.wait_probe("$ide_file_history_window rowText", r"main\.c", 10)
+    shot(x, shots, "tools", size, "recent-files")
+
+    # Bookmarks: Ctrl+F2 on line 3 of main.c, listed in the window.
+    back_to_editor(x, ide)
+    ide.key("ctrl+Home")
+    x.key("Down", "Down", "ctrl+F2")
+    from_menu(x, ide, ["alt+v", "k"], "$ide_bookmarks_window", "View > Bookmarks")
+    ide.wait_probe("$ide_bookmarks_window rowsText", r"main\.c", 10)
+    shot(x, shots, "tools", size, "bookmarks")
+
+    # Clipboard Ring: a line of main.c copied shows as the ring's newest entry.
+    back_to_editor(x, ide)
+    ide.key("ctrl+Home")
+    x.key("shift+End", "ctrl+c")
+    from_menu(x, ide, ["alt+v", "i", "r"], "$ide_clipboard_ring", "View > Other Windows > Clipboard Ring")
+    first = open(os.path.join(copy, "main.c")).read().split("\n")[0].strip()
+    ide.wait_probe("$ide_clipboard_ring allItemsText", re.escape(first[:20]), 10)
+    shot(x, shots, "tools", size, "clipboard-ring")
+
+    # Calcpad: "6 7 *" evaluated on its input line (clicked into, as a user does), shown in the
+    # pad's radix, hexadecimal at first.
+    from_menu(x, ide, ["alt+v", "i", "c"], "$ide_calcpad_window", "View > Other Windows > Calcpad")
+    ide.click_widget("calcpad-console")
+    ide.wait_probe("@focus objectName", r"calcpad", 10)
+    x.type("6 7 *")
+    x.key("Return")
+    ide.wait_probe("calcpad-display text", r"\b2a\b", 10)
+    shot(x, shots, "tools", size, "calcpad")
+    step(ide, "Calcpad: 6 7 * gives 2a")
+
+    # Windows lists the open documents.
+    from_menu(x, ide, ["alt+v", "i", "w"], "$ide_windows_window", "View > Other Windows > Windows")
+    shot(x, shots, "tools", size, "windows")
+
+    # References: Shift+F12 on main's name lists where it is used.
+    back_to_editor(x, ide)
+    source = open(os.path.join(copy, "main.c")).read().split("\n")
+    line = next(n for n, text in enumerate(source) if re.match(r"int main\b", text))
+    ide.key("ctrl+Home")
+    x.key(*(["Down"] * line), delay=0.03)
+    x.key("Home", "Right", "Right", "Right", "Right", "Right")
+    x.key("shift+F12")
+    from_menu(x, ide, ["alt+v", "s"], "$ide_references_window", "View > References")
+    ide.wait_probe("$ide_references_window resultText", r"main", 20)
+    shot(x, shots, "tools", size, "references")
+
+    # Symbol Browser: the built program's symbols, main among them.
+    from_menu(x, ide, ["alt+v", "y"], "$ide_symbols_window", "View > Symbol Browser")
+    ide.wait_probe("$ide_symbols_window symbolsText", r"main", 20)
+    shot(x, shots, "tools", size, "symbol-browser")
+
+    # Error List: a line broken, F7, the error listed.
+    back_to_editor(x, ide)
+    ide.key("ctrl+End")
+    x.type("int broken(void) { return 1 +; }")
+    x.key("Return")
+    ide.key("F7")
+    ide.wait_probe("#Build_Log treeText", r"Build failed", 120)
+    from_menu(x, ide, ["alt+v", "e"], "$ide_errors_window", "View > Error List")
+    ide.wait_probe("$ide_errors_window rowText", r"main\.c", 20)
+    shot(x, shots, "tools", size, "error-list")
+
+    # Tasks: the window of tasks, opened from View > History.
+    from_menu(x, ide, ["alt+v", "h", "t"], "$ide_tasks_window", "View > History > Tasks")
+    shot(x, shots, "tools", size, "tasks")
+
+
+def debug_windows(x, ide, keys, probe, what):
+    """Debug > Windows (the Debug menu's last entry) > the window, by its key."""
+    ide.key("alt+d")
+    ide.wait_menu()
+    x.key("Up", "Right")
+    time.sleep(0.3)
+    x.key(*keys)
+    ide.wait_no_menu()
+    ide.wait_probe("%s visible" % probe, r"^true$", 10)
+    step(ide, "Debug > Windows > %s opened by its key (%s)" % (what, ", ".join(keys)))
+
+
+def debug_road(x, ide, work, source_dir, shots, size):
+    # The debug windows in a session of helloc on the simulator, each opened from Debug > Windows
+    # by its key and used once.
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    ide.open_solution(os.path.join(copy, "helloc.kxp"))
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    ide.key("F7")
+    ide.wait_probe("#Build_Log treeText", r"Build complete", 120)
+    open_file(x, ide, os.path.join(copy, "main.c"))
+    source = open(os.path.join(copy, "main.c")).read().split("\n")
+    stop = next(n for n, text in enumerate(source, 1) if "printf(" in text and "squared" in text)
+    ide.key("ctrl+Home")
+    x.key(*(["Down"] * (stop - 1)), delay=0.03)
+    ide.key("F9")
+    # The first F5 connects the simulator and stops at the program's start; the second runs on
+    # to the breakpoint.
+    ide.key("F5")
+    ide.wait_probe("@main stopLocation", r"_main main\.c", 120)
+    ide.key("F5")
+    ide.wait_probe("@main stopLocation", r"main\.c:%d" % stop, 30)
+    ide.wait_probe("@main debugState", r"^3$", 10)
+    step(ide, "F7, F9 on line %d, F5 and F5 stop there" % stop)
+
+    debug_windows(x, ide, ["b"], "$ide_breakpoint_window", "Breakpoints")
+    ide.wait_probe("$ide_breakpoint_window rowsText", r"main\.c.*%d|%d.*main\.c" % (stop, stop), 10)
+    shot(x, shots, "debug", size, "breakpoints")
+
+    # Execution Trace and Execution Profile after a step over the line.
+    ide.key("F10")
+    ide.wait_probe("@main debugState", r"^3$", 30)
+    debug_windows(x, ide, ["t"], "$ide_trace_window", "Execution Trace")
+    ide.wait_probe("$ide_trace_window rowsText", r"\S", 20)
+    shot(x, shots, "debug", size, "execution-trace")
+    debug_windows(x, ide, ["x"], "$ide_execution_count_window", "Execution Profile")
+    ide.wait_probe("$ide_execution_count_window rowsText", r"main", 20)
+    shot(x, shots, "debug", size, "execution-profile")
+
+    # Memory Usage: the program's sections in the device's memory.
+    debug_windows(x, ide, ["e"], "$ide_memory_usage_window", "Memory Usage")
+    ide.wait_probe("$ide_memory_usage_window usageText", r"\S", 20)
+    shot(x, shots, "debug", size, "memory-usage")
+
+    # Immediate: an expression over the stopped program's variable.
+    debug_windows(x, ide, ["i"], "$ide_immediate_window", "Immediate")
+    ide.click_widget("immediate-console")
+    x.type("i * 10")
+    x.key("Return")
+    ide.wait_probe("$ide_immediate_window transcript", r"i \* 10 \| 0x0*a\b", 20)
+    shot(x, shots, "debug", size, "immediate")
+    step(ide, "Immediate evaluates i * 10")
+
+    # Script Console: a line of script evaluated.
+    debug_windows(x, ide, ["s"], "$ide_script_console_window", "Script Console")
+    ide.click_widget("$ide_script_console_window")
+    x.type("6 * 7")
+    x.key("Return")
+    ide.wait_probe("$ide_script_console_window transcript", r"\b42\b", 20)
+    shot(x, shots, "debug", size, "script-console")
+    step(ide, "Script Console evaluates 6 * 7")
+
+    # Frame Buffer: the RAM at 0x200 drawn as a picture of 16 by 8 bits.
+    debug_windows(x, ide, ["m"], "$ide_frame_buffer_window", "Frame Buffer")
+    for field, text in (("memory-address-line-edit:flat", "0x200"), ("frame-buffer-width-line-edit:flat", "16"),
+                        ("frame-buffer-height-line-edit:flat", "8")):
+        ide.click_widget("$ide_frame_buffer_window>%s" % field)
+        x.key("ctrl+a")
+        x.type(text)
+        x.key("Return")
+    ide.wait_probe("$ide_frame_buffer_window pictureText", r"^16x8", 10)
+    shot(x, shots, "debug", size, "frame-buffer")
+    step(ide, "Frame Buffer draws 16 by 8 words from 0x200")
+
+    # Symbol Browser in the debug layout, its code section opened (a click on the list, Home to
+    # the first group, Down to CODE, Right opens it).
+    debug_windows(x, ide, ["y"], "$ide_symbols_window", "Symbol Browser")
+    ide.wait_probe("$ide_symbols_window symbolsText", r"main", 20)
+    ide.click_widget("$ide_symbols_window>symbols-list")
+    x.key("Home", "Down", "Right")
+    shot(x, shots, "debug", size, "symbol-browser")
+    ide.key("shift+F5")
+    ide.wait_probe("@main debugState", r"^0$", 30)
+    step(ide, "Shift+F5 ends the session")
+
+
+ROADS = {"debug": debug_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():

@@ -152,6 +152,26 @@ TEST_F(FrameBufferWindowTest, FailuresAreShownInPlaceOfThePicture)
     EXPECT_FALSE(frameWindow->refreshButton()->isEnabled());
 }
 
+// Connected, with an address but no size yet, the window says it has no picture to read, not
+// that no target is connected (which it said since before the connection).
+TEST_F(FrameBufferWindowTest, WhileConnectedAMissingSizeIsNoMissingConnection)
+{
+    window->connected = false;
+    frameWindow->refresh();
+    ASSERT_EQ(frameWindow->message(), QStringLiteral("No target connection"));
+    window->connected = true;
+    type(frameWindow->addressField(), QStringLiteral("0x200"));
+    EXPECT_EQ(frameWindow->image(), nullptr);
+    EXPECT_EQ(frameWindow->message(), QStringLiteral("Configuration error"));
+    frameWindow->widthField()->setText(QStringLiteral("4"));
+    type(frameWindow->heightField(), QStringLiteral("2"));
+    EXPECT_EQ(frameWindow->message(), QString());
+    window->connected = false;
+    frameWindow->widthField()->setText(QString());
+    type(frameWindow->heightField(), QStringLiteral("2"));
+    EXPECT_EQ(frameWindow->message(), QStringLiteral("No target connection"));
+}
+
 TEST_F(FrameBufferWindowTest, AnyExceptionOfTheDebuggerIsCaught)
 {
     struct ThrowingDebugger : MemoryDebugger {

@@ -485,6 +485,24 @@ TEST(ErrorsWindow, KeepsTheDiagnosticsInTheirOrderAndSaysNoIssues)
     EXPECT_TRUE(window.list()->showsEmptyText());
 }
 
+// A compiler's message is read whole in a window as wide as the bottom dock: the title column
+// takes its text's width, never more than the view leaves the other columns.
+TEST(ErrorsWindow, TheTitleColumnHoldsTheMessageWhole)
+{
+    toolWindowsTestApp();
+    ErrorsWindow window(QStringLiteral("Error List"), QPixmap(), QStringLiteral("ErrorsWindow"), nullptr,
+                        QStringLiteral("$ide_errors_window"), nullptr);
+    window.resize(800, 200);
+    window.show();
+    const QString message = QStringLiteral("illegal expression: expected an operand before ';'");
+    window.setDiagnostics({Bookmark(QStringLiteral("/src/main.c"), 4, 2, message, Bookmark::Error)});
+    window.updateHistory();
+    ASSERT_GE(window.list()->topLevelItemCount(), 1);
+    const int needed = window.list()->fontMetrics().horizontalAdvance(message);
+    EXPECT_GE(window.list()->columnWidth(0), needed);
+    EXPECT_LT(window.list()->columnWidth(0), window.list()->viewport()->width());
+}
+
 } // namespace
 
 // The Menu key opens the current row's menu, wherever the row is; the mouse's request on empty

@@ -74,6 +74,7 @@ CLBuildSystem::CLBuildSystem(const QString &projectTemplatesFile, const QString 
       m_answers(std::make_unique<CLProjectAnswers>(*this)),
       m_tools(std::make_unique<CLToolchain>(*m_answers))
 {
+    adoptPlatformName();
     setToolchain(m_tools.get());
     for (const LinkerRow &row : linkerRows) {
         const QString key = QString::fromUtf8(row.key);

@@ -116,6 +116,7 @@ GCCProjectSystem::GCCProjectSystem(const QString &projectTemplatesFile, const QS
       m_answers(std::make_unique<GCCProjectAnswers>(*this)),
       m_tools(std::make_unique<GCCToolchain>(*m_answers, executableExtension))
 {
+    adoptPlatformName();
     setToolchain(m_tools.get());
     for (const GccRow &row : gccRows) {
         PropertyClass *made = makeClass(row);

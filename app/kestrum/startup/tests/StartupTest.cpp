@@ -70,6 +70,9 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QKeySequence>
+#include <QMap>
+#include <QSet>
 #include <QMenuBar>
 #include <QWidgetAction>
 #include <QFile>
@@ -1505,6 +1508,45 @@ TEST_F(StartupWindowTest, EveryToolWindowHasAMenuItemThatShowsIt)
                          QString(), seen)
                   .section(QStringLiteral(" > "), 0, 1),
               QStringLiteral("Window > Windows"));
+}
+
+// A menu that lists tool windows is walked by its keys: each window's entry has a mnemonic that
+// no other entry of its menu shares (a shared key only moves between them, choosing neither).
+TEST_F(StartupWindowTest, EveryToolWindowsMenuEntryHasAKeyOfItsOwn)
+{
+    make();
+    window->buildUserInterface();
+    window->connectActions();
+    QList<QMenu *> menus;
+    for (KestDockWindow *dock : std::as_const(docks))
+        for (QObject *object : dock->showCommand()->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(object); menu && !menus.contains(menu))
+                menus.append(menu);
+    ASSERT_GE(menus.size(), 4);
+    for (QMenu *menu : std::as_const(menus)) {
+        // The popups the window fills as they open (Window > Windows) are filled now.
+        emit menu->aboutToShow();
+        QMap<QString, QStringList> byKey;
+        QSet<QString> windowKeys;
+        for (QAction *item : menu->actions()) {
+            if (item->isSeparator() || !item->isVisible() || item->text().isEmpty())
+                continue;
+            const QString key = QKeySequence::mnemonic(item->text()).toString().toLower();
+            bool showsDock = false;
+            for (KestDockWindow *dock : std::as_const(docks))
+                showsDock = showsDock || dock->showCommand() == item;
+            EXPECT_TRUE(!showsDock || !key.isEmpty())
+                << menu->title().toStdString() << ": " << item->text().toStdString() << " has no key";
+            if (!key.isEmpty())
+                byKey[key].append(item->text());
+            if (showsDock)
+                windowKeys.insert(key);
+        }
+        for (auto it = byKey.constBegin(); it != byKey.constEnd(); ++it)
+            if (windowKeys.contains(it.key()))
+                EXPECT_EQ(it.value().size(), 1) << menu->title().toStdString() << ": " << it.key().toStdString() << " is the key of "
+                                                << it.value().join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 // A window that the user closed, in its group or by closing the heads-up window it was moved

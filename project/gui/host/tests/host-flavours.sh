@@ -101,6 +101,7 @@ click wizard-finish
 until 60000 KestStatusBar currentMessage opened
 wait 300
 print $ide_project_explorer rowsText
+print @main buildConfiguration
 focus $ide_project_explorer
 key Alt+F7
 until 120000 #Build_Log treeText Build
@@ -127,6 +128,10 @@ grep -q "^step:" "$work/gcc-new.err" && fail "a step failed: $(grep '^step:' "$w
 grep -qxF 'new-project-name:flat.text=Executable_1' "$work/gcc-new.out" || fail "the wizard did not propose Executable_1"
 grep -qxF '@action:DebugExecuteActive.enabled=false' "$work/gcc-new.out" || fail "Execute is on with no solution"
 grep -q "^Build complete" "$work/gcc-new.out" || fail "the new host project did not build: $(grep -A3 Build_Log "$work/gcc-new.out")"
+# The new solution names no Platform: it is the flavour's own, so its configurations are offered
+# and the build runs in the first of them.
+grep -qxF '@main.buildConfiguration=Debug' "$work/gcc-new.out" || fail "the toolbar offers no Debug configuration: $(grep buildConfiguration "$work/gcc-new.out")"
+grep -q "in configuration .*Debug" "$work/gcc-new.out" || fail "the build ran in no configuration: $(grep -A1 Build_Log "$work/gcc-new.out")"
 program="$work/gcc-new/Executable_1/Executable_1 Debug/Executable_1.exe"
 [ -x "$program" ] || program=$(find "$work/gcc-new" -name 'Executable_1.exe' | head -1)
 [ -x "$program" ] || fail "the build left no program"
