@@ -18,10 +18,13 @@ using namespace IndexField;
 
 namespace {
 
+// Painting and timers go on while a call waits; what the user types or clicks waits for the
+// answer and then comes in order. Taken inside the call it would meet whatever the caller had
+// switched off for the call's time (a solution load's commands), and be lost there.
 void pumpEvents()
 {
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
 }
 
 } // namespace

@@ -8,7 +8,9 @@ on the last page finishes: the new solution is open. The binary editor's Ctrl+Z:
 typed over in a file the solution's session opens in the binary editor, undone with Ctrl+Z,
 leaves the document unmodified and the file as it was. Source control: a file of a git working
 copy changed on disk by another program shows modified in the explorer and in Pending Changes
-without a refresh. The main window fits the screen after every step.
+without a refresh. Type-ahead: Build Solution (Alt+F7) pressed while a large solution loads (its
+language service starting as the load ends) builds it once the load is done. The main window fits
+the screen after every step.
 Usage: windows-road.py <bin directory> <source directory> <road> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
@@ -416,7 +418,60 @@ def debug_road(x, ide, work, source_dir, shots, size):
     step(ide, "Shift+F5 ends the session")
 
 
-ROADS = {"debug": debug_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
+def large_solution(root, source_dir, projects=20, folders=40, files=50):
+    """A solution of helloc's program many times over, each project with folders of headers:
+    long enough to load that a key can be typed while it does."""
+    lines = ['<!DOCTYPE Kestrum_Project_File>', '<solution Name="Large" target="9" version="2">',
+             '  <configuration Name="Common" />', '  <configuration Name="Debug" build_debug_information="Yes" />',
+             '  <configuration Name="Release" build_debug_information="No" />']
+    for p in range(projects):
+        directory = os.path.join(root, "p%d" % p)
+        os.makedirs(directory)
+        for name in ("main.c", "vectors.s", "memory.xml"):
+            shutil.copy(os.path.join(source_dir, "examples", "helloc", name), directory)
+        lines += ['  <project Name="P%d">' % p,
+                  '    <configuration Name="Common" project_directory="p%d" linker_memory_map_file="$(ProjectDir)/memory.xml"'
+                  ' msp430_identify_string="MSP430F149" project_type="Executable" />' % p,
+                  '    <file file_name="$(KestDir)/lib/crt0.kxo" />', '    <file file_name="vectors.s" />',
+                  '    <file file_name="main.c" />']
+        for g in range(folders):
+            lines.append('    <folder Name="F%d">' % g)
+            for i in range(files):
+                name = "h%d_%d.h" % (g, i)
+                with open(os.path.join(directory, name), "w") as f:
+                    f.write("extern int v%d_%d;\n" % (g, i))
+                lines.append('      <file file_name="%s" />' % name)
+            lines.append('    </folder>')
+        lines.append('  </project>')
+    lines.append('</solution>')
+    path = os.path.join(root, "large.kxp")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    return path
+
+
+def typeahead_road(x, ide, work, source_dir, shots, size):
+    solution = large_solution(os.path.join(work, "large"), source_dir)
+    # File > Open Solution..., the path typed, Return; Alt+F7 a moment later, while it loads.
+    ide.key("alt+f")
+    ide.wait_menu()
+    x.key("i")
+    dialog = ide.wait_window(r"Open Solution")
+    x.activate(dialog)
+    x.key("ctrl+a")
+    x.type(solution)
+    x.key("Return", delay=0.5)
+    x.key("alt+F7", delay=0)
+    if re.match(r"(?i)^large - ", ide.title_safe()):
+        raise XInputError("the solution had loaded before the key: nothing was typed ahead")
+    ide.wait_title(r"(?i)^large - Kestrum", 120)
+    step(ide, "large solution open")
+    ide.wait_probe("#Build_Log treeText", r"Build complete", 60)
+    shot(x, shots, "typeahead", size, "built")
+    step(ide, "the key typed during the load built the solution")
+
+
+ROADS = {"typeahead": typeahead_road, "debug": debug_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():

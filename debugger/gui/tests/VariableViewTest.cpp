@@ -80,6 +80,23 @@ struct DialogAnswer {
     }
 };
 
+// Rows of a watch view named as given (each new row goes first).
+void addNamedRows(VariableView *list, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        auto *r = new VariableViewItem(list, nullptr);
+        r->setText(0, QLatin1String(name));
+    }
+}
+
+QStringList topRowNames(VariableView *list)
+{
+    QStringList names;
+    for (VariableViewItem *r : list->topRows())
+        names << r->text(0);
+    return names;
+}
+
 } // namespace
 
 TEST_F(VariableViewTest, ASecondRefreshMarksNothingAndAChangedMemberMarksItsAncestors)
@@ -276,20 +293,11 @@ TEST_F(VariableViewTest, NumbersSortAsNumbersAndTheEntryRowStaysLast)
     WatchWindow watch(QStringLiteral("Watch &1"), QPixmap(), QStringLiteral("Watch1Window"), window.get(),
                       QStringLiteral("$ide_watch_window"), shell());
     VariableView *list = watch.variableView();
-    for (const char *name : {"10", "2", "b", "a"}) {
-        auto *r = new VariableViewItem(list, nullptr);
-        r->setText(0, QLatin1String(name));
-    }
+    addNamedRows(list, {"10", "2", "b", "a"});
     list->setSorting(0, true);
-    QStringList order;
-    for (VariableViewItem *r : list->topRows())
-        order << r->text(0);
-    EXPECT_EQ(order, QStringList({"2", "10", "a", "b", ""}));
+    EXPECT_EQ(topRowNames(list), QStringList({"2", "10", "a", "b", ""}));
     list->setSorting(0, false);
-    order.clear();
-    for (VariableViewItem *r : list->topRows())
-        order << r->text(0);
-    EXPECT_EQ(order.last(), QString()) << "last in either order";
+    EXPECT_EQ(topRowNames(list).last(), QString()) << "last in either order";
 }
 
 TEST_F(VariableViewTest, AHeaderClickSortsByItsColumnAndTheNextTurnsTheOrder)
@@ -297,10 +305,7 @@ TEST_F(VariableViewTest, AHeaderClickSortsByItsColumnAndTheNextTurnsTheOrder)
     WatchWindow watch(QStringLiteral("Watch &1"), QPixmap(), QStringLiteral("Watch1Window"), window.get(),
                       QStringLiteral("$ide_watch_window"), shell());
     VariableView *list = watch.variableView();
-    for (const char *name : {"10", "2", "b", "a"}) {
-        auto *r = new VariableViewItem(list, nullptr);
-        r->setText(0, QLatin1String(name));
-    }
+    addNamedRows(list, {"10", "2", "b", "a"});
     watch.resize(500, 300);
     watch.show();
     QApplication::processEvents();
@@ -311,12 +316,7 @@ TEST_F(VariableViewTest, AHeaderClickSortsByItsColumnAndTheNextTurnsTheOrder)
                           QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                                  header->height() / 2));
     };
-    const auto order = [list] {
-        QStringList names;
-        for (VariableViewItem *r : list->topRows())
-            names << r->text(0);
-        return names;
-    };
+    const auto order = [list] { return topRowNames(list); };
     ASSERT_EQ(list->sortingColumn(), -1);
     ASSERT_EQ(order(), QStringList({"a", "b", "2", "10", ""})) << "each new row first, the entry row last";
 
