@@ -58,7 +58,7 @@
 // 0.86 -> 0.85 cycles. Still well above clang's cycles: wild_rounds 1.60 (its state array lives
 // in the frame, where clang keeps the eight words in registers), wild_complex 1.16 without the
 // multiplier (the structures in the frame, and the constant factors of w read from a copy of
-// it, so the products stay calls where clang shifts and adds), wild_factorial 1.26 with the
+// it, so all six products of the loop are calls, clang's loop has four), wild_factorial 1.26 with the
 // multiplier (clang turns the recursion into a loop).
 #include "target/simulator/MSP430HardwareMultiplier.h"
 #include "target/simulator/MSP430InstructionSetSimulator.h"
