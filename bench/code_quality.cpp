@@ -52,7 +52,14 @@
 // 16-bit multiplier at 0x0130. With products in line and small constant factors shifted and
 // added, cycles against clang: kernels 0.87, nested 0.46, ns 2.50 (ns: clang walks the index
 // with the loops, mccomp still multiplies it out in the innermost loop), the programs without
-// products as in the software columns; geometric mean 1.00 cycles, 1.17 size.
+// products as in the software columns; geometric mean 1.00 cycles, 1.17 size. With products
+// one right after the other sharing one hold-off of interrupts: wild_complex 328 -> 304 bytes,
+// 27,407 -> 24,719 cycles (1.40 -> 1.26 against clang); geometric mean over the 13 programs
+// 0.86 -> 0.85 cycles. Still well above clang's cycles: wild_rounds 1.60 (its state array lives
+// in the frame, where clang keeps the eight words in registers), wild_complex 1.16 without the
+// multiplier (the structures in the frame, and the constant factors of w read from a copy of
+// it, so all six products of the loop are calls, clang's loop has four), wild_factorial 1.26 with the
+// multiplier (clang turns the recursion into a loop).
 #include "target/simulator/MSP430HardwareMultiplier.h"
 #include "target/simulator/MSP430InstructionSetSimulator.h"
 #include "BenchHex.h"

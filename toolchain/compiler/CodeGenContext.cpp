@@ -29,6 +29,7 @@ void resetFunctionState(Compilation &comp)
     c.fragment = nullptr;
     c.fragments.clear();
     c.lastInsn = nullptr;
+    c.multiplierRelease = nullptr;
     c.labels.clear();
     c.currentStatement = c.lastStatement = nullptr;
     c.returnLabel = 0;

@@ -114,6 +114,9 @@ struct CodeGenContext {
     VobjFragment *fragment = nullptr;    // current code fragment; null in a dry run
     std::vector<VobjFragment *> fragments;
     VobjInsn *lastInsn = nullptr;
+    // The status word's restore ending the last product on the hardware multiplier, while it is
+    // still the last instruction: a product right after it joins its hold-off.
+    VobjInsn *multiplierRelease = nullptr;
     std::map<int, VobjMarker *> labels;
 
     SymbolEntry *function = nullptr;

@@ -142,6 +142,159 @@ void shiftPairRightSigned(Compilation &comp, int lo, int d)
     }
 }
 
+// Constant shifts of a group of registers from lo up (least significant word lowest): the
+// whole words move first, eight places are a byte swap of every word kept with two XORs per
+// neighbouring pair, and the rest go one place at a time through the carry. groupShiftWords
+// counts the words each one emits.
+enum class GroupShift { Left, RightLogical, RightSigned };
+
+int singleRotations(int n, bool cpux) { return cpux ? (n + 3) / 4 : n; }
+
+int groupShiftWords(GroupShift kind, int words, int n, bool cpux)
+{
+    const int whole = n / 16, kept = words - whole;
+    int places = n % 16;
+    int total = 0;
+    if (whole > 0)
+        total += kind == GroupShift::RightSigned ? kept + 3 + whole : words;
+    bool topClear = kind == GroupShift::RightSigned;  // RRA brings in the right bit
+    if (places >= 8) {
+        total += 3 * kept - 1;
+        places -= 8;
+        topClear = true;
+    }
+    if (places == 0)
+        return total;
+    if (kept == 1) {
+        if (kind == GroupShift::RightLogical && !topClear)
+            return total + (cpux ? singleRotations(places, true) : places + 1);
+        return total + singleRotations(places, cpux);
+    }
+    return total + places * kept + (kind == GroupShift::RightLogical && !topClear ? 1 : 0);
+}
+
+void shiftGroupLeft(Compilation &comp, int lo, int words, int n)
+{
+    const int whole = n / 16, kept = words - whole, bottom = lo + whole;
+    int places = n % 16;
+    if (whole > 0) {
+        for (int i = words - 1; i >= whole; --i)
+            rr(comp, Msp::MOV, lo + i - whole, lo + i);
+        for (int i = 0; i < whole; ++i)
+            ir(comp, Msp::MOV, 0, lo + i);
+    }
+    if (places >= 8) {
+        // Each word takes its own low byte and the high byte of the word below: a byte XOR
+        // (which clears the high byte), a word XOR and a swap; the lowest its low byte alone.
+        for (int i = lo + words - 1; i > bottom; --i) {
+            rr(comp, Msp::XOR | MSP430ByteBit, i - 1, i);
+            rr(comp, Msp::XOR, i - 1, i);
+            one(comp, Msp::SWPB, i);
+        }
+        rr(comp, Msp::MOV | MSP430ByteBit, bottom, bottom);
+        one(comp, Msp::SWPB, bottom);
+        places -= 8;
+    }
+    if (kept == 1) {
+        shiftLeft(comp, places, bottom, 2);
+        return;
+    }
+    for (int k = 0; k < places; ++k) {
+        rla(comp, bottom);
+        for (int i = bottom + 1; i < lo + words; ++i)
+            rlc(comp, i);
+    }
+}
+
+// The byte step of the right shifts: each kept word takes its own high byte and the low byte
+// of the word above (swapped, a byte XOR and a word XOR); the top one is left swapped.
+void shiftGroupRightBytes(Compilation &comp, int lo, int kept)
+{
+    for (int i = 0; i < kept; ++i)
+        one(comp, Msp::SWPB, lo + i);
+    for (int i = 0; i + 1 < kept; ++i) {
+        rr(comp, Msp::XOR | MSP430ByteBit, lo + i + 1, lo + i);
+        rr(comp, Msp::XOR, lo + i + 1, lo + i);
+    }
+}
+
+void shiftGroupRightLogical(Compilation &comp, int lo, int words, int n)
+{
+    const int whole = n / 16, kept = words - whole, top = lo + kept - 1;
+    int places = n % 16;
+    if (whole > 0) {
+        for (int i = 0; i < kept; ++i)
+            rr(comp, Msp::MOV, lo + i + whole, lo + i);
+        for (int i = kept; i < words; ++i)
+            ir(comp, Msp::MOV, 0, lo + i);
+    }
+    bool topClear = false;
+    if (places >= 8) {
+        shiftGroupRightBytes(comp, lo, kept);
+        rr(comp, Msp::MOV | MSP430ByteBit, top, top);
+        places -= 8;
+        topClear = true;
+    }
+    if (places == 0)
+        return;
+    if (kept == 1) {
+        if (topClear) {
+            shiftRightArithmetic(comp, places, top, 2);
+        } else if (comp.codeGen.cpux) {
+            shiftRightLogical(comp, places, top);
+        } else {
+            clrc(comp);
+            one(comp, Msp::RRC, top);
+            shiftRightArithmetic(comp, places - 1, top, 2);
+        }
+        return;
+    }
+    // Once the top bit is clear, an arithmetic shift of the top word brings in the zero.
+    for (int k = 0; k < places; ++k) {
+        if (!topClear) {
+            clrc(comp);
+            one(comp, Msp::RRC, top);
+            topClear = true;
+        } else {
+            one(comp, Msp::RRA, top);
+        }
+        for (int i = top - 1; i >= lo; --i)
+            one(comp, Msp::RRC, i);
+    }
+}
+
+void shiftGroupRightSigned(Compilation &comp, int lo, int words, int n)
+{
+    const int whole = n / 16;
+    for (int i = 0; whole > 0 && i + whole < words; ++i)
+        rr(comp, Msp::MOV, lo + i + whole, lo + i);
+    const int kept = words - whole;
+    if (whole > 0) {
+        // The words above the moved ones repeat the sign.
+        rr(comp, Msp::MOV, lo + kept - 1, lo + kept);
+        rla(comp, lo + kept);
+        rr(comp, Msp::SUBC, lo + kept, lo + kept);
+        inv(comp, lo + kept);
+        for (int i = kept + 1; i < words; ++i)
+            rr(comp, Msp::MOV, lo + kept, lo + i);
+    }
+    int places = n % 16;
+    if (places >= 8) {
+        shiftGroupRightBytes(comp, lo, kept);
+        one(comp, Msp::SXT, lo + kept - 1);
+        places -= 8;
+    }
+    if (kept == 1) {
+        shiftRightArithmetic(comp, places, lo, 2);
+        return;
+    }
+    for (int k = 0; k < places; ++k) {
+        one(comp, Msp::RRA, lo + kept - 1);
+        for (int i = kept - 2; i >= 0; --i)
+            one(comp, Msp::RRC, lo + i);
+    }
+}
+
 // x << n and x >> (16 - n) of one unsigned 16-bit variable: the count n (1 or 15) of a
 // rotation to the left, else 0.
 int rotationCount(const ExprTree *node)
@@ -504,6 +657,13 @@ void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keep
         storeShiftResult(comp, node, target, keepValue);
         return;
     }
+    if (size == 8 && constant) {
+        loadShifted(comp, value, target);
+        takeResult(comp, node, value);
+        shiftGroupLeft(comp, cg(node).reg, 4, int(count->value.i));
+        storeShiftResult(comp, node, target, keepValue);
+        return;
+    }
     internalError(comp, node, "shift of an operand this size");
 }
 
@@ -702,7 +862,32 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
         storeShiftResult(comp, node, target, keepValue);
         return;
     }
+    if (size == 8 && constant) {
+        loadShifted(comp, value, target);
+        takeResult(comp, node, value);
+        const int n = int(count->value.i);
+        if (isSigned)
+            shiftGroupRightSigned(comp, cg(node).reg, 4, n);
+        else
+            shiftGroupRightLogical(comp, cg(node).reg, 4, n);
+        storeShiftResult(comp, node, target, keepValue);
+        return;
+    }
     internalError(comp, node, "shift of an operand this size");
+}
+
+bool shiftsInLine(const ExprTree *node, bool cpux)
+{
+    const int g = node ? generic(node->op) : 0;
+    if ((g != LSH && g != RSH) || typeSize(node) != 8 || !node->kids[1] || !isConstantNode(node->kids[1]))
+        return false;
+    const std::int64_t n = node->kids[1]->value.i;
+    if (n < 0 || n > 63)
+        return false;
+    const GroupShift kind = g == LSH ? GroupShift::Left
+                            : opSuffix(node->op) == SuffixI ? GroupShift::RightSigned
+                                                            : GroupShift::RightLogical;
+    return groupShiftWords(kind, 4, int(n), cpux) <= kInLineShiftWords;
 }
 
 int signedPowerOfTwoDivisor(const ExprTree *node)
@@ -759,38 +944,7 @@ void genDivideByPowerOfTwo(Compilation &comp, ExprTree *node)
         } else if (words == 2) {
             shiftPairRightSigned(comp, lo, n);
         } else {
-            const int whole = n / 16;
-            for (int i = 0; whole > 0 && i + whole < words; ++i)
-                rr(comp, Msp::MOV, lo + i + whole, lo + i);
-            const int kept = words - whole;
-            if (whole > 0) {
-                // The words above the moved ones repeat the sign.
-                rr(comp, Msp::MOV, lo + kept - 1, lo + kept);
-                rla(comp, lo + kept);
-                rr(comp, Msp::SUBC, lo + kept, lo + kept);
-                inv(comp, lo + kept);
-                for (int i = kept + 1; i < words; ++i)
-                    rr(comp, Msp::MOV, lo + kept, lo + i);
-            }
-            int places = n % 16;
-            if (places >= 8) {
-                // Eight places at once: each word takes its own high byte and the low byte of
-                // the word above (swapped, a byte XOR and a word XOR), the top one its high
-                // byte with the sign.
-                for (int i = 0; i < kept; ++i)
-                    one(comp, Msp::SWPB, lo + i);
-                for (int i = 0; i + 1 < kept; ++i) {
-                    rr(comp, Msp::XOR | MSP430ByteBit, lo + i + 1, lo + i);
-                    rr(comp, Msp::XOR, lo + i + 1, lo + i);
-                }
-                one(comp, Msp::SXT, lo + kept - 1);
-                places -= 8;
-            }
-            for (int k = 0; k < places; ++k) {
-                one(comp, Msp::RRA, lo + kept - 1);
-                for (int i = kept - 2; i >= 0; --i)
-                    one(comp, Msp::RRC, lo + i);
-            }
+            shiftGroupRightSigned(comp, lo, words, n);
         }
         return;
     }

@@ -409,6 +409,19 @@ void genConversion(Compilation &comp, ExprTree *node)
     const int n = typeSize(z), m = typeSize(node);
     CodeGenNode &r = cg(node);
     if (m < n) {
+        // The low byte of a wider object in memory is read alone, as the low words are below:
+        // the whole value would take a group of registers (four in a row for a 64-bit one).
+        if (m == 1 && generic(z->op) == INDIR && !isVolatileAccess(z)) {
+            const Operand from = sourceOperand(comp, z, false);
+            if ((from.mode & 0x30) != 0x30 || from.mode == SrcImmediate) {
+                allocateRegisters(comp, node, 16, true);
+                emitTwoOperandFromRecords(comp, Msp::MOV | MSP430ByteBit, from, registerDestination(r.reg));
+                if (g == CVI && opSuffix(node->op) == SuffixI)
+                    emitInsn(comp, Msp::SXT | msp430SingleFields(MSP430ModeRegister, unsigned(r.reg)));
+                releaseRegisters(comp, z);
+                return;
+            }
+        }
         if (generic(z->op) != INDIR || m == 1 || isVolatileAccess(z)) {
             if (m == 1)
                 loadToScratch(comp, z);

@@ -59,6 +59,12 @@ void genComplement(Compilation &comp, ExprTree *node);
 void genNegate(Compilation &comp, ExprTree *node);
 void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue);
 void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue);
+// A 64-bit shift by a constant count (0 to 63) done in line: whole words moved, a byte step and
+// single places, where that takes at most kInLineShiftWords words. The run-time's routine
+// takes about five words at the call (the count pushed, the call, the stack restored) and
+// loops over the places, so a dozen words in line are still far faster.
+constexpr int kInLineShiftWords = 12;
+bool shiftsInLine(const ExprTree *node, bool cpux);
 // The n of a signed division or remainder by 2^n that is done in line (a word, a pair or a
 // 64-bit group shifted and masked with the sign's correction), else -1.
 int signedPowerOfTwoDivisor(const ExprTree *node);

@@ -119,6 +119,20 @@ std::uint32_t jumpFor(int relation, bool isUnsigned)
     }
 }
 
+// The operands of a comparison, the one that calls first: a value worked out before a call
+// waits across it, and in conditional code (a && in the operand) it may not move to the spill
+// area, which leaves too few registers for a wide value the call's arguments work out.
+void evaluateCompared(Compilation &comp, ExprTree *l, ExprTree *r)
+{
+    if (!isCallFree(comp, l) && isCallFree(comp, r)) {
+        destOperand(comp, l);
+        sourceOperand(comp, r, false);
+    } else {
+        sourceOperand(comp, r, false);
+        destOperand(comp, l);
+    }
+}
+
 } // namespace
 
 void genCompare(Compilation &comp, ExprTree *node, int relation, int label)
@@ -144,8 +158,7 @@ void genCompare(Compilation &comp, ExprTree *node, int relation, int label)
     if ((relation == EQ || relation == NE) && size >= 4) {
         if (isConstantNode(l) && !isConstantNode(r))
             std::swap(l, r);
-        sourceOperand(comp, r, false);
-        destOperand(comp, l);
+        evaluateCompared(comp, l, r);
         Operand src = cg(r).operand, dst = cg(l).operand;
         const int words = size / 2;
         const int skip = relation == EQ ? newLabel(comp, 1) : 0;
@@ -216,8 +229,7 @@ void genCompare(Compilation &comp, ExprTree *node, int relation, int label)
         }
     }
     if (size <= 2) {
-        sourceOperand(comp, r, false);
-        destOperand(comp, l);
+        evaluateCompared(comp, l, r);
         emitTwoOperandFromRecords(comp, Msp::CMP | (size == 1 ? MSP430ByteBit : 0), cg(r).operand, cg(l).operand);
     } else if (isConstantNode(r) && (r->value.u & ((std::uint64_t(1) << (8 * size - 16)) - 1)) == 0) {
         // The lower words of the constant are zero, and those of the value never below them:

@@ -726,6 +726,7 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         c.labels.clear();
         c.returnLabel = 0;
         c.lastInsn = nullptr;
+        c.multiplierRelease = nullptr;
 
         appendInsn(comp, new VobjAlignInsn(2));
         emitLineInfo(comp, function->position);

@@ -404,7 +404,7 @@ bool MSP430Interface::needsHelper(ExprTree *tree)
     case LSH:
     case RSH:
         return (suffix == SuffixI || suffix == SuffixU) && tree->kids[0] && tree->kids[0]->type &&
-               tree->kids[0]->type->size == 8;
+               tree->kids[0]->type->size == 8 && !shiftsInLine(tree, m_settings.cpux);
     case MUL:
         return fiu && !multipliesInLine(m_settings, tree) && !multipliesComputedByShifts(tree);
     case CVF:

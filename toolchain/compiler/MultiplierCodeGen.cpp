@@ -7,6 +7,7 @@
 
 #include "objfile/VobjExpr.h"
 #include "objfile/VobjMSP430Insn.h"
+#include "objfile/VobjModule.h"
 #include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/InstructionEmission.h"
@@ -185,13 +186,23 @@ void genMultiply(Compilation &comp, ExprTree *node)
         allocateRegisters(comp, node, 16, true);
     const int result = cg(node).reg;
 
-    // The pushed status word counts in the stack depth the debugger unwinds by.
-    emitSingleOperand(comp, Msp::PUSH, registerOperand(2), kFixed);
-    comp.codeGen.stackDisplacement -= 2;
-    emitTwoOperandFromRecords(comp, Msp::BIC, immediateOperand(std::int64_t(8)), registerDestination(2));
-    fixLast(comp);
-    emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(std::int64_t(0)), registerDestination(3));
-    fixLast(comp);
+    // The pushed status word counts in the stack depth the debugger unwinds by. A product
+    // right after another one (nothing between, not even a label) goes on in its hold-off:
+    // the status word it pushed stays on the stack until this one's restore.
+    CodeGenContext &c = comp.codeGen;
+    if (c.fragment && c.multiplierRelease && c.lastInsn == c.multiplierRelease && !c.fragment->items.empty() &&
+        c.fragment->items.back() == c.lastInsn) {
+        c.fragment->items.pop_back();
+        c.lastInsn = c.fragment->items.empty() ? nullptr : c.fragment->items.back();
+        c.stackDisplacement -= 2;
+    } else {
+        emitSingleOperand(comp, Msp::PUSH, registerOperand(2), kFixed);
+        c.stackDisplacement -= 2;
+        emitTwoOperandFromRecords(comp, Msp::BIC, immediateOperand(std::int64_t(8)), registerDestination(2));
+        fixLast(comp);
+        emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(std::int64_t(0)), registerDestination(3));
+        fixLast(comp);
+    }
     emitTwoOperandFromRecords(comp, Msp::MOV, a, multiplierRegister(comp, isSigned ? kMpys : kMpy, true));
     fixLast(comp);
     emitTwoOperandFromRecords(comp, Msp::MOV, b, multiplierRegister(comp, kOp2, true));
@@ -206,5 +217,6 @@ void genMultiply(Compilation &comp, ExprTree *node)
     emitTwoOperandFromRecords(comp, Msp::MOV, Operand{int(msp430SourceFields(MSP430ModeIncrement, MSP430SP)), nullptr, nullptr, 0, FormSource},
                               registerDestination(2));
     fixLast(comp);
-    comp.codeGen.stackDisplacement += 2;
+    c.multiplierRelease = c.fragment ? c.lastInsn : nullptr;
+    c.stackDisplacement += 2;
 }

@@ -1166,7 +1166,30 @@ public:
         return !m_items.empty();
     }
 
+    // Each register takes the name of one it is copied from or to; the first such copy is
+    // tried first. Where that leaves some unrenamed (a value built in saved registers and
+    // handed to R12-R15 at the end, its words taken from other argument registers on the
+    // way), the last copies are tried first instead, and the plan that renames more is kept.
     unsigned plan(unsigned candidates, unsigned targets, std::array<int, 16> &to)
+    {
+        const std::vector<Item> items = m_items;
+        const unsigned first = planInOrder(candidates, targets, to, false);
+        if (first == candidates)
+            return first;
+        std::array<int, 16> latest{};
+        const std::vector<Item> renamedFirst = std::move(m_items);
+        m_items = items;
+        const unsigned last = planInOrder(candidates, targets, latest, true);
+        if (__builtin_popcount(last) > __builtin_popcount(first)) {
+            to = latest;
+            return last;
+        }
+        m_items = renamedFirst;
+        return first;
+    }
+
+private:
+    unsigned planInOrder(unsigned candidates, unsigned targets, std::array<int, 16> &to, bool latestCopies)
     {
         to.fill(-1);
         unsigned renamed = 0, kept = 0;
@@ -1184,7 +1207,7 @@ public:
                     acrossCall = acrossCall || (d.call && ((d.liveOut | d.named) & bit));
                 // A call changes R12-R15 but keeps the saved registers.
                 const unsigned choices = sweep == 0 ? (acrossCall ? 0u : 0xF000u) : targets & ~renamed & ~bit & 0x0FF0u;
-                const int j = partner(k, to, choices);
+                const int j = partner(k, to, choices, latestCopies);
                 if (j < 0)
                     continue;
                 if (j < 12)
@@ -1206,7 +1229,6 @@ public:
         return renamed;
     }
 
-private:
     struct Item : RcItem {
         bool transparent = false;
         bool call = false;
@@ -1308,10 +1330,12 @@ private:
     // The register of R12-R15 to take k's name: one it is copied from or to first.
     // The register of choices to take k's name: one it is copied from or to first, then R12-R15
     // (which need no save), then the saved ones.
-    int partner(int k, const std::array<int, 16> &to, unsigned choices) const
+    int partner(int k, const std::array<int, 16> &to, unsigned choices, bool latestCopies) const
     {
         std::vector<int> order;
-        for (const Item &d : m_items) {
+        const size_t n = m_items.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Item &d = m_items[latestCopies ? n - 1 - i : i];
             int from = -1, into = -1;
             if (d.transparent || !wordCopy(renamedWord(d.insn->opcodeWord(), to), from, into))
                 continue;

@@ -26,6 +26,7 @@ void tick(void) __interrupt
     isr_wide = (long)(int)isr_a * (int)isr_b;
 }
 unsigned a_in[3] = {0xFFFF, 0x8001, 12345}, b_in[3] = {0xFFFE, 0x7FFF, 54321};
+unsigned x0 = 0x3579, x1 = 0xfedc, y0 = 0x8642, y1 = 0x0135;
 unsigned long compute(void)
 {
     unsigned long h = 1;
@@ -35,6 +36,8 @@ unsigned long compute(void)
         h ^= (long)(int)a_in[i] * (int)b_in[i];
         h += (unsigned long)a_in[i] * b_in[i];
     }
+    /* Products one right after the other share their hold-off. */
+    h += x0 * y0 - x1 * y1 + x0 * y1;
     return h;
 }
 void (*volatile hook)(void);
@@ -54,6 +57,8 @@ uint32_t expectedCompute()
         h ^= uint32_t(int32_t(int16_t(a[i])) * int16_t(b[i]));
         h += uint32_t(a[i]) * b[i];
     }
+    const uint16_t x0 = 0x3579, x1 = 0xfedc, y0 = 0x8642, y1 = 0x0135;
+    h += uint16_t(uint16_t(x0 * y0) - uint16_t(x1 * y1) + uint16_t(x0 * y1));
     return h;
 }
 
@@ -169,6 +174,27 @@ TEST(HardwareMultiplier, WordProductsAreInLineAndTheOthersCalls)
         EXPECT_EQ(text.find(c.unwanted), std::string::npos) << c.source << "\n" << text;
         EXPECT_EQ(multiplierListing(c.source, {}).find("MPY_Address"), std::string::npos) << c.source;
     }
+}
+
+// Products with nothing between them (no label, no load) keep interrupts held off from the
+// first one's operands to the last one's result: one push and one restore of the status word.
+// Where something comes between, each has its own.
+TEST(HardwareMultiplier, ProductsInARowShareTheirHoldOff)
+{
+    auto count = [](const std::string &text, const std::string &what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string joined = multiplierListing("int f(int a, int b, int c, int d) { return a * b - c * d; }", {"-O", "-mmpy"});
+    EXPECT_EQ(count(joined, "&___MPY_Address + 8"), 2) << joined;
+    EXPECT_EQ(count(joined, "PUSH.W  SR"), 1) << joined;
+    EXPECT_EQ(count(joined, "POP.W   SR"), 1) << joined;
+    const std::string apart = multiplierListing(
+        "int g(int); int f(int a, int b, int c, int d) { int p = a * b; return g(p) + c * d; }", {"-O", "-mmpy"});
+    EXPECT_EQ(count(apart, "PUSH.W  SR"), 2) << apart;
+    EXPECT_EQ(count(apart, "POP.W   SR"), 2) << apart;
 }
 
 // The in-line products address the multiplier at ___MPY_Address: the variant's usual place, or
