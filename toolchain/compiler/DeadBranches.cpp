@@ -186,6 +186,8 @@ public:
         } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
             prune(w->body);
         } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            // A jump to the label runs the initialisation again, which is all that stays.
+            l->statement = withoutLoopNeverEntered(l->statement);
             prune(l->statement);
         } else if (auto *o = dynamic_cast<LoopStmt *>(s)) {
             prune(o->body);

@@ -183,6 +183,15 @@ static long parameter_loops(int p, long q, int r)
     *where += 1;
     for (p = 4; p >= 2; p--)
         total += count(p);
+    /* A labelled loop never entered: a jump back to its label stores its number again. */
+again:
+    for (q = 0; q < -1; --q) {
+        long big[8];
+        big[r & 7] = count(7);
+        total += big[r & 3];
+    }
+    if (++r < 14)
+        goto again;
     return total * 1000 + p * 100 + q * 10 + r;
 }
 
