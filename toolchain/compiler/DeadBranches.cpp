@@ -186,6 +186,8 @@ public:
         } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
             prune(w->body);
         } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+            // A jump to the label runs the initialisation again, which is all that stays.
+            l->statement = withoutLoopNeverEntered(l->statement);
             prune(l->statement);
         } else if (auto *o = dynamic_cast<LoopStmt *>(s)) {
             prune(o->body);
@@ -244,7 +246,8 @@ private:
             integerSuffix(init->kids[1]->op) && !hasQualifier(init->type, KindVolatile)) {
             const ExprTree *address = init->kids[0];
             const int g = generic(address->op);
-            if ((g == ADDRL || g == ADDRG) && address->symbol && !hasQualifier(address->symbol->type, KindVolatile))
+            if ((g == ADDRL || g == ADDRF || g == ADDRG) && address->symbol &&
+                !hasQualifier(address->symbol->type, KindVolatile))
                 test = withStoredNumber(test, address->symbol, unqualifiedConst(init->type)->size,
                                         reduceToType(init->type, init->kids[1]->value.u), 0);
         }
@@ -262,7 +265,8 @@ private:
             return t;
         const int g = generic(t->op);
         const ExprTree *address = t->kids[0];
-        if (g == INDIR && address && (generic(address->op) == ADDRL || generic(address->op) == ADDRG) &&
+        if (g == INDIR && address &&
+            (generic(address->op) == ADDRL || generic(address->op) == ADDRF || generic(address->op) == ADDRG) &&
             address->symbol == object) {
             if (unqualifiedConst(t->type)->size != size || !integerSuffix(t->op) || hasQualifier(t->type, KindVolatile))
                 return t;

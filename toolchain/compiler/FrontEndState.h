@@ -53,6 +53,10 @@ struct FrontEndState {
     std::function<SymbolEntry *(CType *)> localTemporary;
     // The functions callers take in line, and what the function being read returns.
     std::map<const SymbolEntry *, InlineBody, SymbolOrder> inlineBodies;
+    // With the optimiser, the static functions whose one statement returns a value computed
+    // without effects (no store, call or volatile access): a call of one whose value nobody
+    // uses only evaluates its arguments.
+    std::set<const SymbolEntry *, SymbolOrder> quietFunctions;
     ExprTree *returnSnapshot = nullptr;
     int returnsSeen = 0;
     // How often each function is named, and of those how often as the callee of a call: one

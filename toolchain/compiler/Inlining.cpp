@@ -230,9 +230,33 @@ void rememberReturnValue(Compilation &comp, ExprTree *value)
     f.returnSnapshot = copy.copy(value);
 }
 
+namespace {
+
+void noteQuietFunction(Compilation &comp, const FunctionDefinition &d)
+{
+    const FunctionAttributes &a = d.attributes;
+    if (!d.function || d.function->storageClass != StorageStatic || a.monitor || a.interrupt ||
+        a.controlInterrupt || a.topLevel || !d.body || d.body->statements.size() != 1 || !d.body->locals.empty() ||
+        !d.body->statics.empty())
+        return;
+    const CType *type = unqualified(d.function->type);
+    if (type->kind != KindFunction || !inlineScalar(type->base) || d.bodyParameters.size() != d.callerParameters.size())
+        return;
+    for (const SymbolEntry *p : d.bodyParameters)
+        if (!p || p->structArg || !inlineScalar(p->type) || hasQualifier(p->type, KindVolatile))
+            return;
+    const auto *ret = dynamic_cast<const ReturnStmt *>(d.body->statements.front());
+    if (ret && ret->value && effectFree(ret->value))
+        comp.frontEnd.quietFunctions.insert(d.function);
+}
+
+} // namespace
+
 void noteInlineBody(Compilation &comp, const FunctionDefinition *definition)
 {
     FrontEndState &f = comp.frontEnd;
+    if (comp.settings.optimisationLevel > 0 && definition)
+        noteQuietFunction(comp, *definition);
     ExprTree *value = f.returnSnapshot;
     const int returns = f.returnsSeen;
     f.returnSnapshot = nullptr;

@@ -81,6 +81,45 @@ ExprTree *newTree(int op, CType *type, ExprTree *left, ExprTree *right)
     return tree;
 }
 
+namespace {
+
+// A call, its arguments first or without any, of a function that only computes its value from
+// them, whose arguments read no volatile object: unused, its value needs no call.
+bool quietCall(Compilation &comp, const ExprTree *tree)
+{
+    const ExprTree *call = tree;
+    if (generic(tree->op) == RIGHT) {
+        call = tree->kids[1];
+        if (!tree->kids[0] || generic(tree->kids[0]->op) != ARG || !call || generic(call->op) != CALL)
+            return false;
+        for (const ExprTree *a = tree->kids[0]; a; a = a->kids[1])
+            if (generic(a->op) != ARG || readsVolatile(a->kids[0]))
+                return false;
+    } else if (call->kids[1]) {
+        return false;
+    }
+    const ExprTree *function = call->kids[0];
+    return function && generic(function->op) == ADDRG && function->symbol &&
+           comp.frontEnd.quietFunctions.count(function->symbol);
+}
+
+// What the arguments of a call do besides giving their values, in the order they are listed.
+ExprTree *argumentEffects(Compilation &comp, ExprTree *arguments)
+{
+    ExprTree *effects = nullptr;
+    for (ExprTree *a = arguments; a; a = a->kids[1]) {
+        ExprTree *effect = removeNoEffect(comp, a->kids[0]);
+        if (!effect)
+            continue;
+        const bool calls = hasCall(effects) || hasCall(effect);
+        effects = pair(comp, effects, effect);
+        effects->hasCall = calls;
+    }
+    return effects;
+}
+
+} // namespace
+
 ExprTree *removeNoEffect(Compilation &comp, ExprTree *tree)
 {
     if (!tree)
@@ -88,8 +127,9 @@ ExprTree *removeNoEffect(Compilation &comp, ExprTree *tree)
     const int g = generic(tree->op);
     switch (g) {
     case ASGN:
-    case ARG:
     case CALL:
+        return quietCall(comp, tree) ? nullptr : tree;
+    case ARG:
     case RET:
     case CVZ:
         return tree;
@@ -132,6 +172,9 @@ ExprTree *removeNoEffect(Compilation &comp, ExprTree *tree)
         if (tree->kids[0] && tree->kids[1] && generic(tree->kids[0]->op) == CALL &&
             isStructOrUnion(tree->kids[1]->type) && generic(tree->kids[1]->op) == INDIR)
             return tree->kids[0];
+        // A call with its arguments stays whole unless it goes.
+        if (tree->kids[0] && generic(tree->kids[0]->op) == ARG)
+            return quietCall(comp, tree) ? argumentEffects(comp, tree->kids[0]) : tree;
         return pair(comp, removeNoEffect(comp, tree->kids[0]), removeNoEffect(comp, tree->kids[1]));
     default:
         if (isConversion(g) || g == NEG || g == BCOM || g == NOT || g == FIELD)

@@ -165,6 +165,36 @@ static long loops(int k)
     return total * 1000 + runs * 100 + uc + sc + us + gcount + minus + watched;
 }
 
+/* The same with parameters for counters: the loops never entered leave the number in the
+   parameter, also in one whose address is taken; one that runs counts. */
+static long parameter_loops(int p, long q, int r)
+{
+    int *where = &r;
+    long total = 0;
+    for (p = 0; p < -1; --p) {
+        long big[12];
+        big[q & 7] = count(p);
+        total += big[p & 3];
+    }
+    for (q = 6; q < -29; q = q - 7)
+        total += count(5);
+    for (r = 3; r > 9; r++)
+        total += count(6);
+    *where += 1;
+    for (p = 4; p >= 2; p--)
+        total += count(p);
+    /* A labelled loop never entered: a jump back to its label stores its number again. */
+again:
+    for (q = 0; q < -1; --q) {
+        long big[8];
+        big[r & 7] = count(7);
+        total += big[r & 3];
+    }
+    if (++r < 14)
+        goto again;
+    return total * 1000 + p * 100 + q * 10 + r;
+}
+
 static int after_return(int k)
 {
     switch (k) {
@@ -202,6 +232,8 @@ int main(void)
     print_line("widths", widths());
     print_line("loops", loops(2));
     print_line("loops", loops(3));
+    print_line("parameters", parameter_loops(8, 9L, 10));
+    print_line("parameters", parameter_loops(-8, -9L, -10));
     print_line("calls", calls);
     print_line("after", after_return(0));
     print_line("after", after_return(1));
