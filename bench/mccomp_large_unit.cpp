@@ -32,6 +32,22 @@
 //   load 45:  before 0.82-0.97 s (0.69-0.79 s)  after 0.62-1.21 s (0.57-0.70 s)
 //   load 11-14: before 1.11-1.69 s (0.88-1.27 s)  after 0.92-1.65 s (0.74-1.17 s)
 // and plain the same before and after (no trials without -O).
+//
+// The passes over a function's locals (the values the loops' own locals hold followed only where
+// splitting one may gain, every walk marking the trees it has been through in one table) before
+// and after, the two builds alternated on one core, median of 5 (of 3 at 200,000), load 20-35,
+// wall seconds and peak KB; the objects the same to the byte:
+//   lines     plain                  -O                     -O once
+//   10,000    0.200 -> 0.150  1.33x  0.280 -> 0.220  1.27x  0.630 -> 0.520  1.21x
+//   30,000    0.630 -> 0.400  1.58x  0.750 -> 0.550  1.36x  1.680 -> 1.290  1.30x
+//   100,000   1.720 -> 1.210  1.42x  2.260 -> 1.840  1.23x  5.690 -> 4.470  1.27x
+//   200,000   3.940 -> 2.880  1.37x  4.940 -> 3.100  1.59x  8.150 -> 6.570  1.24x
+// peaks unchanged (21, 40, 108, 203 MB plain; 35, 80, 240, 463 MB -O once). Against clang -Os,
+// median of 3 at a quieter hour: plain 16.5x, 13.6x, 20.0x, 18.8x; -O 11.8x, 13.0x, 16.8x,
+// 13.9x; -O once 5.7x, 6.5x, 7.3x, 5.6x (clang's peak 106, 134, 230, 369 MB; 351 MB on the
+// -O once unit at 200,000 lines). The -O once row compiles the unit twice, and the second
+// compile, with the functions called once taken in, costs 1.5-2x the first: each caller that
+// takes its routine in is generated in 17 passes where the two apart take 3 and 4.
 #include "BenchProcess.h"
 
 #include <QStandardPaths>
