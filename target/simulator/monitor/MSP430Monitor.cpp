@@ -193,6 +193,7 @@ void MSP430Monitor::initialiseMemory()
     if (!m_image || !m_registers)
         return;
     m_image->fill(m_device.ramStart, m_device.ramEnd, 0xCD);
+    codeWritten(m_device.ramStart, m_device.ramEnd);
     m_registers->set(2, 0);
     m_registers->setPC(entryAddress() & ~1u);
 }
@@ -263,8 +264,10 @@ void MSP430Monitor::triggerInterrupt(int index)
 
 void MSP430Monitor::eraseAll()
 {
-    if (m_image)
+    if (m_image) {
         m_image->eraseAll();
+        codeWritten(0, MSP430MemoryImage::size - 1);
+    }
 }
 
 // ---- Processor accesses
@@ -330,8 +333,10 @@ void MSP430Monitor::writeByte(uint32_t address, uint32_t value)
     }
     if (m_image->isPeripheral(address))
         peripheralWrite(address, 1, value & 0xFF);
-    else
+    else {
         m_image->bytes()[address] = uint8_t(value);
+        codeWritten(address, address);
+    }
     checkDataAccess(address, 1, value, false);
 }
 
@@ -351,6 +356,7 @@ void MSP430Monitor::writeWord(uint32_t address, uint32_t value)
         uint8_t *bytes = m_image->bytes();
         bytes[address] = uint8_t(value);
         bytes[address + 1] = uint8_t(value >> 8);
+        codeWritten(address, address + 1);
     }
     checkDataAccess(address, 2, value, false);
 }
@@ -369,6 +375,7 @@ void MSP430Monitor::writeBytes(uint32_t address, uint32_t length, const uint8_t 
         const uint32_t a = address + i;
         if (a > l.peripheralEnd) {
             std::copy(bytes + i, bytes + length, m_image->bytes() + a);
+            codeWritten(a, address + length - 1);
             return;
         }
         if (a < l.wordPeripheralStart) {
@@ -422,6 +429,7 @@ void MSP430Monitor::pokeUint16Array(uint32_t address, uint32_t count, const uint
         } else {
             m_image->bytes()[a] = uint8_t(values[i]);
             m_image->bytes()[a + 1] = uint8_t(values[i] >> 8);
+            codeWritten(a, a + 1);
         }
     }
 }
@@ -439,18 +447,22 @@ bool MSP430Monitor::peekUint16Array(uint32_t address, uint32_t count, uint16_t *
 
 void MSP430Monitor::eraseRange(uint32_t address, uint32_t length, uint32_t *outStart, uint32_t *outLength)
 {
-    if (m_image && length && address < MSP430MemoryImage::size)
-        m_image->fill(address, std::min<uint32_t>(address + length - 1, MSP430MemoryImage::size - 1), 0xFF);
+    if (m_image && length && address < MSP430MemoryImage::size) {
+        const uint32_t last = std::min<uint32_t>(address + length - 1, MSP430MemoryImage::size - 1);
+        m_image->fill(address, last, 0xFF);
+        codeWritten(address, last);
+    }
     if (outStart)
         *outStart = address;
     if (outLength)
         *outLength = length;
 }
 
-// One decoded instruction of the run loop's straight path. The instruction word is its key,
-// and after an extension word the word that follows it too: operand words are read where the
-// instruction runs. So a word written into code, by the program, a download or the debugger, is
-// seen at the next run of it.
+// One decoded instruction of the run loop's straight path, decoded from its instruction word
+// and after an extension word from the word that follows it too: operand words are read where
+// the instruction runs. A write to either word, by the program, a download or the debugger,
+// drops the entry (DecodeCache::written), so the next run of it decodes what is there; an entry
+// without handlers is one to decode.
 struct MSP430Monitor::DecodedEntry {
     using Handler = int (*)(RunCore &, const DecodedEntry &, uint32_t pc);
     // The handler run as one round of a chain of straight rounds: it runs the instruction, ends
@@ -465,8 +477,7 @@ struct MSP430Monitor::DecodedEntry {
         Threaded threaded = nullptr;
         explicit operator bool() const { return step != nullptr; }
     };
-    // The instruction word it was decoded from, with a bit above it that a zeroed (never
-    // decoded) entry lacks.
+    // The instruction word it was decoded from, with a bit above it.
     static constexpr uint32_t decoded = 0x10000;
     Handler handler;
     Threaded threaded;
@@ -474,6 +485,7 @@ struct MSP430Monitor::DecodedEntry {
     uint8_t cycles;
     uint8_t source; // source register (or the single operand's)
     uint8_t destination;
+    bool keepsExtended; // value is the index of its description among the extended ones
     uint16_t writes; // registers written, as the register set's changed mask counts them
     uint32_t value; // a constant source (masked to the operand size), a jump's target, or where
                     // an extended instruction's description is kept
@@ -486,14 +498,24 @@ struct MSP430Monitor::DecodedEntry {
         handler = h.step;
         threaded = h.threaded;
     }
+    // Decoded again at its next run; what a running handler reads of it stays.
+    void drop()
+    {
+        handler = nullptr;
+        threaded = nullptr;
+    }
 };
 
 struct MSP430Monitor::DecodeCache {
     static constexpr uint8_t PlainByte = 1, PlainWord = 2;
 
+    // Code pages: 256 bytes each.
+    static constexpr unsigned pageShift = 8;
+
     DecodeCache(bool extended, const MSP430MemoryImage &image)
         : entries(static_cast<DecodedEntry *>(std::calloc(MSP430MemoryImage::size / 2, sizeof(DecodedEntry)))),
-          extendedCpu(extended), plain(std::make_unique<uint8_t[]>(MSP430MemoryImage::size))
+          extendedCpu(extended), plain(std::make_unique<uint8_t[]>(MSP430MemoryImage::size)),
+          codePages(std::make_unique<uint8_t[]>(MSP430MemoryImage::size >> pageShift))
     {
         if (!entries)
             throw std::bad_alloc();
@@ -529,7 +551,38 @@ struct MSP430Monitor::DecodeCache {
     // What the run loop reads and writes in place: PlainByte and PlainWord by address. The
     // regions and the peripheral range are fixed from connect on, as the cache is.
     std::unique_ptr<uint8_t[]> plain;
+    // By page, whether an entry was decoded from a word in it: a write elsewhere drops nothing.
+    std::unique_ptr<uint8_t[]> codePages;
+
+    // An entry at pc reads the words at pc and pc + 2.
+    void decodedAt(uint32_t pc)
+    {
+        codePages[(pc & 0xFFFFF) >> pageShift] = 1;
+        codePages[((pc + 2) & 0xFFFFF) >> pageShift] = 1;
+    }
+    bool holdsCode(uint32_t address) const { return codePages[(address & 0xFFFFF) >> pageShift] != 0; }
+    // Bytes [first, last] written: the entries decoded from any of their words are dropped (the
+    // one at each word, and the one before it, whose extension word it may follow).
+    void written(uint32_t first, uint32_t last)
+    {
+        last = std::min<uint32_t>(last, MSP430MemoryImage::size - 1);
+        for (uint32_t w = first & ~1u; w <= last;) {
+            if (!holdsCode(w)) {
+                w = ((w >> pageShift) + 1) << pageShift;
+                continue;
+            }
+            entries[w >> 1].drop();
+            entries[((w - 2) & 0xFFFFF) >> 1].drop();
+            w += 2;
+        }
+    }
 };
+
+void MSP430Monitor::codeWritten(uint32_t first, uint32_t last)
+{
+    if (m_decodeCache)
+        m_decodeCache->written(first, last);
+}
 
 // What the run loop executes with: the registers in an array of its own (handed back to the
 // register set wherever anyone else may look at them: interrupts, the host's events, trace,
@@ -595,6 +648,8 @@ struct MSP430Monitor::RunCore {
             return;
         }
         bytes[address] = uint8_t(value);
+        if (codePages[address >> DecodeCache::pageShift]) [[unlikely]]
+            codeWritten(address);
         if (dataConditions)
             m.checkDataAccess(address, 1, value, false);
     }
@@ -611,9 +666,13 @@ struct MSP430Monitor::RunCore {
             bytes[address] = uint8_t(value);
             bytes[address + 1] = uint8_t(value >> 8);
         }
+        if (codePages[address >> DecodeCache::pageShift]) [[unlikely]]
+            codeWritten(address);
         if (dataConditions)
             m.checkDataAccess(address, 2, value, false);
     }
+    // A word of code written while running: its entries are decoded again at their next run.
+    [[gnu::noinline]] void codeWritten(uint32_t address) { m.m_decodeCache->written(address, address); }
     void unsupportedOpcode(uint32_t opcode)
     {
         offPath = true;
@@ -756,9 +815,8 @@ struct MSP430Monitor::RunCore {
             // The entry of an even address: its index is half the address, so its offset is
             // the address times half an entry.
             DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(cache + size_t(pc) * (sizeof(DecodedEntry) / 2));
-            const uint32_t key = wordAt(bytes, pc) + DecodedEntry::decoded; // a word is below the bit
-            if (entry.key != key) [[unlikely]]
-                c.decode(entry, pc, uint16_t(key));
+            if (!entry.handler) [[unlikely]]
+                c.decode(entry, pc, uint16_t(wordAt(bytes, pc)));
             return entry.handler(c, entry, pc);
         }
     };
@@ -812,10 +870,10 @@ struct MSP430Monitor::RunCore {
         ++run.counts[pc];
         DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(c.cache) +
                                                                 size_t(pc) * (sizeof(DecodedEntry) / 2));
-        const uint32_t key = wordAt(c.bytes, pc) + DecodedEntry::decoded;
-        if (entry.key != key) [[unlikely]]
+        const DecodedEntry::Threaded threaded = entry.threaded;
+        if (!threaded) [[unlikely]]
             return decodedRound(c, entry, pc, rounds, run);
-        return entry.threaded(c, entry, pc, rounds, run);
+        return threaded(c, entry, pc, rounds, run);
     }
     // Out of line, so that the rounds of decoded instructions need no stack frame.
     [[gnu::noinline]] static int decodedRound(RunCore &c, DecodedEntry &entry, uint32_t pc, uint32_t rounds, StraightRun &run)
@@ -894,17 +952,11 @@ struct MSP430Monitor::RunCore {
             c.offPath = true;
         return cycles;
     }
-    // The word after the extension word changed since it was decoded: decoded again and run.
-    [[gnu::noinline]] static int redecoded(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    // An instruction outside plain memory, where a peripheral may answer anything: the ordinary
+    // step, which reads it afresh each time.
+    static int uncached(RunCore &c, const DecodedEntry &, uint32_t) { return c.unusualStep(); }
+    static int extendedInstruction(RunCore &c, const DecodedEntry &e, uint32_t)
     {
-        DecodedEntry &entry = c.cache[pc >> 1];
-        c.decode(entry, pc, uint16_t(e.key));
-        return entry.handler(c, entry, pc);
-    }
-    static int extendedInstruction(RunCore &c, const DecodedEntry &e, uint32_t pc)
-    {
-        if (c.codeWord(pc + 2) != e.sourceBase) [[unlikely]]
-            return redecoded(c, e, pc);
         const int cycles = msp430ExecuteDecoded(c, (*c.extendedInstructions)[e.value]);
         if (c.r[2] & StatusCpuOff)
             c.offPath = true;
@@ -916,8 +968,6 @@ struct MSP430Monitor::RunCore {
     template <unsigned Op, unsigned Z, Source S>
     static int extendedRegister(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        if (c.codeWord(pc + 2) != e.sourceBase) [[unlikely]]
-            return redecoded(c, e, pc);
         constexpr uint32_t mask = Z == 0 ? 0xFF : Z == 1 ? 0xFFFF : 0xFFFFF;
         constexpr uint32_t sign = (mask >> 1) + 1;
         constexpr unsigned top = Z == 0 ? 8 : Z == 1 ? 16 : 20;
@@ -1431,6 +1481,7 @@ struct MSP430Monitor::RunCore {
     uint32_t unusualPc;
     DecodedEntry *cache = nullptr;
     const uint8_t *plain = nullptr;
+    const uint8_t *codePages = nullptr;
     std::vector<MSP430DecodedInstruction> *extendedInstructions = nullptr;
     const MSP430DecodedInstruction *decodedWords = msp430DecodedWords(); // for the ordinary step
     uint32_t r[16] = {};
@@ -1446,10 +1497,15 @@ struct MSP430Monitor::RunCore {
 void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
 {
     // An extended instruction decoded here before keeps its place among the descriptions.
-    const bool hadExtended = e.handler == &extendedInstruction;
+    const bool hadExtended = e.keepsExtended;
     const uint32_t extendedIndex = e.value;
     e = DecodedEntry{};
     e.key = word | DecodedEntry::decoded;
+    if (!plainWord(pc)) {
+        e.set(with<&uncached>());
+        return;
+    }
+    m.m_decodeCache->decodedAt(pc);
     e.set(with<&generic>());
     if (word == breakpointWord) {
         e.set(with<&breakpoint>());
@@ -1496,6 +1552,7 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
                 return;
             }
         }
+        e.keepsExtended = true;
         if (hadExtended && extendedIndex < extendedInstructions->size()) {
             e.value = extendedIndex;
             (*extendedInstructions)[extendedIndex] = d;
@@ -1661,6 +1718,7 @@ void MSP430Monitor::runInstructions()
     RunCore core(*this);
     core.cache = m_decodeCache->entries;
     core.plain = m_decodeCache->plain.get();
+    core.codePages = m_decodeCache->codePages.get();
     core.extendedInstructions = &m_decodeCache->extendedInstructions;
     try {
         runLoop(core);
