@@ -553,6 +553,19 @@ struct MSP430Monitor::DecodeCache {
     std::unique_ptr<uint8_t[]> plain;
     // By page, whether an entry was decoded from a word in it: a write elsewhere drops nothing.
     std::unique_ptr<uint8_t[]> codePages;
+    // The registers the entries' handlers write, marked changed in the register set as each was
+    // decoded rather than at every run.
+    uint32_t markedWrites = 0;
+
+    // Every entry decoded again at its next run.
+    void dropAll()
+    {
+        for (uint32_t page = 0; page < (MSP430MemoryImage::size >> pageShift); ++page)
+            if (codePages[page])
+                for (uint32_t w = page << pageShift; w < (page + 1) << pageShift; w += 2)
+                    entries[w >> 1].drop();
+        markedWrites = 0;
+    }
 
     // An entry at pc reads the words at pc and pc + 2.
     void decodedAt(uint32_t pc)
@@ -675,7 +688,7 @@ struct MSP430Monitor::RunCore {
     [[gnu::noinline]] void codeWritten(uint32_t address) { m.m_decodeCache->written(address, address); }
     void unsupportedOpcode(uint32_t opcode)
     {
-        offPath = true;
+        leave();
         m.recordError(UnsupportedOpcode, opcode);
     }
     // As the core's own call, callAddress, read20 and write20 do them.
@@ -729,7 +742,7 @@ struct MSP430Monitor::RunCore {
         const uint32_t pc = r[0] & 0xFFFFF;
         if ((bytes[pc] | uint32_t(bytes[(pc + 1) & 0xFFFFF]) << 8) == breakpointWord) {
             m.m_stopped = true;
-            offPath = true;
+            leave();
             return 0;
         }
         return msp430ExecuteStep(*this);
@@ -748,6 +761,10 @@ struct MSP430Monitor::RunCore {
     {
         const uint32_t *values = m.m_registers->values();
         std::copy(values, values + 16, r);
+        // The handlers mark what they write once, when decoded: if someone cleared those marks
+        // in the register set, every entry is decoded (and marks) again.
+        if (cache && (m.m_registers->changedMask() & m.m_decodeCache->markedWrites) != m.m_decodeCache->markedWrites)
+            m.m_decodeCache->dropAll();
         dataConditions = m.hasDataConditions();
         registerConditions = m.hasRegisterConditions();
         owned = true;
@@ -766,7 +783,9 @@ struct MSP430Monitor::RunCore {
     template <class Access>
     uint32_t outside(Access access)
     {
-        offPath = true;
+        leave();
+        if (running)
+            running->handBack();
         if (!m.isActive())
             return access();
         give();
@@ -797,6 +816,14 @@ struct MSP430Monitor::RunCore {
     // outside plain memory (errors, peripherals), an opcode not executed, the breakpoint word,
     // the CPU put to sleep.
     bool leftStraightPath() const { return offPath; }
+    // The straight path left: a chain running ends at the start of its next round, where the
+    // poll it falls due for looks at why.
+    void leave()
+    {
+        offPath = true;
+        if (running)
+            running->pollDue = 0;
+    }
     [[gnu::always_inline]] int straightStep(uint32_t pc) { return straightStepper()(pc); }
     // The straight step with the core's fixed pointers copied out, so that a loop keeps them in
     // registers across the handlers it calls.
@@ -825,7 +852,7 @@ struct MSP430Monitor::RunCore {
     {
         const int cycles = ordinaryStep();
         if (r[2] & StatusCpuOff)
-            offPath = true;
+            leave();
         return cycles;
     }
 
@@ -840,22 +867,38 @@ struct MSP430Monitor::RunCore {
 #endif
     bool runThreaded(uint32_t rounds, StraightRun &run)
     {
+        struct Running {
+            RunCore &c;
+            Running(RunCore &core, StraightRun &run) : c(core) { c.running = &run; }
+            ~Running() { c.running = nullptr; }
+        } running(*this, run);
         for (;;) {
             const uint32_t length = std::min(rounds, chainLength);
-            switch (DecodedEntry::Chain(nextRound(*this, length, run))) {
+            switch (DecodedEntry::Chain(nextRound<true>(*this, length, run))) {
             case DecodedEntry::Left: return true;
             case DecodedEntry::Ordinary: return false;
-            case DecodedEntry::Exhausted: break;
+            case DecodedEntry::Exhausted:
+                // The last round may have left the straight path as it ended the chain.
+                if (offPath)
+                    return true;
+                break;
             }
             rounds -= length;
             if (rounds == 0)
                 return false;
         }
     }
-    // The start of a round: the poll when it is due, the count, then the instruction's handler.
+    // The start of a round: the poll when it is due (or the straight path left), the count, then
+    // the instruction's handler. Only the first round of a chain can find an odd PC or one beyond
+    // what the core addresses: every handler leaves it even and inside, or leaves the path (an
+    // access outside plain memory, where a peripheral script may set the PC).
+    template <bool First>
     [[gnu::always_inline]] static int nextRound(RunCore &c, uint32_t rounds, StraightRun &run)
     {
-        if (run.cycles >= run.pollDue) {
+        if (run.cycles >= run.pollDue) [[unlikely]] {
+            if (c.offPath)
+                return DecodedEntry::Left;
+            run.handBack(); // the poll reads the monitor's cycles
             if (!c.quietPoll())
                 return DecodedEntry::Ordinary;
             run.pollDue = c.pollDue();
@@ -864,7 +907,7 @@ struct MSP430Monitor::RunCore {
         const uint32_t pc = c.r[0];
         // An odd PC, or one beyond what the core addresses, takes the ordinary step; any other
         // is inside the counts.
-        if (pc & c.unusualPc) [[unlikely]]
+        if (First && (pc & c.unusualPc)) [[unlikely]]
             return unusualRound(c, pc, rounds, run);
         static_assert(wholeCountSpace > 0xFFFFF);
         ++run.counts[pc];
@@ -885,11 +928,9 @@ struct MSP430Monitor::RunCore {
     [[gnu::always_inline]] static int endRound(RunCore &c, int cycles, uint32_t rounds, StraightRun &run)
     {
         run.cycles += uint64_t(cycles);
-        if (c.offPath)
-            return DecodedEntry::Left;
         if (--rounds == 0)
             return DecodedEntry::Exhausted;
-        return nextRound(c, rounds, run);
+        return nextRound<false>(c, rounds, run);
     }
     template <DecodedEntry::Handler H>
     static int threaded(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, StraightRun &run)
@@ -920,6 +961,7 @@ struct MSP430Monitor::RunCore {
     }
     uint32_t codeWord(uint32_t address) const { return wordAt(bytes, address); }
     void decode(DecodedEntry &entry, uint32_t pc, uint16_t word);
+    void decodeForm(DecodedEntry &entry, uint32_t pc, uint16_t word);
 
     // ---- Handlers of decoded instructions. Each does what the ordinary step does for its
     // form, in the same order of register and memory accesses (an access outside plain memory
@@ -939,7 +981,7 @@ struct MSP430Monitor::RunCore {
     {
         const int cycles = msp430ExecuteStep(c);
         if (c.r[2] & StatusCpuOff)
-            c.offPath = true;
+            c.leave();
         return cycles;
     }
     // The forms without a handler of their own (DADD, the address instructions, PUSHM, POPM,
@@ -949,7 +991,7 @@ struct MSP430Monitor::RunCore {
     {
         const int cycles = msp430ExecuteDecoded(c, msp430DecodedWord(uint16_t(e.key)));
         if (c.r[2] & StatusCpuOff)
-            c.offPath = true;
+            c.leave();
         return cycles;
     }
     // An instruction outside plain memory, where a peripheral may answer anything: the ordinary
@@ -959,7 +1001,7 @@ struct MSP430Monitor::RunCore {
     {
         const int cycles = msp430ExecuteDecoded(c, (*c.extendedInstructions)[e.value]);
         if (c.r[2] & StatusCpuOff)
-            c.offPath = true;
+            c.leave();
         return cycles;
     }
     // MSP430X double-operand instructions on a register (not PC or SR), run once, from a
@@ -975,7 +1017,6 @@ struct MSP430Monitor::RunCore {
         constexpr bool subtract = Op >= 7 && Op <= 9;
         constexpr bool writesResult = Op != 9 && Op != 11;
         constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
-        c.changed |= e.writes;
         c.r[0] = (pc + 4) & 0xFFFFF;
         uint32_t src;
         if constexpr (S == Source::Register) {
@@ -1056,7 +1097,6 @@ struct MSP430Monitor::RunCore {
     template <MSP430AddressSyntax S, unsigned Kind>
     static int addressInstruction(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        c.changed |= e.writes;
         c.r[0] = (pc + 2) & 0xFFFFF;
         const unsigned s = e.source, t = e.destination;
         // A register written as the core writes it: 20 bits, the PC even.
@@ -1127,7 +1167,7 @@ struct MSP430Monitor::RunCore {
     static int breakpoint(RunCore &c, const DecodedEntry &, uint32_t)
     {
         c.m.m_stopped = true;
-        c.offPath = true;
+        c.leave();
         return 0;
     }
 
@@ -1160,7 +1200,6 @@ struct MSP430Monitor::RunCore {
         constexpr bool subtract = Op >= 7 && Op <= 9;
         constexpr bool writesResult = Op != 9 && Op != 11;
         constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
-        c.changed |= e.writes;
         uint32_t next = pc + 2;
         c.r[0] = next & c.addressMask;
 
@@ -1261,7 +1300,7 @@ struct MSP430Monitor::RunCore {
                 c.r[2] = result & mask;
                 // A CPU put to sleep leaves the straight path.
                 if (c.r[2] & StatusCpuOff)
-                    c.offPath = true;
+                    c.leave();
             }
             else if constexpr (Byte)
                 c.writeByte(address, result & mask);
@@ -1277,7 +1316,6 @@ struct MSP430Monitor::RunCore {
     template <unsigned Condition>
     static int jump(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        c.changed |= 1;
         const uint32_t sr = c.r[2];
         const bool n = sr & Negative, v = sr & Overflow;
         bool taken;
@@ -1317,7 +1355,6 @@ struct MSP430Monitor::RunCore {
     // as the ordinary step does; the lowered SP is where they write.
     static uint32_t openStackWord(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        c.changed |= e.writes;
         c.r[0] = (pc + 2) & c.addressMask;
         const uint32_t sp = (c.r[1] - 2) & c.addressMask;
         c.r[1] = sp;
@@ -1351,7 +1388,6 @@ struct MSP430Monitor::RunCore {
         constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
         constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
         constexpr unsigned top = Byte ? 8 : 16;
-        c.changed |= e.writes;
         uint32_t next = pc + 2;
         c.r[0] = next & c.addressMask;
         uint32_t v, address = 0;
@@ -1490,11 +1526,24 @@ struct MSP430Monitor::RunCore {
     bool dataConditions = false;
     bool registerConditions = false;
     bool offPath = false;
+    StraightRun *running = nullptr; // while runThreaded runs its chain
     // The step's scratch state, as the core keeps it.
     uint32_t destinationAddress = 0, destinationMode = 0, destinationRegister = 0, sourceMode = 0, sourceRegister = 0;
 };
 
 void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
+{
+    decodeForm(e, pc, word);
+    // The registers a handler of its own writes are marked changed once, as it is decoded to
+    // run: the mask only grows (see take). The other forms' steps mark what they write.
+    if (e.handler != &generic && e.handler != &decodedWord && e.handler != &extendedInstruction && e.handler != &uncached &&
+        e.handler != &breakpoint) {
+        changed |= e.writes;
+        m.m_decodeCache->markedWrites |= e.writes;
+    }
+}
+
+void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t word)
 {
     // An extended instruction decoded here before keeps its place among the descriptions.
     const bool hadExtended = e.keepsExtended;
@@ -1719,6 +1768,7 @@ void MSP430Monitor::runInstructions()
     core.cache = m_decodeCache->entries;
     core.plain = m_decodeCache->plain.get();
     core.codePages = m_decodeCache->codePages.get();
+    core.take();
     core.extendedInstructions = &m_decodeCache->extendedInstructions;
     try {
         runLoop(core);
