@@ -289,7 +289,7 @@ protected:
     void TearDown() override { MSP430DeviceLibrary::release(); }
 
     // Connects a simulator of the device with the program loaded and the given run.
-    // Between runs the debugger may write too (between).
+    // Between runs (after the one numbered) the debugger may write too (between).
     Outcome run(const std::vector<uint16_t> &program, bool traced, bool breakpoints, bool errorsStop, int rounds,
                 int runs = 400, const std::function<void(MSP430Monitor &, int)> &between = {})
     {
@@ -323,6 +323,8 @@ protected:
 
         Outcome outcome{};
         for (int go = 0; go < runs && !finished && !monitor.hasHalted(); ++go) {
+            if (between && go > 0)
+                between(monitor, go - 1);
             monitor.go();
             uint32_t address = 0;
             const QString reason = monitor.lastStopReason(address);
@@ -333,8 +335,6 @@ protected:
                 const uint16_t nop = 0x4303;
                 monitor.pokeUint16Array(GetParam().code + 2 * (40 + 7 * uint32_t(go)), 1, &nop);
             }
-            if (between)
-                between(monitor, go);
         }
         for (int r = 0; r < 16; ++r)
             outcome.registers[r] = monitor.registerInterface()->get(r);
@@ -394,6 +394,25 @@ TEST_P(StraightPath, RunsTheMSP430XInstructionsAsTheOrdinaryStepDoes)
         const bool breakpoints = seed % 4 == 1, errorsStop = seed % 4 == 2;
         const Outcome straight = run(program, false, breakpoints, errorsStop, 8);
         const Outcome ordinary = run(program, true, breakpoints, errorsStop, 8);
+        compare(straight, ordinary);
+        if (HasFailure())
+            return;
+    }
+}
+
+// The registers an instruction writes are marked changed as the ordinary step marks them,
+// after the marks were cleared in the register set between runs of code decoded before.
+TEST_P(StraightPath, ChangedRegistersAreMarkedAfterTheMarksAreCleared)
+{
+    const bool extended = std::string(GetParam().name) == "MSP430F5335";
+    const auto clear = [](MSP430Monitor &monitor, int) {
+        static_cast<MSP430Registers *>(monitor.registerInterface())->setChangedMask(0);
+    };
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<uint16_t> program = ProgramMaker(GetParam(), seed, extended).make(300);
+        const Outcome straight = run(program, false, seed % 2 == 1, seed % 2 == 0, 8, 400, clear);
+        const Outcome ordinary = run(program, true, seed % 2 == 1, seed % 2 == 0, 8, 400, clear);
         compare(straight, ordinary);
         if (HasFailure())
             return;
