@@ -1189,6 +1189,41 @@ struct MSP430Monitor::RunCore {
         }
     }
 
+    // ADD, or SUB and CMP, without a carry in, at the operand size: the result, and in flags C
+    // (after a subtraction "no borrow"), Z, N and V where SR holds them. On an x86-64 host all
+    // four come from the host's own operation: its carry, zero and sign flags in one
+    // instruction (LAHF), and its overflow; elsewhere from the host's carry and overflow.
+    template <bool Byte, bool Subtract>
+    [[gnu::always_inline]] static uint32_t hostArithmetic(uint32_t dst, uint32_t src, uint32_t &flags)
+    {
+        using Unsigned = std::conditional_t<Byte, uint8_t, uint16_t>;
+        Unsigned d = Unsigned(dst);
+        const Unsigned s = Unsigned(src);
+#if defined(__x86_64__) && defined(__GNUC__)
+        uint32_t ax; // AH: SF ZF - AF - PF - CF
+        uint8_t overflow;
+        if constexpr (Subtract)
+            asm("sub %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
+        else
+            asm("add %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
+        flags = ((ax >> 8 & Carry) ^ (Subtract ? Carry : 0)) | (ax >> 13 & (Zero | Negative)) | uint32_t(overflow) << 8;
+#else
+        using Signed = std::make_signed_t<Unsigned>;
+        Signed signedSum;
+        bool carry, overflow;
+        if constexpr (Subtract) {
+            carry = !__builtin_sub_overflow(d, s, &d);
+            overflow = __builtin_sub_overflow(Signed(dst), Signed(src), &signedSum);
+        } else {
+            carry = __builtin_add_overflow(d, s, &d);
+            overflow = __builtin_add_overflow(Signed(dst), Signed(src), &signedSum);
+        }
+        constexpr unsigned top = Byte ? 8 : 16;
+        flags = uint32_t(carry) | (d == 0 ? Zero : 0) | (uint32_t(d) >> (top - 3) & Negative) | (overflow ? Overflow : 0);
+#endif
+        return d;
+    }
+
     // Double-operand instructions by bits 15-12: 4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB, 9 CMP,
     // 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND (DADD takes the ordinary step).
     template <unsigned Op, bool Byte, Source S, Destination D>
@@ -1248,24 +1283,7 @@ struct MSP430Monitor::RunCore {
         } else if constexpr (Op == 13) {
             result = src | dst;
         } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
-            // ADD, SUB and CMP without a carry in: the host's own carry and overflow of the
-            // operation at the operand size (C after a subtraction is "no borrow").
-            using Unsigned = std::conditional_t<Byte, uint8_t, uint16_t>;
-            using Signed = std::make_signed_t<Unsigned>;
-            Unsigned sum;
-            Signed signedSum;
-            bool carry, overflow;
-            if constexpr (Op == 5) {
-                carry = __builtin_add_overflow(Unsigned(dst), Unsigned(src), &sum);
-                overflow = __builtin_add_overflow(Signed(dst), Signed(src), &signedSum);
-            } else {
-                carry = !__builtin_sub_overflow(Unsigned(dst), Unsigned(src), &sum);
-                overflow = __builtin_sub_overflow(Signed(dst), Signed(src), &signedSum);
-            }
-            result = sum;
-            constexpr unsigned top = Byte ? 8 : 16;
-            flags = uint32_t(carry) | (sum == 0 ? Zero : 0) | (uint32_t(sum) >> (top - 3) & Negative) |
-                    (overflow ? Overflow : 0);
+            result = hostArithmetic<Byte, Op != 5>(dst, src, flags);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
