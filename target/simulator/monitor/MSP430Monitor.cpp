@@ -1035,6 +1035,8 @@ struct MSP430Monitor::RunCore {
             result = dst & ~src & mask;
         } else if constexpr (Op == 13) {
             result = src | dst;
+        } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
+            result = hostArithmetic<top, Op != 5>(dst, src, flags);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
@@ -1130,7 +1132,7 @@ struct MSP430Monitor::RunCore {
                 set(t, operand);
             } else {
                 uint32_t flags;
-                const uint32_t result = msp430AddressArithmetic(c.r[t], operand, Kind != 2, flags);
+                const uint32_t result = hostAddressArithmetic<Kind != 2>(c.r[t], operand, flags);
                 if constexpr (Kind != 1)
                     set(t, result);
                 c.r[2] = ((c.r[2] & ~Flags) | flags) & 0xFFFFF;
@@ -1189,17 +1191,20 @@ struct MSP430Monitor::RunCore {
         }
     }
 
-    // ADD, or SUB and CMP, without a carry in, at the operand size: the result, and in flags C
-    // (after a subtraction "no borrow"), Z, N and V where SR holds them. On an x86-64 host all
-    // four come from the host's own operation: its carry, zero and sign flags in one
-    // instruction (LAHF), and its overflow; elsewhere from the host's carry and overflow.
-    template <bool Byte, bool Subtract>
+    // ADD, or SUB and CMP, without a carry in, on operands of 8, 16 or 20 bits: the result, and
+    // in flags C (after a subtraction "no borrow"), Z, N and V where SR holds them. On an x86-64
+    // host all four come from the host's own operation (20 bits at the top of 32): its carry,
+    // zero and sign flags in one instruction (LAHF), and its overflow; elsewhere from the bits
+    // where they arise.
+    template <unsigned Bits, bool Subtract>
     [[gnu::always_inline]] static uint32_t hostArithmetic(uint32_t dst, uint32_t src, uint32_t &flags)
     {
-        using Unsigned = std::conditional_t<Byte, uint8_t, uint16_t>;
-        Unsigned d = Unsigned(dst);
-        const Unsigned s = Unsigned(src);
+        constexpr uint32_t mask = (1u << Bits) - 1;
 #if defined(__x86_64__) && defined(__GNUC__)
+        using Unsigned = std::conditional_t<Bits == 8, uint8_t, std::conditional_t<Bits == 16, uint16_t, uint32_t>>;
+        constexpr unsigned shift = Bits == 20 ? 12 : 0;
+        Unsigned d = Unsigned(dst << shift);
+        const Unsigned s = Unsigned(src << shift);
         uint32_t ax; // AH: SF ZF - AF - PF - CF
         uint8_t overflow;
         if constexpr (Subtract)
@@ -1207,21 +1212,37 @@ struct MSP430Monitor::RunCore {
         else
             asm("add %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
         flags = ((ax >> 8 & Carry) ^ (Subtract ? Carry : 0)) | (ax >> 13 & (Zero | Negative)) | uint32_t(overflow) << 8;
+        return uint32_t(d) >> shift;
 #else
-        using Signed = std::make_signed_t<Unsigned>;
-        Signed signedSum;
-        bool carry, overflow;
-        if constexpr (Subtract) {
-            carry = !__builtin_sub_overflow(d, s, &d);
-            overflow = __builtin_sub_overflow(Signed(dst), Signed(src), &signedSum);
-        } else {
-            carry = __builtin_add_overflow(d, s, &d);
-            overflow = __builtin_add_overflow(Signed(dst), Signed(src), &signedSum);
-        }
-        constexpr unsigned top = Byte ? 8 : 16;
-        flags = uint32_t(carry) | (d == 0 ? Zero : 0) | (uint32_t(d) >> (top - 3) & Negative) | (overflow ? Overflow : 0);
+        constexpr uint32_t sign = (mask >> 1) + 1;
+        dst &= mask;
+        src &= mask;
+        const uint32_t result = Subtract ? dst + (~src & mask) + 1 : dst + src;
+        const uint32_t overflow = (Subtract ? (src ^ dst) : ~(src ^ dst)) & (result ^ dst) & sign;
+        flags = (result >> Bits & Carry) | (result & sign ? Negative : 0) | ((result & mask) == 0 ? Zero : 0) |
+                (overflow ? Overflow : 0);
+        return result & mask;
 #endif
-        return d;
+    }
+    // ADDA, SUBA and CMPA: msp430AddressArithmetic, the operands sign-extended to 32 bits, with
+    // N, Z and V of the host's own operation on x86-64.
+    template <bool Subtract>
+    [[gnu::always_inline]] static uint32_t hostAddressArithmetic(uint32_t target, uint32_t operand, uint32_t &flags)
+    {
+#if defined(__x86_64__) && defined(__GNUC__)
+        uint32_t a = uint32_t(int32_t((target & 0xFFFFF) << 12) >> 12);
+        const uint32_t b = uint32_t(int32_t((operand & 0xFFFFF) << 12) >> 12);
+        uint32_t ax;
+        uint8_t overflow;
+        if constexpr (Subtract)
+            asm("sub %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(a), "=a"(ax), [o] "=r"(overflow) : [s] "r"(b) : "cc");
+        else
+            asm("add %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(a), "=a"(ax), [o] "=r"(overflow) : [s] "r"(b) : "cc");
+        flags = (a >> 20 & Carry) | (ax >> 13 & (Zero | Negative)) | uint32_t(overflow) << 8;
+        return a & 0xFFFFF;
+#else
+        return msp430AddressArithmetic(target, operand, Subtract, flags);
+#endif
     }
 
     // Double-operand instructions by bits 15-12: 4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB, 9 CMP,
@@ -1283,7 +1304,7 @@ struct MSP430Monitor::RunCore {
         } else if constexpr (Op == 13) {
             result = src | dst;
         } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
-            result = hostArithmetic<Byte, Op != 5>(dst, src, flags);
+            result = hostArithmetic<Byte ? 8 : 16, Op != 5>(dst, src, flags);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
