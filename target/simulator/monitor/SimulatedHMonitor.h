@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <set>
@@ -249,7 +250,10 @@ private:
     int64_t m_runTraceLimit = -1; // "traceBufferSize" read once per run; -1 outside a run
     uint32_t m_countBase = 0;
     uint32_t m_countSize = 0;
-    std::unique_ptr<uint32_t[]> m_counts;
+    struct FreeCounts {
+        void operator()(uint32_t *counts) const { std::free(counts); }
+    };
+    std::unique_ptr<uint32_t[], FreeCounts> m_counts;
     uint32_t m_countCursor = 0;
     std::set<int> m_stopOnError;
     QString m_errorText = QLatin1String("");
