@@ -1133,8 +1133,9 @@ struct MSP430Monitor::RunCore {
             } else {
                 uint32_t flags;
                 const uint32_t result = hostAddressArithmetic<Kind != 2>(c.r[t], operand, flags);
+                // Not to PC: the arithmetic forms on PC take the ordinary step.
                 if constexpr (Kind != 1)
-                    set(t, result);
+                    c.r[t] = result;
                 c.r[2] = ((c.r[2] & ~Flags) | flags) & 0xFFFFF;
             }
         }
