@@ -1197,24 +1197,33 @@ struct MSP430Monitor::RunCore {
     // host all four come from the host's own operation (20 bits at the top of 32): its carry,
     // zero and sign flags in one instruction (LAHF), and its overflow; elsewhere from the bits
     // where they arise.
-    template <unsigned Bits, bool Subtract>
-    [[gnu::always_inline]] static uint32_t hostArithmetic(uint32_t dst, uint32_t src, uint32_t &flags)
-    {
-        constexpr uint32_t mask = (1u << Bits) - 1;
 #if defined(__x86_64__) && defined(__GNUC__)
-        using Unsigned = std::conditional_t<Bits == 8, uint8_t, std::conditional_t<Bits == 16, uint16_t, uint32_t>>;
-        constexpr unsigned shift = Bits == 20 ? 12 : 0;
-        Unsigned d = Unsigned(dst << shift);
-        const Unsigned s = Unsigned(src << shift);
+    // The host's add or subtraction of s into d, with its carry (a borrow after a subtraction),
+    // zero, sign and overflow flags where SR holds C, Z, N and V.
+    template <bool Subtract, class T>
+    [[gnu::always_inline]] static uint32_t hostOperation(T &d, T s)
+    {
         uint32_t ax; // AH: SF ZF - AF - PF - CF
         uint8_t overflow;
         if constexpr (Subtract)
             asm("sub %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
         else
             asm("add %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
-        flags = ((ax >> 8 & Carry) ^ (Subtract ? Carry : 0)) | (ax >> 13 & (Zero | Negative)) | uint32_t(overflow) << 8;
+        return (ax >> 8 & Carry) | (ax >> 13 & (Zero | Negative)) | uint32_t(overflow) << 8;
+    }
+#endif
+    template <unsigned Bits, bool Subtract>
+    [[gnu::always_inline]] static uint32_t hostArithmetic(uint32_t dst, uint32_t src, uint32_t &flags)
+    {
+#if defined(__x86_64__) && defined(__GNUC__)
+        using Unsigned = std::conditional_t<Bits == 8, uint8_t, std::conditional_t<Bits == 16, uint16_t, uint32_t>>;
+        constexpr unsigned shift = Bits == 20 ? 12 : 0;
+        Unsigned d = Unsigned(dst << shift);
+        const Unsigned s = Unsigned(src << shift);
+        flags = hostOperation<Subtract>(d, s) ^ (Subtract ? Carry : 0);
         return uint32_t(d) >> shift;
 #else
+        constexpr uint32_t mask = (1u << Bits) - 1;
         constexpr uint32_t sign = (mask >> 1) + 1;
         dst &= mask;
         src &= mask;
@@ -1233,13 +1242,7 @@ struct MSP430Monitor::RunCore {
 #if defined(__x86_64__) && defined(__GNUC__)
         uint32_t a = uint32_t(int32_t((target & 0xFFFFF) << 12) >> 12);
         const uint32_t b = uint32_t(int32_t((operand & 0xFFFFF) << 12) >> 12);
-        uint32_t ax;
-        uint8_t overflow;
-        if constexpr (Subtract)
-            asm("sub %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(a), "=a"(ax), [o] "=r"(overflow) : [s] "r"(b) : "cc");
-        else
-            asm("add %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(a), "=a"(ax), [o] "=r"(overflow) : [s] "r"(b) : "cc");
-        flags = (a >> 20 & Carry) | (ax >> 13 & (Zero | Negative)) | uint32_t(overflow) << 8;
+        flags = (hostOperation<Subtract>(a, b) & ~Carry) | (a >> 20 & Carry);
         return a & 0xFFFFF;
 #else
         return msp430AddressArithmetic(target, operand, Subtract, flags);
@@ -1393,7 +1396,7 @@ struct MSP430Monitor::RunCore {
     }
     // PUSH and CALL step the PC past their first word and lower SP before their operand is read,
     // as the ordinary step does; the lowered SP is where they write.
-    static uint32_t openStackWord(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    static uint32_t openStackWord(RunCore &c, uint32_t pc)
     {
         c.r[0] = (pc + 2) & c.addressMask;
         const uint32_t sp = (c.r[1] - 2) & c.addressMask;
@@ -1403,7 +1406,7 @@ struct MSP430Monitor::RunCore {
     template <bool Byte, Source S>
     static int push(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        const uint32_t sp = openStackWord(c, e, pc);
+        const uint32_t sp = openStackWord(c, pc);
         const uint32_t value = singleSource<Byte, S>(c, e, pc);
         if constexpr (Byte)
             c.writeByte(sp, value & 0xFF);
@@ -1414,7 +1417,7 @@ struct MSP430Monitor::RunCore {
     template <Source S>
     static int callTo(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        const uint32_t sp = openStackWord(c, e, pc);
+        const uint32_t sp = openStackWord(c, pc);
         const uint32_t target = singleSource<false, S>(c, e, pc);
         c.writeWord(sp & 0xFFFFF, c.r[0] & 0xFFFF);
         c.r[0] = target & c.addressMask & ~1u;
