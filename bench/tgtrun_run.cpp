@@ -48,6 +48,21 @@
 // Host instructions per simulated instruction did not fall (callgrind: 362 M before, 389 M
 // after on 150 rounds of the C workload): the gain is the dispatch, one indirect jump per
 // handler, and no call and return per instruction.
+// Code written while running seen where it is written (a page that holds decoded instructions
+// drops the entries of the word written) rather than by a compare at every fetch; the chain's
+// cycles and counts held by value, the path left noticed from the poll it then falls due for,
+// the PC's bounds tested in a chain's first round only, the registers a handler writes marked
+// changed once, as it is decoded; ADD, SUB and CMP (base set, MSP430X and address forms) with
+// the host's own flags: host instructions per simulated instruction (callgrind, 4 M less 4 k
+// instructions) 64.1 to 43.9 on the loop, 65.0 to 46.1 on the C workload, 71.8 to 42.9 on the
+// MSP430X loop, 46.7 on the mixed loop against 46.3 on its twin. This benchmark with the build
+// before as the second tgtrun, 7 alternated rounds on one core (taskset -c 14) of the loaded
+// machine (load average 25-34), best wall time, M instructions/s and speed against mspdebug:
+//                      before               after
+//   loop               186 M/s (9.28x)      280 M/s (13.94x)
+//   C workload         157 M/s (8.57x)      209 M/s (11.40x)
+// MSP430X loop at 1.00x its twin's speed, the mixed one at 0.87x (0.99x in median processor
+// time, alternated by hand), the MSP430X C workload at 1.02x its base-set build.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "target/simulator/MSP430Step.h"
