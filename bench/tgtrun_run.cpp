@@ -48,6 +48,21 @@
 // Host instructions per simulated instruction did not fall (callgrind: 362 M before, 389 M
 // after on 150 rounds of the C workload): the gain is the dispatch, one indirect jump per
 // handler, and no call and return per instruction.
+// Code written while running seen where it is written (a page that holds decoded instructions
+// drops the entries of the word written) rather than by a compare at every fetch; the chain's
+// cycles and counts held by value, the path left noticed from the poll it then falls due for,
+// the PC's bounds tested in a chain's first round only, the registers a handler writes marked
+// changed once, as it is decoded; ADD, SUB and CMP (base set, MSP430X and address forms) with
+// the host's own flags: host instructions per simulated instruction (callgrind, 4 M less 4 k
+// instructions) 64.1 to 43.9 on the loop, 65.0 to 46.1 on the C workload, 71.8 to 42.9 on the
+// MSP430X loop, 46.7 on the mixed loop against 46.3 on its twin. This benchmark with the build
+// before as the second tgtrun, 7 alternated rounds on one core (taskset -c 14) of the loaded
+// machine (load average 25-34), best wall time, M instructions/s and speed against mspdebug:
+//                      before               after
+//   loop               186 M/s (9.28x)      280 M/s (13.94x)
+//   C workload         157 M/s (8.57x)      209 M/s (11.40x)
+// MSP430X loop at 1.00x its twin's speed, the mixed one at 0.87x (0.99x in median processor
+// time, alternated by hand), the MSP430X C workload at 1.02x its base-set build.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "target/simulator/MSP430Step.h"
@@ -93,6 +108,19 @@ const std::vector<uint16_t> extendedLoop = {
     0x1800, 0x8354,                   // SUBX.A #1,R4
     0x23F3,                           // JNZ to the MOVX.A #1000
     0x430F, 0xC232, 0xD032, 0x00F0, 0x3FFD};
+
+// MSP430X instructions mixed among base-set ones as compiled code has them, two ADDX.A in a
+// row and an ADDA between ADD and XOR, beside its base-set twin (the same loop with ADD in their
+// places), both on the 20-bit device: R4 = rounds of 1000 x (ADD R5,R6; ADDX.A R6,R7; ADDX.A
+// R7,R8; ADDA R5,R9; XOR R6,R10; DEC R5; JNZ), then the halt as above.
+constexpr long long mixedRounds = 21400;
+constexpr long long mixedInstructions = 1 + mixedRounds * (1 + 7 * 1000 + 2) + 2;
+const std::vector<uint16_t> mixedLoop = {0x4034, uint16_t(mixedRounds), 0x4035, 1000, 0x5506, 0x1800, 0x5647,
+                                         0x1800, 0x5748, 0x05E9, 0xE60A, 0x8315, 0x23F7, 0x8314, 0x23F3,
+                                         0x430F, 0xC232, 0xD032, 0x00F0, 0x3FFD};
+const std::vector<uint16_t> mixedTwin = {0x4034, uint16_t(mixedRounds), 0x4035, 1000, 0x5506, 0x5607, 0x5708,
+                                         0x5509, 0xE60A, 0x8315, 0x23F9, 0x8314, 0x23F5,
+                                         0x430F, 0xC232, 0xD032, 0x00F0, 0x3FFD};
 
 // A C workload as firmware runs it: a pseudo-random fill, an insertion sort, a CRC over the
 // sorted words, a sieve, a string scan and 32-bit sums, in rounds; its status is a checksum.
@@ -320,6 +348,10 @@ int main(int argc, char **argv)
     writeBenchHex(baseHex, loop, flashOrigin);
     const QString extendedHex = dir.filePath(QStringLiteral("extended.hex"));
     writeBenchHex(extendedHex, extendedLoop, flashOrigin);
+    const QString mixedHex = dir.filePath(QStringLiteral("mixed.hex"));
+    writeBenchHex(mixedHex, mixedLoop, flashOrigin);
+    const QString twinHex = dir.filePath(QStringLiteral("twin.hex"));
+    writeBenchHex(twinHex, mixedTwin, flashOrigin);
     const QString tgtrun = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tgtrun");
     const QStringList common = {QStringLiteral("-quiet"), QStringLiteral("-D"), QStringLiteral("Target=MSP430F149"),
                                 QStringLiteral("-target"), QStringLiteral("sim")};
@@ -340,16 +372,23 @@ int main(int argc, char **argv)
     const Workload extendedWorkload = buildWorkload(dir, QStringLiteral("work-x"), QStringLiteral("MSP430F5335"), true,
                                                     {QStringLiteral("-mcpux"), QStringLiteral("-m1m")});
     const QString mspdebug = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
-    const int loopPeer = mspdebug.isEmpty() ? -1 : 5;
     std::vector<Runner> runners = {
-        {"tgtrun", tgtrun, common + QStringList{hex}, instructions, loopPeer},
-        {"tgtrun, 100 breakpoints", tgtrun, common + breakpoints + QStringList{hex}, instructions, loopPeer},
-        {"tgtrun -serve", tgtrun, common + QStringList{hex, QStringLiteral("-serve")}, instructions, loopPeer},
+        {"tgtrun", tgtrun, common + QStringList{hex}, instructions},
+        {"tgtrun, 100 breakpoints", tgtrun, common + breakpoints + QStringList{hex}, instructions},
+        {"tgtrun -serve", tgtrun, common + QStringList{hex, QStringLiteral("-serve")}, instructions},
         {"tgtrun F5335, base set", tgtrun, x + QStringList{baseHex}, instructions},
         {"tgtrun F5335, MSP430X", tgtrun, x + QStringList{extendedHex}, instructions},
+        {"tgtrun F5335, mixed twin", tgtrun, x + QStringList{twinHex}, mixedInstructions},
+        {"tgtrun F5335, mixed MSP430X", tgtrun, x + QStringList{mixedHex}, mixedInstructions},
     };
-    if (!mspdebug.isEmpty())
+    // The first three run the loop on the device mspdebug simulates.
+    int loopPeer = -1;
+    if (!mspdebug.isEmpty()) {
         runners.push_back({"mspdebug -n sim", mspdebug, mspdebugArguments(hex, haltAddress), instructions});
+        loopPeer = int(runners.size()) - 1;
+        for (int i = 0; i < 3; ++i)
+            runners[size_t(i)].peer = loopPeer;
+    }
     if (!workload.hex.isEmpty()) {
         const int peer = mspdebug.isEmpty() ? -1 : int(runners.size()) + 1;
         runners.push_back({"tgtrun, C workload", tgtrun, common + QStringList{workload.hex}, workload.instructions, peer,
@@ -427,6 +466,9 @@ int main(int argc, char **argv)
     const double base = best("tgtrun F5335, base set"), extended = best("tgtrun F5335, MSP430X");
     if (base > 0 && extended > 0)
         std::printf("\nMSP430X loop at %.2fx the speed of its base-set twin\n", base / extended);
+    const double twin = best("tgtrun F5335, mixed twin"), mixed = best("tgtrun F5335, mixed MSP430X");
+    if (twin > 0 && mixed > 0)
+        std::printf("MSP430X instructions among base-set ones at %.2fx the speed of their base-set twin\n", twin / mixed);
     // The two builds of the workload run different instructions: their speeds are compared in
     // instructions a second.
     const double baseC = best("tgtrun F5335, C base set"), extendedC = best("tgtrun F5335, C MSP430X");

@@ -193,6 +193,7 @@ void MSP430Monitor::initialiseMemory()
     if (!m_image || !m_registers)
         return;
     m_image->fill(m_device.ramStart, m_device.ramEnd, 0xCD);
+    codeWritten(m_device.ramStart, m_device.ramEnd);
     m_registers->set(2, 0);
     m_registers->setPC(entryAddress() & ~1u);
 }
@@ -263,8 +264,10 @@ void MSP430Monitor::triggerInterrupt(int index)
 
 void MSP430Monitor::eraseAll()
 {
-    if (m_image)
+    if (m_image) {
         m_image->eraseAll();
+        codeWritten(0, MSP430MemoryImage::size - 1);
+    }
 }
 
 // ---- Processor accesses
@@ -342,8 +345,10 @@ void MSP430Monitor::writeByte(uint32_t address, uint32_t value)
     }
     if (m_image->isPeripheral(address))
         peripheralWrite(address, 1, value & 0xFF);
-    else
+    else {
         m_image->bytes()[address] = uint8_t(value);
+        codeWritten(address, address);
+    }
     checkDataAccess(address, 1, value, false);
 }
 
@@ -363,6 +368,7 @@ void MSP430Monitor::writeWord(uint32_t address, uint32_t value)
         uint8_t *bytes = m_image->bytes();
         bytes[address] = uint8_t(value);
         bytes[address + 1] = uint8_t(value >> 8);
+        codeWritten(address, address + 1);
     }
     checkDataAccess(address, 2, value, false);
 }
@@ -381,6 +387,7 @@ void MSP430Monitor::writeBytes(uint32_t address, uint32_t length, const uint8_t 
         const uint32_t a = address + i;
         if (a > l.peripheralEnd) {
             std::copy(bytes + i, bytes + length, m_image->bytes() + a);
+            codeWritten(a, address + length - 1);
             return;
         }
         if (a < l.wordPeripheralStart) {
@@ -434,6 +441,7 @@ void MSP430Monitor::pokeUint16Array(uint32_t address, uint32_t count, const uint
         } else {
             m_image->bytes()[a] = uint8_t(values[i]);
             m_image->bytes()[a + 1] = uint8_t(values[i] >> 8);
+            codeWritten(a, a + 1);
         }
     }
 }
@@ -451,18 +459,22 @@ bool MSP430Monitor::peekUint16Array(uint32_t address, uint32_t count, uint16_t *
 
 void MSP430Monitor::eraseRange(uint32_t address, uint32_t length, uint32_t *outStart, uint32_t *outLength)
 {
-    if (m_image && length && address < MSP430MemoryImage::size)
-        m_image->fill(address, std::min<uint32_t>(address + length - 1, MSP430MemoryImage::size - 1), 0xFF);
+    if (m_image && length && address < MSP430MemoryImage::size) {
+        const uint32_t last = std::min<uint32_t>(address + length - 1, MSP430MemoryImage::size - 1);
+        m_image->fill(address, last, 0xFF);
+        codeWritten(address, last);
+    }
     if (outStart)
         *outStart = address;
     if (outLength)
         *outLength = length;
 }
 
-// One decoded instruction of the run loop's straight path. The instruction word is its key,
-// and after an extension word the word that follows it too: operand words are read where the
-// instruction runs. So a word written into code, by the program, a download or the debugger, is
-// seen at the next run of it.
+// One decoded instruction of the run loop's straight path, decoded from its instruction word
+// and after an extension word from the word that follows it too: operand words are read where
+// the instruction runs. A write to either word, by the program, a download or the debugger,
+// drops the entry (DecodeCache::written), so the next run of it decodes what is there; an entry
+// without handlers is one to decode.
 struct MSP430Monitor::DecodedEntry {
     using Handler = int (*)(RunCore &, const DecodedEntry &, uint32_t pc);
     // The handler run as one round of a chain of straight rounds: it runs the instruction, ends
@@ -477,8 +489,7 @@ struct MSP430Monitor::DecodedEntry {
         Threaded threaded = nullptr;
         explicit operator bool() const { return step != nullptr; }
     };
-    // The instruction word it was decoded from, with a bit above it that a zeroed (never
-    // decoded) entry lacks.
+    // The instruction word it was decoded from, with a bit above it.
     static constexpr uint32_t decoded = 0x10000;
     Handler handler;
     Threaded threaded;
@@ -486,6 +497,7 @@ struct MSP430Monitor::DecodedEntry {
     uint8_t cycles;
     uint8_t source; // source register (or the single operand's)
     uint8_t destination;
+    bool keepsExtended; // value is the index of its description among the extended ones
     uint16_t writes; // registers written, as the register set's changed mask counts them
     uint32_t value; // a constant source (masked to the operand size), a jump's target, or where
                     // an extended instruction's description is kept
@@ -498,14 +510,24 @@ struct MSP430Monitor::DecodedEntry {
         handler = h.step;
         threaded = h.threaded;
     }
+    // Decoded again at its next run; what a running handler reads of it stays.
+    void drop()
+    {
+        handler = nullptr;
+        threaded = nullptr;
+    }
 };
 
 struct MSP430Monitor::DecodeCache {
     static constexpr uint8_t PlainByte = 1, PlainWord = 2;
 
+    // Code pages: 256 bytes each.
+    static constexpr unsigned pageShift = 8;
+
     DecodeCache(bool extended, const MSP430MemoryImage &image)
         : entries(static_cast<DecodedEntry *>(std::calloc(MSP430MemoryImage::size / 2, sizeof(DecodedEntry)))),
-          extendedCpu(extended), plain(std::make_unique<uint8_t[]>(MSP430MemoryImage::size))
+          extendedCpu(extended), plain(std::make_unique<uint8_t[]>(MSP430MemoryImage::size)),
+          codePages(std::make_unique<uint8_t[]>(MSP430MemoryImage::size >> pageShift))
     {
         if (!entries)
             throw std::bad_alloc();
@@ -541,7 +563,51 @@ struct MSP430Monitor::DecodeCache {
     // What the run loop reads and writes in place: PlainByte and PlainWord by address. The
     // regions and the peripheral range are fixed from connect on, as the cache is.
     std::unique_ptr<uint8_t[]> plain;
+    // By page, whether an entry was decoded from a word in it: a write elsewhere drops nothing.
+    std::unique_ptr<uint8_t[]> codePages;
+    // The registers the entries' handlers write, marked changed in the register set as each was
+    // decoded rather than at every run.
+    uint32_t markedWrites = 0;
+
+    // Every entry decoded again at its next run.
+    void dropAll()
+    {
+        for (uint32_t page = 0; page < (MSP430MemoryImage::size >> pageShift); ++page)
+            if (codePages[page])
+                for (uint32_t w = page << pageShift; w < (page + 1) << pageShift; w += 2)
+                    entries[w >> 1].drop();
+        markedWrites = 0;
+    }
+
+    // An entry at pc reads the words at pc and pc + 2.
+    void decodedAt(uint32_t pc)
+    {
+        codePages[(pc & 0xFFFFF) >> pageShift] = 1;
+        codePages[((pc + 2) & 0xFFFFF) >> pageShift] = 1;
+    }
+    bool holdsCode(uint32_t address) const { return codePages[(address & 0xFFFFF) >> pageShift] != 0; }
+    // Bytes [first, last] written: the entries decoded from any of their words are dropped (the
+    // one at each word, and the one before it, whose extension word it may follow).
+    void written(uint32_t first, uint32_t last)
+    {
+        last = std::min<uint32_t>(last, MSP430MemoryImage::size - 1);
+        for (uint32_t w = first & ~1u; w <= last;) {
+            if (!holdsCode(w)) {
+                w = ((w >> pageShift) + 1) << pageShift;
+                continue;
+            }
+            entries[w >> 1].drop();
+            entries[((w - 2) & 0xFFFFF) >> 1].drop();
+            w += 2;
+        }
+    }
 };
+
+void MSP430Monitor::codeWritten(uint32_t first, uint32_t last)
+{
+    if (m_decodeCache)
+        m_decodeCache->written(first, last);
+}
 
 // What the run loop executes with: the registers in an array of its own (handed back to the
 // register set wherever anyone else may look at them: interrupts, the host's events, trace,
@@ -607,6 +673,8 @@ struct MSP430Monitor::RunCore {
             return;
         }
         bytes[address] = uint8_t(value);
+        if (codePages[address >> DecodeCache::pageShift]) [[unlikely]]
+            codeWritten(address);
         if (dataConditions)
             m.checkDataAccess(address, 1, value, false);
     }
@@ -623,12 +691,16 @@ struct MSP430Monitor::RunCore {
             bytes[address] = uint8_t(value);
             bytes[address + 1] = uint8_t(value >> 8);
         }
+        if (codePages[address >> DecodeCache::pageShift]) [[unlikely]]
+            codeWritten(address);
         if (dataConditions)
             m.checkDataAccess(address, 2, value, false);
     }
+    // A word of code written while running: its entries are decoded again at their next run.
+    [[gnu::noinline]] void codeWritten(uint32_t address) { m.m_decodeCache->written(address, address); }
     void unsupportedOpcode(uint32_t opcode)
     {
-        offPath = true;
+        leave();
         m.recordError(UnsupportedOpcode, opcode);
     }
     // As the core's own call, callAddress, read20 and write20 do them.
@@ -682,7 +754,7 @@ struct MSP430Monitor::RunCore {
         const uint32_t pc = r[0] & 0xFFFFF;
         if ((bytes[pc] | uint32_t(bytes[(pc + 1) & 0xFFFFF]) << 8) == breakpointWord) {
             m.m_stopped = true;
-            offPath = true;
+            leave();
             return 0;
         }
         return msp430ExecuteStep(*this);
@@ -701,6 +773,10 @@ struct MSP430Monitor::RunCore {
     {
         const uint32_t *values = m.m_registers->values();
         std::copy(values, values + 16, r);
+        // The handlers mark what they write once, when decoded: if someone cleared those marks
+        // in the register set, every entry is decoded (and marks) again.
+        if (cache && (m.m_registers->changedMask() & m.m_decodeCache->markedWrites) != m.m_decodeCache->markedWrites)
+            m.m_decodeCache->dropAll();
         dataConditions = m.hasDataConditions();
         registerConditions = m.hasRegisterConditions();
         owned = true;
@@ -719,7 +795,9 @@ struct MSP430Monitor::RunCore {
     template <class Access>
     uint32_t outside(Access access)
     {
-        offPath = true;
+        leave();
+        if (running)
+            running->handBack();
         if (!m.isActive())
             return access();
         give();
@@ -750,6 +828,14 @@ struct MSP430Monitor::RunCore {
     // outside plain memory (errors, peripherals), an opcode not executed, the breakpoint word,
     // the CPU put to sleep.
     bool leftStraightPath() const { return offPath; }
+    // The straight path left: a chain running ends at the start of its next round, where the
+    // poll it falls due for looks at why.
+    void leave()
+    {
+        offPath = true;
+        if (running)
+            running->pollDue = 0;
+    }
     [[gnu::always_inline]] int straightStep(uint32_t pc) { return straightStepper()(pc); }
     // The straight step with the core's fixed pointers copied out, so that a loop keeps them in
     // registers across the handlers it calls.
@@ -768,9 +854,8 @@ struct MSP430Monitor::RunCore {
             // The entry of an even address: its index is half the address, so its offset is
             // the address times half an entry.
             DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(cache + size_t(pc) * (sizeof(DecodedEntry) / 2));
-            const uint32_t key = wordAt(bytes, pc) + DecodedEntry::decoded; // a word is below the bit
-            if (entry.key != key) [[unlikely]]
-                c.decode(entry, pc, uint16_t(key));
+            if (!entry.handler) [[unlikely]]
+                c.decode(entry, pc, uint16_t(wordAt(bytes, pc)));
             return entry.handler(c, entry, pc);
         }
     };
@@ -779,7 +864,7 @@ struct MSP430Monitor::RunCore {
     {
         const int cycles = ordinaryStep();
         if (r[2] & StatusCpuOff)
-            offPath = true;
+            leave();
         return cycles;
     }
 
@@ -794,22 +879,38 @@ struct MSP430Monitor::RunCore {
 #endif
     bool runThreaded(uint32_t rounds, StraightRun &run)
     {
+        struct Running {
+            RunCore &c;
+            Running(RunCore &core, StraightRun &run) : c(core) { c.running = &run; }
+            ~Running() { c.running = nullptr; }
+        } running(*this, run);
         for (;;) {
             const uint32_t length = std::min(rounds, chainLength);
-            switch (DecodedEntry::Chain(nextRound(*this, length, run))) {
+            switch (DecodedEntry::Chain(nextRound<true>(*this, length, run))) {
             case DecodedEntry::Left: return true;
             case DecodedEntry::Ordinary: return false;
-            case DecodedEntry::Exhausted: break;
+            case DecodedEntry::Exhausted:
+                // The last round may have left the straight path as it ended the chain.
+                if (offPath)
+                    return true;
+                break;
             }
             rounds -= length;
             if (rounds == 0)
                 return false;
         }
     }
-    // The start of a round: the poll when it is due, the count, then the instruction's handler.
+    // The start of a round: the poll when it is due (or the straight path left), the count, then
+    // the instruction's handler. Only the first round of a chain can find an odd PC or one beyond
+    // what the core addresses: every handler leaves it even and inside, or leaves the path (an
+    // access outside plain memory, where a peripheral script may set the PC).
+    template <bool First>
     [[gnu::always_inline]] static int nextRound(RunCore &c, uint32_t rounds, StraightRun &run)
     {
-        if (run.cycles >= run.pollDue) {
+        if (run.cycles >= run.pollDue) [[unlikely]] {
+            if (c.offPath)
+                return DecodedEntry::Left;
+            run.handBack(); // the poll reads the monitor's cycles
             if (!c.quietPoll())
                 return DecodedEntry::Ordinary;
             run.pollDue = c.pollDue();
@@ -818,16 +919,16 @@ struct MSP430Monitor::RunCore {
         const uint32_t pc = c.r[0];
         // An odd PC, or one beyond what the core addresses, takes the ordinary step; any other
         // is inside the counts.
-        if (pc & c.unusualPc) [[unlikely]]
+        if (First && (pc & c.unusualPc)) [[unlikely]]
             return unusualRound(c, pc, rounds, run);
         static_assert(wholeCountSpace > 0xFFFFF);
         ++run.counts[pc];
         DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(c.cache) +
                                                                 size_t(pc) * (sizeof(DecodedEntry) / 2));
-        const uint32_t key = wordAt(c.bytes, pc) + DecodedEntry::decoded;
-        if (entry.key != key) [[unlikely]]
+        const DecodedEntry::Threaded threaded = entry.threaded;
+        if (!threaded) [[unlikely]]
             return decodedRound(c, entry, pc, rounds, run);
-        return entry.threaded(c, entry, pc, rounds, run);
+        return threaded(c, entry, pc, rounds, run);
     }
     // Out of line, so that the rounds of decoded instructions need no stack frame.
     [[gnu::noinline]] static int decodedRound(RunCore &c, DecodedEntry &entry, uint32_t pc, uint32_t rounds, StraightRun &run)
@@ -839,11 +940,9 @@ struct MSP430Monitor::RunCore {
     [[gnu::always_inline]] static int endRound(RunCore &c, int cycles, uint32_t rounds, StraightRun &run)
     {
         run.cycles += uint64_t(cycles);
-        if (c.offPath)
-            return DecodedEntry::Left;
         if (--rounds == 0)
             return DecodedEntry::Exhausted;
-        return nextRound(c, rounds, run);
+        return nextRound<false>(c, rounds, run);
     }
     template <DecodedEntry::Handler H>
     static int threaded(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, StraightRun &run)
@@ -874,6 +973,7 @@ struct MSP430Monitor::RunCore {
     }
     uint32_t codeWord(uint32_t address) const { return wordAt(bytes, address); }
     void decode(DecodedEntry &entry, uint32_t pc, uint16_t word);
+    void decodeForm(DecodedEntry &entry, uint32_t pc, uint16_t word);
 
     // ---- Handlers of decoded instructions. Each does what the ordinary step does for its
     // form, in the same order of register and memory accesses (an access outside plain memory
@@ -893,7 +993,7 @@ struct MSP430Monitor::RunCore {
     {
         const int cycles = msp430ExecuteStep(c);
         if (c.r[2] & StatusCpuOff)
-            c.offPath = true;
+            c.leave();
         return cycles;
     }
     // The forms without a handler of their own (DADD, the address instructions, PUSHM, POPM,
@@ -903,23 +1003,17 @@ struct MSP430Monitor::RunCore {
     {
         const int cycles = msp430ExecuteDecoded(c, msp430DecodedWord(uint16_t(e.key)));
         if (c.r[2] & StatusCpuOff)
-            c.offPath = true;
+            c.leave();
         return cycles;
     }
-    // The word after the extension word changed since it was decoded: decoded again and run.
-    [[gnu::noinline]] static int redecoded(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    // An instruction outside plain memory, where a peripheral may answer anything: the ordinary
+    // step, which reads it afresh each time.
+    static int uncached(RunCore &c, const DecodedEntry &, uint32_t) { return c.unusualStep(); }
+    static int extendedInstruction(RunCore &c, const DecodedEntry &e, uint32_t)
     {
-        DecodedEntry &entry = c.cache[pc >> 1];
-        c.decode(entry, pc, uint16_t(e.key));
-        return entry.handler(c, entry, pc);
-    }
-    static int extendedInstruction(RunCore &c, const DecodedEntry &e, uint32_t pc)
-    {
-        if (c.codeWord(pc + 2) != e.sourceBase) [[unlikely]]
-            return redecoded(c, e, pc);
         const int cycles = msp430ExecuteDecoded(c, (*c.extendedInstructions)[e.value]);
         if (c.r[2] & StatusCpuOff)
-            c.offPath = true;
+            c.leave();
         return cycles;
     }
     // MSP430X double-operand instructions on a register (not PC or SR), run once, from a
@@ -928,8 +1022,6 @@ struct MSP430Monitor::RunCore {
     template <unsigned Op, unsigned Z, Source S>
     static int extendedRegister(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        if (c.codeWord(pc + 2) != e.sourceBase) [[unlikely]]
-            return redecoded(c, e, pc);
         constexpr uint32_t mask = Z == 0 ? 0xFF : Z == 1 ? 0xFFFF : 0xFFFFF;
         constexpr uint32_t sign = (mask >> 1) + 1;
         constexpr unsigned top = Z == 0 ? 8 : Z == 1 ? 16 : 20;
@@ -937,7 +1029,6 @@ struct MSP430Monitor::RunCore {
         constexpr bool subtract = Op >= 7 && Op <= 9;
         constexpr bool writesResult = Op != 9 && Op != 11;
         constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
-        c.changed |= e.writes;
         c.r[0] = (pc + 4) & 0xFFFFF;
         uint32_t src;
         if constexpr (S == Source::Register) {
@@ -956,6 +1047,8 @@ struct MSP430Monitor::RunCore {
             result = dst & ~src & mask;
         } else if constexpr (Op == 13) {
             result = src | dst;
+        } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
+            result = hostArithmetic<top, Op != 5>(dst, src, flags);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
@@ -1018,7 +1111,6 @@ struct MSP430Monitor::RunCore {
     template <MSP430AddressSyntax S, unsigned Kind>
     static int addressInstruction(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        c.changed |= e.writes;
         c.r[0] = (pc + 2) & 0xFFFFF;
         const unsigned s = e.source, t = e.destination;
         // A register written as the core writes it: 20 bits, the PC even.
@@ -1052,9 +1144,10 @@ struct MSP430Monitor::RunCore {
                 set(t, operand);
             } else {
                 uint32_t flags;
-                const uint32_t result = msp430AddressArithmetic(c.r[t], operand, Kind != 2, flags);
+                const uint32_t result = hostAddressArithmetic<Kind != 2>(c.r[t], operand, flags);
+                // Not to PC: the arithmetic forms on PC take the ordinary step.
                 if constexpr (Kind != 1)
-                    set(t, result);
+                    c.r[t] = result;
                 c.r[2] = ((c.r[2] & ~Flags) | flags) & 0xFFFFF;
             }
         }
@@ -1089,7 +1182,7 @@ struct MSP430Monitor::RunCore {
     static int breakpoint(RunCore &c, const DecodedEntry &, uint32_t)
     {
         c.m.m_stopped = true;
-        c.offPath = true;
+        c.leave();
         return 0;
     }
 
@@ -1111,6 +1204,63 @@ struct MSP430Monitor::RunCore {
         }
     }
 
+    // ADD, or SUB and CMP, without a carry in, on operands of 8, 16 or 20 bits: the result, and
+    // in flags C (after a subtraction "no borrow"), Z, N and V where SR holds them. On an x86-64
+    // host all four come from the host's own operation (20 bits at the top of 32): its carry,
+    // zero and sign flags in one instruction (LAHF), and its overflow; elsewhere from the bits
+    // where they arise.
+#if defined(__x86_64__) && defined(__GNUC__)
+    // The host's add or subtraction of s into d, with its carry (a borrow after a subtraction),
+    // zero, sign and overflow flags where SR holds C, Z, N and V.
+    template <bool Subtract, class T>
+    [[gnu::always_inline]] static uint32_t hostOperation(T &d, T s)
+    {
+        uint32_t ax; // AH: SF ZF - AF - PF - CF
+        uint8_t overflow;
+        if constexpr (Subtract)
+            asm("sub %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
+        else
+            asm("add %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
+        return (ax >> 8 & Carry) | (ax >> 13 & (Zero | Negative)) | uint32_t(overflow) << 8;
+    }
+#endif
+    template <unsigned Bits, bool Subtract>
+    [[gnu::always_inline]] static uint32_t hostArithmetic(uint32_t dst, uint32_t src, uint32_t &flags)
+    {
+#if defined(__x86_64__) && defined(__GNUC__)
+        using Unsigned = std::conditional_t<Bits == 8, uint8_t, std::conditional_t<Bits == 16, uint16_t, uint32_t>>;
+        constexpr unsigned shift = Bits == 20 ? 12 : 0;
+        Unsigned d = Unsigned(dst << shift);
+        const Unsigned s = Unsigned(src << shift);
+        flags = hostOperation<Subtract>(d, s) ^ (Subtract ? Carry : 0);
+        return uint32_t(d) >> shift;
+#else
+        constexpr uint32_t mask = (1u << Bits) - 1;
+        constexpr uint32_t sign = (mask >> 1) + 1;
+        dst &= mask;
+        src &= mask;
+        const uint32_t result = Subtract ? dst + (~src & mask) + 1 : dst + src;
+        const uint32_t overflow = (Subtract ? (src ^ dst) : ~(src ^ dst)) & (result ^ dst) & sign;
+        flags = (result >> Bits & Carry) | (result & sign ? Negative : 0) | ((result & mask) == 0 ? Zero : 0) |
+                (overflow ? Overflow : 0);
+        return result & mask;
+#endif
+    }
+    // ADDA, SUBA and CMPA: msp430AddressArithmetic, the operands sign-extended to 32 bits, with
+    // N, Z and V of the host's own operation on x86-64.
+    template <bool Subtract>
+    [[gnu::always_inline]] static uint32_t hostAddressArithmetic(uint32_t target, uint32_t operand, uint32_t &flags)
+    {
+#if defined(__x86_64__) && defined(__GNUC__)
+        uint32_t a = uint32_t(int32_t((target & 0xFFFFF) << 12) >> 12);
+        const uint32_t b = uint32_t(int32_t((operand & 0xFFFFF) << 12) >> 12);
+        flags = (hostOperation<Subtract>(a, b) & ~Carry) | (a >> 20 & Carry);
+        return a & 0xFFFFF;
+#else
+        return msp430AddressArithmetic(target, operand, Subtract, flags);
+#endif
+    }
+
     // Double-operand instructions by bits 15-12: 4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB, 9 CMP,
     // 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND (DADD takes the ordinary step).
     template <unsigned Op, bool Byte, Source S, Destination D>
@@ -1122,7 +1272,6 @@ struct MSP430Monitor::RunCore {
         constexpr bool subtract = Op >= 7 && Op <= 9;
         constexpr bool writesResult = Op != 9 && Op != 11;
         constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
-        c.changed |= e.writes;
         uint32_t next = pc + 2;
         c.r[0] = next & c.addressMask;
 
@@ -1171,24 +1320,7 @@ struct MSP430Monitor::RunCore {
         } else if constexpr (Op == 13) {
             result = src | dst;
         } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
-            // ADD, SUB and CMP without a carry in: the host's own carry and overflow of the
-            // operation at the operand size (C after a subtraction is "no borrow").
-            using Unsigned = std::conditional_t<Byte, uint8_t, uint16_t>;
-            using Signed = std::make_signed_t<Unsigned>;
-            Unsigned sum;
-            Signed signedSum;
-            bool carry, overflow;
-            if constexpr (Op == 5) {
-                carry = __builtin_add_overflow(Unsigned(dst), Unsigned(src), &sum);
-                overflow = __builtin_add_overflow(Signed(dst), Signed(src), &signedSum);
-            } else {
-                carry = !__builtin_sub_overflow(Unsigned(dst), Unsigned(src), &sum);
-                overflow = __builtin_sub_overflow(Signed(dst), Signed(src), &signedSum);
-            }
-            result = sum;
-            constexpr unsigned top = Byte ? 8 : 16;
-            flags = uint32_t(carry) | (sum == 0 ? Zero : 0) | (uint32_t(sum) >> (top - 3) & Negative) |
-                    (overflow ? Overflow : 0);
+            result = hostArithmetic<Byte ? 8 : 16, Op != 5>(dst, src, flags);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
@@ -1223,7 +1355,7 @@ struct MSP430Monitor::RunCore {
                 c.r[2] = result & mask;
                 // A CPU put to sleep leaves the straight path.
                 if (c.r[2] & StatusCpuOff)
-                    c.offPath = true;
+                    c.leave();
             }
             else if constexpr (Byte)
                 c.writeByte(address, result & mask);
@@ -1239,7 +1371,6 @@ struct MSP430Monitor::RunCore {
     template <unsigned Condition>
     static int jump(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        c.changed |= 1;
         const uint32_t sr = c.r[2];
         const bool n = sr & Negative, v = sr & Overflow;
         bool taken;
@@ -1277,9 +1408,8 @@ struct MSP430Monitor::RunCore {
     }
     // PUSH and CALL step the PC past their first word and lower SP before their operand is read,
     // as the ordinary step does; the lowered SP is where they write.
-    static uint32_t openStackWord(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    static uint32_t openStackWord(RunCore &c, uint32_t pc)
     {
-        c.changed |= e.writes;
         c.r[0] = (pc + 2) & c.addressMask;
         const uint32_t sp = (c.r[1] - 2) & c.addressMask;
         c.r[1] = sp;
@@ -1288,7 +1418,7 @@ struct MSP430Monitor::RunCore {
     template <bool Byte, Source S>
     static int push(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        const uint32_t sp = openStackWord(c, e, pc);
+        const uint32_t sp = openStackWord(c, pc);
         const uint32_t value = singleSource<Byte, S>(c, e, pc);
         if constexpr (Byte)
             c.writeByte(sp, value & 0xFF);
@@ -1299,7 +1429,7 @@ struct MSP430Monitor::RunCore {
     template <Source S>
     static int callTo(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        const uint32_t sp = openStackWord(c, e, pc);
+        const uint32_t sp = openStackWord(c, pc);
         const uint32_t target = singleSource<false, S>(c, e, pc);
         c.writeWord(sp & 0xFFFFF, c.r[0] & 0xFFFF);
         c.r[0] = target & c.addressMask & ~1u;
@@ -1313,7 +1443,6 @@ struct MSP430Monitor::RunCore {
         constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
         constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
         constexpr unsigned top = Byte ? 8 : 16;
-        c.changed |= e.writes;
         uint32_t next = pc + 2;
         c.r[0] = next & c.addressMask;
         uint32_t v, address = 0;
@@ -1443,6 +1572,7 @@ struct MSP430Monitor::RunCore {
     uint32_t unusualPc;
     DecodedEntry *cache = nullptr;
     const uint8_t *plain = nullptr;
+    const uint8_t *codePages = nullptr;
     std::vector<MSP430DecodedInstruction> *extendedInstructions = nullptr;
     const MSP430DecodedInstruction *decodedWords = msp430DecodedWords(); // for the ordinary step
     uint32_t r[16] = {};
@@ -1451,17 +1581,35 @@ struct MSP430Monitor::RunCore {
     bool dataConditions = false;
     bool registerConditions = false;
     bool offPath = false;
+    StraightRun *running = nullptr; // while runThreaded runs its chain
     // The step's scratch state, as the core keeps it.
     uint32_t destinationAddress = 0, destinationMode = 0, destinationRegister = 0, sourceMode = 0, sourceRegister = 0;
 };
 
 void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
 {
+    decodeForm(e, pc, word);
+    // The registers a handler of its own writes are marked changed once, as it is decoded to
+    // run: the mask only grows (see take). The other forms' steps mark what they write.
+    if (e.handler != &generic && e.handler != &decodedWord && e.handler != &extendedInstruction && e.handler != &uncached &&
+        e.handler != &breakpoint) {
+        changed |= e.writes;
+        m.m_decodeCache->markedWrites |= e.writes;
+    }
+}
+
+void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t word)
+{
     // An extended instruction decoded here before keeps its place among the descriptions.
-    const bool hadExtended = e.handler == &extendedInstruction;
+    const bool hadExtended = e.keepsExtended;
     const uint32_t extendedIndex = e.value;
     e = DecodedEntry{};
     e.key = word | DecodedEntry::decoded;
+    if (!plainWord(pc)) {
+        e.set(with<&uncached>());
+        return;
+    }
+    m.m_decodeCache->decodedAt(pc);
     e.set(with<&generic>());
     if (word == breakpointWord) {
         e.set(with<&breakpoint>());
@@ -1508,6 +1656,7 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
                 return;
             }
         }
+        e.keepsExtended = true;
         if (hadExtended && extendedIndex < extendedInstructions->size()) {
             e.value = extendedIndex;
             (*extendedInstructions)[extendedIndex] = d;
@@ -1673,6 +1822,8 @@ void MSP430Monitor::runInstructions()
     RunCore core(*this);
     core.cache = m_decodeCache->entries;
     core.plain = m_decodeCache->plain.get();
+    core.codePages = m_decodeCache->codePages.get();
+    core.take();
     core.extendedInstructions = &m_decodeCache->extendedInstructions;
     try {
         runLoop(core);

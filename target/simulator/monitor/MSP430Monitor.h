@@ -96,7 +96,8 @@ public:
     // since the reset: the simulator holds no reset value for them.
     bool isNeverWritten(uint32_t address, uint32_t length) override;
 
-    // The simulated device, for tests and tools; null while disconnected.
+    // The simulated device, for tests and tools; null while disconnected. Code written into it
+    // directly, not through the memory interface, is not seen by instructions run before.
     MSP430MemoryImage *image() { return m_image.get(); }
     bool isSimulatingBsl() const { return m_simulatingBsl; }
     uint32_t vectorBase() const { return m_vectorBase; }
@@ -131,6 +132,9 @@ private:
     uint32_t peripheralRead(uint32_t address, uint32_t size, bool debug);
     void peripheralWrite(uint32_t address, uint32_t size, uint32_t value);
     void addRegion(uint32_t first, uint32_t last);
+    // Bytes [first, last] of the image written: instructions decoded from them are decoded
+    // again at their next run. Every write into the image goes through here.
+    void codeWritten(uint32_t first, uint32_t last);
     uint32_t imageWord(uint32_t address) const
     {
         const uint8_t *bytes = m_image->bytes();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 namespace {
 
@@ -77,8 +78,8 @@ void SimulatedHMonitor::disconnect()
 {
     if (deferWhileRunning(true))
         return;
+    freeExecutionCounts(); // before the breakpoints' clearing would clear them
     clearBreakpoints(true);
-    freeExecutionCounts();
     m_connected = false;
 }
 
@@ -361,8 +362,10 @@ void SimulatedHMonitor::allocateExecutionCounts(uint32_t base, uint32_t size)
 {
     m_countBase = base;
     m_countSize = size;
-    m_counts = std::make_unique<uint32_t[]>(size);
-    clearExecutionCounts();
+    // Zeroed pages cost nothing until a count there is taken.
+    m_counts.reset(static_cast<uint32_t *>(std::calloc(size, sizeof(uint32_t))));
+    if (!m_counts && size != 0)
+        throw std::bad_alloc();
 }
 
 void SimulatedHMonitor::freeExecutionCounts()

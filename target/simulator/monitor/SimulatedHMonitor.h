@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <set>
@@ -46,13 +47,23 @@ private:
 };
 
 // What straight rounds keep up to date and read at every round, handed to a core that runs
-// them as a chain of its own (runThreaded): the monitor's cycles and instruction count, the
-// execution counts (of the whole 20-bit space, from 0), and when the next interrupt poll is due.
+// them as a chain of its own (runThreaded): the monitor's cycles and instruction count, held
+// here while the chain runs and handed back to the monitor (home) wherever anyone else may
+// look at them, the execution counts (of the whole 20-bit space, from 0), and when the next
+// interrupt poll is due.
 struct StraightRun {
-    uint64_t &cycles;
-    uint32_t &instructionCount;
+    uint64_t cycles;
+    uint32_t instructionCount;
     uint32_t *counts;
     uint64_t pollDue;
+    uint64_t *cyclesHome;
+    uint32_t *instructionCountHome;
+
+    void handBack() const
+    {
+        *cyclesHome = cycles;
+        *instructionCountHome = instructionCount;
+    }
 };
 
 class SimulatedHMonitor : public HMonitor {
@@ -239,7 +250,10 @@ private:
     int64_t m_runTraceLimit = -1; // "traceBufferSize" read once per run; -1 outside a run
     uint32_t m_countBase = 0;
     uint32_t m_countSize = 0;
-    std::unique_ptr<uint32_t[]> m_counts;
+    struct FreeCounts {
+        void operator()(uint32_t *counts) const { std::free(counts); }
+    };
+    std::unique_ptr<uint32_t[], FreeCounts> m_counts;
     uint32_t m_countCursor = 0;
     std::set<int> m_stopOnError;
     QString m_errorText = QLatin1String("");
@@ -339,7 +353,12 @@ bool SimulatedHMonitor::runStraightRounds(Core &core, uint32_t rounds)
     // the rounds itself, each instruction's handler ending its round and going on to the next
     // instruction's.
     if constexpr (WholeSpace && !Marks && requires(StraightRun &run) { core.runThreaded(rounds, run); }) {
-        StraightRun run{m_cycles, m_instructionCount, counts, pollDue};
+        StraightRun run{m_cycles, m_instructionCount, counts, pollDue, &m_cycles, &m_instructionCount};
+        // Handed back however the chain ends, an exception from a peripheral script included.
+        struct HandBack {
+            const StraightRun &run;
+            ~HandBack() { run.handBack(); }
+        } handBack{run};
         return core.runThreaded(rounds, run);
     }
     // What the steps read of the core and never change, held here across them.

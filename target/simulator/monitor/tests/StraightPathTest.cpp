@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 
 namespace {
@@ -288,8 +289,9 @@ protected:
     void TearDown() override { MSP430DeviceLibrary::release(); }
 
     // Connects a simulator of the device with the program loaded and the given run.
+    // Between runs (after the one numbered) the debugger may write too (between).
     Outcome run(const std::vector<uint16_t> &program, bool traced, bool breakpoints, bool errorsStop, int rounds,
-                int runs = 400)
+                int runs = 400, const std::function<void(MSP430Monitor &, int)> &between = {})
     {
         SimulatorHost host;
         host.byName[QStringLiteral("Target")] = QString::fromLatin1(GetParam().name);
@@ -321,6 +323,8 @@ protected:
 
         Outcome outcome{};
         for (int go = 0; go < runs && !finished && !monitor.hasHalted(); ++go) {
+            if (between && go > 0)
+                between(monitor, go - 1);
             monitor.go();
             uint32_t address = 0;
             const QString reason = monitor.lastStopReason(address);
@@ -396,6 +400,25 @@ TEST_P(StraightPath, RunsTheMSP430XInstructionsAsTheOrdinaryStepDoes)
     }
 }
 
+// The registers an instruction writes are marked changed as the ordinary step marks them,
+// after the marks were cleared in the register set between runs of code decoded before.
+TEST_P(StraightPath, ChangedRegistersAreMarkedAfterTheMarksAreCleared)
+{
+    const bool extended = std::string(GetParam().name) == "MSP430F5335";
+    const auto clear = [](MSP430Monitor &monitor, int) {
+        static_cast<MSP430Registers *>(monitor.registerInterface())->setChangedMask(0);
+    };
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<uint16_t> program = ProgramMaker(GetParam(), seed, extended).make(300);
+        const Outcome straight = run(program, false, seed % 2 == 1, seed % 2 == 0, 8, 400, clear);
+        const Outcome ordinary = run(program, true, seed % 2 == 1, seed % 2 == 0, 8, 400, clear);
+        compare(straight, ordinary);
+        if (HasFailure())
+            return;
+    }
+}
+
 // A loop that adds one to the immediate of the instruction it runs next, then turns that
 // instruction into the breakpoint word: each run of it sees what is in memory.
 TEST_P(StraightPath, SelfModifyingCodeRunsWhatIsInMemory)
@@ -416,6 +439,84 @@ TEST_P(StraightPath, SelfModifyingCodeRunsWhatIsInMemory)
     compare(straight, ordinary);
     EXPECT_EQ(straight.registers[6], 6u); // 1 + 2 + 3
     EXPECT_EQ(straight.registers[0], c + 8u);
+}
+
+// Code written while the program runs, where the straight path keeps what it decoded: a byte of
+// an instruction word, an instruction overwriting itself, the word after an extension word, and
+// the debugger's write of that word between two runs. Each must run what memory holds then.
+struct CodeWrite {
+    const char *name;
+    bool msp430x;
+    std::vector<uint16_t> (*program)(uint16_t c);
+    unsigned reg;
+    uint32_t expected; // in reg at the end
+    int runs;
+    // The debugger's write after the first run: a word at c + offset (none for 0).
+    uint32_t debuggerOffset;
+    uint16_t debuggerWord;
+};
+
+const CodeWrite codeWrites[] = {
+    // ADD R8,R6 turned into ADD R8,R9 by a byte write of its low byte: R6 and R9 one each.
+    {"byte of an instruction word", false,
+     [](uint16_t c) {
+         return std::vector<uint16_t>{0x4036, 0x0000, 0x4039, 0x0000, 0x4318, 0x4327, // R6=0 R9=0 R8=1 R7=2
+                                      0x5806,                                            // c+12: ADD R8,R6
+                                      0x40F2, 0x0009, uint16_t(c + 12),                  // MOV.B #9,&c+12
+                                      0x8317, 0x23FA,                                    // DEC R7; JNZ c+12
+                                      0x3FFF};
+     },
+     9, 1, 1, 0, 0},
+    // MOV R9,&L at L writes JMP $ over itself, whose next run loops there.
+    {"instruction overwriting itself", false,
+     [](uint16_t c) {
+         return std::vector<uint16_t>{0x4039, 0x3FFF,           // MOV #0x3FFF,R9
+                                      0x4982, uint16_t(c + 4), // c+4: MOV R9,&c+4
+                                      0x3FFD};                 // JMP c+4
+     },
+     0, 4, 1, 0, 0},
+    // ADDX.A R8,R6 once, then SUBX.A R8,R6 twice: its instruction word rewritten by a MOV.
+    {"word after an extension word", true,
+     [](uint16_t c) {
+         return std::vector<uint16_t>{0x4036, 0x0000, 0x4318, 0x4037, 0x0003, // R6=0 R8=1 R7=3
+                                      0x1800, 0x5846,                         // c+10: ADDX.A R8,R6
+                                      0x40B2, 0x8846, uint16_t(c + 12),       // MOV #SUBX.A R8,R6,&c+12
+                                      0x8317, 0x23F9,                         // DEC R7; JNZ c+10
+                                      0x3FFF};
+     },
+     6, 0xFFFFF, 1, 0, 0},
+    // ADDX.A R8,R6 five times to the breakpoint word, where the first run stops; the debugger
+    // makes it SUBX.A, and the second run takes R6 back to 0 (10 had the old word run again).
+    {"debugger's write after an extension word", true,
+     [](uint16_t) {
+         return std::vector<uint16_t>{0x4306, 0x4318, 0x4037, 0x0005, // CLR R6, R8=1, R7=5
+                                      0x1800, 0x5846,                 // c+8: ADDX.A R8,R6
+                                      0x8317, 0x23FC,                 // DEC R7; JNZ c+8
+                                      0x4343,                         // the breakpoint word
+                                      0x4037, 0x0005, 0x3FF8};        // R7=5; JMP c+8
+     },
+     6, 0, 2, 10, 0x8846},
+};
+
+TEST_P(StraightPath, CodeWrittenWhileRunningIsRunAsWritten)
+{
+    const bool extended = std::string(GetParam().name) == "MSP430F5335";
+    for (const CodeWrite &c : codeWrites) {
+        if (c.msp430x && !extended)
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::vector<uint16_t> program = c.program(uint16_t(GetParam().code));
+        const auto between = [&](MSP430Monitor &monitor, int go) {
+            if (go == 0 && c.debuggerOffset) {
+                const uint8_t bytes[2] = {uint8_t(c.debuggerWord), uint8_t(c.debuggerWord >> 8)};
+                monitor.writeBytes(GetParam().code + c.debuggerOffset, 2, bytes);
+            }
+        };
+        const Outcome straight = run(program, false, false, false, 1, c.runs, between);
+        const Outcome ordinary = run(program, true, false, false, 1, c.runs, between);
+        compare(straight, ordinary);
+        EXPECT_EQ(straight.registers[c.reg], c.reg == 0 ? GetParam().code + c.expected : c.expected);
+    }
 }
 
 // The flags of the MSP430X double-operand instructions on a register, from a register, a
