@@ -198,6 +198,14 @@ QString propertyText(QWidget *main, const QString &name, const QString &property
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     QWidget *w = findWidget(main, name);
+    // "NAME globalGeometry": where the widget shows on the screen ("x y width height"), empty
+    // while it is hidden, so that a test driving real pointer clicks knows where to click.
+    if (property == QLatin1String("globalGeometry")) {
+        if (!w || !w->isVisible())
+            return QString();
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+    }
     return w ? w->property(property.toLatin1().constData()).toString() : QString();
 }
 
@@ -460,8 +468,9 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
         } else if (verb == QLatin1String("print")) {
             const QString name = arg.section(QLatin1Char(' '), 0, -2);
             const QString property = arg.section(QLatin1Char(' '), -1);
+            // A widget that does not exist yet has no place on the screen: that is an answer.
             if (name != QLatin1String("@clipboard") && name != QLatin1String("@file") && !name.startsWith(actionPrefix)
-                && !findWidget(runner->main, name)) {
+                && property != QLatin1String("globalGeometry") && !findWidget(runner->main, name)) {
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(name));
                 countFailure();
             }
