@@ -468,8 +468,9 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
         } else if (verb == QLatin1String("print")) {
             const QString name = arg.section(QLatin1Char(' '), 0, -2);
             const QString property = arg.section(QLatin1Char(' '), -1);
+            // A widget that does not exist yet has no place on the screen: that is an answer.
             if (name != QLatin1String("@clipboard") && name != QLatin1String("@file") && !name.startsWith(actionPrefix)
-                && !findWidget(runner->main, name)) {
+                && property != QLatin1String("@screenRect") && !findWidget(runner->main, name)) {
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(name));
                 countFailure();
             }

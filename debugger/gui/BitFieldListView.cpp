@@ -287,7 +287,7 @@ void BitFieldControllerListItem::editProperty()
 {
     int current = -1;
     for (std::size_t i = 0; i < enumerationValues.size(); ++i)
-        if (hasValue && enumerationValues[i] == value)
+        if (hasValue && !notReset && enumerationValues[i] == value)
             current = int(i);
     showChoiceList(enumerationNames, current);
 }

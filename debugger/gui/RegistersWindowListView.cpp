@@ -7,6 +7,8 @@
 #include "ide/shell/DockHost.h"
 #include "kit/KestToolButton.h"
 
+#include <QTreeWidgetItemIterator>
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +52,20 @@ RegistersWindowListView::RegistersWindowListView(QWidget *parent) : BitFieldList
 SymbolicDebuggerInterface *RegistersWindowListView::debugger() const
 {
     return dockHostOf(this)->currentDebugger();
+}
+
+QString RegistersWindowListView::rowsText() const
+{
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(const_cast<RegistersWindowListView *>(this)); *it; ++it) {
+        if (!bitFieldRow(*it))
+            continue;
+        QString path = (*it)->text(0);
+        for (const QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+            path = up->text(0) + QLatin1Char('/') + path;
+        rows << path + QLatin1Char('=') + (*it)->text(1);
+    }
+    return rows.join(QStringLiteral("; "));
 }
 
 RegisterGroupListItem *RegistersWindowListView::findOrCreateGroupItem(const QString &name)

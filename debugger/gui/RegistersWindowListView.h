@@ -32,8 +32,13 @@ public:
 
 class RegistersWindowListView : public BitFieldListView {
     Q_OBJECT
+    // "CPU/PC=0x1100; Port1/P1DIR=not reset; ...": every register and field row with what its
+    // value column shows, for a test that reads the window as the user sees it.
+    Q_PROPERTY(QString rowsText READ rowsText)
 public:
     explicit RegistersWindowListView(QWidget *parent = nullptr);
+
+    QString rowsText() const;
 
     RegisterGroupListItem *findOrCreateGroupItem(const QString &name);
     void refreshAll();

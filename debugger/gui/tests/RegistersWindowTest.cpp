@@ -308,6 +308,8 @@ TEST_F(RegistersTest, ARegisterNothingWroteSinceResetSaysNotResetUntilItIsWritte
         return line.simplified() == QLatin1String("P1OUT not reset");
     })) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(list->tipText(out).contains(notReset));
+    EXPECT_TRUE(list->rowsText().contains(QStringLiteral("PORT1/P1OUT=not reset; PORT1/P1OUT/P1OUT0=not reset")))
+        << list->rowsText().toStdString();
     for (int radix : {2, 10, 1}) {
         dynamic_cast<Radix *>(out)->setRadix(radix);
         dynamic_cast<Radix *>(at("TIMER0_A3/TA0CTL/ID"))->setRadix(radix);

@@ -2,7 +2,8 @@
 """The debug road as a user meets it, in kestrum under openbox, driven only by real key presses
 and clicks: a copy of a shipped example opened with File > Open Solution; F7; a line broken, F7,
 F4 to the error, the line mended, F7; F5 with no target connected stops at the program's start;
-F9 on a line and F5 continue to it; a watch added on a name of that line with the text cursor
+for helloc, Registers 1 lists Port1 and the watchdog from its Groups popup with pointer clicks,
+and their registers, which nothing wrote since the reset, say "not reset"; F9 on a line and F5 continue to it; a watch added on a name of that line with the text cursor
 moved onto it and Ctrl+Alt+Q; Locate Memory on it from the editor's menu; Breakpoints and
 Execution Trace opened from Debug > Windows; F10, F11, Shift+F11; the breakpoint removed and F5
 runs to the end, where the target log and the status bar say "Program exited with code 3" and
@@ -31,7 +32,12 @@ from xsession import XSession, XInputError, wait_for  # noqa: E402
 # (None: the program never ends).
 EXAMPLES = {
     "helloc": dict(solution="helloc.kxp", source="main.c", broken="return 3;", breakpoint="printf(\"%d squared",
-                   watch=("i", '\\n", '), start="_main main.c:", exit=3),
+                   watch=("i", '\\n", '), start="_main main.c:", exit=3,
+                   # Registers 1 lists these groups at main, where nothing has written their
+                   # registers since the reset (the program never does).
+                   registers=(("Port1", "Watchdog_Timer"),
+                              ("Port1/P1DIR=not reset", "Watchdog_Timer/WDTCTL=not reset",
+                               "Watchdog_Timer/WDTCTL/WDTHOLD=not reset"))),
     "twofiles": dict(solution="twofiles.kxp", source="main.c", broken="return total - 11;",
                      breakpoint="total = sum_of_squares", watch=("total", ""), start="_main main.c:", exit=3,
                      steps=("F11", "shift+F11", "F10"), into="squares.c:"),
@@ -47,7 +53,10 @@ PROBES = ["@main updatesEnabled", "@focus statusText", "@main debugState", "@mai
           "Target_Log treeText", "#Build_Log treeText", "watch-list-1 rowsText",
           "memory-view-1^ visible", "memory-view-1 cellsText", "$ide_breakpoint_window visible",
           "$ide_breakpoint_window rowsText", "$ide_trace_window visible",
-          "@action:Debug.StartActive enabled", "@action:Debug.Stop enabled", "@action:Debug.StepOver enabled"]
+          "@action:Debug.StartActive enabled", "@action:Debug.Stop enabled", "@action:Debug.StepOver enabled",
+          "registers-list-1 visible", "registers-list-1 rowsText", "registers-list-1 @screenRect",
+          "register-groups-button-1 @screenRect",
+          "register-groups-popup-1>Port1 @screenRect", "register-groups-popup-1>Watchdog_Timer @screenRect"]
 
 IDLE, RUNNING, STOPPED = "0", "2", "3"
 
@@ -150,6 +159,47 @@ def bring_forward(ide, name):
     ide.x.key("Return")
     ide.wait_no_menu()
     ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 10)
+
+
+def click_widget(r, name):
+    """A pointer click on the middle of the widget, where it shows on the screen."""
+    place = r.ide.wait_probe("%s @screenRect" % name, r"^(-?\d+),(-?\d+),(\d+),(\d+)$", 20)
+    left, top, width, height = (int(v) for v in place.groups())
+    r.x.click(left + width // 2, top + height // 2)
+
+
+def show_registers(r, groups):
+    """Debug > Windows > Registers > Registers 1, then each group switched on in its Groups
+    popup with a click on its slider, as a user lists a device's peripherals."""
+    ide, x = r.ide, r.x
+    # The debug layout may show it already.
+    if r.state()["registers-list-1 visible"] != "true":
+        ide.key("alt+d")
+        ide.wait_menu()
+        x.key("Up", "Right")
+        x.key("r")  # the Registers submenu
+        choose(ide, "Show the Registers 1 window", first_selected=True)
+        ide.wait_probe("registers-list-1 visible", "^true$", 20)
+    click_widget(r, "register-groups-button-1")
+    ide.wait_menu()
+    for group in groups:
+        click_widget(r, "register-groups-popup-1>%s" % group)
+        ide.wait_probe("registers-list-1 rowsText", r"(^|; )%s/" % re.escape(group), 20)
+    x.key("Escape")
+    ide.wait_no_menu()
+    # A click on the names (a click on a value edits it), then End: the groups just listed,
+    # the last rows, come into view however small the window is.
+    place = ide.wait_probe("registers-list-1 @screenRect", r"^(-?\d+),(-?\d+),(\d+),(\d+)$", 20)
+    left, top, width, height = (int(v) for v in place.groups())
+    x.click(left + 12, top + height // 2)
+    x.key("End")
+
+
+def check_registers(r, shown):
+    rows = r.state()["registers-list-1 rowsText"]
+    for row in shown:
+        if not re.search(r"(^|; )%s(;|$)" % re.escape(row), rows, re.I):
+            raise XInputError("Registers 1 does not show %r: %r" % (row, rows))
 
 
 def reload_solution(r, solution):
@@ -272,6 +322,14 @@ def road(x, bin_dir, source_dir, name, size, shots, reload=False):
             check_idle(r)
             return
         r.shot("stopped-at-start")
+        registers = e.get("registers")
+        if registers:
+            show_registers(r, registers[0])
+            check_registers(r, registers[1])
+            r.shot("registers-at-start")
+            r.step("Registers 1 lists %s, not reset" % ", ".join(registers[0]))
+            # Back to the source, as a user would, before its lines take the keys again.
+            bring_forward(ide, os.path.basename(source))
 
         # F9 on the breakpoint's line, F5 continues to it.
         stop = line_of(source, e["breakpoint"])
