@@ -41,7 +41,13 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
      "$ide_script_console_window @screenRect", "$ide_frame_buffer_window>memory-address-line-edit:flat @screenRect",
      "$ide_frame_buffer_window>frame-buffer-width-line-edit:flat @screenRect",
      "$ide_frame_buffer_window>frame-buffer-height-line-edit:flat @screenRect",
-     "$ide_symbols_window>symbols-list @screenRect"]
+     "$ide_symbols_window>symbols-list @screenRect"] + \
+    ["%s visible" % window for window in ("$ide_terminal_emulator_window", "$ide_downloads_window")] + \
+    ["ToolButton-TerminalEmulatorProperties @screenRect", "edit-toolbutton:flat^ @screenRect",
+     "edit-toolbutton:flat @screenRect", "ToolButton-TerminalEmulatorConnect toolTip",
+     "ToolButton-TerminalEmulatorConnect @screenRect", "terminal-emulator-screen text",
+     "terminal-emulator-screen @screenRect", "$ide_downloads_window rowText", "enumeration-combo:flat visible",
+     "enumeration-combo:flat @screenRect"]
 
 
 def step(ide, what):
@@ -416,7 +422,62 @@ def debug_road(x, ide, work, source_dir, shots, size):
     step(ide, "Shift+F5 ends the session")
 
 
-ROADS = {"debug": debug_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
+def terminal_road(x, ide, work, source_dir, shots, size):
+    # The Terminal Emulator on one side of a pseudo-terminal pair whose other side is a device
+    # that answers lines: its Port chosen in its Properties with the grid's "..." button after
+    # the grid scrolled, connected, a line typed and the device's answer shown.
+    port_file = os.path.join(work, "port")
+    device = subprocess.Popen([sys.executable, os.path.join(source_dir, "ide", "windows", "tests", "serial-device.py"),
+                               port_file, os.path.join(work, "device.log"), "200"])
+    try:
+        wait_for("the device's pseudo-terminal", lambda: os.path.exists(port_file), 10)
+        port = open(port_file).read().strip()
+        from_menu(x, ide, ["alt+v", "i", "m"], "$ide_terminal_emulator_window", "View > Other Windows > Terminal Emulator")
+        ide.click_widget("ToolButton-TerminalEmulatorProperties")
+        dialog = ide.wait_window(r"^Terminal Emulator Properties$")
+        x.activate(dialog)
+        # The grid's first row clicked, Down to Port (the eighth row): the "..." button is beside it.
+        ide.click_widget("edit-toolbutton:flat^", dx=60, dy=8)
+        x.key("Home", *(["Down"] * 8), delay=0.1)
+        before = ide.wait_probe("edit-toolbutton:flat @screenRect", r"\d", 10).string
+        # The wheel over the grid scrolls it: the button moves with its row.
+        rect = [int(v) for v in ide.probe()["edit-toolbutton:flat^ @screenRect"].split(",")]
+        x.xdotool("mousemove", rect[0] + 60, rect[1] + rect[3] // 2)
+        x.xdotool("click", "--repeat", "2", "5")
+        time.sleep(0.5)
+        after = ide.probe()["edit-toolbutton:flat @screenRect"]
+        if after == before:
+            raise XInputError("the grid scrolled and the \"...\" button stayed at %s" % before)
+        shot(x, shots, "terminal", size, "properties-scrolled")
+        step(ide, "Port chosen in the grid; the grid scrolled: the button was at %s, is at %s" % (before, after))
+        ide.click_widget("edit-toolbutton:flat")
+        # Port's own editor: the list of ports, which takes a name typed into it.
+        ide.wait_probe("enumeration-combo:flat visible", r"^true$", 10)
+        shot(x, shots, "terminal", size, "port-editor")
+        ide.click_widget("enumeration-combo:flat", dx=20)
+        x.key("ctrl+a")
+        x.type(port)
+        x.key("Return")
+        ide.wait_probe("enumeration-combo:flat visible", r"^$|^false$", 10)
+        x.activate(dialog)
+        x.key("Return")
+        ide.wait_no_window(r"^Terminal Emulator Properties$")
+        ide.wait_probe("ToolButton-TerminalEmulatorConnect toolTip", re.escape(port), 10)
+        step(ide, "the \"...\" beside Port edited Port: %s" % port)
+        ide.click_widget("ToolButton-TerminalEmulatorConnect")
+        ide.wait_probe("terminal-emulator-screen text", r"device ready", 20)
+        ide.click_widget("terminal-emulator-screen")
+        x.type("ping")
+        x.key("Return")
+        ide.wait_probe("terminal-emulator-screen text", r"pong: ping", 20)
+        shot(x, shots, "terminal", size, "connected")
+        step(ide, "connected: ping typed, pong shown")
+    finally:
+        device.kill()
+        device.wait()
+
+
+ROADS = {"debug": debug_road, "terminal": terminal_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():
