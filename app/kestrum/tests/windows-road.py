@@ -47,7 +47,8 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
      "edit-toolbutton:flat @screenRect", "ToolButton-TerminalEmulatorConnect toolTip",
      "ToolButton-TerminalEmulatorConnect @screenRect", "terminal-emulator-screen text",
      "terminal-emulator-screen @screenRect", "$ide_downloads_window rowText", "enumeration-combo:flat visible",
-     "enumeration-combo:flat @screenRect"]
+     "enumeration-combo:flat @screenRect", "package-manager-list showsEmptyText", "package-manager-list @screenRect",
+     "package-finished-view visible", "package-summary-view visible", "wizard-next @screenRect"]
 
 
 def step(ide, what):
@@ -477,7 +478,55 @@ def terminal_road(x, ide, work, source_dir, shots, size):
         device.wait()
 
 
-ROADS = {"debug": debug_road, "terminal": terminal_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
+def make_package(x, bin_dir, served, name, text):
+    """A package bundle NAME.kxq in the served directory, made with the suite's bundletool."""
+    stage = os.path.join(x.work, "stage-" + name)
+    os.makedirs(os.path.join(stage, "packages"))
+    os.makedirs(os.path.join(stage, name))
+    with open(os.path.join(stage, name, "file.txt"), "w") as f:
+        f.write(text + "\n")
+    with open(os.path.join(stage, "packages", name + "_package.xml"), "w") as f:
+        f.write('<?xml version="1.0"?>\n<root><package name="%s" version="1.0" type="library" title="Alpha Library"/>'
+                '</root>\n' % name)
+    subprocess.run([os.path.join(bin_dir, "bundletool"), "-c", os.path.join(served, name + ".kxq"),
+                    "packages/%s_package.xml" % name, "%s/file.txt" % name], cwd=stage, check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def downloads_road(x, ide, work, source_dir, shots, size):
+    # A package installed from a site served on 127.0.0.1 through Tools > Packages > Manage
+    # Packages: the package list's download is listed in the Downloads window.
+    ide.key("alt+t")
+    ide.wait_menu()
+    x.key("Up", "Up", "Up", "Up", "Right")
+    time.sleep(0.3)
+    x.key("Return")
+    manager = ide.wait_window(r"^Package Manager$", 30)
+    x.activate(manager)
+    ide.wait_probe("package-manager-list showsEmptyText", r"^false$", 30)
+    ide.click_widget("package-manager-list", dx=80, dy=40)
+    x.key("End", "Menu")
+    ide.wait_menu()
+    x.key("i")
+    ide.wait_no_menu()
+    step(ide, "Package Manager: Alpha Library marked for installation")
+    # Next to the summary of what is done, Next again to do it.
+    ide.click_widget("wizard-next")
+    ide.wait_probe("package-summary-view visible", r"^true$", 30)
+    ide.click_widget("wizard-next")
+    ide.wait_probe("package-finished-view visible", r"^true$", 60)
+    shot(x, shots, "downloads", size, "installed")
+    x.key("Return")
+    ide.wait_no_window(r"^Package Manager$")
+    from_menu(x, ide, ["alt+v", "i", "d"], "$ide_downloads_window", "View > Other Windows > Downloads")
+    # The package list fetched from the site is listed; the package's own archive is the
+    # manager's hidden transfer.
+    ide.wait_probe("$ide_downloads_window rowText", r"available_packages\.xml.*127\.0\.0\.1", 10)
+    shot(x, shots, "downloads", size, "downloads")
+    step(ide, "the package list's download is in the Downloads window")
+
+
+ROADS = {"debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():
@@ -489,8 +538,25 @@ def main():
     with XSession(width, height) as x:
         solutions = os.path.join(x.work, "solutions")
         os.makedirs(solutions)
+        extra, server = [], None
+        if name == "downloads":
+            # The package site: a list offering one package and its bundle, on a local server.
+            served = os.path.join(x.work, "served")
+            os.makedirs(served)
+            make_package(x, bin_dir, served, "liba", "alpha one")
+            with open(os.path.join(served, "available_packages.xml"), "w") as f:
+                f.write('<?xml version="1.0"?>\n<packages>\n  <package name="liba" version="1.0" type="library" '
+                        'title="Alpha Library"/>\n</packages>\n')
+            port_file = os.path.join(x.work, "server.port")
+            server = subprocess.Popen([sys.executable, os.path.join(source_dir, "ide", "downloads", "tests", "data",
+                                                                    "httpserver.py"), served],
+                                      stdout=open(port_file, "w"), stderr=subprocess.DEVNULL)
+            port = wait_for("the package site", lambda: open(port_file).read().strip(), 10)
+            extra = ["-packagesdir", os.path.join(x.work, "packages"), "-set-setting",
+                     "Environment/Package/Source URL=http://127.0.0.1:%s/files" % port.split()[0],
+                     "-set-setting", "Environment/Internet/Check Updates=No"]
         ide = x.start_kestrum(bin_dir, ["-disable-launcher", "-set-setting", "Environment/Load Last Project On Startup=No",
-                                        "-set-setting", "Environment/General/Solution Directory=%s" % solutions],
+                                        "-set-setting", "Environment/General/Solution Directory=%s" % solutions] + extra,
                               probes=PROBES)
         try:
             ide.main_window()
@@ -504,6 +570,9 @@ def main():
             raise
         finally:
             ide.stop()
+            if server:
+                server.kill()
+                server.wait()
     print("windows road %s at %s: ok" % (name, size))
 
 
