@@ -42,7 +42,8 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
      "$ide_frame_buffer_window>frame-buffer-width-line-edit:flat @screenRect",
      "$ide_frame_buffer_window>frame-buffer-height-line-edit:flat @screenRect",
      "$ide_symbols_window>symbols-list @screenRect"] + \
-    ["%s visible" % window for window in ("$ide_terminal_emulator_window", "$ide_downloads_window")] + \
+    ["%s visible" % window for window in ("$ide_terminal_emulator_window", "$ide_downloads_window",
+                                          "$ide_pending_changes")] + \
     ["ToolButton-TerminalEmulatorProperties @screenRect", "edit-toolbutton:flat^ @screenRect",
      "edit-toolbutton:flat @screenRect", "ToolButton-TerminalEmulatorConnect toolTip",
      "ToolButton-TerminalEmulatorConnect @screenRect", "terminal-emulator-screen text",
@@ -147,6 +148,8 @@ def scc_road(x, ide, work, source_dir, shots, size):
     ide.wait_probe("$ide_project_explorer sourceControlText", r"main\.c: Modified", 20)
     ide.wait_probe("$ide_pending_changes rowText", r"main\.c", 20)
     shot(x, shots, "scc", size, "modified")
+    from_menu(x, ide, ["alt+v", "g"], "$ide_pending_changes", "View > Pending Changes")
+    shot(x, shots, "scc", size, "pending-changes")
     step(ide, "main.c changed on disk shows modified in the explorer and in Pending Changes")
 
 
