@@ -31,7 +31,7 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
     ["#Build_Log treeText", "$ide_file_history_window rowText", "$ide_bookmarks_window rowsText",
      "$ide_clipboard_ring allItemsText", "calcpad-display text", "$ide_references_window resultText",
      "$ide_symbols_window symbolsText", "$ide_errors_window rowText", "$ide_tasks_window rowText", "@focus statusText",
-     "calcpad-console @screenRect", "@main debugState", "@main stopLocation"] + \
+     "calcpad-console @screenRect", "@main debugState", "@main stopLocation", "@main buildConfiguration"] + \
     ["%s visible" % window for window in ("$ide_breakpoint_window", "$ide_trace_window", "$ide_execution_count_window",
                                           "$ide_memory_usage_window", "$ide_immediate_window",
                                           "$ide_script_console_window", "$ide_frame_buffer_window")] + \
@@ -529,7 +529,41 @@ def downloads_road(x, ide, work, source_dir, shots, size):
     step(ide, "the package list's download is in the Downloads window")
 
 
-ROADS = {"debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
+def hostwizard_road(x, ide, work, source_dir, shots, size):
+    # The host GCC flavour: File > New Project with no solution open, the C program template
+    # found by typing, Return on every page; the new solution offers its configurations and F7
+    # builds it in Debug.
+    ide.key("alt+f")
+    ide.wait_menu()
+    x.key("w")
+    wizard = ide.wait_window(r"New Project")
+    x.activate(wizard)
+    ide.wait_probe("wizard-title-label text", r"template", 10)
+    x.type("runs on this computer")
+    time.sleep(0.5)
+    # The C program is the first row under its group's heading (the C++ one is below).
+    x.click(160, 281, window=wizard)
+    ide.wait_probe("wizard-next enabled", r"^true$", 10)
+    for _ in range(8):
+        if ide.probe()["wizard-next visible"] != "true":
+            break
+        title = ide.probe()["wizard-title-label text"]
+        x.key("Return")
+        wait_for("the next page", lambda: ide.probe()["wizard-title-label text"] != title, 10, 0.2)
+    x.key("Return")
+    ide.wait_no_window(r"New Project")
+    ide.wait_title(r"^\S+ - Kestrum", 60)
+    ide.wait_probe("@main buildConfiguration", r"^Debug$", 20)
+    step(ide, "the wizard's new host solution offers Debug")
+    ide.key("F7")
+    ide.wait_probe("#Build_Log treeText", r"Build complete", 120)
+    if not re.search(r"in configuration .Debug.", ide.probe()["#Build_Log treeText"]):
+        raise XInputError("the build ran in no configuration: %r" % ide.probe()["#Build_Log treeText"])
+    shot(x, shots, "hostwizard", size, "built")
+    step(ide, "F7 builds the new solution in Debug")
+
+
+ROADS = {"hostwizard": hostwizard_road, "debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():
@@ -558,6 +592,8 @@ def main():
             extra = ["-packagesdir", os.path.join(x.work, "packages"), "-set-setting",
                      "Environment/Package/Source URL=http://127.0.0.1:%s/files" % port.split()[0],
                      "-set-setting", "Environment/Internet/Check Updates=No"]
+        if name == "hostwizard":
+            extra = ["-gcc", "-host"]
         ide = x.start_kestrum(bin_dir, ["-disable-launcher", "-set-setting", "Environment/Load Last Project On Startup=No",
                                         "-set-setting", "Environment/General/Solution Directory=%s" % solutions] + extra,
                               probes=PROBES)
