@@ -8,7 +8,12 @@ on the last page finishes: the new solution is open. The binary editor's Ctrl+Z:
 typed over in a file the solution's session opens in the binary editor, undone with Ctrl+Z,
 leaves the document unmodified and the file as it was. Source control: a file of a git working
 copy changed on disk by another program shows modified in the explorer and in Pending Changes
-without a refresh. The main window fits the screen after every step.
+without a refresh. The tool windows (road "tools"), the debug windows in a session of helloc
+("debug"), the Terminal Emulator with its Port set by the property grid's "..." after a scroll
+("terminal"), the Downloads window after a package install from a local site ("downloads"), the
+host GCC flavour's wizard and build ("hostwizard") and a Properties-window change that projmake
+reads before any build ("properties"): each window opened from its menu by its keys, used once and
+shot. The main window fits the screen after every step.
 Usage: windows-road.py <bin directory> <source directory> <road> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
@@ -49,7 +54,9 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
      "ToolButton-TerminalEmulatorConnect @screenRect", "terminal-emulator-screen text",
      "terminal-emulator-screen @screenRect", "$ide_downloads_window rowText", "enumeration-combo:flat visible",
      "enumeration-combo:flat @screenRect", "package-manager-list showsEmptyText", "package-manager-list @screenRect",
-     "package-finished-view visible", "package-summary-view visible", "wizard-next @screenRect"]
+     "package-finished-view visible", "package-summary-view visible", "wizard-next @screenRect",
+     "$ide_properties_window>symbol-browser-filter:flat @screenRect", "$ide_properties_window>edit-toolbutton:flat @screenRect",
+     "choice-list visible"]
 
 
 def step(ide, what):
@@ -563,7 +570,36 @@ def hostwizard_road(x, ide, work, source_dir, shots, size):
     step(ide, "F7 builds the new solution in Debug")
 
 
-ROADS = {"hostwizard": hostwizard_road, "debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
+def properties_road(x, ide, work, source_dir, shots, size):
+    # A project property changed in the Properties window (its search, its "..." and the list of
+    # choices, by keys and clicks) is what projmake reads at once, before any build.
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    solution = os.path.join(copy, "helloc.kxp")
+    ide.open_solution(solution)
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    bin_dir = os.path.dirname(ide.proc.args[0])
+
+    def projmake():
+        return subprocess.run([os.path.join(bin_dir, "projmake"), "-show", "-rebuild", "-config", "Debug",
+                               "-rootuserdir", os.path.join(work, "projmake-home"), solution],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
+    if re.search(r"mccomp .* -O\+9 .*main\.c", projmake()):
+        raise XInputError("helloc is built with -O+9 before the change")
+    ide.click_widget("$ide_properties_window>symbol-browser-filter:flat")
+    x.type("optimization strategy")
+    time.sleep(0.5)
+    ide.click_widget("$ide_properties_window>edit-toolbutton:flat")
+    ide.wait_probe("choice-list visible", r"^true$", 10)
+    x.key("Down", "Return")
+    ide.wait_probe("choice-list visible", r"^$|^false$", 10)
+    shot(x, shots, "properties", size, "changed")
+    step(ide, "Optimization Strategy changed in the Properties window")
+    wait_for("projmake to compile with -O+9", lambda: re.search(r"mccomp .* -O\+9 .*main\.c", projmake()), 10, 1)
+    step(ide, "projmake, run before any build, compiles main.c with -O+9")
+
+
+ROADS = {"properties": properties_road, "hostwizard": hostwizard_road, "debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():
@@ -594,6 +630,8 @@ def main():
                      "-set-setting", "Environment/Internet/Check Updates=No"]
         if name == "hostwizard":
             extra = ["-gcc", "-host"]
+        if name == "properties":
+            extra = ["-set-setting", "Environment/Properties Windows/Public Setting Check=No"]
         ide = x.start_kestrum(bin_dir, ["-disable-launcher", "-set-setting", "Environment/Load Last Project On Startup=No",
                                         "-set-setting", "Environment/General/Solution Directory=%s" % solutions] + extra,
                               probes=PROBES)
