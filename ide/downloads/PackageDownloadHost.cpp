@@ -16,7 +16,9 @@ void PackageDownloadHost::downloadThrough(PackageSystemHost &host, DownloadList 
 {
     DownloadItem *item = nullptr;
     try {
-        item = list.addDownload(QUrl(url), directory, QVariant(), DownloadHidden | DownloadOverwrite);
+        // The package list is shown in the Downloads window and kept in its history; only the
+        // file of the same name is replaced.
+        item = list.addDownload(QUrl(url), directory, QVariant(), DownloadOverwrite);
     } catch (const HException &e) {
         host.showMessage(productTitle(), QStringLiteral("Download failure"), QString::fromStdString(e.message()));
         finished();

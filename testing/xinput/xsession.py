@@ -217,9 +217,9 @@ class Kestrum:
 
     # -- the windows ---------------------------------------------------------------------------
 
-    # The caption: "[solution - ]Kestrum for <flavour>[ (state)]". Popup menus and the splash
-    # carry the bare application name.
-    MAIN_TITLE = r"Kestrum for [^()]*( \((Building|Running|Stopped|Stepping)\))?$"
+    # The caption: "[solution - ]Kestrum for <flavour>[ (HOST-GCC|WIN32-CL)][ (state)]". Popup
+    # menus and the splash carry the bare application name.
+    MAIN_TITLE = r"Kestrum for [^()]*( \((HOST-GCC|WIN32-CL)\))?( \((Building|Running|Stopped|Stepping)\))?$"
 
     def main_window(self, timeout=60):
         """The main window: the largest visible window of the process with the main caption."""

@@ -8,9 +8,14 @@ on the last page finishes: the new solution is open. The binary editor's Ctrl+Z:
 typed over in a file the solution's session opens in the binary editor, undone with Ctrl+Z,
 leaves the document unmodified and the file as it was. Source control: a file of a git working
 copy changed on disk by another program shows modified in the explorer and in Pending Changes
-without a refresh. Type-ahead: Build Solution (Alt+F7) pressed while a large solution loads (its
-language service starting as the load ends) builds it once the load is done. The main window fits
-the screen after every step.
+without a refresh. The tool windows (road "tools"), the debug windows in a session of helloc
+("debug"), the Terminal Emulator with its Port set by the property grid's "..." after a scroll
+("terminal"), the Downloads window after a package install from a local site ("downloads"), the
+host GCC flavour's wizard and build ("hostwizard") and a Properties-window change that projmake
+reads before any build ("properties"): each window opened from its menu by its keys, used once and
+shot. Type-ahead: Build Solution (Alt+F7) pressed while a large solution loads (its language
+service starting as the load ends) builds it once the load is done. The main window fits the
+screen after every step.
 Usage: windows-road.py <bin directory> <source directory> <road> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
@@ -33,7 +38,7 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
     ["#Build_Log treeText", "$ide_file_history_window rowText", "$ide_bookmarks_window rowsText",
      "$ide_clipboard_ring allItemsText", "calcpad-display text", "$ide_references_window resultText",
      "$ide_symbols_window symbolsText", "$ide_errors_window rowText", "$ide_tasks_window rowText", "@focus statusText",
-     "calcpad-console @screenRect", "@main debugState", "@main stopLocation"] + \
+     "calcpad-console @screenRect", "@main debugState", "@main stopLocation", "@main buildConfiguration"] + \
     ["%s visible" % window for window in ("$ide_breakpoint_window", "$ide_trace_window", "$ide_execution_count_window",
                                           "$ide_memory_usage_window", "$ide_immediate_window",
                                           "$ide_script_console_window", "$ide_frame_buffer_window")] + \
@@ -43,7 +48,17 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
      "$ide_script_console_window @screenRect", "$ide_frame_buffer_window>memory-address-line-edit:flat @screenRect",
      "$ide_frame_buffer_window>frame-buffer-width-line-edit:flat @screenRect",
      "$ide_frame_buffer_window>frame-buffer-height-line-edit:flat @screenRect",
-     "$ide_symbols_window>symbols-list @screenRect"]
+     "$ide_symbols_window>symbols-list @screenRect"] + \
+    ["%s visible" % window for window in ("$ide_terminal_emulator_window", "$ide_downloads_window",
+                                          "$ide_pending_changes")] + \
+    ["ToolButton-TerminalEmulatorProperties @screenRect", "edit-toolbutton:flat^ @screenRect",
+     "edit-toolbutton:flat @screenRect", "ToolButton-TerminalEmulatorConnect toolTip",
+     "ToolButton-TerminalEmulatorConnect @screenRect", "terminal-emulator-screen text",
+     "terminal-emulator-screen @screenRect", "$ide_downloads_window rowText", "enumeration-combo:flat visible",
+     "enumeration-combo:flat @screenRect", "package-manager-list showsEmptyText", "package-manager-list @screenRect",
+     "package-finished-view visible", "package-summary-view visible", "wizard-next @screenRect",
+     "$ide_properties_window>symbol-browser-filter:flat @screenRect", "$ide_properties_window>edit-toolbutton:flat @screenRect",
+     "choice-list visible"]
 
 
 def step(ide, what):
@@ -142,6 +157,8 @@ def scc_road(x, ide, work, source_dir, shots, size):
     ide.wait_probe("$ide_project_explorer sourceControlText", r"main\.c: Modified", 20)
     ide.wait_probe("$ide_pending_changes rowText", r"main\.c", 20)
     shot(x, shots, "scc", size, "modified")
+    from_menu(x, ide, ["alt+v", "g"], "$ide_pending_changes", "View > Pending Changes")
+    shot(x, shots, "scc", size, "pending-changes")
     step(ide, "main.c changed on disk shows modified in the explorer and in Pending Changes")
 
 
@@ -418,6 +435,172 @@ def debug_road(x, ide, work, source_dir, shots, size):
     step(ide, "Shift+F5 ends the session")
 
 
+def terminal_road(x, ide, work, source_dir, shots, size):
+    # The Terminal Emulator on one side of a pseudo-terminal pair whose other side is a device
+    # that answers lines: its Port chosen in its Properties with the grid's "..." button after
+    # the grid scrolled, connected, a line typed and the device's answer shown.
+    port_file = os.path.join(work, "port")
+    device = subprocess.Popen([sys.executable, os.path.join(source_dir, "ide", "windows", "tests", "serial-device.py"),
+                               port_file, os.path.join(work, "device.log"), "200"])
+    try:
+        wait_for("the device's pseudo-terminal", lambda: os.path.exists(port_file), 10)
+        port = open(port_file).read().strip()
+        from_menu(x, ide, ["alt+v", "i", "m"], "$ide_terminal_emulator_window", "View > Other Windows > Terminal Emulator")
+        ide.click_widget("ToolButton-TerminalEmulatorProperties")
+        dialog = ide.wait_window(r"^Terminal Emulator Properties$")
+        x.activate(dialog)
+        # The grid's first row clicked, Down to Port (the eighth row): the "..." button is beside it.
+        ide.click_widget("edit-toolbutton:flat^", dx=60, dy=8)
+        x.key("Home", *(["Down"] * 8), delay=0.1)
+        before = ide.wait_probe("edit-toolbutton:flat @screenRect", r"\d", 10).string
+        # The wheel over the grid scrolls it: the button moves with its row.
+        rect = [int(v) for v in ide.probe()["edit-toolbutton:flat^ @screenRect"].split(",")]
+        x.xdotool("mousemove", rect[0] + 60, rect[1] + rect[3] // 2)
+        x.xdotool("click", "--repeat", "2", "5")
+        time.sleep(0.5)
+        after = ide.probe()["edit-toolbutton:flat @screenRect"]
+        if after == before:
+            raise XInputError("the grid scrolled and the \"...\" button stayed at %s" % before)
+        shot(x, shots, "terminal", size, "properties-scrolled")
+        step(ide, "Port chosen in the grid; the grid scrolled: the button was at %s, is at %s" % (before, after))
+        ide.click_widget("edit-toolbutton:flat")
+        # Port's own editor: the list of ports, which takes a name typed into it.
+        ide.wait_probe("enumeration-combo:flat visible", r"^true$", 10)
+        shot(x, shots, "terminal", size, "port-editor")
+        ide.click_widget("enumeration-combo:flat", dx=20)
+        x.key("ctrl+a")
+        x.type(port)
+        x.key("Return")
+        ide.wait_probe("enumeration-combo:flat visible", r"^$|^false$", 10)
+        x.activate(dialog)
+        x.key("Return")
+        ide.wait_no_window(r"^Terminal Emulator Properties$")
+        ide.wait_probe("ToolButton-TerminalEmulatorConnect toolTip", re.escape(port), 10)
+        step(ide, "the \"...\" beside Port edited Port: %s" % port)
+        ide.click_widget("ToolButton-TerminalEmulatorConnect")
+        ide.wait_probe("terminal-emulator-screen text", r"device ready", 20)
+        ide.click_widget("terminal-emulator-screen")
+        x.type("ping")
+        x.key("Return")
+        ide.wait_probe("terminal-emulator-screen text", r"pong: ping", 20)
+        shot(x, shots, "terminal", size, "connected")
+        step(ide, "connected: ping typed, pong shown")
+    finally:
+        device.kill()
+        device.wait()
+
+
+def make_package(x, bin_dir, served, name, text):
+    """A package bundle NAME.kxq in the served directory, made with the suite's bundletool."""
+    stage = os.path.join(x.work, "stage-" + name)
+    os.makedirs(os.path.join(stage, "packages"))
+    os.makedirs(os.path.join(stage, name))
+    with open(os.path.join(stage, name, "file.txt"), "w") as f:
+        f.write(text + "\n")
+    with open(os.path.join(stage, "packages", name + "_package.xml"), "w") as f:
+        f.write('<?xml version="1.0"?>\n<root><package name="%s" version="1.0" type="library" title="Alpha Library"/>'
+                '</root>\n' % name)
+    subprocess.run([os.path.join(bin_dir, "bundletool"), "-c", os.path.join(served, name + ".kxq"),
+                    "packages/%s_package.xml" % name, "%s/file.txt" % name], cwd=stage, check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def downloads_road(x, ide, work, source_dir, shots, size):
+    # A package installed from a site served on 127.0.0.1 through Tools > Packages > Manage
+    # Packages: the package list's download is listed in the Downloads window.
+    ide.key("alt+t")
+    ide.wait_menu()
+    x.key("Up", "Up", "Up", "Up", "Right")
+    time.sleep(0.3)
+    x.key("Return")
+    manager = ide.wait_window(r"^Package Manager$", 30)
+    x.activate(manager)
+    ide.wait_probe("package-manager-list showsEmptyText", r"^false$", 30)
+    ide.click_widget("package-manager-list", dx=80, dy=40)
+    x.key("End", "Menu")
+    ide.wait_menu()
+    x.key("i")
+    ide.wait_no_menu()
+    step(ide, "Package Manager: Alpha Library marked for installation")
+    # Next to the summary of what is done, Next again to do it.
+    ide.click_widget("wizard-next")
+    ide.wait_probe("package-summary-view visible", r"^true$", 30)
+    ide.click_widget("wizard-next")
+    ide.wait_probe("package-finished-view visible", r"^true$", 60)
+    shot(x, shots, "downloads", size, "installed")
+    x.key("Return")
+    ide.wait_no_window(r"^Package Manager$")
+    from_menu(x, ide, ["alt+v", "i", "d"], "$ide_downloads_window", "View > Other Windows > Downloads")
+    # The package list fetched from the site is listed; the package's own archive is the
+    # manager's hidden transfer.
+    ide.wait_probe("$ide_downloads_window rowText", r"available_packages\.xml.*127\.0\.0\.1", 10)
+    shot(x, shots, "downloads", size, "downloads")
+    step(ide, "the package list's download is in the Downloads window")
+
+
+def hostwizard_road(x, ide, work, source_dir, shots, size):
+    # The host GCC flavour: File > New Project with no solution open, the C program template
+    # found by typing, Return on every page; the new solution offers its configurations and F7
+    # builds it in Debug.
+    ide.key("alt+f")
+    ide.wait_menu()
+    x.key("w")
+    wizard = ide.wait_window(r"New Project")
+    x.activate(wizard)
+    ide.wait_probe("wizard-title-label text", r"template", 10)
+    x.type("runs on this computer")
+    time.sleep(0.5)
+    # The C program is the first row under its group's heading (the C++ one is below).
+    x.click(160, 281, window=wizard)
+    ide.wait_probe("wizard-next enabled", r"^true$", 10)
+    for _ in range(8):
+        if ide.probe()["wizard-next visible"] != "true":
+            break
+        title = ide.probe()["wizard-title-label text"]
+        x.key("Return")
+        wait_for("the next page", lambda: ide.probe()["wizard-title-label text"] != title, 10, 0.2)
+    x.key("Return")
+    ide.wait_no_window(r"New Project")
+    ide.wait_title(r"^\S+ - Kestrum", 60)
+    ide.wait_probe("@main buildConfiguration", r"^Debug$", 20)
+    step(ide, "the wizard's new host solution offers Debug")
+    ide.key("F7")
+    ide.wait_probe("#Build_Log treeText", r"Build complete", 120)
+    if not re.search(r"in configuration .Debug.", ide.probe()["#Build_Log treeText"]):
+        raise XInputError("the build ran in no configuration: %r" % ide.probe()["#Build_Log treeText"])
+    shot(x, shots, "hostwizard", size, "built")
+    step(ide, "F7 builds the new solution in Debug")
+
+
+def properties_road(x, ide, work, source_dir, shots, size):
+    # A project property changed in the Properties window (its search, its "..." and the list of
+    # choices, by keys and clicks) is what projmake reads at once, before any build.
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    solution = os.path.join(copy, "helloc.kxp")
+    ide.open_solution(solution)
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    bin_dir = os.path.dirname(ide.proc.args[0])
+
+    def projmake():
+        return subprocess.run([os.path.join(bin_dir, "projmake"), "-show", "-rebuild", "-config", "Debug",
+                               "-rootuserdir", os.path.join(work, "projmake-home"), solution],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
+    if re.search(r"mccomp .* -O\+9 .*main\.c", projmake()):
+        raise XInputError("helloc is built with -O+9 before the change")
+    ide.click_widget("$ide_properties_window>symbol-browser-filter:flat")
+    x.type("optimization strategy")
+    time.sleep(0.5)
+    ide.click_widget("$ide_properties_window>edit-toolbutton:flat")
+    ide.wait_probe("choice-list visible", r"^true$", 10)
+    x.key("Down", "Return")
+    ide.wait_probe("choice-list visible", r"^$|^false$", 10)
+    shot(x, shots, "properties", size, "changed")
+    step(ide, "Optimization Strategy changed in the Properties window")
+    wait_for("projmake to compile with -O+9", lambda: re.search(r"mccomp .* -O\+9 .*main\.c", projmake()), 10, 1)
+    step(ide, "projmake, run before any build, compiles main.c with -O+9")
+
+
 def large_solution(root, source_dir, projects=20, folders=40, files=50):
     """A solution of helloc's program many times over, each project with folders of headers:
     long enough to load that a key can be typed while it does."""
@@ -471,7 +654,7 @@ def typeahead_road(x, ide, work, source_dir, shots, size):
     step(ide, "the key typed during the load built the solution")
 
 
-ROADS = {"typeahead": typeahead_road, "debug": debug_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
+ROADS = {"typeahead": typeahead_road, "properties": properties_road, "hostwizard": hostwizard_road, "debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():
@@ -483,8 +666,29 @@ def main():
     with XSession(width, height) as x:
         solutions = os.path.join(x.work, "solutions")
         os.makedirs(solutions)
+        extra, server = [], None
+        if name == "downloads":
+            # The package site: a list offering one package and its bundle, on a local server.
+            served = os.path.join(x.work, "served")
+            os.makedirs(served)
+            make_package(x, bin_dir, served, "liba", "alpha one")
+            with open(os.path.join(served, "available_packages.xml"), "w") as f:
+                f.write('<?xml version="1.0"?>\n<packages>\n  <package name="liba" version="1.0" type="library" '
+                        'title="Alpha Library"/>\n</packages>\n')
+            port_file = os.path.join(x.work, "server.port")
+            server = subprocess.Popen([sys.executable, os.path.join(source_dir, "ide", "downloads", "tests", "data",
+                                                                    "httpserver.py"), served],
+                                      stdout=open(port_file, "w"), stderr=subprocess.DEVNULL)
+            port = wait_for("the package site", lambda: open(port_file).read().strip(), 10)
+            extra = ["-packagesdir", os.path.join(x.work, "packages"), "-set-setting",
+                     "Environment/Package/Source URL=http://127.0.0.1:%s/files" % port.split()[0],
+                     "-set-setting", "Environment/Internet/Check Updates=No"]
+        if name == "hostwizard":
+            extra = ["-gcc", "-host"]
+        if name == "properties":
+            extra = ["-set-setting", "Environment/Properties Windows/Public Setting Check=No"]
         ide = x.start_kestrum(bin_dir, ["-disable-launcher", "-set-setting", "Environment/Load Last Project On Startup=No",
-                                        "-set-setting", "Environment/General/Solution Directory=%s" % solutions],
+                                        "-set-setting", "Environment/General/Solution Directory=%s" % solutions] + extra,
                               probes=PROBES)
         try:
             ide.main_window()
@@ -498,6 +702,9 @@ def main():
             raise
         finally:
             ide.stop()
+            if server:
+                server.kill()
+                server.wait()
     print("windows road %s at %s: ok" % (name, size))
 
 

@@ -254,9 +254,12 @@ TEST_F(DownloadListTest, PackageRegistrySeam)
     host.download(server->url(QStringLiteral("/files/available_packages.xml")), scratch.path(), [&] { ++calls; });
     ASSERT_TRUE(waitUntil([&] { return calls > 0; }));
     EXPECT_EQ(readFile(path("available_packages.xml")), QByteArray("<packages/>\n"));
+    // The package list's transfer is the user's to see: it is shown and kept in the history.
+    ASSERT_EQ(list.items().size(), 1);
+    EXPECT_FALSE(list.items()[0]->isHidden());
+    EXPECT_EQ(list.history().size(), 1);
     host.download(server->url(QStringLiteral("/status/404")), scratch.path(), [&] { ++calls; });
     ASSERT_TRUE(waitUntil([&] { return calls > 1; }));
-    EXPECT_TRUE(list.history().isEmpty());
 }
 
 TEST_F(DownloadListTest, SettingsChooseBackendProxyLogAndHistory)

@@ -195,7 +195,10 @@ TEST_F(StartupWindowTest, TheTableMakesFortyNineToolWindowsUnderTheirNames)
             const char mark = qstrcmp(perspective, "Standard") == 0 ? row.standard
                               : qstrcmp(perspective, "Debug") == 0  ? row.debug
                                                                     : row.welcome;
-            const QString site = (mark == ' ' ? QString() : QString(QLatin1Char(mark))) + QString::fromLatin1(row.site);
+            QString site = (mark == ' ' ? QString() : QString(QLatin1Char(mark))) + QString::fromLatin1(row.site);
+            // While debugging the Symbol Browser stands in the wider left column.
+            if (qstrcmp(row.key, "SymbolBrowserWindow") == 0 && qstrcmp(perspective, "Debug") == 0)
+                site = QStringLiteral("DockLeftTop");
             EXPECT_EQ(docks.at(i)->defaultDockSite(QLatin1String(perspective)), site)
                 << row.key << " in " << perspective;
         }
