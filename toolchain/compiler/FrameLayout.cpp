@@ -1114,6 +1114,17 @@ private:
             return;
         }
         case RIGHT:
+            // Its arguments go where a call that only computes a value puts that value.
+            if (valueCall(tree)) {
+                for (ExprTree *argument = tree->kids[0]; argument; argument = argument->kids[1]) {
+                    if (generic(argument->op) != ARG) {
+                        walk(argument, Value);
+                        break;
+                    }
+                    walk(argument->kids[0], mode, fed);
+                }
+                return;
+            }
             walk(tree->kids[0], Discard);
             walk(tree->kids[1], mode, fed);
             return;
@@ -1200,13 +1211,25 @@ private:
                operation == "_lsr" || operation == "_asr";
     }
 
-    // Nothing but values: no call (but of the run-time's integer arithmetic), store or volatile
-    // access anywhere in it.
+    // A call that computes a value from its arguments alone: the run-time's integer arithmetic,
+    // or a function of the unit that does nothing else.
+    bool valueCall(const ExprTree *tree) const
+    {
+        if (integerRoutine(tree))
+            return true;
+        if (generic(tree->op) != RIGHT || !tree->kids[0] || generic(tree->kids[0]->op) != ARG)
+            return false;
+        const ExprTree *callee = tree->kids[1]->kids[0];
+        return callee && generic(callee->op) == ADDRG && m_comp.frontEnd.quietFunctions.count(callee->symbol);
+    }
+
+    // Nothing but values: no call (but of the run-time's integer arithmetic and functions that
+    // only compute values), store or volatile access anywhere in it.
     bool pure(const ExprTree *tree)
     {
         if (!tree)
             return true;
-        if (integerRoutine(tree)) {
+        if (valueCall(tree)) {
             for (const ExprTree *argument = tree->kids[0]; argument; argument = argument->kids[1])
                 if (generic(argument->op) != ARG || !pure(argument->kids[0]))
                     return false;
@@ -1246,6 +1269,18 @@ private:
             return nullptr;
         if (pure(tree))
             return nullptr;
+        // A call that only computes a value goes, what its arguments do besides stays.
+        if (valueCall(tree)) {
+            bool arguments = true;
+            for (const ExprTree *argument = tree->kids[0]; argument; argument = argument->kids[1])
+                arguments = arguments && generic(argument->op) == ARG;
+            if (arguments) {
+                ExprTree *kept = nullptr;
+                for (ExprTree *argument = tree->kids[0]; argument; argument = argument->kids[1])
+                    kept = sequence(kept, effects(argument->kids[0]));
+                return kept;
+            }
+        }
         const int g = generic(tree->op);
         // Arithmetic and reads around the calls in it go too: a read left there would still
         // name a dead local and keep its room.

@@ -62,6 +62,21 @@ static i32 statements(int k)
     return local;
 }
 
+/* Values that only reach a local nobody reads, through such calls and the run-time's
+   products: the locals they are computed from take no room, the effects in the arguments
+   stay. */
+static i32 dead_through_calls(int k)
+{
+    i32 dead;
+    int table[5] = {1, 2, 3, 4, 5};
+    int x = k * 3;
+    long product = (long)k * g;
+    dead = (i32)add64(table[k], x) * k;
+    dead = shift((int)dead, 2) + (int)(product * h);
+    dead = shift(counts(4), (unsigned)x);
+    return k + calls;
+}
+
 /* A value used keeps its call. */
 static i32 used(int k)
 {
@@ -75,6 +90,7 @@ int main(void)
         print_line("commas", commas(k));
         print_line("statements", statements(k));
         print_line("used", used(k));
+        print_line("dead", dead_through_calls(k));
     }
     print_line("g", g);
     print_line("calls", calls);
