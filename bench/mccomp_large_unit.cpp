@@ -160,19 +160,6 @@ const char *const driver =
     "}\n"
     "\n";
 
-// The median of the rounds' times, the largest peak; a failed run fails the figure.
-ProcessTiming medianOf(const std::vector<ProcessTiming> &runs)
-{
-    ProcessTiming m = bestOf(runs);
-    std::vector<double> seconds;
-    for (const ProcessTiming &t : runs)
-        seconds.push_back(t.seconds);
-    std::sort(seconds.begin(), seconds.end());
-    const size_t n = seconds.size();
-    m.seconds = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-    return m;
-}
-
 int countLines(const std::string &text)
 {
     return int(std::count(text.begin(), text.end(), '\n'));
