@@ -35,8 +35,8 @@
 //
 // The passes over a function's locals (the values the loops' own locals hold followed only where
 // splitting one may gain, every walk marking the trees it has been through in one table) before
-// and after, the two builds alternated on one core, median of 5 (of 3 at 200,000), load 20-35,
-// wall seconds and peak KB; the objects the same to the byte:
+// and after, the two builds alternated on one core, median of 5 (of 3 for -O once at 200,000),
+// load 20-35, wall seconds and peak KB; the objects the same to the byte:
 //   lines     plain                  -O                     -O once
 //   10,000    0.200 -> 0.150  1.33x  0.280 -> 0.220  1.27x  0.630 -> 0.520  1.21x
 //   30,000    0.630 -> 0.400  1.58x  0.750 -> 0.550  1.36x  1.680 -> 1.290  1.30x
