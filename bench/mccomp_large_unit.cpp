@@ -35,8 +35,8 @@
 //
 // The passes over a function's locals (the values the loops' own locals hold followed only where
 // splitting one may gain, every walk marking the trees it has been through in one table) before
-// and after, the two builds alternated on one core, median of 5 (of 3 at 200,000), load 20-35,
-// wall seconds and peak KB; the objects the same to the byte:
+// and after, the two builds alternated on one core, median of 5 (of 3 for -O once at 200,000),
+// load 20-35, wall seconds and peak KB; the objects the same to the byte:
 //   lines     plain                  -O                     -O once
 //   10,000    0.200 -> 0.150  1.33x  0.280 -> 0.220  1.27x  0.630 -> 0.520  1.21x
 //   30,000    0.630 -> 0.400  1.58x  0.750 -> 0.550  1.36x  1.680 -> 1.290  1.30x
@@ -48,6 +48,28 @@
 // -O once unit at 200,000 lines). The -O once row compiles the unit twice, and the second
 // compile, with the functions called once taken in, costs 1.5-2x the first: each caller that
 // takes its routine in is generated in 17 passes where the two apart take 3 and 4.
+//
+// Where those 17 passes come from, on drvNPoll with drvNInterrupt taken in: four trial ways
+// (loop pointers without and with, each with registers ranked by plain and by weighted uses;
+// 160, 160, 138 and 138 bytes) of four passes each, and one more that leaves a saved register
+// unsaved. Each way starts again from the same state: a pass with four registers fewer for
+// variables (kept back as the function calls), one with them, both ending with the stack 2
+// bytes off (the body used a callee-saved register more than the frame was laid out to save),
+// a dry pass that fits, and the pass that emits, from the same registers, used registers and
+// frame as the dry one. No spill room is ever wanted. Nothing a way learns is carried into the
+// next, as the next allocates otherwise (the second way holds other registers after its first
+// pass). At 100,000 lines the first compile leaves 171 MB resident: the arenas' blocks go to a
+// free list the trial takes them from again, and the trial wants more (at 30,000 lines the
+// arenas reach 65 MB on the -O once unit, 48.5 MB with -O on its twin), the dry passes'
+// instructions among it: allocated and dropped, they are reclaimed only with the unit.
+// Letting a dry pass emit (the objects stay the same to the byte) and keeping its code when
+// the next pass starts from the same registers, used registers and frame saves that pass, but
+// the objects differ: the labels each pass numbers shift the names numbered after them, and
+// even with those numbered alike the first interrupt routine of this unit comes out with its
+// code the same but its fragments cut otherwise: a pass depends on more than its layout.
+// Median of 3, pinned, load 35-40: plain 15.0x, 13.9x, 22.2x; -O 9.8x, 10.4x, 17.0x; -O once
+// 5.8x, 5.7x, 7.4x clang -Os at 10,000, 30,000 and 100,000 lines; -O once peaks 35, 80,
+// 240 MB against clang's 106, 130, 222 MB.
 #include "BenchProcess.h"
 
 #include <QStandardPaths>
@@ -159,19 +181,6 @@ const char *const driver =
     "    return total;\n"
     "}\n"
     "\n";
-
-// The median of the rounds' times, the largest peak; a failed run fails the figure.
-ProcessTiming medianOf(const std::vector<ProcessTiming> &runs)
-{
-    ProcessTiming m = bestOf(runs);
-    std::vector<double> seconds;
-    for (const ProcessTiming &t : runs)
-        seconds.push_back(t.seconds);
-    std::sort(seconds.begin(), seconds.end());
-    const size_t n = seconds.size();
-    m.seconds = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-    return m;
-}
 
 int countLines(const std::string &text)
 {
