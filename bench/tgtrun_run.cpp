@@ -73,7 +73,9 @@
 //                      before               after
 //   loop               291 M/s (14.49x)     295 M/s (14.68x)
 //   C workload         204 M/s (10.97x)     201 M/s (10.78x)
-// the 2 % fewer host instructions lost in the noise; the C workload's goal of 250 M/s is not met.
+// and 3 rounds after the suite (load average 30), best wall time: loop 275 M/s (13.44x) before,
+// 269 M/s (13.14x) after; C workload 203 M/s (10.87x) before, 204 M/s (10.90x) after. The 2 %
+// fewer host instructions are lost in the noise; the C workload's 250 M/s is not reached.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "target/simulator/MSP430Step.h"
