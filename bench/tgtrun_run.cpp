@@ -63,6 +63,19 @@
 //   C workload         157 M/s (8.57x)      209 M/s (11.40x)
 // MSP430X loop at 1.00x its twin's speed, the mixed one at 0.87x (0.99x in median processor
 // time, alternated by hand), the MSP430X C workload at 1.02x its base-set build.
+// The chained rounds of double-operand instructions with their handler inlined even where it
+// is long (MOV between two indexed operands called it each round), C, Z and N of ADD, SUB and
+// CMP from a table by the host's flags in AH: host instructions per simulated instruction
+// (callgrind, 150 rounds less 1 of the C workload) 46.2 to 45.2. This benchmark with the build
+// before as the second tgtrun, 5 alternated rounds on one core (taskset -c 13) while the whole
+// test suite ran on the other cores (load average 28-33), processor time, M instructions/s and
+// speed against mspdebug (wall times waited for the core: medians 2-4x the best):
+//                      before               after
+//   loop               291 M/s (14.49x)     295 M/s (14.68x)
+//   C workload         204 M/s (10.97x)     201 M/s (10.78x)
+// and 3 rounds after the suite (load average 30), best wall time: loop 275 M/s (13.44x) before,
+// 269 M/s (13.14x) after; C workload 203 M/s (10.87x) before, 204 M/s (10.90x) after. The 2 %
+// fewer host instructions are lost in the noise; the C workload's 250 M/s is not reached.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "target/simulator/MSP430Step.h"

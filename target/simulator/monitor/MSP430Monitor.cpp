@@ -1212,6 +1212,14 @@ struct MSP430Monitor::RunCore {
 #if defined(__x86_64__) && defined(__GNUC__)
     // The host's add or subtraction of s into d, with its carry (a borrow after a subtraction),
     // zero, sign and overflow flags where SR holds C, Z, N and V.
+    // C, Z and N where SR holds them, by the host's flags as LAHF leaves them in AH (SF ZF - AF
+    // - PF - CF): one load where the bits' moves took six instructions.
+    static constexpr std::array<uint8_t, 256> hostFlags = [] {
+        std::array<uint8_t, 256> table{};
+        for (unsigned ah = 0; ah < 256; ++ah)
+            table[ah] = uint8_t((ah & 0x01 ? Carry : 0) | (ah & 0x40 ? Zero : 0) | (ah & 0x80 ? Negative : 0));
+        return table;
+    }();
     template <bool Subtract, class T>
     [[gnu::always_inline]] static uint32_t hostOperation(T &d, T s)
     {
@@ -1221,7 +1229,7 @@ struct MSP430Monitor::RunCore {
             asm("sub %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
         else
             asm("add %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
-        return (ax >> 8 & Carry) | (ax >> 13 & (Zero | Negative)) | uint32_t(overflow) << 8;
+        return hostFlags[ax >> 8 & 0xFF] | uint32_t(overflow) << 8;
     }
 #endif
     template <unsigned Bits, bool Subtract>
@@ -1263,8 +1271,10 @@ struct MSP430Monitor::RunCore {
 
     // Double-operand instructions by bits 15-12: 4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB, 9 CMP,
     // 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND (DADD takes the ordinary step).
+    // Inlined into its chained round even where it is long (MOV between two indexed operands),
+    // so that the round makes no call.
     template <unsigned Op, bool Byte, Source S, Destination D>
-    static int doubleOperand(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    [[gnu::always_inline]] static int doubleOperand(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
         constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
         constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
