@@ -161,6 +161,11 @@ public:
     QRect lineRect(int line) const;
     // A line as painted: tabs expanded, and tabs and spaces made visible when whitespace shows.
     QString displayText(const CodeTextLine *record) const;
+    // Brings the scanner's start state of each line up to date, so that a comment or string
+    // opened on one line colours the lines it runs on: from each line whose state is unknown,
+    // line after line until a line's new state is the one it already had. Painting and
+    // printing call it first.
+    void updateLineStates();
 
     void paintLine(QPainter &painter, int line, CodeTextLine *record);
     void paintAll(QPainter &painter);

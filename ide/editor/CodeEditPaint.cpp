@@ -195,10 +195,43 @@ QString CodeEdit::displayText(const CodeTextLine *record) const
     return out;
 }
 
+void CodeEdit::updateLineStates()
+{
+    CodeEditParser *parser = buffer_.parser();
+    if (!parser)
+        return;
+    std::vector<char16_t> &scratch = shared_->paintAnnotation;
+    // The state at the start of the line after the scanned one.
+    const auto scan = [&](const CodeTextLine *record, int state) {
+        std::size_t capacity = 0;
+        char16_t *out = paintAnnotation(scratch, int(record->text.size()), capacity);
+        parser->setState(state);
+        parser->scanLine(reinterpret_cast<const char16_t *>(record->text.utf16()), out, capacity, nullptr);
+        return parser->state();
+    };
+    const int count = buffer_.lineCount();
+    int line = 0;
+    while (line < count) {
+        while (line < count && buffer_.lineAt(line)->scanState >= 0)
+            ++line;
+        if (line == count)
+            break;
+        int state = line == 0 ? 0 : scan(buffer_.lineAt(line - 1), buffer_.lineAt(line - 1)->scanState);
+        for (bool first = true; line < count; ++line, first = false) {
+            CodeTextLine *record = buffer_.lineAt(line);
+            if (!first && record->scanState == state)
+                break;
+            record->scanState = state;
+            state = scan(record, state);
+        }
+    }
+}
+
 void CodeEdit::paintEvent(QPaintEvent *event)
 {
     if (buffer_.lineCount() < topLine_ + visibleLines_)
         provideLines();
+    updateLineStates();
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
     std::unique_ptr<QPixmap> &pixmap = shared_->paintBuffer;

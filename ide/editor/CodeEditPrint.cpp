@@ -81,6 +81,7 @@ int CodeEdit::pageCount() const
 
 void CodeEdit::printPage(int page)
 {
+    updateLineStates();
     QPainter *painter = printPainter_;
     if (!painter)
         return;

@@ -259,4 +259,39 @@ TEST_F(CodeEditPrintTest, RunsCarryTheirStylesColoursAndFonts)
     editor.setParser(nullptr);
 }
 
+// A block comment colours every line it runs over, and an edit that opens or closes one
+// recolours the lines below it.
+TEST_F(CodeEditPrintTest, ABlockCommentColoursTheLinesItRunsOver)
+{
+    CodeEdit &editor = *edit;
+    CodeEditScheme styled = builtInSchemes().front();
+    styled.styles[CodeEditScheme::Comment] = {CodeEditStyle::Italic, QColor(0, 128, 0), QColor()};
+    setCurrentScheme(styled);
+    ScannerRegistry scanners;
+    scanners.registerStandardScanners(true);
+    editor.setParser(scanners.parserForFileName(QStringLiteral("a.c")));
+    const auto commented = [&](const QString &word) {
+        for (const TextRun &run : recordPage(editor, 0))
+            if (run.text.contains(word))
+                return run.colour == QColor(0, 128, 0);
+        ADD_FAILURE() << "no run holds " << word.toStdString();
+        return false;
+    };
+    editor.setText(QStringLiteral("int a; /* one\ntwo three\nfour */ int b;\nfive"));
+    EXPECT_TRUE(commented(QStringLiteral("one")));
+    EXPECT_TRUE(commented(QStringLiteral("two")));
+    EXPECT_TRUE(commented(QStringLiteral("four")));
+    EXPECT_FALSE(commented(QStringLiteral("five")));
+
+    // Taking the opening away leaves the lines below it plain.
+    editor.deleteText({0, 7}, {0, 9}, false);
+    EXPECT_FALSE(commented(QStringLiteral("two")));
+    EXPECT_FALSE(commented(QStringLiteral("five")));
+    // Opening one on the last line but one runs to the end.
+    editor.insertText({2, 14}, QStringLiteral(" /*"), false);
+    EXPECT_FALSE(commented(QStringLiteral("two")));
+    EXPECT_TRUE(commented(QStringLiteral("five")));
+    editor.setParser(nullptr);
+}
+
 } // namespace
