@@ -286,7 +286,7 @@ TEST(IdeSession, DebuggingStopsAtMainThenInLeafAndContinuesToTheExitCode)
     // The end of the program ends the session and says so where the user looks.
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Idle; }, 30000));
     EXPECT_FALSE(window.isPolling());
-    auto *log = window.findChild<BuildLog *>(QStringLiteral("Target_Log"));
+    auto *log = window.findChild<BuildLog *>(QStringLiteral("#Target_Log"));
     ASSERT_NE(log, nullptr);
     EXPECT_TRUE(log->treeText().contains(QStringLiteral("Program exited with code 27"))) << log->treeText().toStdString();
     auto *status = window.findChild<KestStatusBar *>();
