@@ -370,14 +370,14 @@ def road(x, bin_dir, source_dir, name, size, shots, reload=False):
 
         # Debug > Windows (the menu's last entry) > Breakpoints, then > Execution Trace: each
         # window comes up, the breakpoint listed at its line.
-        for name, probe in (("Breakpoints", "$ide_breakpoint_window visible"),
-                            ("Execution Trace", "$ide_trace_window visible")):
+        for window, probe in (("Breakpoints", "$ide_breakpoint_window visible"),
+                              ("Execution Trace", "$ide_trace_window visible")):
             ide.key("alt+d")
             ide.wait_menu()
             x.key("Up", "Right")
-            choose(ide, "Show the %s window" % name, first_selected=True)
+            choose(ide, "Show the %s window" % window, first_selected=True)
             ide.wait_probe(probe, "^true$", 20)
-            r.step("Debug > Windows > %s" % name)
+            r.step("Debug > Windows > %s" % window)
         listed = r.state()["$ide_breakpoint_window rowsText"]
         if str(stop) not in listed:
             raise XInputError("the Breakpoints window does not list line %d: %r" % (stop, listed))
