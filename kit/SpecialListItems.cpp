@@ -16,6 +16,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -220,8 +221,31 @@ TitleItemWithButtons::TitleItemWithButtons(QTreeWidget *parent) : KestListViewIt
     setExpanded(true);
 }
 
+namespace {
+
+class TitleButtonPlacer : public QObject {
+public:
+    TitleButtonPlacer(QWidget *viewport, std::function<void()> place) : QObject(viewport), m_place(std::move(place))
+    {
+        viewport->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_place();
+        return false;
+    }
+
+private:
+    std::function<void()> m_place;
+};
+
+} // namespace
+
 TitleItemWithButtons::~TitleItemWithButtons()
 {
+    delete m_placer.data();
     for (const QPointer<KestToolButton> &button : m_buttons)
         delete button.data();
 }
@@ -244,6 +268,13 @@ KestToolButton *TitleItemWithButtons::columnButton(int index)
     button->hide();
     m_slots[index] = button;
     m_buttons.push_back(button);
+    if (!m_placer)
+        m_placer = new TitleButtonPlacer(view->viewport(), [this] {
+            const QTreeWidget *tree = treeWidget();
+            const int last = tree ? tree->columnCount() - 1 : -1;
+            placeButtons(last >= 0 ? tree->header()->sectionViewportPosition(last) + tree->header()->sectionSize(last)
+                                   : 0);
+        });
     return button;
 }
 
@@ -253,16 +284,27 @@ void TitleItemWithButtons::paintCell(QPainter *painter, const QPalette &palette,
     QTreeWidget *view = treeWidget();
     if (!view || column != view->columnCount() - 1 || m_buttons.empty())
         return;
-    const QRect row = rowRect(this);
+    placeButtons(view->header()->sectionViewportPosition(column) + w);
+}
+
+void TitleItemWithButtons::placeButtons(int right)
+{
+    QTreeWidget *view = treeWidget();
+    const QRect row = view ? rowRect(this) : QRect();
+    const bool inView = row.isValid() && row.intersects(view->viewport()->rect());
     int tallest = 0;
     for (const auto &button : m_buttons) {
         if (button)
             tallest = std::max(tallest, button->height());
     }
-    int x = view->header()->sectionViewportPosition(column) + w;
+    int x = right;
     for (const auto &button : m_buttons) {
         if (!button)
             continue;
+        if (!inView) {
+            button->hide();
+            continue;
+        }
         x -= button->width() + 3;
         const QPoint at(x, row.bottom() - tallest - 2);
         if (button->pos() != at)

@@ -87,8 +87,15 @@ public:
     void paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment) override;
 
 private:
+    // Puts the buttons at the row's right end, `right` in viewport coordinates, or hides them
+    // while the row is out of view.
+    void placeButtons(int right);
+
     QPointer<KestToolButton> m_slots[5];
     std::vector<QPointer<KestToolButton>> m_buttons;
+    // Places the buttons at every paint of the viewport: the row paints them only while it is
+    // in view, and the view does not always move its viewport's children as it scrolls.
+    QPointer<QObject> m_placer;
 };
 
 // A news entry's description with its date and feed, laid out to the view's width. Feed text

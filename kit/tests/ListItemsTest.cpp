@@ -458,6 +458,58 @@ TEST(TitleItemWithButtons, ColumnButtonIsMadeOnceAndPlacedFromTheRight)
     EXPECT_EQ(close->y() + 22 + 2, view.visualItemRect(title).bottom());
 }
 
+// Two groups in a short list: scrolled so that the first group's title is above the view, its
+// buttons leave with it rather than stay over the first visible row, and come back with it.
+TEST(TitleItemWithButtons, ButtonsGoWithTheirRowOutOfViewAndBack)
+{
+    kitTestApp();
+    KestListView view;
+    view.setColumnCount(2);
+    std::vector<TitleItemWithButtons *> titles;
+    for (const char *group : {"Port1", "Watchdog"}) {
+        auto *title = new TitleItemWithButtons(&view);
+        title->setText(0, QLatin1String(group));
+        title->columnButton(TitleItemWithButtons::PlusButton);
+        title->columnButton(TitleItemWithButtons::CloseButton);
+        for (int row = 0; row < 8; ++row)
+            new KestListViewItem(title, QStringList{QStringLiteral("R%1").arg(row), QStringLiteral("0")});
+        titles.push_back(title);
+    }
+    view.resize(300, 160);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto shown = [&](TitleItemWithButtons *title) {
+        view.viewport()->repaint();
+        QCoreApplication::processEvents();
+        const QRect row = view.visualItemRect(title);
+        for (int button : {TitleItemWithButtons::PlusButton, TitleItemWithButtons::CloseButton}) {
+            KestToolButton *b = title->columnButton(button);
+            if (b->isVisible() != row.intersects(view.viewport()->rect()))
+                return -1; // shown away from its row, or hidden on a row in view
+            if (b->isVisible() && b->y() + 22 + 2 != row.bottom())
+                return -1;
+        }
+        return title->columnButton(TitleItemWithButtons::CloseButton)->isVisible() ? 1 : 0;
+    };
+    EXPECT_EQ(shown(titles[0]), 1);
+    const struct {
+        const char *name;
+        QTreeWidgetItem *scrolledTo;
+        QAbstractItemView::ScrollHint hint;
+        int first;
+    } cases[] = {
+        {"the first title above the view", titles[0]->child(5), QAbstractItemView::PositionAtTop, 0},
+        {"the second title at the top", titles[1], QAbstractItemView::PositionAtTop, 0},
+        {"back at the top", titles[0], QAbstractItemView::PositionAtTop, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        view.scrollToItem(c.scrolledTo, c.hint);
+        EXPECT_EQ(shown(titles[0]), c.first);
+        EXPECT_NE(shown(titles[1]), -1);
+    }
+}
+
 TEST(SimpleFolderItem, HeadingStaysOpenAndFoldersShowTheirState)
 {
     kitTestApp();

@@ -203,8 +203,13 @@ void KestrumWindow::setAutoConnectTarget(const QString &name)
 BuildLog *KestrumWindow::targetLog()
 {
     if (!m_targetLog) {
-        m_targetLog = new BuildLog(this, QStringLiteral("Target_Log"));
-        addOutputLog(m_targetLog, QStringLiteral("&Target"));
+        // Start-up makes the target log and places it in the Output window; a second one would
+        // be a second "Target" page, the first of them never written.
+        m_targetLog = findChild<BuildLog *>(QStringLiteral("#Target_Log"));
+        if (!m_targetLog) {
+            m_targetLog = new BuildLog(this, QStringLiteral("#Target_Log"));
+            addOutputLog(m_targetLog, QStringLiteral("&Target"));
+        }
     }
     return m_targetLog;
 }

@@ -10,3 +10,8 @@ loop:   XOR.B   #1, &0x0021             ; toggle it
         MOV.W   #1000, R15
         CALL    #delay
         JMP     loop
+
+; The reset vector: the processor starts at start.
+        .SECT   "RESET"
+        .KEEP
+        .WORD   start

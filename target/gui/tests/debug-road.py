@@ -50,7 +50,7 @@ EXAMPLES = {
 }
 
 PROBES = ["@main updatesEnabled", "@focus statusText", "@main debugState", "@main stopLocation", "@main windowTitle", "KestStatusBar currentMessage",
-          "Target_Log treeText", "#Build_Log treeText", "watch-list-1 rowsText",
+          "#Target_Log treeText", "#Build_Log treeText", "watch-list-1 rowsText",
           "memory-view-1^ visible", "memory-view-1 cellsText", "$ide_breakpoint_window visible",
           "$ide_breakpoint_window rowsText", "$ide_trace_window visible",
           "@action:Debug.StartActive enabled", "@action:Debug.Stop enabled", "@action:Debug.StepOver enabled",
@@ -370,14 +370,14 @@ def road(x, bin_dir, source_dir, name, size, shots, reload=False):
 
         # Debug > Windows (the menu's last entry) > Breakpoints, then > Execution Trace: each
         # window comes up, the breakpoint listed at its line.
-        for name, probe in (("Breakpoints", "$ide_breakpoint_window visible"),
-                            ("Execution Trace", "$ide_trace_window visible")):
+        for window, probe in (("Breakpoints", "$ide_breakpoint_window visible"),
+                              ("Execution Trace", "$ide_trace_window visible")):
             ide.key("alt+d")
             ide.wait_menu()
             x.key("Up", "Right")
-            choose(ide, "Show the %s window" % name, first_selected=True)
+            choose(ide, "Show the %s window" % window, first_selected=True)
             ide.wait_probe(probe, "^true$", 20)
-            r.step("Debug > Windows > %s" % name)
+            r.step("Debug > Windows > %s" % window)
         listed = r.state()["$ide_breakpoint_window rowsText"]
         if str(stop) not in listed:
             raise XInputError("the Breakpoints window does not list line %d: %r" % (stop, listed))
@@ -413,10 +413,14 @@ def road(x, bin_dir, source_dir, name, size, shots, reload=False):
             text = "Program exited with code %d" % e["exit"]
             ide.wait_probe("KestStatusBar currentMessage", re.escape(text), 60)
             values = r.state()
-            if text not in values["Target_Log treeText"]:
-                raise XInputError("the target log does not say %r: %r" % (text, values["Target_Log treeText"]))
+            if text not in values["#Target_Log treeText"]:
+                raise XInputError("the target log does not say %r: %r" % (text, values["#Target_Log treeText"]))
             r.step("run to the end")
         check_idle(r)
+        # A probe that names no widget reads nothing, and its checks pass on empty text.
+        missing = sorted(set(re.findall(r"step: no widget named (\S+)", ide.output()[1])))
+        if missing:
+            raise XInputError("probes named no widget: %s" % ", ".join(missing))
     except BaseException:
         out, err = ide.output()
         print("--- kestrum stdout (end)\n" + out[-4000:] + "\n--- kestrum stderr (end)\n" + err[-4000:])

@@ -166,10 +166,24 @@ void SimulatedHMonitor::startAt(bool setPC, uint32_t pc, bool stayStopped)
 {
     if (setPC)
         connectedRegisters().setPC(pc);
-    if (stayStopped)
+    if (stayStopped) {
         m_stopped = true;
-    else
-        go();
+        return;
+    }
+    // A start is not a run from a stop: go steps off the breakpoint it starts on, but a
+    // breakpoint on the program's first instruction (a session's stop at its entry) stops
+    // before that instruction runs.
+    m_hitBreakpoints.clear();
+    m_errorCode = NoError;
+    m_errorText = QLatin1String("");
+    classifyBreakpoints();
+    matchExecute(connectedRegisters().pc());
+    if (!m_hitBreakpoints.empty()) {
+        m_stopped = true;
+        m_halted = false;
+        return;
+    }
+    go();
 }
 
 void SimulatedHMonitor::singleStep()

@@ -291,7 +291,7 @@ TEST(IdeSession, DebuggingStopsAtMainThenInLeafAndContinuesToTheExitCode)
     // The end of the program ends the session and says so where the user looks.
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Idle; }, 30000));
     EXPECT_FALSE(window.isPolling());
-    auto *log = window.findChild<BuildLog *>(QStringLiteral("Target_Log"));
+    auto *log = window.findChild<BuildLog *>(QStringLiteral("#Target_Log"));
     ASSERT_NE(log, nullptr);
     EXPECT_TRUE(log->treeText().contains(QStringLiteral("Program exited with code 27"))) << log->treeText().toStdString();
     auto *status = window.findChild<KestStatusBar *>();
@@ -1695,7 +1695,8 @@ bool openFreshCopy(IdeSession &ide, const QTemporaryDir &dir, const char *exampl
 } // namespace
 
 // Every shipped example, as shipped and never built: Start Debugging alone (with "Build Before
-// Debug" set) builds it, connects the simulator and stops where the program starts.
+// Debug" set) builds it, connects the simulator and stops where the program starts. Each has
+// its reset vector at its start-up code, so no run begins in erased flash.
 TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
 {
     ideSessionApplication();
@@ -1703,13 +1704,14 @@ TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
         const char *example;
         const char *solution;
         const char *stopsIn;
+        bool onItsFirstInstruction;
     } examples[] = {
-        {"hello", "hello.kxp", "_main"},
-        {"helloc", "helloc.kxp", "_main"},
-        {"twofiles", "twofiles.kxp", "_main"},
+        {"hello", "hello.kxp", "_main", false},
+        {"helloc", "helloc.kxp", "_main", false},
+        {"twofiles", "twofiles.kxp", "_main", false},
         // Two projects, the library first: the executable is the one that starts; assembly
-        // without a main stops where its code starts.
-        {"blinklib", "blinklib.kxp", "start"},
+        // without a main stops where its code starts, before its first instruction runs.
+        {"blinklib", "blinklib.kxp", "start", true},
     };
     for (const auto &e : examples) {
         SCOPED_TRACE(e.example);
@@ -1720,11 +1722,37 @@ TEST(IdeSession, EveryShippedExampleStartsDebuggingOnAFreshCopy)
         KestrumWindow &window = ide.window();
         ASSERT_EQ(window.connectedTarget(), nullptr);
         ASSERT_TRUE(window.findChild<QAction *>(QStringLiteral("Debug.StartActive"))->isEnabled());
+        // The simulator runs on this stack and pumps events: a start that never stops is
+        // broken into from here, so that it fails the test rather than hanging it.
+        bool brokenInto = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (TargetInterface *target = window.connectedTarget(); target && !target->isStopped()) {
+                brokenInto = true;
+                target->stop();
+            }
+        });
+        guard.start(30000);
         const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
         ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000))
             << "state " << window.ideState() << "; target log: " << window.targetLog()->treeText().toStdString();
+        guard.stop();
+        EXPECT_FALSE(brokenInto) << "the start never stopped by itself";
         EXPECT_EQ(functionAtPC(window), QLatin1String(e.stopsIn));
+        SymbolicDebuggerInterface *debugger = window.currentDebugger();
+        ASSERT_NE(debugger, nullptr);
+        const uint16_t reset = window.connectedTarget()->codeMemoryInterface()->peekUint16(0xFFFE);
+        QString resetsTo;
+        unsigned symbol = 0;
+        debugger->codeSymbolAt(reset, resetsTo, symbol);
+        EXPECT_EQ(resetsTo, QStringLiteral("start")) << "reset vector " << std::hex << reset;
+        EXPECT_EQ(symbol, reset) << "the vector is the start-up code's first address";
+        if (e.onItsFirstInstruction) {
+            EXPECT_EQ(window.connectedTarget()->registerInterface()->pc(), reset);
+            EXPECT_EQ(window.cycleCount(), 0u) << "nothing ran before the stop";
+        }
         window.debugStopClicked();
         EXPECT_EQ(window.ideState(), KestWindow::Idle);
     }

@@ -192,6 +192,48 @@ TEST_F(Simulator, RunStopsAfterTheInstructionThatHitsABreakpoint)
     EXPECT_EQ(f1.registerInterface()->get(5), 7u);
 }
 
+// The start of a program is not a run from a stop: a breakpoint on its first instruction (a
+// session's stop at its entry) stops before that instruction runs; a go from there steps off it.
+TEST_F(Simulator, AStartOnABreakpointStopsBeforeItsFirstInstruction)
+{
+    const struct {
+        const char *name;
+        bool enabled;
+        uint32_t startsAt;
+        uint32_t stopsAt;
+        uint64_t cycles;
+    } cases[] = {
+        {"on the breakpoint", true, 0x1100, 0x1100, 0},
+        {"on a disabled breakpoint", false, 0x1100, 0x1108, 6},
+        {"before the breakpoint", true, 0x1104, 0x1108, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MSP430Monitor &f1 = connect(QStringLiteral("MSP430F149"));
+        // 1100: MOV #5,R5   1104: MOV R5,&0x200   1108: INC R5   110A: JMP 1104
+        loadWords(f1, 0x1100, {0x4035, 5, 0x4582, 0x0200, 0x5315, 0x3FFC});
+        TargetBreakpoint entry(0x1100);
+        entry.enabled = c.enabled;
+        f1.setBreakpoint(&entry);
+        TargetBreakpoint write(0x200);
+        write.accessType = 2;
+        write.length = 2;
+        f1.setBreakpoint(&write);
+        f1.startAt(true, c.startsAt, false);
+        EXPECT_TRUE(f1.isStopped());
+        EXPECT_EQ(f1.registerInterface()->pc(), c.stopsAt);
+        EXPECT_EQ(f1.cycleCount(), c.cycles);
+        std::set<TargetBreakpoint *> hit;
+        f1.copyHitBreakpoints(hit);
+        EXPECT_EQ(hit, std::set<TargetBreakpoint *>{c.stopsAt == 0x1100 ? &entry : &write});
+        if (c.stopsAt == 0x1100) {
+            f1.go();
+            EXPECT_EQ(f1.registerInterface()->pc(), 0x1108u) << "the go steps off the entry's breakpoint";
+        }
+        f1.disconnect();
+    }
+}
+
 TEST_F(Simulator, TraceActionRecordsWithoutStopping)
 {
     host.properties[QStringLiteral("traceBufferSize")] = QStringLiteral("0");
