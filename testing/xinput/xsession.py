@@ -298,6 +298,18 @@ class Kestrum:
         """A click at (x, y) inside the main window."""
         self.x.click(x, y, button, window=self.main_window())
 
+    def open_file(self, path):
+        """File > Open File (Ctrl+O without an editor), the path typed into its File name field
+        (the row above the file types, at the dialog's foot)."""
+        self.key("ctrl+o")
+        picker = self.wait_window(r"^Open File$")
+        _, _, width, height = self.x.geometry(picker)
+        self.x.click(width // 2, height - 56, window=picker)
+        self.x.key("ctrl+a")
+        self.x.type(path)
+        self.x.key("Return")
+        self.wait_no_window(r"^Open File$")
+
     def click_widget(self, name, button=1, dx=None, dy=None):
         """A click on the named widget where the screen shows it (the middle, or dx, dy from its
         top left corner); "NAME @screenRect" must be one of the probes."""
