@@ -81,13 +81,19 @@ def open_helloc(ide, work, source_dir, build=False):
     return copy
 
 
-def wizard_to_last_page(x, ide):
-    # File > New Project...: with a solution open the wizard asks where the project goes.
+def open_new_project(x, ide):
+    """File > New Project... by its key: the wizard, active."""
     ide.key("alt+f")
     ide.wait_menu()
     x.key("w")
     wizard = ide.wait_window(r"New Project")
     x.activate(wizard)
+    return wizard
+
+
+def wizard_to_last_page(x, ide):
+    # File > New Project...: with a solution open the wizard asks where the project goes.
+    wizard = open_new_project(x, ide)
     ide.wait_probe("wizard-title-label text", r"^Create new project$", 10)
     x.key("alt+c")  # "&Create the project in a new solution"
     ide.wait_probe("wizard-title-label text", r"template", 10)
@@ -524,11 +530,7 @@ def hostwizard_road(x, ide, work, source_dir, shots, size):
     # The host GCC flavour: File > New Project with no solution open, the C program template
     # found by typing, Return on every page; the new solution offers its configurations and F7
     # builds it in Debug.
-    ide.key("alt+f")
-    ide.wait_menu()
-    x.key("w")
-    wizard = ide.wait_window(r"New Project")
-    x.activate(wizard)
+    wizard = open_new_project(x, ide)
     ide.wait_probe("wizard-title-label text", r"template", 10)
     x.type("runs on this computer")
     time.sleep(0.5)
