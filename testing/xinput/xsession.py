@@ -181,6 +181,20 @@ class XSession:
         self.xdotool("click", button)
         time.sleep(0.2)
 
+    def drag(self, start, end, steps=12):
+        """A press at start, the pointer moved in steps to end (so the drag starts and the target
+        sees it arrive), and a release there: a drag and drop as a hand makes it."""
+        self.xdotool("mousemove", *start)
+        time.sleep(0.1)
+        self.xdotool("mousedown", 1)
+        for n in range(1, steps + 1):
+            self.xdotool("mousemove", start[0] + (end[0] - start[0]) * n // steps,
+                         start[1] + (end[1] - start[1]) * n // steps)
+            time.sleep(0.05)
+        time.sleep(0.3)
+        self.xdotool("mouseup", 1)
+        time.sleep(0.3)
+
 
 class Kestrum:
     """One kestrum process on an XSession, with a throw-away user directory of its own."""

@@ -13,7 +13,7 @@ without a refresh. The tool windows (road "tools"), the debug windows in a sessi
 ("terminal"), the Downloads window after a package install from a local site ("downloads"), the
 host GCC flavour's wizard and build ("hostwizard") and a Properties-window change that projmake
 reads before any build ("properties"): each window opened from its menu by its keys, used once and
-shot. The main window fits the screen after every step.
+shot; Tasks gets a row of Recent Files dragged onto it. The main window fits the screen after every step.
 Usage: windows-road.py <bin directory> <source directory> <road> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
@@ -46,7 +46,7 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
      "$ide_script_console_window @screenRect", "$ide_frame_buffer_window>memory-address-line-edit:flat @screenRect",
      "$ide_frame_buffer_window>frame-buffer-width-line-edit:flat @screenRect",
      "$ide_frame_buffer_window>frame-buffer-height-line-edit:flat @screenRect",
-     "$ide_symbols_window>symbols-list @screenRect"] + \
+     "$ide_symbols_window>symbols-list @screenRect", "$ide_tasks_window @screenRect", "$ide_file_history_window-list @rowRect:main.c"] + \
     ["%s visible" % window for window in ("$ide_terminal_emulator_window", "$ide_downloads_window",
                                           "$ide_pending_changes")] + \
     ["ToolButton-TerminalEmulatorProperties @screenRect", "edit-toolbutton:flat^ @screenRect",
@@ -331,8 +331,18 @@ def tools_road(x, ide, work, source_dir, shots, size):
     ide.wait_probe("$ide_errors_window rowText", r"main\.c", 20)
     shot(x, shots, "tools", size, "error-list")
 
-    # Tasks: the window of tasks, opened from View > History.
+    # Tasks: the window of tasks, opened from View > History; main.c's row of Recent Files
+    # dragged onto it is a task.
+    from_menu(x, ide, ["alt+v", "h", "f"], "$ide_file_history_window", "View > History > Recent Files")
     from_menu(x, ide, ["alt+v", "h", "t"], "$ide_tasks_window", "View > History > Tasks")
+    row = ide.wait_probe("$ide_file_history_window-list @rowRect:main.c", r"^-?\d+,-?\d+,\d+,\d+$", 10).string
+    target = ide.wait_probe("$ide_tasks_window @screenRect", r"^-?\d+,-?\d+,\d+,\d+$", 10).string
+    left, top, width, height = (int(v) for v in row.split(","))
+    to_left, to_top, to_width, to_height = (int(v) for v in target.split(","))
+    x.drag((left + 30, top + height // 2), (to_left + to_width // 2, to_top + to_height // 2))
+    # The dropped link comes in under Inbox, titled with the line the file history holds for it.
+    ide.wait_probe("$ide_tasks_window rowText", r"^Inbox\n +\S", 10)
+    step(ide, "Tasks: main.c dragged from Recent Files is a task")
     shot(x, shots, "tools", size, "tasks")
 
 
