@@ -180,6 +180,9 @@ QAction *findAction(const QString &name)
 }
 
 const QLatin1String actionPrefix("@action:");
+const QLatin1String rowRectPrefix("@rowRect:");
+
+QTreeWidgetItem *findRow(QTreeWidget *tree, const QString &path);
 
 QString propertyText(QWidget *main, const QString &name, const QString &property)
 {
@@ -205,6 +208,17 @@ QString propertyText(QWidget *main, const QString &name, const QString &property
             return QString();
         const QPoint corner = w->mapToGlobal(QPoint(0, 0));
         return QStringLiteral("%1,%2,%3,%4").arg(corner.x()).arg(corner.y()).arg(w->width()).arg(w->height());
+    }
+    // "NAME @rowRect:PATH": where the list's row shows on the screen (empty while it is not in
+    // view), so that a driver can press on it, to drag it for instance.
+    if (w && property.startsWith(rowRectPrefix)) {
+        auto *tree = qobject_cast<QTreeWidget *>(w);
+        QTreeWidgetItem *row = tree && tree->isVisible() ? findRow(tree, property.mid(rowRectPrefix.size())) : nullptr;
+        const QRect r = row ? tree->visualItemRect(row).intersected(tree->viewport()->rect()) : QRect();
+        if (r.isEmpty())
+            return QString();
+        const QPoint corner = tree->viewport()->mapToGlobal(r.topLeft());
+        return QStringLiteral("%1,%2,%3,%4").arg(corner.x()).arg(corner.y()).arg(r.width()).arg(r.height());
     }
     return w ? w->property(property.toLatin1().constData()).toString() : QString();
 }

@@ -97,6 +97,22 @@ void KestSplitter::restoreSizes(const QString &perspective)
         setSizes(sizes);
         return;
     }
+    for (auto it = m_leastShares.constBegin(); it != m_leastShares.constEnd(); ++it) {
+        const int pane = it.key();
+        if (pane >= shares.size())
+            continue;
+        const int more = std::min(it.value(), total / 2) - shares[pane];
+        if (more <= 0)
+            continue;
+        int giver = -1;
+        for (int i = 0; i < shares.size(); ++i)
+            if (i != pane && (giver < 0 || shares[i] > shares[giver]))
+                giver = i;
+        if (giver < 0)
+            continue;
+        shares[pane] += more;
+        shares[giver] -= more;
+    }
     if (!shares.isEmpty())
         setSizes(shares);
 }

@@ -20,6 +20,10 @@ public:
     bool perPerspective() const { return m_perPerspective; }
     void setPerPerspective(bool on) { m_perPerspective = on; }
     QList<double> proportions() const { return m_proportions; }
+    // A pane's least share of a layout that nothing was stored for, in pixels (never more than
+    // half the extent; the largest other pane gives the room): on a small screen the pane's
+    // proportion alone leaves it too little to show what it is for.
+    void setLeastShare(int pane, int pixels) { m_leastShares[pane] = pixels; }
 
     // "Environment/<container>/Splitters/<name>[/<perspective>]", made on first use.
     EnvironmentPropertyValue *sizesSetting(const QString &perspective);
@@ -41,4 +45,5 @@ private:
     QList<double> m_proportions;
     bool m_perPerspective = true;
     QMap<QString, EnvironmentPropertyValue *> m_settings;
+    QMap<int, int> m_leastShares;
 };

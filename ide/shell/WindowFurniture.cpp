@@ -126,6 +126,8 @@ void WindowFurniture::createDockSites(KestWindow &window)
     layout->setSpacing(3);
     sites.leftSplitter = splitter({0.33, 0.33, 0.33}, Qt::Vertical, sites.mainSplitter, "Left Splitter");
     sites.centralSplitter = splitter({0.8, 0.2}, Qt::Vertical, sites.mainSplitter, "Central Splitter");
+    // A fifth of a small screen leaves the bottom windows (logs, results, traces) one row.
+    sites.centralSplitter->setLeastShare(1, 200);
     sites.editSplitter = splitter({0.5, 0.5}, Qt::Horizontal, sites.centralSplitter, "Edit Splitter");
     sites.bottomSplitter = splitter({0.5, 0.5}, Qt::Horizontal, sites.centralSplitter, "Bottom Splitter");
     sites.rightSplitter = splitter({0.33, 0.33, 0.33}, Qt::Vertical, sites.mainSplitter, "Right Splitter");

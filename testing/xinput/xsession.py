@@ -181,6 +181,20 @@ class XSession:
         self.xdotool("click", button)
         time.sleep(0.2)
 
+    def drag(self, start, end, steps=12):
+        """A press at start, the pointer moved in steps to end (so the drag starts and the target
+        sees it arrive), and a release there: a drag and drop as a hand makes it."""
+        self.xdotool("mousemove", *start)
+        time.sleep(0.1)
+        self.xdotool("mousedown", 1)
+        for n in range(1, steps + 1):
+            self.xdotool("mousemove", start[0] + (end[0] - start[0]) * n // steps,
+                         start[1] + (end[1] - start[1]) * n // steps)
+            time.sleep(0.05)
+        time.sleep(0.3)
+        self.xdotool("mouseup", 1)
+        time.sleep(0.3)
+
 
 class Kestrum:
     """One kestrum process on an XSession, with a throw-away user directory of its own."""
@@ -297,6 +311,18 @@ class Kestrum:
     def click(self, x, y, button=1):
         """A click at (x, y) inside the main window."""
         self.x.click(x, y, button, window=self.main_window())
+
+    def open_file(self, path):
+        """File > Open File (Ctrl+O without an editor), the path typed into its File name field
+        (the row above the file types, at the dialog's foot)."""
+        self.key("ctrl+o")
+        picker = self.wait_window(r"^Open File$")
+        _, _, width, height = self.x.geometry(picker)
+        self.x.click(width // 2, height - 56, window=picker)
+        self.x.key("ctrl+a")
+        self.x.type(path)
+        self.x.key("Return")
+        self.wait_no_window(r"^Open File$")
 
     def click_widget(self, name, button=1, dx=None, dy=None):
         """A click on the named widget where the screen shows it (the middle, or dx, dy from its

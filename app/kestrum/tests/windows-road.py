@@ -13,9 +13,9 @@ without a refresh. The tool windows (road "tools"), the debug windows in a sessi
 ("terminal"), the Downloads window after a package install from a local site ("downloads"), the
 host GCC flavour's wizard and build ("hostwizard") and a Properties-window change that projmake
 reads before any build ("properties"): each window opened from its menu by its keys, used once and
-shot. Type-ahead: Build Solution (Alt+F7) pressed while a large solution loads (its language
-service starting as the load ends) builds it once the load is done. The main window fits the
-screen after every step.
+shot; Tasks gets a row of Recent Files dragged onto it. Type-ahead: Build Solution (Alt+F7)
+pressed while a large solution loads (its language service starting as the load ends) builds it
+once the load is done. The main window fits the screen after every step.
 Usage: windows-road.py <bin directory> <source directory> <road> <WIDTHxHEIGHT> [screenshot dir]"""
 
 import os
@@ -48,7 +48,7 @@ PROBES = ["@main windowTitle", "wizard-title-label text", "wizard-next enabled",
      "$ide_script_console_window @screenRect", "$ide_frame_buffer_window>memory-address-line-edit:flat @screenRect",
      "$ide_frame_buffer_window>frame-buffer-width-line-edit:flat @screenRect",
      "$ide_frame_buffer_window>frame-buffer-height-line-edit:flat @screenRect",
-     "$ide_symbols_window>symbols-list @screenRect"] + \
+     "$ide_symbols_window>symbols-list @screenRect", "$ide_tasks_window @screenRect", "$ide_file_history_window-list @rowRect:main.c"] + \
     ["%s visible" % window for window in ("$ide_terminal_emulator_window", "$ide_downloads_window",
                                           "$ide_pending_changes")] + \
     ["ToolButton-TerminalEmulatorProperties @screenRect", "edit-toolbutton:flat^ @screenRect",
@@ -71,13 +71,31 @@ def shot(x, shots, road, size, label):
         x.screenshot(os.path.join(shots, "windows-road-%s-%s-%s.png" % (road, label, size)))
 
 
-def wizard_to_last_page(x, ide):
-    # File > New Project...: with a solution open the wizard asks where the project goes.
+def open_helloc(ide, work, source_dir, build=False):
+    """A copy of examples/helloc opened with File > Open Solution (and built with F7); its path."""
+    copy = os.path.join(work, "helloc")
+    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    ide.open_solution(os.path.join(copy, "helloc.kxp"))
+    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    if build:
+        ide.key("F7")
+        ide.wait_probe("#Build_Log treeText", r"Build complete", 120)
+    return copy
+
+
+def open_new_project(x, ide):
+    """File > New Project... by its key: the wizard, active."""
     ide.key("alt+f")
     ide.wait_menu()
     x.key("w")
     wizard = ide.wait_window(r"New Project")
     x.activate(wizard)
+    return wizard
+
+
+def wizard_to_last_page(x, ide):
+    # File > New Project...: with a solution open the wizard asks where the project goes.
+    wizard = open_new_project(x, ide)
     ide.wait_probe("wizard-title-label text", r"^Create new project$", 10)
     x.key("alt+c")  # "&Create the project in a new solution"
     ide.wait_probe("wizard-title-label text", r"template", 10)
@@ -106,10 +124,7 @@ def wizard_to_last_page(x, ide):
 
 
 def wizard_road(x, ide, work, source_dir, shots, size):
-    copy = os.path.join(work, "helloc")
-    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
-    ide.open_solution(os.path.join(copy, "helloc.kxp"))
-    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    open_helloc(ide, work, source_dir)
     step(ide, "open helloc")
     wizard, pages = wizard_to_last_page(x, ide)
     shot(x, shots, "wizard", size, "last-page")
@@ -167,10 +182,7 @@ MENU_WINDOWS = [("k", "$ide_bookmarks_window", "Bookmarks"), ("y", "$ide_symbols
 
 
 def menus_road(x, ide, work, source_dir, shots, size):
-    copy = os.path.join(work, "helloc")
-    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
-    ide.open_solution(os.path.join(copy, "helloc.kxp"))
-    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
+    open_helloc(ide, work, source_dir)
     for key, window, title in MENU_WINDOWS:
         if ide.probe()["%s visible" % window] != "false":
             raise XInputError("%s is shown before its menu item is chosen" % title)
@@ -223,15 +235,8 @@ def binary_road(x, ide, work, source_dir, shots, size):
 
 
 def open_file(x, ide, path):
-    """File > Open File (Ctrl+O without an editor), its path typed into the File name field."""
-    ide.key("ctrl+o")
-    picker = ide.wait_window(r"^Open File$")
-    _, _, width, height = x.geometry(picker)
-    x.click(width // 2, height - 56, window=picker)
-    x.key("ctrl+a")
-    x.type(path)
-    x.key("Return")
-    ide.wait_no_window(r"^Open File$")
+    """File > Open File, the path typed: its editor has the focus."""
+    ide.open_file(path)
     ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 20)
 
 
@@ -258,12 +263,7 @@ def back_to_editor(x, ide):
 
 def tools_road(x, ide, work, source_dir, shots, size):
     # The tool windows of an open solution, each opened from its menu by its keys and used once.
-    copy = os.path.join(work, "helloc")
-    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
-    ide.open_solution(os.path.join(copy, "helloc.kxp"))
-    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
-    ide.key("F7")
-    ide.wait_probe("#Build_Log treeText", r"Build complete", 120)
+    copy = open_helloc(ide, work, source_dir, build=True)
     step(ide, "open helloc and build it")
     open_file(x, ide, os.path.join(copy, "main.c"))
     step(ide, "open main.c")
@@ -333,8 +333,18 @@ def tools_road(x, ide, work, source_dir, shots, size):
     ide.wait_probe("$ide_errors_window rowText", r"main\.c", 20)
     shot(x, shots, "tools", size, "error-list")
 
-    # Tasks: the window of tasks, opened from View > History.
+    # Tasks: the window of tasks, opened from View > History; main.c's row of Recent Files
+    # dragged onto it is a task.
+    from_menu(x, ide, ["alt+v", "h", "f"], "$ide_file_history_window", "View > History > Recent Files")
     from_menu(x, ide, ["alt+v", "h", "t"], "$ide_tasks_window", "View > History > Tasks")
+    row = ide.wait_probe("$ide_file_history_window-list @rowRect:main.c", r"^-?\d+,-?\d+,\d+,\d+$", 10).string
+    target = ide.wait_probe("$ide_tasks_window @screenRect", r"^-?\d+,-?\d+,\d+,\d+$", 10).string
+    left, top, width, height = (int(v) for v in row.split(","))
+    to_left, to_top, to_width, to_height = (int(v) for v in target.split(","))
+    x.drag((left + 30, top + height // 2), (to_left + to_width // 2, to_top + to_height // 2))
+    # The dropped link comes in under Inbox, titled with the line the file history holds for it.
+    ide.wait_probe("$ide_tasks_window rowText", r"^Inbox\n +\S", 10)
+    step(ide, "Tasks: main.c dragged from Recent Files is a task")
     shot(x, shots, "tools", size, "tasks")
 
 
@@ -353,12 +363,7 @@ def debug_windows(x, ide, keys, probe, what):
 def debug_road(x, ide, work, source_dir, shots, size):
     # The debug windows in a session of helloc on the simulator, each opened from Debug > Windows
     # by its key and used once.
-    copy = os.path.join(work, "helloc")
-    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
-    ide.open_solution(os.path.join(copy, "helloc.kxp"))
-    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
-    ide.key("F7")
-    ide.wait_probe("#Build_Log treeText", r"Build complete", 120)
+    copy = open_helloc(ide, work, source_dir, build=True)
     open_file(x, ide, os.path.join(copy, "main.c"))
     source = open(os.path.join(copy, "main.c")).read().split("\n")
     stop = next(n for n, text in enumerate(source, 1) if "printf(" in text and "squared" in text)
@@ -393,25 +398,20 @@ def debug_road(x, ide, work, source_dir, shots, size):
     ide.wait_probe("$ide_memory_usage_window usageText", r"\S", 20)
     shot(x, shots, "debug", size, "memory-usage")
 
-    # Immediate: an expression over the stopped program's variable.
-    debug_windows(x, ide, ["i"], "$ide_immediate_window", "Immediate")
-    ide.click_widget("immediate-console")
-    x.type("i * 10")
-    x.key("Return")
-    ide.wait_probe("$ide_immediate_window transcript", r"i \* 10 \| 0x0*a\b", 20)
-    shot(x, shots, "debug", size, "immediate")
-    step(ide, "Immediate evaluates i * 10")
+    # Immediate: an expression over the stopped program's variable; Script Console: a line of
+    # script. Each typed into its input line (clicked into) and answered in its transcript.
+    for key, window, field, line, answer, label in (
+            ("i", "$ide_immediate_window", "immediate-console", "i * 10", r"i \* 10 \| 0x0*a\b", "Immediate"),
+            ("s", "$ide_script_console_window", "$ide_script_console_window", "6 * 7", r"\b42\b", "Script Console")):
+        debug_windows(x, ide, [key], window, label)
+        ide.click_widget(field)
+        x.type(line)
+        x.key("Return")
+        ide.wait_probe("%s transcript" % window, answer, 20)
+        shot(x, shots, "debug", size, label.replace(" ", "-").lower())
+        step(ide, "%s evaluates %s" % (label, line))
 
-    # Script Console: a line of script evaluated.
-    debug_windows(x, ide, ["s"], "$ide_script_console_window", "Script Console")
-    ide.click_widget("$ide_script_console_window")
-    x.type("6 * 7")
-    x.key("Return")
-    ide.wait_probe("$ide_script_console_window transcript", r"\b42\b", 20)
-    shot(x, shots, "debug", size, "script-console")
-    step(ide, "Script Console evaluates 6 * 7")
-
-    # Frame Buffer: the RAM at 0x200 drawn as a picture of 16 by 8 bits.
+    # Frame Buffer: the RAM at 0x200 drawn as a picture of 16 by 8 words.
     debug_windows(x, ide, ["m"], "$ide_frame_buffer_window", "Frame Buffer")
     for field, text in (("memory-address-line-edit:flat", "0x200"), ("frame-buffer-width-line-edit:flat", "16"),
                         ("frame-buffer-height-line-edit:flat", "8")):
@@ -542,11 +542,7 @@ def hostwizard_road(x, ide, work, source_dir, shots, size):
     # The host GCC flavour: File > New Project with no solution open, the C program template
     # found by typing, Return on every page; the new solution offers its configurations and F7
     # builds it in Debug.
-    ide.key("alt+f")
-    ide.wait_menu()
-    x.key("w")
-    wizard = ide.wait_window(r"New Project")
-    x.activate(wizard)
+    wizard = open_new_project(x, ide)
     ide.wait_probe("wizard-title-label text", r"template", 10)
     x.type("runs on this computer")
     time.sleep(0.5)
@@ -575,11 +571,8 @@ def hostwizard_road(x, ide, work, source_dir, shots, size):
 def properties_road(x, ide, work, source_dir, shots, size):
     # A project property changed in the Properties window (its search, its "..." and the list of
     # choices, by keys and clicks) is what projmake reads at once, before any build.
-    copy = os.path.join(work, "helloc")
-    shutil.copytree(os.path.join(source_dir, "examples", "helloc"), copy)
+    copy = open_helloc(ide, work, source_dir)
     solution = os.path.join(copy, "helloc.kxp")
-    ide.open_solution(solution)
-    ide.wait_title(r"(?i)^helloc - Kestrum", 60)
     bin_dir = os.path.dirname(ide.proc.args[0])
 
     def projmake():

@@ -483,15 +483,18 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
         EXPECT_FALSE(first.isNull()) << pair.first;
         EXPECT_NE(first, keyOf(file, QLatin1String(pair.second))) << pair.first << " / " << pair.second;
     }
-    // Beyond those pairs, no two rows of the File menu share a key.
-    std::map<QChar, QString> fileKeys;
-    for (QAction *item : file->actions()) {
-        const QChar k = key(item->text());
-        if (item->isSeparator() || k.isNull())
-            continue;
-        const auto [at, added] = fileKeys.emplace(k, item->text());
-        EXPECT_TRUE(added) << item->text().toStdString() << " / " << at->second.toStdString();
-    }
+    // Beyond those pairs, no two rows of the File menu share a key, nor two of the Window menu.
+    auto expectOwnKeys = [&key](QMenu *menu) {
+        std::map<QChar, QString> keys;
+        for (QAction *item : menu->actions()) {
+            const QChar k = key(item->text());
+            if (item->isSeparator() || k.isNull())
+                continue;
+            const auto [at, added] = keys.emplace(k, item->text());
+            EXPECT_TRUE(added) << item->text().toStdString() << " / " << at->second.toStdString();
+        }
+    };
+    expectOwnKeys(file);
     QMenu *tools = menuOf(QStringLiteral("&Tools"));
     ASSERT_NE(tools, nullptr);
     const QChar scripts = keyOf(tools, QStringLiteral("Scripts"));
@@ -505,6 +508,7 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
     for (QAction *item : windowMenu->actions())
         logs = logs || (item->menu() && item->menu()->objectName() == QLatin1String("LogMenu"));
     EXPECT_TRUE(logs) << "no Logs submenu in the Window menu";
+    expectOwnKeys(windowMenu);
 }
 
 TEST_F(CommandSet, ActivatesByNameOnlyEnabledCommands)

@@ -449,6 +449,24 @@ TEST(KestSplitter, KeepsSizesPerPerspectiveUnderItsContainersName)
     EXPECT_EQ(env.stored(QStringLiteral("Environment/KestWindow/Splitters/Own Splitter")), parts.join(','));
 }
 
+// A pane given a least share opens with at least that much when nothing was stored (the largest
+// other pane gives the room, never below half), and stored sizes still rule.
+TEST(KestSplitter, ALeastShareHoldsForTheFirstLayoutOnly)
+{
+    SplitterHost fixture;
+    ASSERT_TRUE(fixture.laidOut());
+    KestSplitter *splitter = fixture.splitter;
+    splitter->setLeastShare(0, 200);
+    splitter->restoreSizes(QStringLiteral("Debug"));
+    EXPECT_EQ(splitter->sizes(), QList<int>({200, 400}));
+    splitter->setLeastShare(0, 500);
+    splitter->restoreSizes(QStringLiteral("Debug"));
+    EXPECT_EQ(splitter->sizes(), QList<int>({300, 300})) << "never more than half";
+    splitter->sizesSetting(QStringLiteral("Edit"))->setValue(QStringLiteral("100,500"));
+    splitter->restoreSizes(QStringLiteral("Edit"));
+    EXPECT_EQ(splitter->sizes(), QList<int>({100, 500}));
+}
+
 TEST(KestSplitter, HidesItselfWhenEveryPaneIsHidden)
 {
     kitTestApp();

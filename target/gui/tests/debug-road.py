@@ -123,20 +123,6 @@ def go_to_line(ide, number):
     ide.x.key("Home")
 
 
-def open_file(ide, path):
-    """File > Open File (Ctrl+O without an editor), its path typed."""
-    x = ide.x
-    ide.key("ctrl+o")
-    picker = ide.wait_window(r"^Open File$")
-    # A click into its File name field (the row above the file types, at the foot).
-    _, _, width, height = x.geometry(picker)
-    x.click(width // 2, height - 56, window=picker)
-    x.key("ctrl+a")
-    x.type(path)
-    x.key("Return")
-    ide.wait_no_window(r"^Open File$")
-
-
 def choose(ide, status, first_selected=False, limit=40):
     """In the open menu, Down until the entry whose status text the status bar shows is the one
     wanted (as a user reads the entries), then Return."""
@@ -275,7 +261,7 @@ def road(x, bin_dir, source_dir, name, size, shots, reload=False):
         r.step("F7")
 
         # Open the road's source file from the solution, break a line, F7, F4, mend, F7.
-        open_file(ide, source)
+        ide.open_file(source)
         # The line's end loses its semicolon, or gets a stray comma in assembly: one error.
         broken = line_of(source, e["broken"])
         go_to_line(ide, broken)
