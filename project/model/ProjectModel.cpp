@@ -994,6 +994,29 @@ void ProjectModel::checkPackageDependencies()
 
 // ---- The values of a node
 
+namespace {
+
+QString fileDateText(const FilePath &file, bool created)
+{
+    file.refresh();
+    return formatDateTime(created ? file.created() : file.lastModified());
+}
+
+} // namespace
+
+PropertyValueList *ProjectModel::fileProperties(const FilePath &path) const
+{
+    auto *list = new PropertyValueList(true);
+    auto add = [list](PropertyValue *value) {
+        if (!list->appendUnique(value))
+            delete value;
+    };
+    add(new SimplePropertyValue(catalogueClass(QStringLiteral("full_path")), path.path()));
+    add(new SimplePropertyValue(catalogueClass(QStringLiteral("date_created")), fileDateText(path, true)));
+    add(new SimplePropertyValue(catalogueClass(QStringLiteral("date_modified")), fileDateText(path, false)));
+    return list;
+}
+
 PropertyValueList *ProjectModel::propertyValues(ProjectElement *node, const QString &configuration)
 {
     PropertyValueList *list = isDynamicFolder(parentElement(node)) ? new PropertyValueList(true)
@@ -1004,8 +1027,7 @@ PropertyValueList *ProjectModel::propertyValues(ProjectElement *node, const QStr
     };
     auto dateText = [&](bool created) {
         node->updateLocation(configuration);
-        node->location().refresh();
-        return formatDateTime(created ? node->location().created() : node->location().lastModified());
+        return fileDateText(node->location(), created);
     };
     if (!node)
         return list;
