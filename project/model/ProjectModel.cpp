@@ -571,8 +571,12 @@ QString ProjectModel::nodeDirectory(ProjectElement *node)
         return node->baseDirectory();
     case ProjectElement::Folder:
     case ProjectElement::File: {
-        ProjectElement *project = projectOf(node);
-        return project ? m_system.nodeDirectory(project) : QString();
+        // Outside any project, file names resolve against the solution that holds them.
+        ProjectElement *owner = projectOf(node);
+        for (ProjectElement *up = node->parentElement(); !owner && up; up = up->parentElement())
+            if (up->isKind(ProjectElement::Solution))
+                owner = up;
+        return owner ? m_system.nodeDirectory(owner) : QString();
     }
     default:
         return QString();

@@ -192,6 +192,13 @@ TEST_F(ProjectFixture, CopiesAndRemovals)
     system->removeElement(folder, true);
     EXPECT_EQ(system->countFiles(project), 0);
     EXPECT_EQ(system->nodeDirectory(project), QStringLiteral("/sol"));
+
+    // A file's directory is its project's; outside any project, its solution's; detached, none.
+    auto *loose = add(add(solution, "folder", "Notes"), "file", "");
+    EXPECT_EQ(system->nodeDirectory(loose), QStringLiteral("/sol"));
+    EXPECT_EQ(system->nodeDirectory(loose->parentElement()), QStringLiteral("/sol"));
+    ProjectElement detached(QStringLiteral("file"));
+    EXPECT_EQ(system->nodeDirectory(&detached), QString());
 }
 
 TEST(WildcardTest, WholeTextCaseSensitive)
