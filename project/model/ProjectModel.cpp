@@ -571,12 +571,14 @@ QString ProjectModel::nodeDirectory(ProjectElement *node)
         return node->baseDirectory();
     case ProjectElement::Folder:
     case ProjectElement::File: {
-        // Outside any project, file names resolve against the solution that holds them.
-        ProjectElement *owner = projectOf(node);
-        for (ProjectElement *up = node->parentElement(); !owner && up; up = up->parentElement())
+        if (ProjectElement *project = projectOf(node))
+            return m_system.nodeDirectory(project);
+        // Outside any project, file names resolve against the outermost solution.
+        ProjectElement *root = nullptr;
+        for (ProjectElement *up = node->parentElement(); up; up = up->parentElement())
             if (up->isKind(ProjectElement::Solution))
-                owner = up;
-        return owner ? m_system.nodeDirectory(owner) : QString();
+                root = up;
+        return root ? m_system.nodeDirectory(root) : QString();
     }
     default:
         return QString();
