@@ -120,6 +120,7 @@ void HTMLView::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
 {
     if (name.isLocalFile()) {
         const QString directory = QFileInfo(name.toLocalFile()).absolutePath();
+        m_currentDirectory = FilePath(directory);
         QStringList paths = searchPaths();
         if (!paths.contains(directory)) {
             paths << directory;

@@ -6,6 +6,7 @@
 // the external browser.
 #pragma once
 
+#include "core/FilePath.h"
 #include "core/FindInterface.h"
 
 #include <QTextBrowser>
@@ -28,6 +29,9 @@ public:
     // Pages are read as text with their conditional blocks applied; a local page's directory
     // joins the search paths so its relative links and pictures resolve.
     QVariant loadResource(int type, const QUrl &name) override;
+    // The absolute directory of the local page loaded last (empty before one); a page from
+    // elsewhere leaves it as it was.
+    FilePath currentDirectory() const { return m_currentDirectory; }
 
 public slots:
     // Runs the host's find dialog on the view; nothing without one.
@@ -54,6 +58,7 @@ private:
     // Back and forward buttons: presses and double clicks run the command; true when handled.
     bool navigationButton(QMouseEvent *event, bool activate);
 
+    FilePath m_currentDirectory;
     int m_highlightCount = 0;
     // Where the last find put the caret, so that the next one moves on from its match.
     int m_lastParagraph = -1;

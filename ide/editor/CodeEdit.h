@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 struct Bookmark;
@@ -900,6 +901,10 @@ public:
     using ToolLog = void (*)(const QString &text);
     static void setToolLog(ToolLog log);
     static ToolLog toolLog();
+    // The directory the formatter runs in for a file: the main window's answer (the directory of
+    // the solution's project that holds the file), empty outside a solution or without a window.
+    using ToolDirectory = std::function<QString(const FilePath &file)>;
+    static void setToolDirectory(ToolDirectory directory);
     // "-style={Option: value, ...}" from the "Text Editor/Formatting/" settings in key order;
     // empty without settings.
     static QString formattingStyle();
@@ -921,7 +926,7 @@ public slots:
 
 protected:
     // The project's directory for the file's tools; none outside a solution.
-    virtual QString formatterWorkingDirectory() const { return QString(); }
+    virtual QString formatterWorkingDirectory() const;
     void reportToolError(const QString &text);
 
     // Cut, copy and paste with the clipboard ring (CodeEditClipboard.cpp).

@@ -102,6 +102,7 @@ public:
     CodeEdit::BookmarkAdder bookmarkAdder = nullptr;
     CodeEdit::GoToChooserOpener goToChooserOpener = nullptr;
     CodeEdit::ToolLog toolLog = nullptr;
+    CodeEdit::ToolDirectory toolDirectory;
 
 private:
     explicit CodeEditShared(QObject *application);

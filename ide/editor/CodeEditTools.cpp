@@ -72,6 +72,13 @@ void CodeEdit::setToolLog(ToolLog log) { CodeEditShared::of().toolLog = log; }
 
 CodeEdit::ToolLog CodeEdit::toolLog() { return CodeEditShared::of().toolLog; }
 
+void CodeEdit::setToolDirectory(ToolDirectory directory) { CodeEditShared::of().toolDirectory = std::move(directory); }
+
+QString CodeEdit::formatterWorkingDirectory() const
+{
+    return shared_ && shared_->toolDirectory ? shared_->toolDirectory(filePath_) : QString();
+}
+
 QString CodeEdit::formattingStyle()
 {
     EnvironmentSettings *settings = environmentSettings();

@@ -335,6 +335,7 @@ KestWindow::~KestWindow()
     eventState.destroying = true;
     // The editors outlive the window in tests and must not call into it.
     CodeEdit::setToolLog(nullptr);
+    CodeEdit::setToolDirectory(nullptr);
     CodeEdit::setClipboardRing(nullptr);
     // Members go in the reverse of their declaration order; the tools themselves are children.
     furnitureParts->tools = WindowTools();

@@ -673,6 +673,12 @@ int settingChoice(int id)
 void KestWindow::connectEditorServices()
 {
     CodeEdit::setToolLog(&logEditorToolError);
+    CodeEdit::setToolDirectory([this](const FilePath &file) {
+        ProjectSystem *system = shellContext.solutionSystem();
+        ProjectElement *element = system ? system->findElement(system->root(), file, QStringLiteral("Common")) : nullptr;
+        ProjectElement *project = element ? system->projectOf(element) : nullptr;
+        return project ? system->nodeDirectory(project) : QString();
+    });
     if (const int cut = settingChoice(EnvironmentSettings::TextEditorCutAction); cut >= 0)
         CodeEdit::setCutAction(cut);
     if (const int copy = settingChoice(EnvironmentSettings::TextEditorCopyAction); copy >= 0)

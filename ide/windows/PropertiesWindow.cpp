@@ -347,10 +347,7 @@ void PropertiesWindow::propertySelected(QTreeWidgetItem *item)
     // Descriptions are rich text (a setting's name in bold, lists of its choices).
     QString text = QStringLiteral("<p>") + value->describe();
     if (auto *project = dynamic_cast<ProjectPropertyValue *>(value)) {
-        PropertyValueOriginList chain;
-        if (ProjectSystem *system = systemOf(project->node()))
-            system->propertyValue(project->node(), project->propertyClass(), project->configuration(), &chain);
-        for (const PropertyValueOrigin &origin : chain) {
+        for (const PropertyValueOrigin &origin : project->valueSources()) {
             if (!origin.node || (origin.node == project->node() && origin.configuration == project->configuration()))
                 continue;
             text += kRule + QStringLiteral("Inherited from <b>") + origin.node->displayName().toHtmlEscaped()

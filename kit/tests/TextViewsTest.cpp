@@ -86,7 +86,9 @@ TEST(HTMLView, PagesAreReadWithTheirBlocksAppliedAndTheirDirectoryOnTheSearchPat
               "<html><body><p>Start</p><!-- #htmlif ide=(Kestrum) --><p>Ours</p><!-- #endhtmlif -->"
               "<!-- #htmlif ide=(Other) --><p>Theirs</p><!-- #endhtmlif --><p>End</p></body></html>");
     HTMLView view;
+    EXPECT_TRUE(view.currentDirectory().isEmpty());
     view.setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("page.htm"))));
+    EXPECT_EQ(view.currentDirectory().path(), QDir(dir.path()).absolutePath());
     const QString shown = view.toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Ours")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Theirs")));
@@ -105,6 +107,15 @@ TEST(HTMLView, PagesAreReadWithTheirBlocksAppliedAndTheirDirectoryOnTheSearchPat
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("QTextBrowser: cannot decode ") + bad));
     view.setSource(QUrl(bad));
     EXPECT_TRUE(view.toPlainText().trimmed().isEmpty());
+
+    // A page in another directory moves it; one that is not a local file does not.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    writeFile(dir.filePath(QStringLiteral("sub/next.htm")), "<p>Next</p>");
+    view.setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("sub/next.htm"))));
+    EXPECT_EQ(view.currentDirectory().path(), QDir(dir.filePath(QStringLiteral("sub"))).absolutePath());
+    QTest::ignoreMessage(QtWarningMsg, "QTextBrowser: no mimesource for qrc:/nothing.htm");
+    view.setSource(QUrl(QStringLiteral("qrc:/nothing.htm")));
+    EXPECT_EQ(view.currentDirectory().path(), QDir(dir.filePath(QStringLiteral("sub"))).absolutePath());
 }
 
 TEST(HTMLView, TheFindCommandRunsTheHostsDialogOnTheViewAndDeletesIt)

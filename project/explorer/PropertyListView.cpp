@@ -44,15 +44,7 @@ bool isOverridden(const PropertyValue *value)
     const auto *project = dynamic_cast<const ProjectPropertyValue *>(value);
     if (!project)
         return true;
-    ProjectSystem *system = systemOf(project->node());
-    if (!system)
-        return false;
-    PropertyValueOriginList chain;
-    system->propertyValue(project->node(), project->propertyClass(), project->configuration(), &chain);
-    for (const PropertyValueOrigin &origin : chain)
-        if (origin.node)
-            return true;
-    return false;
+    return project->isSet();
 }
 
 } // namespace

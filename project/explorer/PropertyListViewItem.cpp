@@ -35,14 +35,6 @@ QString groupedNumber(int number)
     return number < 0 ? QLatin1Char('-') + digits : digits;
 }
 
-PropertyValueOriginList definitionChain(const ProjectPropertyValue *value)
-{
-    PropertyValueOriginList chain;
-    if (ProjectSystem *system = systemOf(value->node()))
-        system->propertyValue(value->node(), value->propertyClass(), value->configuration(), &chain);
-    return chain;
-}
-
 bool choiceType(int type) { return type == PropertyClass::Boolean || type == PropertyClass::Enumeration; }
 
 } // namespace
@@ -111,7 +103,7 @@ QString PropertyListViewItem::statusText() const
     if (!project)
         return {};
     QString label;
-    for (const PropertyValueOrigin &origin : definitionChain(project)) {
+    for (const PropertyValueOrigin &origin : project->valueSources()) {
         if (!origin.node)
             continue;
         if (origin.node == project->node() && origin.configuration == project->configuration()) {
@@ -130,7 +122,7 @@ QString PropertyListViewItem::inheritanceText() const
     if (!project)
         return {};
     QString text;
-    for (const PropertyValueOrigin &origin : definitionChain(project)) {
+    for (const PropertyValueOrigin &origin : project->valueSources()) {
         if (!origin.node || (origin.node == project->node() && origin.configuration == project->configuration()))
             continue;
         QString kind;
@@ -151,7 +143,7 @@ bool PropertyListViewItem::isSetSomewhere() const
     const auto *project = dynamic_cast<const ProjectPropertyValue *>(m_value);
     if (!project)
         return false;
-    for (const PropertyValueOrigin &origin : definitionChain(project))
+    for (const PropertyValueOrigin &origin : project->valueSources())
         if (origin.node)
             return true;
     return false;

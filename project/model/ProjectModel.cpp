@@ -571,8 +571,14 @@ QString ProjectModel::nodeDirectory(ProjectElement *node)
         return node->baseDirectory();
     case ProjectElement::Folder:
     case ProjectElement::File: {
-        ProjectElement *project = projectOf(node);
-        return project ? m_system.nodeDirectory(project) : QString();
+        if (ProjectElement *project = projectOf(node))
+            return m_system.nodeDirectory(project);
+        // Outside any project, file names resolve against the outermost solution.
+        ProjectElement *root = nullptr;
+        for (ProjectElement *up = node->parentElement(); up; up = up->parentElement())
+            if (up->isKind(ProjectElement::Solution))
+                root = up;
+        return root ? m_system.nodeDirectory(root) : QString();
     }
     default:
         return QString();
@@ -994,6 +1000,29 @@ void ProjectModel::checkPackageDependencies()
 
 // ---- The values of a node
 
+namespace {
+
+QString fileDateText(const FilePath &file, bool created)
+{
+    file.refresh();
+    return formatDateTime(created ? file.created() : file.lastModified());
+}
+
+} // namespace
+
+PropertyValueList *ProjectModel::fileProperties(const FilePath &path) const
+{
+    auto *list = new PropertyValueList(true);
+    auto add = [list](PropertyValue *value) {
+        if (!list->appendUnique(value))
+            delete value;
+    };
+    add(new SimplePropertyValue(catalogueClass(QStringLiteral("full_path")), path.path()));
+    add(new SimplePropertyValue(catalogueClass(QStringLiteral("date_created")), fileDateText(path, true)));
+    add(new SimplePropertyValue(catalogueClass(QStringLiteral("date_modified")), fileDateText(path, false)));
+    return list;
+}
+
 PropertyValueList *ProjectModel::propertyValues(ProjectElement *node, const QString &configuration)
 {
     PropertyValueList *list = isDynamicFolder(parentElement(node)) ? new PropertyValueList(true)
@@ -1004,8 +1033,7 @@ PropertyValueList *ProjectModel::propertyValues(ProjectElement *node, const QStr
     };
     auto dateText = [&](bool created) {
         node->updateLocation(configuration);
-        node->location().refresh();
-        return formatDateTime(created ? node->location().created() : node->location().lastModified());
+        return fileDateText(node->location(), created);
     };
     if (!node)
         return list;

@@ -189,6 +189,7 @@ public:
     const PropertyClassList &catalogue() const { return m_catalogue; }
     const PropertyClassList &buildMacroClasses() const { return m_macroClasses; }
     PropertyValueList *propertyValues(ProjectElement *node, const QString &configuration);
+    PropertyValueList *fileProperties(const FilePath &path) const;
     PropertyClass *adoptCatalogueClass(std::unique_ptr<PropertyClass> owned, bool indexed);
     MacroPropertyClass *defineBuildMacro(const QString &name, const QString &description);
     void defineCommonCatalogue(const QStringList &fileTypes, const QStringList &projectTypes);

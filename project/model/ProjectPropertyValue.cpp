@@ -29,6 +29,20 @@ bool ProjectPropertyValue::isDefault() const
     return !element || !element->hasAttribute(propertyClass()->name());
 }
 
+PropertyValueOriginList ProjectPropertyValue::valueSources() const
+{
+    PropertyValueOriginList sources;
+    if (ProjectSystem *system = systemOf(m_node))
+        system->propertyValue(m_node, propertyClass(), m_configuration, &sources);
+    return sources;
+}
+
+bool ProjectPropertyValue::isSet() const
+{
+    const PropertyValueOriginList sources = valueSources();
+    return sources.size() > 1 || (sources.size() == 1 && sources.first().node);
+}
+
 void ProjectPropertyValue::setValue(const QString &text)
 {
     if (ProjectSystem *system = systemOf(m_node))

@@ -2,6 +2,7 @@
 // windows, actions and scripts treat project options like any other setting.
 #pragma once
 
+#include "project/model/ProjectElement.h"
 #include "properties/PropertyValue.h"
 
 #include <QString>
@@ -17,6 +18,11 @@ public:
     bool isDefault() const override;
     void setValue(const QString &text) override;
     QString value() const override;
+    // The places the value's text comes from as the project system resolves it for the node in
+    // the configuration, nearest first; an entry without a node is the class default.
+    PropertyValueOriginList valueSources() const;
+    // Stored somewhere along the way rather than taken from the class default.
+    bool isSet() const;
     using PropertyValue::setValue;
 
     ProjectElement *node() const { return m_node; }

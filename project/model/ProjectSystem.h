@@ -612,6 +612,9 @@ public:
     {
         return m_model.propertyValues(node, configuration);
     }
+    // The facts of a file whether or not the solution holds it (its full path and its times, or
+    // "(not available)" where the file gives none); owned by the caller.
+    PropertyValueList *fileProperties(const FilePath &path) const { return m_model.fileProperties(path); }
 
     // Catalogue members the tree and the build read by object.
     PropertyClass *folderFilterClass() const { return m_model.folderFilterClass(); }

@@ -2,6 +2,7 @@
 // as modified — the queries every build and the explorer run constantly.
 #include "ProjectTestSupport.h"
 
+#include <QFileInfo>
 
 namespace {
 
@@ -192,6 +193,20 @@ TEST_F(ProjectFixture, CopiesAndRemovals)
     system->removeElement(folder, true);
     EXPECT_EQ(system->countFiles(project), 0);
     EXPECT_EQ(system->nodeDirectory(project), QStringLiteral("/sol"));
+
+    // A file's directory is its project's; outside any project, its solution's; detached, none.
+    auto *loose = add(add(solution, "folder", "Notes"), "file", "");
+    EXPECT_EQ(system->nodeDirectory(loose), QStringLiteral("/sol"));
+    EXPECT_EQ(system->nodeDirectory(loose->parentElement()), QStringLiteral("/sol"));
+    // In a solution imported into this one, names resolve against the outer solution as well.
+    auto *inner = add(solution, "solution", "Inner");
+    inner->setLocation(QStringLiteral("/elsewhere/inner.kxp"));
+    auto *innerFile = add(add(inner, "folder", "Docs"), "file", "");
+    innerFile->setFileName(QStringLiteral("notes.txt"));
+    EXPECT_EQ(system->nodeDirectory(innerFile), QStringLiteral("/sol"));
+    EXPECT_EQ(system->nodeDirectory(innerFile), QFileInfo(system->elementAbsFilePath(innerFile, QStringLiteral("Common"))).path());
+    ProjectElement detached(QStringLiteral("file"));
+    EXPECT_EQ(system->nodeDirectory(&detached), QString());
 }
 
 TEST(WildcardTest, WholeTextCaseSensitive)

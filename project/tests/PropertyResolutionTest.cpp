@@ -5,6 +5,10 @@
 #include "project/model/ProjectPropertyValue.h"
 #include "properties/EscapedList.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace {
@@ -309,6 +313,42 @@ TEST_F(ResolutionTest, ProjectValuesReadAndWriteTheTree)
     EXPECT_EQ(copy->value(), QStringLiteral("mine"));
 }
 
+// A value is set when anything along its lookup stores it, even when its own node does not (it
+// is then still the default at its own level); only the class default leaves it unset.
+TEST_F(ResolutionTest, AValueIsSetWhenItsLookupFindsAStoredText)
+{
+    ProjectPropertyValue value(option.get(), kDebug, file);
+    PropertyValueOriginList sources = value.valueSources();
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_EQ(sources[0].node, nullptr);
+    EXPECT_EQ(sources[0].text, QStringLiteral("dflt"));
+    EXPECT_FALSE(value.isSet());
+
+    store(project, "Common", QStringLiteral("opt"), QStringLiteral("inherited"));
+    sources = value.valueSources();
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_EQ(sources[0].node, project);
+    EXPECT_EQ(sources[0].configuration, kCommonConfiguration);
+    EXPECT_EQ(sources[0].text, QStringLiteral("inherited"));
+    EXPECT_TRUE(value.isSet());
+    EXPECT_TRUE(value.isDefault());
+
+    // A list gathers every level, nearest first.
+    store(solution, "Common", QStringLiteral("lst"), QStringLiteral("a"));
+    store(file, "Debug", QStringLiteral("lst"), QStringLiteral("b"));
+    ProjectPropertyValue joined(list.get(), kDebug, file);
+    sources = joined.valueSources();
+    ASSERT_EQ(sources.size(), 2);
+    EXPECT_EQ(sources[0].node, file);
+    EXPECT_EQ(sources[1].node, solution);
+    EXPECT_TRUE(joined.isSet());
+
+    // A value without a tree has nowhere to look.
+    ProjectPropertyValue detached(option.get(), kDebug, nullptr);
+    EXPECT_TRUE(detached.valueSources().isEmpty());
+    EXPECT_FALSE(detached.isSet());
+}
+
 // A tree works for the system that holds it, whatever system the run has installed: a value
 // written through it is that system's undo record, and a file name's macros are its own.
 TEST_F(ResolutionTest, ElementsWorkForTheSystemOfTheirTree)
@@ -394,6 +434,34 @@ TEST_F(ProjectFixture, PropertyValuesByNodeKind)
 
     values.reset(system->propertyValues(project->findConfiguration(QStringLiteral("Common")), QStringLiteral("Debug")));
     EXPECT_TRUE(values->isEmpty());
+}
+
+// Any file's facts, in the solution or not: its path and its times as the file gives them.
+TEST_F(ProjectFixture, FilePropertiesGiveThePathAndTheFilesTimes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 59)), QFileDevice::FileModificationTime));
+    }
+    std::unique_ptr<PropertyValueList> values(system->fileProperties(FilePath(path)));
+    EXPECT_EQ(classNames(*values), (QStringList{"full_path", "date_created", "date_modified"}));
+    EXPECT_EQ(values->at(0)->value(), path);
+    // Not every file system records a birth time; where it does, it is written like the other.
+    const QString created = values->at(1)->value();
+    EXPECT_TRUE(created == QStringLiteral("(not available)")
+                || QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$")).match(created).hasMatch())
+        << created.toStdString();
+    EXPECT_EQ(values->at(2)->value(), QStringLiteral("05/03/2024 14:07"));
+
+    values.reset(system->fileProperties(FilePath(dir.filePath(QStringLiteral("gone.txt")))));
+    ASSERT_EQ(values->size(), 3);
+    EXPECT_EQ(values->at(1)->value(), QStringLiteral("(not available)"));
+    EXPECT_EQ(values->at(2)->value(), QStringLiteral("(not available)"));
 }
 
 TEST_F(ProjectFixture, PropertyValuesInsideDynamicFolders)

@@ -3,6 +3,7 @@
 #include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
 #include "target/MSP430ProjectSystem.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,29 @@ TEST_F(MSP430SystemTest, ArchitectureOptionsPerKind)
     QStringList defines;
     system->addTargetDefines(app, QStringLiteral("Debug"), defines);
     EXPECT_EQ(defines, QStringList({"-D__TARVEX_MSP430", "-D__SIZEOF_WCHAR_T=2"}));
+}
+
+// An executable project's own properties are the native toolchain's, ending with its multiplier,
+// then the instruction set and the memory size; they reach the project's property list once.
+TEST_F(MSP430SystemTest, ExecutablePropertiesEndWithTheMultiplierTheInstructionSetAndTheMemorySize)
+{
+    PropertyClassList list;
+    system->addLinkerPropertyClasses(app, QStringLiteral("Debug"), list);
+    QStringList names;
+    for (const PropertyClass *propertyClass : std::as_const(list))
+        names << propertyClass->name();
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(names.mid(names.size() - 3),
+              (QStringList{"build_use_hardware_multiplier", "msp430_insn_set", "msp430_memory_size"}))
+        << names.join(u' ').toStdString();
+    EXPECT_EQ(names.removeDuplicates(), 0);
+
+    std::unique_ptr<PropertyValueList> values(system->propertyClasses(app, QStringLiteral("Debug")));
+    QStringList shown;
+    for (const PropertyValue *value : std::as_const(*values))
+        shown << value->propertyClass()->name();
+    for (const char *name : {"build_use_hardware_multiplier", "msp430_insn_set", "msp430_memory_size"})
+        EXPECT_EQ(shown.count(QLatin1String(name)), 1) << name;
 }
 
 TEST_F(MSP430SystemTest, UpgradeRewritesOldLibraryPathEverywhere)

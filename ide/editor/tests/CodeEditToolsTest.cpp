@@ -276,3 +276,24 @@ TEST_F(CodeEditToolsTest, UnsavedChangesThatCannotBeSavedAreNotFormattedAway)
 }
 
 } // namespace
+
+// The formatter runs where the main window says the file's project lives; nowhere in particular
+// without one, and a window that goes away takes its answer with it.
+TEST_F(CodeEditToolsTest, TheFormatterRunsInTheDirectoryTheWindowGivesForTheFile)
+{
+    struct Probe : CodeEdit {
+        using CodeEdit::formatterWorkingDirectory;
+    };
+    Probe probe;
+    ASSERT_TRUE(probe.load(FilePath(file)));
+    EXPECT_EQ(probe.formatterWorkingDirectory(), QString());
+    QStringList asked;
+    CodeEdit::setToolDirectory([&asked](const FilePath &path) {
+        asked << path.path();
+        return path.path().endsWith(QStringLiteral("messy.c")) ? QStringLiteral("/projects/one") : QString();
+    });
+    EXPECT_EQ(probe.formatterWorkingDirectory(), QStringLiteral("/projects/one"));
+    EXPECT_EQ(asked, QStringList{file});
+    CodeEdit::setToolDirectory(nullptr);
+    EXPECT_EQ(probe.formatterWorkingDirectory(), QString());
+}

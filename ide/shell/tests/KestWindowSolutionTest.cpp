@@ -198,6 +198,27 @@ TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard
     EXPECT_TRUE(text.contains("<Probe value=\"written at close\"/>")) << text.toStdString();
 }
 
+// The formatter runs in the directory of the project that holds the file; a file outside the
+// solution, or no solution at all, gives none.
+TEST_F(SolutionFixture, TheFormatterRunsInTheDirectoryOfTheFilesProject)
+{
+    TestKestWindow &w = shown();
+    w.connectEditorServices();
+    struct Probe : CodeEdit {
+        using CodeEdit::formatterWorkingDirectory;
+    };
+    Probe inside, outside;
+    inside.setFilePath(FilePath(dir.filePath(QStringLiteral("app/main.c"))));
+    outside.setFilePath(FilePath(dir.filePath(QStringLiteral("loose.c"))));
+    EXPECT_EQ(inside.formatterWorkingDirectory(), QString());
+    w.loadSolution(FilePath(fixture()));
+    ASSERT_TRUE(system->hasSolution());
+    EXPECT_EQ(inside.formatterWorkingDirectory(), QDir(dir.filePath(QStringLiteral("app"))).absolutePath());
+    EXPECT_EQ(outside.formatterWorkingDirectory(), QString());
+    w.closeSolution();
+    EXPECT_EQ(inside.formatterWorkingDirectory(), QString());
+}
+
 // Once open, the solution is named where the user looks: the title, the status bar and the
 // support report.
 TEST_F(SolutionFixture, AnOpenedSolutionIsNamedInTheTitleTheStatusBarAndTheSupportReport)
