@@ -184,6 +184,12 @@ const QLatin1String rowRectPrefix("@rowRect:");
 
 QTreeWidgetItem *findRow(QTreeWidget *tree, const QString &path);
 
+// A place on the screen as the drivers read it: "x,y,width,height".
+QString screenRectText(const QPoint &corner, const QSize &size)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(corner.x()).arg(corner.y()).arg(size.width()).arg(size.height());
+}
+
 QString propertyText(QWidget *main, const QString &name, const QString &property)
 {
     // "@action:NAME enabled": a property of a command, so that a step can wait until it is on.
@@ -206,8 +212,7 @@ QString propertyText(QWidget *main, const QString &name, const QString &property
     if (w && property == QLatin1String("@screenRect")) {
         if (!w->isVisible())
             return QString();
-        const QPoint corner = w->mapToGlobal(QPoint(0, 0));
-        return QStringLiteral("%1,%2,%3,%4").arg(corner.x()).arg(corner.y()).arg(w->width()).arg(w->height());
+        return screenRectText(w->mapToGlobal(QPoint(0, 0)), w->size());
     }
     // "NAME @rowRect:PATH": where the list's row shows on the screen (empty while it is not in
     // view), so that a driver can press on it, to drag it for instance.
@@ -217,8 +222,7 @@ QString propertyText(QWidget *main, const QString &name, const QString &property
         const QRect r = row ? tree->visualItemRect(row).intersected(tree->viewport()->rect()) : QRect();
         if (r.isEmpty())
             return QString();
-        const QPoint corner = tree->viewport()->mapToGlobal(r.topLeft());
-        return QStringLiteral("%1,%2,%3,%4").arg(corner.x()).arg(corner.y()).arg(r.width()).arg(r.height());
+        return screenRectText(tree->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     return w ? w->property(property.toLatin1().constData()).toString() : QString();
 }

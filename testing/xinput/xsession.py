@@ -324,10 +324,10 @@ class Kestrum:
         self.x.key("Return")
         self.wait_no_window(r"^Open File$")
 
-    def click_widget(self, name, button=1, dx=None, dy=None):
+    def click_widget(self, name, button=1, dx=None, dy=None, timeout=10):
         """A click on the named widget where the screen shows it (the middle, or dx, dy from its
         top left corner); "NAME @screenRect" must be one of the probes."""
-        rect = self.wait_probe("%s @screenRect" % name, r"^-?\d+,-?\d+,\d+,\d+$", 10).string
+        rect = self.wait_probe("%s @screenRect" % name, r"^-?\d+,-?\d+,\d+,\d+$", timeout).string
         left, top, width, height = (int(v) for v in rect.split(","))
         self.x.click(left + (width // 2 if dx is None else dx), top + (height // 2 if dy is None else dy), button)
 

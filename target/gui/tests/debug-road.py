@@ -147,13 +147,6 @@ def bring_forward(ide, name):
     ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 10)
 
 
-def click_widget(r, name):
-    """A pointer click on the middle of the widget, where it shows on the screen."""
-    place = r.ide.wait_probe("%s @screenRect" % name, r"^(-?\d+),(-?\d+),(\d+),(\d+)$", 20)
-    left, top, width, height = (int(v) for v in place.groups())
-    r.x.click(left + width // 2, top + height // 2)
-
-
 def show_registers(r, groups):
     """Debug > Windows > Registers > Registers 1, then each group switched on in its Groups
     popup with a click on its slider, as a user lists a device's peripherals."""
@@ -166,10 +159,10 @@ def show_registers(r, groups):
         x.key("r")  # the Registers submenu
         choose(ide, "Show the Registers 1 window", first_selected=True)
         ide.wait_probe("registers-list-1 visible", "^true$", 20)
-    click_widget(r, "register-groups-button-1")
+    ide.click_widget("register-groups-button-1", timeout=20)
     ide.wait_menu()
     for group in groups:
-        click_widget(r, "register-groups-popup-1>%s" % group)
+        ide.click_widget("register-groups-popup-1>%s" % group, timeout=20)
         ide.wait_probe("registers-list-1 rowsText", r"(^|; )%s/" % re.escape(group), 20)
     x.key("Escape")
     ide.wait_no_menu()
