@@ -268,6 +268,13 @@ void LinkButton::setNoUnderline(bool noUnderline)
     update();
 }
 
+void LinkButton::setPixmap(const QPixmap &pixmap)
+{
+    m_icon = pixmap;
+    updateGeometry();
+    update();
+}
+
 void LinkButton::setTrailingPixmap(const QPixmap &pixmap)
 {
     m_trailing = pixmap;

@@ -83,6 +83,9 @@ public:
                const QPixmap &icon, double fontScale = 1.0);
 
     void setNoUnderline(bool noUnderline);
+    // The picture before the text (a null picture: none); the button's size follows it.
+    void setPixmap(const QPixmap &pixmap);
+    const QPixmap &pixmap() const { return m_icon; }
     void setTrailingPixmap(const QPixmap &pixmap);
     QString link() const { return m_link; }
     QSize minimumSizeHint() const override;

@@ -278,6 +278,13 @@ KestToolButton *TitleItemWithButtons::columnButton(int index)
     return button;
 }
 
+void TitleItemWithButtons::hideButtons()
+{
+    for (const QPointer<KestToolButton> &button : m_buttons)
+        if (button)
+            button->hide();
+}
+
 void TitleItemWithButtons::paintCell(QPainter *painter, const QPalette &palette, int column, int w, int alignment)
 {
     KestListViewItem::paintCell(painter, palette, column, w, alignment);

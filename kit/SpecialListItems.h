@@ -84,6 +84,9 @@ public:
     ~TitleItemWithButtons() override;
 
     KestToolButton *columnButton(int index);
+    // Hides every button of the row; the next paint of the view places and shows them again,
+    // so buttons left where rows used to be go until their row is painted where it now is.
+    void hideButtons();
     void paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment) override;
 
 private:

@@ -99,6 +99,11 @@ QStringList VirtualStoreSources::projectFiles(bool) const
     return {};
 }
 
+QPixmap VirtualStoreSources::fileTypePicture(const QString &) const
+{
+    return {};
+}
+
 const VirtualStoreSources &VirtualStoreSources::none()
 {
     static const VirtualStoreSources empty;
@@ -203,6 +208,13 @@ QPixmap VirtualStore::fileIcon(const QFileInfo &info)
     const QPixmap icon = m_iconProvider->icon(info).pixmap(iconSize);
     m_iconsBySuffix.insert(suffix, icon);
     return icon;
+}
+
+DriveDescription VirtualStore::describe(const QFileInfo &info, int flags, const QPixmap &fallback) const
+{
+    const VirtualStoreSources *sources = m_sources;
+    return driveDescription(info, flags, fallback,
+                            [sources](const QString &path) { return sources->fileTypePicture(path); });
 }
 
 VirtualStore::VirtualStore(const VirtualStoreSources *sources)
@@ -347,7 +359,6 @@ void VirtualStore::listMacroDirectories()
 void VirtualStore::listComputer()
 {
     // The root, then every other mounted volume by its mount point (there are no drive letters).
-    const QPixmap folder = folderIcon();
     QStringList roots{QStringLiteral("/")};
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         const QString root = QDir::cleanPath(volume.rootPath());
@@ -355,7 +366,8 @@ void VirtualStore::listComputer()
             roots << root;
     }
     for (const QString &root : roots) {
-        m_entries.append(entryOf(root, root, folder));
+        const DriveDescription drive = describe(QFileInfo(root), 0, QPixmap());
+        m_entries.append(entryOf(drive.text, root, drive.picture));
         m_marked.insert(root, true);
     }
 }
@@ -410,12 +422,11 @@ void VirtualStore::listSolutionFiles()
 
 void VirtualStore::addFileEntries(const QStringList &paths)
 {
+    const QPixmap document = haveGui() ? kitIcon(KitIconId::Document) : QPixmap();
     for (const QString &path : paths) {
         const QFileInfo info(path);
-        QPixmap icon = fileIcon(info);
-        if (icon.isNull() && haveGui())
-            icon = kitIcon(KitIconId::Document);
-        m_entries.append(entryOf(info.fileName(), path, icon));
+        // A project's file is listed by its own name, whatever kind of entry the disk holds.
+        m_entries.append(entryOf(info.fileName(), path, describe(info, DescribeFileTypePicture, document).picture));
     }
 }
 
@@ -469,15 +480,17 @@ void VirtualStore::listDirectory(const QString &directory)
 
 void VirtualStore::addDirectoryEntries(const QList<QFileInfo> &files)
 {
-    const QPixmap folder = folderIcon();
     for (const QFileInfo &info : files) {
         if (info.fileName() == QLatin1String("."))
             continue;
         const bool directory = info.isDir();
-        // A drive (the root) has no file name: show its path.
-        const QString text = info.fileName().isEmpty() ? info.filePath() : info.fileName();
         const QString path = QDir::cleanPath(info.absoluteFilePath());
-        m_entries.append(entryOf(text, path, directory ? folder : fileIcon(info)));
+        // A folder (a volume's root too) is listed as the drive description has it; a file by
+        // its name, with its registered type's picture before the desktop's.
+        const DriveDescription description =
+            directory ? describe(info, 0, QPixmap()) : describe(info, DescribeFileTypePicture, fileIcon(info));
+        m_entries.append(entryOf(description.text.isEmpty() ? info.filePath() : description.text, path,
+                                 description.picture));
         if (directory)
             m_marked.insert(path, true);
     }

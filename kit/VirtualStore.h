@@ -5,6 +5,7 @@
 // forward history, and the entries of the current place.
 #pragma once
 
+#include "kit/DriveDescription.h"
 #include "kit/MatchData.h"
 
 #include <QHash>
@@ -94,6 +95,9 @@ public:
     virtual MacroMap activeProjectMacros() const;
     // The files of the active project, or of the whole solution, for the active configuration.
     virtual QStringList projectFiles(bool wholeSolution) const;
+    // The picture the main window's table of file types registers for the file; null when it
+    // registers none.
+    virtual QPixmap fileTypePicture(const QString &path) const;
 
     // The base's answers, for a store or place made without sources.
     static const VirtualStoreSources &none();
@@ -120,7 +124,8 @@ public:
 
     // The entries of a list of files and directories ("." left out; directories marked).
     void addDirectoryEntries(const QList<QFileInfo> &files);
-    // One entry per path (its file name, the path, the file's icon); no sorting.
+    // One entry per path (its file name, the path, the picture of its file type, else the
+    // default document picture); no sorting.
     void addFileEntries(const QStringList &paths);
     // One entry per history link's path, each path marked as listed; then sorted.
     void addHistoryEntries(const QStringList &paths);
@@ -162,6 +167,8 @@ private:
     void listDirectory(const QString &directory);
     // The desktop's icon of a file; a null pixmap without a GUI.
     QPixmap fileIcon(const QFileInfo &info);
+    // The drive description of an entry, asking the sources for file-type pictures.
+    DriveDescription describe(const QFileInfo &info, int flags, const QPixmap &fallback) const;
 
     // A place of this store's sources.
     VirtualStorePlace place(int kind) const { return VirtualStorePlace(kind, *m_sources); }

@@ -422,6 +422,11 @@ void RegistersWindow::setGroupState(const QString &group, int state)
 {
     if (CheckSlider *slider = groupChooser->slider(group))
         slider->setState(state);
+    // Rows come and go with the state: the group buttons leave their old places and return
+    // where their rows now are at the list's next paint.
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (auto *item = dynamic_cast<RegisterGroupListItem *>(list->topLevelItem(i)))
+            item->hideButtons();
 }
 
 void RegistersWindow::setGroupControlsEnabled(bool enabled)

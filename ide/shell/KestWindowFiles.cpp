@@ -317,6 +317,7 @@ IdePlaceSources::Inputs EditorController::placeInputs() const
     };
     inputs.fileHistory = history(History::File);
     inputs.projectHistory = history(History::Project);
+    inputs.fileTypePicture = [this](const QString &path) { return fileTypeIcon(host.fileTypes().find(path)); };
     return inputs;
 }
 

@@ -648,7 +648,8 @@ void Dashboard::newsFeedsUpdated()
         LinkButton *button = pageLink(body, status.title, link.location);
         button->setObjectName(QStringLiteral("news-item"));
         if (!status.badge.isEmpty()) {
-            button->setTrailingPixmap(
+            // The status leads the row, so a reader sees it before the title.
+            button->setPixmap(
                 KestLinearGradient::textPixmap(KestLinearGradient(status.gradient), status.badge, badgeFont, 5, 0));
             button->setProperty("badge", status.badge);
         }

@@ -458,6 +458,42 @@ TEST(TitleItemWithButtons, ColumnButtonIsMadeOnceAndPlacedFromTheRight)
     EXPECT_EQ(close->y() + 22 + 2, view.visualItemRect(title).bottom());
 }
 
+// A row deleted above a title moves the title up: hiding its buttons takes them from where the
+// row was, and the next paint brings them back at the row's new place.
+TEST(TitleItemWithButtons, HiddenButtonsComeBackAtTheRowsNewPlace)
+{
+    kitTestApp();
+    KestListView view;
+    view.setColumnCount(2);
+    auto *above = new TitleItemWithButtons(&view);
+    above->setText(0, QStringLiteral("Port1"));
+    for (int row = 0; row < 3; ++row)
+        new KestListViewItem(above, QStringList{QStringLiteral("P1IN%1").arg(row), QStringLiteral("0")});
+    auto *title = new TitleItemWithButtons(&view);
+    title->setText(0, QStringLiteral("Watchdog"));
+    KestToolButton *close = title->columnButton(TitleItemWithButtons::CloseButton);
+    KestToolButton *plus = title->columnButton(TitleItemWithButtons::PlusButton);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.viewport()->repaint();
+    ASSERT_TRUE(close->isVisible());
+    const int oldY = close->y();
+
+    delete above;
+    title->hideButtons();
+    EXPECT_FALSE(close->isVisible());
+    EXPECT_FALSE(plus->isVisible());
+
+    view.viewport()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_TRUE(plus->isVisible());
+    EXPECT_LT(close->y(), oldY);
+    EXPECT_EQ(close->y() + 22 + 2, view.visualItemRect(title).bottom());
+    EXPECT_EQ(plus->y(), close->y());
+}
+
 // Two groups in a short list: scrolled so that the first group's title is above the view, its
 // buttons leave with it rather than stay over the first visible row, and come back with it.
 TEST(TitleItemWithButtons, ButtonsGoWithTheirRowOutOfViewAndBack)

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -31,6 +33,9 @@ public:
     QString activeSolutionDirectory() const override { return loaded ? solutionDirectory : QString(); }
     MacroMap activeProjectMacros() const override { return projectMacros; }
     QStringList projectFiles(bool wholeSolution) const override { return wholeSolution ? solutionFiles : files; }
+    // The main window's table of file types, as pictures by suffix.
+    QMap<QString, QPixmap> typePictures;
+    QPixmap fileTypePicture(const QString &path) const override { return typePictures.value(QFileInfo(path).suffix()); }
 };
 
 QStringList texts(const VirtualStore &store)
@@ -167,7 +172,10 @@ TEST_F(VirtualStoreTest, ListsDirectoriesAndMarksFolders)
     // The root first, then the other mounted volumes, each once and each a folder.
     QStringList volumes = texts(store);
     ASSERT_FALSE(volumes.isEmpty());
-    EXPECT_EQ(volumes.first(), "/");
+    EXPECT_EQ(store.entries().first().badge, "/");
+    // Each volume by its drive description: its label or kind, then where it is mounted.
+    EXPECT_EQ(volumes.first(), driveDescription(QFileInfo("/"), 0, QPixmap()).text);
+    EXPECT_TRUE(volumes.first() == "/" || volumes.first().endsWith(" (/)")) << volumes.first().toStdString();
     EXPECT_EQ(volumes.removeDuplicates(), 0);
     for (const MatchData &entry : store.entries())
         EXPECT_TRUE(store.markedPaths().contains(entry.badge)) << entry.badge.toStdString();
@@ -200,6 +208,39 @@ TEST_F(VirtualStoreTest, ListsRecentFilesFoldersAndProjectFiles)
     store.changePlace(VirtualStorePlace(VirtualStorePlace::SolutionFiles));
     EXPECT_EQ(texts(store), (QStringList{"a.c", "a.c", "z.c"}));
     EXPECT_EQ(store.entries().at(0).badge, "/p/a.c");
+}
+
+// A project's files show the picture their file type registers in the main window, a file of
+// no registered type the default document picture; the same in a folder listing, where an
+// unregistered file keeps the desktop's picture and a folder the folder picture.
+TEST_F(VirtualStoreTest, FilesShowTheirRegisteredTypesPicture)
+{
+    QPixmap source(16, 16);
+    source.fill(QColor(20, 120, 200));
+    sources.typePictures.insert("c", source);
+    sources.loaded = true;
+    sources.files = {"/p/main.c", "/p/notes.xyz"};
+    VirtualStore store(&sources);
+    store.changePlace(VirtualStorePlace(VirtualStorePlace::ProjectFiles));
+    ASSERT_EQ(texts(store), (QStringList{"main.c", "notes.xyz"}));
+    EXPECT_EQ(store.entries().at(0).icon.toImage(), source.toImage());
+    EXPECT_EQ(store.entries().at(1).icon.toImage(), kitIcon(KitIconId::Document).toImage());
+
+    QFile file(root.filePath("packages/samples/blink/main.c"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    store.changePlace(VirtualStorePlace::fromDirectory(root.filePath("packages/samples")));
+    const auto entry = [&](const QString &text) {
+        for (const MatchData &each : store.entries())
+            if (each.text == text)
+                return each;
+        return MatchData();
+    };
+    EXPECT_EQ(entry("blink").icon.toImage(), driveDescription(QFileInfo(root.filePath("packages/samples/blink")), 0,
+                                                              QPixmap()).picture.toImage());
+    EXPECT_EQ(entry("..").text, "..") << "the way up is no drive";
+    store.changePlace(VirtualStorePlace::fromDirectory(root.filePath("packages/samples/blink")));
+    EXPECT_EQ(entry("main.c").icon.toImage(), source.toImage());
 }
 
 namespace {

@@ -375,6 +375,46 @@ TEST(LinkButton, LongDragStartsABookmarkDragAndShortOneClicks)
     EXPECT_STREQ(LinkButton::bookmarkMimeType(), "application/x-kestrum-bookmark");
 }
 
+// The picture stands at x = 5 before the text, the text moves right by its width, and the
+// minimum width grows with it; a null picture takes it away again.
+TEST(LinkButton, APixmapStandsBeforeTheText)
+{
+    kitTestApp();
+    QWidget window;
+    auto *link = new LinkButton(&window, QStringLiteral("Release notes"), QStringLiteral("https://example.org/n"));
+    link->resize(240, 24);
+    shown(&window);
+    const int plainWidth = link->minimumSizeHint().width();
+    const auto firstInk = [&] {
+        const QImage image = link->grab().toImage();
+        const QColor base = link->palette().color(QPalette::Base);
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y) != base)
+                    return std::pair(x, image.pixelColor(x, y));
+        return std::pair(-1, QColor());
+    };
+    const int plainText = firstInk().first;
+    EXPECT_GE(plainText, 10);
+
+    QPixmap badge(30, 12);
+    badge.fill(QColor(200, 30, 30));
+    link->setPixmap(badge);
+    EXPECT_EQ(link->pixmap().size(), badge.size());
+    EXPECT_EQ(link->minimumSizeHint().width(), plainWidth + 30);
+    const auto [x, colour] = firstInk();
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(colour, QColor(200, 30, 30));
+    // The text starts after the picture: nothing but base between the picture and the text.
+    const QImage image = link->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        EXPECT_EQ(image.pixelColor(36, y), link->palette().color(QPalette::Base)) << y;
+
+    link->setPixmap(QPixmap());
+    EXPECT_EQ(link->minimumSizeHint().width(), plainWidth);
+    EXPECT_EQ(firstInk().first, plainText);
+}
+
 TEST(FluentRibbon, PanelsPackToTheLeftInOrder)
 {
     kitTestApp();

@@ -370,6 +370,36 @@ TEST_F(RegistersTest, HidingAFullGroupOneByOneMovesTheSliderAndTheGroupGoesWithI
     EXPECT_EQ(static_cast<MenuTitle *>(title->defaultWidget())->text(), QStringLiteral("Not Configurable"));
 }
 
+// Hide Group on the upper of two groups: the lower group moves up, and its buttons go with it
+// instead of staying over the rows where it was.
+TEST_F(RegistersTest, HideGroupTakesTheButtonsOfTheGroupsBelowToTheirNewRows)
+{
+    registers->start(nullptr, QString());
+    registers->showAllRegisters(QStringLiteral("PORT1"));
+    registers->showAllRegisters(QStringLiteral("PORT2"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(registers));
+    auto *port1 = dynamic_cast<RegisterGroupListItem *>(at("PORT1"));
+    auto *port2 = dynamic_cast<RegisterGroupListItem *>(at("PORT2"));
+    ASSERT_TRUE(port1 && port2);
+    list->viewport()->repaint();
+    KestToolButton *hide = port1->columnButton(TitleItemWithButtons::CloseButton);
+    KestToolButton *below = port2->columnButton(TitleItemWithButtons::CloseButton);
+    ASSERT_TRUE(hide->isVisible());
+    ASSERT_TRUE(below->isVisible());
+    EXPECT_EQ(hide->toolTip(), QStringLiteral("Hide Group"));
+    const int before = below->y();
+
+    QTest::mouseClick(hide, Qt::LeftButton);
+    EXPECT_EQ(at("PORT1"), nullptr);
+    EXPECT_EQ(sliderState("PORT1"), 0);
+    EXPECT_FALSE(below->isVisible()) << "hidden until its row is painted where it now is";
+    list->viewport()->repaint();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(below->isVisible());
+    EXPECT_LT(below->y(), before);
+    EXPECT_EQ(below->y() + 22 + 2, list->visualItemRect(port2).bottom());
+}
+
 TEST_F(RegistersTest, CpuRegistersCannotBeLocatedOrWatchedAndAPeripheralOneIsWatchedByItsCast)
 {
     registers->start(nullptr, QString());

@@ -93,3 +93,8 @@ QStringList IdePlaceSources::projectFiles(bool wholeSolution) const
     // Dynamic folders are filled when the solution loads, so their files are elements too.
     return node ? system->filePaths(node, configuration(), false) : QStringList();
 }
+
+QPixmap IdePlaceSources::fileTypePicture(const QString &path) const
+{
+    return m_inputs.fileTypePicture ? m_inputs.fileTypePicture(path) : QPixmap();
+}

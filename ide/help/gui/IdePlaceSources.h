@@ -28,6 +28,8 @@ public:
         // The stores of "Environment/File History" and "Environment/Project History".
         HistoryManager *fileHistory = nullptr;
         HistoryManager *projectHistory = nullptr;
+        // The picture the main window's file types register for a path; null for none.
+        std::function<QPixmap(const QString &path)> fileTypePicture;
     };
 
     explicit IdePlaceSources(Inputs inputs);
@@ -40,6 +42,7 @@ public:
     QString activeSolutionDirectory() const override;
     MacroMap activeProjectMacros() const override;
     QStringList projectFiles(bool wholeSolution) const override;
+    QPixmap fileTypePicture(const QString &path) const override;
 
 private:
     ProjectSystem *loadedSystem() const;

@@ -434,6 +434,10 @@ TEST_F(DashboardTest, NewsFromAFeedServedLocally)
     // Newest first; the marker cut off and shown as a badge.
     EXPECT_EQ(items.first()->link(), QStringLiteral("https://www.drevik.example/news/1"));
     EXPECT_EQ(items.first()->property("badge").toString(), QStringLiteral("DECLINED"));
+    // The badge is the row's picture, before its title; a row without a status has none.
+    EXPECT_FALSE(items.first()->pixmap().isNull());
+    EXPECT_GT(items.first()->minimumSizeHint().width(), items.first()->pixmap().width());
+    EXPECT_TRUE(items.last()->pixmap().isNull());
     EXPECT_EQ(items.last()->link(), QStringLiteral("https://www.drevik.example/news/10"));
     // Of the first three only the two with a description show one; the rest never do.
     const QList<TextBlock *> descriptions = visibleIn<TextBlock>(pane, QStringLiteral("news-description"));
