@@ -60,6 +60,14 @@ public:
     // The chosen item, or empty when the user cancels.
     virtual QString chooseItem(const QString &caption, const QString &label, const QStringList &items,
                                const QString &current) = 0;
+    // A line of text the user types, or empty when the user cancels. A host that cannot ask
+    // (a console run) answers the initial text, as it answers the current item of a choice.
+    virtual QString askText(const QString &caption, const QString &label, const QString &initial)
+    {
+        (void)caption;
+        (void)label;
+        return initial;
+    }
     virtual QString projectName() = 0;
     // Forwards to the current debugger; without one they do nothing and answer 0.
     virtual void debuggerForward1(int64_t, int64_t, int64_t) {}

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,14 @@ QString KestProjectTargetInterfaceHelperFunctions::chooseItem(const QString &cap
     const QString chosen = QInputDialog::getItem(m_dialogs, caption, label, items,
                                                  std::max(qsizetype(0), items.indexOf(current)), false, &ok);
     return ok ? chosen : QString();
+}
+
+QString KestProjectTargetInterfaceHelperFunctions::askText(const QString &caption, const QString &label,
+                                                           const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_dialogs, caption, label, QLineEdit::Normal, initial, &ok);
+    return ok ? text : QString();
 }
 
 char *KestProjectTargetInterfaceHelperFunctions::terminalText(char *buffer, std::size_t bufferSize)

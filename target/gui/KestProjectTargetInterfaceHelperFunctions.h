@@ -43,6 +43,7 @@ public:
     QStringList evaluateScript(const QString &, const QString &) override { return QStringList(); }
     QString chooseItem(const QString &caption, const QString &label, const QStringList &items,
                        const QString &current) override;
+    QString askText(const QString &caption, const QString &label, const QString &initial) override;
     // The text goes to the debug terminal, which comes up for it; what was typed there comes
     // back, never more than the buffer holds. Without a terminal the buffer comes back empty.
     char *terminalText(char *buffer, std::size_t bufferSize) override;

@@ -7,7 +7,11 @@
 #include "target/gui/TargetIOServerTerminal.h"
 #include "target/gui/tests/TargetGuiTestApp.h"
 
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,4 +213,37 @@ TEST(TargetHelperProgress, OnlyAMarkedProgressReachesTheDisplay)
     shown.removeLast();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("0/8192 $Reading trace entries"), QStringLiteral("4096/-1 - -"),
                                   QStringLiteral("8192/-1 - -")}));
+}
+
+// A target asks the user for a line: the dialog shows the caption, label and initial text; what
+// is typed comes back on Enter, and Escape answers an empty text.
+TEST(TargetHelperDialogs, AskTextAnswersTheTypedLineAndNothingWhenCancelled)
+{
+    targetGuiTestApp();
+    QWidget window;
+    window.show();
+    KestProjectTargetInterfaceHelperFunctions helpers(&window, [] { return nullptr; });
+    const auto answer = [&](const std::function<void(QInputDialog *)> &user) {
+        QTimer::singleShot(0, [&user] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            user(dialog);
+        });
+        return helpers.askText(QStringLiteral("Target System"), QStringLiteral("Serial number:"),
+                               QStringLiteral("0000"));
+    };
+    QString seen;
+    EXPECT_EQ(answer([&seen](QInputDialog *dialog) {
+                  auto *field = dialog->findChild<QLineEdit *>();
+                  seen = dialog->windowTitle() + QLatin1Char('|') + dialog->labelText() + QLatin1Char('|')
+                         + field->text();
+                  field->selectAll();
+                  QTest::keyClicks(field, QStringLiteral("F4A7"));
+                  QTest::keyClick(field, Qt::Key_Return);
+              }),
+              QStringLiteral("F4A7"));
+    EXPECT_EQ(seen, QStringLiteral("Target System|Serial number:|0000"));
+    const QString cancelled =
+        answer([](QInputDialog *dialog) { QTest::keyClick(dialog->findChild<QLineEdit *>(), Qt::Key_Escape); });
+    EXPECT_TRUE(cancelled.isEmpty());
 }
