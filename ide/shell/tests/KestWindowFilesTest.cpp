@@ -4,6 +4,7 @@
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/commands/KestAction.h"
+#include "ide/commands/icons/CommandIcons.h"
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/FileDialog.h"
@@ -257,6 +258,24 @@ TEST_F(FilesFixture, FileTypesDecideTheEditorAndASecondOpenFocusesTheFirst)
             mainVisits = link.hits;
     EXPECT_EQ(mainVisits, 2);
     EXPECT_EQ(w.editorController().findOpenEditor(source), first);
+}
+
+// The open dialogs list a file with the picture its type registers in the window's table of
+// file types (a web page its page picture); a file of no registered type gets none from it.
+TEST_F(FilesFixture, TheOpenDialogsPlacesAskTheWindowsFileTypesForPictures)
+{
+    TestKestWindow &w = shown();
+    FileType shortcut(QStringLiteral("Web Shortcut"), false, EditAction, EditAction, false, nullptr,
+                      QStringLiteral("web-browser"));
+    w.fileTypes.add(QStringLiteral("url"), &shortcut);
+    const IdePlaceSources places(w.editorController().placeInputs());
+    const QPixmap picture = places.fileTypePicture(dir.filePath(QStringLiteral("Manual.URL")));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.toImage(), commandIcon(QStringLiteral("web-browser")).toImage());
+    EXPECT_TRUE(places.fileTypePicture(dir.filePath(QStringLiteral("notes.xyz"))).isNull());
+    // A type whose picture the window does not have gives none.
+    EXPECT_TRUE(places.fileTypePicture(dir.filePath(QStringLiteral("index.html"))).isNull());
+    w.fileTypes.add(QStringLiteral("url"), nullptr);
 }
 
 TEST_F(FilesFixture, AFileIsOpenInOneKindOfEditorOnly)
