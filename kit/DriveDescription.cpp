@@ -15,14 +15,14 @@ namespace {
 
 constexpr int pictureSize = 16;
 
-bool haveGui()
+bool picturesAvailable()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
 QPixmap stylePicture(QStyle::StandardPixmap which)
 {
-    return haveGui() ? QApplication::style()->standardIcon(which).pixmap(pictureSize) : QPixmap();
+    return picturesAvailable() ? QApplication::style()->standardIcon(which).pixmap(pictureSize) : QPixmap();
 }
 
 // A folder that is the root of a mounted volume: there are no drive letters, a volume is known
@@ -98,7 +98,7 @@ DriveDescription driveDescription(const QFileInfo &info, int flags, const QPixma
         description.picture = fileTypes(path);
     if (description.picture.isNull())
         description.picture = fallback;
-    if (description.picture.isNull() && haveGui())
+    if (description.picture.isNull() && picturesAvailable())
         description.picture = kitIcon(KitIconId::Document);
     return description;
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-QPixmap filled(const QColor &colour)
+QPixmap plainPicture(const QColor &colour)
 {
     QPixmap picture(16, 16);
     picture.fill(colour);
@@ -34,8 +34,8 @@ TEST(DriveDescription, FilesTakeTheirTypesPictureThenTheFallBackThenTheDocument)
         QFile file(disk.filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    const QPixmap typePicture = filled(QColor(20, 120, 200));
-    const QPixmap fallback = filled(QColor(200, 200, 20));
+    const QPixmap typePicture = plainPicture(QColor(20, 120, 200));
+    const QPixmap fallback = plainPicture(QColor(200, 200, 20));
     const QPixmap document = kitIcon(KitIconId::Document);
     QStringList asked;
     const FileTypePictures types = [&](const QString &path) {

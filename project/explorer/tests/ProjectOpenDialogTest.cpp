@@ -2,6 +2,7 @@
 #include "project/explorer/ProjectOpenModel.h"
 #include "ExplorerTestApp.h"
 #include "core/Settings.h"
+#include "kit/DriveDescription.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestModelListView.h"
 #include "kit/SearchBox.h"
@@ -14,6 +15,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -232,11 +234,11 @@ TEST_F(ProjectOpenDialogTest, PlacesFollowTheSolution)
     EXPECT_LT(places.indexOf("Files in Project"), places.indexOf("Files in Solution"));
     EXPECT_LT(places.indexOf("Files in Solution"), places.indexOf("Computer"));
 
-    // The Computer place lists the root first.
+    // The Computer place lists the root first, by its drive description ("Local Disk (/)").
     dialog.placesBar()->findChild<QToolButton *>("place:Computer")->click();
     EXPECT_EQ(dialog.store().currentPlace().kind(), VirtualStorePlace::Computer);
     type(dialog, "");
-    EXPECT_EQ(rows(dialog).value(0), "/");
+    EXPECT_EQ(rows(dialog).value(0), driveDescription(QFileInfo("/"), 0, QPixmap()).text);
 }
 
 TEST_F(ProjectOpenDialogTest, TheFilterIsKept)
