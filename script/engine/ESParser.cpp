@@ -352,6 +352,16 @@ int Compilation::readNumber(int start)
     }
     while (digit(p))
         ++p;
+    // Up to 15 digits an integer is exact in a double: summed here, without the library's
+    // conversion (most literals are such integers).
+    if (p - start <= 15 && at(p) != '.' && at(p) != 'e' && at(p) != 'E') {
+        double value = 0;
+        for (int i = start; i < p; ++i)
+            value = value * 10 + (m_text[i] - '0');
+        m_position = p;
+        m_tokenNumber = value;
+        return TNumber;
+    }
     if (at(p) == '.') {
         ++p;
         while (digit(p))
