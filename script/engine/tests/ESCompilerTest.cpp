@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -93,6 +97,37 @@ TEST(ESCompiler, NumberLiteralsIgnoreTheLocale)
         EXPECT_EQ(run("1.5 * 2 + 0.25").toStdString(), "3.25") << name;
     }
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+// Literals of every width about the 15 digits the lexer converts itself, read bit for bit as
+// the C library's strtod reads them (in the C locale).
+TEST(ESCompiler, DecimalLiteralsRoundAsStrtod)
+{
+    ESTestContext context;
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const int digits = 1 + int(next() % 18);
+        std::string literal;
+        for (int d = 0; d < digits; ++d)
+            literal.push_back(char('0' + next() % 10));
+        literal.erase(0, std::min(literal.find_first_not_of('0'), literal.size() - 1)); // no octal
+        const std::size_t point = next() % (literal.size() + 2);
+        if (point <= literal.size())
+            literal.insert(point, ".");
+        if (literal == ".")
+            continue;
+        const ESEvalResult result = context.evaluate(QString(), QString::fromStdString(literal));
+        ASSERT_EQ(result.kind, ESEvalResult::Normal) << literal;
+        const double expected = std::strtod(literal.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&result.value.number, &expected, sizeof expected), 0)
+            << literal << ": " << result.value.number << " not " << expected;
+    }
 }
 
 TEST(ESCompiler, Expressions)
