@@ -897,8 +897,12 @@ Node *Compilation::parseStatement()
         return n;
     }
     case TThrow: {
+        // The error tells the throw's line, not that of the token after its expression (lines
+        // below when no semicolon ends the statement).
+        const int line = m_tokenLine;
         nextToken();
         Node *n = node(NThrow, parseExpression());
+        n->line = line;
         terminator();
         return n;
     }

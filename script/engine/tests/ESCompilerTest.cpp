@@ -288,14 +288,27 @@ TEST(ESCompiler, ThrowAndTry)
 
 TEST(ESCompiler, UncaughtThrowTellsWhere)
 {
-    ESTestContext context;
-    const ESEvalResult result =
-        context.evaluate(QStringLiteral("w.js"), QStringLiteral("x = 1;\nthrow new Error('here');\n"));
-    ASSERT_EQ(result.kind, ESEvalResult::Exception);
-    ESObject *error = result.value.object();
-    EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().lineNumber)), QStringLiteral("2"));
-    EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().fileName)), QStringLiteral("w.js"));
-    EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().sourceLine)), QStringLiteral("throw new Error('here');"));
+    // The throw's own line, also where no semicolon ends it and the next token is lines below.
+    const struct {
+        const char *source;
+        const char *sourceLine;
+    } cases[] = {
+        {"x = 1;\nthrow new Error('here');\n", "throw new Error('here');"},
+        {"x = 1;\nthrow new Error('here')\n\n\ny = 2;\n", "throw new Error('here')"},
+        {"x = 1;\nthrow new Error('here')", "throw new Error('here')"},
+        {"x = 1;\nthrow new Error(\n'here');\n", "throw new Error("},
+        {"x = 1;\nif (x) throw new Error('here')\nelse y = 2;\n", "if (x) throw new Error('here')"},
+    };
+    for (const auto &c : cases) {
+        ESTestContext context;
+        const ESEvalResult result = context.evaluate(QStringLiteral("w.js"), QString::fromUtf8(c.source));
+        ASSERT_EQ(result.kind, ESEvalResult::Exception) << c.source;
+        ESObject *error = result.value.object();
+        EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().lineNumber)), QStringLiteral("2")) << c.source;
+        EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().fileName)), QStringLiteral("w.js"));
+        EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().sourceLine)), QString::fromUtf8(c.sourceLine))
+            << c.source;
+    }
 }
 
 TEST(ESCompiler, FunctionsAndScopes)
