@@ -2,8 +2,10 @@
 """The script engine's speed suite: runs each workload of bench/script/ under estest and under
 duk, mujs and node (the last as an upper bound: it compiles to machine code) in the same run,
 and reports wall time, processor time and peak memory of each, with estest's processor time as a
-multiple of the faster of duk and mujs (the goal is 2 or less, and under 100 MB). On a loaded
-machine wall times swing; the processor times are the figures to compare.
+multiple of the faster of duk and mujs (the goal is 2 or less) and its peak as a multiple of
+duk's (the goal is 3 or less). On a loaded machine wall times swing; the processor times are the
+figures to compare. The peaks are /usr/bin/time's maximum resident size, library pages
+included: estest's floor is QtCore's, about 6.8 MB before any of its own work.
 
     script_compare.py ESTEST [--scale S] [--repeat N] [--quick]
 
@@ -94,6 +96,8 @@ def main():
             peers = [results[n][1] for n in ("duk", "mujs") if n in results]
             if peers and "estest" in results:
                 line += f"  cpu ratio {results['estest'][1] / max(min(peers), 0.01):.2f}"
+            if "duk" in results and "estest" in results:
+                line += f"  peak ratio to duk {results['estest'][3] / max(results['duk'][3], 1):.2f}"
             print(line)
     return 1 if failures else 0
 

@@ -97,7 +97,7 @@ void ESContext::collectIfDue(const ESValue &keep)
     m_roots.push_back(keep);
     collectGarbage();
     m_roots.pop_back();
-    m_collectionThreshold = std::max<std::size_t>(4096, 2 * (m_liveObjects + m_liveStrings));
+    setCollectionThreshold();
 }
 
 void ESContext::collectGarbage()
@@ -115,7 +115,7 @@ void ESContext::collectInRun()
     if (m_nativeDepth != 0 || m_evaluationDepth == 0)
         return;
     sweep();
-    m_collectionThreshold = std::max<std::size_t>(4096, 2 * (m_liveObjects + m_liveStrings));
+    setCollectionThreshold();
 }
 
 void ESContext::sweep()

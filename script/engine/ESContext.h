@@ -367,7 +367,17 @@ private:
     std::size_t m_liveObjects = 0;
     std::size_t m_liveStrings = 0;
     std::size_t m_allocatedSinceCollection = 0;
-    std::size_t m_collectionThreshold = 4096;
+    // A collection is due after twice the live objects and strings have been made again, but
+    // not before this many: a script that keeps little alive (most loops do) then holds about
+    // a hundred kilobytes of garbage rather than the best part of a megabyte, and its four
+    // times as many collections, each over so few live objects, add a few tenths of a percent
+    // to its run.
+    static constexpr std::size_t minimumCollectionThreshold = 1024;
+    std::size_t m_collectionThreshold = minimumCollectionThreshold;
+    void setCollectionThreshold()
+    {
+        m_collectionThreshold = std::max(minimumCollectionThreshold, 2 * (m_liveObjects + m_liveStrings));
+    }
 };
 
 // Keeps a value alive across evaluations for as long as the holder lives.

@@ -352,10 +352,27 @@ int Compilation::readNumber(int start)
     }
     while (digit(p))
         ++p;
+    const int integerEnd = p;
     if (at(p) == '.') {
         ++p;
         while (digit(p))
             ++p;
+    }
+    // With up to 15 digits and no exponent the literal is a whole number below 2^53 over an
+    // exact power of ten, and that one division rounds as a full conversion does: done here,
+    // without the library's conversion code (most literals are such numbers).
+    const int fractionDigits = p > integerEnd ? p - integerEnd - 1 : 0;
+    if ((integerEnd - start) + fractionDigits <= 15 && at(p) != 'e' && at(p) != 'E') {
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        double whole = 0;
+        for (int i = start; i < p; ++i) {
+            if (m_text[i] != '.')
+                whole = whole * 10 + (m_text[i] - '0');
+        }
+        m_position = p;
+        m_tokenNumber = whole / powersOfTen[fractionDigits];
+        return TNumber;
     }
     // The exponent letter belongs to the literal only when digits follow it.
     if (at(p) == 'e' || at(p) == 'E') {
@@ -880,8 +897,12 @@ Node *Compilation::parseStatement()
         return n;
     }
     case TThrow: {
+        // The error tells the throw's line, not that of the token after its expression (lines
+        // below when no semicolon ends the statement).
+        const int line = m_tokenLine;
         nextToken();
         Node *n = node(NThrow, parseExpression());
+        n->line = line;
         terminator();
         return n;
     }

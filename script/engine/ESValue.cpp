@@ -1,5 +1,6 @@
-// The shared atom table and the conversions between numbers and text. All number text goes
-// through std::to_chars/from_chars, which never consult the locale the application adopted.
+// The shared atom table and the conversions between numbers and text. No number text consults
+// the locale the application adopted: integers are spelled by hand, the rest goes through
+// std::to_chars/from_chars.
 #include "script/engine/ESValue.h"
 
 #include "script/engine/ESContextRegistry.h"
@@ -183,6 +184,26 @@ ESAtom *ESValue::asAtom() const
     return internAtom(text());
 }
 
+namespace {
+
+// An integral value below 2^63 in magnitude in the digits of a radix.
+QString integerText(double value, int radix)
+{
+    static const char digitChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    uint64_t magnitude = uint64_t(std::fabs(value));
+    char buffer[72];
+    char *p = buffer + sizeof buffer;
+    do {
+        *--p = digitChars[magnitude % unsigned(radix)];
+        magnitude /= unsigned(radix);
+    } while (magnitude);
+    if (value < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, int(buffer + sizeof buffer - p));
+}
+
+} // namespace
+
 QString numberToText(double value)
 {
     if (std::isnan(value))
@@ -191,6 +212,11 @@ QString numberToText(double value)
         return QStringLiteral("0");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    // Below 2^53 an integer's own digits are its shortest form: written directly, which is
+    // quicker and leaves the library's conversion code and tables unread for scripts that
+    // only ever print integers.
+    if (std::fabs(value) < 9007199254740992.0 && value == std::trunc(value))
+        return integerText(value, 10);
     char buffer[64];
     const auto converted = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const char *p = buffer;
@@ -239,17 +265,7 @@ QString numberToText(double value, int radix)
 {
     if (radix == 10 || !std::isfinite(value) || value != std::trunc(value) || std::fabs(value) >= 9223372036854775808.0)
         return numberToText(value);
-    static const char digitChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    uint64_t magnitude = uint64_t(std::fabs(value));
-    char buffer[72];
-    char *p = buffer + sizeof buffer;
-    do {
-        *--p = digitChars[magnitude % unsigned(radix)];
-        magnitude /= unsigned(radix);
-    } while (magnitude);
-    if (value < 0)
-        *--p = '-';
-    return QString::fromLatin1(p, int(buffer + sizeof buffer - p));
+    return integerText(value, radix);
 }
 
 namespace {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -93,6 +97,37 @@ TEST(ESCompiler, NumberLiteralsIgnoreTheLocale)
         EXPECT_EQ(run("1.5 * 2 + 0.25").toStdString(), "3.25") << name;
     }
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+// Literals of every width about the 15 digits the lexer converts itself, read bit for bit as
+// the C library's strtod reads them (in the C locale).
+TEST(ESCompiler, DecimalLiteralsRoundAsStrtod)
+{
+    ESTestContext context;
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const int digits = 1 + int(next() % 18);
+        std::string literal;
+        for (int d = 0; d < digits; ++d)
+            literal.push_back(char('0' + next() % 10));
+        literal.erase(0, std::min(literal.find_first_not_of('0'), literal.size() - 1)); // no octal
+        const std::size_t point = next() % (literal.size() + 2);
+        if (point <= literal.size())
+            literal.insert(point, ".");
+        if (literal == ".")
+            continue;
+        const ESEvalResult result = context.evaluate(QString(), QString::fromStdString(literal));
+        ASSERT_EQ(result.kind, ESEvalResult::Normal) << literal;
+        const double expected = std::strtod(literal.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&result.value.number, &expected, sizeof expected), 0)
+            << literal << ": " << result.value.number << " not " << expected;
+    }
 }
 
 TEST(ESCompiler, Expressions)
@@ -253,14 +288,27 @@ TEST(ESCompiler, ThrowAndTry)
 
 TEST(ESCompiler, UncaughtThrowTellsWhere)
 {
-    ESTestContext context;
-    const ESEvalResult result =
-        context.evaluate(QStringLiteral("w.js"), QStringLiteral("x = 1;\nthrow new Error('here');\n"));
-    ASSERT_EQ(result.kind, ESEvalResult::Exception);
-    ESObject *error = result.value.object();
-    EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().lineNumber)), QStringLiteral("2"));
-    EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().fileName)), QStringLiteral("w.js"));
-    EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().sourceLine)), QStringLiteral("throw new Error('here');"));
+    // The throw's own line, also where no semicolon ends it and the next token is lines below.
+    const struct {
+        const char *source;
+        const char *sourceLine;
+    } cases[] = {
+        {"x = 1;\nthrow new Error('here');\n", "throw new Error('here');"},
+        {"x = 1;\nthrow new Error('here')\n\n\ny = 2;\n", "throw new Error('here')"},
+        {"x = 1;\nthrow new Error('here')", "throw new Error('here')"},
+        {"x = 1;\nthrow new Error(\n'here');\n", "throw new Error("},
+        {"x = 1;\nif (x) throw new Error('here')\nelse y = 2;\n", "if (x) throw new Error('here')"},
+    };
+    for (const auto &c : cases) {
+        ESTestContext context;
+        const ESEvalResult result = context.evaluate(QStringLiteral("w.js"), QString::fromUtf8(c.source));
+        ASSERT_EQ(result.kind, ESEvalResult::Exception) << c.source;
+        ESObject *error = result.value.object();
+        EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().lineNumber)), QStringLiteral("2")) << c.source;
+        EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().fileName)), QStringLiteral("w.js"));
+        EXPECT_EQ(context.toString(context.getProperty(error, esAtoms().sourceLine)), QString::fromUtf8(c.sourceLine))
+            << c.source;
+    }
 }
 
 TEST(ESCompiler, FunctionsAndScopes)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -127,6 +128,34 @@ TEST(ESMemory, RootsAndReachableBlocksSurviveACollection)
     ESAssembler again;
     again.op(RET);
     EXPECT_EQ(context.registerCodeBlock(again.take()), block); // the index is used again
+}
+
+TEST(ESMemory, ALoopThatKeepsLittleAliveHoldsLittleGarbage)
+{
+    // Objects count from their making until the collection that frees them, so the highest
+    // count the loop sees is what it keeps plus the garbage it may hold.
+    ESTestContext context;
+    class Peak : public ESClass {
+    public:
+        Peak() : ESClass(QStringLiteral("peak")) {}
+        void call(ESContext *context, ESObject *, ESObject *, int, ESValue *arguments) override
+        {
+            highest = std::max(highest, context->liveObjectCount());
+            arguments[0] = ESValue();
+        }
+        std::size_t highest = 0;
+    } peak;
+    defineNativeMethod(&context, context.globalObject(), makeMethodSpec(QStringLiteral("peak"), QStringLiteral("peak"), 0, 0),
+                       context.functionPrototype(), &peak);
+    const std::size_t before = context.liveObjectCount();
+    const ESEvalResult result = context.evaluate(
+        QString(), QStringLiteral("function Point(x) { this.x = x; this.y = [x]; }\n"
+                                  "var total = 0;\n"
+                                  "for (var i = 0; i < 50000; i++) { total += new Point(i).x; peak(); }\n"
+                                  "total"));
+    ASSERT_EQ(result.kind, ESEvalResult::Normal);
+    EXPECT_EQ(result.value.number, 49999.0 * 50000 / 2);
+    EXPECT_LT(peak.highest - before, 2500u) << "live objects before the loop: " << before;
 }
 
 TEST(ESMemory, NoCollectionWhileNativeCodeRuns)

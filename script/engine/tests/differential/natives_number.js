@@ -24,3 +24,8 @@ var inRange = true;
 for (var i = 0; i < 10000; i++) { var r = Math.random(); if (!(r >= 0 && r < 1)) inRange = false; }
 print("random", inRange);
 print("math-object", typeof Math);
+// Integer literals and texts about the width a double holds exactly (15 digits and 2^53).
+print("integers", 999999999999999, 1000000000000000, 123456789012345678, 9007199254740991, -9007199254740991, 4503599627370497);
+print("integers-arith", 9007199254740991 + 1, 9007199254740991 + 2, 2 * 576460752303423488, -(2 * 4611686018427387904), 12345678901234 * 1000);
+print("integers-forms", 5e0, 7., 10.0, 0, 1000000000000000128, String(100 * 100), (123456).toString(10), 1e21 - 1);
+print("decimals", 0.1, 0.5, 1.0000001, 3.14159265358979, 123456.789012345, 0.00000000000001, 99999999999999.9, .25, 2.50, 1.005 * 1000);
