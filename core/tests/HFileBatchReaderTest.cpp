@@ -1,0 +1,175 @@
+// Files read in batches, through io_uring and the plain way: file after file what one
+// HFileReader reads, or its failure, whatever each path names.
+#include "core/HException.h"
+#include "core/HFileBatchReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class HFileBatchReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/batch-reader-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
+
+std::string pattern(size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 131 + i / 977 + seed);
+    return bytes;
+}
+
+std::string describe(const HFileReader::Bytes &bytes)
+{
+    return "bytes:" + std::string(reinterpret_cast<const char *>(bytes.begin), size_t(bytes.end - bytes.begin));
+}
+
+// Every path's result from a batch reader of the way given, or the message it failed with.
+std::vector<std::string> batchResults(const std::vector<std::string> &paths, HFileBatchReader::Way way, bool *ring)
+{
+    std::vector<std::string> results;
+    HFileBatchReader reader(paths, way);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        try {
+            results.push_back(describe(reader.next()));
+        } catch (const HException &e) {
+            results.push_back("error:" + e.message());
+        }
+    }
+    *ring = reader.throughRing();
+    return results;
+}
+
+// Leaves only the first page of the file in memory (a read that does not wait stops short of
+// the second); false where the file system keeps every page (a tmpfs).
+bool firstPageOnly(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    ::fsync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    // No read-ahead: the one byte brings in one page.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+    char first;
+    bool only = ::pread(fd, &first, 1, 0) == 1;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    void *mapped = ::mmap(nullptr, size_t(2 * page), PROT_READ, MAP_SHARED, fd, 0);
+    unsigned char resident[2] = {};
+    only = only && mapped != MAP_FAILED && ::mincore(mapped, size_t(2 * page), resident) == 0 && !(resident[1] & 1);
+    if (mapped != MAP_FAILED)
+        ::munmap(mapped, size_t(2 * page));
+    ::close(fd);
+    return only;
+}
+
+// Whether this kernel lets a process set up an io_uring at all.
+bool ringsOffered()
+{
+    std::ifstream disabled("/proc/sys/kernel/io_uring_disabled");
+    int value = 0;
+    return !(disabled >> value) || value == 0;
+}
+
+} // namespace
+
+// Some 150 paths, more than two batches: files of every size around the ring's slot and the
+// page size, empty ones, a file whose second page is not in memory, and between them what is
+// no regular file (a missing file, a directory, /dev/null, a pipe that holds bytes, a
+// terminal that has none). Each way reads what the plain reader reads, or fails with its
+// message, and a failure leaves the reader at the next path.
+TEST_F(HFileBatchReaderTest, ReadsWhatThePlainReaderReadsThroughEveryBatch)
+{
+    const std::vector<size_t> sizes = {1009, 0, 4095, 4096, 4097, 8192, 12000, 16383, 16384, 16385, 65536, 200000, 3};
+    std::vector<std::string> paths;
+    for (unsigned i = 0; i < 140; ++i) {
+        paths.push_back(dir + "/m" + std::to_string(i) + ".kxo");
+        std::ofstream(paths.back(), std::ios::binary) << pattern(sizes[i % sizes.size()], i);
+    }
+    // A file of three pages of which only the first is in memory when it is read.
+    const std::string partly = dir + "/partly.kxo";
+    std::ofstream(partly, std::ios::binary) << pattern(12000, 7);
+    paths.insert(paths.begin() + 70, partly);
+
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], "abc", 3), 3);
+    const std::string pipePath = "/proc/self/fd/" + std::to_string(pipeEnds[0]);
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string terminalPath = ::ptsname(terminal);
+    const std::vector<std::string> odd = {dir + "/missing.kxo", dir, "/dev/null", pipePath, terminalPath};
+    for (size_t i = 0; i < odd.size(); ++i) {
+        paths.insert(paths.begin() + 1 + 13 * i, odd[i]);       // early in the first batch
+        paths.insert(paths.begin() + 63 + 2 * i, odd[i]);       // across the first batch's end
+        paths.insert(paths.begin() + long(paths.size()), odd[i]); // in the last, short batch
+    }
+
+    std::vector<std::string> expected;
+    HFileReader plain;
+    for (const std::string &path : paths) {
+        try {
+            expected.push_back(describe(plain.read(path)));
+        } catch (const HException &e) {
+            expected.push_back("error:" + e.message());
+        }
+    }
+    ASSERT_EQ(expected[1], "error:can't open file " + dir + "/missing.kxo");
+    EXPECT_EQ(expected[1 + 13 * 3], "error:can't read file " + pipePath);
+    EXPECT_EQ(expected[1 + 13 * 4], "error:can't read file " + terminalPath);
+
+    for (const HFileBatchReader::Way way : {HFileBatchReader::Way::Ring, HFileBatchReader::Way::Plain}) {
+        if (!firstPageOnly(partly))
+            std::printf("note: %s stays in memory whole here\n", partly.c_str());
+        bool ring = false;
+        const std::vector<std::string> results = batchResults(paths, way, &ring);
+        ASSERT_EQ(results.size(), expected.size());
+        for (size_t i = 0; i < paths.size(); ++i)
+            EXPECT_EQ(results[i], expected[i]) << paths[i] << (way == HFileBatchReader::Way::Ring ? " ring" : " plain");
+#ifdef TARVEX_HAVE_LIBURING
+        EXPECT_EQ(ring, way == HFileBatchReader::Way::Ring && ringsOffered());
+#else
+        EXPECT_FALSE(ring);
+#endif
+    }
+    // The pipe's bytes are still there: neither way took them.
+    char left[4] = {};
+    ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
+    EXPECT_EQ(::read(pipeEnds[0], left, sizeof left), 3);
+    ::close(terminal);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+}
+
+// A list of one or two files is read the plain way, and so is a list past its end.
+TEST_F(HFileBatchReaderTest, ShortListsAndReadsPastTheEnd)
+{
+    const std::vector<std::string> paths = {dir + "/a.kxo", dir + "/b.kxo"};
+    std::ofstream(paths[0], std::ios::binary) << "first";
+    std::ofstream(paths[1], std::ios::binary) << "";
+    HFileBatchReader reader(paths);
+    EXPECT_FALSE(reader.throughRing());
+    EXPECT_EQ(describe(reader.next()), "bytes:first");
+    EXPECT_EQ(describe(reader.next()), "bytes:");
+    EXPECT_THROW(reader.next(), std::out_of_range);
+}
