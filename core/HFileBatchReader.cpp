@@ -18,9 +18,10 @@
 
 namespace {
 
-// 64 files a batch take the system calls' cost down to a sliver; a slot holds a file of the
-// size an object of a few functions has, and a larger one is read again the plain way.
-constexpr unsigned batchFiles = 64;
+// 32 files a batch take the system calls' cost down to a sliver (64 and more were slower
+// here); a slot holds a file of the size an object of a few functions has, and a larger one
+// is read again the plain way.
+constexpr unsigned batchFiles = 32;
 constexpr unsigned slotBytes = 16 * 1024;
 // A batch's opens, checks and reads, and the closes of the batch before.
 constexpr unsigned ringEntries = 4 * batchFiles;

@@ -121,7 +121,7 @@ TEST_F(HFileBatchReaderTest, ReadsWhatThePlainReaderReadsThroughEveryBatch)
     const std::vector<std::string> odd = {dir + "/missing.kxo", dir, "/dev/null", pipePath, terminalPath};
     for (size_t i = 0; i < odd.size(); ++i) {
         paths.insert(paths.begin() + 1 + 13 * i, odd[i]);       // early in the first batch
-        paths.insert(paths.begin() + 63 + 2 * i, odd[i]);       // across the first batch's end
+        paths.insert(paths.begin() + 63 + 2 * i, odd[i]);       // across a batch's end
         paths.insert(paths.begin() + long(paths.size()), odd[i]); // in the last, short batch
     }
 
