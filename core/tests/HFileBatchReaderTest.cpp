@@ -5,13 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <cstddef>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <memory>
 #include <stdlib.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -172,4 +180,75 @@ TEST_F(HFileBatchReaderTest, ShortListsAndReadsPastTheEnd)
     EXPECT_EQ(describe(reader.next()), "bytes:first");
     EXPECT_EQ(describe(reader.next()), "bytes:");
     EXPECT_THROW(reader.next(), std::out_of_range);
+}
+
+namespace {
+
+// Makes the system call fail with ENOSYS in this process from now on, as a kernel without
+// io_uring (or a sandbox that forbids it) answers.
+bool refuseSystemCall(long number)
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(number), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+} // namespace
+
+// Where the kernel refuses the ring, when it is set up or at the first batch, every file is
+// read the plain way, with the same bytes and failures. Each case runs in a child process,
+// whose system calls it restricts.
+TEST_F(HFileBatchReaderTest, ReadsThePlainWayWhereTheKernelRefusesTheRing)
+{
+    std::vector<std::string> paths;
+    for (unsigned i = 0; i < 40; ++i) {
+        paths.push_back(dir + "/m" + std::to_string(i) + ".kxo");
+        std::ofstream(paths.back(), std::ios::binary) << pattern(500 + 97 * i, i);
+    }
+    paths.insert(paths.begin() + 5, dir + "/missing.kxo");
+    std::vector<std::string> expected;
+    HFileReader plain;
+    for (const std::string &path : paths) {
+        try {
+            expected.push_back(describe(plain.read(path)));
+        } catch (const HException &e) {
+            expected.push_back("error:" + e.message());
+        }
+    }
+    for (const long refused : {long(__NR_io_uring_setup), long(__NR_io_uring_enter)}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Refusing the setup comes before the reader, refusing the batches after it.
+            std::unique_ptr<HFileBatchReader> reader;
+            if (refused == __NR_io_uring_enter)
+                reader = std::make_unique<HFileBatchReader>(paths);
+            if (!refuseSystemCall(refused))
+                ::_exit(3);
+            if (!reader)
+                reader = std::make_unique<HFileBatchReader>(paths);
+            for (size_t i = 0; i < paths.size(); ++i) {
+                std::string result;
+                try {
+                    result = describe(reader->next());
+                } catch (const HException &e) {
+                    result = "error:" + e.message();
+                }
+                if (result != expected[i])
+                    ::_exit(1);
+            }
+            ::_exit(reader->throughRing() ? 2 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        // 1: a file read otherwise than the plain way; 2: the ring still in use; 3: no filter.
+        EXPECT_EQ(WEXITSTATUS(status), 0) << (refused == __NR_io_uring_setup ? "setup refused" : "batches refused");
+    }
 }
