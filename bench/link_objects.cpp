@@ -304,6 +304,7 @@
 #include <fstream>
 #include <iterator>
 #include <sched.h>
+#include <sstream>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -466,6 +467,47 @@ bool sameBytes(const std::string &a, const std::string &b)
     return !first.empty() && first == second;
 }
 
+struct DiskInterrupts {
+    int processor = -1;
+    std::string name;
+};
+
+// The processor that has taken most of a disk queue's interrupts so far (a virtio block
+// queue, NVMe, SATA), from /proc/interrupts; none where no such line is found.
+DiskInterrupts diskInterrupts()
+{
+    std::ifstream in("/proc/interrupts");
+    std::string line;
+    if (!std::getline(in, line))
+        return {};
+    std::istringstream header(line);
+    std::vector<int> processors;
+    for (std::string word; header >> word;)
+        processors.push_back(word.rfind("CPU", 0) == 0 ? std::atoi(word.c_str() + 3) : -1);
+    DiskInterrupts best;
+    unsigned long long most = 0;
+    while (std::getline(in, line)) {
+        const bool disk = (line.find("virtio") != std::string::npos && line.find("req") != std::string::npos)
+            || line.find("nvme") != std::string::npos || line.find("ahci") != std::string::npos;
+        if (!disk)
+            continue;
+        std::istringstream fields(line);
+        std::string label;
+        fields >> label;
+        for (const int processor : processors) {
+            unsigned long long count = 0;
+            if (!(fields >> count))
+                break;
+            if (count > most) {
+                most = count;
+                best.processor = processor;
+                best.name = line.substr(line.find_last_of(' ') + 1);
+            }
+        }
+    }
+    return best;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -518,6 +560,12 @@ int main(int argc, char **argv)
     // with the disk's interrupt, so mclink's figure moves with the core that takes it.
     std::printf("mclink's time includes writing and syncing its output (ld.lld writes without a sync); the sync's\n"
                 "wait depends on which processor takes the disk's interrupts\n");
+    const DiskInterrupts disk = diskInterrupts();
+    if (disk.processor >= 0)
+        std::printf("the disk's interrupts (%s) go to processor %d, %s\n", disk.name.c_str(), disk.processor,
+                    CPU_ISSET(disk.processor, &cpus) ? (CPU_COUNT(&cpus) == 1 ? "the one this run is pinned to"
+                                                                              : "one of this run's")
+                                                     : "not one of this run's");
     std::printf("%7s %10s %10s %7s %11s %11s %9s %9s %4s %9s %4s", "objects", "mclink s", "ld.lld s", "speed",
                 "mclink KiB", "ld.lld KiB", "us/object", "mclink wr", "%", "ld.lld wr", "%");
     if (!before.empty())

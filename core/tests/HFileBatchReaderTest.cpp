@@ -37,7 +37,7 @@ protected:
     std::string dir;
 };
 
-std::string pattern(size_t size, unsigned seed)
+std::string filledBytes(size_t size, unsigned seed)
 {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i)
@@ -45,7 +45,7 @@ std::string pattern(size_t size, unsigned seed)
     return bytes;
 }
 
-std::string describe(const HFileReader::Bytes &bytes)
+std::string readResult(const HFileReader::Bytes &bytes)
 {
     return "bytes:" + std::string(reinterpret_cast<const char *>(bytes.begin), size_t(bytes.end - bytes.begin));
 }
@@ -57,7 +57,7 @@ std::vector<std::string> batchResults(const std::vector<std::string> &paths, HFi
     HFileBatchReader reader(paths, way);
     for (size_t i = 0; i < paths.size(); ++i) {
         try {
-            results.push_back(describe(reader.next()));
+            results.push_back(readResult(reader.next()));
         } catch (const HException &e) {
             results.push_back("error:" + e.message());
         }
@@ -110,11 +110,11 @@ TEST_F(HFileBatchReaderTest, ReadsWhatThePlainReaderReadsThroughEveryBatch)
     std::vector<std::string> paths;
     for (unsigned i = 0; i < 140; ++i) {
         paths.push_back(dir + "/m" + std::to_string(i) + ".kxo");
-        std::ofstream(paths.back(), std::ios::binary) << pattern(sizes[i % sizes.size()], i);
+        std::ofstream(paths.back(), std::ios::binary) << filledBytes(sizes[i % sizes.size()], i);
     }
     // A file of three pages of which only the first is in memory when it is read.
     const std::string partly = dir + "/partly.kxo";
-    std::ofstream(partly, std::ios::binary) << pattern(12000, 7);
+    std::ofstream(partly, std::ios::binary) << filledBytes(12000, 7);
     paths.insert(paths.begin() + 70, partly);
 
     int pipeEnds[2];
@@ -137,7 +137,7 @@ TEST_F(HFileBatchReaderTest, ReadsWhatThePlainReaderReadsThroughEveryBatch)
     HFileReader plain;
     for (const std::string &path : paths) {
         try {
-            expected.push_back(describe(plain.read(path)));
+            expected.push_back(readResult(plain.read(path)));
         } catch (const HException &e) {
             expected.push_back("error:" + e.message());
         }
@@ -177,8 +177,8 @@ TEST_F(HFileBatchReaderTest, ShortListsAndReadsPastTheEnd)
     std::ofstream(paths[1], std::ios::binary) << "";
     HFileBatchReader reader(paths);
     EXPECT_FALSE(reader.throughRing());
-    EXPECT_EQ(describe(reader.next()), "bytes:first");
-    EXPECT_EQ(describe(reader.next()), "bytes:");
+    EXPECT_EQ(readResult(reader.next()), "bytes:first");
+    EXPECT_EQ(readResult(reader.next()), "bytes:");
     EXPECT_THROW(reader.next(), std::out_of_range);
 }
 
@@ -209,14 +209,14 @@ TEST_F(HFileBatchReaderTest, ReadsThePlainWayWhereTheKernelRefusesTheRing)
     std::vector<std::string> paths;
     for (unsigned i = 0; i < 40; ++i) {
         paths.push_back(dir + "/m" + std::to_string(i) + ".kxo");
-        std::ofstream(paths.back(), std::ios::binary) << pattern(500 + 97 * i, i);
+        std::ofstream(paths.back(), std::ios::binary) << filledBytes(500 + 97 * i, i);
     }
     paths.insert(paths.begin() + 5, dir + "/missing.kxo");
     std::vector<std::string> expected;
     HFileReader plain;
     for (const std::string &path : paths) {
         try {
-            expected.push_back(describe(plain.read(path)));
+            expected.push_back(readResult(plain.read(path)));
         } catch (const HException &e) {
             expected.push_back("error:" + e.message());
         }
@@ -236,7 +236,7 @@ TEST_F(HFileBatchReaderTest, ReadsThePlainWayWhereTheKernelRefusesTheRing)
             for (size_t i = 0; i < paths.size(); ++i) {
                 std::string result;
                 try {
-                    result = describe(reader->next());
+                    result = readResult(reader->next());
                 } catch (const HException &e) {
                     result = "error:" + e.message();
                 }
