@@ -50,6 +50,21 @@ std::string readResult(const HFileReader::Bytes &bytes)
     return "bytes:" + std::string(reinterpret_cast<const char *>(bytes.begin), size_t(bytes.end - bytes.begin));
 }
 
+// Every path's result from one HFileReader, or the message it failed with.
+std::vector<std::string> plainResults(const std::vector<std::string> &paths)
+{
+    std::vector<std::string> results;
+    HFileReader plain;
+    for (const std::string &path : paths) {
+        try {
+            results.push_back(readResult(plain.read(path)));
+        } catch (const HException &e) {
+            results.push_back("error:" + e.message());
+        }
+    }
+    return results;
+}
+
 // Every path's result from a batch reader of the way given, or the message it failed with.
 std::vector<std::string> batchResults(const std::vector<std::string> &paths, HFileBatchReader::Way way, bool *ring)
 {
@@ -133,15 +148,7 @@ TEST_F(HFileBatchReaderTest, ReadsWhatThePlainReaderReadsThroughEveryBatch)
         paths.insert(paths.begin() + long(paths.size()), odd[i]); // in the last, short batch
     }
 
-    std::vector<std::string> expected;
-    HFileReader plain;
-    for (const std::string &path : paths) {
-        try {
-            expected.push_back(readResult(plain.read(path)));
-        } catch (const HException &e) {
-            expected.push_back("error:" + e.message());
-        }
-    }
+    const std::vector<std::string> expected = plainResults(paths);
     ASSERT_EQ(expected[1], "error:can't open file " + dir + "/missing.kxo");
     EXPECT_EQ(expected[1 + 13 * 3], "error:can't read file " + pipePath);
     EXPECT_EQ(expected[1 + 13 * 4], "error:can't read file " + terminalPath);
@@ -212,15 +219,7 @@ TEST_F(HFileBatchReaderTest, ReadsThePlainWayWhereTheKernelRefusesTheRing)
         std::ofstream(paths.back(), std::ios::binary) << filledBytes(500 + 97 * i, i);
     }
     paths.insert(paths.begin() + 5, dir + "/missing.kxo");
-    std::vector<std::string> expected;
-    HFileReader plain;
-    for (const std::string &path : paths) {
-        try {
-            expected.push_back(readResult(plain.read(path)));
-        } catch (const HException &e) {
-            expected.push_back("error:" + e.message());
-        }
-    }
+    const std::vector<std::string> expected = plainResults(paths);
     for (const long refused : {long(__NR_io_uring_setup), long(__NR_io_uring_enter)}) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
