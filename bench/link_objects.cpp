@@ -296,13 +296,18 @@
 // calls (32,000: 218 ms).
 //
 // Then the inputs read through io_uring after all (load average 15-23 on 15 processors, every
-// one busy), taskset -c 13 (one run -c 14, the processor that takes the disk's interrupts here:
-// no difference shows in this noise), -before with the build before and -floor, medians of 9
-// rounds, three runs; seconds, ld.lld's time over ours and over the build before's, the highest
-// peak KiB, the build before's time over ours, each output's writing and its share:
+// one busy), taskset -c 13 (one run -c 14, the processor that takes the disk's interrupts here),
+// -before with the build before and -floor, medians of 9 rounds, three runs; seconds, ld.lld's
+// time over ours and over the build before's, the highest peak KiB, the build before's time
+// over ours, each output's writing and its share:
 //   objects   mclink           ld.lld           speed after / before      peak mclink / ld.lld   gain         mclink wr   ld.lld wr
 //     2,001   0.039-0.048 s    0.059-0.068 s    1.42-1.51x / 1.38-1.52x   15,076 / 62,740        0.96-1.03x   34-40 %     2-4 %
 //    32,000   0.629-0.680 s    0.489-0.514 s    0.72-0.79x / 0.64-0.74x   90,360 / 128,568       1.06-1.12x   26-29 %     3 %
+// Later, at load average 10, medians of 11 rounds: taskset -c 12, 2,001 objects 0.0304 s against
+// ld.lld's 0.0492 s (1.62x, gain 1.08x, our output's writing 38 %), 32,000 objects 0.558 s
+// against 0.440 s (0.79x, gain 1.13x); taskset -c 14, on the disk's interrupts, 2,001 objects
+// 0.0604 s against 0.0954 s (1.58x, our writing 35 ms, 58 %: both sides slower there, ours most
+// in its sync), 32,000 objects 0.518 s against 0.417 s (0.81x, gain 1.14x).
 // The reading alone (bench_link_floor without an output, alternated with the build before's,
 // processor time): 2,001 inputs 15.0 -> 12.6 ms (medians of four times 40 runs, start-up 2.5 ms
 // of each), 32,000 inputs 174-188 -> 129-184 ms. What changed: a batch of 32 inputs goes out in
