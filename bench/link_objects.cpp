@@ -294,6 +294,41 @@
 // on) where pread refuses it; the one check that tells a regular file (sync_file_range of no
 // bytes) runs on the ring's worker threads, and with it the reads cost more than the plain
 // calls (32,000: 218 ms).
+//
+// Then the inputs read through io_uring after all (load average 15-23 on 15 processors, every
+// one busy), taskset -c 13 (one run -c 14, the processor that takes the disk's interrupts here),
+// -before with the build before and -floor, medians of 9 rounds, three runs; seconds, ld.lld's
+// time over ours and over the build before's, the highest peak KiB, the build before's time
+// over ours, each output's writing and its share:
+//   objects   mclink           ld.lld           speed after / before      peak mclink / ld.lld   gain         mclink wr   ld.lld wr
+//     2,001   0.039-0.048 s    0.059-0.068 s    1.42-1.51x / 1.38-1.52x   15,076 / 62,740        0.96-1.03x   34-40 %     2-4 %
+//    32,000   0.629-0.680 s    0.489-0.514 s    0.72-0.79x / 0.64-0.74x   90,360 / 128,568       1.06-1.12x   26-29 %     3 %
+// Later, at load average 10, medians of 11 rounds: taskset -c 12, 2,001 objects 0.0304 s against
+// ld.lld's 0.0492 s (1.62x, gain 1.08x, our output's writing 38 %), 32,000 objects 0.558 s
+// against 0.440 s (0.79x, gain 1.13x); taskset -c 14, on the disk's interrupts, 2,001 objects
+// 0.0604 s against 0.0954 s (1.58x, our writing 35 ms, 58 %: both sides slower there, ours most
+// in its sync), 32,000 objects 0.518 s against 0.417 s (0.81x, gain 1.14x).
+// The reading alone (bench_link_floor without an output, alternated with the build before's,
+// processor time): 2,001 inputs 15.0 -> 12.6 ms (medians of four times 40 runs, start-up 2.5 ms
+// of each), 32,000 inputs 174-188 -> 129-184 ms. What changed: a batch of 32 inputs goes out in
+// one system call, each a linked open into the ring's own file table, advice (which a pipe
+// refuses, so that its bytes are never read where pread would have refused it) and a read
+// that does not wait (a terminal would be waited on otherwise); the closes of a batch go out
+// with the next batch's opens. The check runs inline, not on the ring's worker threads as
+// sync_file_range did. A read that failed, filled its 16 KiB slot or ended on a page boundary
+// (a page not in memory stops a read that does not wait) is done again the plain way, which
+// alone decides what a file holds and how a failure is told; so is every read where the kernel
+// has no ring or refuses it. Batches of 16, 64 and 256 read 32,000 inputs in 141-192, 147-211
+// and 160-187 ms against 133-142 ms for 32. At 2,001 objects the gain is below this machine's
+// noise. Where the rest goes (strace, one link each): at 32,000 objects the fsync takes 35 ms
+// and the rename 27 ms (it frees the 44 MB output it replaces), at 2,001 objects 3.1-6.5 ms and
+// 1.6-1.9 ms; perf at 32,000 objects: the ring's opens 9 %, its reads 8 % (the copy out of the
+// page cache 5 %), the kernel clearing the arena's fresh huge pages 12-15 %, the rest the
+// linker's own work spread thin (the name table 4 %, the layout's walk of the items 4 %). The
+// floor with the ring is 0.28-0.31 s at 32,000 objects, 0.56-0.64 of ld.lld's time, so 1.25
+// times ld.lld's speed there would leave the parsing, layout and encoding of 32,000 modules
+// 0.08-0.14 s, where they take 0.35-0.37 s; at 2,001 objects the floor is 0.028-0.031 s, and
+// twice ld.lld's speed would leave the rest 2-4 ms, where it takes 11-18 ms.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -304,6 +339,7 @@
 #include <fstream>
 #include <iterator>
 #include <sched.h>
+#include <sstream>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -466,6 +502,47 @@ bool sameBytes(const std::string &a, const std::string &b)
     return !first.empty() && first == second;
 }
 
+struct DiskInterrupts {
+    int processor = -1;
+    std::string name;
+};
+
+// The processor that has taken most of a disk queue's interrupts so far (a virtio block
+// queue, NVMe, SATA), from /proc/interrupts; none where no such line is found.
+DiskInterrupts diskInterrupts()
+{
+    std::ifstream in("/proc/interrupts");
+    std::string line;
+    if (!std::getline(in, line))
+        return {};
+    std::istringstream header(line);
+    std::vector<int> processors;
+    for (std::string word; header >> word;)
+        processors.push_back(word.rfind("CPU", 0) == 0 ? std::atoi(word.c_str() + 3) : -1);
+    DiskInterrupts best;
+    unsigned long long most = 0;
+    while (std::getline(in, line)) {
+        const bool disk = (line.find("virtio") != std::string::npos && line.find("req") != std::string::npos)
+            || line.find("nvme") != std::string::npos || line.find("ahci") != std::string::npos;
+        if (!disk)
+            continue;
+        std::istringstream fields(line);
+        std::string label;
+        fields >> label;
+        for (const int processor : processors) {
+            unsigned long long count = 0;
+            if (!(fields >> count))
+                break;
+            if (count > most) {
+                most = count;
+                best.processor = processor;
+                best.name = line.substr(line.find_last_of(' ') + 1);
+            }
+        }
+    }
+    return best;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -518,6 +595,12 @@ int main(int argc, char **argv)
     // with the disk's interrupt, so mclink's figure moves with the core that takes it.
     std::printf("mclink's time includes writing and syncing its output (ld.lld writes without a sync); the sync's\n"
                 "wait depends on which processor takes the disk's interrupts\n");
+    const DiskInterrupts disk = diskInterrupts();
+    if (disk.processor >= 0)
+        std::printf("the disk's interrupts (%s) go to processor %d, %s\n", disk.name.c_str(), disk.processor,
+                    CPU_ISSET(disk.processor, &cpus) ? (CPU_COUNT(&cpus) == 1 ? "the one this run is pinned to"
+                                                                              : "one of this run's")
+                                                     : "not one of this run's");
     std::printf("%7s %10s %10s %7s %11s %11s %9s %9s %4s %9s %4s", "objects", "mclink s", "ld.lld s", "speed",
                 "mclink KiB", "ld.lld KiB", "us/object", "mclink wr", "%", "ld.lld wr", "%");
     if (!before.empty())

@@ -17,7 +17,7 @@
 // target, sized, mapped and filled, then renamed over the target, with no sync. Without inputs,
 // the floor's time less that of a run writing nothing is the cost of writing that output.
 #include "core/HException.h"
-#include "core/HFileInputByteStream.h"
+#include "core/HFileBatchReader.h"
 #include "core/OutputFile.h"
 
 #include <algorithm>
@@ -86,10 +86,10 @@ int main(int argc, char **argv)
 
     // Every byte read is summed, so that no read can be left out as unused.
     unsigned sum = 0;
-    HFileReader files;
+    HFileBatchReader files(inputs);
     try {
-        for (const std::string &path : inputs) {
-            const HFileReader::Bytes bytes = files.read(path);
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const HFileReader::Bytes bytes = files.next();
             for (const uint8_t *p = bytes.begin; p < bytes.end; p += 64)
                 sum += *p;
         }

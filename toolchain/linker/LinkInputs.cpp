@@ -4,7 +4,7 @@
 #include "toolchain/linker/LinkContext.h"
 
 #include "core/HException.h"
-#include "core/HFileInputByteStream.h"
+#include "core/HFileBatchReader.h"
 #include "objfile/HArchive.h"
 #include "objfile/VobjMSP430Reader.h"
 
@@ -14,15 +14,15 @@
 
 void LinkInputs::readObjectFiles()
 {
-    // One reader for every file, and one buffer for their bytes: both keep their storage from
-    // one file to the next.
+    // One reader for every file, which keeps its storage from one file to the next; the files
+    // are read a batch at a time.
     VobjMSP430Reader reader(nullptr, nullptr, true);
     reader.setRegisterValues(&m_registerValues);
     reader.setModuleArena(m_moduleArena);
-    HFileReader files;
+    HFileBatchReader files(m_context.options.objectPaths);
     for (const std::string &path : m_context.options.objectPaths) {
         try {
-            const HFileReader::Bytes bytes = files.read(path);
+            const HFileReader::Bytes bytes = files.next();
             reader.restart(bytes.begin, bytes.end);
             VobjModule *module = reader.read();
             if (!module)
