@@ -450,6 +450,11 @@ def terminal_road(x, ide, work, source_dir, shots, size):
         ide.click_widget("ToolButton-TerminalEmulatorProperties")
         dialog = ide.wait_window(r"^Terminal Emulator Properties$")
         x.activate(dialog)
+        shot(x, shots, "terminal", size, "properties")
+        # Its default size shows every row; made lower by the user, the grid scrolls.
+        _, _, width, _ = x.geometry(dialog)
+        x.xdotool("windowsize", dialog, width, 330)
+        time.sleep(0.5)
         # The grid's first row clicked, Down to Port (the eighth row): the "..." button is beside it.
         ide.click_widget("edit-toolbutton:flat^", dx=60, dy=8)
         x.key("Home", *(["Down"] * 8), delay=0.1)
