@@ -74,6 +74,7 @@
 #include <QMap>
 #include <QSet>
 #include <QMenuBar>
+#include <QStyle>
 #include <QWidgetAction>
 #include <QFile>
 #include <QHelpEvent>
@@ -1549,6 +1550,32 @@ TEST_F(StartupWindowTest, EveryToolWindowsMenuEntryHasAKeyOfItsOwn)
             if (windowKeys.contains(it.key()))
                 EXPECT_EQ(it.value().size(), 1) << menu->title().toStdString() << ": " << it.key().toStdString() << " is the key of "
                                                 << it.value().join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// Every menu of the menu bar opens in one column on a 1366 x 768 screen below the window's
+// title and menu bars (a taller menu breaks into columns, or covers the bar it drops from).
+TEST_F(StartupWindowTest, EveryMenuFitsBelowTheMenuBarOfA768PixelScreen)
+{
+    make();
+    window->buildUserInterface();
+    window->connectActions();
+    window->restoreAndShow();
+    QCoreApplication::processEvents();
+    // Openbox's title bar is 20 pixels high here; the menu bar is the window's own.
+    const int room = 768 - 20 - window->menuBar()->height();
+    for (QAction *entry : window->menuBar()->actions()) {
+        QMenu *menu = entry->menu();
+        if (!menu)
+            continue;
+        emit menu->aboutToShow();
+        // The column's height: its entries one under another, within the menu's frame.
+        int height = 2 * (menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu)
+                          + menu->style()->pixelMetric(QStyle::PM_MenuVMargin, nullptr, menu));
+        for (QAction *item : menu->actions())
+            if (item->isVisible())
+                height += menu->actionGeometry(item).height();
+        EXPECT_LE(height, room) << entry->text().toStdString() << " is " << height << " pixels high";
     }
 }
 
