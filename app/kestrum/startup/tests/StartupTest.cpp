@@ -1514,8 +1514,9 @@ TEST_F(StartupWindowTest, EveryToolWindowHasAMenuItemThatShowsIt)
               QStringLiteral("Window > Windows"));
 }
 
-// A menu that lists tool windows is walked by its keys: each window's entry has a mnemonic that
-// no other entry of its menu shares (a shared key only moves between them, choosing neither).
+// A menu that lists tool windows is walked by its keys: each entry has a mnemonic that no other
+// entry of its menu shares (a shared key only moves between them, choosing neither), as far as
+// the letters of their texts allow.
 TEST_F(StartupWindowTest, EveryToolWindowsMenuEntryHasAKeyOfItsOwn)
 {
     make();
@@ -1546,10 +1547,21 @@ TEST_F(StartupWindowTest, EveryToolWindowsMenuEntryHasAKeyOfItsOwn)
             if (showsDock)
                 windowKeys.insert(key);
         }
+        // No two entries share a key; an entry goes without one only when every letter and
+        // digit of its text is another entry's key already.
         for (auto it = byKey.constBegin(); it != byKey.constEnd(); ++it)
-            if (windowKeys.contains(it.key()))
-                EXPECT_EQ(it.value().size(), 1) << menu->title().toStdString() << ": " << it.key().toStdString() << " is the key of "
-                                                << it.value().join(QStringLiteral(", ")).toStdString();
+            EXPECT_EQ(it.value().size(), 1) << menu->title().toStdString() << ": " << it.key().toStdString()
+                                            << " is the key of " << it.value().join(QStringLiteral(", ")).toStdString();
+        for (QAction *item : menu->actions()) {
+            // A placeholder ("(No Open Editors)") is never chosen.
+            if (item->isSeparator() || !item->isVisible() || item->text().isEmpty()
+                || !QKeySequence::mnemonic(item->text()).isEmpty() || item->text().startsWith(QLatin1Char('(')))
+                continue;
+            for (const QChar c : item->text().toLower())
+                EXPECT_TRUE(!c.isLetterOrNumber() || byKey.contains(QStringLiteral("alt+") + c))
+                    << menu->title().toStdString() << ": " << item->text().toStdString() << " could have the key "
+                    << QString(c).toStdString();
+        }
     }
 }
 
