@@ -181,6 +181,7 @@ QAction *findAction(const QString &name)
 
 const QLatin1String actionPrefix("@action:");
 const QLatin1String rowRectPrefix("@rowRect:");
+const QLatin1String sectionRectPrefix("@sectionRect:");
 
 QTreeWidgetItem *findRow(QTreeWidget *tree, const QString &path);
 
@@ -223,6 +224,25 @@ QString propertyText(QWidget *main, const QString &name, const QString &property
         if (r.isEmpty())
             return QString();
         return screenRectText(tree->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    // "NAME @sectionRect:LABEL": where the list's column of that header label shows on the
+    // screen, from the header's top to the viewport's foot (empty while it is out of view), so
+    // that a driver can press into a row's cell of that column.
+    if (w && property.startsWith(sectionRectPrefix)) {
+        auto *tree = qobject_cast<QTreeWidget *>(w);
+        const QString label = property.mid(sectionRectPrefix.size());
+        QTreeWidgetItem *header = tree && tree->isVisible() ? tree->headerItem() : nullptr;
+        for (int column = 0; header && column < tree->columnCount(); ++column) {
+            if (header->text(column) != label)
+                continue;
+            const QRect viewport = tree->viewport()->rect();
+            const QRect r = QRect(tree->columnViewportPosition(column), 0, tree->columnWidth(column), viewport.height())
+                                .intersected(viewport);
+            if (r.isEmpty())
+                return QString();
+            return screenRectText(tree->viewport()->mapToGlobal(r.topLeft()), r.size());
+        }
+        return QString();
     }
     return w ? w->property(property.toLatin1().constData()).toString() : QString();
 }
@@ -484,8 +504,14 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                 countFailure();
             }
         } else if (verb == QLatin1String("print")) {
-            const QString name = arg.section(QLatin1Char(' '), 0, -2);
-            const QString property = arg.section(QLatin1Char(' '), -1);
+            // A row's or a column's place names its row or label, which may hold spaces.
+            qsizetype at = arg.indexOf(QLatin1String(" ") + rowRectPrefix);
+            if (at < 0)
+                at = arg.indexOf(QLatin1String(" ") + sectionRectPrefix);
+            if (at < 0)
+                at = arg.lastIndexOf(QLatin1Char(' '));
+            const QString name = at < 0 ? QString() : arg.left(at);
+            const QString property = arg.mid(at + 1);
             // A widget that does not exist yet has no place on the screen: that is an answer.
             if (name != QLatin1String("@clipboard") && name != QLatin1String("@file") && !name.startsWith(actionPrefix)
                 && property != QLatin1String("@screenRect") && !findWidget(runner->main, name)) {

@@ -4,14 +4,20 @@
 #include "kit/KestLinearGradient.h"
 #include "kit/KestListView.h"
 #include "kit/KestListViewItem.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 #include "properties/PropertyValueList.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -170,4 +176,59 @@ SimplePropertiesDialog::SimplePropertiesDialog(const QString &title, QWidget *pa
     showPage(QStringLiteral("All"));
     if (pageCount() == 1)
         hideButtons();
+}
+
+namespace {
+
+// The height the list needs to show every row that its open branches show, with its header.
+int heightOfAllRows(QTreeWidget *list)
+{
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(list); *it; ++it) {
+        bool shown = !(*it)->isHidden();
+        for (QTreeWidgetItem *up = (*it)->parent(); shown && up; up = up->parent())
+            shown = up->isExpanded();
+        if (shown)
+            rows += list->visualItemRect(*it).height();
+    }
+    const int header = list->isHeaderHidden() ? 0 : list->header()->height();
+    return rows + header + 2 * list->frameWidth();
+}
+
+}  // namespace
+
+void SimplePropertiesDialog::showEvent(QShowEvent *event)
+{
+    PageDialog::showEvent(event);
+    if (m_fitted)
+        return;
+    m_fitted = true;
+    if (geometryValue() && !geometryValue()->toRect().isNull())
+        return;
+    QWidget *page = currentPageWidget();
+    auto *list = page ? (qobject_cast<QTreeWidget *>(page) ? qobject_cast<QTreeWidget *>(page)
+                                                           : page->findChild<QTreeWidget *>())
+                      : nullptr;
+    if (!list)
+        return;
+    layout()->activate();
+    const int extra = heightOfAllRows(list) - list->height();
+    const QScreen *shown = screen();
+    if (extra <= 0 || !shown)
+        return;
+    // The window manager's title bar and frame come on top of the dialog's own height.
+    const QRect area = shown->availableGeometry();
+    const int frame = std::max(frameGeometry().height() - height(), 32);
+    const int h = std::min(height() + extra, area.height() - frame);
+    if (h <= height())
+        return;
+    QRect r = geometry();
+    r.setTop(r.top() - (h - r.height()) / 2);
+    r.setHeight(h);
+    // Centred where it was, moved only as far as it takes to stay on the screen.
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.top() < area.top() + frame)
+        r.moveTop(area.top() + frame);
+    setGeometry(r);
 }

@@ -65,4 +65,12 @@ public:
     // host (KitHost::setPropertiesPageFactory); the kit's stand-in lists the settings with their
     // values.
     using PageFactory = KitHost::PropertiesPageFactory;
+
+protected:
+    // Opened at its default size (no size of the user's is stored), it grows to show every row of
+    // its list, as far as the screen allows.
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_fitted = false;
 };

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -340,6 +341,13 @@ void BuildLogItem::refreshStatus()
 
 // ---- BuildLog
 
+namespace {
+
+// The Status column's width where the list has room: its progress bar, texts and badge.
+constexpr int roomyStatusWidth = 260;
+
+}  // namespace
+
 BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent)
 {
     setObjectName(name);
@@ -352,7 +360,22 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(1, QHeaderView::Interactive);
-    m_list->setColumnWidth(1, 260);
+    m_list->setColumnWidth(1, roomyStatusWidth);
+    // Where the list is too narrow for both, the Status column gives up its spare room, down to
+    // what its lines show, so that the messages read whole.
+    m_fitTimer = new QTimer(this);
+    m_fitTimer->setSingleShot(true);
+    m_fitTimer->setInterval(50);
+    connect(m_fitTimer, &QTimer::timeout, this, &BuildLog::fitColumns);
+    QAbstractItemModel *rows = m_list->model();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(rows, signal, m_fitTimer, qOverload<>(&QTimer::start));
+    connect(rows, &QAbstractItemModel::dataChanged, m_fitTimer, qOverload<>(&QTimer::start));
+    connect(rows, &QAbstractItemModel::modelReset, m_fitTimer, qOverload<>(&QTimer::start));
+    connect(m_list->header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == 1 && !m_fittingColumns)
+            m_statusSizedByUser = true;
+    });
     // Named after its log, so that the transcripts of the build and target logs can be told apart.
     m_output = new OutputLog(this, name + QStringLiteral("-output"));
     // Top-level lines draw their own arrow; a press near their left edge opens them.
@@ -986,8 +1009,33 @@ void BuildLog::taskMouseButtonPressed(Qt::MouseButton button, BuildLogItem *item
         item->setExpanded(!item->isExpanded());
 }
 
+void BuildLog::fitColumns()
+{
+    if (m_statusSizedByUser)
+        return;
+    int message = 0;
+    int status = m_list->header()->sectionSizeHint(1);
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        // Other rows (the memory summary after a build) draw in a way of their own.
+        const auto *line = dynamic_cast<const BuildLogItem *>(m_list->topLevelItem(i));
+        if (!line || line->isHidden())
+            continue;
+        message = std::max(message, line->messageColumnWidth());
+        status = std::max(status, line->statusColumnWidth());
+    }
+    const int width = std::clamp(m_list->viewport()->width() - message, std::min(status, roomyStatusWidth),
+                                 roomyStatusWidth);
+    if (width == m_list->columnWidth(1))
+        return;
+    m_fittingColumns = true;
+    m_list->setColumnWidth(1, width);
+    m_fittingColumns = false;
+}
+
 bool BuildLog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        m_fitTimer->start();
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint pos = mouse->position().toPoint();

@@ -25,6 +25,7 @@ class KestAction;
 class KestListView;
 class KestPopupMenu;
 class QMenu;
+class QTimer;
 class OutputLog;
 
 // One line of the log tree. The low byte of the flags word is the kind.
@@ -130,6 +131,10 @@ public:
     QPixmap decorationPixmap(int column, int index) const override;
     void applyItemStyle() override;
     int width(const QFontMetrics &metrics, const QTreeWidget *view, int column) const override;
+    // What the painted columns of a line need to show it whole: the message with its two lines
+    // and badges, the status with its progress bar, texts and result badge.
+    int messageColumnWidth() const;
+    int statusColumnWidth() const;
 
     // The four running frames, then the success and the failure icon (20 x 20).
     enum StatusIcon { NeutralIcon = 0, SuccessIcon = 4, FailureIcon = 5 };
@@ -306,6 +311,7 @@ private:
     int findPreviousResult(int kind, int start) const;
     void locate(int index);
     void taskDoubleClicked(QTreeWidgetItem *item);
+    void fitColumns();
 
     struct Result {
         Bookmark bookmark;
@@ -329,4 +335,8 @@ private:
     bool m_resultsFlag = false;
     bool m_checkFlag = false;
     bool m_building = false;
+    // The Status column follows its lines until the user sizes it.
+    QTimer *m_fitTimer = nullptr;
+    bool m_fittingColumns = false;
+    bool m_statusSizedByUser = false;
 };

@@ -272,6 +272,44 @@ int BuildLogItem::width(const QFontMetrics &metrics, const QTreeWidget *view, in
     return base + 40;
 }
 
+int BuildLogItem::messageColumnWidth() const
+{
+    const QTreeWidget *view = treeWidget();
+    const QFont listFont = view ? view->font() : QApplication::font();
+    QFont first = listFont;
+    first.setWeight(QFont::DemiBold);
+    first.setItalic(m_flags & Italic);
+    int second = QFontMetrics(listFont).horizontalAdvance(secondLineText());
+    if (m_completed)
+        for (int index = 0; index < 3; ++index)
+            if (const QPixmap badge = decorationPixmap(0, index); !badge.isNull())
+                second += 8 + badge.width();
+    // As painted: the text from x = 40, four pixels of margin after it.
+    return 40 + std::max(QFontMetrics(first).horizontalAdvance(text(0)), second) + 4;
+}
+
+int BuildLogItem::statusColumnWidth() const
+{
+    const QTreeWidget *view = treeWidget();
+    const QFontMetrics metrics(view ? view->font() : QApplication::font());
+    int x = 6;
+    if (m_total > 1 && !m_completed && environmentSettingOn(QStringLiteral("Environment/Build/Display Progress Bar"), true))
+        x += progressBarWidth + 8;
+    if (environmentSettingOn(QStringLiteral("Environment/Build/Display ETA"), true)) {
+        const QString progress = progressText();
+        int texts = progress.isEmpty() ? 0 : metrics.horizontalAdvance(progress);
+        if (m_completed && !progress.isEmpty() && !m_rateText.isEmpty())
+            texts = std::max(texts, metrics.horizontalAdvance(m_rateText));
+        if (texts)
+            x += texts + 8;
+    }
+    if (!m_completed && (m_errors || m_warnings))
+        x += metrics.horizontalAdvance(QStringLiteral(" %1 ").arg(m_errors ? m_errors : m_warnings)) + 8;
+    if (!resultBadgeText().isEmpty())
+        x += resultBadgeWidth;
+    return x + 6;
+}
+
 bool BuildLogItem::paintRowBackground(QPainter *painter, const QPalette &palette, int width, int height)
 {
     const QTreeWidget *view = treeWidget();

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -327,6 +330,59 @@ TEST(SimplePropertiesDialog, PageAllAndOnePagePerGroupInOrder)
         SimplePropertiesDialog dialog(QStringLiteral("Terminal"), nullptr, mixed.list);
         EXPECT_EQ(dialog.pageCount(), 2);
     }
+}
+
+// Opened at its default size, the dialog shows every row of its list (a terminal's dozen
+// settings are more than the default height holds), and a list longer than the screen leaves it
+// on the screen, scrolling; a size the user gave it is kept.
+TEST(SimplePropertiesDialog, ItsDefaultSizeShowsEveryRowTheScreenHolds)
+{
+    kitTestApp();
+    KitSettings settings;
+    const auto rowsShown = [](SimplePropertiesDialog &dialog) {
+        auto *list = dialog.currentPageWidget()->findChild<QTreeWidget *>();
+        if (!list)
+            list = qobject_cast<QTreeWidget *>(dialog.currentPageWidget());
+        int shown = 0;
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+            const QRect row = list->visualItemRect(list->topLevelItem(i));
+            shown += !row.isEmpty() && list->viewport()->rect().contains(row);
+        }
+        return shown;
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int count : {2, 14, 200}) {
+        SCOPED_TRACE(count);
+        Settings many;
+        for (int i = 0; i < count; ++i)
+            many.add(QStringLiteral("Setting %1").arg(i), QString());
+        SimplePropertiesDialog dialog(QStringLiteral("Terminal"), nullptr, many.list);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(screen.contains(dialog.geometry())) << dialog.geometry().height();
+        EXPECT_GE(dialog.height(), 300);
+        if (count < 200)
+            EXPECT_EQ(rowsShown(dialog), count) << "the dialog is " << dialog.height() << " high";
+        else
+            EXPECT_GT(rowsShown(dialog), 14);
+        // Closed without OK or Cancel, it stores no size.
+        dialog.hide();
+    }
+    // Closed at 480 x 320, it opens at that size again, whatever its rows.
+    Settings many;
+    for (int i = 0; i < 14; ++i)
+        many.add(QStringLiteral("Setting %1").arg(i), QString());
+    {
+        SimplePropertiesDialog dialog(QStringLiteral("Terminal"), nullptr, many.list);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.resize(480, 320);
+        dialog.accept();
+    }
+    SimplePropertiesDialog dialog(QStringLiteral("Terminal"), nullptr, many.list);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.size(), QSize(480, 320));
 }
 
 TEST(SimplePropertiesDialog, TheHostsPageMakerBuildsEveryPage)

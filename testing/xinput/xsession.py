@@ -375,7 +375,9 @@ class Kestrum:
         blocks = wait_for("kestrum to answer the probe", answered, timeout)
         values = {}
         for probe, block in zip(self.probes, blocks):
-            name, prop = probe.rsplit(" ", 1)
+            # A row's or a column's place names its row or label, which may hold spaces.
+            place = re.match(r"^(.*?) (@(?:rowRect|sectionRect):.*)$", probe)
+            name, prop = place.groups() if place else probe.rsplit(" ", 1)
             prefix = "%s.%s=" % (name, prop)
             # Anything else the program printed before the value is not part of it.
             at = block.rfind("\n" + prefix)

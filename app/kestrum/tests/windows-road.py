@@ -12,7 +12,8 @@ without a refresh. The tool windows (road "tools"), the debug windows in a sessi
 ("debug"), the Terminal Emulator with its Port set by the property grid's "..." after a scroll
 ("terminal"), the Downloads window after a package install from a local site ("downloads"), the
 host GCC flavour's wizard and build ("hostwizard") and a Properties-window change that projmake
-reads before any build ("properties"): each window opened from its menu by its keys, used once and
+reads before any build ("properties"), Latest News over a feed served on 127.0.0.1 that is
+subscribed to from the Favorites window ("news"): each window opened from its menu by its keys, used once and
 shot; Tasks gets a row of Recent Files dragged onto it. Type-ahead: Build Solution (Alt+F7)
 pressed while a large solution loads (its language service starting as the load ends) builds it
 once the load is done. The main window fits the screen after every step.
@@ -449,6 +450,11 @@ def terminal_road(x, ide, work, source_dir, shots, size):
         ide.click_widget("ToolButton-TerminalEmulatorProperties")
         dialog = ide.wait_window(r"^Terminal Emulator Properties$")
         x.activate(dialog)
+        shot(x, shots, "terminal", size, "properties")
+        # Its default size shows every row; made lower by the user, the grid scrolls.
+        _, _, width, _ = x.geometry(dialog)
+        x.xdotool("windowsize", dialog, width, 330)
+        time.sleep(0.5)
         # The grid's first row clicked, Down to Port (the eighth row): the "..." button is beside it.
         ide.click_widget("edit-toolbutton:flat^", dx=60, dy=8)
         x.key("Home", *(["Down"] * 8), delay=0.1)
@@ -647,7 +653,100 @@ def typeahead_road(x, ide, work, source_dir, shots, size):
     step(ide, "the key typed during the load built the solution")
 
 
-ROADS = {"typeahead": typeahead_road, "properties": properties_road, "hostwizard": hostwizard_road, "debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
+# The news road's probes: the clipboard, the favourites and their Pin column, the news list.
+PROBES += ["@clipboard text", "$ide_favorites_window visible", "$ide_favorites_window rowText",
+           "$ide_favorites_window-list @sectionRect:Pin",
+           "$ide_favorites_window-list @screenRect", "$ide_latest_news_window visible",
+           "$ide_latest_news_window rowText", "LatestNewsRefresh @screenRect"]
+
+NEWS_ITEMS = [("Release 4.2 of the simulator is out", "release.html"), ("Errata for the F149 board", "errata.html")]
+
+
+def news_site(x, source_dir):
+    """The news road's feed, served on 127.0.0.1 from before the IDE starts (its address is in the
+    probes), and the web browser the IDE is set to: a stand-in that notes the address it is
+    given. The IDE's extra arguments and the server."""
+    served = os.path.join(x.work, "served")
+    os.makedirs(served)
+    port_file = os.path.join(x.work, "news-server.port")
+    server = subprocess.Popen([sys.executable, os.path.join(source_dir, "ide", "downloads", "tests", "data",
+                                                            "httpserver.py"), served],
+                              stdout=open(port_file, "w"), stderr=subprocess.DEVNULL)
+    port = wait_for("the feed's server", lambda: open(port_file).read().strip(), 10).split()[0]
+    site = "http://127.0.0.1:%s/files/" % port
+    with open(os.path.join(served, "news.rss"), "w") as f:
+        f.write('<?xml version="1.0"?>\n<rss version="2.0"><channel><title>Bench News</title>\n')
+        # Newest first, an hour apart.
+        for age, (title, page) in enumerate(NEWS_ITEMS):
+            stamp = time.strftime("%a, %d %b %Y %H:%M:%S GMT", time.gmtime(time.time() - 3600 * age))
+            f.write("<item><title>%s</title><link>%s%s</link><description>%s</description>"
+                    "<pubDate>%s</pubDate></item>\n" % (title, site, page, title, stamp))
+        f.write("</channel></rss>\n")
+    with open(os.path.join(x.work, "feeds.ini"), "w") as f:
+        f.write(site + "news.rss\n")
+    PROBES.extend(["$ide_favorites_window-list @rowRect:Inbox/%snews.rss" % site,
+                   "latest-news-list @rowRect:%s" % NEWS_ITEMS[0][0]])
+    browser = os.path.join(x.work, "browser")
+    with open(browser, "w") as f:
+        f.write('#!/bin/sh\nprintf %%s "$1" > %s\n' % os.path.join(x.work, "opened-in-browser"))
+    os.chmod(browser, 0o755)
+    return ["-set-setting", "Environment/External Web Browser=" + browser], server
+
+
+def news_road(x, ide, work, source_dir, shots, size):
+    # The feed subscribed to as a user does it: its address copied from a note, pasted into the
+    # Favorites window (Ctrl+V), pinned with a press on its Pin cell; Latest News opened from
+    # View > Other Windows, its refresh button fetches the feed, the items show, and a double
+    # click on one opens its page in the web browser.
+    note = os.path.join(work, "feeds.ini")
+    feed = open(note).read().strip()
+    site = feed[:-len("news.rss")]
+    # A solution open, so the layout is the standard one, which shows no Latest News.
+    open_helloc(ide, work, source_dir)
+    if ide.probe()["$ide_latest_news_window visible"] == "true":
+        raise XInputError("Latest News is shown before its menu item is chosen")
+    open_file(x, ide, note)
+    ide.key("ctrl+Home")
+    x.key("shift+End", "ctrl+c")
+    ide.wait_probe("@clipboard text", "^%s$" % re.escape(feed), 10)
+    step(ide, "the feed's address copied from a note")
+
+    from_menu(x, ide, ["alt+v", "h", "a"], "$ide_favorites_window", "View > History > Favorites")
+    # A click into the list's empty part below its rows gives it the focus, Ctrl+V pastes.
+    list_place = ide.wait_probe("$ide_favorites_window-list @screenRect", r"^\d+,\d+,\d+,\d+$", 10).string
+    left, top, width, height = (int(v) for v in list_place.split(","))
+    x.click(left + width // 2, top + height - 40)
+    ide.wait_probe("@focus objectName", r"favorites", 10)
+    x.key("ctrl+v")
+    ide.wait_probe("$ide_favorites_window rowText", r"(^|\n)Inbox\n +%s" % re.escape(feed), 10)
+    place = ide.wait_probe("$ide_favorites_window-list @rowRect:Inbox/%s" % feed, r"^\d+,\d+,\d+,\d+$", 10).string
+    pin = ide.wait_probe("$ide_favorites_window-list @sectionRect:Pin", r"^\d+,\d+,\d+,\d+$", 10).string
+    _, top, _, height = (int(v) for v in place.split(","))
+    left, _, width, _ = (int(v) for v in pin.split(","))
+    x.click(left + min(width // 2, 12), top + height // 2)
+    shot(x, shots, "news", size, "favorites")
+    step(ide, "Ctrl+V in Favorites adds the feed under Inbox; a press on its Pin cell subscribes to it")
+
+    from_menu(x, ide, ["alt+v", "i", "n"], "$ide_latest_news_window", "View > Other Windows > Latest News")
+    ide.click_widget("LatestNewsRefresh")
+    for title, _ in NEWS_ITEMS:
+        ide.wait_probe("$ide_latest_news_window rowText", re.escape(title), 30)
+    shot(x, shots, "news", size, "latest-news")
+    step(ide, "the refresh button fetches the pinned feed: its items are listed")
+
+    # A double click on the first item opens its page in the web browser.
+    title, page = NEWS_ITEMS[0]
+    place = ide.wait_probe("latest-news-list @rowRect:%s" % title, r"^\d+,\d+,\d+,\d+$", 10).string
+    left, top, width, height = (int(v) for v in place.split(","))
+    x.xdotool("mousemove", left + width // 3, top + height // 2)
+    time.sleep(0.2)
+    x.xdotool("click", "--repeat", "2", "--delay", "100", "1")
+    opened = os.path.join(work, "opened-in-browser")
+    wait_for("the browser to be given %s" % page,
+             lambda: os.path.exists(opened) and open(opened).read().strip() == site + page, 10)
+    step(ide, "a double click on \"%s\" opens %s in the web browser" % (title, site + page))
+
+ROADS = {"news": news_road, "typeahead": typeahead_road, "properties": properties_road, "hostwizard": hostwizard_road, "debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():
@@ -678,6 +777,8 @@ def main():
                      "-set-setting", "Environment/Internet/Check Updates=No"]
         if name == "hostwizard":
             extra = ["-gcc", "-host"]
+        if name == "news":
+            extra, server = news_site(x, source_dir)
         if name == "properties":
             extra = ["-set-setting", "Environment/Properties Windows/Public Setting Check=No"]
         ide = x.start_kestrum(bin_dir, ["-disable-launcher", "-set-setting", "Environment/Load Last Project On Startup=No",

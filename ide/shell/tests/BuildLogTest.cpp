@@ -7,6 +7,7 @@
 #include "ShellTestSupport.h"
 #include "ide/editor/core/LineTracker.h"
 #include "kit/KestListView.h"
+#include "kit/KestListViewItem.h"
 #include "kit/KestPopupMenu.h"
 
 #include <QApplication>
@@ -474,6 +475,53 @@ bool hasColour(const QImage &image, const QRect &area, const QColor &colour)
             if (image.pixelColor(x, y) == colour)
                 return true;
     return false;
+}
+
+// The target log in a narrow output window (the debug layout at 1366 x 768): the Status column
+// gives up its spare room, so "Download successful" reads whole beside the result badge; a wide
+// log keeps the Status column's room, and a width the user gave it stays.
+TEST(BuildLogPainting, ANarrowLogGivesTheMessagesTheStatusColumnsSpareRoom)
+{
+    ShellApp app;
+    const auto targetLog = [](BuildLog &log) {
+        // Selectable, time-stamped groups, as the target's programming writes them.
+        for (const auto &[title, end] : {std::pair{"Downloading 'helloc' to Simulator", "Download successful"},
+                                         std::pair{"Verifying 'helloc' on Simulator", "Verify successful"}}) {
+            log.beginGroup(QLatin1String(title), 0x100 | 0x4000 | 0x8000);
+            log.addMessage(QStringLiteral("Writing 1184 bytes"), 0);
+            log.endGroup(QLatin1String(end));
+        }
+        QTest::qWait(200);
+    };
+    {
+        BuildLog log;
+        log.resize(370, 200);
+        log.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&log));
+        targetLog(log);
+        QTreeWidget *list = log.listView();
+        for (BuildLogItem *line : log.topLevelItems()) {
+            SCOPED_TRACE(line->secondLineText().toStdString());
+            EXPECT_TRUE(line->secondLineText().endsWith(QLatin1String("successful")));
+            EXPECT_GE(list->columnWidth(0), 40 + list->fontMetrics().horizontalAdvance(line->secondLineText()) + 4);
+            EXPECT_GE(list->columnWidth(1), line->statusColumnWidth()) << "the result badge is cut";
+        }
+        EXPECT_LT(list->columnWidth(1), 260);
+        // A row of another kind (the memory summary after a build) is passed over.
+        new KestListViewItem(log.listView(), QStringList{QStringLiteral("Memory"), QString()});
+        QTest::qWait(200);
+        EXPECT_LT(list->columnWidth(1), 260);
+        // Sized by the user, the column keeps that width through later lines.
+        list->setColumnWidth(1, 200);
+        targetLog(log);
+        EXPECT_EQ(list->columnWidth(1), 200);
+    }
+    BuildLog wide;
+    wide.resize(1000, 200);
+    wide.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
+    targetLog(wide);
+    EXPECT_EQ(wide.listView()->columnWidth(1), 260);
 }
 
 TEST(BuildLogPainting, TopLevelLinesHaveTwoLinesAProgressBarWhileRunningAndAResultBadge)

@@ -238,6 +238,29 @@ TEST_F(GroupFixture, BackForwardAndTheWheelWrapAroundTheOpenWindows)
     EXPECT_EQ(g->otherOpenWindows(), QWidgetList({windows[0], windows[2]}));
 }
 
+// A group's tabs show their windows' icons; the pointer over one names its window (the title
+// without its key's "&").
+TEST_F(GroupFixture, EveryWindowsTabNamesItsWindowInItsToolTip)
+{
+    WindowGroup *g = group(QStringLiteral("DockEditLeft"));
+    host.show();
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    auto *bookmarks = new TestDockWindow(QStringLiteral("Boo&kmarks"), QStringLiteral("BookmarksWindow"), &host,
+                                         QStringLiteral("DockEditLeft"), icon);
+    auto *symbols = new TestDockWindow(QStringLiteral("S&ymbol Browser"), QStringLiteral("SymbolsWindow"), &host,
+                                       QStringLiteral("DockEditLeft"), icon);
+    g->addWidget(bookmarks, WindowGroup::Active);
+    g->addWidget(symbols, WindowGroup::Active);
+    for (const auto &[window, tip] : {std::pair{static_cast<QWidget *>(bookmarks), "Bookmarks"},
+                                      std::pair{static_cast<QWidget *>(symbols), "Symbol Browser"}}) {
+        WindowGroupButton *tab = g->buttonFor(window);
+        ASSERT_NE(tab, nullptr) << tip;
+        EXPECT_EQ(tab->toolTip(), QLatin1String(tip));
+        EXPECT_FALSE(tab->icon().isNull()) << tip;
+    }
+}
+
 TEST_F(GroupFixture, LongCaptionsAreCutAndModifiedDocumentsChangeLooks)
 {
     EXPECT_EQ(dockWindowTitle(nullptr), QString());

@@ -1,5 +1,5 @@
-// The embedded window's own commands where a user finds them: the interrupt, cycle-counter,
-// switch-project and emulation commands in the Debug menu, the Raise Interrupt dropdown and the
+// The embedded window's own commands where a user finds them: the interrupt (in its submenu),
+// cycle-counter, switch-project and emulation commands in the Debug menu, the Raise Interrupt dropdown and the
 // program selector in the Debug toolbar, built from the shipped kest.xml.
 #include "testing/IdeSession.h"
 
@@ -56,10 +56,13 @@ TEST(EmbeddedCommands, TheInterruptCounterAndProgramCommandsSitInTheDebugMenuAnd
 
     auto *debugMenu = window.menuBar()->findChild<QMenu *>(QStringLiteral("Menu-Debug"));
     ASSERT_NE(debugMenu, nullptr);
-    const QList<QAction *> items = debugMenu->actions();
+    // The interrupt commands in a submenu of their own, so the menu fits a 768-pixel screen.
+    QMenu *interrupts = subMenuTitled(debugMenu, QStringLiteral("&Interrupts"));
+    ASSERT_NE(interrupts, nullptr);
+    const QList<QAction *> items = interrupts->actions();
     EXPECT_TRUE(items.contains(window.enableInterruptsAction()));
     EXPECT_TRUE(items.contains(window.disableInterruptsAction()));
-    QMenu *raise = subMenuTitled(debugMenu, QStringLiteral("Raise Selected Interrupt"));
+    QMenu *raise = subMenuTitled(interrupts, QStringLiteral("Raise Selected Interrupt"));
     ASSERT_NE(raise, nullptr);
     EXPECT_EQ(raise, window.raiseInterruptAction()->popup());
     QMenu *counter = subMenuTitled(debugMenu, QStringLiteral("C&ycle Counter"));
@@ -104,9 +107,9 @@ TEST(EmbeddedCommands, TheInterruptCounterAndProgramCommandsSitInTheDebugMenuAnd
 
     // The interrupt pair from the menu sets the program's interrupt enable.
     ASSERT_TRUE(window.enableInterruptsAction()->isEnabled());
-    chooseFromMenu(debugMenu, window.enableInterruptsAction());
+    chooseFromMenu(interrupts, window.enableInterruptsAction());
     EXPECT_EQ(window.currentDebugger()->interruptState(), 1);
-    chooseFromMenu(debugMenu, window.disableInterruptsAction());
+    chooseFromMenu(interrupts, window.disableInterruptsAction());
     EXPECT_EQ(window.currentDebugger()->interruptState(), 0);
 
     // The switch-project menu lists the one program, checked.

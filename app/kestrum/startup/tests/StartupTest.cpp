@@ -74,6 +74,7 @@
 #include <QMap>
 #include <QSet>
 #include <QMenuBar>
+#include <QStyle>
 #include <QWidgetAction>
 #include <QFile>
 #include <QHelpEvent>
@@ -1513,8 +1514,9 @@ TEST_F(StartupWindowTest, EveryToolWindowHasAMenuItemThatShowsIt)
               QStringLiteral("Window > Windows"));
 }
 
-// A menu that lists tool windows is walked by its keys: each window's entry has a mnemonic that
-// no other entry of its menu shares (a shared key only moves between them, choosing neither).
+// A menu that lists tool windows is walked by its keys: each entry has a mnemonic that no other
+// entry of its menu shares (a shared key only moves between them, choosing neither), as far as
+// the letters of their texts allow.
 TEST_F(StartupWindowTest, EveryToolWindowsMenuEntryHasAKeyOfItsOwn)
 {
     make();
@@ -1545,10 +1547,47 @@ TEST_F(StartupWindowTest, EveryToolWindowsMenuEntryHasAKeyOfItsOwn)
             if (showsDock)
                 windowKeys.insert(key);
         }
+        // No two entries share a key; an entry goes without one only when every letter and
+        // digit of its text is another entry's key already.
         for (auto it = byKey.constBegin(); it != byKey.constEnd(); ++it)
-            if (windowKeys.contains(it.key()))
-                EXPECT_EQ(it.value().size(), 1) << menu->title().toStdString() << ": " << it.key().toStdString() << " is the key of "
-                                                << it.value().join(QStringLiteral(", ")).toStdString();
+            EXPECT_EQ(it.value().size(), 1) << menu->title().toStdString() << ": " << it.key().toStdString()
+                                            << " is the key of " << it.value().join(QStringLiteral(", ")).toStdString();
+        for (QAction *item : menu->actions()) {
+            // A placeholder ("(No Open Editors)") is never chosen.
+            if (item->isSeparator() || !item->isVisible() || item->text().isEmpty()
+                || !QKeySequence::mnemonic(item->text()).isEmpty() || item->text().startsWith(QLatin1Char('(')))
+                continue;
+            for (const QChar c : item->text().toLower())
+                EXPECT_TRUE(!c.isLetterOrNumber() || byKey.contains(QStringLiteral("alt+") + c))
+                    << menu->title().toStdString() << ": " << item->text().toStdString() << " could have the key "
+                    << QString(c).toStdString();
+        }
+    }
+}
+
+// Every menu of the menu bar opens in one column on a 1366 x 768 screen below the window's
+// title and menu bars (a taller menu breaks into columns, or covers the bar it drops from).
+TEST_F(StartupWindowTest, EveryMenuFitsBelowTheMenuBarOfA768PixelScreen)
+{
+    make();
+    window->buildUserInterface();
+    window->connectActions();
+    window->restoreAndShow();
+    QCoreApplication::processEvents();
+    // Openbox's title bar is 20 pixels high here; the menu bar is the window's own.
+    const int room = 768 - 20 - window->menuBar()->height();
+    for (QAction *entry : window->menuBar()->actions()) {
+        QMenu *menu = entry->menu();
+        if (!menu)
+            continue;
+        emit menu->aboutToShow();
+        // The column's height: its entries one under another, within the menu's frame.
+        int height = 2 * (menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu)
+                          + menu->style()->pixelMetric(QStyle::PM_MenuVMargin, nullptr, menu));
+        for (QAction *item : menu->actions())
+            if (item->isVisible())
+                height += menu->actionGeometry(item).height();
+        EXPECT_LE(height, room) << entry->text().toStdString() << " is " << height << " pixels high";
     }
 }
 
