@@ -965,6 +965,28 @@ private:
 
 } // namespace
 
+// An entry symbol the program lacks: the start goes on from the reset vector, and the user is
+// told why it did not start where the project says.
+TEST(IdeSession, AnEntrySymbolTheProgramLacksIsReportedAndTheProgramStartsAtReset)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    projectSystem()->storePropertyValue(window.activeProjectElement(), QStringLiteral("debug_entry_point_symbol"),
+                                        QStringLiteral("Common"), QStringLiteral("no_such_entry"));
+    const QStringList boxes = ide.dismissingBoxes([&] {
+        window.debugStartActiveClicked();
+        IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000);
+    });
+    EXPECT_EQ(window.ideState(), KestWindow::Stopped) << window.targetLog()->treeText().toStdString();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("entry point symbol no_such_entry not found")))
+        << boxes.first().toStdString();
+    window.debugStopClicked();
+}
+
 TEST(IdeSession, DependentProgramsAreDebuggedTooAndTheSelectorSwitchesBetweenThem)
 {
     ideSessionApplication();
