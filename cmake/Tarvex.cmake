@@ -118,6 +118,7 @@ function(tarvex_layer_check)
     # A function that does nothing is either built or named with the reason it is meant to be empty.
     add_test(NAME empty-bodies COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-empty-bodies ${CMAKE_SOURCE_DIR}
              ${CMAKE_SOURCE_DIR}/tools/empty-bodies.txt)
+    add_test(NAME empty-bodies-rules COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/tests/check-empty-bodies-test.py)
     # The alias table sends a reader to names that are in the files it gives.
     add_test(NAME aliases COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-aliases ${CMAKE_SOURCE_DIR})
   endif()

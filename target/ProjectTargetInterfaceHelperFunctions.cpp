@@ -3,12 +3,15 @@
 #include "target/ProjectTargetInterfaceHelperFunctions.h"
 
 #include "core/Formatting.h"
+#include "project/memory/MemoryMap.h"
 #include "project/model/ProjectSystem.h"
 #include "project/model/PropertyGroups.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 #include "target/TargetAddressRanges.h"
+
+#include <algorithm>
 
 QString ProjectTargetInterfaceHelperFunctions::propertyValueByName(const QString &name, bool expand,
                                                                   const QString &configuration)
@@ -113,8 +116,20 @@ QString ProjectTargetInterfaceHelperFunctions::projectTargetScriptFile()
     return path.isEmpty() ? findScriptFile(m_projectNode, QStringLiteral("Reset Script")) : path;
 }
 
-void ProjectTargetInterfaceHelperFunctions::memoryMapSegments(ProjectElement *, const QString &, TargetAddressRanges &)
+void ProjectTargetInterfaceHelperFunctions::memoryMapSegments(ProjectElement *project, const QString &configuration,
+                                                              TargetAddressRanges &list)
 {
+    ProjectSystem *system = projectSystem();
+    MemoryMap *map = system ? system->projectMemoryMap(project, configuration) : nullptr;
+    if (!map)
+        return;
+    for (MemoryMapElement *segment : map->memorySegments(false)) {
+        if (segment->size() == 0)
+            continue;
+        // 64-bit: a segment reaching the end of the address space must not wrap to 0.
+        const uint64_t last = uint64_t(segment->start()) + segment->size() - 1;
+        list.addRange(segment->start(), uint32_t(std::min<uint64_t>(last, 0xFFFFFFFFu)));
+    }
 }
 
 void ProjectTargetInterfaceHelperFunctions::projectMemorySegments(TargetAddressRanges &list)
@@ -126,7 +141,8 @@ void ProjectTargetInterfaceHelperFunctions::projectMemorySegments(TargetAddressR
 
 MemoryMap *ProjectTargetInterfaceHelperFunctions::projectMemoryMap()
 {
-    return nullptr;
+    ProjectSystem *system = projectSystem();
+    return system && isBound() ? system->projectMemoryMap(m_projectNode, m_configuration) : nullptr;
 }
 
 void ProjectTargetInterfaceHelperFunctions::registerPropertyClass(PropertyClass *property)

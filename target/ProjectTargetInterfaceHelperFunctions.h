@@ -46,7 +46,8 @@ protected:
     // The file type of a project file in the configuration; the project model's own rule
     // replaces this once it has one.
     virtual QString fileTypeOf(ProjectElement *file, const QString &configuration);
-    // The address ranges of the project's memory map segments; none until memory maps exist.
+    // The address ranges of the segments of the project's memory map (loaded when it is not yet),
+    // merged where they touch; none without a map.
     virtual void memoryMapSegments(ProjectElement *project, const QString &configuration, TargetAddressRanges &list);
 
 private:

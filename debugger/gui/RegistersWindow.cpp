@@ -315,14 +315,11 @@ RegisterGroupListItem *RegistersWindow::findOrCreateGroup(const QString &group)
         hide->disconnect(this);
         connect(hide, &QToolButton::clicked, this, [this, group] { removeGroup(group); });
     }
-    if (KestToolButton *select = item->columnButton(TitleItemWithButtons::PlusButton)) {
+    if (KestToolButton *select = item->columnButton(TitleItemWithButtons::PinnedButton)) {
         select->setText(group);
         select->setToolTip(QStringLiteral("Select Registers"));
         select->disconnect(this);
-        connect(select, &QToolButton::clicked, this, [this, group] {
-            if (QMenu *registers = registerMenu(group))
-                registers->popup(QCursor::pos());
-        });
+        connect(select, &QToolButton::clicked, this, [this, group] { showAllRegisters(group); });
     }
     return item;
 }
@@ -422,6 +419,17 @@ void RegistersWindow::setGroupState(const QString &group, int state)
 {
     if (CheckSlider *slider = groupChooser->slider(group))
         slider->setState(state);
+    // Once the group is listed its select button carries the group's register menu, which a
+    // press opens; the menu fills itself each time it opens, so it never goes stale.
+    if (state == 1 || state == 2)
+        if (auto *item = dynamic_cast<RegisterGroupListItem *>(findPath(group)))
+            if (KestToolButton *select = item->columnButton(TitleItemWithButtons::PinnedButton); select && !select->menu()) {
+                auto *registers = new KestPopupMenu(select, QStringLiteral("register-menu:") + group);
+                registers->setTitle(select->text());
+                connect(registers, &QMenu::aboutToShow, this, [this, registers] { fillRegisterMenu(registers); });
+                select->setMenu(registers);
+                select->setPopupMode(QToolButton::InstantPopup);
+            }
     // Rows come and go with the state: the group buttons leave their old places and return
     // where their rows now are at the list's next paint.
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -450,11 +458,17 @@ void RegistersWindow::toggleGroup(const QString &group)
 
 QMenu *RegistersWindow::registerMenu(const QString &group)
 {
-    auto *registers = findChild<KestPopupMenu *>(QStringLiteral("register-menu:") + group);
-    if (!registers) {
-        registers = new KestPopupMenu(this, QStringLiteral("register-menu:") + group);
-        registers->setTitle(group);
-    }
+    auto *item = dynamic_cast<RegisterGroupListItem *>(findPath(group));
+    KestToolButton *select = item ? item->columnButton(TitleItemWithButtons::PinnedButton) : nullptr;
+    QMenu *registers = select ? select->menu() : nullptr;
+    if (registers)
+        fillRegisterMenu(registers);
+    return registers;
+}
+
+void RegistersWindow::fillRegisterMenu(QMenu *registers)
+{
+    const QString group = registers->title();
     registers->clear();
     SymbolicDebuggerInterface *session = debugger();
     const RegisterList *described = session ? session->peripheralGroupRegisters(group) : nullptr;
@@ -465,7 +479,7 @@ QMenu *RegistersWindow::registerMenu(const QString &group)
     };
     if (!described) {
         title(QStringLiteral("Not Configurable"));
-        return registers;
+        return;
     }
     title(group + QStringLiteral(" Registers"));
     QStringList names;
@@ -476,12 +490,13 @@ QMenu *RegistersWindow::registerMenu(const QString &group)
         QAction *entry = registers->addAction(name);
         entry->setCheckable(true);
         entry->setChecked(isRegisterShown(group, name));
+        // Queued: hiding the group's last register deletes its row, with the button that owns
+        // this menu, which must not go while the menu is still delivering the choice.
         connect(entry, &QAction::triggered, this, [this, group, name](bool checked) {
             setRegisterShown(group, name, checked);
             updateSearchMarks();
-        });
+        }, Qt::QueuedConnection);
     }
-    return registers;
 }
 
 void RegistersWindow::showCPURegistersGroup()

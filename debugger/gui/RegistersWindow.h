@@ -74,7 +74,8 @@ public:
     void setGroupState(const QString &group, int state);
     void setGroupControlsEnabled(bool enabled);
     void toggleGroup(const QString &group);
-    // The register menu of a group's select button, filled as when it is about to show.
+    // The register menu of a listed group's select button, filled as when it is about to show;
+    // null while the group is not listed.
     QMenu *registerMenu(const QString &group);
     // The item at a path ("group/register/field"), or null.
     QTreeWidgetItem *findPath(const QString &path) const;
@@ -116,6 +117,8 @@ public slots:
     void copyToClipboard();
 
 private:
+    // Empties a group's register menu and lists the group's registers again, each checked when listed.
+    void fillRegisterMenu(QMenu *registers);
     void setCurrentRadix(int radix);
     RegisterGroupListItem *findOrCreateGroup(const QString &group);
     void addRegisterItem(RegisterGroupListItem *group, const RegisterDescription &description);

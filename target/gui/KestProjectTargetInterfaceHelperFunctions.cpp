@@ -1,9 +1,13 @@
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
 
+#include "core/ExpressionValue.h"
 #include "core/ProductIdentity.h"
+#include "debugger/DebuggerTypes.h"
+#include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/BuildLog.h"
 #include "kit/KestDialog.h"
 #include "kit/KestMessageBox.h"
+#include "script/host/ScriptSystem.h"
 #include "target/TargetIOServer.h"
 
 #include <QCoreApplication>
@@ -82,6 +86,51 @@ void KestProjectTargetInterfaceHelperFunctions::endLogGroup(const QString &text)
 {
     if (BuildLog *log = m_log ? m_log() : nullptr)
         log->endGroup(text);
+}
+
+uint64_t KestProjectTargetInterfaceHelperFunctions::evaluateExpression(const QString &text)
+{
+    SymbolicDebuggerInterface *debugger = m_debugger ? m_debugger() : nullptr;
+    if (!debugger)
+        return 0;
+    // A target's expression is the target's business: whatever goes wrong in it answers 0.
+    try {
+        ExpressionValue value;
+        if (!debugger->evaluate(EvaluationContext(), text, value))
+            return 0;
+        value.resolve();
+        uint64_t result = value.toUInt64();
+        if (value.size() > 0 && value.size() < 8)
+            result &= (uint64_t(1) << (8 * value.size())) - 1;
+        return result;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool KestProjectTargetInterfaceHelperFunctions::constantValue(uint32_t address, bool narrow, uint64_t &value)
+{
+    SymbolicDebuggerInterface *debugger = m_debugger ? m_debugger() : nullptr;
+    unsigned word = 0;
+    const bool known = debugger && debugger->constantValue(address, !narrow, word);
+    value = word;
+    return known;
+}
+
+bool KestProjectTargetInterfaceHelperFunctions::runScript(const QString &program, const QString &fileName)
+{
+    ScriptSystem *scripts = m_scripts ? m_scripts() : nullptr;
+    if (!scripts)
+        return false;
+    if (scripts->isRunning())
+        return true;
+    return scripts->evaluate(program, true, fileName);
+}
+
+QStringList KestProjectTargetInterfaceHelperFunctions::evaluateScript(const QString &program, const QString &fileName)
+{
+    ScriptSystem *scripts = m_scripts ? m_scripts() : nullptr;
+    return scripts ? scripts->evaluateToString(program, true, fileName) : QStringList();
 }
 
 void KestProjectTargetInterfaceHelperFunctions::processEvents()

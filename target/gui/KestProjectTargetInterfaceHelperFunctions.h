@@ -12,6 +12,8 @@
 #include <functional>
 
 class BuildLog;
+class ScriptSystem;
+class SymbolicDebuggerInterface;
 class TargetIOServerTerminalInterface;
 
 class KestProjectTargetInterfaceHelperFunctions : public ProjectTargetInterfaceHelperFunctions {
@@ -34,13 +36,18 @@ public:
     void endLogGroup(const QString &text) override;
     void setDifferentialDownload(bool on) { m_differential = on; }
     bool differentialDownloadEnabled() override { return m_differential; }
-    // Without a debugger nothing evaluates: 0 and no constant.
-    uint64_t evaluateExpression(const QString &) override { return 0; }
-    bool constantValue(uint32_t, bool, uint64_t &) override { return false; }
+    // The current debugger evaluates in no particular location; 0 when there is none or the
+    // text does not evaluate.
+    uint64_t evaluateExpression(const QString &text) override;
+    bool constantValue(uint32_t address, bool narrow, uint64_t &value) override;
     void processEvents() override;
-    // Target scripts need the IDE's script host, which is not lent to targets: they fail.
-    bool runScript(const QString &, const QString &) override { return false; }
-    QStringList evaluateScript(const QString &, const QString &) override { return QStringList(); }
+    // A target's script runs in the IDE's script system, but never inside a script that is
+    // already running: then it answers true without running.
+    bool runScript(const QString &program, const QString &fileName) override;
+    QStringList evaluateScript(const QString &program, const QString &fileName) override;
+    // The window's current debugger (null when none) and its script system.
+    void setDebugger(std::function<SymbolicDebuggerInterface *()> debugger) { m_debugger = std::move(debugger); }
+    void setScriptSystem(std::function<ScriptSystem *()> scripts) { m_scripts = std::move(scripts); }
     QString chooseItem(const QString &caption, const QString &label, const QStringList &items,
                        const QString &current) override;
     QString askText(const QString &caption, const QString &label, const QString &initial) override;
@@ -77,6 +84,8 @@ private:
     std::function<void()> m_revealForOutput;
     std::function<bool()> m_cancelled;
     DisplayProgress m_display;
+    std::function<SymbolicDebuggerInterface *()> m_debugger;
+    std::function<ScriptSystem *()> m_scripts;
     // The total of the displayed progress while it runs, else -1.
     int64_t m_displayedTotal = -1;
 };

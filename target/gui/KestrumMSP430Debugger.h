@@ -21,8 +21,14 @@ public:
     bool hostFlag() override { return true; }
     bool showLabelsInDisassembly() override;
     bool showSourceInDisassembly() override;
-    // Errors reach the user through the commands that caused them.
-    void reportError(const QString &) override {}
+    // Shown to the user through the main window (an undefined entry symbol, for one); without a
+    // report set, nothing is shown.
+    void reportError(const QString &message) override
+    {
+        if (m_reportError)
+            m_reportError(message);
+    }
+    void setErrorReport(std::function<void(const QString &)> report) { m_reportError = std::move(report); }
     FilePath locateSourceFile(const FilePath &file) override { return file; }
     // The 1-based line of the file, empty beyond its end or when it cannot be read.
     QString sourceLineText(const FilePath &file, int line) override;
@@ -55,6 +61,7 @@ private:
     std::function<unsigned()> m_threadStorage;
     std::function<QString(unsigned)> m_threadName;
     std::function<QString(const QString &)> m_projectProperty;
+    std::function<void(const QString &)> m_reportError;
 };
 
 // The register definitions of a debugged project: the file it names for them, else the device

@@ -15,6 +15,9 @@ void KestrumWindow::setProjectHelperFunctions(KestProjectTargetInterfaceHelperFu
     // Targets talk to the program's console too, and stop when the user presses Stop.
     helpers->setDebugTerminal(debugTerminal(), [this] { revealTerminalForOutput(); });
     helpers->setCancelQuery([this] { return buildController().cancelRequested(); });
+    // A target's expressions go to the current debugger and its scripts to the IDE's scripts.
+    helpers->setDebugger([this] { return currentDebugger(); });
+    helpers->setScriptSystem([this] { return scriptSystem(); });
     // A progress the debugger windows mirror shows in the status bar and in those windows.
     helpers->setProgressDisplay([this](int done, int total, const QString &caption, const QString &unit, bool block) {
         const QByteArray text = caption.toUtf8(), units = unit.toUtf8();

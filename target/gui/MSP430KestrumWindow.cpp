@@ -70,6 +70,7 @@ SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *p
         const PropertyValue *value = context.setting(key);
         return !value || value->value() != QLatin1String("No");
     });
+    debugger->setErrorReport([this](const QString &message) { displayError(message); });
     debugger->setRegisterMapSource(
         [this, project, configuration] { return projectRegisterMap(msp430ProjectSystem(), project, configuration); });
     debugger->setThreadAnswers(

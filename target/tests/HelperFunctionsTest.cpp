@@ -1,5 +1,6 @@
 // The project-side host callbacks over a small in-memory solution: property values through
 // the bound configuration, the target script search and the catalogue of target properties.
+#include "project/memory/MemoryMap.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
@@ -7,6 +8,9 @@
 #include "target/testsupport/RecordingHelperFunctions.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -161,6 +165,51 @@ TEST_F(HelperFixture, MacroExpansionForms)
     segments.addRange(1, 2);
     helpers.projectMemorySegments(segments);
     EXPECT_TRUE(segments.empty());
+    EXPECT_EQ(helpers.projectMemoryMap(), nullptr);
+}
+
+// A target describes its memory by the project's memory map: one range per segment, the empty
+// ones left out, touching ones merged, the last byte of the address space kept; a project
+// without a map, or a helper not bound to one, gives none.
+TEST_F(HelperFixture, MemorySegmentsComeFromTheProjectsMemoryMap)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    solution->setLocation(dir.filePath(QStringLiteral("app.kxp")));
+    system->invalidateLocations(project);
+    // The catalogue keeps what is registered until the system goes, after this test's body.
+    static PropertyClass mapFile(QStringLiteral("linker_memory_map_file"), PropertyClass::String, QString(), QString(),
+                          QString(), QString(), QString());
+    system->registerPropertyClass(&mapFile);
+    QFile map(dir.filePath(QStringLiteral("map.xml")));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write(R"x(<!DOCTYPE Board_Memory_Definition_File><Root name="m">
+  <MemorySegment name="RAM" start="0x200" size="0x100"/>
+  <MemorySegment name="RAM2" start="0x300" size="0x100"/>
+  <MemorySegment name="EMPTY" start="0x1000" size="0"/>
+  <MemorySegment name="FLASH" start="0xC000" size="0x3FE0"/>
+  <MemorySegment name="TOP" start="0xFFFFFF00" size="0x100"/>
+</Root>)x");
+    map.close();
+
+    TargetAddressRanges segments;
+    helpers.setProject(project, QStringLiteral("Debug"));
+    helpers.projectMemorySegments(segments);
+    EXPECT_TRUE(segments.empty()) << "no map named";
+    EXPECT_EQ(helpers.projectMemoryMap(), nullptr);
+
+    system->storePropertyValue(project, QStringLiteral("linker_memory_map_file"), QStringLiteral("Common"),
+                               QStringLiteral("map.xml"));
+    segments.addRange(1, 2);
+    helpers.projectMemorySegments(segments);
+    const std::vector<TargetAddressRange> expected = {{0x200, 0x3FF}, {0xC000, 0xFFDF}, {0xFFFFFF00, 0xFFFFFFFF}};
+    EXPECT_EQ(segments.ranges(), expected);
+    ASSERT_NE(helpers.projectMemoryMap(), nullptr);
+    EXPECT_EQ(helpers.projectMemoryMap()->memorySegments(false).size(), 5u);
+
+    helpers.setProject(project, QString());
+    helpers.projectMemorySegments(segments);
+    EXPECT_TRUE(segments.empty()) << "not bound";
     EXPECT_EQ(helpers.projectMemoryMap(), nullptr);
 }
 

@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QWidgetAction>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 namespace {
 
@@ -398,6 +400,60 @@ TEST_F(RegistersTest, HideGroupTakesTheButtonsOfTheGroupsBelowToTheirNewRows)
     ASSERT_TRUE(below->isVisible());
     EXPECT_LT(below->y(), before);
     EXPECT_EQ(below->y() + 22 + 2, list->visualItemRect(port2).bottom());
+}
+
+// The group's pinned button selects its registers: a press opens the group's menu, set on the
+// button once the group is listed, and a choice there lists or hides one register.
+TEST_F(RegistersTest, SelectRegistersIsThePinnedButtonWhosePressOpensTheGroupsMenu)
+{
+    registers->start(nullptr, QString());
+    EXPECT_EQ(registers->registerMenu(QStringLiteral("PORT1")), nullptr) << "not listed, no menu";
+    registers->showAllRegisters(QStringLiteral("PORT1"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(registers));
+    auto *port1 = dynamic_cast<RegisterGroupListItem *>(at("PORT1"));
+    ASSERT_NE(port1, nullptr);
+    list->viewport()->repaint();
+    KestToolButton *select = port1->columnButton(TitleItemWithButtons::PinnedButton);
+    ASSERT_TRUE(select->isVisible());
+    EXPECT_EQ(select->toolTip(), QStringLiteral("Select Registers"));
+    EXPECT_EQ(select->text(), QStringLiteral("PORT1"));
+    ASSERT_NE(select->menu(), nullptr);
+    EXPECT_EQ(select->menu(), registers->registerMenu(QStringLiteral("PORT1")));
+    EXPECT_EQ(select->menu()->title(), QStringLiteral("PORT1"));
+    int selectButtons = 0;
+    for (KestToolButton *child : list->viewport()->findChildren<KestToolButton *>())
+        selectButtons += child->text() == QStringLiteral("PORT1") && child->toolTip() == QStringLiteral("Select Registers");
+    EXPECT_EQ(selectButtons, 1);
+
+    // A press opens the menu; Return on P1IN hides that register.
+    QStringList shown;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        opened = menu == select->menu();
+        for (QAction *entry : menu->actions())
+            if (!entry->text().isEmpty()) {
+                shown << entry->text() + (entry->isChecked() ? QStringLiteral("*") : QString());
+                if (entry->text() == QStringLiteral("P1IN"))
+                    menu->setActiveAction(entry);
+            }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mousePress(select, Qt::LeftButton);
+    QTest::mouseRelease(select, Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(shown, QStringList({"P1DIR*", "P1IN*", "P1OUT*"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(at("PORT1/P1IN"), nullptr);
+    EXPECT_NE(at("PORT1/P1OUT"), nullptr);
+    EXPECT_EQ(sliderState("PORT1"), 2);
+    // The button's click lists the whole group again.
+    select->setMenu(nullptr);
+    select->click();
+    EXPECT_NE(at("PORT1/P1IN"), nullptr);
+    EXPECT_EQ(sliderState("PORT1"), 1);
 }
 
 TEST_F(RegistersTest, CpuRegistersCannotBeLocatedOrWatchedAndAPeripheralOneIsWatchedByItsCast)

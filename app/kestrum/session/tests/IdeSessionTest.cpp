@@ -25,6 +25,8 @@
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
+#include "debugger/engine/VobjDebugger.h"
+#include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
 #include "target/gui/KestrumMSP430Debugger.h"
 #include "target/gui/TargetIOServerTerminal.h"
 #include "target/gui/TargetInterfaceListViewItem.h"
@@ -607,6 +609,54 @@ bool attachStopped(IdeSession &ide)
 
 } // namespace
 
+// What a target asks of the IDE: its expressions go to the current debugger, its scripts to the
+// IDE's script system, but never inside a script that is already running.
+namespace {
+
+// The window's target helpers in reach of the test.
+class HelpersInReachWindow : public MSP430KestrumWindow {
+public:
+    HelpersInReachWindow() : MSP430KestrumWindow(standardTemplatesFile()) {}
+    using KestrumWindow::projectHelperFunctions;
+};
+
+} // namespace
+
+TEST(IdeSession, ATargetsExpressionsGoToTheDebuggerAndItsScriptsToTheScriptSystem)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide([] { return std::make_unique<HelpersInReachWindow>(); });
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    KestProjectTargetInterfaceHelperFunctions *helpers = static_cast<HelpersInReachWindow &>(window).projectHelperFunctions();
+    ASSERT_NE(helpers, nullptr);
+    EXPECT_EQ(helpers->evaluateExpression(QStringLiteral("main")), 0u) << "no debugger yet";
+    EXPECT_EQ(helpers->evaluateScript(QStringLiteral("6 * 7"), QStringLiteral("t.js")), QStringList{"42"});
+    EXPECT_TRUE(helpers->runScript(QStringLiteral("var fromTarget = 1;"), QStringLiteral("t.js")));
+    bool ran = true;
+    const QStringList boxes =
+        ide.dismissingBoxes([&] { ran = helpers->runScript(QStringLiteral("fromTarget = ("), QStringLiteral("t.js")); });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(boxes.size(), 1) << "the failure is shown as any script's is";
+
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    ide.dismissingBoxes([&] {
+        window.debugStartActiveClicked();
+        IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000);
+    });
+    ASSERT_EQ(window.ideState(), KestWindow::Stopped);
+    uint32_t mainAddress = 0;
+    auto *debugger = dynamic_cast<VobjDebugger *>(window.currentDebugger());
+    ASSERT_NE(debugger, nullptr);
+    ASSERT_TRUE(debugger->symbolValue(QStringLiteral("main"), mainAddress));
+    EXPECT_EQ(helpers->evaluateExpression(QStringLiteral("main")), mainAddress);
+    EXPECT_EQ(helpers->evaluateExpression(QStringLiteral("1 + 2")), 3u);
+    EXPECT_EQ(helpers->evaluateExpression(QStringLiteral("(char)-1")), 0xFFu) << "zero-extended";
+    EXPECT_EQ(helpers->evaluateExpression(QStringLiteral("no_such_symbol +")), 0u) << "what does not parse is 0";
+    window.debugStopClicked();
+    window.connectTargetInterface(nullptr, false);
+}
+
 TEST(IdeSession, StoppingTellsTheDebuggerWhetherTheProjectLeavesTheTargetRunning)
 {
     ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
@@ -964,6 +1014,28 @@ private:
 };
 
 } // namespace
+
+// An entry symbol the program lacks: the start goes on from the reset vector, and the user is
+// told why it did not start where the project says.
+TEST(IdeSession, AnEntrySymbolTheProgramLacksIsReportedAndTheProgramStartsAtReset)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    projectSystem()->storePropertyValue(window.activeProjectElement(), QStringLiteral("debug_entry_point_symbol"),
+                                        QStringLiteral("Common"), QStringLiteral("no_such_entry"));
+    const QStringList boxes = ide.dismissingBoxes([&] {
+        window.debugStartActiveClicked();
+        IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000);
+    });
+    EXPECT_EQ(window.ideState(), KestWindow::Stopped) << window.targetLog()->treeText().toStdString();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("entry point symbol no_such_entry not found")))
+        << boxes.first().toStdString();
+    window.debugStopClicked();
+}
 
 TEST(IdeSession, DependentProgramsAreDebuggedTooAndTheSelectorSwitchesBetweenThem)
 {
