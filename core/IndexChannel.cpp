@@ -2,8 +2,18 @@
 // never meet; the leading '/' is the portable POSIX form of a named object.
 #include "core/IndexChannel.h"
 
+#include <semaphore.h>
+#include <sys/mman.h>
+
 IndexChannelNames indexChannelNames(long pid)
 {
     const std::string prefix = "/index_" + std::to_string(pid);
     return {prefix + "_shared_memory", prefix + "_call_semaphore", prefix + "_ret_semaphore"};
+}
+
+void removeStaleIndexChannel(const IndexChannelNames &names)
+{
+    ::shm_unlink(names.sharedMemory.c_str());
+    ::sem_unlink(names.callSemaphore.c_str());
+    ::sem_unlink(names.returnSemaphore.c_str());
 }

@@ -14,6 +14,10 @@ struct IndexChannelNames {
 // The names of the channel of the IDE process with that identifier.
 IndexChannelNames indexChannelNames(long pid);
 
+// Removes the channel objects an earlier process of the same identifier left behind when it did
+// not end cleanly (killed, or crashed): the names are exclusive, so they would refuse the owner.
+void removeStaleIndexChannel(const IndexChannelNames &names);
+
 inline constexpr size_t kIndexChannelSize = 0x10000000;
 
 inline constexpr const char *kFailedSharedMemoryMessage = "Failed to create shared memory";

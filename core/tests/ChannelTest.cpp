@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <semaphore.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,11 +107,39 @@ TEST(IndexChannel, NamesFollowTheOwnersProcessIdentifier)
     EXPECT_EQ(names.returnSemaphore, "/index_4242_ret_semaphore");
 }
 
+// A killed IDE leaves its three names behind; a later IDE that gets the same process number
+// must still open its channel.
+TEST(IndexChannel, AnEarlierProcesssLeftoversGiveWayToTheOwner)
+{
+    const IndexChannelNames names = indexChannelNames(1000000000L + ::getpid());
+    // What the killed process left: the objects, with no one to remove their names.
+    const int fd = ::shm_open(names.sharedMemory.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    for (const std::string &name : {names.callSemaphore, names.returnSemaphore}) {
+        sem_t *semaphore = ::sem_open(name.c_str(), O_CREAT | O_EXCL, 0600, 0u);
+        ASSERT_NE(semaphore, SEM_FAILED);
+        ::sem_close(semaphore);
+    }
+    SharedMemory refused;
+    EXPECT_FALSE(refused.create(names.sharedMemory.c_str(), 4096));
+    Semaphore refusedCall;
+    EXPECT_FALSE(refusedCall.create(names.callSemaphore.c_str(), 0));
+
+    removeStaleIndexChannel(names);
+    SharedMemory block;
+    Semaphore call, ret;
+    EXPECT_TRUE(block.create(names.sharedMemory.c_str(), 4096));
+    EXPECT_TRUE(call.create(names.callSemaphore.c_str(), 0));
+    EXPECT_TRUE(ret.create(names.returnSemaphore.c_str(), 0));
+}
+
 // The owner's side of the protocol, as the IDE runs it: create the three objects under its own
 // process identifier, start the server, post calls and poll for answers while the server lives.
 TEST(IndexChannel, SecondProcessAnswersCallsThroughTheBlock)
 {
     const IndexChannelNames names = indexChannelNames(::getpid());
+    removeStaleIndexChannel(names);
     SharedMemory block;
     Semaphore call, ret;
     ASSERT_TRUE(block.create(names.sharedMemory.c_str(), kIndexChannelSize)) << kFailedSharedMemoryMessage;

@@ -32,10 +32,7 @@ void pumpEvents()
 ClangServer::ClangServer(const QString &libclangPath, const QString &indexProgram)
 {
     const IndexChannelNames names = indexChannelNames(static_cast<long>(::getpid()));
-    // Left behind by an earlier process of the same number that did not end cleanly.
-    ::shm_unlink(names.sharedMemory.c_str());
-    ::sem_unlink(names.callSemaphore.c_str());
-    ::sem_unlink(names.returnSemaphore.c_str());
+    removeStaleIndexChannel(names);
     if (!SharedMemory::create(names.sharedMemory.c_str(), kIndexChannelSize))
         throw HException(kFailedSharedMemoryMessage);
     if (!m_callSemaphore.create(names.callSemaphore.c_str(), 0))
