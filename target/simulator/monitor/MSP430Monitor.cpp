@@ -483,7 +483,9 @@ struct MSP430Monitor::DecodedEntry {
     // What the chain ends with: its rounds run out, a round that must be an ordinary one (an
     // interrupt poll with something to do), the straight path left.
     enum Chain : int { Exhausted, Ordinary, Left };
-    using Threaded = int (*)(RunCore &, const DecodedEntry &, uint32_t pc, uint32_t rounds, StraightRun &run);
+    // The chain's cycles ride along in a register, written to the run where a hand-back can come.
+    using Threaded = int (*)(RunCore &, const DecodedEntry &, uint32_t pc, uint32_t rounds, StraightRun &run,
+                             uint64_t cycles);
     struct Handlers {
         Handler step = nullptr;
         Threaded threaded = nullptr;
@@ -886,7 +888,10 @@ struct MSP430Monitor::RunCore {
         } running(*this, run);
         for (;;) {
             const uint32_t length = std::min(rounds, chainLength);
-            switch (DecodedEntry::Chain(nextRound<true>(*this, length, run))) {
+            // The count the chain's rounds end at; until then it is that less the rounds left.
+            run.instructionCount += length;
+            run.roundsLeft = length;
+            switch (DecodedEntry::Chain(nextRound<true>(*this, length, run, run.cycles))) {
             case DecodedEntry::Left: return true;
             case DecodedEntry::Ordinary: return false;
             case DecodedEntry::Exhausted:
@@ -900,14 +905,22 @@ struct MSP430Monitor::RunCore {
                 return false;
         }
     }
+    // The run's own cycles and rounds left, where a hand-back can come: rounds are those after
+    // the round now running, so that its instruction counts.
+    [[gnu::always_inline]] static void holdAt(StraightRun &run, uint32_t rounds, uint64_t cycles)
+    {
+        run.cycles = cycles;
+        run.roundsLeft = rounds;
+    }
     // The start of a round: the poll when it is due (or the straight path left), the count, then
     // the instruction's handler. Only the first round of a chain can find an odd PC or one beyond
     // what the core addresses: every handler leaves it even and inside, or leaves the path (an
     // access outside plain memory, where a peripheral script may set the PC).
     template <bool First>
-    [[gnu::always_inline]] static int nextRound(RunCore &c, uint32_t rounds, StraightRun &run)
+    [[gnu::always_inline]] static int nextRound(RunCore &c, uint32_t rounds, StraightRun &run, uint64_t cycles)
     {
-        if (run.cycles >= run.pollDue) [[unlikely]] {
+        if (cycles >= run.pollDue) [[unlikely]] {
+            holdAt(run, rounds, cycles);
             if (c.offPath)
                 return DecodedEntry::Left;
             run.handBack(); // the poll reads the monitor's cycles
@@ -915,50 +928,58 @@ struct MSP430Monitor::RunCore {
                 return DecodedEntry::Ordinary;
             run.pollDue = c.pollDue();
         }
-        ++run.instructionCount;
         const uint32_t pc = c.r[0];
         // An odd PC, or one beyond what the core addresses, takes the ordinary step; any other
         // is inside the counts.
         if (First && (pc & c.unusualPc)) [[unlikely]]
-            return unusualRound(c, pc, rounds, run);
+            return unusualRound(c, pc, rounds, run, cycles);
         static_assert(wholeCountSpace > 0xFFFFF);
         ++run.counts[pc];
         DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(c.cache) +
                                                                 size_t(pc) * (sizeof(DecodedEntry) / 2));
         const DecodedEntry::Threaded threaded = entry.threaded;
         if (!threaded) [[unlikely]]
-            return decodedRound(c, entry, pc, rounds, run);
-        return threaded(c, entry, pc, rounds, run);
+            return decodedRound(c, entry, pc, rounds, run, cycles);
+        return threaded(c, entry, pc, rounds, run, cycles);
     }
     // Out of line, so that the rounds of decoded instructions need no stack frame.
-    [[gnu::noinline]] static int decodedRound(RunCore &c, DecodedEntry &entry, uint32_t pc, uint32_t rounds, StraightRun &run)
+    [[gnu::noinline]] static int decodedRound(RunCore &c, DecodedEntry &entry, uint32_t pc, uint32_t rounds,
+                                              StraightRun &run, uint64_t cycles)
     {
+        holdAt(run, rounds - 1, cycles);
         c.decode(entry, pc, uint16_t(wordAt(c.bytes, pc)));
-        return entry.threaded(c, entry, pc, rounds, run);
+        return entry.threaded(c, entry, pc, rounds, run, cycles);
     }
     // The end of a round: its cycles, then whether the chain goes on.
-    [[gnu::always_inline]] static int endRound(RunCore &c, int cycles, uint32_t rounds, StraightRun &run)
+    [[gnu::always_inline]] static int endRound(RunCore &c, int cycles, uint32_t rounds, StraightRun &run, uint64_t total)
     {
-        run.cycles += uint64_t(cycles);
-        if (--rounds == 0)
+        total += uint64_t(cycles);
+        if (--rounds == 0) {
+            holdAt(run, 0, total);
             return DecodedEntry::Exhausted;
-        return nextRound<false>(c, rounds, run);
+        }
+        return nextRound<false>(c, rounds, run, total);
     }
-    template <DecodedEntry::Handler H>
-    static int threaded(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, StraightRun &run)
+    // Plain: the handler touches registers only (no access that can leave plain memory and hand
+    // the run back), so the run needs not be up to date while it runs.
+    template <DecodedEntry::Handler H, bool Plain>
+    static int threaded(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, StraightRun &run, uint64_t cycles)
     {
-        return endRound(c, H(c, e, pc), rounds, run);
+        if constexpr (!Plain)
+            holdAt(run, rounds - 1, cycles);
+        return endRound(c, H(c, e, pc), rounds, run, cycles);
     }
-    [[gnu::noinline]] static int unusualRound(RunCore &c, uint32_t pc, uint32_t rounds, StraightRun &run)
+    [[gnu::noinline]] static int unusualRound(RunCore &c, uint32_t pc, uint32_t rounds, StraightRun &run, uint64_t cycles)
     {
         if (pc < wholeCountSpace)
             ++run.counts[pc];
-        return endRound(c, c.unusualStep(), rounds, run);
+        holdAt(run, rounds - 1, cycles);
+        return endRound(c, c.unusualStep(), rounds, run, cycles);
     }
-    template <DecodedEntry::Handler H>
+    template <DecodedEntry::Handler H, bool Plain = false>
     static constexpr DecodedEntry::Handlers with()
     {
-        return {H, &threaded<H>};
+        return {H, &threaded<H, Plain>};
     }
     // A word of plain memory at an even address, in one load where the host is little-endian.
     static uint32_t wordAt(const uint8_t *bytes, uint32_t address)
@@ -1048,7 +1069,7 @@ struct MSP430Monitor::RunCore {
         } else if constexpr (Op == 13) {
             result = src | dst;
         } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
-            result = hostArithmetic<top, Op != 5>(dst, src, flags);
+            result = hostArithmetic<top, Op != 5>(c, dst, src, flags);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
@@ -1076,9 +1097,9 @@ struct MSP430Monitor::RunCore {
     static DecodedEntry::Handlers pickExtendedSource(Source s)
     {
         switch (s) {
-        case Source::Register: return with<&extendedRegister<Op, Z, Source::Register>>();
-        case Source::Constant: return with<&extendedRegister<Op, Z, Source::Constant>>();
-        case Source::Immediate: return with<&extendedRegister<Op, Z, Source::Immediate>>();
+        case Source::Register: return with<&extendedRegister<Op, Z, Source::Register>, true>();
+        case Source::Constant: return with<&extendedRegister<Op, Z, Source::Constant>, true>();
+        case Source::Immediate: return with<&extendedRegister<Op, Z, Source::Immediate>, true>();
         default: return {};
         }
     }
@@ -1144,7 +1165,7 @@ struct MSP430Monitor::RunCore {
                 set(t, operand);
             } else {
                 uint32_t flags;
-                const uint32_t result = hostAddressArithmetic<Kind != 2>(c.r[t], operand, flags);
+                const uint32_t result = hostAddressArithmetic<Kind != 2>(c, c.r[t], operand, flags);
                 // Not to PC: the arithmetic forms on PC take the ordinary step.
                 if constexpr (Kind != 1)
                     c.r[t] = result;
@@ -1153,14 +1174,15 @@ struct MSP430Monitor::RunCore {
         }
         return e.cycles;
     }
+    // The immediate and register forms, which touch registers only.
     template <MSP430AddressSyntax S>
     static DecodedEntry::Handlers pickAddressKind(unsigned kind)
     {
         switch (kind) {
-        case 0: return with<&addressInstruction<S, 0>>();
-        case 1: return with<&addressInstruction<S, 1>>();
-        case 2: return with<&addressInstruction<S, 2>>();
-        default: return with<&addressInstruction<S, 3>>();
+        case 0: return with<&addressInstruction<S, 0>, true>();
+        case 1: return with<&addressInstruction<S, 1>, true>();
+        case 2: return with<&addressInstruction<S, 2>, true>();
+        default: return with<&addressInstruction<S, 3>, true>();
         }
     }
     static DecodedEntry::Handlers pickAddress(MSP430AddressSyntax syntax, unsigned kind)
@@ -1220,8 +1242,10 @@ struct MSP430Monitor::RunCore {
             table[ah] = uint8_t((ah & 0x01 ? Carry : 0) | (ah & 0x40 ? Zero : 0) | (ah & 0x80 ? Negative : 0));
         return table;
     }();
+    // The table read through the core, where it costs no register of its own (the handlers'
+    // tail jumps leave none to hold a table's address).
     template <bool Subtract, class T>
-    [[gnu::always_inline]] static uint32_t hostOperation(T &d, T s)
+    [[gnu::always_inline]] static uint32_t hostOperation(const RunCore &c, T &d, T s)
     {
         uint32_t ax; // AH: SF ZF - AF - PF - CF
         uint8_t overflow;
@@ -1229,18 +1253,19 @@ struct MSP430Monitor::RunCore {
             asm("sub %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
         else
             asm("add %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
-        return hostFlags[ax >> 8 & 0xFF] | uint32_t(overflow) << 8;
+        return c.flagTable[ax >> 8 & 0xFF] | uint32_t(overflow) << 8;
     }
 #endif
     template <unsigned Bits, bool Subtract>
-    [[gnu::always_inline]] static uint32_t hostArithmetic(uint32_t dst, uint32_t src, uint32_t &flags)
+    [[gnu::always_inline]] static uint32_t hostArithmetic([[maybe_unused]] const RunCore &c, uint32_t dst, uint32_t src,
+                                                          uint32_t &flags)
     {
 #if defined(__x86_64__) && defined(__GNUC__)
         using Unsigned = std::conditional_t<Bits == 8, uint8_t, std::conditional_t<Bits == 16, uint16_t, uint32_t>>;
         constexpr unsigned shift = Bits == 20 ? 12 : 0;
         Unsigned d = Unsigned(dst << shift);
         const Unsigned s = Unsigned(src << shift);
-        flags = hostOperation<Subtract>(d, s) ^ (Subtract ? Carry : 0);
+        flags = hostOperation<Subtract>(c, d, s) ^ (Subtract ? Carry : 0);
         return uint32_t(d) >> shift;
 #else
         constexpr uint32_t mask = (1u << Bits) - 1;
@@ -1257,12 +1282,13 @@ struct MSP430Monitor::RunCore {
     // ADDA, SUBA and CMPA: msp430AddressArithmetic, the operands sign-extended to 32 bits, with
     // N, Z and V of the host's own operation on x86-64.
     template <bool Subtract>
-    [[gnu::always_inline]] static uint32_t hostAddressArithmetic(uint32_t target, uint32_t operand, uint32_t &flags)
+    [[gnu::always_inline]] static uint32_t hostAddressArithmetic([[maybe_unused]] const RunCore &c, uint32_t target,
+                                                                 uint32_t operand, uint32_t &flags)
     {
 #if defined(__x86_64__) && defined(__GNUC__)
         uint32_t a = uint32_t(int32_t((target & 0xFFFFF) << 12) >> 12);
         const uint32_t b = uint32_t(int32_t((operand & 0xFFFFF) << 12) >> 12);
-        flags = (hostOperation<Subtract>(a, b) & ~Carry) | (a >> 20 & Carry);
+        flags = (hostOperation<Subtract>(c, a, b) & ~Carry) | (a >> 20 & Carry);
         return a & 0xFFFFF;
 #else
         return msp430AddressArithmetic(target, operand, Subtract, flags);
@@ -1330,7 +1356,7 @@ struct MSP430Monitor::RunCore {
         } else if constexpr (Op == 13) {
             result = src | dst;
         } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
-            result = hostArithmetic<Byte ? 8 : 16, Op != 5>(dst, src, flags);
+            result = hostArithmetic<Byte ? 8 : 16, Op != 5>(c, dst, src, flags);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
@@ -1494,7 +1520,7 @@ struct MSP430Monitor::RunCore {
     static DecodedEntry::Handlers pickShiftSource(Source s)
     {
         switch (s) {
-        case Source::Register: return with<&shift<K, Byte, Source::Register>>();
+        case Source::Register: return with<&shift<K, Byte, Source::Register>, true>();
         case Source::Indexed: return with<&shift<K, Byte, Source::Indexed>>();
         case Source::Fixed: return with<&shift<K, Byte, Source::Fixed>>();
         case Source::Indirect: return with<&shift<K, Byte, Source::Indirect>>();
@@ -1521,16 +1547,17 @@ struct MSP430Monitor::RunCore {
     template <unsigned Op, bool Byte, Source S>
     static DecodedEntry::Handlers pickDestination(Destination d)
     {
+        constexpr bool plain = S == Source::Register || S == Source::Constant || S == Source::Immediate;
         switch (d) {
-        case Destination::Register: return with<&doubleOperand<Op, Byte, S, Destination::Register>>();
+        case Destination::Register: return with<&doubleOperand<Op, Byte, S, Destination::Register>, plain>();
         case Destination::ProgramCounter:
             if constexpr (Op == 4)
-                return with<&doubleOperand<Op, Byte, S, Destination::ProgramCounter>>();
+                return with<&doubleOperand<Op, Byte, S, Destination::ProgramCounter>, plain>();
             else
                 return {};
         case Destination::StatusRegister:
             if constexpr (Op == 4 || Op == 12 || Op == 13)
-                return with<&doubleOperand<Op, Byte, S, Destination::StatusRegister>>();
+                return with<&doubleOperand<Op, Byte, S, Destination::StatusRegister>, plain>();
             else
                 return {};
         case Destination::Indexed: return with<&doubleOperand<Op, Byte, S, Destination::Indexed>>();
@@ -1592,6 +1619,9 @@ struct MSP430Monitor::RunCore {
     bool registerConditions = false;
     bool offPath = false;
     StraightRun *running = nullptr; // while runThreaded runs its chain
+#if defined(__x86_64__) && defined(__GNUC__)
+    std::array<uint8_t, 256> flagTable = hostFlags;
+#endif
     // The step's scratch state, as the core keeps it.
     uint32_t destinationAddress = 0, destinationMode = 0, destinationRegister = 0, sourceMode = 0, sourceRegister = 0;
 };
@@ -1746,9 +1776,9 @@ void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t w
         const int32_t offset = int32_t(uint32_t(word) << 22) >> 22;
         e.value = uint32_t(int32_t((pc + 2) & addressMask) + 2 * offset) & addressMask;
         e.writes = 1;
-        static constexpr DecodedEntry::Handlers jumps[8] = {with<&jump<0>>(), with<&jump<1>>(), with<&jump<2>>(),
-                                                            with<&jump<3>>(), with<&jump<4>>(), with<&jump<5>>(),
-                                                            with<&jump<6>>(), with<&jump<7>>()};
+        static constexpr DecodedEntry::Handlers jumps[8] = {with<&jump<0>, true>(), with<&jump<1>, true>(), with<&jump<2>, true>(),
+                                                            with<&jump<3>, true>(), with<&jump<4>, true>(), with<&jump<5>, true>(),
+                                                            with<&jump<6>, true>(), with<&jump<7>, true>()};
         e.set(jumps[msp430ConditionIndex(word)]);
         return;
     }

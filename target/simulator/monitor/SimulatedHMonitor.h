@@ -50,19 +50,22 @@ private:
 // them as a chain of its own (runThreaded): the monitor's cycles and instruction count, held
 // here while the chain runs and handed back to the monitor (home) wherever anyone else may
 // look at them, the execution counts (of the whole 20-bit space, from 0), and when the next
-// interrupt poll is due.
+// interrupt poll is due. The chain may hold the cycles and its rounds in registers, writing
+// them here only where a hand-back can come (a poll, an access outside plain memory, its end):
+// the instruction count is then the count its rounds end at less the rounds still to run.
 struct StraightRun {
     uint64_t cycles;
-    uint32_t instructionCount;
+    uint32_t instructionCount; // once roundsLeft is 0
     uint32_t *counts;
     uint64_t pollDue;
     uint64_t *cyclesHome;
     uint32_t *instructionCountHome;
+    uint32_t roundsLeft = 0;
 
     void handBack() const
     {
         *cyclesHome = cycles;
-        *instructionCountHome = instructionCount;
+        *instructionCountHome = instructionCount - roundsLeft;
     }
 };
 
