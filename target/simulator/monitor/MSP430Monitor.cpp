@@ -124,6 +124,7 @@ void MSP430Monitor::connect(const QString &, bool)
     layout.multiplierBase = m_device.multiplierBase;
     layout.wideMultiplier = !narrowMultiplier;
     m_image = std::make_unique<MSP430MemoryImage>(layout);
+    settleExecutionCounts();
     m_decodeCache.reset();
 
     clearMemoryDescription();
@@ -157,6 +158,7 @@ void MSP430Monitor::releaseDevice()
 {
     m_registers.reset();
     m_image.reset();
+    settleExecutionCounts();
     m_decodeCache.reset();
     if (m_libraryDevice) {
         releaseDevices();
@@ -491,16 +493,18 @@ struct MSP430Monitor::DecodedEntry {
         Threaded threaded = nullptr;
         explicit operator bool() const { return step != nullptr; }
     };
-    // The instruction word it was decoded from, with a bit above it.
-    static constexpr uint32_t decoded = 0x10000;
     Handler handler;
     Threaded threaded;
-    uint32_t key;
+    // Runs of its address by a chain not yet added to the execution counts (see
+    // foldHeldCounts): one increment beside the handler the round loads anyway. It stays
+    // across drops and decodings, as the address does.
+    uint32_t count;
+    uint16_t key; // the instruction word it was decoded from
+    uint16_t writes; // registers written, as the register set's changed mask counts them
     uint8_t cycles;
     uint8_t source; // source register (or the single operand's)
     uint8_t destination;
     bool keepsExtended; // value is the index of its description among the extended ones
-    uint16_t writes; // registers written, as the register set's changed mask counts them
     uint32_t value; // a constant source (masked to the operand size), a jump's target, or where
                     // an extended instruction's description is kept
     uint32_t sourceBase; // symbolic and absolute operands: what the index adds to; the word after
@@ -529,7 +533,8 @@ struct MSP430Monitor::DecodeCache {
     DecodeCache(bool extended, const MSP430MemoryImage &image)
         : entries(static_cast<DecodedEntry *>(std::calloc(MSP430MemoryImage::size / 2, sizeof(DecodedEntry)))),
           extendedCpu(extended), plain(std::make_unique<uint8_t[]>(MSP430MemoryImage::size)),
-          codePages(std::make_unique<uint8_t[]>(MSP430MemoryImage::size >> pageShift))
+          codePages(std::make_unique<uint8_t[]>(MSP430MemoryImage::size >> pageShift)),
+          countPages(std::make_unique<uint8_t[]>(MSP430MemoryImage::size >> pageShift))
     {
         if (!entries)
             throw std::bad_alloc();
@@ -567,10 +572,30 @@ struct MSP430Monitor::DecodeCache {
     std::unique_ptr<uint8_t[]> plain;
     // By page, whether an entry was decoded from a word in it: a write elsewhere drops nothing.
     std::unique_ptr<uint8_t[]> codePages;
+    // By page, whether an entry in it was ever decoded, outside plain memory too: only those can
+    // hold counts.
+    std::unique_ptr<uint8_t[]> countPages;
     // The registers the entries' handlers write, marked changed in the register set as each was
     // decoded rather than at every run.
     uint32_t markedWrites = 0;
 
+    // The counts the entries hold, added to the table of the counts of the whole space (from
+    // 0, as the chains that keep them require), and the entries' set to 0.
+    void foldCounts(uint32_t *counts, uint32_t base, uint32_t size)
+    {
+        for (uint32_t page = 0; page < (MSP430MemoryImage::size >> pageShift); ++page) {
+            if (!countPages[page])
+                continue;
+            for (uint32_t w = page << pageShift; w < (page + 1) << pageShift; w += 2) {
+                DecodedEntry &entry = entries[w >> 1];
+                if (entry.count == 0)
+                    continue;
+                if (counts && w - base < size)
+                    counts[w - base] += entry.count;
+                entry.count = 0;
+            }
+        }
+    }
     // Every entry decoded again at its next run.
     void dropAll()
     {
@@ -604,6 +629,12 @@ struct MSP430Monitor::DecodeCache {
         }
     }
 };
+
+void MSP430Monitor::foldHeldCounts(uint32_t *counts, uint32_t base, uint32_t size)
+{
+    if (m_decodeCache)
+        m_decodeCache->foldCounts(counts, base, size);
+}
 
 void MSP430Monitor::codeWritten(uint32_t first, uint32_t last)
 {
@@ -933,10 +964,9 @@ struct MSP430Monitor::RunCore {
         // is inside the counts.
         if (First && (pc & c.unusualPc)) [[unlikely]]
             return unusualRound(c, pc, rounds, run, cycles);
-        static_assert(wholeCountSpace > 0xFFFFF);
-        ++run.counts[pc];
         DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(c.cache) +
                                                                 size_t(pc) * (sizeof(DecodedEntry) / 2));
+        ++entry.count;
         const DecodedEntry::Threaded threaded = entry.threaded;
         if (!threaded) [[unlikely]]
             return decodedRound(c, entry, pc, rounds, run, cycles);
@@ -1643,8 +1673,11 @@ void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t w
     // An extended instruction decoded here before keeps its place among the descriptions.
     const bool hadExtended = e.keepsExtended;
     const uint32_t extendedIndex = e.value;
+    const uint32_t count = e.count;
+    m.m_decodeCache->countPages[(pc & 0xFFFFF) >> DecodeCache::pageShift] = 1;
     e = DecodedEntry{};
-    e.key = word | DecodedEntry::decoded;
+    e.count = count;
+    e.key = word;
     if (!plainWord(pc)) {
         e.set(with<&uncached>());
         return;
@@ -1857,8 +1890,12 @@ void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t w
 // directly.
 void MSP430Monitor::runInstructions()
 {
-    if (!m_decodeCache || m_decodeCache->extendedCpu != extendedCpu)
+    if (!m_decodeCache || m_decodeCache->extendedCpu != extendedCpu) {
+        settleExecutionCounts();
         m_decodeCache = std::make_unique<DecodeCache>(extendedCpu, *m_image);
+    }
+    // The chains count in the entries.
+    noteCountsHeld();
     RunCore core(*this);
     core.cache = m_decodeCache->entries;
     core.plain = m_decodeCache->plain.get();

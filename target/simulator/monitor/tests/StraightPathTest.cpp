@@ -400,6 +400,46 @@ TEST_P(StraightPath, RunsTheMSP430XInstructionsAsTheOrdinaryStepDoes)
     }
 }
 
+// Execution counts read, cleared and reset between runs (the chained rounds hold counts of their
+// own until someone reads or changes the table): each reading as the ordinary step's.
+TEST_P(StraightPath, ExecutionCountsReadBetweenRunsAreTheOrdinaryStepsCounts)
+{
+    const bool extended = std::string(GetParam().name) == "MSP430F5335";
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<uint16_t> program = ProgramMaker(GetParam(), seed, extended).make(300);
+        const auto readings = [&](bool traced) {
+            std::vector<uint32_t> seen;
+            const auto between = [&](MSP430Monitor &monitor, int go) {
+                if (go % 4 == 0) {
+                    uint32_t address = 0, count = 0, zero = 0;
+                    monitor.rewindExecutionCounts();
+                    // Half a reading, then another whole one: the cursor's place stays.
+                    for (int i = 0; i < 10 && monitor.nextExecutionCount(address, count, zero); ++i)
+                        seen.insert(seen.end(), {address, count});
+                    monitor.rewindExecutionCounts();
+                    while (monitor.nextExecutionCount(address, count, zero))
+                        seen.insert(seen.end(), {address, count});
+                    seen.push_back(0xFFFFFFFF);
+                } else if (go % 4 == 1) {
+                    monitor.clearExecutionCounts();
+                } else if (go == 6) {
+                    monitor.reset(false, false);
+                }
+            };
+            const Outcome outcome = run(program, traced, false, seed % 2 == 0, 2, 12, between);
+            seen.insert(seen.end(), outcome.counts.begin(), outcome.counts.end());
+            return std::make_pair(seen, outcome);
+        };
+        const auto straight = readings(false), ordinary = readings(true);
+        EXPECT_EQ(straight.first, ordinary.first);
+        EXPECT_GT(straight.first.size(), 20u);
+        compare(straight.second, ordinary.second);
+        if (HasFailure())
+            return;
+    }
+}
+
 // The registers an instruction writes are marked changed as the ordinary step marks them,
 // after the marks were cleared in the register set between runs of code decoded before.
 TEST_P(StraightPath, ChangedRegistersAreMarkedAfterTheMarksAreCleared)
