@@ -486,8 +486,8 @@ struct MSP430Monitor::DecodedEntry {
     // interrupt poll with something to do), the straight path left.
     enum Chain : int { Exhausted, Ordinary, Left };
     // The chain's cycles ride along in a register, written to the run where a hand-back can come.
-    using Threaded = int (*)(RunCore &, const DecodedEntry &, uint32_t pc, uint32_t rounds, StraightRun &run,
-                             uint64_t cycles);
+    // The run it keeps up to date is the core's own (RunCore::chain), so that no register holds it.
+    using Threaded = int (*)(RunCore &, const DecodedEntry &, uint32_t pc, uint32_t rounds, uint64_t cycles);
     struct Handlers {
         Handler step = nullptr;
         Threaded threaded = nullptr;
@@ -912,17 +912,27 @@ struct MSP430Monitor::RunCore {
 #endif
     bool runThreaded(uint32_t rounds, StraightRun &run)
     {
+        // The chain keeps the core's copy of the run, handed back to the caller's however it ends.
         struct Running {
             RunCore &c;
-            Running(RunCore &core, StraightRun &run) : c(core) { c.running = &run; }
-            ~Running() { c.running = nullptr; }
+            StraightRun &run;
+            Running(RunCore &core, StraightRun &caller) : c(core), run(caller)
+            {
+                c.chain = run;
+                c.running = &c.chain;
+            }
+            ~Running()
+            {
+                run = c.chain;
+                c.running = nullptr;
+            }
         } running(*this, run);
         for (;;) {
             const uint32_t length = std::min(rounds, chainLength);
             // The count the chain's rounds end at; until then it is that less the rounds left.
-            run.instructionCount += length;
-            run.roundsLeft = length;
-            switch (DecodedEntry::Chain(nextRound<true>(*this, length, run, run.cycles))) {
+            chain.instructionCount += length;
+            chain.roundsLeft = length;
+            switch (DecodedEntry::Chain(nextRound<true>(*this, length, chain.cycles))) {
             case DecodedEntry::Left: return true;
             case DecodedEntry::Ordinary: return false;
             case DecodedEntry::Exhausted:
@@ -948,8 +958,9 @@ struct MSP430Monitor::RunCore {
     // what the core addresses: every handler leaves it even and inside, or leaves the path (an
     // access outside plain memory, where a peripheral script may set the PC).
     template <bool First>
-    [[gnu::always_inline]] static int nextRound(RunCore &c, uint32_t rounds, StraightRun &run, uint64_t cycles)
+    [[gnu::always_inline]] static int nextRound(RunCore &c, uint32_t rounds, uint64_t cycles)
     {
+        StraightRun &run = c.chain;
         if (cycles >= run.pollDue) [[unlikely]] {
             holdAt(run, rounds, cycles);
             if (c.offPath)
@@ -963,48 +974,47 @@ struct MSP430Monitor::RunCore {
         // An odd PC, or one beyond what the core addresses, takes the ordinary step; any other
         // is inside the counts.
         if (First && (pc & c.unusualPc)) [[unlikely]]
-            return unusualRound(c, pc, rounds, run, cycles);
+            return unusualRound(c, pc, rounds, cycles);
         DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(c.cache) +
                                                                 size_t(pc) * (sizeof(DecodedEntry) / 2));
         ++entry.count;
         const DecodedEntry::Threaded threaded = entry.threaded;
         if (!threaded) [[unlikely]]
-            return decodedRound(c, entry, pc, rounds, run, cycles);
-        return threaded(c, entry, pc, rounds, run, cycles);
+            return decodedRound(c, entry, pc, rounds, cycles);
+        return threaded(c, entry, pc, rounds, cycles);
     }
     // Out of line, so that the rounds of decoded instructions need no stack frame.
-    [[gnu::noinline]] static int decodedRound(RunCore &c, DecodedEntry &entry, uint32_t pc, uint32_t rounds,
-                                              StraightRun &run, uint64_t cycles)
+    [[gnu::noinline]] static int decodedRound(RunCore &c, DecodedEntry &entry, uint32_t pc, uint32_t rounds, uint64_t cycles)
     {
-        holdAt(run, rounds - 1, cycles);
+        holdAt(c.chain, rounds - 1, cycles);
         c.decode(entry, pc, uint16_t(wordAt(c.bytes, pc)));
-        return entry.threaded(c, entry, pc, rounds, run, cycles);
+        return entry.threaded(c, entry, pc, rounds, cycles);
     }
     // The end of a round: its cycles, then whether the chain goes on.
-    [[gnu::always_inline]] static int endRound(RunCore &c, int cycles, uint32_t rounds, StraightRun &run, uint64_t total)
+    [[gnu::always_inline]] static int endRound(RunCore &c, int cycles, uint32_t rounds, uint64_t total)
     {
         total += uint64_t(cycles);
         if (--rounds == 0) {
-            holdAt(run, 0, total);
+            holdAt(c.chain, 0, total);
             return DecodedEntry::Exhausted;
         }
-        return nextRound<false>(c, rounds, run, total);
+        return nextRound<false>(c, rounds, total);
     }
     // Plain: the handler touches registers only (no access that can leave plain memory and hand
     // the run back), so the run needs not be up to date while it runs.
     template <DecodedEntry::Handler H, bool Plain>
-    static int threaded(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, StraightRun &run, uint64_t cycles)
+    static int threaded(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, uint64_t cycles)
     {
         if constexpr (!Plain)
-            holdAt(run, rounds - 1, cycles);
-        return endRound(c, H(c, e, pc), rounds, run, cycles);
+            holdAt(c.chain, rounds - 1, cycles);
+        return endRound(c, H(c, e, pc), rounds, cycles);
     }
-    [[gnu::noinline]] static int unusualRound(RunCore &c, uint32_t pc, uint32_t rounds, StraightRun &run, uint64_t cycles)
+    [[gnu::noinline]] static int unusualRound(RunCore &c, uint32_t pc, uint32_t rounds, uint64_t cycles)
     {
         if (pc < wholeCountSpace)
-            ++run.counts[pc];
-        holdAt(run, rounds - 1, cycles);
-        return endRound(c, c.unusualStep(), rounds, run, cycles);
+            ++c.chain.counts[pc];
+        holdAt(c.chain, rounds - 1, cycles);
+        return endRound(c, c.unusualStep(), rounds, cycles);
     }
     template <DecodedEntry::Handler H, bool Plain = false>
     static constexpr DecodedEntry::Handlers with()
@@ -1648,7 +1658,8 @@ struct MSP430Monitor::RunCore {
     bool dataConditions = false;
     bool registerConditions = false;
     bool offPath = false;
-    StraightRun *running = nullptr; // while runThreaded runs its chain
+    StraightRun *running = nullptr; // while runThreaded runs its chain: chain
+    StraightRun chain{};
 #if defined(__x86_64__) && defined(__GNUC__)
     std::array<uint8_t, 256> flagTable = hostFlags;
 #endif
