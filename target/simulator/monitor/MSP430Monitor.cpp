@@ -1033,6 +1033,16 @@ struct MSP430Monitor::RunCore {
         }
     }
     uint32_t codeWord(uint32_t address) const { return wordAt(bytes, address); }
+    static void storeWord(uint8_t *bytes, uint32_t address, uint32_t value)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint16_t word = uint16_t(value);
+            std::memcpy(bytes + address, &word, 2);
+        } else {
+            bytes[address] = uint8_t(value);
+            bytes[address + 1] = uint8_t(value >> 8);
+        }
+    }
     void decode(DecodedEntry &entry, uint32_t pc, uint16_t word);
     void decodeForm(DecodedEntry &entry, uint32_t pc, uint16_t word);
 
@@ -1335,6 +1345,51 @@ struct MSP430Monitor::RunCore {
 #endif
     }
 
+    // The operation of a double-operand instruction on its operands (masked to its size): the
+    // result, and its flags where SR holds them.
+    template <unsigned Op, bool Byte>
+    [[gnu::always_inline]] static uint32_t operation(const RunCore &c, uint32_t src, uint32_t dst, uint32_t &flags)
+    {
+        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
+        constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
+        constexpr bool addition = Op >= 5 && Op <= 9;
+        constexpr bool subtract = Op >= 7 && Op <= 9;
+        uint32_t result;
+        if constexpr (Op == 4) {
+            result = src;
+        } else if constexpr (Op == 12) {
+            result = dst & ~src & mask;
+        } else if constexpr (Op == 13) {
+            result = src | dst;
+        } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
+            result = hostArithmetic<Byte ? 8 : 16, Op != 5>(c, dst, src, flags);
+        } else if constexpr (addition) {
+            const uint32_t addend = subtract ? (~src & mask) : src;
+            uint32_t in;
+            if constexpr (Op == 6 || Op == 7)
+                in = c.r[2] & Carry;
+            else
+                in = subtract ? 1 : 0;
+            result = dst + addend + in;
+            // The flags from the bits where they arise: carry out of the top bit, the sign bit
+            // (N is bit 2), and overflow when the operands' signs agree (after the inversion a
+            // subtraction makes) and the result's does not (V is bit 8).
+            constexpr unsigned top = Byte ? 8 : 16;
+            const uint32_t overflow = (subtract ? (src ^ dst) : ~(src ^ dst)) & (result ^ dst) & sign;
+            flags = (result >> top & Carry) | (result >> (top - 3) & Negative) | ((result & mask) == 0 ? Zero : 0) |
+                    (Byte ? overflow << 1 : overflow >> 7);
+        } else {
+            result = Op == 14 ? (src ^ dst) : (src & dst);
+            constexpr unsigned top = Byte ? 8 : 16;
+            flags = (result >> (top - 3) & Negative) | (result == 0 ? Zero : Carry);
+            if constexpr (Op == 14) {
+                const uint32_t overflow = src & dst & sign;
+                flags |= Byte ? overflow << 1 : overflow >> 7;
+            }
+        }
+        return result;
+    }
+
     // Double-operand instructions by bits 15-12: 4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB, 9 CMP,
     // 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND (DADD takes the ordinary step).
     // Inlined into its chained round even where it is long (MOV between two indexed operands),
@@ -1343,9 +1398,6 @@ struct MSP430Monitor::RunCore {
     [[gnu::always_inline]] static int doubleOperand(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
         constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
-        constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
-        constexpr bool addition = Op >= 5 && Op <= 9;
-        constexpr bool subtract = Op >= 7 && Op <= 9;
         constexpr bool writesResult = Op != 9 && Op != 11;
         constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
         uint32_t next = pc + 2;
@@ -1388,39 +1440,8 @@ struct MSP430Monitor::RunCore {
             dst = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
         }
 
-        uint32_t result, flags = 0;
-        if constexpr (Op == 4) {
-            result = src;
-        } else if constexpr (Op == 12) {
-            result = dst & ~src & mask;
-        } else if constexpr (Op == 13) {
-            result = src | dst;
-        } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
-            result = hostArithmetic<Byte ? 8 : 16, Op != 5>(c, dst, src, flags);
-        } else if constexpr (addition) {
-            const uint32_t addend = subtract ? (~src & mask) : src;
-            uint32_t in;
-            if constexpr (Op == 6 || Op == 7)
-                in = c.r[2] & Carry;
-            else
-                in = subtract ? 1 : 0;
-            result = dst + addend + in;
-            // The flags from the bits where they arise: carry out of the top bit, the sign bit
-            // (N is bit 2), and overflow when the operands' signs agree (after the inversion a
-            // subtraction makes) and the result's does not (V is bit 8).
-            constexpr unsigned top = Byte ? 8 : 16;
-            const uint32_t overflow = (subtract ? (src ^ dst) : ~(src ^ dst)) & (result ^ dst) & sign;
-            flags = (result >> top & Carry) | (result >> (top - 3) & Negative) | ((result & mask) == 0 ? Zero : 0) |
-                    (Byte ? overflow << 1 : overflow >> 7);
-        } else {
-            result = Op == 14 ? (src ^ dst) : (src & dst);
-            constexpr unsigned top = Byte ? 8 : 16;
-            flags = (result >> (top - 3) & Negative) | (result == 0 ? Zero : Carry);
-            if constexpr (Op == 14) {
-                const uint32_t overflow = src & dst & sign;
-                flags |= Byte ? overflow << 1 : overflow >> 7;
-            }
-        }
+        uint32_t flags = 0;
+        const uint32_t result = operation<Op, Byte>(c, src, dst, flags);
 
         if constexpr (writesResult) {
             if constexpr (D == Destination::Register)
@@ -1441,6 +1462,114 @@ struct MSP430Monitor::RunCore {
         if constexpr (setsFlags)
             c.r[2] = ((c.r[2] & ~Flags) | flags) & c.addressMask;
         return e.cycles;
+    }
+
+    // A double-operand instruction with a memory operand as a chained round, where its operands
+    // are in plain memory: their addresses first, from what the registers hold before anything is
+    // written, then the instruction with plain loads and stores, and no call (so the round keeps
+    // no register of its own across one). Where an operand is elsewhere it is the ordinary
+    // handler's round from the start: nothing is written before.
+    template <unsigned Op, bool Byte, Source S, Destination D>
+    static int plainMemoryRound(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, uint64_t cycles)
+    {
+        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
+        constexpr bool writesResult = Op != 9 && Op != 11;
+        constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
+        constexpr bool memorySource = S == Source::Indexed || S == Source::Fixed || S == Source::Indirect ||
+                                      S == Source::Increment;
+        constexpr bool memoryDestination = D == Destination::Indexed || D == Destination::Fixed;
+        static_assert(memorySource || memoryDestination);
+        const auto plainAt = [&c](uint32_t address) {
+            return (c.plain[address] & (Byte ? DecodeCache::PlainByte : DecodeCache::PlainWord)) != 0;
+        };
+        const auto load = [&c](uint32_t address) { return Byte ? uint32_t(c.bytes[address]) : wordAt(c.bytes, address); };
+        // The words after the instruction word: the source's index (or immediate), then the
+        // destination's index. Every word of a decoded instruction is in plain memory.
+        uint32_t next = pc + 2;
+        uint32_t sourceAt = 0, stepped = 0;
+        if constexpr (S == Source::Indexed || S == Source::Fixed) {
+            sourceAt = ((S == Source::Indexed ? c.r[e.source] : e.sourceBase) + signExtend16(c.codeWord(next))) & 0xFFFF;
+            next += 2;
+        } else if constexpr (S == Source::Indirect || S == Source::Increment) {
+            sourceAt = c.r[e.source] & 0xFFFF;
+            stepped = (sourceAt + (Byte ? 1 : 2)) & 0xFFFFF & c.addressMask;
+        } else if constexpr (S == Source::Immediate) {
+            next += 2;
+        }
+        uint32_t destinationAt = 0;
+        if constexpr (memoryDestination) {
+            // After an autoincrement of its own register, the index adds to the stepped value.
+            uint32_t base = e.destinationBase;
+            if constexpr (D == Destination::Indexed)
+                base = S == Source::Increment && e.destination == e.source ? stepped : c.r[e.destination];
+            destinationAt = (base + signExtend16(c.codeWord(next))) & 0xFFFF;
+        }
+        if ((memorySource && !plainAt(sourceAt)) || (memoryDestination && !plainAt(destinationAt))) [[unlikely]]
+            return ordinaryRound<&doubleOperand<Op, Byte, S, D>>(c, e, pc, rounds, cycles);
+
+        // As doubleOperand does it, in its order.
+        c.r[0] = (pc + 2) & c.addressMask;
+        uint32_t src;
+        if constexpr (S == Source::Register) {
+            src = c.r[e.source] & mask;
+        } else if constexpr (S == Source::Constant) {
+            src = e.value;
+        } else if constexpr (S == Source::Immediate) {
+            src = c.codeWord(pc + 2) & mask;
+        } else {
+            if constexpr (S == Source::Increment)
+                c.r[e.source] = stepped;
+            src = load(sourceAt);
+        }
+        uint32_t dst;
+        if constexpr (memoryDestination)
+            dst = load(destinationAt);
+        else
+            dst = c.r[e.destination] & mask;
+        uint32_t flags = 0;
+        const uint32_t result = operation<Op, Byte>(c, src, dst, flags);
+        c.r[0] = (memoryDestination ? next + 2 : next) & c.addressMask;
+        if constexpr (writesResult) {
+            if constexpr (D == Destination::Register)
+                c.r[e.destination] = result & mask;
+            else if constexpr (D == Destination::ProgramCounter)
+                c.r[0] = result & mask & ~1u;
+            else if constexpr (D == Destination::StatusRegister) {
+                c.r[2] = result & mask;
+                if (c.r[2] & StatusCpuOff)
+                    c.leave();
+            } else if constexpr (Byte) {
+                c.bytes[destinationAt] = uint8_t(result);
+            } else {
+                storeWord(c.bytes, destinationAt, result);
+            }
+        }
+        if constexpr (setsFlags)
+            c.r[2] = ((c.r[2] & ~Flags) | flags) & c.addressMask;
+        if constexpr (memoryDestination && writesResult) {
+            if (c.codePages[destinationAt >> DecodeCache::pageShift]) [[unlikely]]
+                return codeWrittenRound(c, e, destinationAt, rounds, cycles);
+        }
+        return endRound(c, e.cycles, rounds, cycles);
+    }
+    // The handler's own round, out of line: where it is taken the fast round keeps no stack frame.
+    template <DecodedEntry::Handler H>
+    [[gnu::noinline]] static int ordinaryRound(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, uint64_t cycles)
+    {
+        return threaded<H, false>(c, e, pc, rounds, cycles);
+    }
+    // The end of a round that wrote into a page of code: the entries of the word written go.
+    [[gnu::noinline]] static int codeWrittenRound(RunCore &c, const DecodedEntry &e, uint32_t address, uint32_t rounds,
+                                                  uint64_t cycles)
+    {
+        const int own = e.cycles;
+        c.codeWritten(address);
+        return endRound(c, own, rounds, cycles);
+    }
+    template <unsigned Op, bool Byte, Source S, Destination D>
+    static constexpr DecodedEntry::Handlers withPlainMemory()
+    {
+        return {&doubleOperand<Op, Byte, S, D>, &plainMemoryRound<Op, Byte, S, D>};
     }
 
     // Jumps by condition: JNZ, JZ, JNC, JC, JN, JGE, JL, JMP.
@@ -1588,20 +1717,27 @@ struct MSP430Monitor::RunCore {
     static DecodedEntry::Handlers pickDestination(Destination d)
     {
         constexpr bool plain = S == Source::Register || S == Source::Constant || S == Source::Immediate;
+        // Registers only; else with a memory operand, the round of plain memory first.
+        const auto pick = []<Destination D>() {
+            if constexpr (plain && D != Destination::Indexed && D != Destination::Fixed)
+                return with<&doubleOperand<Op, Byte, S, D>, true>();
+            else
+                return withPlainMemory<Op, Byte, S, D>();
+        };
         switch (d) {
-        case Destination::Register: return with<&doubleOperand<Op, Byte, S, Destination::Register>, plain>();
+        case Destination::Register: return pick.template operator()<Destination::Register>();
         case Destination::ProgramCounter:
             if constexpr (Op == 4)
-                return with<&doubleOperand<Op, Byte, S, Destination::ProgramCounter>, plain>();
+                return pick.template operator()<Destination::ProgramCounter>();
             else
                 return {};
         case Destination::StatusRegister:
             if constexpr (Op == 4 || Op == 12 || Op == 13)
-                return with<&doubleOperand<Op, Byte, S, Destination::StatusRegister>, plain>();
+                return pick.template operator()<Destination::StatusRegister>();
             else
                 return {};
-        case Destination::Indexed: return with<&doubleOperand<Op, Byte, S, Destination::Indexed>>();
-        case Destination::Fixed: return with<&doubleOperand<Op, Byte, S, Destination::Fixed>>();
+        case Destination::Indexed: return pick.template operator()<Destination::Indexed>();
+        case Destination::Fixed: return pick.template operator()<Destination::Fixed>();
         }
         return {};
     }
