@@ -1284,26 +1284,30 @@ struct MSP430Monitor::RunCore {
 #if defined(__x86_64__) && defined(__GNUC__)
     // The host's add or subtraction of s into d, with its carry (a borrow after a subtraction),
     // zero, sign and overflow flags where SR holds C, Z, N and V.
-    // C, Z and N where SR holds them, by the host's flags as LAHF leaves them in AH (SF ZF - AF
-    // - PF - CF): one load where the bits' moves took six instructions.
-    static constexpr std::array<uint8_t, 256> hostFlags = [] {
-        std::array<uint8_t, 256> table{};
-        for (unsigned ah = 0; ah < 256; ++ah)
-            table[ah] = uint8_t((ah & 0x01 ? Carry : 0) | (ah & 0x40 ? Zero : 0) | (ah & 0x80 ? Negative : 0));
+    // C, Z, N and V where SR holds them, by the host's flags as LAHF leaves them in AH (SF ZF -
+    // AF - PF - CF) with OF beside them (bit 8): one load where the bits' moves took six
+    // instructions. After a subtraction C is "no borrow", the host's carry inverted.
+    using FlagTable = std::array<uint16_t, 512>;
+    static constexpr FlagTable hostFlags(bool subtract)
+    {
+        FlagTable table{};
+        for (unsigned i = 0; i < 512; ++i)
+            table[i] = uint16_t(((i & 0x01) != subtract ? Carry : 0) | (i & 0x40 ? Zero : 0) | (i & 0x80 ? Negative : 0) |
+                                (i & 0x100 ? Overflow : 0));
         return table;
-    }();
+    }
     // The table read through the core, where it costs no register of its own (the handlers'
-    // tail jumps leave none to hold a table's address).
+    // tail jumps leave none to hold a table's address). SETO puts OF in AL, beside AH, and the
+    // rotation makes them OF:AH, the table's index, in the one register.
     template <bool Subtract, class T>
     [[gnu::always_inline]] static uint32_t hostOperation(const RunCore &c, T &d, T s)
     {
-        uint32_t ax; // AH: SF ZF - AF - PF - CF
-        uint8_t overflow;
+        uint32_t ax;
         if constexpr (Subtract)
-            asm("sub %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
+            asm("sub %[s], %[d]\n\tlahf\n\tseto %%al\n\trolw $8, %%ax" : [d] "+r"(d), "=a"(ax) : [s] "r"(s) : "cc");
         else
-            asm("add %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
-        return c.flagTable[ax >> 8 & 0xFF] | uint32_t(overflow) << 8;
+            asm("add %[s], %[d]\n\tlahf\n\tseto %%al\n\trolw $8, %%ax" : [d] "+r"(d), "=a"(ax) : [s] "r"(s) : "cc");
+        return c.flagTables[Subtract][ax & 0x1FF];
     }
 #endif
     template <unsigned Bits, bool Subtract>
@@ -1315,7 +1319,7 @@ struct MSP430Monitor::RunCore {
         constexpr unsigned shift = Bits == 20 ? 12 : 0;
         Unsigned d = Unsigned(dst << shift);
         const Unsigned s = Unsigned(src << shift);
-        flags = hostOperation<Subtract>(c, d, s) ^ (Subtract ? Carry : 0);
+        flags = hostOperation<Subtract>(c, d, s);
         return uint32_t(d) >> shift;
 #else
         constexpr uint32_t mask = (1u << Bits) - 1;
@@ -1797,7 +1801,7 @@ struct MSP430Monitor::RunCore {
     StraightRun *running = nullptr; // while runThreaded runs its chain: chain
     StraightRun chain{};
 #if defined(__x86_64__) && defined(__GNUC__)
-    std::array<uint8_t, 256> flagTable = hostFlags;
+    FlagTable flagTables[2] = {hostFlags(false), hostFlags(true)};
 #endif
     // The step's scratch state, as the core keeps it.
     uint32_t destinationAddress = 0, destinationMode = 0, destinationRegister = 0, sourceMode = 0, sourceRegister = 0;
