@@ -1049,7 +1049,9 @@ struct MSP430Monitor::RunCore {
     // ---- Handlers of decoded instructions. Each does what the ordinary step does for its
     // form, in the same order of register and memory accesses (an access outside plain memory
     // may hand the registers to a peripheral script), with what the words fix read from the
-    // entry. The PC is written after every word fetched, as the step's fetch writes it.
+    // entry. The PC is written after every word fetched, as the step's fetch writes it; no
+    // instruction decoded for one reaches the top of what the core addresses, so the PC steps
+    // past its words without wrapping.
     enum class Source : uint8_t { Register, Constant, Immediate, Indexed, Fixed, Indirect, Increment };
     // ProgramCounter for MOV (branches, RET), StatusRegister for MOV, BIC and BIS (the flag and
     // mode bit instructions), which set no flags of their own.
@@ -1100,7 +1102,7 @@ struct MSP430Monitor::RunCore {
         constexpr bool subtract = Op >= 7 && Op <= 9;
         constexpr bool writesResult = Op != 9 && Op != 11;
         constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
-        c.r[0] = (pc + 4) & 0xFFFFF;
+        c.r[0] = pc + 4;
         uint32_t src;
         if constexpr (S == Source::Register) {
             src = c.r[e.source] & mask;
@@ -1108,7 +1110,7 @@ struct MSP430Monitor::RunCore {
             src = e.value;
         } else {
             src = (e.destinationBase | c.codeWord(pc + 4)) & mask;
-            c.r[0] = (pc + 6) & 0xFFFFF;
+            c.r[0] = pc + 6;
         }
         const uint32_t dst = c.r[e.destination] & mask;
         uint32_t result, flags = 0;
@@ -1182,13 +1184,13 @@ struct MSP430Monitor::RunCore {
     template <MSP430AddressSyntax S, unsigned Kind>
     static int addressInstruction(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        c.r[0] = (pc + 2) & 0xFFFFF;
+        c.r[0] = pc + 2;
         const unsigned s = e.source, t = e.destination;
         // A register written as the core writes it: 20 bits, the PC even.
         const auto set = [&c](unsigned n, uint32_t value) { c.r[n] = value & (n == 0 ? 0xFFFFEu : 0xFFFFFu); };
         // The operand word after the instruction word, the PC past it.
         const auto word = [&c, pc] {
-            c.r[0] = (pc + 4) & 0xFFFFF;
+            c.r[0] = pc + 4;
             return c.codeWord(pc + 2);
         };
         if constexpr (S == MSP430AddressSyntax::IndirectToRegister) {
@@ -1266,7 +1268,7 @@ struct MSP430Monitor::RunCore {
         if constexpr (S == Source::Indexed || S == Source::Fixed) {
             const uint32_t offset = signExtend16(c.codeWord(next));
             next += 2;
-            c.r[0] = next & c.addressMask;
+            c.r[0] = next;
             return ((S == Source::Indexed ? c.r[e.source] : e.sourceBase) + offset) & 0xFFFF;
         } else {
             const uint32_t address = c.r[e.source] & 0xFFFF;
@@ -1405,7 +1407,7 @@ struct MSP430Monitor::RunCore {
         constexpr bool writesResult = Op != 9 && Op != 11;
         constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
         uint32_t next = pc + 2;
-        c.r[0] = next & c.addressMask;
+        c.r[0] = next;
 
         uint32_t src;
         if constexpr (S == Source::Register) {
@@ -1415,7 +1417,7 @@ struct MSP430Monitor::RunCore {
         } else if constexpr (S == Source::Immediate) {
             src = c.codeWord(next) & mask;
             next += 2;
-            c.r[0] = next & c.addressMask;
+            c.r[0] = next;
         } else {
             const uint32_t address = sourceAddress<Byte, S>(c, e, next);
             src = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
@@ -1426,7 +1428,7 @@ struct MSP430Monitor::RunCore {
             dst = c.r[e.destination] & mask;
         } else {
             constexpr bool sourceAccess = S == Source::Indexed || S == Source::Fixed || S == Source::Indirect || S == Source::Increment;
-            if (sourceAccess && c.r[0] != (next & c.addressMask)) {
+            if (sourceAccess && c.r[0] != next) {
                 // A peripheral script moved the PC during the source access: the index comes
                 // from there, as the step's fetch takes it.
                 const uint32_t at = c.r[0] & c.addressMask;
@@ -1438,7 +1440,7 @@ struct MSP430Monitor::RunCore {
             } else {
                 const uint32_t offset = signExtend16(c.codeWord(next));
                 next += 2;
-                c.r[0] = next & c.addressMask;
+                c.r[0] = next;
                 address = ((D == Destination::Indexed ? c.r[e.destination] : e.destinationBase) + offset) & 0xFFFF;
             }
             dst = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
@@ -1512,7 +1514,7 @@ struct MSP430Monitor::RunCore {
             return ordinaryRound<&doubleOperand<Op, Byte, S, D>>(c, e, pc, rounds, cycles);
 
         // As doubleOperand does it, in its order.
-        c.r[0] = (pc + 2) & c.addressMask;
+        c.r[0] = pc + 2;
         uint32_t src;
         if constexpr (S == Source::Register) {
             src = c.r[e.source] & mask;
@@ -1532,7 +1534,7 @@ struct MSP430Monitor::RunCore {
             dst = c.r[e.destination] & mask;
         uint32_t flags = 0;
         const uint32_t result = operation<Op, Byte>(c, src, dst, flags);
-        c.r[0] = (memoryDestination ? next + 2 : next) & c.addressMask;
+        c.r[0] = memoryDestination ? next + 2 : next;
         if constexpr (writesResult) {
             if constexpr (D == Destination::Register)
                 c.r[e.destination] = result & mask;
@@ -1599,7 +1601,7 @@ struct MSP430Monitor::RunCore {
             taken = n != v;
         else
             taken = true;
-        c.r[0] = taken ? e.value : (pc + 2) & c.addressMask;
+        c.r[0] = taken ? e.value : pc + 2;
         return 2;
     }
 
@@ -1612,14 +1614,14 @@ struct MSP430Monitor::RunCore {
             return c.r[e.source] & mask;
         else if constexpr (S == Source::Constant)
             return e.value;
-        c.r[0] = (pc + 4) & c.addressMask;
+        c.r[0] = pc + 4;
         return c.codeWord(pc + 2) & mask;
     }
     // PUSH and CALL step the PC past their first word and lower SP before their operand is read,
     // as the ordinary step does; the lowered SP is where they write.
     static uint32_t openStackWord(RunCore &c, uint32_t pc)
     {
-        c.r[0] = (pc + 2) & c.addressMask;
+        c.r[0] = pc + 2;
         const uint32_t sp = (c.r[1] - 2) & c.addressMask;
         c.r[1] = sp;
         return sp;
@@ -1653,7 +1655,7 @@ struct MSP430Monitor::RunCore {
         constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
         constexpr unsigned top = Byte ? 8 : 16;
         uint32_t next = pc + 2;
-        c.r[0] = next & c.addressMask;
+        c.r[0] = next;
         uint32_t v, address = 0;
         if constexpr (S == Source::Register) {
             v = c.r[e.source] & mask;
@@ -1845,7 +1847,9 @@ void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t w
         return;
     const uint16_t second = extended ? uint16_t(codeWord(pc + 2)) : 0;
     const MSP430DecodedInstruction d = extended ? msp430DecodeInstruction(word, second) : msp430DecodedWord(word);
-    if (pc + d.length - 1 > addressMask)
+    // Nor at the top of what the core addresses: the handlers step the PC past the instruction
+    // without wrapping it.
+    if (pc + d.length > addressMask)
         return;
     for (uint32_t a = pc; a < pc + d.length; a += 2)
         if (!plainWord(a))

@@ -487,6 +487,26 @@ TEST_P(StraightPath, MemoryOperandsOutsidePlainMemoryRunAsTheOrdinaryStepRunsThe
     }
 }
 
+// Instructions that end at the top of a 16-bit core's addresses, where the PC after them wraps to
+// 0: the program writes MOV #imm,R5 over 0xFFFC (its immediate the reset vector) and branches
+// there, then runs on from 0 through the peripherals and back to its start.
+TEST_P(StraightPath, AnInstructionAtTheTopOfTheAddressesWrapsThePcAsTheOrdinaryStepDoes)
+{
+    if (std::string(GetParam().name) != "MSP430F149")
+        GTEST_SKIP() << "code at the top of a 16-bit core's addresses";
+    const std::vector<uint16_t> program = {
+        0x5315,                 // INC R5
+        0x40B2, 0x4035, 0xFFFC, // MOV #0x4035,&0xFFFC (MOV #imm,R5)
+        0x4030, 0xFFFC,         // BR #0xFFFC
+    };
+    for (const bool errorsStop : {false, true}) {
+        SCOPED_TRACE(errorsStop ? "errors stop" : "errors go on");
+        const Outcome straight = run(program, false, false, errorsStop, 3, 50);
+        const Outcome ordinary = run(program, true, false, errorsStop, 3, 50);
+        compare(straight, ordinary);
+    }
+}
+
 // The registers an instruction writes are marked changed as the ordinary step marks them,
 // after the marks were cleared in the register set between runs of code decoded before.
 TEST_P(StraightPath, ChangedRegistersAreMarkedAfterTheMarksAreCleared)
