@@ -1450,24 +1450,35 @@ struct MSP430Monitor::RunCore {
         const uint32_t result = operation<Op, Byte>(c, src, dst, flags);
 
         if constexpr (writesResult) {
-            if constexpr (D == Destination::Register)
-                c.r[e.destination] = result & mask;
-            else if constexpr (D == Destination::ProgramCounter)
-                c.r[0] = result & mask & ~1u;
-            else if constexpr (D == Destination::StatusRegister) {
-                c.r[2] = result & mask;
-                // A CPU put to sleep leaves the straight path.
-                if (c.r[2] & StatusCpuOff)
-                    c.leave();
+            if constexpr (D == Destination::Indexed || D == Destination::Fixed) {
+                if constexpr (Byte)
+                    c.writeByte(address, result & mask);
+                else
+                    c.writeWord(address, result & mask);
+            } else {
+                registerResult<Byte, D>(c, e, result);
             }
-            else if constexpr (Byte)
-                c.writeByte(address, result & mask);
-            else
-                c.writeWord(address, result & mask);
         }
         if constexpr (setsFlags)
             c.r[2] = ((c.r[2] & ~Flags) | flags) & c.addressMask;
         return e.cycles;
+    }
+    // A double-operand result into a register destination.
+    template <bool Byte, Destination D>
+    [[gnu::always_inline]] static void registerResult(RunCore &c, const DecodedEntry &e, uint32_t result)
+    {
+        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
+        if constexpr (D == Destination::Register) {
+            c.r[e.destination] = result & mask;
+        } else if constexpr (D == Destination::ProgramCounter) {
+            c.r[0] = result & mask & ~1u;
+        } else {
+            static_assert(D == Destination::StatusRegister);
+            c.r[2] = result & mask;
+            // A CPU put to sleep leaves the straight path.
+            if (c.r[2] & StatusCpuOff)
+                c.leave();
+        }
     }
 
     // A double-operand instruction with a memory operand as a chained round, where its operands
@@ -1536,19 +1547,12 @@ struct MSP430Monitor::RunCore {
         const uint32_t result = operation<Op, Byte>(c, src, dst, flags);
         c.r[0] = memoryDestination ? next + 2 : next;
         if constexpr (writesResult) {
-            if constexpr (D == Destination::Register)
-                c.r[e.destination] = result & mask;
-            else if constexpr (D == Destination::ProgramCounter)
-                c.r[0] = result & mask & ~1u;
-            else if constexpr (D == Destination::StatusRegister) {
-                c.r[2] = result & mask;
-                if (c.r[2] & StatusCpuOff)
-                    c.leave();
-            } else if constexpr (Byte) {
+            if constexpr (!memoryDestination)
+                registerResult<Byte, D>(c, e, result);
+            else if constexpr (Byte)
                 c.bytes[destinationAt] = uint8_t(result);
-            } else {
+            else
                 storeWord(c.bytes, destinationAt, result);
-            }
         }
         if constexpr (setsFlags)
             c.r[2] = ((c.r[2] & ~Flags) | flags) & c.addressMask;
