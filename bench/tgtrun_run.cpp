@@ -84,7 +84,7 @@
 // simulated instruction (callgrind, 150 rounds less 1 of the C workload) 45.2 to 32.3. This
 // benchmark with the build before as the second tgtrun, 7 alternated rounds on one core
 // (taskset -c 14, load average 17-23), median wall time, M instructions/s and speed against
-// mspdebug (processor time within 1 % of it):
+// mspdebug (median processor time: loop 299 and 357 M/s, C workload 225 and 300 M/s):
 //                      before               after
 //   loop               299 M/s (12.94x)     357 M/s (15.48x)
 //   C workload         204 M/s (10.26x)     300 M/s (15.11x)
