@@ -1651,6 +1651,44 @@ struct MSP430Monitor::RunCore {
         return e.cycles;
     }
 
+    // PUSH and CALL as chained rounds where the word below SP is plain memory: as push and callTo
+    // do it, with a plain store and no call; elsewhere their own round, nothing written before.
+    template <bool Byte, Source S, bool Call>
+    static int plainStackRound(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, uint64_t cycles)
+    {
+        const uint32_t sp = (c.r[1] - 2) & c.addressMask;
+        if (!(c.plain[sp] & (Byte ? DecodeCache::PlainByte : DecodeCache::PlainWord))) [[unlikely]] {
+            if constexpr (Call)
+                return ordinaryRound<&callTo<S>>(c, e, pc, rounds, cycles);
+            else
+                return ordinaryRound<&push<Byte, S>>(c, e, pc, rounds, cycles);
+        }
+        c.r[0] = pc + 2;
+        c.r[1] = sp;
+        const uint32_t value = singleSource<Byte, S>(c, e, pc);
+        if constexpr (Call) {
+            storeWord(c.bytes, sp, c.r[0]);
+            c.r[0] = value & c.addressMask & ~1u;
+        } else if constexpr (Byte) {
+            c.bytes[sp] = uint8_t(value);
+        } else {
+            storeWord(c.bytes, sp, value);
+        }
+        if (c.codePages[sp >> DecodeCache::pageShift]) [[unlikely]]
+            return codeWrittenRound(c, e, sp, rounds, cycles);
+        return endRound(c, e.cycles, rounds, cycles);
+    }
+    template <bool Byte, Source S>
+    static constexpr DecodedEntry::Handlers withPlainPush()
+    {
+        return {&push<Byte, S>, &plainStackRound<Byte, S, false>};
+    }
+    template <Source S>
+    static constexpr DecodedEntry::Handlers withPlainCall()
+    {
+        return {&callTo<S>, &plainStackRound<false, S, true>};
+    }
+
     // RRC, RRA, SWPB and SXT on a register (not PC or SR) or a memory operand.
     template <MSP430SingleKind K, bool Byte, Source S>
     static int shift(RunCore &c, const DecodedEntry &e, uint32_t pc)
@@ -2030,13 +2068,13 @@ void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t w
         e.writes = 1 | 1u << MSP430SP;
         if (kind == MSP430SingleKind::Push) {
             static constexpr DecodedEntry::Handlers pushes[2][3] = {
-                {with<&push<false, Source::Register>>(), with<&push<false, Source::Constant>>(),
-                 with<&push<false, Source::Immediate>>()},
-                {with<&push<true, Source::Register>>(), with<&push<true, Source::Constant>>(),
-                 with<&push<true, Source::Immediate>>()}};
+                {withPlainPush<false, Source::Register>(), withPlainPush<false, Source::Constant>(),
+                 withPlainPush<false, Source::Immediate>()},
+                {withPlainPush<true, Source::Register>(), withPlainPush<true, Source::Constant>(),
+                 withPlainPush<true, Source::Immediate>()}};
             e.set(pushes[byte][unsigned(source)]);
         } else if (source != Source::Constant) {
-            e.set(source == Source::Register ? with<&callTo<Source::Register>>() : with<&callTo<Source::Immediate>>());
+            e.set(source == Source::Register ? withPlainCall<Source::Register>() : withPlainCall<Source::Immediate>());
         }
         return;
     }

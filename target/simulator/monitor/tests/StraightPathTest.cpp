@@ -445,7 +445,8 @@ TEST_P(StraightPath, ExecutionCountsReadBetweenRunsAreTheOrdinaryStepsCounts)
 // to the ordinary one or take care of its own: a source and a destination in the multiplier, a
 // source in it with a destination in RAM, an autoincrement whose destination indexes from the
 // stepped register, a write into the next instruction's immediate, an unaligned word, a call and
-// its return. The straight run and the traced one must agree in everything.
+// its return, a push and a pop; after the loop, pushes with SP in the multiplier and at an odd
+// address. The straight run and the traced one must agree in everything.
 TEST_P(StraightPath, MemoryOperandsOutsidePlainMemoryRunAsTheOrdinaryStepRunsThem)
 {
     const uint16_t c = uint16_t(GetParam().code), ram = uint16_t(GetParam().ramStart + 0x40);
@@ -467,13 +468,16 @@ TEST_P(StraightPath, MemoryOperandsOutsidePlainMemoryRunAsTheOrdinaryStepRunsThe
         0x93D4, 0xFFFF,        // CMP.B #1,-1(R4)
         0x4419, 0x0001,        // MOV 1(R4),R9: an unaligned word
         0x12B0, sub,           // CALL #sub
+        0x1205, 0x413B,        // PUSH R5; POP R11
         0x8315,                // DEC R5
         0x0000,                // JNZ the loop: below
+        0x4031, uint16_t(mpy + 4), 0x1206,   // MOV #MPY+4,SP; PUSH R6
+        0x4031, uint16_t(ram + 0x81), 0x1206, // MOV #odd,SP; PUSH R6
         0x3FFF,                // JMP $
     };
     program[7] = uint16_t(c + 2 * 21); // the immediate of ADD #5,R7
     ASSERT_EQ(program[20], 0x5037);
-    const int jnz = int(program.size()) - 2;
+    const int jnz = int(program.size()) - 8;
     program[size_t(jnz)] = uint16_t(0x2000 | ((8 - jnz - 1) & 0x3FF));
     program.resize(0x40, 0x4303);
     program.insert(program.end(), {0x550A, 0x4130}); // sub: ADD R5,R10; RET
@@ -483,6 +487,7 @@ TEST_P(StraightPath, MemoryOperandsOutsidePlainMemoryRunAsTheOrdinaryStepRunsThe
         const Outcome ordinary = run(program, true, false, errorsStop, 2, 200);
         compare(straight, ordinary);
         EXPECT_EQ(straight.registers[5], 0u);
+        EXPECT_EQ(straight.registers[11], 1u); // the last round's R5
         EXPECT_EQ(straight.registers[7], 50u * 6 + 50 * 49 / 2); // the first round adds 6
     }
 }
