@@ -717,13 +717,7 @@ struct MSP430Monitor::RunCore {
             outside([&] { m.writeWord(address, value); return 0u; });
             return;
         }
-        if constexpr (std::endian::native == std::endian::little) {
-            const uint16_t word = uint16_t(value);
-            std::memcpy(bytes + address, &word, 2);
-        } else {
-            bytes[address] = uint8_t(value);
-            bytes[address + 1] = uint8_t(value >> 8);
-        }
+        storeWord(bytes, address, value);
         if (codePages[address >> DecodeCache::pageShift]) [[unlikely]]
             codeWritten(address);
         if (dataConditions)
@@ -1096,10 +1090,6 @@ struct MSP430Monitor::RunCore {
     static int extendedRegister(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
         constexpr uint32_t mask = Z == 0 ? 0xFF : Z == 1 ? 0xFFFF : 0xFFFFF;
-        constexpr uint32_t sign = (mask >> 1) + 1;
-        constexpr unsigned top = Z == 0 ? 8 : Z == 1 ? 16 : 20;
-        constexpr bool addition = Op >= 5 && Op <= 9;
-        constexpr bool subtract = Op >= 7 && Op <= 9;
         constexpr bool writesResult = Op != 9 && Op != 11;
         constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
         c.r[0] = pc + 4;
@@ -1113,32 +1103,8 @@ struct MSP430Monitor::RunCore {
             c.r[0] = pc + 6;
         }
         const uint32_t dst = c.r[e.destination] & mask;
-        uint32_t result, flags = 0;
-        if constexpr (Op == 4) {
-            result = src;
-        } else if constexpr (Op == 12) {
-            result = dst & ~src & mask;
-        } else if constexpr (Op == 13) {
-            result = src | dst;
-        } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
-            result = hostArithmetic<top, Op != 5>(c, dst, src, flags);
-        } else if constexpr (addition) {
-            const uint32_t addend = subtract ? (~src & mask) : src;
-            uint32_t in;
-            if constexpr (Op == 6 || Op == 7)
-                in = c.r[2] & Carry;
-            else
-                in = subtract ? 1 : 0;
-            result = dst + addend + in;
-            const uint32_t overflow = (subtract ? (src ^ dst) : ~(src ^ dst)) & (result ^ dst) & sign;
-            flags = (result >> top & Carry) | (result & sign ? Negative : 0) | ((result & mask) == 0 ? Zero : 0) |
-                    (overflow ? Overflow : 0);
-        } else {
-            result = Op == 14 ? (src ^ dst) : (src & dst);
-            flags = (result & sign ? Negative : 0) | (result == 0 ? Zero : Carry);
-            if constexpr (Op == 14)
-                flags |= (src & dst & sign) ? Overflow : 0;
-        }
+        uint32_t flags = 0;
+        const uint32_t result = operation<Op, Z == 0 ? 8 : Z == 1 ? 16 : 20>(c, src, dst, flags);
         if constexpr (writesResult)
             c.r[e.destination] = result & mask;
         if constexpr (setsFlags)
@@ -1351,13 +1317,16 @@ struct MSP430Monitor::RunCore {
 #endif
     }
 
-    // The operation of a double-operand instruction on its operands (masked to its size): the
-    // result, and its flags where SR holds them.
-    template <unsigned Op, bool Byte>
+    // The operation of a double-operand instruction on its operands (masked to its size, 8, 16
+    // or 20 bits): the result, and its flags where SR holds them.
+    template <unsigned Op, unsigned Bits>
     [[gnu::always_inline]] static uint32_t operation(const RunCore &c, uint32_t src, uint32_t dst, uint32_t &flags)
     {
-        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
-        constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
+        constexpr uint32_t mask = (1u << Bits) - 1;
+        constexpr uint32_t sign = 1u << (Bits - 1);
+        constexpr unsigned top = Bits;
+        // The sign bit where SR holds V (bit 8).
+        const auto overflowBit = [](uint32_t bit) { return Bits == 8 ? bit << 1 : bit >> (Bits - 9); };
         constexpr bool addition = Op >= 5 && Op <= 9;
         constexpr bool subtract = Op >= 7 && Op <= 9;
         uint32_t result;
@@ -1368,7 +1337,7 @@ struct MSP430Monitor::RunCore {
         } else if constexpr (Op == 13) {
             result = src | dst;
         } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
-            result = hostArithmetic<Byte ? 8 : 16, Op != 5>(c, dst, src, flags);
+            result = hostArithmetic<Bits, Op != 5>(c, dst, src, flags);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
@@ -1380,18 +1349,14 @@ struct MSP430Monitor::RunCore {
             // The flags from the bits where they arise: carry out of the top bit, the sign bit
             // (N is bit 2), and overflow when the operands' signs agree (after the inversion a
             // subtraction makes) and the result's does not (V is bit 8).
-            constexpr unsigned top = Byte ? 8 : 16;
             const uint32_t overflow = (subtract ? (src ^ dst) : ~(src ^ dst)) & (result ^ dst) & sign;
             flags = (result >> top & Carry) | (result >> (top - 3) & Negative) | ((result & mask) == 0 ? Zero : 0) |
-                    (Byte ? overflow << 1 : overflow >> 7);
+                    overflowBit(overflow);
         } else {
             result = Op == 14 ? (src ^ dst) : (src & dst);
-            constexpr unsigned top = Byte ? 8 : 16;
             flags = (result >> (top - 3) & Negative) | (result == 0 ? Zero : Carry);
-            if constexpr (Op == 14) {
-                const uint32_t overflow = src & dst & sign;
-                flags |= Byte ? overflow << 1 : overflow >> 7;
-            }
+            if constexpr (Op == 14)
+                flags |= overflowBit(src & dst & sign);
         }
         return result;
     }
@@ -1447,7 +1412,7 @@ struct MSP430Monitor::RunCore {
         }
 
         uint32_t flags = 0;
-        const uint32_t result = operation<Op, Byte>(c, src, dst, flags);
+        const uint32_t result = operation<Op, Byte ? 8 : 16>(c, src, dst, flags);
 
         if constexpr (writesResult) {
             if constexpr (D == Destination::Indexed || D == Destination::Fixed) {
@@ -1544,7 +1509,7 @@ struct MSP430Monitor::RunCore {
         else
             dst = c.r[e.destination] & mask;
         uint32_t flags = 0;
-        const uint32_t result = operation<Op, Byte>(c, src, dst, flags);
+        const uint32_t result = operation<Op, Byte ? 8 : 16>(c, src, dst, flags);
         c.r[0] = memoryDestination ? next + 2 : next;
         if constexpr (writesResult) {
             if constexpr (!memoryDestination)
