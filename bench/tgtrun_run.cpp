@@ -90,6 +90,9 @@
 //   C workload         204 M/s (10.26x)     300 M/s (15.11x)
 // MSP430X loop at 1.03x its twin's speed, the mixed one at 1.08x, the MSP430X C workload at
 // 0.97x the instructions a second of its base-set build.
+// With PUSH and CALL as rounds of plain memory too, the same 7 rounds on another core (taskset
+// -c 4, load average 23-29), medians: loop 282 to 328 M/s (13.65x to 15.90x), C workload 207 to
+// 275 M/s (10.86x to 14.39x); the mixed loop at 1.06x its twin, the MSP430X C workload at 0.94x.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "target/simulator/MSP430Step.h"
