@@ -76,6 +76,23 @@
 // and 3 rounds after the suite (load average 30), best wall time: loop 275 M/s (13.44x) before,
 // 269 M/s (13.14x) after; C workload 203 M/s (10.87x) before, 204 M/s (10.90x) after. The 2 %
 // fewer host instructions are lost in the noise; the C workload's 250 M/s is not reached.
+// The chain's cycles and rounds held in registers (written to the run only where a hand-back
+// can come), its run kept in the core, the execution counts in the decoded entries (added to
+// the table before anyone reads or changes it), double-operand rounds with memory operands in
+// plain memory run without a call or a stack frame, the flags of ADD, SUB and CMP (V too) in
+// one load, the PC stepped past an instruction without a mask: host instructions per
+// simulated instruction (callgrind, 150 rounds less 1 of the C workload) 45.2 to 32.3. This
+// benchmark with the build before as the second tgtrun, 7 alternated rounds on one core
+// (taskset -c 14, load average 17-23), median wall time, M instructions/s and speed against
+// mspdebug (median processor time: loop 299 and 357 M/s, C workload 225 and 300 M/s):
+//                      before               after
+//   loop               299 M/s (12.94x)     357 M/s (15.48x)
+//   C workload         204 M/s (10.26x)     300 M/s (15.11x)
+// MSP430X loop at 1.03x its twin's speed, the mixed one at 1.08x, the MSP430X C workload at
+// 0.97x the instructions a second of its base-set build.
+// With PUSH and CALL as rounds of plain memory too, the same 7 rounds on another core (taskset
+// -c 4, load average 23-29), medians: loop 282 to 328 M/s (13.65x to 15.90x), C workload 207 to
+// 275 M/s (10.86x to 14.39x); the mixed loop at 1.06x its twin, the MSP430X C workload at 0.94x.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "target/simulator/MSP430Step.h"

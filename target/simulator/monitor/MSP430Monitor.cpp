@@ -124,6 +124,7 @@ void MSP430Monitor::connect(const QString &, bool)
     layout.multiplierBase = m_device.multiplierBase;
     layout.wideMultiplier = !narrowMultiplier;
     m_image = std::make_unique<MSP430MemoryImage>(layout);
+    settleExecutionCounts();
     m_decodeCache.reset();
 
     clearMemoryDescription();
@@ -157,6 +158,7 @@ void MSP430Monitor::releaseDevice()
 {
     m_registers.reset();
     m_image.reset();
+    settleExecutionCounts();
     m_decodeCache.reset();
     if (m_libraryDevice) {
         releaseDevices();
@@ -483,22 +485,26 @@ struct MSP430Monitor::DecodedEntry {
     // What the chain ends with: its rounds run out, a round that must be an ordinary one (an
     // interrupt poll with something to do), the straight path left.
     enum Chain : int { Exhausted, Ordinary, Left };
-    using Threaded = int (*)(RunCore &, const DecodedEntry &, uint32_t pc, uint32_t rounds, StraightRun &run);
+    // The chain's cycles ride along in a register, written to the run where a hand-back can come.
+    // The run it keeps up to date is the core's own (RunCore::chain), so that no register holds it.
+    using Threaded = int (*)(RunCore &, const DecodedEntry &, uint32_t pc, uint32_t rounds, uint64_t cycles);
     struct Handlers {
         Handler step = nullptr;
         Threaded threaded = nullptr;
         explicit operator bool() const { return step != nullptr; }
     };
-    // The instruction word it was decoded from, with a bit above it.
-    static constexpr uint32_t decoded = 0x10000;
     Handler handler;
     Threaded threaded;
-    uint32_t key;
+    // Runs of its address by a chain not yet added to the execution counts (see
+    // foldHeldCounts): one increment beside the handler the round loads anyway. It stays
+    // across drops and decodings, as the address does.
+    uint32_t count;
+    uint16_t key; // the instruction word it was decoded from
+    uint16_t writes; // registers written, as the register set's changed mask counts them
     uint8_t cycles;
     uint8_t source; // source register (or the single operand's)
     uint8_t destination;
     bool keepsExtended; // value is the index of its description among the extended ones
-    uint16_t writes; // registers written, as the register set's changed mask counts them
     uint32_t value; // a constant source (masked to the operand size), a jump's target, or where
                     // an extended instruction's description is kept
     uint32_t sourceBase; // symbolic and absolute operands: what the index adds to; the word after
@@ -527,7 +533,8 @@ struct MSP430Monitor::DecodeCache {
     DecodeCache(bool extended, const MSP430MemoryImage &image)
         : entries(static_cast<DecodedEntry *>(std::calloc(MSP430MemoryImage::size / 2, sizeof(DecodedEntry)))),
           extendedCpu(extended), plain(std::make_unique<uint8_t[]>(MSP430MemoryImage::size)),
-          codePages(std::make_unique<uint8_t[]>(MSP430MemoryImage::size >> pageShift))
+          codePages(std::make_unique<uint8_t[]>(MSP430MemoryImage::size >> pageShift)),
+          countPages(std::make_unique<uint8_t[]>(MSP430MemoryImage::size >> pageShift))
     {
         if (!entries)
             throw std::bad_alloc();
@@ -565,10 +572,30 @@ struct MSP430Monitor::DecodeCache {
     std::unique_ptr<uint8_t[]> plain;
     // By page, whether an entry was decoded from a word in it: a write elsewhere drops nothing.
     std::unique_ptr<uint8_t[]> codePages;
+    // By page, whether an entry in it was ever decoded, outside plain memory too: only those can
+    // hold counts.
+    std::unique_ptr<uint8_t[]> countPages;
     // The registers the entries' handlers write, marked changed in the register set as each was
     // decoded rather than at every run.
     uint32_t markedWrites = 0;
 
+    // The counts the entries hold, added to the table of the counts of the whole space (from
+    // 0, as the chains that keep them require), and the entries' set to 0.
+    void foldCounts(uint32_t *counts, uint32_t base, uint32_t size)
+    {
+        for (uint32_t page = 0; page < (MSP430MemoryImage::size >> pageShift); ++page) {
+            if (!countPages[page])
+                continue;
+            for (uint32_t w = page << pageShift; w < (page + 1) << pageShift; w += 2) {
+                DecodedEntry &entry = entries[w >> 1];
+                if (entry.count == 0)
+                    continue;
+                if (counts && w - base < size)
+                    counts[w - base] += entry.count;
+                entry.count = 0;
+            }
+        }
+    }
     // Every entry decoded again at its next run.
     void dropAll()
     {
@@ -602,6 +629,12 @@ struct MSP430Monitor::DecodeCache {
         }
     }
 };
+
+void MSP430Monitor::foldHeldCounts(uint32_t *counts, uint32_t base, uint32_t size)
+{
+    if (m_decodeCache)
+        m_decodeCache->foldCounts(counts, base, size);
+}
 
 void MSP430Monitor::codeWritten(uint32_t first, uint32_t last)
 {
@@ -684,13 +717,7 @@ struct MSP430Monitor::RunCore {
             outside([&] { m.writeWord(address, value); return 0u; });
             return;
         }
-        if constexpr (std::endian::native == std::endian::little) {
-            const uint16_t word = uint16_t(value);
-            std::memcpy(bytes + address, &word, 2);
-        } else {
-            bytes[address] = uint8_t(value);
-            bytes[address + 1] = uint8_t(value >> 8);
-        }
+        storeWord(bytes, address, value);
         if (codePages[address >> DecodeCache::pageShift]) [[unlikely]]
             codeWritten(address);
         if (dataConditions)
@@ -879,14 +906,27 @@ struct MSP430Monitor::RunCore {
 #endif
     bool runThreaded(uint32_t rounds, StraightRun &run)
     {
+        // The chain keeps the core's copy of the run, handed back to the caller's however it ends.
         struct Running {
             RunCore &c;
-            Running(RunCore &core, StraightRun &run) : c(core) { c.running = &run; }
-            ~Running() { c.running = nullptr; }
+            StraightRun &run;
+            Running(RunCore &core, StraightRun &caller) : c(core), run(caller)
+            {
+                c.chain = run;
+                c.running = &c.chain;
+            }
+            ~Running()
+            {
+                run = c.chain;
+                c.running = nullptr;
+            }
         } running(*this, run);
         for (;;) {
             const uint32_t length = std::min(rounds, chainLength);
-            switch (DecodedEntry::Chain(nextRound<true>(*this, length, run))) {
+            // The count the chain's rounds end at; until then it is that less the rounds left.
+            chain.instructionCount += length;
+            chain.roundsLeft = length;
+            switch (DecodedEntry::Chain(nextRound<true>(*this, length, chain.cycles))) {
             case DecodedEntry::Left: return true;
             case DecodedEntry::Ordinary: return false;
             case DecodedEntry::Exhausted:
@@ -900,14 +940,23 @@ struct MSP430Monitor::RunCore {
                 return false;
         }
     }
+    // The run's own cycles and rounds left, where a hand-back can come: rounds are those after
+    // the round now running, so that its instruction counts.
+    [[gnu::always_inline]] static void holdAt(StraightRun &run, uint32_t rounds, uint64_t cycles)
+    {
+        run.cycles = cycles;
+        run.roundsLeft = rounds;
+    }
     // The start of a round: the poll when it is due (or the straight path left), the count, then
     // the instruction's handler. Only the first round of a chain can find an odd PC or one beyond
     // what the core addresses: every handler leaves it even and inside, or leaves the path (an
     // access outside plain memory, where a peripheral script may set the PC).
     template <bool First>
-    [[gnu::always_inline]] static int nextRound(RunCore &c, uint32_t rounds, StraightRun &run)
+    [[gnu::always_inline]] static int nextRound(RunCore &c, uint32_t rounds, uint64_t cycles)
     {
-        if (run.cycles >= run.pollDue) [[unlikely]] {
+        StraightRun &run = c.chain;
+        if (cycles >= run.pollDue) [[unlikely]] {
+            holdAt(run, rounds, cycles);
             if (c.offPath)
                 return DecodedEntry::Left;
             run.handBack(); // the poll reads the monitor's cycles
@@ -915,50 +964,56 @@ struct MSP430Monitor::RunCore {
                 return DecodedEntry::Ordinary;
             run.pollDue = c.pollDue();
         }
-        ++run.instructionCount;
         const uint32_t pc = c.r[0];
         // An odd PC, or one beyond what the core addresses, takes the ordinary step; any other
         // is inside the counts.
         if (First && (pc & c.unusualPc)) [[unlikely]]
-            return unusualRound(c, pc, rounds, run);
-        static_assert(wholeCountSpace > 0xFFFFF);
-        ++run.counts[pc];
+            return unusualRound(c, pc, rounds, cycles);
         DecodedEntry &entry = *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(c.cache) +
                                                                 size_t(pc) * (sizeof(DecodedEntry) / 2));
+        ++entry.count;
         const DecodedEntry::Threaded threaded = entry.threaded;
         if (!threaded) [[unlikely]]
-            return decodedRound(c, entry, pc, rounds, run);
-        return threaded(c, entry, pc, rounds, run);
+            return decodedRound(c, entry, pc, rounds, cycles);
+        return threaded(c, entry, pc, rounds, cycles);
     }
     // Out of line, so that the rounds of decoded instructions need no stack frame.
-    [[gnu::noinline]] static int decodedRound(RunCore &c, DecodedEntry &entry, uint32_t pc, uint32_t rounds, StraightRun &run)
+    [[gnu::noinline]] static int decodedRound(RunCore &c, DecodedEntry &entry, uint32_t pc, uint32_t rounds, uint64_t cycles)
     {
+        holdAt(c.chain, rounds - 1, cycles);
         c.decode(entry, pc, uint16_t(wordAt(c.bytes, pc)));
-        return entry.threaded(c, entry, pc, rounds, run);
+        return entry.threaded(c, entry, pc, rounds, cycles);
     }
     // The end of a round: its cycles, then whether the chain goes on.
-    [[gnu::always_inline]] static int endRound(RunCore &c, int cycles, uint32_t rounds, StraightRun &run)
+    [[gnu::always_inline]] static int endRound(RunCore &c, int cycles, uint32_t rounds, uint64_t total)
     {
-        run.cycles += uint64_t(cycles);
-        if (--rounds == 0)
+        total += uint64_t(cycles);
+        if (--rounds == 0) {
+            holdAt(c.chain, 0, total);
             return DecodedEntry::Exhausted;
-        return nextRound<false>(c, rounds, run);
+        }
+        return nextRound<false>(c, rounds, total);
     }
-    template <DecodedEntry::Handler H>
-    static int threaded(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, StraightRun &run)
+    // Plain: the handler touches registers only (no access that can leave plain memory and hand
+    // the run back), so the run needs not be up to date while it runs.
+    template <DecodedEntry::Handler H, bool Plain>
+    static int threaded(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, uint64_t cycles)
     {
-        return endRound(c, H(c, e, pc), rounds, run);
+        if constexpr (!Plain)
+            holdAt(c.chain, rounds - 1, cycles);
+        return endRound(c, H(c, e, pc), rounds, cycles);
     }
-    [[gnu::noinline]] static int unusualRound(RunCore &c, uint32_t pc, uint32_t rounds, StraightRun &run)
+    [[gnu::noinline]] static int unusualRound(RunCore &c, uint32_t pc, uint32_t rounds, uint64_t cycles)
     {
         if (pc < wholeCountSpace)
-            ++run.counts[pc];
-        return endRound(c, c.unusualStep(), rounds, run);
+            ++c.chain.counts[pc];
+        holdAt(c.chain, rounds - 1, cycles);
+        return endRound(c, c.unusualStep(), rounds, cycles);
     }
-    template <DecodedEntry::Handler H>
+    template <DecodedEntry::Handler H, bool Plain = false>
     static constexpr DecodedEntry::Handlers with()
     {
-        return {H, &threaded<H>};
+        return {H, &threaded<H, Plain>};
     }
     // A word of plain memory at an even address, in one load where the host is little-endian.
     static uint32_t wordAt(const uint8_t *bytes, uint32_t address)
@@ -972,13 +1027,25 @@ struct MSP430Monitor::RunCore {
         }
     }
     uint32_t codeWord(uint32_t address) const { return wordAt(bytes, address); }
+    static void storeWord(uint8_t *bytes, uint32_t address, uint32_t value)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint16_t word = uint16_t(value);
+            std::memcpy(bytes + address, &word, 2);
+        } else {
+            bytes[address] = uint8_t(value);
+            bytes[address + 1] = uint8_t(value >> 8);
+        }
+    }
     void decode(DecodedEntry &entry, uint32_t pc, uint16_t word);
     void decodeForm(DecodedEntry &entry, uint32_t pc, uint16_t word);
 
     // ---- Handlers of decoded instructions. Each does what the ordinary step does for its
     // form, in the same order of register and memory accesses (an access outside plain memory
     // may hand the registers to a peripheral script), with what the words fix read from the
-    // entry. The PC is written after every word fetched, as the step's fetch writes it.
+    // entry. The PC is written after every word fetched, as the step's fetch writes it; no
+    // instruction decoded for one reaches the top of what the core addresses, so the PC steps
+    // past its words without wrapping.
     enum class Source : uint8_t { Register, Constant, Immediate, Indexed, Fixed, Indirect, Increment };
     // ProgramCounter for MOV (branches, RET), StatusRegister for MOV, BIC and BIS (the flag and
     // mode bit instructions), which set no flags of their own.
@@ -1023,13 +1090,9 @@ struct MSP430Monitor::RunCore {
     static int extendedRegister(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
         constexpr uint32_t mask = Z == 0 ? 0xFF : Z == 1 ? 0xFFFF : 0xFFFFF;
-        constexpr uint32_t sign = (mask >> 1) + 1;
-        constexpr unsigned top = Z == 0 ? 8 : Z == 1 ? 16 : 20;
-        constexpr bool addition = Op >= 5 && Op <= 9;
-        constexpr bool subtract = Op >= 7 && Op <= 9;
         constexpr bool writesResult = Op != 9 && Op != 11;
         constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
-        c.r[0] = (pc + 4) & 0xFFFFF;
+        c.r[0] = pc + 4;
         uint32_t src;
         if constexpr (S == Source::Register) {
             src = c.r[e.source] & mask;
@@ -1037,35 +1100,11 @@ struct MSP430Monitor::RunCore {
             src = e.value;
         } else {
             src = (e.destinationBase | c.codeWord(pc + 4)) & mask;
-            c.r[0] = (pc + 6) & 0xFFFFF;
+            c.r[0] = pc + 6;
         }
         const uint32_t dst = c.r[e.destination] & mask;
-        uint32_t result, flags = 0;
-        if constexpr (Op == 4) {
-            result = src;
-        } else if constexpr (Op == 12) {
-            result = dst & ~src & mask;
-        } else if constexpr (Op == 13) {
-            result = src | dst;
-        } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
-            result = hostArithmetic<top, Op != 5>(dst, src, flags);
-        } else if constexpr (addition) {
-            const uint32_t addend = subtract ? (~src & mask) : src;
-            uint32_t in;
-            if constexpr (Op == 6 || Op == 7)
-                in = c.r[2] & Carry;
-            else
-                in = subtract ? 1 : 0;
-            result = dst + addend + in;
-            const uint32_t overflow = (subtract ? (src ^ dst) : ~(src ^ dst)) & (result ^ dst) & sign;
-            flags = (result >> top & Carry) | (result & sign ? Negative : 0) | ((result & mask) == 0 ? Zero : 0) |
-                    (overflow ? Overflow : 0);
-        } else {
-            result = Op == 14 ? (src ^ dst) : (src & dst);
-            flags = (result & sign ? Negative : 0) | (result == 0 ? Zero : Carry);
-            if constexpr (Op == 14)
-                flags |= (src & dst & sign) ? Overflow : 0;
-        }
+        uint32_t flags = 0;
+        const uint32_t result = operation<Op, Z == 0 ? 8 : Z == 1 ? 16 : 20>(c, src, dst, flags);
         if constexpr (writesResult)
             c.r[e.destination] = result & mask;
         if constexpr (setsFlags)
@@ -1076,9 +1115,9 @@ struct MSP430Monitor::RunCore {
     static DecodedEntry::Handlers pickExtendedSource(Source s)
     {
         switch (s) {
-        case Source::Register: return with<&extendedRegister<Op, Z, Source::Register>>();
-        case Source::Constant: return with<&extendedRegister<Op, Z, Source::Constant>>();
-        case Source::Immediate: return with<&extendedRegister<Op, Z, Source::Immediate>>();
+        case Source::Register: return with<&extendedRegister<Op, Z, Source::Register>, true>();
+        case Source::Constant: return with<&extendedRegister<Op, Z, Source::Constant>, true>();
+        case Source::Immediate: return with<&extendedRegister<Op, Z, Source::Immediate>, true>();
         default: return {};
         }
     }
@@ -1111,13 +1150,13 @@ struct MSP430Monitor::RunCore {
     template <MSP430AddressSyntax S, unsigned Kind>
     static int addressInstruction(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        c.r[0] = (pc + 2) & 0xFFFFF;
+        c.r[0] = pc + 2;
         const unsigned s = e.source, t = e.destination;
         // A register written as the core writes it: 20 bits, the PC even.
         const auto set = [&c](unsigned n, uint32_t value) { c.r[n] = value & (n == 0 ? 0xFFFFEu : 0xFFFFFu); };
         // The operand word after the instruction word, the PC past it.
         const auto word = [&c, pc] {
-            c.r[0] = (pc + 4) & 0xFFFFF;
+            c.r[0] = pc + 4;
             return c.codeWord(pc + 2);
         };
         if constexpr (S == MSP430AddressSyntax::IndirectToRegister) {
@@ -1144,7 +1183,7 @@ struct MSP430Monitor::RunCore {
                 set(t, operand);
             } else {
                 uint32_t flags;
-                const uint32_t result = hostAddressArithmetic<Kind != 2>(c.r[t], operand, flags);
+                const uint32_t result = hostAddressArithmetic<Kind != 2>(c, c.r[t], operand, flags);
                 // Not to PC: the arithmetic forms on PC take the ordinary step.
                 if constexpr (Kind != 1)
                     c.r[t] = result;
@@ -1153,14 +1192,15 @@ struct MSP430Monitor::RunCore {
         }
         return e.cycles;
     }
+    // The immediate and register forms, which touch registers only.
     template <MSP430AddressSyntax S>
     static DecodedEntry::Handlers pickAddressKind(unsigned kind)
     {
         switch (kind) {
-        case 0: return with<&addressInstruction<S, 0>>();
-        case 1: return with<&addressInstruction<S, 1>>();
-        case 2: return with<&addressInstruction<S, 2>>();
-        default: return with<&addressInstruction<S, 3>>();
+        case 0: return with<&addressInstruction<S, 0>, true>();
+        case 1: return with<&addressInstruction<S, 1>, true>();
+        case 2: return with<&addressInstruction<S, 2>, true>();
+        default: return with<&addressInstruction<S, 3>, true>();
         }
     }
     static DecodedEntry::Handlers pickAddress(MSP430AddressSyntax syntax, unsigned kind)
@@ -1194,7 +1234,7 @@ struct MSP430Monitor::RunCore {
         if constexpr (S == Source::Indexed || S == Source::Fixed) {
             const uint32_t offset = signExtend16(c.codeWord(next));
             next += 2;
-            c.r[0] = next & c.addressMask;
+            c.r[0] = next;
             return ((S == Source::Indexed ? c.r[e.source] : e.sourceBase) + offset) & 0xFFFF;
         } else {
             const uint32_t address = c.r[e.source] & 0xFFFF;
@@ -1212,35 +1252,42 @@ struct MSP430Monitor::RunCore {
 #if defined(__x86_64__) && defined(__GNUC__)
     // The host's add or subtraction of s into d, with its carry (a borrow after a subtraction),
     // zero, sign and overflow flags where SR holds C, Z, N and V.
-    // C, Z and N where SR holds them, by the host's flags as LAHF leaves them in AH (SF ZF - AF
-    // - PF - CF): one load where the bits' moves took six instructions.
-    static constexpr std::array<uint8_t, 256> hostFlags = [] {
-        std::array<uint8_t, 256> table{};
-        for (unsigned ah = 0; ah < 256; ++ah)
-            table[ah] = uint8_t((ah & 0x01 ? Carry : 0) | (ah & 0x40 ? Zero : 0) | (ah & 0x80 ? Negative : 0));
-        return table;
-    }();
-    template <bool Subtract, class T>
-    [[gnu::always_inline]] static uint32_t hostOperation(T &d, T s)
+    // C, Z, N and V where SR holds them, by the host's flags as LAHF leaves them in AH (SF ZF -
+    // AF - PF - CF) with OF beside them (bit 8): one load where the bits' moves took six
+    // instructions. After a subtraction C is "no borrow", the host's carry inverted.
+    using FlagTable = std::array<uint16_t, 512>;
+    static constexpr FlagTable hostFlags(bool subtract)
     {
-        uint32_t ax; // AH: SF ZF - AF - PF - CF
-        uint8_t overflow;
+        FlagTable table{};
+        for (unsigned i = 0; i < 512; ++i)
+            table[i] = uint16_t(((i & 0x01) != subtract ? Carry : 0) | (i & 0x40 ? Zero : 0) | (i & 0x80 ? Negative : 0) |
+                                (i & 0x100 ? Overflow : 0));
+        return table;
+    }
+    // The table read through the core, where it costs no register of its own (the handlers'
+    // tail jumps leave none to hold a table's address). SETO puts OF in AL, beside AH, and the
+    // rotation makes them OF:AH, the table's index, in the one register.
+    template <bool Subtract, class T>
+    [[gnu::always_inline]] static uint32_t hostOperation(const RunCore &c, T &d, T s)
+    {
+        uint32_t ax;
         if constexpr (Subtract)
-            asm("sub %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
+            asm("sub %[s], %[d]\n\tlahf\n\tseto %%al\n\trolw $8, %%ax" : [d] "+r"(d), "=a"(ax) : [s] "r"(s) : "cc");
         else
-            asm("add %[s], %[d]\n\tlahf\n\tseto %[o]" : [d] "+r"(d), "=a"(ax), [o] "=r"(overflow) : [s] "r"(s) : "cc");
-        return hostFlags[ax >> 8 & 0xFF] | uint32_t(overflow) << 8;
+            asm("add %[s], %[d]\n\tlahf\n\tseto %%al\n\trolw $8, %%ax" : [d] "+r"(d), "=a"(ax) : [s] "r"(s) : "cc");
+        return c.flagTables[Subtract][ax & 0x1FF];
     }
 #endif
     template <unsigned Bits, bool Subtract>
-    [[gnu::always_inline]] static uint32_t hostArithmetic(uint32_t dst, uint32_t src, uint32_t &flags)
+    [[gnu::always_inline]] static uint32_t hostArithmetic([[maybe_unused]] const RunCore &c, uint32_t dst, uint32_t src,
+                                                          uint32_t &flags)
     {
 #if defined(__x86_64__) && defined(__GNUC__)
         using Unsigned = std::conditional_t<Bits == 8, uint8_t, std::conditional_t<Bits == 16, uint16_t, uint32_t>>;
         constexpr unsigned shift = Bits == 20 ? 12 : 0;
         Unsigned d = Unsigned(dst << shift);
         const Unsigned s = Unsigned(src << shift);
-        flags = hostOperation<Subtract>(d, s) ^ (Subtract ? Carry : 0);
+        flags = hostOperation<Subtract>(c, d, s);
         return uint32_t(d) >> shift;
 #else
         constexpr uint32_t mask = (1u << Bits) - 1;
@@ -1257,72 +1304,32 @@ struct MSP430Monitor::RunCore {
     // ADDA, SUBA and CMPA: msp430AddressArithmetic, the operands sign-extended to 32 bits, with
     // N, Z and V of the host's own operation on x86-64.
     template <bool Subtract>
-    [[gnu::always_inline]] static uint32_t hostAddressArithmetic(uint32_t target, uint32_t operand, uint32_t &flags)
+    [[gnu::always_inline]] static uint32_t hostAddressArithmetic([[maybe_unused]] const RunCore &c, uint32_t target,
+                                                                 uint32_t operand, uint32_t &flags)
     {
 #if defined(__x86_64__) && defined(__GNUC__)
         uint32_t a = uint32_t(int32_t((target & 0xFFFFF) << 12) >> 12);
         const uint32_t b = uint32_t(int32_t((operand & 0xFFFFF) << 12) >> 12);
-        flags = (hostOperation<Subtract>(a, b) & ~Carry) | (a >> 20 & Carry);
+        flags = (hostOperation<Subtract>(c, a, b) & ~Carry) | (a >> 20 & Carry);
         return a & 0xFFFFF;
 #else
         return msp430AddressArithmetic(target, operand, Subtract, flags);
 #endif
     }
 
-    // Double-operand instructions by bits 15-12: 4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB, 9 CMP,
-    // 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND (DADD takes the ordinary step).
-    // Inlined into its chained round even where it is long (MOV between two indexed operands),
-    // so that the round makes no call.
-    template <unsigned Op, bool Byte, Source S, Destination D>
-    [[gnu::always_inline]] static int doubleOperand(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    // The operation of a double-operand instruction on its operands (masked to its size, 8, 16
+    // or 20 bits): the result, and its flags where SR holds them.
+    template <unsigned Op, unsigned Bits>
+    [[gnu::always_inline]] static uint32_t operation(const RunCore &c, uint32_t src, uint32_t dst, uint32_t &flags)
     {
-        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
-        constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
+        constexpr uint32_t mask = (1u << Bits) - 1;
+        constexpr uint32_t sign = 1u << (Bits - 1);
+        constexpr unsigned top = Bits;
+        // The sign bit where SR holds V (bit 8).
+        const auto overflowBit = [](uint32_t bit) { return Bits == 8 ? bit << 1 : bit >> (Bits - 9); };
         constexpr bool addition = Op >= 5 && Op <= 9;
         constexpr bool subtract = Op >= 7 && Op <= 9;
-        constexpr bool writesResult = Op != 9 && Op != 11;
-        constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
-        uint32_t next = pc + 2;
-        c.r[0] = next & c.addressMask;
-
-        uint32_t src;
-        if constexpr (S == Source::Register) {
-            src = c.r[e.source] & mask;
-        } else if constexpr (S == Source::Constant) {
-            src = e.value;
-        } else if constexpr (S == Source::Immediate) {
-            src = c.codeWord(next) & mask;
-            next += 2;
-            c.r[0] = next & c.addressMask;
-        } else {
-            const uint32_t address = sourceAddress<Byte, S>(c, e, next);
-            src = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
-        }
-
-        uint32_t dst, address = 0;
-        if constexpr (D == Destination::Register || D == Destination::ProgramCounter || D == Destination::StatusRegister) {
-            dst = c.r[e.destination] & mask;
-        } else {
-            constexpr bool sourceAccess = S == Source::Indexed || S == Source::Fixed || S == Source::Indirect || S == Source::Increment;
-            if (sourceAccess && c.r[0] != (next & c.addressMask)) {
-                // A peripheral script moved the PC during the source access: the index comes
-                // from there, as the step's fetch takes it.
-                const uint32_t at = c.r[0] & c.addressMask;
-                const uint32_t offset = signExtend16(c.readWord(at));
-                c.r[0] = (at + 2) & c.addressMask & ~1u;
-                const uint32_t base = D == Destination::Indexed ? c.r[e.destination]
-                                      : e.destination == MSP430PC ? c.r[0] - 2 : 0;
-                address = (base + offset) & 0xFFFF;
-            } else {
-                const uint32_t offset = signExtend16(c.codeWord(next));
-                next += 2;
-                c.r[0] = next & c.addressMask;
-                address = ((D == Destination::Indexed ? c.r[e.destination] : e.destinationBase) + offset) & 0xFFFF;
-            }
-            dst = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
-        }
-
-        uint32_t result, flags = 0;
+        uint32_t result;
         if constexpr (Op == 4) {
             result = src;
         } else if constexpr (Op == 12) {
@@ -1330,7 +1337,7 @@ struct MSP430Monitor::RunCore {
         } else if constexpr (Op == 13) {
             result = src | dst;
         } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
-            result = hostArithmetic<Byte ? 8 : 16, Op != 5>(dst, src, flags);
+            result = hostArithmetic<Bits, Op != 5>(c, dst, src, flags);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
@@ -1342,39 +1349,202 @@ struct MSP430Monitor::RunCore {
             // The flags from the bits where they arise: carry out of the top bit, the sign bit
             // (N is bit 2), and overflow when the operands' signs agree (after the inversion a
             // subtraction makes) and the result's does not (V is bit 8).
-            constexpr unsigned top = Byte ? 8 : 16;
             const uint32_t overflow = (subtract ? (src ^ dst) : ~(src ^ dst)) & (result ^ dst) & sign;
             flags = (result >> top & Carry) | (result >> (top - 3) & Negative) | ((result & mask) == 0 ? Zero : 0) |
-                    (Byte ? overflow << 1 : overflow >> 7);
+                    overflowBit(overflow);
         } else {
             result = Op == 14 ? (src ^ dst) : (src & dst);
-            constexpr unsigned top = Byte ? 8 : 16;
             flags = (result >> (top - 3) & Negative) | (result == 0 ? Zero : Carry);
-            if constexpr (Op == 14) {
-                const uint32_t overflow = src & dst & sign;
-                flags |= Byte ? overflow << 1 : overflow >> 7;
-            }
+            if constexpr (Op == 14)
+                flags |= overflowBit(src & dst & sign);
+        }
+        return result;
+    }
+
+    // Double-operand instructions by bits 15-12: 4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB, 9 CMP,
+    // 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND (DADD takes the ordinary step).
+    // Inlined into its chained round even where it is long (MOV between two indexed operands),
+    // so that the round makes no call.
+    template <unsigned Op, bool Byte, Source S, Destination D>
+    [[gnu::always_inline]] static int doubleOperand(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
+        constexpr bool writesResult = Op != 9 && Op != 11;
+        constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
+        uint32_t next = pc + 2;
+        c.r[0] = next;
+
+        uint32_t src;
+        if constexpr (S == Source::Register) {
+            src = c.r[e.source] & mask;
+        } else if constexpr (S == Source::Constant) {
+            src = e.value;
+        } else if constexpr (S == Source::Immediate) {
+            src = c.codeWord(next) & mask;
+            next += 2;
+            c.r[0] = next;
+        } else {
+            const uint32_t address = sourceAddress<Byte, S>(c, e, next);
+            src = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
         }
 
-        if constexpr (writesResult) {
-            if constexpr (D == Destination::Register)
-                c.r[e.destination] = result & mask;
-            else if constexpr (D == Destination::ProgramCounter)
-                c.r[0] = result & mask & ~1u;
-            else if constexpr (D == Destination::StatusRegister) {
-                c.r[2] = result & mask;
-                // A CPU put to sleep leaves the straight path.
-                if (c.r[2] & StatusCpuOff)
-                    c.leave();
+        uint32_t dst, address = 0;
+        if constexpr (D == Destination::Register || D == Destination::ProgramCounter || D == Destination::StatusRegister) {
+            dst = c.r[e.destination] & mask;
+        } else {
+            constexpr bool sourceAccess = S == Source::Indexed || S == Source::Fixed || S == Source::Indirect || S == Source::Increment;
+            if (sourceAccess && c.r[0] != next) {
+                // A peripheral script moved the PC during the source access: the index comes
+                // from there, as the step's fetch takes it.
+                const uint32_t at = c.r[0] & c.addressMask;
+                const uint32_t offset = signExtend16(c.readWord(at));
+                c.r[0] = (at + 2) & c.addressMask & ~1u;
+                const uint32_t base = D == Destination::Indexed ? c.r[e.destination]
+                                      : e.destination == MSP430PC ? c.r[0] - 2 : 0;
+                address = (base + offset) & 0xFFFF;
+            } else {
+                const uint32_t offset = signExtend16(c.codeWord(next));
+                next += 2;
+                c.r[0] = next;
+                address = ((D == Destination::Indexed ? c.r[e.destination] : e.destinationBase) + offset) & 0xFFFF;
             }
-            else if constexpr (Byte)
-                c.writeByte(address, result & mask);
-            else
-                c.writeWord(address, result & mask);
+            dst = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
+        }
+
+        uint32_t flags = 0;
+        const uint32_t result = operation<Op, Byte ? 8 : 16>(c, src, dst, flags);
+
+        if constexpr (writesResult) {
+            if constexpr (D == Destination::Indexed || D == Destination::Fixed) {
+                if constexpr (Byte)
+                    c.writeByte(address, result & mask);
+                else
+                    c.writeWord(address, result & mask);
+            } else {
+                registerResult<Byte, D>(c, e, result);
+            }
         }
         if constexpr (setsFlags)
             c.r[2] = ((c.r[2] & ~Flags) | flags) & c.addressMask;
         return e.cycles;
+    }
+    // A double-operand result into a register destination.
+    template <bool Byte, Destination D>
+    [[gnu::always_inline]] static void registerResult(RunCore &c, const DecodedEntry &e, uint32_t result)
+    {
+        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
+        if constexpr (D == Destination::Register) {
+            c.r[e.destination] = result & mask;
+        } else if constexpr (D == Destination::ProgramCounter) {
+            c.r[0] = result & mask & ~1u;
+        } else {
+            static_assert(D == Destination::StatusRegister);
+            c.r[2] = result & mask;
+            // A CPU put to sleep leaves the straight path.
+            if (c.r[2] & StatusCpuOff)
+                c.leave();
+        }
+    }
+
+    // A double-operand instruction with a memory operand as a chained round, where its operands
+    // are in plain memory: their addresses first, from what the registers hold before anything is
+    // written, then the instruction with plain loads and stores, and no call (so the round keeps
+    // no register of its own across one). Where an operand is elsewhere it is the ordinary
+    // handler's round from the start: nothing is written before.
+    template <unsigned Op, bool Byte, Source S, Destination D>
+    static int plainMemoryRound(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, uint64_t cycles)
+    {
+        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
+        constexpr bool writesResult = Op != 9 && Op != 11;
+        constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
+        constexpr bool memorySource = S == Source::Indexed || S == Source::Fixed || S == Source::Indirect ||
+                                      S == Source::Increment;
+        constexpr bool memoryDestination = D == Destination::Indexed || D == Destination::Fixed;
+        static_assert(memorySource || memoryDestination);
+        const auto plainAt = [&c](uint32_t address) {
+            return (c.plain[address] & (Byte ? DecodeCache::PlainByte : DecodeCache::PlainWord)) != 0;
+        };
+        const auto load = [&c](uint32_t address) { return Byte ? uint32_t(c.bytes[address]) : wordAt(c.bytes, address); };
+        // The words after the instruction word: the source's index (or immediate), then the
+        // destination's index. Every word of a decoded instruction is in plain memory.
+        uint32_t next = pc + 2;
+        uint32_t sourceAt = 0, stepped = 0;
+        if constexpr (S == Source::Indexed || S == Source::Fixed) {
+            sourceAt = ((S == Source::Indexed ? c.r[e.source] : e.sourceBase) + signExtend16(c.codeWord(next))) & 0xFFFF;
+            next += 2;
+        } else if constexpr (S == Source::Indirect || S == Source::Increment) {
+            sourceAt = c.r[e.source] & 0xFFFF;
+            stepped = (sourceAt + (Byte ? 1 : 2)) & 0xFFFFF & c.addressMask;
+        } else if constexpr (S == Source::Immediate) {
+            next += 2;
+        }
+        uint32_t destinationAt = 0;
+        if constexpr (memoryDestination) {
+            // After an autoincrement of its own register, the index adds to the stepped value.
+            uint32_t base = e.destinationBase;
+            if constexpr (D == Destination::Indexed)
+                base = S == Source::Increment && e.destination == e.source ? stepped : c.r[e.destination];
+            destinationAt = (base + signExtend16(c.codeWord(next))) & 0xFFFF;
+        }
+        if ((memorySource && !plainAt(sourceAt)) || (memoryDestination && !plainAt(destinationAt))) [[unlikely]]
+            return ordinaryRound<&doubleOperand<Op, Byte, S, D>>(c, e, pc, rounds, cycles);
+
+        // As doubleOperand does it, in its order.
+        c.r[0] = pc + 2;
+        uint32_t src;
+        if constexpr (S == Source::Register) {
+            src = c.r[e.source] & mask;
+        } else if constexpr (S == Source::Constant) {
+            src = e.value;
+        } else if constexpr (S == Source::Immediate) {
+            src = c.codeWord(pc + 2) & mask;
+        } else {
+            if constexpr (S == Source::Increment)
+                c.r[e.source] = stepped;
+            src = load(sourceAt);
+        }
+        uint32_t dst;
+        if constexpr (memoryDestination)
+            dst = load(destinationAt);
+        else
+            dst = c.r[e.destination] & mask;
+        uint32_t flags = 0;
+        const uint32_t result = operation<Op, Byte ? 8 : 16>(c, src, dst, flags);
+        c.r[0] = memoryDestination ? next + 2 : next;
+        if constexpr (writesResult) {
+            if constexpr (!memoryDestination)
+                registerResult<Byte, D>(c, e, result);
+            else if constexpr (Byte)
+                c.bytes[destinationAt] = uint8_t(result);
+            else
+                storeWord(c.bytes, destinationAt, result);
+        }
+        if constexpr (setsFlags)
+            c.r[2] = ((c.r[2] & ~Flags) | flags) & c.addressMask;
+        if constexpr (memoryDestination && writesResult) {
+            if (c.codePages[destinationAt >> DecodeCache::pageShift]) [[unlikely]]
+                return codeWrittenRound(c, e, destinationAt, rounds, cycles);
+        }
+        return endRound(c, e.cycles, rounds, cycles);
+    }
+    // The handler's own round, out of line: where it is taken the fast round keeps no stack frame.
+    template <DecodedEntry::Handler H>
+    [[gnu::noinline]] static int ordinaryRound(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, uint64_t cycles)
+    {
+        return threaded<H, false>(c, e, pc, rounds, cycles);
+    }
+    // The end of a round that wrote into a page of code: the entries of the word written go.
+    [[gnu::noinline]] static int codeWrittenRound(RunCore &c, const DecodedEntry &e, uint32_t address, uint32_t rounds,
+                                                  uint64_t cycles)
+    {
+        const int own = e.cycles;
+        c.codeWritten(address);
+        return endRound(c, own, rounds, cycles);
+    }
+    template <unsigned Op, bool Byte, Source S, Destination D>
+    static constexpr DecodedEntry::Handlers withPlainMemory()
+    {
+        return {&doubleOperand<Op, Byte, S, D>, &plainMemoryRound<Op, Byte, S, D>};
     }
 
     // Jumps by condition: JNZ, JZ, JNC, JC, JN, JGE, JL, JMP.
@@ -1400,7 +1570,7 @@ struct MSP430Monitor::RunCore {
             taken = n != v;
         else
             taken = true;
-        c.r[0] = taken ? e.value : (pc + 2) & c.addressMask;
+        c.r[0] = taken ? e.value : pc + 2;
         return 2;
     }
 
@@ -1413,14 +1583,14 @@ struct MSP430Monitor::RunCore {
             return c.r[e.source] & mask;
         else if constexpr (S == Source::Constant)
             return e.value;
-        c.r[0] = (pc + 4) & c.addressMask;
+        c.r[0] = pc + 4;
         return c.codeWord(pc + 2) & mask;
     }
     // PUSH and CALL step the PC past their first word and lower SP before their operand is read,
     // as the ordinary step does; the lowered SP is where they write.
     static uint32_t openStackWord(RunCore &c, uint32_t pc)
     {
-        c.r[0] = (pc + 2) & c.addressMask;
+        c.r[0] = pc + 2;
         const uint32_t sp = (c.r[1] - 2) & c.addressMask;
         c.r[1] = sp;
         return sp;
@@ -1446,6 +1616,44 @@ struct MSP430Monitor::RunCore {
         return e.cycles;
     }
 
+    // PUSH and CALL as chained rounds where the word below SP is plain memory: as push and callTo
+    // do it, with a plain store and no call; elsewhere their own round, nothing written before.
+    template <bool Byte, Source S, bool Call>
+    static int plainStackRound(RunCore &c, const DecodedEntry &e, uint32_t pc, uint32_t rounds, uint64_t cycles)
+    {
+        const uint32_t sp = (c.r[1] - 2) & c.addressMask;
+        if (!(c.plain[sp] & (Byte ? DecodeCache::PlainByte : DecodeCache::PlainWord))) [[unlikely]] {
+            if constexpr (Call)
+                return ordinaryRound<&callTo<S>>(c, e, pc, rounds, cycles);
+            else
+                return ordinaryRound<&push<Byte, S>>(c, e, pc, rounds, cycles);
+        }
+        c.r[0] = pc + 2;
+        c.r[1] = sp;
+        const uint32_t value = singleSource<Byte, S>(c, e, pc);
+        if constexpr (Call) {
+            storeWord(c.bytes, sp, c.r[0]);
+            c.r[0] = value & c.addressMask & ~1u;
+        } else if constexpr (Byte) {
+            c.bytes[sp] = uint8_t(value);
+        } else {
+            storeWord(c.bytes, sp, value);
+        }
+        if (c.codePages[sp >> DecodeCache::pageShift]) [[unlikely]]
+            return codeWrittenRound(c, e, sp, rounds, cycles);
+        return endRound(c, e.cycles, rounds, cycles);
+    }
+    template <bool Byte, Source S>
+    static constexpr DecodedEntry::Handlers withPlainPush()
+    {
+        return {&push<Byte, S>, &plainStackRound<Byte, S, false>};
+    }
+    template <Source S>
+    static constexpr DecodedEntry::Handlers withPlainCall()
+    {
+        return {&callTo<S>, &plainStackRound<false, S, true>};
+    }
+
     // RRC, RRA, SWPB and SXT on a register (not PC or SR) or a memory operand.
     template <MSP430SingleKind K, bool Byte, Source S>
     static int shift(RunCore &c, const DecodedEntry &e, uint32_t pc)
@@ -1454,7 +1662,7 @@ struct MSP430Monitor::RunCore {
         constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
         constexpr unsigned top = Byte ? 8 : 16;
         uint32_t next = pc + 2;
-        c.r[0] = next & c.addressMask;
+        c.r[0] = next;
         uint32_t v, address = 0;
         if constexpr (S == Source::Register) {
             v = c.r[e.source] & mask;
@@ -1494,7 +1702,7 @@ struct MSP430Monitor::RunCore {
     static DecodedEntry::Handlers pickShiftSource(Source s)
     {
         switch (s) {
-        case Source::Register: return with<&shift<K, Byte, Source::Register>>();
+        case Source::Register: return with<&shift<K, Byte, Source::Register>, true>();
         case Source::Indexed: return with<&shift<K, Byte, Source::Indexed>>();
         case Source::Fixed: return with<&shift<K, Byte, Source::Fixed>>();
         case Source::Indirect: return with<&shift<K, Byte, Source::Indirect>>();
@@ -1521,20 +1729,28 @@ struct MSP430Monitor::RunCore {
     template <unsigned Op, bool Byte, Source S>
     static DecodedEntry::Handlers pickDestination(Destination d)
     {
+        constexpr bool plain = S == Source::Register || S == Source::Constant || S == Source::Immediate;
+        // Registers only; else with a memory operand, the round of plain memory first.
+        const auto pick = []<Destination D>() {
+            if constexpr (plain && D != Destination::Indexed && D != Destination::Fixed)
+                return with<&doubleOperand<Op, Byte, S, D>, true>();
+            else
+                return withPlainMemory<Op, Byte, S, D>();
+        };
         switch (d) {
-        case Destination::Register: return with<&doubleOperand<Op, Byte, S, Destination::Register>>();
+        case Destination::Register: return pick.template operator()<Destination::Register>();
         case Destination::ProgramCounter:
             if constexpr (Op == 4)
-                return with<&doubleOperand<Op, Byte, S, Destination::ProgramCounter>>();
+                return pick.template operator()<Destination::ProgramCounter>();
             else
                 return {};
         case Destination::StatusRegister:
             if constexpr (Op == 4 || Op == 12 || Op == 13)
-                return with<&doubleOperand<Op, Byte, S, Destination::StatusRegister>>();
+                return pick.template operator()<Destination::StatusRegister>();
             else
                 return {};
-        case Destination::Indexed: return with<&doubleOperand<Op, Byte, S, Destination::Indexed>>();
-        case Destination::Fixed: return with<&doubleOperand<Op, Byte, S, Destination::Fixed>>();
+        case Destination::Indexed: return pick.template operator()<Destination::Indexed>();
+        case Destination::Fixed: return pick.template operator()<Destination::Fixed>();
         }
         return {};
     }
@@ -1591,7 +1807,11 @@ struct MSP430Monitor::RunCore {
     bool dataConditions = false;
     bool registerConditions = false;
     bool offPath = false;
-    StraightRun *running = nullptr; // while runThreaded runs its chain
+    StraightRun *running = nullptr; // while runThreaded runs its chain: chain
+    StraightRun chain{};
+#if defined(__x86_64__) && defined(__GNUC__)
+    FlagTable flagTables[2] = {hostFlags(false), hostFlags(true)};
+#endif
     // The step's scratch state, as the core keeps it.
     uint32_t destinationAddress = 0, destinationMode = 0, destinationRegister = 0, sourceMode = 0, sourceRegister = 0;
 };
@@ -1613,8 +1833,11 @@ void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t w
     // An extended instruction decoded here before keeps its place among the descriptions.
     const bool hadExtended = e.keepsExtended;
     const uint32_t extendedIndex = e.value;
+    const uint32_t count = e.count;
+    m.m_decodeCache->countPages[(pc & 0xFFFFF) >> DecodeCache::pageShift] = 1;
     e = DecodedEntry{};
-    e.key = word | DecodedEntry::decoded;
+    e.count = count;
+    e.key = word;
     if (!plainWord(pc)) {
         e.set(with<&uncached>());
         return;
@@ -1631,7 +1854,9 @@ void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t w
         return;
     const uint16_t second = extended ? uint16_t(codeWord(pc + 2)) : 0;
     const MSP430DecodedInstruction d = extended ? msp430DecodeInstruction(word, second) : msp430DecodedWord(word);
-    if (pc + d.length - 1 > addressMask)
+    // Nor at the top of what the core addresses: the handlers step the PC past the instruction
+    // without wrapping it.
+    if (pc + d.length > addressMask)
         return;
     for (uint32_t a = pc; a < pc + d.length; a += 2)
         if (!plainWord(a))
@@ -1746,9 +1971,9 @@ void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t w
         const int32_t offset = int32_t(uint32_t(word) << 22) >> 22;
         e.value = uint32_t(int32_t((pc + 2) & addressMask) + 2 * offset) & addressMask;
         e.writes = 1;
-        static constexpr DecodedEntry::Handlers jumps[8] = {with<&jump<0>>(), with<&jump<1>>(), with<&jump<2>>(),
-                                                            with<&jump<3>>(), with<&jump<4>>(), with<&jump<5>>(),
-                                                            with<&jump<6>>(), with<&jump<7>>()};
+        static constexpr DecodedEntry::Handlers jumps[8] = {with<&jump<0>, true>(), with<&jump<1>, true>(), with<&jump<2>, true>(),
+                                                            with<&jump<3>, true>(), with<&jump<4>, true>(), with<&jump<5>, true>(),
+                                                            with<&jump<6>, true>(), with<&jump<7>, true>()};
         e.set(jumps[msp430ConditionIndex(word)]);
         return;
     }
@@ -1808,13 +2033,13 @@ void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t w
         e.writes = 1 | 1u << MSP430SP;
         if (kind == MSP430SingleKind::Push) {
             static constexpr DecodedEntry::Handlers pushes[2][3] = {
-                {with<&push<false, Source::Register>>(), with<&push<false, Source::Constant>>(),
-                 with<&push<false, Source::Immediate>>()},
-                {with<&push<true, Source::Register>>(), with<&push<true, Source::Constant>>(),
-                 with<&push<true, Source::Immediate>>()}};
+                {withPlainPush<false, Source::Register>(), withPlainPush<false, Source::Constant>(),
+                 withPlainPush<false, Source::Immediate>()},
+                {withPlainPush<true, Source::Register>(), withPlainPush<true, Source::Constant>(),
+                 withPlainPush<true, Source::Immediate>()}};
             e.set(pushes[byte][unsigned(source)]);
         } else if (source != Source::Constant) {
-            e.set(source == Source::Register ? with<&callTo<Source::Register>>() : with<&callTo<Source::Immediate>>());
+            e.set(source == Source::Register ? withPlainCall<Source::Register>() : withPlainCall<Source::Immediate>());
         }
         return;
     }
@@ -1827,8 +2052,12 @@ void MSP430Monitor::RunCore::decodeForm(DecodedEntry &e, uint32_t pc, uint16_t w
 // directly.
 void MSP430Monitor::runInstructions()
 {
-    if (!m_decodeCache || m_decodeCache->extendedCpu != extendedCpu)
+    if (!m_decodeCache || m_decodeCache->extendedCpu != extendedCpu) {
+        settleExecutionCounts();
         m_decodeCache = std::make_unique<DecodeCache>(extendedCpu, *m_image);
+    }
+    // The chains count in the entries.
+    noteCountsHeld();
     RunCore core(*this);
     core.cache = m_decodeCache->entries;
     core.plain = m_decodeCache->plain.get();

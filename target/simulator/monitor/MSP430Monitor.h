@@ -115,6 +115,7 @@ protected:
     int executeInstruction() override;
     void readRunSettings() override { m_pollInterval = interruptPollInterval(); }
     void runInstructions() override;
+    void foldHeldCounts(uint32_t *counts, uint32_t base, uint32_t size) override;
     uint32_t nextPc() const { return m_registers->MSP430Registers::pc(); }
 
 private:

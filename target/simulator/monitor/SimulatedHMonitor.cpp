@@ -374,6 +374,7 @@ bool SimulatedHMonitor::nextTraceEntry(uint32_t &address, uint32_t &value, uint6
 
 void SimulatedHMonitor::allocateExecutionCounts(uint32_t base, uint32_t size)
 {
+    settleExecutionCounts();
     m_countBase = base;
     m_countSize = size;
     // Zeroed pages cost nothing until a count there is taken.
@@ -384,6 +385,7 @@ void SimulatedHMonitor::allocateExecutionCounts(uint32_t base, uint32_t size)
 
 void SimulatedHMonitor::freeExecutionCounts()
 {
+    settleExecutionCounts();
     m_counts.reset();
     m_countSize = 0;
     m_countCursor = 0;
@@ -391,12 +393,14 @@ void SimulatedHMonitor::freeExecutionCounts()
 
 void SimulatedHMonitor::clearExecutionCounts()
 {
+    settleExecutionCounts();
     if (m_counts)
         std::fill(m_counts.get(), m_counts.get() + m_countSize, 0u);
 }
 
 bool SimulatedHMonitor::nextExecutionCount(uint32_t &address, uint32_t &count, uint32_t &zero)
 {
+    settleExecutionCounts();
     if (!m_counts)
         return false;
     while (m_countCursor < m_countSize && m_counts[m_countCursor] == 0)

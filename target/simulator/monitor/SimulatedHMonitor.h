@@ -50,19 +50,22 @@ private:
 // them as a chain of its own (runThreaded): the monitor's cycles and instruction count, held
 // here while the chain runs and handed back to the monitor (home) wherever anyone else may
 // look at them, the execution counts (of the whole 20-bit space, from 0), and when the next
-// interrupt poll is due.
+// interrupt poll is due. The chain may hold the cycles and its rounds in registers, writing
+// them here only where a hand-back can come (a poll, an access outside plain memory, its end):
+// the instruction count is then the count its rounds end at less the rounds still to run.
 struct StraightRun {
     uint64_t cycles;
-    uint32_t instructionCount;
+    uint32_t instructionCount; // once roundsLeft is 0
     uint32_t *counts;
     uint64_t pollDue;
     uint64_t *cyclesHome;
     uint32_t *instructionCountHome;
+    uint32_t roundsLeft = 0;
 
     void handBack() const
     {
         *cyclesHome = cycles;
-        *instructionCountHome = instructionCount;
+        *instructionCountHome = instructionCount - roundsLeft;
     }
 };
 
@@ -123,7 +126,11 @@ public:
     bool nextTraceEntry(uint32_t &address, uint32_t &value, uint64_t &cycles) override;
     bool supportsExecutionCounts() override { return true; }
     void clearExecutionCounts() override;
-    void rewindExecutionCounts() override { m_countCursor = 0; }
+    void rewindExecutionCounts() override
+    {
+        settleExecutionCounts();
+        m_countCursor = 0;
+    }
     bool nextExecutionCount(uint32_t &address, uint32_t &count, uint32_t &zero) override;
 
     // The class number of an error class name: exact names of classes 0-4, 6 and 7; any
@@ -193,6 +200,19 @@ protected:
     // The register set; HException while disconnected.
     TargetRegisterInterface &connectedRegisters();
     void freeExecutionCounts();
+    // A core that keeps execution counts of its own while it runs (see foldHeldCounts) notes
+    // it here; they are added to the table before anyone reads or changes the table.
+    void noteCountsHeld() { m_countsHeld = true; }
+    void settleExecutionCounts()
+    {
+        if (m_countsHeld) {
+            m_countsHeld = false;
+            foldHeldCounts(m_counts.get(), m_countBase, m_countSize);
+        }
+    }
+    // Adds the counts the core holds to the table (of size addresses from base; null when
+    // there is none) and forgets them.
+    virtual void foldHeldCounts(uint32_t *, uint32_t, uint32_t) {}
 
     // Disconnect and reset asked for while a run is on the stack are only noted (and the run
     // stopped); the outermost run carries them out once the loop has returned, so the loop
@@ -255,6 +275,7 @@ private:
     };
     std::unique_ptr<uint32_t[], FreeCounts> m_counts;
     uint32_t m_countCursor = 0;
+    bool m_countsHeld = false;
     std::set<int> m_stopOnError;
     QString m_errorText = QLatin1String("");
     uint32_t m_stopAddress = 0;

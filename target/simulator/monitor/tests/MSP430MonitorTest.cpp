@@ -192,6 +192,58 @@ TEST_F(Simulator, RunStopsAfterTheInstructionThatHitsABreakpoint)
     EXPECT_EQ(f1.registerInterface()->get(5), 7u);
 }
 
+// Conditions set at a host event while a run goes on (as the debugger sets them on a running
+// target): the rounds after it look for them, an execute condition and a write condition alike,
+// and the run stops where the traced run, an ordinary step each round, stops.
+TEST_F(Simulator, ConditionsSetWhileRunningStopItWhereTheOrdinaryStepStops)
+{
+    struct Stop {
+        uint32_t pc, instructions, r5, r6, hits;
+        uint64_t cycles;
+        bool operator==(const Stop &) const = default;
+    };
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write condition" : "execute condition");
+        const auto run = [&](bool traced) {
+            host.properties[QStringLiteral("traceBufferSize")] = QStringLiteral("0");
+            MSP430Monitor &f1 = connect(QStringLiteral("MSP430F149"));
+            // 1100: MOV #0,R5; 1104: ADD R5,R6; MOV R5,R4; AND #0xFE,R4; 110C: MOV R6,0x200(R4);
+            // 1110: INC R5; JMP 1104.
+            loadWords(f1, 0x1100, {0x4035, 0, 0x5506, 0x4504, 0xF034, 0x00FE, 0x4684, 0x0200, 0x5315, 0x3FF8});
+            f1.setTraceEnabled(traced);
+            TargetBreakpoint condition(0x110C);
+            host.eventCalls = 0;
+            host.onEvents = [&] {
+                if (host.eventCalls == 2) {
+                    if (write) {
+                        // A word the loop writes some rounds on.
+                        condition.address = 0x200 + ((f1.registerInterface()->get(5) + 10) & 0xFE);
+                        condition.accessType = 2;
+                        condition.length = 2;
+                    }
+                    f1.setBreakpoint(&condition);
+                } else if (host.eventCalls >= 20) {
+                    f1.stop();
+                }
+            };
+            f1.go();
+            std::set<TargetBreakpoint *> hit;
+            f1.copyHitBreakpoints(hit);
+            const Stop stop{f1.registerInterface()->pc(), f1.instructionCount(), f1.registerInterface()->get(5),
+                            f1.registerInterface()->get(6), uint32_t(hit.size()), f1.cycleCount()};
+            host.onEvents = nullptr;
+            f1.disconnect();
+            return stop;
+        };
+        const Stop straight = run(false), ordinary = run(true);
+        EXPECT_EQ(straight, ordinary);
+        EXPECT_EQ(straight.hits, 1u);
+        EXPECT_GT(straight.instructions, 2 * SimulatedHMonitor::eventInterval);
+        EXPECT_LT(straight.instructions, 3 * SimulatedHMonitor::eventInterval);
+        EXPECT_EQ(straight.pc, write ? 0x1110u : 0x110Cu);
+    }
+}
+
 // The start of a program is not a run from a stop: a breakpoint on its first instruction (a
 // session's stop at its entry) stops before that instruction runs; a go from there steps off it.
 TEST_F(Simulator, AStartOnABreakpointStopsBeforeItsFirstInstruction)

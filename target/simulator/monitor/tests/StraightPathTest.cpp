@@ -19,11 +19,12 @@ namespace {
 struct Device {
     const char *name;
     uint32_t code, ramStart, ramEnd;
+    uint32_t multiplier; // its base: MPY, then OP2 at +8 and RESLO at +10
 };
 
 const Device devices[] = {
-    {"MSP430F149", 0x1100, 0x200, 0x9FF},
-    {"MSP430F5335", 0x8000, 0x1C00, 0x63FF},
+    {"MSP430F149", 0x1100, 0x200, 0x9FF, 0x130},
+    {"MSP430F5335", 0x8000, 0x1C00, 0x63FF, 0x4C0},
 };
 
 // Random instructions, mostly of the forms the straight path decodes, over registers that
@@ -397,6 +398,117 @@ TEST_P(StraightPath, RunsTheMSP430XInstructionsAsTheOrdinaryStepDoes)
         compare(straight, ordinary);
         if (HasFailure())
             return;
+    }
+}
+
+// Execution counts read, cleared and reset between runs (the chained rounds hold counts of their
+// own until someone reads or changes the table): each reading as the ordinary step's.
+TEST_P(StraightPath, ExecutionCountsReadBetweenRunsAreTheOrdinaryStepsCounts)
+{
+    const bool extended = std::string(GetParam().name) == "MSP430F5335";
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<uint16_t> program = ProgramMaker(GetParam(), seed, extended).make(300);
+        const auto readings = [&](bool traced) {
+            std::vector<uint32_t> seen;
+            const auto between = [&](MSP430Monitor &monitor, int go) {
+                if (go % 4 == 0) {
+                    uint32_t address = 0, count = 0, zero = 0;
+                    monitor.rewindExecutionCounts();
+                    // Half a reading, then another whole one: the cursor's place stays.
+                    for (int i = 0; i < 10 && monitor.nextExecutionCount(address, count, zero); ++i)
+                        seen.insert(seen.end(), {address, count});
+                    monitor.rewindExecutionCounts();
+                    while (monitor.nextExecutionCount(address, count, zero))
+                        seen.insert(seen.end(), {address, count});
+                    seen.push_back(0xFFFFFFFF);
+                } else if (go % 4 == 1) {
+                    monitor.clearExecutionCounts();
+                } else if (go == 6) {
+                    monitor.reset(false, false);
+                }
+            };
+            const Outcome outcome = run(program, traced, false, seed % 2 == 0, 2, 12, between);
+            seen.insert(seen.end(), outcome.counts.begin(), outcome.counts.end());
+            return std::make_pair(seen, outcome);
+        };
+        const auto straight = readings(false), ordinary = readings(true);
+        EXPECT_EQ(straight.first, ordinary.first);
+        EXPECT_GT(straight.first.size(), 20u);
+        compare(straight.second, ordinary.second);
+        if (HasFailure())
+            return;
+    }
+}
+
+// Memory operands of chained rounds in a loop, each where the round of plain memory must give way
+// to the ordinary one or take care of its own: a source and a destination in the multiplier, a
+// source in it with a destination in RAM, an autoincrement whose destination indexes from the
+// stepped register, a write into the next instruction's immediate, an unaligned word, a call and
+// its return, a push and a pop; after the loop, pushes with SP in the multiplier and at an odd
+// address. The straight run and the traced one must agree in everything.
+TEST_P(StraightPath, MemoryOperandsOutsidePlainMemoryRunAsTheOrdinaryStepRunsThem)
+{
+    const uint16_t c = uint16_t(GetParam().code), ram = uint16_t(GetParam().ramStart + 0x40);
+    const uint16_t mpy = uint16_t(GetParam().multiplier), op2 = uint16_t(mpy + 8), reslo = uint16_t(mpy + 10);
+    const uint16_t sub = uint16_t(c + 0x80);
+    std::vector<uint16_t> program = {
+        0x4031, uint16_t(GetParam().ramEnd + 1), // MOV #top,SP
+        0x4034, ram,                             // MOV #ram,R4
+        0x4035, 0x0032,                          // MOV #50,R5
+        0x4036, 0x0000,                          // MOV #(the immediate of ADD #5,R7),R6: below
+        // c+16, the loop:
+        0x4492, 0x0002, mpy,   // MOV 2(R4),&MPY
+        0x4582, op2,           // MOV R5,&OP2
+        0x5294, reslo, 0x0000, // ADD &RESLO,0(R4)
+        0x44B4, 0x0002,        // MOV @R4+,2(R4)
+        0x5396, 0x0000,        // ADD #1,0(R6)
+        0x5037, 0x0005,        // ADD #5,R7 (its immediate grows by one a round)
+        0x4468,                // MOV.B @R4,R8
+        0x93D4, 0xFFFF,        // CMP.B #1,-1(R4)
+        0x4419, 0x0001,        // MOV 1(R4),R9: an unaligned word
+        0x12B0, sub,           // CALL #sub
+        0x1205, 0x413B,        // PUSH R5; POP R11
+        0x8315,                // DEC R5
+        0x0000,                // JNZ the loop: below
+        0x4031, uint16_t(mpy + 4), 0x1206,   // MOV #MPY+4,SP; PUSH R6
+        0x4031, uint16_t(ram + 0x81), 0x1206, // MOV #odd,SP; PUSH R6
+        0x3FFF,                // JMP $
+    };
+    program[7] = uint16_t(c + 2 * 21); // the immediate of ADD #5,R7
+    ASSERT_EQ(program[20], 0x5037);
+    const int jnz = int(program.size()) - 8;
+    program[size_t(jnz)] = uint16_t(0x2000 | ((8 - jnz - 1) & 0x3FF));
+    program.resize(0x40, 0x4303);
+    program.insert(program.end(), {0x550A, 0x4130}); // sub: ADD R5,R10; RET
+    for (const bool errorsStop : {false, true}) {
+        SCOPED_TRACE(errorsStop ? "errors stop" : "errors go on");
+        const Outcome straight = run(program, false, false, errorsStop, 2, 200);
+        const Outcome ordinary = run(program, true, false, errorsStop, 2, 200);
+        compare(straight, ordinary);
+        EXPECT_EQ(straight.registers[5], 0u);
+        EXPECT_EQ(straight.registers[11], 1u); // the last round's R5
+        EXPECT_EQ(straight.registers[7], 50u * 6 + 50 * 49 / 2); // the first round adds 6
+    }
+}
+
+// Instructions that end at the top of a 16-bit core's addresses, where the PC after them wraps to
+// 0: the program writes MOV #imm,R5 over 0xFFFC (its immediate the reset vector) and branches
+// there, then runs on from 0 through the peripherals and back to its start.
+TEST_P(StraightPath, AnInstructionAtTheTopOfTheAddressesWrapsThePcAsTheOrdinaryStepDoes)
+{
+    if (std::string(GetParam().name) != "MSP430F149")
+        GTEST_SKIP() << "code at the top of a 16-bit core's addresses";
+    const std::vector<uint16_t> program = {
+        0x5315,                 // INC R5
+        0x40B2, 0x4035, 0xFFFC, // MOV #0x4035,&0xFFFC (MOV #imm,R5)
+        0x4030, 0xFFFC,         // BR #0xFFFC
+    };
+    for (const bool errorsStop : {false, true}) {
+        SCOPED_TRACE(errorsStop ? "errors stop" : "errors go on");
+        const Outcome straight = run(program, false, false, errorsStop, 3, 50);
+        const Outcome ordinary = run(program, true, false, errorsStop, 3, 50);
+        compare(straight, ordinary);
     }
 }
 
