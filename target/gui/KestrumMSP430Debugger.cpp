@@ -32,6 +32,8 @@ QString KestrumMSP430Debugger::sourceLineText(const FilePath &file, int line)
 {
     if (line < 1)
         return QString();
+    if (m_lineText)
+        return m_lineText(file, line);
     QFile source(file.path());
     if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();

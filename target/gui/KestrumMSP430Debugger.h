@@ -29,9 +29,20 @@ public:
             m_reportError(message);
     }
     void setErrorReport(std::function<void(const QString &)> report) { m_reportError = std::move(report); }
-    FilePath locateSourceFile(const FilePath &file) override { return file; }
-    // The 1-based line of the file, empty beyond its end or when it cannot be read.
+    // Through the main window's source search: a file the debug information names where it is
+    // no longer (the project moved, or was built on another machine) is found along the debug
+    // search paths, else the user is asked; empty when not found. Without a search set, the
+    // file as named.
+    FilePath locateSourceFile(const FilePath &file) override { return m_locate ? m_locate(file) : file; }
+    // The 1-based line of the file, empty beyond its end or when it cannot be read. With a
+    // search set, the file is found (and its lines kept) by the main window.
     QString sourceLineText(const FilePath &file, int line) override;
+    void setSourceSearch(std::function<FilePath(const FilePath &)> locate,
+                         std::function<QString(const FilePath &, int)> lineText)
+    {
+        m_locate = std::move(locate);
+        m_lineText = std::move(lineText);
+    }
     // "Environment/Debugger/Maximum Backtrace Calls" (100 without the setting).
     int maximumBacktraceCalls() override;
     // "Environment/Debugger/Step Using Hardware Step" (off without the setting).
@@ -62,6 +73,8 @@ private:
     std::function<QString(unsigned)> m_threadName;
     std::function<QString(const QString &)> m_projectProperty;
     std::function<void(const QString &)> m_reportError;
+    std::function<FilePath(const FilePath &)> m_locate;
+    std::function<QString(const FilePath &, int)> m_lineText;
 };
 
 // The register definitions of a debugged project: the file it names for them, else the device

@@ -6,6 +6,7 @@
 #include "ide/shell/DebugController.h"
 #include "ide/shell/DebugWindows.h"
 #include "ide/shell/SessionController.h"
+#include "ide/shell/SourceSearch.h"
 #include "ide/shell/BuildLog.h"
 #include "objfile/LoadFile.h"
 #include "project/solution/ProjectTemplates.h"
@@ -71,6 +72,10 @@ SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *p
         return !value || value->value() != QLatin1String("No");
     });
     debugger->setErrorReport([this](const QString &message) { displayError(message); });
+    debugger->setSourceSearch([this](const FilePath &file) { return debugController().sourceSearch().locate(file); },
+                              [this](const FilePath &file, int line) {
+                                  return debugController().sourceSearch().lineText(file, line);
+                              });
     debugger->setRegisterMapSource(
         [this, project, configuration] { return projectRegisterMap(msp430ProjectSystem(), project, configuration); });
     debugger->setThreadAnswers(

@@ -138,12 +138,12 @@ public slots:
     void lineDownExtend();
     void pageUp();
     void pageDown();
-    void pageUpExtend() {}
-    void pageDownExtend() {}
+    void pageUpExtend();
+    void pageDownExtend();
     void sectorUp();
     void sectorDown();
-    void sectorUpExtend() {}
-    void sectorDownExtend() {}
+    void sectorUpExtend();
+    void sectorDownExtend();
     void documentStart();
     void documentStartExtend();
     void documentEnd();
@@ -220,6 +220,8 @@ private:
     quint32 lastCursorPlace() const;
     void clampCursor();
     void moveBy(qint64 delta, bool extend);
+    // Page Down moves the caret a window down and keeps it on the same row of the window.
+    void pageDownBy(bool extend);
     void warnSave(const QString &text);
     FileBinaryEdit *fileBuffer() const;
 

@@ -272,23 +272,35 @@ void BinaryEdit::pageUp()
     emit finished();
 }
 
-void BinaryEdit::pageDown()
+void BinaryEdit::pageUpExtend() { moveBy(-qint64(qMax(0, visibleLines())) * 16, true); }
+
+void BinaryEdit::pageDownBy(bool extend)
 {
     const quint32 size = m_buffer->size();
-    if (size == 0) {
-        emit finished();
+    if (size == 0)
         return;
-    }
     const quint32 oldRow = (m_cursor & ~15u) - qMin(m_cursor & ~15u, m_topAddress);
     const quint64 target = qMin<quint64>(quint64(m_cursor) + quint64(qMax(0, visibleLines())) * 16, size - 1);
-    setCursor(quint32(target));
+    if (extend)
+        setSelection(m_anchor, quint32(target));
+    else
+        setCursor(quint32(target));
     const qint64 top = (qint64(m_cursor & ~15u) - qint64(oldRow)) / 16;
     setTopLine(int(qMax<qint64>(0, top)));
+}
+
+void BinaryEdit::pageDown()
+{
+    pageDownBy(false);
     emit finished();
 }
 
+void BinaryEdit::pageDownExtend() { pageDownBy(true); }
+
 void BinaryEdit::sectorUp() { moveBy(-256, false); }
 void BinaryEdit::sectorDown() { moveBy(256, false); }
+void BinaryEdit::sectorUpExtend() { moveBy(-256, true); }
+void BinaryEdit::sectorDownExtend() { moveBy(256, true); }
 
 void BinaryEdit::documentStart()
 {

@@ -25,8 +25,10 @@ public:
     void addLinkerPropertyClasses(ProjectElement *node, const QString &configuration,
                                   PropertyClassList &list) override;
 
-    // This flavour does not preprocess: no path, nothing handed to the builder.
+    // This flavour does not preprocess: no path, nothing handed to the builder. So that Tool >
+    // Preprocess is not offered as a command that does nothing, no node can be preprocessed.
     QString preprocessCommand(ProjectElement *, const QString &, Builder *) override { return QString(); }
+    bool canPreprocess(ProjectElement *, const QString &) override { return false; }
     QStringList preprocessorOptions(ProjectElement *node, const QString &configuration);
     QStringList indexerOptions(ProjectElement *node, const QString &configuration)
     {

@@ -5,6 +5,8 @@
 #include "core/HException.h"
 #include "core/XMLDocument.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/DebugController.h"
+#include "ide/shell/SourceSearch.h"
 #include "ide/shell/OutputPages.h"
 #include "target/MSP430ProjectSystem.h"
 #include "ide/shell/WindowFurniture.h"
@@ -1656,6 +1658,63 @@ TEST(IdeSession, TheDebuggersHostAnswersComeFromTheProjectAndTheSettings)
     ide.settings().findSetting(QStringLiteral("Environment/Debugger/Step Using Hardware Step"))->setValue(QStringLiteral("Yes"));
     EXPECT_TRUE(debugger->stepUsingHardwareStep());
     window.debugStopClicked();
+}
+
+// A program whose source went elsewhere after it was built: the debugger finds the file named
+// in its debug information along the session's search path, reads its lines from there, and
+// asks the user ("Locate ...") only for a file no search finds.
+TEST(IdeSession, AMovedSourceIsFoundAlongTheSearchPathAndAMissingOneIsAskedFor)
+{
+    DbgDemoBuild moved;
+    ASSERT_TRUE(moved.built()) << moved.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(moved.solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    QStringList asked;
+    QString chosen;
+    window.debugController().openFileQuestion = [&](const QString &caption, const QString &, const QString &filter) {
+        asked << caption + u'|' + filter;
+        return chosen;
+    };
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    ASSERT_NE(debugger, nullptr);
+    QString program, function;
+    FilePath recorded;
+    int line = 0;
+    unsigned address = 0, stack = 0;
+    ASSERT_TRUE(debugger->frameSourceLocation(debugger->frame(0), program, recorded, function, line, address, stack));
+    ASSERT_EQ(recorded.fileName(), QStringLiteral("main.c"));
+    ASSERT_GT(line, 0);
+
+    // The source goes to another folder, out of the solution's reach.
+    const QString solutionDir = QFileInfo(moved.solution()).absolutePath();
+    QTemporaryDir elsewhere;
+    const QString movedMain = elsewhere.filePath(QStringLiteral("main.c"));
+    ASSERT_TRUE(QFile::rename(solutionDir + QStringLiteral("/main.c"), movedMain));
+    QFile movedFile(movedMain);
+    ASSERT_TRUE(movedFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString expectedLine = QString::fromUtf8(movedFile.readAll()).split(u'\n').value(line - 1);
+    movedFile.close();
+    ASSERT_FALSE(expectedLine.isEmpty());
+    window.debugController().sourceSearch().setCache(FilePath(), {});
+
+    window.setDebugSearchPath({elsewhere.path()});
+    EXPECT_EQ(debugger->locateSourceFile(recorded).path(), movedMain);
+    EXPECT_EQ(debugger->sourceLineText(recorded, line), expectedLine);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+
+    // A file no search finds is the user's to locate, once; the answer is remembered.
+    const QString gone = QStringLiteral("/no/such/build/tree/uart.c");
+    chosen = movedMain;
+    EXPECT_EQ(debugger->locateSourceFile(FilePath(gone)).path(), movedMain);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Locate ") + gone + QStringLiteral("|uart.c")});
+    EXPECT_EQ(debugger->locateSourceFile(FilePath(gone)).path(), movedMain);
+    EXPECT_EQ(asked.size(), 1);
+    window.debugStopClicked();
+    window.debugController().openFileQuestion = nullptr;
 }
 
 TEST(IdeSession, TheTargetsWindowShowsTheConnectedTargetsRowAsConnected)

@@ -151,6 +151,60 @@ TEST(BinaryEditKeys, ShiftExtendsTheSelection)
     EXPECT_EQ(e->anchor(), e->cursor());
 }
 
+// Each page and sector key with Shift selects what the same key without it moves across:
+// the anchor stays where the caret was, the caret goes where the plain key takes it.
+TEST(BinaryEditKeys, ShiftPageAndSectorKeysSelectWhatThePlainKeyCrosses)
+{
+    ShownBinaryEdit e(QByteArray(4096, 's'));
+    ASSERT_GT(e->visibleLines(), 3);
+    struct Move {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 from;
+    };
+    const Move moves[] = {
+        {"page down", Qt::Key_PageDown, Qt::NoModifier, 2 * 16 + 5},
+        {"page down near the end", Qt::Key_PageDown, Qt::NoModifier, 4090},
+        {"page up", Qt::Key_PageUp, Qt::NoModifier, 1000},
+        {"page up near the start", Qt::Key_PageUp, Qt::NoModifier, 5},
+        {"sector down", Qt::Key_PageDown, Qt::ControlModifier, 100},
+        {"sector down near the end", Qt::Key_PageDown, Qt::ControlModifier, 4000},
+        {"sector up", Qt::Key_PageUp, Qt::ControlModifier, 700},
+    };
+    for (const Move &move : moves) {
+        SCOPED_TRACE(move.name);
+        // Both runs start from the same window.
+        e->setTopLine(0);
+        e->findAddress(move.from);
+        e.key(move.key, move.modifiers);
+        const quint32 plainTo = e->cursor();
+        const quint32 plainTop = e->topAddress();
+        e->setTopLine(0);
+        e->findAddress(move.from);
+        e.key(move.key, move.modifiers | Qt::ShiftModifier);
+        EXPECT_EQ(e->anchor(), move.from);
+        EXPECT_EQ(e->cursor(), plainTo);
+        EXPECT_EQ(e->topAddress(), plainTop);
+        EXPECT_EQ(e->selectionStart(), qMin(move.from, plainTo));
+        EXPECT_EQ(e->selectionEnd(), qMax(move.from, plainTo));
+    }
+    // The moves that go somewhere do select something, and a second Shift+PageDown grows the
+    // same selection.
+    e->findAddress(40);
+    e.key(Qt::Key_PageDown, Qt::ShiftModifier);
+    const quint32 once = e->cursor();
+    EXPECT_GT(once, 40u);
+    e.key(Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(e->anchor(), 40u);
+    EXPECT_EQ(e->cursor(), once + quint32(e->visibleLines()) * 16);
+    e.key(Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(e->anchor(), 40u);
+    EXPECT_EQ(e->cursor(), once + quint32(e->visibleLines()) * 16 - 256);
+    EXPECT_EQ(e.bytes(), QByteArray(4096, 's'));
+    EXPECT_FALSE(e->isModified());
+}
+
 TEST(BinaryEditKeys, PageDownKeepsTheCaretRow)
 {
     ShownBinaryEdit e(QByteArray(4096, 'p'));

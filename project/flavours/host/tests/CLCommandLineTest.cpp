@@ -233,6 +233,8 @@ TEST_F(CLCommandLine, ArchiveAndOtherKinds)
     EXPECT_TRUE(other.log.isEmpty());
     EXPECT_TRUE(system->preprocessCommand(cFile, QStringLiteral("Debug"), &other).isEmpty());
     EXPECT_TRUE(other.log.isEmpty());
+    // Nor is a C file offered to the preprocessor tool, which would then do nothing.
+    EXPECT_FALSE(system->canPreprocess(cFile, QStringLiteral("Debug")));
 }
 
 TEST_F(CLCommandLine, DescribedOptions)
