@@ -420,6 +420,56 @@ private:
     bool m_selfByteResult = false;
 };
 
+// The end of one way of generating the function (a ranking of the registers, loop pointers or
+// not), for a trial that settles on an earlier way after trying another: generated again from
+// the start that way had, the function would come out as it did, so its code and the state it
+// left are taken back instead, with the labels the generation would have numbered again
+// counted off, so that every name numbered after them stays as it was. Not with full debug
+// information: every pass names its parameters and blocks in the function's scope afresh.
+class WayEnd {
+public:
+    static bool kept(const Compilation &comp) { return comp.codeGen.debugLevel < 2; }
+
+    WayEnd(Compilation &comp, FunctionState &f, const std::optional<TrialStart> &passStart, int pass,
+           int passStartNumber, int labelsNumbered)
+        : m_comp(comp), m_state(comp, f), m_passStart(passStart), m_pass(pass), m_passStartNumber(passStartNumber),
+          m_labels(labelsNumbered), m_lineFile(comp.module.lineFile), m_lineFileName(comp.module.lineFileName),
+          m_line(comp.module.line)
+    {
+    }
+
+    void restore(std::optional<TrialStart> &passStart, int &pass, int &passStartNumber)
+    {
+        m_state.restore();
+        passStart.reset();
+        if (m_passStart)
+            passStart.emplace(*m_passStart);
+        pass = m_pass;
+        passStartNumber = m_passStartNumber;
+        m_comp.scopes.labelCounter += m_labels;
+        m_comp.module.lineFile = m_lineFile;
+        m_comp.module.lineFileName = m_lineFileName;
+        m_comp.module.line = m_line;
+    }
+
+private:
+    Compilation &m_comp;
+    TrialStart m_state;
+    std::optional<TrialStart> m_passStart;
+    int m_pass, m_passStartNumber, m_labels;
+    VobjFilename *m_lineFile;
+    const char *m_lineFileName;
+    long m_line;
+};
+
+// Where the loop over a function's passes stands, as a way's end keeps it.
+struct PassPlace {
+    std::optional<TrialStart> &passStart;
+    int &pass;
+    int &passStartNumber;
+    int &wayLabels;  // the label counter where the current way began
+};
+
 // -O ranks the register candidates by uses weighted by the loops around them. Where that
 // ranks them otherwise than plain uses do, the function is generated both ways and the
 // smaller kept (the weighted one when they tie), so the optimiser never costs bytes.
@@ -437,18 +487,25 @@ public:
     }
 
     // At the end of a generated pass: true when the function is to be generated again, from
-    // the state it started from.
-    bool again()
+    // the state it started from. The plain way, when it wins, is taken back as it ended.
+    bool again(PassPlace place)
     {
         const long size = codeBytes(m_comp);
         if (m_stage == Plain) {
             m_plainSize = size;
+            if (WayEnd::kept(m_comp))
+                m_plainEnd.emplace(m_comp, m_function, place.passStart, place.pass, place.passStartNumber,
+                               m_comp.scopes.labelCounter - place.wayLabels);
             m_stage = Weighted;
             m_start->restore();
             return true;
         }
         if (m_stage == Weighted && size > m_plainSize) {
             m_stage = PlainAgain;
+            if (m_plainEnd) {
+                m_plainEnd->restore(place.passStart, place.pass, place.passStartNumber);
+                return false;
+            }
             m_start->restore();
             usePlainRanking();
             return true;
@@ -484,6 +541,7 @@ private:
     FunctionState &m_function;
     Stage m_stage = Single;
     std::optional<TrialStart> m_start;
+    std::optional<WayEnd> m_plainEnd;
     long m_plainSize = 0;
 };
 
@@ -504,10 +562,14 @@ public:
         pointers.undo();
     }
 
-    bool again()
+    // The way without them, when it wins, is taken back as it ended.
+    bool again(FunctionState &f, PassPlace place)
     {
         if (m_stage == Without) {
             m_withoutSize = codeBytes(m_comp);
+            if (WayEnd::kept(m_comp))
+                m_withoutEnd.emplace(m_comp, f, place.passStart, place.pass, place.passStartNumber,
+                                 m_comp.scopes.labelCounter - place.wayLabels);
             m_stage = With;
             m_start->restore();
             m_pointers.redo();
@@ -515,6 +577,11 @@ public:
         }
         if (m_stage == With && codeBytes(m_comp) > m_withoutSize) {
             m_stage = WithoutAgain;
+            if (m_withoutEnd) {
+                m_pointers.undo();
+                m_withoutEnd->restore(place.passStart, place.pass, place.passStartNumber);
+                return false;
+            }
             m_start->restore();
             m_pointers.undo();
             return true;
@@ -527,6 +594,7 @@ private:
     LoopIndexPointers &m_pointers;
     Stage m_stage = Single;
     std::optional<TrialStart> m_start;
+    std::optional<WayEnd> m_withoutEnd;
     long m_withoutSize = 0;
 };
 
@@ -704,6 +772,8 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     // (main, handlers, full debug information) still has its trials.
     bool regeneratingUnsaved = false;
     int passStartNumber = 0;
+    int indexWayLabels = comp.scopes.labelCounter;
+    int rankingWayLabels = indexWayLabels;
     for (int pass = 0;; ++pass) {
         if (pass == 10) {
             reportErrorAt(comp, function->position, 8009);
@@ -757,12 +827,14 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         returnSequence(comp);
         if (comp.settings.optimisationLevel > 0)
             removeRedundantCode(comp);
-        if (!regeneratingUnsaved && ranking->again()) {
+        if (!regeneratingUnsaved && ranking->again({passStart, pass, passStartNumber, rankingWayLabels})) {
+            rankingWayLabels = comp.scopes.labelCounter;
             pass = -1;
             continue;
         }
-        if (!regeneratingUnsaved && indexTrial && indexTrial->again()) {
+        if (!regeneratingUnsaved && indexTrial && indexTrial->again(f, {passStart, pass, passStartNumber, indexWayLabels})) {
             ranking.emplace(comp, f);
+            indexWayLabels = rankingWayLabels = comp.scopes.labelCounter;
             pass = -1;
             continue;
         }
