@@ -360,6 +360,15 @@ public:
         }
     }
 
+    // The uses the symbols are ranked by when this start is gone back to.
+    void setReferences(const std::vector<std::pair<SymbolEntry *, float>> &references)
+    {
+        for (const auto &[symbol, uses] : references)
+            for (Saved &saved : m_symbols)
+                if (saved.symbol == symbol)
+                    saved.references = uses;
+    }
+
     void restore()
     {
         CodeGenContext &c = m_comp.codeGen;
@@ -483,7 +492,22 @@ public:
             return;
         m_start.emplace(comp, f);
         m_stage = Plain;
+        for (SymbolEntry *s : f.candidates)
+            m_weighted.emplace_back(s, s->references);
         usePlainRanking();
+    }
+
+    // Around each pass's allocation of the register variables: the plain way keeps where each
+    // of its passes started and what it allocated, for the weighted way to be matched against.
+    void beforeAllocation()
+    {
+        if (m_stage == Plain && WayEnd::kept(m_comp))
+            m_passStarts.emplace_back(m_comp, m_function);
+    }
+    void afterAllocation()
+    {
+        if (m_stage == Plain && WayEnd::kept(m_comp))
+            m_allocations.push_back(allocation());
     }
 
     // At the end of a generated pass: true when the function is to be generated again, from
@@ -498,7 +522,17 @@ public:
                                m_comp.scopes.labelCounter - place.wayLabels);
             m_stage = Weighted;
             m_start->restore();
-            return true;
+            if (!m_plainEnd || !weightedAllocatesAlike())
+                return true;
+            // Each pass of the weighted way would start where the plain one's did and allocate
+            // the same registers: beyond that, a pass reads of the uses only whether there are
+            // any, so the weighted way comes out as the plain one did, with the weighted uses.
+            m_plainEnd->restore(place.passStart, place.pass, place.passStartNumber);
+            for (const auto &[symbol, uses] : m_weighted)
+                symbol->references = uses;
+            if (place.passStart)
+                place.passStart->setReferences(m_weighted);
+            return false;
         }
         if (m_stage == Weighted && size > m_plainSize) {
             m_stage = PlainAgain;
@@ -514,6 +548,42 @@ public:
     }
 
 private:
+    struct Allocation {
+        std::vector<int> registers;
+        unsigned pinned = 0, used = 0;
+        bool operator==(const Allocation &) const = default;
+    };
+
+    Allocation allocation() const
+    {
+        Allocation a;
+        for (const SymbolEntry *s : m_function.candidates)
+            a.registers.push_back(s->reg);
+        for (const auto &[global, count] : m_function.globalCounts)
+            a.registers.push_back(global->reg);
+        a.pinned = m_comp.codeGen.pinnedRegisters;
+        a.used = m_comp.codeGen.usedRegisters;
+        return a;
+    }
+
+    // From the start of the weighted way (the state is put back as it was after).
+    bool weightedAllocatesAlike()
+    {
+        for (const auto &[symbol, uses] : m_weighted)
+            if ((uses == 0.0f) != (symbol->plainReferences == 0.0f) || (uses > 0.0f) != (symbol->plainReferences > 0.0f))
+                return false;
+        bool alike = m_passStarts.size() == m_allocations.size();
+        for (size_t pass = 0; alike && pass < m_passStarts.size(); ++pass) {
+            m_passStarts[pass].restore();
+            for (const auto &[symbol, uses] : m_weighted)
+                symbol->references = uses;
+            allocateRegisterVariables(m_comp, m_function, int(pass));
+            alike = allocation() == m_allocations[pass];
+        }
+        m_start->restore();
+        return alike;
+    }
+
     bool ranksDiffer() const
     {
         std::vector<SymbolEntry *> weighted, plain;
@@ -543,6 +613,9 @@ private:
     std::optional<TrialStart> m_start;
     std::optional<WayEnd> m_plainEnd;
     long m_plainSize = 0;
+    std::vector<std::pair<SymbolEntry *, float>> m_weighted;  // each candidate's weighted uses
+    std::vector<TrialStart> m_passStarts;
+    std::vector<Allocation> m_allocations;
 };
 
 // -O steps loop indices in pointers of their own only where the function comes out no bigger
@@ -786,7 +859,9 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
             passStart.emplace(comp, f);
             passStartNumber = pass;
         }
+        ranking->beforeAllocation();
         allocateRegisterVariables(comp, f, pass);
+        ranking->afterAllocation();
         if (!f.interrupt && !f.controlInterrupt)
             c.usedRegisters &= ~0xF000u;
         layoutFrame(comp, f);
