@@ -338,7 +338,8 @@ long codeBytes(const Compilation &comp)
 // generator's state, the function's and its symbols' places. The tables the passes fill for
 // the whole unit are not copied, as they grow with every function generated: the run-time
 // routines imported stay imported, and of what the static functions read and return only
-// this function's own entry, the one a pass sets, is put back.
+// this function's own entry, the one a pass sets, is put back. Nor are the function's tables of
+// blocks and lifetimes, made before its first trial and read only by its passes.
 class TrialStart {
 public:
     TrialStart(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
@@ -347,7 +348,9 @@ public:
         UnitTables tables = takeUnitTables(c);
         m_context = c;
         putUnitTables(c, std::move(tables));
+        FunctionTables own = takeFunctionTables(f);
         m_state = f;
+        putFunctionTables(f, std::move(own));
         for (SymbolEntry *s : f.candidates)
             m_symbols.push_back({s, s->reg, s->backEndExpression, s->frameOffset, s->references});
         for (const auto &[global, count] : f.globalCounts)
@@ -385,7 +388,9 @@ public:
             else
                 c.byteResults.erase(m_self);
         }
+        FunctionTables own = takeFunctionTables(m_function);
         m_function = m_state;
+        putFunctionTables(m_function, std::move(own));
         for (const Saved &saved : m_symbols) {
             saved.symbol->reg = saved.reg;
             saved.symbol->backEndExpression = saved.expression;
@@ -407,6 +412,23 @@ private:
         std::map<const VobjSymbol *, unsigned> argumentRegisters;
         std::set<const VobjSymbol *> byteResults;
     };
+
+    struct FunctionTables {
+        std::map<SymbolEntry *, int, SymbolOrder> blockOf;
+        std::map<SymbolEntry *, std::pair<int, int>, SymbolOrder> lifetimes;
+        std::map<SymbolEntry *, std::vector<bool>, SymbolOrder> neededAt;
+    };
+
+    static FunctionTables takeFunctionTables(FunctionState &f)
+    {
+        return {std::move(f.blockOf), std::move(f.lifetimes), std::move(f.neededAt)};
+    }
+    static void putFunctionTables(FunctionState &f, FunctionTables &&tables)
+    {
+        f.blockOf = std::move(tables.blockOf);
+        f.lifetimes = std::move(tables.lifetimes);
+        f.neededAt = std::move(tables.neededAt);
+    }
 
     static UnitTables takeUnitTables(CodeGenContext &c)
     {
