@@ -70,6 +70,27 @@
 // Median of 3, pinned, load 35-40: plain 15.0x, 13.9x, 22.2x; -O 9.8x, 10.4x, 17.0x; -O once
 // 5.8x, 5.7x, 7.4x clang -Os at 10,000, 30,000 and 100,000 lines; -O once peaks 35, 80,
 // 240 MB against clang's 106, 130, 222 MB.
+//
+// Fewer passes and cheaper ones, the objects the same to the byte: a way a trial settles on
+// again after trying another (no loop pointers, the plain ranking) is taken back as it ended;
+// the weighted ranking is matched against the plain one pass by pass on the plain way's starts,
+// and where every pass allocates alike the plain way's code stands (drvNInit: 14 passes to 8);
+// the plan of unsaved registers finds the liveness again only after a renaming; the sets of
+// nodes a walk has been through hand their tables on; a trial's start leaves the function's
+// tables of blocks and lifetimes uncopied. Callgrind on 10,000 lines, millions of instructions:
+// -O once 1,250 -> 1,054, -O 498 -> 413, plain 332 -> 302. The old and new builds and clang
+// alternated on one core, median of 5 (3 at 200,000), load 11-16, wall seconds, peak MB, and
+// the speed against clang -Os (its peak 104, 130, 225, 360 MB; 102, 127, 216, 342 MB on the
+// -O once unit):
+//   lines     plain                 -O                         -O once
+//   10,000    0.093 -> 0.078  18.5x  0.112 -> 0.091 27 MB 16.0x  0.238 -> 0.215 31 MB  7.7x
+//   30,000    0.218 -> 0.204  23.1x  0.314 -> 0.262 57 MB 18.0x  0.764 -> 0.675 72 MB  7.2x
+//   100,000   0.761 -> 0.684  22.3x  1.099 -> 0.922 161 MB 16.5x 3.079 -> 2.275 216 MB 7.5x
+//   200,000   1.853 -> 1.512  23.6x  2.391 -> 2.099 309 MB 17.0x 6.428 -> 5.398 413 MB 7.6x
+// (before: -O once 6.9x, 6.4x, 5.6x, 6.4x at peaks of 33, 78, 234, 452 MB). The -O once unit
+// is still compiled twice, the second time whole, and each poll loop with its routine taken in
+// still takes 17 passes: its two rankings allocate otherwise (same size, other registers), and
+// its loop pointers win.
 #include "BenchProcess.h"
 
 #include <QStandardPaths>

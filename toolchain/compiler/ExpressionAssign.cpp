@@ -115,7 +115,9 @@ void keepUpdatedValue(Compilation &comp, ExprTree *asgn, ExprTree *x, int size)
 
 void checkTreeFreed(Compilation &comp, ExprTree *tree)
 {
-    std::vector<ExprTree *> stack{tree};
+    // Kept from call to call: the check runs after every statement.
+    thread_local std::vector<ExprTree *> stack;
+    stack.assign(1, tree);
     while (!stack.empty()) {
         ExprTree *t = stack.back();
         stack.pop_back();

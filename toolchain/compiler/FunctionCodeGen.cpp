@@ -338,7 +338,8 @@ long codeBytes(const Compilation &comp)
 // generator's state, the function's and its symbols' places. The tables the passes fill for
 // the whole unit are not copied, as they grow with every function generated: the run-time
 // routines imported stay imported, and of what the static functions read and return only
-// this function's own entry, the one a pass sets, is put back.
+// this function's own entry, the one a pass sets, is put back. Nor are the function's tables of
+// blocks and lifetimes, made before its first trial and read only by its passes.
 class TrialStart {
 public:
     TrialStart(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
@@ -347,7 +348,9 @@ public:
         UnitTables tables = takeUnitTables(c);
         m_context = c;
         putUnitTables(c, std::move(tables));
+        FunctionTables own = takeFunctionTables(f);
         m_state = f;
+        putFunctionTables(f, std::move(own));
         for (SymbolEntry *s : f.candidates)
             m_symbols.push_back({s, s->reg, s->backEndExpression, s->frameOffset, s->references});
         for (const auto &[global, count] : f.globalCounts)
@@ -358,6 +361,15 @@ public:
             m_selfArguments = found != c.argumentRegisters.end() ? std::optional<unsigned>(found->second) : std::nullopt;
             m_selfByteResult = c.byteResults.count(m_self) != 0;
         }
+    }
+
+    // The uses the symbols are ranked by when this start is gone back to.
+    void setReferences(const std::vector<std::pair<SymbolEntry *, float>> &references)
+    {
+        for (const auto &[symbol, uses] : references)
+            for (Saved &saved : m_symbols)
+                if (saved.symbol == symbol)
+                    saved.references = uses;
     }
 
     void restore()
@@ -376,7 +388,9 @@ public:
             else
                 c.byteResults.erase(m_self);
         }
+        FunctionTables own = takeFunctionTables(m_function);
         m_function = m_state;
+        putFunctionTables(m_function, std::move(own));
         for (const Saved &saved : m_symbols) {
             saved.symbol->reg = saved.reg;
             saved.symbol->backEndExpression = saved.expression;
@@ -399,6 +413,23 @@ private:
         std::set<const VobjSymbol *> byteResults;
     };
 
+    struct FunctionTables {
+        std::map<SymbolEntry *, int, SymbolOrder> blockOf;
+        std::map<SymbolEntry *, std::pair<int, int>, SymbolOrder> lifetimes;
+        std::map<SymbolEntry *, std::vector<bool>, SymbolOrder> neededAt;
+    };
+
+    static FunctionTables takeFunctionTables(FunctionState &f)
+    {
+        return {std::move(f.blockOf), std::move(f.lifetimes), std::move(f.neededAt)};
+    }
+    static void putFunctionTables(FunctionState &f, FunctionTables &&tables)
+    {
+        f.blockOf = std::move(tables.blockOf);
+        f.lifetimes = std::move(tables.lifetimes);
+        f.neededAt = std::move(tables.neededAt);
+    }
+
     static UnitTables takeUnitTables(CodeGenContext &c)
     {
         return {std::move(c.runtimeSymbols), std::move(c.argumentRegisters), std::move(c.byteResults)};
@@ -420,6 +451,56 @@ private:
     bool m_selfByteResult = false;
 };
 
+// The end of one way of generating the function (a ranking of the registers, loop pointers or
+// not), for a trial that settles on an earlier way after trying another: generated again from
+// the start that way had, the function would come out as it did, so its code and the state it
+// left are taken back instead, with the labels the generation would have numbered again
+// counted off, so that every name numbered after them stays as it was. Not with full debug
+// information: every pass names its parameters and blocks in the function's scope afresh.
+class WayEnd {
+public:
+    static bool kept(const Compilation &comp) { return comp.codeGen.debugLevel < 2; }
+
+    WayEnd(Compilation &comp, FunctionState &f, const std::optional<TrialStart> &passStart, int pass,
+           int passStartNumber, int labelsNumbered)
+        : m_comp(comp), m_state(comp, f), m_passStart(passStart), m_pass(pass), m_passStartNumber(passStartNumber),
+          m_labels(labelsNumbered), m_lineFile(comp.module.lineFile), m_lineFileName(comp.module.lineFileName),
+          m_line(comp.module.line)
+    {
+    }
+
+    void restore(std::optional<TrialStart> &passStart, int &pass, int &passStartNumber)
+    {
+        m_state.restore();
+        passStart.reset();
+        if (m_passStart)
+            passStart.emplace(*m_passStart);
+        pass = m_pass;
+        passStartNumber = m_passStartNumber;
+        m_comp.scopes.labelCounter += m_labels;
+        m_comp.module.lineFile = m_lineFile;
+        m_comp.module.lineFileName = m_lineFileName;
+        m_comp.module.line = m_line;
+    }
+
+private:
+    Compilation &m_comp;
+    TrialStart m_state;
+    std::optional<TrialStart> m_passStart;
+    int m_pass, m_passStartNumber, m_labels;
+    VobjFilename *m_lineFile;
+    const char *m_lineFileName;
+    long m_line;
+};
+
+// Where the loop over a function's passes stands, as a way's end keeps it.
+struct PassPlace {
+    std::optional<TrialStart> &passStart;
+    int &pass;
+    int &passStartNumber;
+    int &wayLabels;  // the label counter where the current way began
+};
+
 // -O ranks the register candidates by uses weighted by the loops around them. Where that
 // ranks them otherwise than plain uses do, the function is generated both ways and the
 // smaller kept (the weighted one when they tie), so the optimiser never costs bytes.
@@ -433,22 +514,54 @@ public:
             return;
         m_start.emplace(comp, f);
         m_stage = Plain;
+        for (SymbolEntry *s : f.candidates)
+            m_weighted.emplace_back(s, s->references);
         usePlainRanking();
     }
 
+    // Around each pass's allocation of the register variables: the plain way keeps where each
+    // of its passes started and what it allocated, for the weighted way to be matched against.
+    void beforeAllocation()
+    {
+        if (m_stage == Plain && WayEnd::kept(m_comp))
+            m_passStarts.emplace_back(m_comp, m_function);
+    }
+    void afterAllocation()
+    {
+        if (m_stage == Plain && WayEnd::kept(m_comp))
+            m_allocations.push_back(allocation());
+    }
+
     // At the end of a generated pass: true when the function is to be generated again, from
-    // the state it started from.
-    bool again()
+    // the state it started from. The plain way, when it wins, is taken back as it ended.
+    bool again(PassPlace place)
     {
         const long size = codeBytes(m_comp);
         if (m_stage == Plain) {
             m_plainSize = size;
+            if (WayEnd::kept(m_comp))
+                m_plainEnd.emplace(m_comp, m_function, place.passStart, place.pass, place.passStartNumber,
+                               m_comp.scopes.labelCounter - place.wayLabels);
             m_stage = Weighted;
             m_start->restore();
-            return true;
+            if (!m_plainEnd || !weightedAllocatesAlike())
+                return true;
+            // Each pass of the weighted way would start where the plain one's did and allocate
+            // the same registers: beyond that, a pass reads of the uses only whether there are
+            // any, so the weighted way comes out as the plain one did, with the weighted uses.
+            m_plainEnd->restore(place.passStart, place.pass, place.passStartNumber);
+            for (const auto &[symbol, uses] : m_weighted)
+                symbol->references = uses;
+            if (place.passStart)
+                place.passStart->setReferences(m_weighted);
+            return false;
         }
         if (m_stage == Weighted && size > m_plainSize) {
             m_stage = PlainAgain;
+            if (m_plainEnd) {
+                m_plainEnd->restore(place.passStart, place.pass, place.passStartNumber);
+                return false;
+            }
             m_start->restore();
             usePlainRanking();
             return true;
@@ -457,6 +570,42 @@ public:
     }
 
 private:
+    struct Allocation {
+        std::vector<int> registers;
+        unsigned pinned = 0, used = 0;
+        bool operator==(const Allocation &) const = default;
+    };
+
+    Allocation allocation() const
+    {
+        Allocation a;
+        for (const SymbolEntry *s : m_function.candidates)
+            a.registers.push_back(s->reg);
+        for (const auto &[global, count] : m_function.globalCounts)
+            a.registers.push_back(global->reg);
+        a.pinned = m_comp.codeGen.pinnedRegisters;
+        a.used = m_comp.codeGen.usedRegisters;
+        return a;
+    }
+
+    // From the start of the weighted way (the state is put back as it was after).
+    bool weightedAllocatesAlike()
+    {
+        for (const auto &[symbol, uses] : m_weighted)
+            if ((uses == 0.0f) != (symbol->plainReferences == 0.0f) || (uses > 0.0f) != (symbol->plainReferences > 0.0f))
+                return false;
+        bool alike = m_passStarts.size() == m_allocations.size();
+        for (size_t pass = 0; alike && pass < m_passStarts.size(); ++pass) {
+            m_passStarts[pass].restore();
+            for (const auto &[symbol, uses] : m_weighted)
+                symbol->references = uses;
+            allocateRegisterVariables(m_comp, m_function, int(pass));
+            alike = allocation() == m_allocations[pass];
+        }
+        m_start->restore();
+        return alike;
+    }
+
     bool ranksDiffer() const
     {
         std::vector<SymbolEntry *> weighted, plain;
@@ -484,7 +633,11 @@ private:
     FunctionState &m_function;
     Stage m_stage = Single;
     std::optional<TrialStart> m_start;
+    std::optional<WayEnd> m_plainEnd;
     long m_plainSize = 0;
+    std::vector<std::pair<SymbolEntry *, float>> m_weighted;  // each candidate's weighted uses
+    std::vector<TrialStart> m_passStarts;
+    std::vector<Allocation> m_allocations;
 };
 
 // -O steps loop indices in pointers of their own only where the function comes out no bigger
@@ -504,10 +657,14 @@ public:
         pointers.undo();
     }
 
-    bool again()
+    // The way without them, when it wins, is taken back as it ended.
+    bool again(FunctionState &f, PassPlace place)
     {
         if (m_stage == Without) {
             m_withoutSize = codeBytes(m_comp);
+            if (WayEnd::kept(m_comp))
+                m_withoutEnd.emplace(m_comp, f, place.passStart, place.pass, place.passStartNumber,
+                                 m_comp.scopes.labelCounter - place.wayLabels);
             m_stage = With;
             m_start->restore();
             m_pointers.redo();
@@ -515,6 +672,11 @@ public:
         }
         if (m_stage == With && codeBytes(m_comp) > m_withoutSize) {
             m_stage = WithoutAgain;
+            if (m_withoutEnd) {
+                m_pointers.undo();
+                m_withoutEnd->restore(place.passStart, place.pass, place.passStartNumber);
+                return false;
+            }
             m_start->restore();
             m_pointers.undo();
             return true;
@@ -527,6 +689,7 @@ private:
     LoopIndexPointers &m_pointers;
     Stage m_stage = Single;
     std::optional<TrialStart> m_start;
+    std::optional<WayEnd> m_withoutEnd;
     long m_withoutSize = 0;
 };
 
@@ -704,6 +867,8 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
     // (main, handlers, full debug information) still has its trials.
     bool regeneratingUnsaved = false;
     int passStartNumber = 0;
+    int indexWayLabels = comp.scopes.labelCounter;
+    int rankingWayLabels = indexWayLabels;
     for (int pass = 0;; ++pass) {
         if (pass == 10) {
             reportErrorAt(comp, function->position, 8009);
@@ -716,7 +881,9 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
             passStart.emplace(comp, f);
             passStartNumber = pass;
         }
+        ranking->beforeAllocation();
         allocateRegisterVariables(comp, f, pass);
+        ranking->afterAllocation();
         if (!f.interrupt && !f.controlInterrupt)
             c.usedRegisters &= ~0xF000u;
         layoutFrame(comp, f);
@@ -757,12 +924,14 @@ void generateFunction(Compilation &comp, const FunctionDefinition &d)
         returnSequence(comp);
         if (comp.settings.optimisationLevel > 0)
             removeRedundantCode(comp);
-        if (!regeneratingUnsaved && ranking->again()) {
+        if (!regeneratingUnsaved && ranking->again({passStart, pass, passStartNumber, rankingWayLabels})) {
+            rankingWayLabels = comp.scopes.labelCounter;
             pass = -1;
             continue;
         }
-        if (!regeneratingUnsaved && indexTrial && indexTrial->again()) {
+        if (!regeneratingUnsaved && indexTrial && indexTrial->again(f, {passStart, pass, passStartNumber, indexWayLabels})) {
             ranking.emplace(comp, f);
+            indexWayLabels = rankingWayLabels = comp.scopes.labelCounter;
             pass = -1;
             continue;
         }

@@ -1193,13 +1193,17 @@ private:
     {
         to.fill(-1);
         unsigned renamed = 0, kept = 0;
+        // The liveness follows from the items alone: found again only after a renaming.
+        bool live = false;
         // First into R12-R15, which need no save; then the rest into the saved registers.
         for (int sweep = 0; sweep < 2; ++sweep) {
             for (int k = 11; k >= 4; --k) {
                 const unsigned bit = 1u << k;
                 if (!(candidates & bit) || (m_fixed & bit) || (kept & bit) || (renamed & bit))
                     continue;
-                computeLiveness();
+                if (!live)
+                    computeLiveness();
+                live = true;
                 if (m_liveIn.front() & bit)
                     continue;
                 bool acrossCall = false;
@@ -1214,6 +1218,7 @@ private:
                     kept |= 1u << j;
                 to[size_t(k)] = j;
                 renamed |= bit;
+                live = false;
                 const unsigned into = 1u << j;
                 for (Item &d : m_items) {
                     auto move = [&](unsigned &mask) {

@@ -1,6 +1,8 @@
 // The nodes a walk over an expression has been through, for walks that start afresh at every
 // expression of a function: forgetting them all costs nothing and keeps the room, where a
-// tree-shaped set would free and allocate a node for every one.
+// tree-shaped set would free and allocate a node for every one. The room outlives the set too:
+// each function's passes make sets of their own, and one ended leaves its table to the next
+// (a mark belongs to the generation it was made in, and no generation comes twice).
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,23 @@
 
 class TreeMarks {
 public:
+    TreeMarks() : m_generation(newGeneration())
+    {
+        std::vector<std::vector<Slot>> &spare = spareTables();
+        if (!spare.empty()) {
+            m_slots = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    TreeMarks(const TreeMarks &) = default;
+    TreeMarks &operator=(const TreeMarks &) = default;
+    ~TreeMarks()
+    {
+        std::vector<std::vector<Slot>> &spare = spareTables();
+        if (!m_slots.empty() && spare.size() < kSpareTables)
+            spare.push_back(std::move(m_slots));
+    }
+
     // Marks the node (with a tag, for walks that may pass a node in more than one way: a small
     // number, or a pointer with a small number in its low bits);
     // false when it was marked already.
@@ -44,20 +63,27 @@ public:
     void clear()
     {
         m_count = 0;
-        if (++m_generation == 0) {
-            // The generations went round: no old one may pass for the new.
-            for (Slot &slot : m_slots)
-                slot.generation = 0;
-            m_generation = 1;
-        }
+        m_generation = newGeneration();
     }
 
 private:
     struct Slot {
         const void *node = nullptr;
         std::uintptr_t tag = 0;
-        std::uint32_t generation = 0;
+        std::uint64_t generation = 0;  // 0: never marked
     };
+    static constexpr size_t kSpareTables = 16;
+
+    static std::uint64_t newGeneration()
+    {
+        thread_local std::uint64_t last = 0;
+        return ++last;
+    }
+    static std::vector<std::vector<Slot>> &spareTables()
+    {
+        thread_local std::vector<std::vector<Slot>> spare;
+        return spare;
+    }
 
     size_t slotOf(const void *node, std::uintptr_t tag) const
     {
@@ -70,15 +96,13 @@ private:
     {
         std::vector<Slot> old(m_slots.size() ? m_slots.size() * 2 : 64);
         old.swap(m_slots);
-        const std::uint32_t generation = m_generation;
         m_count = 0;
-        m_generation = 1;
         for (const Slot &slot : old)
-            if (slot.generation == generation)
+            if (slot.generation == m_generation)
                 insert(slot.node, slot.tag);
     }
 
     std::vector<Slot> m_slots;
     size_t m_count = 0;
-    std::uint32_t m_generation = 1;
+    std::uint64_t m_generation;
 };

@@ -43,4 +43,31 @@ TEST(TreeMarks, ClearForgetsEveryMarkAndGrowingKeepsThem)
     }
 }
 
+// A set ended hands its table to the next one made: none of its marks may show there, however
+// many sets came and went, nor may two sets alive at once see each other's.
+TEST(TreeMarks, ASetMadeAfterAnotherEndedStartsEmpty)
+{
+    std::vector<long> nodes(5000);
+    for (int round = 0; round < 4; ++round) {
+        TreeMarks outer;
+        for (size_t i = 0; i < nodes.size(); i += 2)
+            ASSERT_TRUE(outer.insert(&nodes[i], 1));
+        {
+            TreeMarks ended;
+            for (const long &node : nodes)
+                ASSERT_TRUE(ended.insert(&node, 1));
+        }
+        TreeMarks next;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            ASSERT_FALSE(next.contains(&nodes[i], 1)) << "round " << round << " node " << i;
+            ASSERT_TRUE(next.insert(&nodes[i], 1));
+            ASSERT_EQ(outer.contains(&nodes[i], 1), i % 2 == 0);
+        }
+        TreeMarks copy = next;
+        next.clear();
+        ASSERT_TRUE(copy.contains(&nodes[7], 1));
+        ASSERT_FALSE(next.contains(&nodes[7], 1));
+    }
+}
+
 } // namespace
