@@ -358,15 +358,14 @@ void HistoryListView::populate()
 }
 
 // The table's first column (a title, a message, a file) grows to its rows' texts, so that they
-// read whole, but leaves the other columns their room (in a narrow dock, where they cannot all
-// fit, the titles come first: four fifths of the width, the rest scrolled to); it never shrinks.
-// A list filled while its window is still small (a dock not yet laid out) widens once the window
-// has its size, until the user sizes the column.
+// read whole, but leaves the other columns their room; it never shrinks. A list filled while its
+// window is still small (a dock not yet laid out) widens once the window has its size, until the
+// user sizes the column.
 void HistoryListView::widenFirstColumn(bool onResize)
 {
     if (columnCount() < 2 || (onResize && columnWidth(0) != m_autoWidth))
         return;
-    const int room = std::max(viewport()->width() - 80 * (columnCount() - 1), viewport()->width() * 4 / 5);
+    const int room = viewport()->width() - 80 * (columnCount() - 1);
     const int wanted = std::min(sizeHintForColumn(0), room);
     if (wanted > columnWidth(0))
         setColumnWidth(0, wanted);

@@ -124,8 +124,7 @@ TEST_F(HistoryWindowTest, APressInTheRatingColumnRatesByItsDistanceFromTheEdge)
 
 // The Favorites window fills while it is still small (before its dock is laid out); once shown
 // at its dock's width its Title column holds the titles whole, as far as the other columns leave
-// room (in a narrow dock, most of the width), and a width the user gives the column stays
-// through later resizes.
+// room, and a width the user gives the column stays through later resizes.
 TEST_F(HistoryWindowTest, TheTitleColumnGrowsToItsTitlesWhenTheWindowDoes)
 {
     window->setColumns({1, 3, 10}, {9, 3, 0}, BookmarkQuery{9, 1, 0});
@@ -141,10 +140,6 @@ TEST_F(HistoryWindowTest, TheTitleColumnGrowsToItsTitlesWhenTheWindowDoes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->refreshPending(); }, 10000));
     HistoryListView *list = window->list();
     ASSERT_GE(list->topLevelItemCount(), 1);
-    // A dock too narrow for all three columns gives the titles most of its width.
-    window->resize(230, 300);
-    QCoreApplication::processEvents();
-    EXPECT_GE(list->columnWidth(0), list->viewport()->width() * 4 / 5);
     window->resize(420, 300);
     QCoreApplication::processEvents();
     const int needed = list->fontMetrics().horizontalAdvance(title);
