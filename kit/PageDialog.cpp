@@ -136,8 +136,11 @@ void PageDialog::hideButtons()
 }
 
 SimplePropertiesDialog::SimplePropertiesDialog(const QString &title, QWidget *parent,
-                                               const QList<PropertyValue *> &values)
-    : PageDialog(parent, QString(), 0, true, true, QStringLiteral("Simple Properties Dialog"), QSize(480, 300),
+                                               const QList<PropertyValue *> &values, const QString &kind)
+    // The size once shared by every kind ("Simple Properties Dialog/Geometry") is not read: it is
+    // whichever dialog was closed last, the very size that should not carry over.
+    : PageDialog(parent, QString(), 0, true, true,
+                 QStringLiteral("Simple Properties Dialog/") + (kind.isEmpty() ? title : kind), QSize(480, 300),
                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
     setTitle(title, KestLinearGradient(44));

@@ -59,7 +59,10 @@ private:
 class SimplePropertiesDialog : public PageDialog {
     Q_OBJECT
 public:
-    SimplePropertiesDialog(const QString &title, QWidget *parent, const QList<PropertyValue *> &values);
+    // Each kind of dialog (a terminal's settings, a breakpoint's, ...) keeps a size of its own: a
+    // size left on one is not forced on the others. An empty kind is the title's.
+    SimplePropertiesDialog(const QString &title, QWidget *parent, const QList<PropertyValue *> &values,
+                           const QString &kind = QString());
 
     // The page that edits a list of settings. The options dialog installs its own on the kit's
     // host (KitHost::setPropertiesPageFactory); the kit's stand-in lists the settings with their

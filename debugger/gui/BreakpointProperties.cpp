@@ -148,7 +148,8 @@ void BreakpointWindow::breakpointProperties()
     if (values->isEmpty())
         return;
     guarded([&] {
-        SimplePropertiesDialog dialog(QStringLiteral("Set breakpoint properties"), dockHostOf(this)->mainWidget(), *values);
+        SimplePropertiesDialog dialog(QStringLiteral("Set breakpoint properties"), dockHostOf(this)->mainWidget(), *values,
+                                      QStringLiteral("Breakpoint"));
         dialog.setWindowTitle(QStringLiteral("Breakpoint Properties"));
         // A cancelled dialog changes nothing; accepted settings go into effect.
         const FilePath file = row->file;

@@ -882,7 +882,8 @@ void RegistersWindow::properties()
     }
     if (values.isEmpty())
         return;
-    SimplePropertiesDialog dialog(QStringLiteral("Set register properties"), dockHostOf(this)->mainWidget(), values);
+    SimplePropertiesDialog dialog(QStringLiteral("Set register properties"), dockHostOf(this)->mainWidget(), values,
+                                  QStringLiteral("Register"));
     dialog.setWindowTitle(QStringLiteral("Register Properties"));
     dialog.exec();
 }

@@ -850,7 +850,8 @@ void SymbolsWindow::properties()
             values << owned.back().get();
         }
     QWidget *parent = dockHostOf(this)->mainWidget();
-    SimplePropertiesDialog dialog(QStringLiteral("Set symbol properties"), parent ? parent : this, values);
+    SimplePropertiesDialog dialog(QStringLiteral("Set symbol properties"), parent ? parent : this, values,
+                                  QStringLiteral("Symbol"));
     dialog.setObjectName(QStringLiteral("symbol-properties"));
     dialog.setWindowTitle(QStringLiteral("Symbol Properties [%1]").arg(item->symbol().name()));
     dialog.exec();

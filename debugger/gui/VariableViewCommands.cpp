@@ -450,7 +450,7 @@ void VariableView::properties()
         value->setReadOnly(true);
         values.append(value);
     }
-    SimplePropertiesDialog dialog(QStringLiteral("Set variable properties"), this, values);
+    SimplePropertiesDialog dialog(QStringLiteral("Set variable properties"), this, values, QStringLiteral("Variable"));
     dialog.setWindowTitle(QStringLiteral("Variable Properties"));
     dialog.exec();
 }

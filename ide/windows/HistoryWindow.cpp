@@ -358,16 +358,18 @@ void HistoryListView::populate()
 }
 
 // The table's first column (a title, a message, a file) grows to its rows' texts, so that they
-// read whole, but leaves the other columns their room; it never shrinks, so a width the user
-// gave it stays.
-void HistoryListView::widenFirstColumn()
+// read whole, but leaves the other columns their room; it never shrinks. A list filled while its
+// window is still small (a dock not yet laid out) widens once the window has its size, until the
+// user sizes the column.
+void HistoryListView::widenFirstColumn(bool onResize)
 {
-    if (columnCount() < 2)
+    if (columnCount() < 2 || (onResize && columnWidth(0) != m_autoWidth))
         return;
     const int room = viewport()->width() - 80 * (columnCount() - 1);
     const int wanted = std::min(sizeHintForColumn(0), room);
     if (wanted > columnWidth(0))
         setColumnWidth(0, wanted);
+    m_autoWidth = columnWidth(0);
 }
 
 void HistoryListView::layOutFeedItems()
@@ -471,7 +473,10 @@ void HistoryListView::paste()
 void HistoryListView::resizeEvent(QResizeEvent *event)
 {
     KestListView::resizeEvent(event);
-    layOutFeedItems();
+    if (m_mode == 0)
+        layOutFeedItems();
+    else
+        widenFirstColumn(true);
 }
 
 void HistoryListView::keyPressEvent(QKeyEvent *event)

@@ -76,9 +76,11 @@ protected:
 private:
     // The reading list's rows follow the list's width: titles wrap, descriptions reflow.
     void layOutFeedItems();
-    void widenFirstColumn();
+    void widenFirstColumn(bool onResize = false);
 
     QPointer<HistoryManager> m_store;
+    // The first column's width as the list last left it: another width is the user's.
+    int m_autoWidth = -1;
     int m_mode = 2;
     QList<int> m_kinds;
     BookmarkQuery m_query;

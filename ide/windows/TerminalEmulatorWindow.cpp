@@ -330,7 +330,8 @@ void TerminalEmulatorWindow::settingChanged(const QString &key)
 
 void TerminalEmulatorWindow::properties()
 {
-    SimplePropertiesDialog dialog(QStringLiteral("Set terminal emulator properties"), window(), m_values);
+    SimplePropertiesDialog dialog(QStringLiteral("Set terminal emulator properties"), window(), m_values,
+                                  QStringLiteral("Terminal Emulator"));
     dialog.setObjectName(QStringLiteral("terminal-emulator-properties"));
     dialog.setWindowTitle(QStringLiteral("Terminal Emulator Properties"));
     dialog.exec();

@@ -385,6 +385,45 @@ TEST(SimplePropertiesDialog, ItsDefaultSizeShowsEveryRowTheScreenHolds)
     EXPECT_EQ(dialog.size(), QSize(480, 320));
 }
 
+// Each kind of properties dialog keeps its own size: one left small on a terminal's settings
+// does not shrink a breakpoint's, which opens fitted to its rows.
+TEST(SimplePropertiesDialog, EachKindKeepsASizeOfItsOwn)
+{
+    kitTestApp();
+    KitSettings settings;
+    Settings many;
+    for (int i = 0; i < 14; ++i)
+        many.add(QStringLiteral("Setting %1").arg(i), QString());
+    QSize fitted;
+    {
+        SimplePropertiesDialog breakpoint(QStringLiteral("Set breakpoint properties"), nullptr, many.list,
+                                          QStringLiteral("Breakpoint"));
+        breakpoint.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&breakpoint));
+        fitted = breakpoint.size();
+        breakpoint.hide();
+    }
+    ASSERT_NE(fitted, QSize(420, 250));
+    {
+        SimplePropertiesDialog terminal(QStringLiteral("Set terminal emulator properties"), nullptr, many.list,
+                                        QStringLiteral("Terminal Emulator"));
+        terminal.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&terminal));
+        terminal.resize(420, 250);
+        terminal.accept();
+    }
+    SimplePropertiesDialog breakpoint(QStringLiteral("Set breakpoint properties"), nullptr, many.list,
+                                      QStringLiteral("Breakpoint"));
+    breakpoint.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&breakpoint));
+    EXPECT_EQ(breakpoint.size(), fitted);
+    SimplePropertiesDialog terminal(QStringLiteral("Set terminal emulator properties"), nullptr, many.list,
+                                    QStringLiteral("Terminal Emulator"));
+    terminal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&terminal));
+    EXPECT_EQ(terminal.size(), QSize(420, 250));
+}
+
 TEST(SimplePropertiesDialog, TheHostsPageMakerBuildsEveryPage)
 {
     kitTestApp();

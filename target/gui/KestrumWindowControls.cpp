@@ -23,9 +23,10 @@
 
 namespace {
 
-KestAction *cycleCounterAction(QObject *window, const char *name, const char *text, const char *icon)
+KestAction *cycleCounterAction(QObject *window, const char *name, const char *text, const char *menuText,
+                               const char *icon)
 {
-    auto *action = new KestAction(QLatin1String(text), commandIcon(QLatin1String(icon)), QLatin1String(text),
+    auto *action = new KestAction(QLatin1String(text), commandIcon(QLatin1String(icon)), QLatin1String(menuText),
                                   QKeySequence(), window, QLatin1String(name));
     action->setEnabled(false);
     return action;
@@ -46,7 +47,7 @@ void KestrumWindow::createTargetControls()
     m_interruptGroup->setExclusive(true);
     m_interruptMenu = new KestPopupMenu(this, QStringLiteral("DebugRaiseInterruptMenu"));
     m_raiseInterrupt = new DropdownAction(QStringLiteral("Raise Interrupt"), commandIcon(QStringLiteral("execute")),
-                                          QStringLiteral("Raise Selected Interrupt"), QKeySequence(), this,
+                                          QStringLiteral("&Raise Selected Interrupt"), QKeySequence(), this,
                                           m_interruptMenu, QStringLiteral("DebugRaiseInterruptDropdown"));
     // A command registers itself by its name with the GUI builder; the menu of sessions does not.
     m_raiseInterrupt->setEnabled(false);
@@ -78,9 +79,11 @@ void KestrumWindow::createTargetControls()
             debugInterruptsToggled(false);
     });
 
-    m_cycleReset = cycleCounterAction(this, "DebugCycleCounterReset", "Reset Cycle Counter", "reset");
-    m_cyclePause = cycleCounterAction(this, "DebugCycleCounterPause", "Pause Cycle Counter", "macro-pause");
-    m_cycleStart = cycleCounterAction(this, "DebugCycleCounterStart", "Start Cycle Counter", "macro-play");
+    m_cycleReset = cycleCounterAction(this, "DebugCycleCounterReset", "Reset Cycle Counter", "&Reset Cycle Counter", "reset");
+    m_cyclePause = cycleCounterAction(this, "DebugCycleCounterPause", "Pause Cycle Counter", "&Pause Cycle Counter",
+                                      "macro-pause");
+    m_cycleStart = cycleCounterAction(this, "DebugCycleCounterStart", "Start Cycle Counter", "&Start Cycle Counter",
+                                      "macro-play");
     connect(m_cycleReset, &QAction::triggered, this, &KestrumWindow::cycleCounterReset);
     connect(m_cyclePause, &QAction::triggered, this, &KestrumWindow::cycleCounterPause);
     connect(m_cycleStart, &QAction::triggered, this, &KestrumWindow::cycleCounterStart);

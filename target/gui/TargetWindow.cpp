@@ -1188,7 +1188,8 @@ void TargetWindow::targetProperties()
     item->target()->propertyValues(values);
     if (values.isEmpty())
         return;
-    SimplePropertiesDialog dialog(item->text(0) + QStringLiteral(" Properties"), window(), values);
+    SimplePropertiesDialog dialog(item->text(0) + QStringLiteral(" Properties"), window(), values,
+                                  QStringLiteral("Target"));
     dialog.setWindowTitle(QStringLiteral("Target Properties"));
     dialog.exec();
     save();

@@ -136,9 +136,7 @@ wait 200
 print \$ide_properties_window shownTitle
 popup Menu-Project
 wait 300
-key D
-wait 100
-modal Return
+modal D
 wait 500
 print @modal windowTitle
 rows check-list
@@ -151,9 +149,7 @@ wait 200
 print \$ide_properties_window shownTitle
 popup Menu-Project
 wait 300
-key D
-wait 100
-modal Return
+modal D
 wait 500
 rows check-list
 focus check-list

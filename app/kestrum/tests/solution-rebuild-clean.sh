@@ -31,7 +31,6 @@ wait 100
 key S
 wait 200
 key C
-key Return
 until 120000 #Build_Log treeText Cleaned
 print #Build_Log treeText
 close
@@ -64,7 +63,6 @@ wait 100
 key S
 wait 200
 key R
-key Return
 until 120000 #Build_Log treeText Build complete
 print #Build_Log treeText
 key F7

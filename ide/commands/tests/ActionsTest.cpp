@@ -22,6 +22,7 @@
 
 #include <QActionGroup>
 #include <QDomDocument>
+#include <QHash>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
@@ -548,4 +549,69 @@ TEST(ShippedDescription, EverySettingIsDescribedInItsOwnWords)
         EXPECT_NE(longText.text(), QStringLiteral("Whether to ") + echo + QLatin1Char('.')) << name.toStdString();
     }
     EXPECT_GT(described, 100);
+}
+
+namespace {
+
+// The key of a menu text ("Step &Into" gives i), or none.
+QChar menuKey(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return text.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
+// Walks a menu of the description's menu bar, and its submenus: no two entries share a key. (Whether
+// an entry without a key could have one is for the running menus to tell: the commands that windows
+// make for themselves are not described here.)
+void expectMenuKeysOfTheirOwn(const QDomElement &menu, const QString &path, const QHash<QString, QString> &texts)
+{
+    QStringList entries;
+    for (QDomElement child = menu.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString caption = child.attribute(QStringLiteral("caption"));
+        if (child.tagName() == QLatin1String("menu")) {
+            entries << caption;
+            expectMenuKeysOfTheirOwn(child, path + QStringLiteral(" > ") + caption, texts);
+        } else if (child.tagName() == QLatin1String("item")) {
+            // Commands a window makes for itself are described there, not here.
+            const QString text = texts.value(child.attribute(QStringLiteral("name")));
+            if (!text.isEmpty())
+                entries << QString(text).remove(QStringLiteral("%1"));
+        }
+    }
+    QHash<QChar, QStringList> byKey;
+    for (const QString &entry : std::as_const(entries))
+        if (const QChar key = menuKey(entry); !key.isNull())
+            byKey[key] << entry;
+    for (auto it = byKey.constBegin(); it != byKey.constEnd(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << path.toStdString() << ": " << QString(it.key()).toStdString()
+                                        << " is the key of " << it.value().join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace
+
+// The menu bar as described, with the entries that only a solution or a window brings (the
+// running menus hold only what is there at the time).
+TEST(ShippedDescription, EveryMenuOfTheMenuBarGivesEachEntryAKeyOfItsOwn)
+{
+    QFile file(kShippedDescription);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&file));
+    QHash<QString, QString> texts;
+    const QDomNodeList items = document.elementsByTagName(QStringLiteral("item"));
+    for (int i = 0; i < items.count(); ++i) {
+        const QDomElement item = items.at(i).toElement();
+        const QDomElement menuText = item.firstChildElement(QStringLiteral("menu"));
+        if (!menuText.isNull() && !texts.contains(item.attribute(QStringLiteral("name"))))
+            texts.insert(item.attribute(QStringLiteral("name")), menuText.text());
+    }
+    const QDomElement bar = document.documentElement().firstChildElement(QStringLiteral("definemenubar"));
+    ASSERT_FALSE(bar.isNull());
+    expectMenuKeysOfTheirOwn(bar, QStringLiteral("menu bar"), texts);
 }

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "ide/windows/tests/ToolWindowsTestApp.h"
 #include "kit/KestLabel.h"
+#include "kit/KestToolBar.h"
 #include "kit/KestLineEdit.h"
 #include "kit/SearchBox.h"
 #include "project/explorer/PropertyListView.h"
@@ -18,6 +19,7 @@
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValueList.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -108,6 +110,29 @@ TEST_F(OptionsDialog, OnePagePerSettingsPageThenTheColourSchemes)
                              "in the status bar."));
     environment->listView()->setCurrentItem(environment->listView()->topLevelItem(0));
     EXPECT_EQ(environment->descriptionLabel()->text(), QStringLiteral("<b>(No Property)</b>"));
+}
+
+// A tool bar shown in several perspectives has one "Show ... Toolbar" row per perspective; each
+// sits under its perspective's name, so the rows of one tool bar read apart.
+TEST_F(OptionsDialog, EveryToolbarRowNamesItsPerspective)
+{
+    QMainWindow window;
+    KestToolBar bar(&window, QStringLiteral("StandardToolbar"));
+    bar.setWindowTitle(QStringLiteral("Standard"));
+    bar.setPerspectives(QStringLiteral("Standard,Debug,Browse,Help,Welcome"));
+    EnvironmentOptionsDialog dialog(nullptr, true, settings.get(), nullptr);
+    EnvironmentPropertyOptionsWidget *page = dialog.settingsPage(QStringLiteral("Perspective Settings"));
+    ASSERT_NE(page, nullptr);
+    QStringList headings;
+    const PropertyListView *list = page->listView();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int j = 0; j < list->topLevelItem(i)->childCount(); ++j)
+            if (list->topLevelItem(i)->child(j)->text(0) == QStringLiteral("Show Standard Toolbar"))
+                headings << list->topLevelItem(i)->text(0);
+    headings.sort();
+    EXPECT_EQ(headings, QStringList({QStringLiteral("Browse Perspective"), QStringLiteral("Debug Perspective"),
+                                     QStringLiteral("Help Perspective"), QStringLiteral("Standard Perspective"),
+                                     QStringLiteral("Welcome Perspective")}));
 }
 
 TEST_F(OptionsDialog, TheSearchNarrowsEveryPageAtOnce)

@@ -122,6 +122,36 @@ TEST_F(HistoryWindowTest, APressInTheRatingColumnRatesByItsDistanceFromTheEdge)
     EXPECT_EQ(store.links().first().importance, 4);
 }
 
+// The Favorites window fills while it is still small (before its dock is laid out); once shown
+// at its dock's width its Title column holds the titles whole, as far as the other columns leave
+// room, and a width the user gives the column stays through later resizes.
+TEST_F(HistoryWindowTest, TheTitleColumnGrowsToItsTitlesWhenTheWindowDoes)
+{
+    window->setColumns({1, 3, 10}, {9, 3, 0}, BookmarkQuery{9, 1, 0});
+    window->groupView();
+    window->resize(90, 200);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString title = QStringLiteral("MSP430 Family User's Guide");
+    Bookmark link(QStringLiteral("https://example.com/guide.pdf"), 0, -1, title, Bookmark::None);
+    link.time = QDateTime::currentDateTime();
+    store.insert(link);
+    window->updateHistory();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->refreshPending(); }, 10000));
+    HistoryListView *list = window->list();
+    ASSERT_GE(list->topLevelItemCount(), 1);
+    window->resize(420, 300);
+    QCoreApplication::processEvents();
+    const int needed = list->fontMetrics().horizontalAdvance(title);
+    EXPECT_GE(list->columnWidth(0), needed);
+    EXPECT_LT(list->columnWidth(0), list->viewport()->width());
+
+    list->header()->resizeSection(0, 120);
+    window->resize(500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(0), 120);
+}
+
 TEST_F(HistoryWindowTest, TheFirstHeadingCyclesThroughTheGroupKinds)
 {
     window->setColumns({1, 3}, {7, 9, 0}, BookmarkQuery{7, 1, 0});

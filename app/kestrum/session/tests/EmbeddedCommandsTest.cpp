@@ -57,20 +57,20 @@ TEST(EmbeddedCommands, TheInterruptCounterAndProgramCommandsSitInTheDebugMenuAnd
     auto *debugMenu = window.menuBar()->findChild<QMenu *>(QStringLiteral("Menu-Debug"));
     ASSERT_NE(debugMenu, nullptr);
     // The interrupt commands in a submenu of their own, so the menu fits a 768-pixel screen.
-    QMenu *interrupts = subMenuTitled(debugMenu, QStringLiteral("&Interrupts"));
+    QMenu *interrupts = subMenuTitled(debugMenu, QStringLiteral("Interrupts"));
     ASSERT_NE(interrupts, nullptr);
     const QList<QAction *> items = interrupts->actions();
     EXPECT_TRUE(items.contains(window.enableInterruptsAction()));
     EXPECT_TRUE(items.contains(window.disableInterruptsAction()));
-    QMenu *raise = subMenuTitled(interrupts, QStringLiteral("Raise Selected Interrupt"));
+    QMenu *raise = subMenuTitled(interrupts, QStringLiteral("&Raise Selected Interrupt"));
     ASSERT_NE(raise, nullptr);
     EXPECT_EQ(raise, window.raiseInterruptAction()->popup());
     QMenu *counter = subMenuTitled(debugMenu, QStringLiteral("C&ycle Counter"));
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->actions(), QList<QAction *>({window.cycleCounterResetAction(), window.cycleCounterPauseAction(),
                                                     window.cycleCounterStartAction()}));
-    EXPECT_EQ(subMenuTitled(debugMenu, QStringLiteral("S&witch Project")), window.switchProjectMenu());
-    QMenu *emulation = subMenuTitled(debugMenu, QStringLiteral("E&mulation"));
+    EXPECT_EQ(subMenuTitled(debugMenu, QStringLiteral("Switc&h Project")), window.switchProjectMenu());
+    QMenu *emulation = subMenuTitled(debugMenu, QStringLiteral("Emulation"));
     ASSERT_NE(emulation, nullptr);
     QStringList emulationNames;
     for (QAction *item : emulation->actions())

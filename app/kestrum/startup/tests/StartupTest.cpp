@@ -1514,54 +1514,73 @@ TEST_F(StartupWindowTest, EveryToolWindowHasAMenuItemThatShowsIt)
               QStringLiteral("Window > Windows"));
 }
 
-// A menu that lists tool windows is walked by its keys: each entry has a mnemonic that no other
-// entry of its menu shares (a shared key only moves between them, choosing neither), as far as
-// the letters of their texts allow.
-TEST_F(StartupWindowTest, EveryToolWindowsMenuEntryHasAKeyOfItsOwn)
+namespace {
+
+// Every menu the menu bar reaches, its submenus after it, each filled as it would be on opening.
+void collectMenus(const QList<QAction *> &items, QList<QMenu *> &menus)
+{
+    for (QAction *item : items) {
+        QMenu *menu = item->menu();
+        if (!menu || menus.contains(menu))
+            continue;
+        emit menu->aboutToShow();
+        menus.append(menu);
+        collectMenus(menu->actions(), menus);
+    }
+}
+
+// The entries of one menu (or of the menu bar) are walked by their keys: no two share a key (a
+// shared key only moves between them, choosing neither), and an entry goes without one only when
+// every letter and digit of its text is another entry's key already.
+void expectKeysOfTheirOwn(const QString &title, const QList<QAction *> &items)
+{
+    QMap<QString, QStringList> byKey;
+    for (QAction *item : items) {
+        if (item->isSeparator() || item->text().isEmpty())
+            continue;
+        const QString key = QKeySequence::mnemonic(item->text()).toString().toLower();
+        if (!key.isEmpty())
+            byKey[key].append(item->text());
+    }
+    for (auto it = byKey.constBegin(); it != byKey.constEnd(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << title.toStdString() << ": " << it.key().toStdString() << " is the key of "
+                                        << it.value().join(QStringLiteral(", ")).toStdString();
+    for (QAction *item : items) {
+        // A placeholder ("(No Open Editors)") is never chosen.
+        if (item->isSeparator() || item->text().isEmpty()
+            || !QKeySequence::mnemonic(item->text()).isEmpty() || item->text().startsWith(QLatin1Char('(')))
+            continue;
+        QString free;
+        for (const QChar c : item->text().toLower())
+            if (c.isLetterOrNumber() && !byKey.contains(QStringLiteral("alt+") + c) && !free.contains(c))
+                free += c;
+        EXPECT_TRUE(free.isEmpty()) << title.toStdString() << ": " << item->text().toStdString()
+                                    << " could have one of the keys " << free.toStdString();
+    }
+}
+
+} // namespace
+
+// Every menu of the menu bar, and every submenu, is walked by its keys; a tool window's entry
+// always has one.
+TEST_F(StartupWindowTest, EveryMenuEntryHasAKeyOfItsOwn)
 {
     make();
     window->buildUserInterface();
     window->connectActions();
+    expectKeysOfTheirOwn(QStringLiteral("menu bar"), window->menuBar()->actions());
     QList<QMenu *> menus;
-    for (KestDockWindow *dock : std::as_const(docks))
-        for (QObject *object : dock->showCommand()->associatedObjects())
-            if (auto *menu = qobject_cast<QMenu *>(object); menu && !menus.contains(menu))
-                menus.append(menu);
-    ASSERT_GE(menus.size(), 4);
+    collectMenus(window->menuBar()->actions(), menus);
+    ASSERT_GE(menus.size(), 10);
     for (QMenu *menu : std::as_const(menus)) {
-        // The popups the window fills as they open (Window > Windows) are filled now.
+        // Some menus name their entries as they open.
         emit menu->aboutToShow();
-        QMap<QString, QStringList> byKey;
-        QSet<QString> windowKeys;
-        for (QAction *item : menu->actions()) {
-            if (item->isSeparator() || !item->isVisible() || item->text().isEmpty())
-                continue;
-            const QString key = QKeySequence::mnemonic(item->text()).toString().toLower();
-            bool showsDock = false;
-            for (KestDockWindow *dock : std::as_const(docks))
-                showsDock = showsDock || dock->showCommand() == item;
-            EXPECT_TRUE(!showsDock || !key.isEmpty())
-                << menu->title().toStdString() << ": " << item->text().toStdString() << " has no key";
-            if (!key.isEmpty())
-                byKey[key].append(item->text());
-            if (showsDock)
-                windowKeys.insert(key);
-        }
-        // No two entries share a key; an entry goes without one only when every letter and
-        // digit of its text is another entry's key already.
-        for (auto it = byKey.constBegin(); it != byKey.constEnd(); ++it)
-            EXPECT_EQ(it.value().size(), 1) << menu->title().toStdString() << ": " << it.key().toStdString()
-                                            << " is the key of " << it.value().join(QStringLiteral(", ")).toStdString();
-        for (QAction *item : menu->actions()) {
-            // A placeholder ("(No Open Editors)") is never chosen.
-            if (item->isSeparator() || !item->isVisible() || item->text().isEmpty()
-                || !QKeySequence::mnemonic(item->text()).isEmpty() || item->text().startsWith(QLatin1Char('(')))
-                continue;
-            for (const QChar c : item->text().toLower())
-                EXPECT_TRUE(!c.isLetterOrNumber() || byKey.contains(QStringLiteral("alt+") + c))
-                    << menu->title().toStdString() << ": " << item->text().toStdString() << " could have the key "
-                    << QString(c).toStdString();
-        }
+        expectKeysOfTheirOwn(menu->title().remove(u'&'), menu->actions());
+        for (KestDockWindow *dock : std::as_const(docks))
+            if (menu->actions().contains(dock->showCommand()))
+                EXPECT_FALSE(QKeySequence::mnemonic(dock->showCommand()->menuText()).isEmpty())
+                    << menu->title().toStdString() << ": " << dock->showCommand()->menuText().toStdString()
+                    << " has no key";
     }
 }
 
