@@ -37,8 +37,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include <memory>
 
 namespace {
@@ -50,6 +48,31 @@ const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/comma
 const char *const kBuiltInTools[] = {"Tool.Disassembler", "Tool.CodeEditor",   "Tool.BinaryEditor",
                                      "Tool.SystemWebBrowser", "Tool.CodeAnalyzer", "Tool.Preprocessor",
                                      "Tool.SyntaxChecker", "Tool.CodeFormatter"};
+
+// The key of a menu text ("Step &Into" gives i, "&&" is a plain ampersand), or none.
+QChar menuKey(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return text.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
+// No two of one menu's entries share a key; `where` names the menu in a failure.
+void expectKeysOfTheirOwn(const QStringList &entries, const QString &where)
+{
+    QHash<QChar, QStringList> byKey;
+    for (const QString &entry : entries)
+        if (const QChar key = menuKey(entry); !key.isNull())
+            byKey[key] << entry;
+    for (auto it = byKey.constBegin(); it != byKey.constEnd(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << where.toStdString() << ": " << QString(it.key()).toStdString()
+                                        << " is the key of " << it.value().join(QStringLiteral(", ")).toStdString();
+}
 
 class CommandSet : public ::testing::Test {
 protected:
@@ -462,14 +485,10 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
                 return item->menu();
         return nullptr;
     };
-    auto key = [](const QString &text) {
-        const qsizetype at = text.indexOf(QLatin1Char('&'));
-        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
-    };
-    auto keyOf = [&key](QMenu *menu, const QString &plain) {
+    auto keyOf = [](QMenu *menu, const QString &plain) {
         for (QAction *item : menu->actions())
             if (QString(item->text()).remove(QLatin1Char('&')).startsWith(plain))
-                return key(item->text());
+                return menuKey(item->text());
         return QChar();
     };
     QMenu *file = menuOf(QStringLiteral("&File"));
@@ -485,15 +504,12 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
         EXPECT_NE(first, keyOf(file, QLatin1String(pair.second))) << pair.first << " / " << pair.second;
     }
     // Beyond those pairs, no two rows of the File menu share a key, nor two of the Window menu.
-    auto expectOwnKeys = [&key](QMenu *menu) {
-        std::map<QChar, QString> keys;
-        for (QAction *item : menu->actions()) {
-            const QChar k = key(item->text());
-            if (item->isSeparator() || k.isNull())
-                continue;
-            const auto [at, added] = keys.emplace(k, item->text());
-            EXPECT_TRUE(added) << item->text().toStdString() << " / " << at->second.toStdString();
-        }
+    auto expectOwnKeys = [](QMenu *menu) {
+        QStringList entries;
+        for (QAction *item : menu->actions())
+            if (!item->isSeparator())
+                entries << item->text();
+        expectKeysOfTheirOwn(entries, menu->title());
     };
     expectOwnKeys(file);
     QMenu *tools = menuOf(QStringLiteral("&Tools"));
@@ -501,7 +517,7 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
     const QChar scripts = keyOf(tools, QStringLiteral("Scripts"));
     int sharing = 0;
     for (QAction *item : tools->actions())
-        sharing += !item->isSeparator() && key(item->text()) == scripts;
+        sharing += !item->isSeparator() && menuKey(item->text()) == scripts;
     EXPECT_EQ(sharing, 1) << "the Scripts key " << QString(scripts).toStdString() << " is shared";
     QMenu *windowMenu = menuOf(QStringLiteral("&Window"));
     ASSERT_NE(windowMenu, nullptr);
@@ -553,19 +569,6 @@ TEST(ShippedDescription, EverySettingIsDescribedInItsOwnWords)
 
 namespace {
 
-// The key of a menu text ("Step &Into" gives i), or none.
-QChar menuKey(const QString &text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('&'))
-            continue;
-        if (text.at(i + 1) != QLatin1Char('&'))
-            return text.at(i + 1).toLower();
-        ++i;
-    }
-    return {};
-}
-
 // Walks a menu of the description's menu bar, and its submenus: no two entries share a key. (Whether
 // an entry without a key could have one is for the running menus to tell: the commands that windows
 // make for themselves are not described here.)
@@ -584,13 +587,7 @@ void expectMenuKeysOfTheirOwn(const QDomElement &menu, const QString &path, cons
                 entries << QString(text).remove(QStringLiteral("%1"));
         }
     }
-    QHash<QChar, QStringList> byKey;
-    for (const QString &entry : std::as_const(entries))
-        if (const QChar key = menuKey(entry); !key.isNull())
-            byKey[key] << entry;
-    for (auto it = byKey.constBegin(); it != byKey.constEnd(); ++it)
-        EXPECT_EQ(it.value().size(), 1) << path.toStdString() << ": " << QString(it.key()).toStdString()
-                                        << " is the key of " << it.value().join(QStringLiteral(", ")).toStdString();
+    expectKeysOfTheirOwn(entries, path);
 }
 
 } // namespace
