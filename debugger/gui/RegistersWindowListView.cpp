@@ -4,6 +4,7 @@
 #include "core/IntegerText.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "debugger/VobjExpressionEvaluator.h"
+#include "debugger/gui/RegistersWindow.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestToolButton.h"
 
@@ -60,10 +61,7 @@ QString RegistersWindowListView::rowsText() const
     for (QTreeWidgetItemIterator it(const_cast<RegistersWindowListView *>(this)); *it; ++it) {
         if (!bitFieldRow(*it))
             continue;
-        QString path = (*it)->text(0);
-        for (const QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
-            path = up->text(0) + QLatin1Char('/') + path;
-        rows << path + QLatin1Char('=') + (*it)->text(1);
+        rows << RegistersWindow::pathOf(*it) + QLatin1Char('=') + (*it)->text(1);
     }
     return rows.join(QStringLiteral("; "));
 }
