@@ -9,6 +9,7 @@
 #include "core/ApplicationPaths.h"
 #include "core/FilePath.h"
 #include "core/Settings.h"
+#include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/commands/GUIBuilder.h"
 #include "app/kestrum/startup/DockWindows.h"
 #include "ide/shell/BuildController.h"
@@ -19,6 +20,7 @@
 #include "properties/PropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
+#include "target/TargetRegisterInterface.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "kit/KestListView.h"
 #include "target/gui/TargetWindow.h"
@@ -232,3 +234,17 @@ private:
     std::unique_ptr<KestrumEnvironmentSettings> m_settings;
     std::unique_ptr<MSP430KestrumWindow> m_window;
 };
+
+// The function the program counter of the connected target is in, by the current debugger's
+// symbols; "<no debugger>" when none is debugging.
+inline QString functionAtPC(KestrumWindow &window)
+{
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    TargetRegisterInterface *registers = window.connectedTarget()->registerInterface();
+    if (!debugger || !registers)
+        return QStringLiteral("<no debugger>");
+    QString name;
+    unsigned address = 0;
+    debugger->codeSymbolAt(registers->pc(), name, address);
+    return name;
+}

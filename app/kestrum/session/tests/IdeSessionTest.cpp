@@ -224,18 +224,6 @@ QString terminalText(const TargetIOServerTerminal &terminal)
     return lines.join(u'\n');
 }
 
-QString functionAtPC(KestrumWindow &window)
-{
-    SymbolicDebuggerInterface *debugger = window.currentDebugger();
-    TargetRegisterInterface *registers = window.connectedTarget()->registerInterface();
-    if (!debugger || !registers)
-        return QStringLiteral("<no debugger>");
-    QString name;
-    unsigned address = 0;
-    debugger->codeSymbolAt(registers->pc(), name, address);
-    return name;
-}
-
 } // namespace
 
 TEST(IdeSession, DebuggingStopsAtMainThenInLeafAndContinuesToTheExitCode)

@@ -511,12 +511,7 @@ TEST(MemoryRegistersSession, ARegisterTheProgramHasNotWrittenSaysNotResetUntilIt
     ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
     KestrumWindow &w = ide.window();
     ASSERT_TRUE(runCommandToStop(ide, "Debug.StartActive"));
-    SymbolicDebuggerInterface *debugger = w.currentDebugger();
-    ASSERT_NE(debugger, nullptr);
-    QString function;
-    unsigned functionAddress = 0;
-    debugger->codeSymbolAt(w.connectedTarget()->registerInterface()->pc(), function, functionAddress);
-    ASSERT_EQ(function, QStringLiteral("_main"));
+    ASSERT_EQ(functionAtPC(w), QStringLiteral("_main"));
 
     const QList<RegistersWindow *> windows = windowsInOrder<RegistersWindow>(w, "$ide_register_window");
     ASSERT_FALSE(windows.isEmpty());
@@ -554,9 +549,7 @@ TEST(MemoryRegistersSession, ARegisterTheProgramHasNotWrittenSaysNotResetUntilIt
 
     // A restart resets the device: nothing the last run wrote counts any more.
     ASSERT_TRUE(runCommandToStop(ide, "Debug.Restart"));
-    debugger = w.currentDebugger();
-    debugger->codeSymbolAt(w.connectedTarget()->registerInterface()->pc(), function, functionAddress);
-    EXPECT_EQ(function, QStringLiteral("_main"));
+    EXPECT_EQ(functionAtPC(w), QStringLiteral("_main"));
     EXPECT_EQ(shown("Port1/P1DIR"), notReset);
     EXPECT_EQ(shown("Timer_A3/TACTL"), notReset);
     w.debugStopClicked();
