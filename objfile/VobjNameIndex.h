@@ -92,6 +92,32 @@ public:
     const_iterator begin() const { return const_cast<VobjNameIndex *>(this)->begin(); }
     const_iterator end() const { return m_data + m_size; }
 
+    // Filling a large index from names that are not all in handle order (the name table's
+    // later pools may lie below its first): append each, then sort once, instead of merging
+    // a growing tail into the whole again and again. The caller adds no name twice, or asks
+    // sortAppended whether it did; until then lookups search the appended entries linearly.
+    void reserve(size_t capacity)
+    {
+        if (capacity > m_capacity)
+            reallocate(capacity);
+    }
+    void appendUnsorted(VobjName name, T value) { append(name).second = value; }
+    // Puts every entry in handle order; false when a name is there twice (the order of the
+    // entries of one name is then unspecified).
+    bool sortAppended()
+    {
+        if (m_sorted == m_size)
+            return true;
+        if (!std::is_sorted(m_data, m_data + m_size, entryBefore))
+            std::sort(m_data, m_data + m_size, entryBefore);
+        m_sorted = m_size;
+        return std::adjacent_find(m_data, m_data + m_size, [](const value_type &a, const value_type &b) {
+                   return a.first == b.first;
+               }) == m_data + m_size;
+    }
+    // Drops every entry and keeps the storage.
+    void clear() { m_size = m_sorted = 0; }
+
     // Gives up the room beyond the entries (for a scope that is complete).
     void shrinkToFit()
     {

@@ -144,3 +144,43 @@ TEST(VobjNameIndex, StorageItGivesUpServesTheArenasNextContainer)
 }
 
 } // namespace
+
+TEST(VobjNameIndex, AppendedNamesSortOnceAndATwiceAddedNameIsTold)
+{
+    const Order orders[] = {
+        {"appended ascending", 200, false, false},
+        {"appended descending", 200, false, true},
+        {"appended shuffled", 2000, true, false},
+    };
+    MemoryArena arena;
+    for (const Order &order : orders) {
+        SCOPED_TRACE(order.what);
+        std::vector<VobjName> names = namesInHandleOrder(order.count, std::string("index_") + order.what);
+        if (order.reversed)
+            std::reverse(names.begin(), names.end());
+        if (order.shuffled)
+            std::shuffle(names.begin(), names.end(), std::mt19937(11));
+        VobjNameIndex<int> index{VobjAllocator<std::pair<VobjName, int>>(&arena)};
+        std::map<VobjName, int> expected;
+        index.reserve(names.size() / 2);
+        for (size_t i = 0; i < names.size(); ++i) {
+            index.appendUnsorted(names[i], int(i));
+            expected[names[i]] = int(i);
+        }
+        EXPECT_TRUE(index.sortAppended());
+        expectSame(index, expected);
+        // Sorted, it is an ordinary index again.
+        index[names[0]] = -1;
+        expected[names[0]] = -1;
+        EXPECT_EQ(index.find(names[names.size() / 2])->second, expected[names[names.size() / 2]]);
+        expectSame(index, expected);
+
+        index.appendUnsorted(names[3], 99);
+        EXPECT_FALSE(index.sortAppended());
+        index.clear();
+        EXPECT_TRUE(index.empty());
+        EXPECT_EQ(index.find(names[3]), index.end());
+        index[names[3]] = 3;
+        EXPECT_EQ(index.at(names[3]), 3);
+    }
+}

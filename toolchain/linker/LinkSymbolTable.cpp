@@ -39,6 +39,21 @@ void LinkSymbolTable::defineSymbols()
 
 void LinkSymbolTable::collectPublics()
 {
+    // Names come in handle order within each of the name table's pools, and a later pool may
+    // lie below an earlier one: the publics of the object files are appended and sorted once.
+    // A name defined twice is rare and is told as the files name it, by the walk below.
+    if (publics.empty()) {
+        size_t count = 0;
+        for (VobjModule *module : m_inputs.modules)
+            count += module->publics.size();
+        publics.reserve(count);
+        for (VobjModule *module : m_inputs.modules)
+            for (const auto &[name, symbol] : module->publics)
+                publics.appendUnsorted(name, symbol);
+        if (publics.sortAppended())
+            return collectArchivePublics();
+        publics.clear();
+    }
     // Names mostly come in handle order (interned as the files are read): those go on at
     // the table's end without a search. A new entry holds null until it is given its symbol.
     for (VobjModule *module : m_inputs.modules) {
@@ -49,6 +64,11 @@ void LinkSymbolTable::collectPublics()
             entry = symbol;
         }
     }
+    collectArchivePublics();
+}
+
+void LinkSymbolTable::collectArchivePublics()
+{
     for (VobjModule *module : m_inputs.archiveModules) {
         m_inputs.modules.push_back(module);
         for (const auto &[name, symbol] : module->publics) {

@@ -57,6 +57,9 @@ public:
     VobjNameIndex<VobjSymbol *> publics{VobjAllocator<std::pair<VobjName, VobjSymbol *>>(&m_publicsArena)};
 
 private:
+    // The archive members' publics: the first definition of a name stays.
+    void collectArchivePublics();
+
     LinkContext &m_context;
     LinkInputs &m_inputs;
     std::set<VobjName> m_reportedUndefined;
