@@ -100,6 +100,28 @@ private:
     void reserveBytes(uint64_t needed);
 };
 
+// A walk over every item of a large link asks for the item this many places ahead, so that
+// the item's lines (an item spans two) are in the caches when the walk reaches it.
+constexpr size_t VobjPrefetchDistance = 8;
+inline void vobjPrefetchItem(const VobjInsn *item)
+{
+    __builtin_prefetch(item);
+    __builtin_prefetch(reinterpret_cast<const char *>(item) + 64);
+}
+
+// Each item of a list in turn, with the one VobjPrefetchDistance places ahead asked for.
+template <class Visit>
+void vobjForEachItem(const VobjList<VobjInsn *> &items, Visit &&visit)
+{
+    const size_t count = items.size();
+    VobjInsn *const *data = items.data();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + VobjPrefetchDistance < count)
+            vobjPrefetchItem(data[i + VobjPrefetchDistance]);
+        visit(data[i]);
+    }
+}
+
 // A label. Expressions refer to it through VobjMarkerExpr.
 class VobjMarker : public VobjInsn {
 public:

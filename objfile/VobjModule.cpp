@@ -43,8 +43,7 @@ void VobjFragment::appendInsn(VobjInsn *item)
 
 void VobjFragment::splice(const VobjList<VobjInsn *> &moved)
 {
-    for (VobjInsn *item : moved)
-        appendInsn(item);
+    vobjForEachItem(moved, [this](VobjInsn *item) { appendInsn(item); });
 }
 
 void VobjFragment::markReached(bool value, VobjMarkWalk &walk)

@@ -184,9 +184,10 @@ void HOptimizer::run(VobjModule *module)
         performPass(module, &HOptimizer::relaxAlignConstraints, "relax align constraints", unbounded);
     for (VobjSection *section : module->sections)
         for (VobjFragment *fragment : section->fragments)
-            for (VobjInsn *item : fragment->items)
+            vobjForEachItem(fragment->items, [this](VobjInsn *item) {
                 if (isInsn(item))
                     classify(item);
+            });
 
     if (copyPropagationOn)
         performPass(module, &HOptimizer::copyPropagation, "copy propagation", unbounded);
@@ -394,7 +395,7 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     std::vector<std::pair<VobjFragment *, VobjMarker *>> labels;
     for (VobjSection *section : module->sections)
         for (VobjFragment *fragment : section->fragments)
-            for (VobjInsn *item : fragment->items) {
+            vobjForEachItem(fragment->items, [&](VobjInsn *item) {
                 if (item->isMarker())
                     labels.emplace_back(fragment, static_cast<VobjMarker *>(item));
                 for (VobjExpr *operand : item->operands) {
@@ -411,7 +412,7 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
                     work.push_back(operand);
                     follow();
                 }
-            }
+            });
 
     bool anyDeleted = false;
     VobjFragment *compacted = nullptr;

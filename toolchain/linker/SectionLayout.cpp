@@ -252,7 +252,12 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
         while (again) {
             again = false;
             const VobjList<VobjInsn *> &items = fragment->items;
-            for (size_t itemIndex = 0; itemIndex < items.size(); ++itemIndex) {
+            const size_t count = items.size();
+            for (size_t itemIndex = 0; itemIndex < count; ++itemIndex) {
+                // Tens of thousands of modules' items do not stay in the caches from one
+                // layout to the next: asked for a few items ahead, each arrives in time.
+                if (itemIndex + VobjPrefetchDistance < count)
+                    vobjPrefetchItem(items[itemIndex + VobjPrefetchDistance]);
                 VobjInsn *item = items[itemIndex];
                 const VobjClass c = item->objectClass();
                 if (c == VobjClass::OriginInsn) {
@@ -494,12 +499,12 @@ void SectionLayout::breakApartFragments()
         // thousands of them would leave most of their storage behind.
         std::vector<uint32_t> sizes(1, aligned ? 1 : 0);
         for (VobjFragment *fragment : taken)
-            for (VobjInsn *item : fragment->items) {
+            vobjForEachItem(fragment->items, [&](VobjInsn *item) {
                 ++sizes.back();
                 if (endsFragment(item))
                     sizes.push_back(0);
                 m_linkConditions = m_linkConditions || item->objectClass() == VobjClass::LinkIf;
-            }
+            });
         section->fragments.reserve(sizes.size());
         // Nothing to cut in one fragment: its list becomes the new fragment's as it stands
         // instead of being copied into a second list of the same size, which would leave the
@@ -522,11 +527,11 @@ void SectionLayout::breakApartFragments()
         if (aligned)
             section->appendInsn(new VobjAlignInsn(2));
         for (VobjFragment *fragment : taken) {
-            for (VobjInsn *item : fragment->items) {
+            vobjForEachItem(fragment->items, [&](VobjInsn *item) {
                 section->appendInsn(item);
                 if (endsFragment(item))
                     section->newFragment()->items.reserve(sizes[next++]);
-            }
+            });
         }
         // A cut after the last item leaves an empty fragment behind; it places nothing.
         if (section->fragments.size() > 1 && section->fragments.back()->items.empty()) {
