@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <ostream>
 #include <string>
 
@@ -86,12 +87,34 @@ public:
         return internInTable(text, length);
     }
 
+    // Grows the table until count names fit it.
+    void reserve(std::size_t count)
+    {
+        unsigned bits = m_bits;
+        while (count > (std::size_t(1) << (bits - 1)))
+            ++bits;
+        if (bits > m_bits)
+            rehash(bits);
+    }
+
 private:
+    // A chain link: the entry's address below kTagShift, the top bits of its hash above.
+    using Link = std::uintptr_t;
+    static constexpr unsigned kTagShift = 48;
+    static constexpr Link kAddressMask = (Link(1) << kTagShift) - 1;
+    static Link tagOf(std::uint32_t h) { return Link(h >> 16) << kTagShift; }
+    static InternedName *entryOf(Link link) { return reinterpret_cast<InternedName *>(link & kAddressMask); }
+    static Link linkTo(InternedName *entry) { return reinterpret_cast<Link>(entry) | tagOf(entry->hash); }
+
     const InternedName *internInTable(const char *text, std::uint32_t length)
     {
         const std::uint32_t h = hashText(text, length);
-        InternedName **bucket = &m_buckets[index(h)];
-        for (InternedName *e = *bucket; e; e = e->next) {
+        Link *bucket = &m_buckets[index(h)];
+        const Link tag = tagOf(h);
+        for (Link link = *bucket; link; link = entryOf(link)->next) {
+            if ((link & ~kAddressMask) != tag)
+                continue;
+            const InternedName *e = entryOf(link);
             if (e->hash == h && static_cast<std::uint32_t>(e->length) == length &&
                 std::memcmp(e->text, text, length) == 0)
                 return e;
@@ -99,9 +122,9 @@ private:
         InternedName *entry = newEntry(text, length);
         entry->hash = h;
         entry->next = *bucket;
-        *bucket = entry;
+        *bucket = linkTo(entry);
         if (++m_count > (std::size_t(1) << (m_bits - 1)))
-            grow();
+            rehash(m_bits + 1);
         return entry;
     }
 
@@ -109,27 +132,28 @@ private:
     // them over the bits that pick the bucket.
     std::size_t index(std::uint32_t h) const { return (h * 0x9E3779B1u) >> (32 - m_bits); }
 
-    static InternedName **newBuckets(unsigned bits)
+    static Link *newBuckets(unsigned bits)
     {
         const std::size_t count = std::size_t(1) << bits;
-        auto **buckets = static_cast<InternedName **>(allocateLargePages(count * sizeof(InternedName *)));
-        std::fill(buckets, buckets + count, nullptr);
+        auto *buckets = static_cast<Link *>(allocateLargePages(count * sizeof(Link)));
+        std::fill(buckets, buckets + count, Link(0));
         return buckets;
     }
 
-    void grow()
+    void rehash(unsigned bits)
     {
-        InternedName **old = m_buckets;
+        Link *old = m_buckets;
         const std::size_t oldCount = std::size_t(1) << m_bits;
-        m_buckets = newBuckets(++m_bits);
+        m_bits = bits;
+        m_buckets = newBuckets(m_bits);
         for (std::size_t i = 0; i < oldCount; ++i) {
-            InternedName *head = old[i];
-            while (head) {
-                InternedName *next = head->next;
-                InternedName **bucket = &m_buckets[index(head->hash)];
+            Link link = old[i];
+            while (link) {
+                InternedName *head = entryOf(link);
+                link = head->next;
+                Link *bucket = &m_buckets[index(head->hash)];
                 head->next = *bucket;
-                *bucket = head;
-                head = next;
+                *bucket = linkTo(head);
             }
         }
         releaseLargePages(old);
@@ -145,6 +169,10 @@ private:
             m_poolEnd = m_poolNext + poolSize;
         }
         auto *entry = reinterpret_cast<InternedName *>(m_poolNext);
+        // Linux keeps a program's addresses below 2^47 (x86-64) or 2^48 (AArch64) unless it
+        // asks for more: the bits from 2^48 up are the chain's tags.
+        if (reinterpret_cast<Link>(entry + 1) + length > kAddressMask)
+            throw std::bad_alloc();
         char *copy = m_poolNext + sizeof(InternedName);
         std::memcpy(copy, text, length);
         copy[length] = '\0';
@@ -165,7 +193,7 @@ private:
     RecentName m_recent[std::size_t(1) << kRecentBits] = {};
 
     unsigned m_bits = 10;
-    InternedName **m_buckets;
+    Link *m_buckets;
     std::size_t m_count = 0;
     char *m_poolNext = nullptr;
     char *m_poolEnd = nullptr;
@@ -240,6 +268,11 @@ const InternedName *internDecimal(std::int32_t value)
 {
     const std::string text = std::to_string(value);
     return internNameN(text.data(), static_cast<int>(text.size()), 2);
+}
+
+void reserveInternedNames(std::size_t count)
+{
+    table().reserve(count);
 }
 
 std::ostream &operator<<(std::ostream &out, const InternedName &name)

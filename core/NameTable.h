@@ -2,6 +2,7 @@
 // debugger compare names by entry identity instead of by text. Entries are never freed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -12,7 +13,9 @@ struct InternedName {
     std::int32_t length;
     // length bytes (any values, NUL included) followed by a terminating zero.
     const char *text;
-    InternedName *next;
+    // The table's chain: the next entry of the bucket, with the top bits of its hash above
+    // the address, so a walk passes over other names without reading their entries.
+    std::uintptr_t next;
 };
 
 // Modes: 2 keeps the text as it is. Otherwise the low four bits 0 upper-case and 1 lower-case
@@ -24,6 +27,9 @@ const InternedName *internName(const char *text, int mode);
 const InternedName *internStdString(const std::string &text, int mode);
 // The decimal text of value ("-" and the digits when negative), mode 2.
 const InternedName *internDecimal(std::int32_t value);
+// Makes room in the table for this many names in all, so that a program that knows how many
+// it is about to intern (a link of many modules) does not grow the table on the way.
+void reserveInternedNames(std::size_t count);
 
 std::ostream &operator<<(std::ostream &out, const InternedName &name);
 

@@ -108,8 +108,22 @@ public:
     {
         if (m_sorted == m_size)
             return true;
-        if (!std::is_sorted(m_data, m_data + m_size, entryBefore))
-            std::sort(m_data, m_data + m_size, entryBefore);
+        value_type *const end = m_data + m_size;
+        // A few ascending runs (one for each pool of names) are merged one into the next;
+        // quicksort would take them for its worst case.
+        size_t runs = 1;
+        for (value_type *at = std::is_sorted_until(m_data, end, entryBefore); at != end && runs <= kMergedRuns;
+             at = std::is_sorted_until(at, end, entryBefore))
+            ++runs;
+        if (runs > kMergedRuns) {
+            std::sort(m_data, end, entryBefore);
+        } else {
+            for (value_type *sorted = std::is_sorted_until(m_data, end, entryBefore); sorted != end;) {
+                value_type *const next = std::is_sorted_until(sorted, end, entryBefore);
+                std::inplace_merge(m_data, sorted, next, entryBefore);
+                sorted = next;
+            }
+        }
         m_sorted = m_size;
         return std::adjacent_find(m_data, m_data + m_size, [](const value_type &a, const value_type &b) {
                    return a.first == b.first;
@@ -129,6 +143,7 @@ public:
     size_t size() const { return m_size; }
 
 private:
+    static constexpr size_t kMergedRuns = 16;
     static bool keyBefore(const value_type &entry, VobjName name) { return std::less<VobjName>()(entry.first, name); }
     static bool entryBefore(const value_type &a, const value_type &b) { return std::less<VobjName>()(a.first, b.first); }
 

@@ -99,6 +99,27 @@ TEST(NameTable, IdentityHoldsAcrossGrowth)
     }
 }
 
+// A table made larger at once keeps the names it held, and the names that come after, many
+// of them sharing a bucket, keep one entry each.
+TEST(NameTable, IdentityHoldsAcrossAReserveAndFullBuckets)
+{
+    std::vector<const InternedName *> first;
+    for (int i = 0; i < 3000; ++i)
+        first.push_back(internStdString("reserved_long_name_for_the_table_" + std::to_string(i), 2));
+    reserveInternedNames(400000);
+    reserveInternedNames(10); // never smaller
+    for (int i = 0; i < 3000; ++i) {
+        const InternedName *again = internStdString("reserved_long_name_for_the_table_" + std::to_string(i), 2);
+        ASSERT_EQ(again, first[static_cast<size_t>(i)]) << i;
+    }
+    for (int i = 3000; i < 60000; ++i)
+        first.push_back(internStdString("reserved_long_name_for_the_table_" + std::to_string(i), 2));
+    for (int i = 0; i < 60000; ++i)
+        ASSERT_EQ(internStdString("reserved_long_name_for_the_table_" + std::to_string(i), 2),
+                  first[static_cast<size_t>(i)])
+            << i;
+}
+
 // Names of up to eight bytes are answered from a cache of recent ones: texts that share
 // their bytes but not their length (a trailing NUL) stay apart, and many short names that
 // meet in the cache's slots each keep their one entry.

@@ -36,6 +36,8 @@ struct Order {
     int count;
     bool shuffled;
     bool reversed;
+    // Ascending runs that each lie below the one before (names from later pools), when > 0.
+    int runs = 0;
 };
 
 TEST(VobjNameIndex, MatchesATreeMapForEveryOrderOfInsertion)
@@ -151,6 +153,8 @@ TEST(VobjNameIndex, AppendedNamesSortOnceAndATwiceAddedNameIsTold)
         {"appended ascending", 200, false, false},
         {"appended descending", 200, false, true},
         {"appended shuffled", 2000, true, false},
+        {"appended in three runs", 900, false, false, 3},
+        {"appended in forty runs", 2000, false, false, 40},
     };
     MemoryArena arena;
     for (const Order &order : orders) {
@@ -160,6 +164,13 @@ TEST(VobjNameIndex, AppendedNamesSortOnceAndATwiceAddedNameIsTold)
             std::reverse(names.begin(), names.end());
         if (order.shuffled)
             std::shuffle(names.begin(), names.end(), std::mt19937(11));
+        if (order.runs > 0) {
+            std::vector<VobjName> runs;
+            const size_t length = names.size() / size_t(order.runs);
+            for (size_t end = names.size(); end > 0; end -= std::min(end, length))
+                runs.insert(runs.end(), names.begin() + long(end - std::min(end, length)), names.begin() + long(end));
+            names = runs;
+        }
         VobjNameIndex<int> index{VobjAllocator<std::pair<VobjName, int>>(&arena)};
         std::map<VobjName, int> expected;
         index.reserve(names.size() / 2);

@@ -5,12 +5,21 @@
 
 #include "core/HException.h"
 #include "core/HFileBatchReader.h"
+#include "core/NameTable.h"
 #include "objfile/HArchive.h"
 #include "objfile/VobjMSP430Reader.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+
+namespace {
+
+// A module of assembled code names its path and file, two publics and what it calls; the
+// table grows as it always did for objects that name more.
+constexpr size_t kNewNamesPerObject = 4;
+
+} // namespace
 
 void LinkInputs::readObjectFiles()
 {
@@ -20,6 +29,10 @@ void LinkInputs::readObjectFiles()
     reader.setRegisterValues(&m_registerValues);
     reader.setModuleArena(m_moduleArena);
     HFileBatchReader files(m_context.options.objectPaths);
+    // Each object file brings a few names of its own (its path, its publics, what it calls):
+    // the name table is made that large at once instead of growing through every size, each
+    // time walking every name interned so far.
+    reserveInternedNames(m_context.options.objectPaths.size() * kNewNamesPerObject);
     for (const std::string &path : m_context.options.objectPaths) {
         try {
             const HFileReader::Bytes bytes = files.next();
