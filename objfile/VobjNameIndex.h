@@ -120,7 +120,7 @@ public:
         } else {
             for (value_type *sorted = std::is_sorted_until(m_data, end, entryBefore); sorted != end;) {
                 value_type *const next = std::is_sorted_until(sorted, end, entryBefore);
-                std::inplace_merge(m_data, sorted, next, entryBefore);
+                mergeRuns(m_data, sorted, next);
                 sorted = next;
             }
         }
@@ -176,6 +176,21 @@ private:
         std::sort(middle, m_data + m_size, entryBefore);
         std::inplace_merge(m_data, middle, m_data + m_size, entryBefore);
         m_sorted = m_size;
+    }
+
+    // Two ascending runs side by side into one. Only where they overlap are they merged
+    // (with a buffer of that size); a later run that lies wholly below the one before (the
+    // names of a pool below) is rotated into place without one.
+    static void mergeRuns(value_type *first, value_type *middle, value_type *last)
+    {
+        first = std::upper_bound(first, middle, *middle, entryBefore);
+        last = std::lower_bound(middle, last, *(middle - 1), entryBefore);
+        if (first == middle || middle == last)
+            return;
+        if (entryBefore(*(last - 1), *first))
+            std::rotate(first, middle, last);
+        else
+            std::inplace_merge(first, middle, last, entryBefore);
     }
 
     // A new entry at the end, the storage doubling as a vector's would.
