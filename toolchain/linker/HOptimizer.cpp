@@ -393,6 +393,8 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     // the labels are noted on the way, so that the fragments without one that goes are not
     // walked again.
     std::vector<std::pair<VobjFragment *, VobjMarker *>> labels;
+    // Most publics name a label: room for as many, taken at once.
+    labels.reserve(m_linker->publics.size());
     for (VobjSection *section : module->sections)
         for (VobjFragment *fragment : section->fragments)
             vobjForEachItem(fragment->items, [&](VobjInsn *item) {

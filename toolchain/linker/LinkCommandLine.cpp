@@ -130,6 +130,9 @@ void LinkCommandLine::defineSymbol(const std::string &value)
 
 void LinkCommandLine::parse(int argc, char **argv)
 {
+    // Most arguments of a large link are its object files: their list is made once at the
+    // size of the command line rather than through every smaller one.
+    m_options.objectPaths.reserve(m_options.objectPaths.size() + size_t(argc > 1 ? argc - 1 : 0));
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.empty() || arg[0] != '-') {

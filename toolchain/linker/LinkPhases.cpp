@@ -121,7 +121,9 @@ void HLinker::runPhases()
 
     progress("Transfer public attributes to output module...");
     // The publics come in the order of the output's map: each goes on at its end without a
-    // search (tens of thousands of them in a link of as many modules).
+    // search (tens of thousands of them in a link of as many modules), into room taken once
+    // for all of them rather than through every smaller size.
+    output->publics.reserve(output->publics.size() + publics.size());
     for (const auto &[name, symbol] : publics)
         if (symbol->marked)
             output->publics[symbol->name()] = symbol;

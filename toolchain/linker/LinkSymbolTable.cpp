@@ -46,7 +46,9 @@ void LinkSymbolTable::collectPublics()
         size_t count = 0;
         for (VobjModule *module : m_inputs.modules)
             count += module->publics.size();
-        publics.reserve(count);
+        // With room for the section symbols that join later, which would otherwise copy
+        // the whole table into one twice its size.
+        publics.reserve(count + count / 16 + 64);
         for (VobjModule *module : m_inputs.modules)
             for (const auto &[name, symbol] : module->publics)
                 publics.appendUnsorted(name, symbol);
