@@ -33,6 +33,7 @@ void LinkInputs::readObjectFiles()
     // the name table is made that large at once instead of growing through every size, each
     // time walking every name interned so far.
     reserveInternedNames(m_context.options.objectPaths.size() * kNewNamesPerObject);
+    modules.reserve(modules.size() + m_context.options.objectPaths.size());
     for (const std::string &path : m_context.options.objectPaths) {
         try {
             const HFileReader::Bytes bytes = files.next();
