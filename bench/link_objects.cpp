@@ -329,6 +329,38 @@
 // times ld.lld's speed there would leave the parsing, layout and encoding of 32,000 modules
 // 0.08-0.14 s, where they take 0.35-0.37 s; at 2,001 objects the floor is 0.028-0.031 s, and
 // twice ld.lld's speed would leave the rest 2-4 ms, where it takes 11-18 ms.
+//
+// Then the work above the floor (load average 4-9 on 15 processors), taskset -c 8. The -before
+// column moves by up to a tenth with the same program on both sides (a run of one build
+// against itself: 0.92x at 2,001 objects, 1.02x at 32,000), so each build was also run alone,
+// alternated with the other and ld.lld from one directory, medians of 15-21 rounds (32,000)
+// and 31-41 (2,001), two runs; seconds, user seconds, the highest peak KiB:
+//   objects   before                   after                    ld.lld              speed before / after
+//     2,001   0.0339-0.0377            0.0326-0.0360            0.0538-0.0630       1.59-1.67x / 1.65-1.75x
+//    32,000   0.629-0.776 (user 0.30-0.35)  0.608-0.688 (user 0.25-0.29)  0.519-0.601   0.77-0.83x / 0.85-0.87x
+// peak at 32,000 objects 90,312 -> 87,348 KiB (ld.lld 128,536); at 2,001 15,148 -> 15,020.
+// bench_link_objects -before -floor, 9 rounds: 2,001 objects 0.0410 s against ld.lld's 0.0658
+// (1.60x, floor 0.0273), 32,000 objects 0.603 s against 0.451 (0.75x, floor 0.278).
+// What changed: the publics of the object files are appended and sorted once (past a pool of
+// the name table, whose later pools lie below its first, every public went to the index's
+// unsorted tail, which was merged into the whole again and again: 2.4% of a link), the runs
+// rotated into place where they do not overlap; the walks over every item (the layouts, the
+// cut into fragments, the label search, the transfer) ask for the item eight places ahead;
+// the name table's chain links carry the top of each entry's hash, so a walk passes other
+// names without reading them, and the table is made large enough for four names an object
+// before the files are read (the name table 5.7% -> 3.8% of a link); the large lists (object
+// paths, modules, publics with room for the section symbols, the output's publics, the
+// labels) are made once at their size (page faults 2,766 -> 2,085). User time fell by a fifth;
+// the wall time by 3-12%, as most of it is the kernel's. Where a 32,000-object link goes now
+// (perf): opening and reading the inputs 30%, parsing them into the model 27% (of which the
+// kernel clearing the arena's fresh pages 12.5% and the name table 4%), writing the
+// executable 21%, the optimiser's label search 3.7%, the layouts 3.4%, the transfer into the
+// output 3%, marking 2.6%; the kernel's share is 59%. Fresh memory costs the most here: on
+// this machine a huge page first touched costs 1.3 ms a megabyte when the host must back it
+// and 0.09 ms when it still does (4 KiB pages 0.7 ms a megabyte either way), so the model's
+// 74 MB at 32,000 objects (8 items of 80 bytes, the module of 328, 3 symbols of 72, 2 labels
+// of 104, 7 expressions and about 400 bytes of lists an object) is the largest part left
+// that the linker's own work decides.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
