@@ -40,6 +40,24 @@ struct Order {
     int runs = 0;
 };
 
+// Names of their own for each order (its text is in them), arranged as the order says.
+std::vector<VobjName> arrangedNames(const Order &order)
+{
+    std::vector<VobjName> names = namesInHandleOrder(order.count, std::string("index_") + order.what);
+    if (order.reversed)
+        std::reverse(names.begin(), names.end());
+    if (order.shuffled)
+        std::shuffle(names.begin(), names.end(), std::mt19937(7));
+    if (order.runs > 0) {
+        std::vector<VobjName> runs;
+        const size_t length = names.size() / size_t(order.runs);
+        for (size_t end = names.size(); end > 0; end -= std::min(end, length))
+            runs.insert(runs.end(), names.begin() + long(end - std::min(end, length)), names.begin() + long(end));
+        names = runs;
+    }
+    return names;
+}
+
 TEST(VobjNameIndex, MatchesATreeMapForEveryOrderOfInsertion)
 {
     const Order orders[] = {
@@ -51,11 +69,7 @@ TEST(VobjNameIndex, MatchesATreeMapForEveryOrderOfInsertion)
     MemoryArena arena;
     for (const Order &order : orders) {
         SCOPED_TRACE(order.what);
-        std::vector<VobjName> names = namesInHandleOrder(order.count, std::string("index_") + order.what);
-        if (order.reversed)
-            std::reverse(names.begin(), names.end());
-        if (order.shuffled)
-            std::shuffle(names.begin(), names.end(), std::mt19937(7));
+        const std::vector<VobjName> names = arrangedNames(order);
         VobjNameIndex<int> index{VobjAllocator<std::pair<VobjName, int>>(&arena)};
         std::map<VobjName, int> expected;
         for (size_t i = 0; i < names.size(); ++i) {
@@ -159,18 +173,7 @@ TEST(VobjNameIndex, AppendedNamesSortOnceAndATwiceAddedNameIsTold)
     MemoryArena arena;
     for (const Order &order : orders) {
         SCOPED_TRACE(order.what);
-        std::vector<VobjName> names = namesInHandleOrder(order.count, std::string("index_") + order.what);
-        if (order.reversed)
-            std::reverse(names.begin(), names.end());
-        if (order.shuffled)
-            std::shuffle(names.begin(), names.end(), std::mt19937(11));
-        if (order.runs > 0) {
-            std::vector<VobjName> runs;
-            const size_t length = names.size() / size_t(order.runs);
-            for (size_t end = names.size(); end > 0; end -= std::min(end, length))
-                runs.insert(runs.end(), names.begin() + long(end - std::min(end, length)), names.begin() + long(end));
-            names = runs;
-        }
+        const std::vector<VobjName> names = arrangedNames(order);
         VobjNameIndex<int> index{VobjAllocator<std::pair<VobjName, int>>(&arena)};
         std::map<VobjName, int> expected;
         index.reserve(names.size() / 2);
