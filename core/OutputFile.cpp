@@ -130,7 +130,8 @@ int writeBodyToDisk(int fd, const std::vector<OutputPiece> &pieces, mode_t mode)
 // temporary's name only for the rename into place, so a run killed while it writes (SIGKILL, a
 // power cut) leaves nothing for a later run to find, except when it is killed between the link
 // and the rename. The break signals are held back from the link to the rename, so a break
-// cannot leave the name. ENOTSUP, before anything is written, where the file system
+// cannot leave the name, and the name is recorded on the target for the next run to find.
+// ENOTSUP, before anything is written, where the file system
 // or /proc cannot do this; the caller then writes a named temporary.
 int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiece> &pieces, mode_t mode, bool *opened)
 {
@@ -149,6 +150,7 @@ int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiec
     int error = writeBodyToDisk(fd, pieces, mode);
     std::string temp = outputTemporaryPattern(path);
     bool linked = false;
+    bool recorded = false;
     sigset_t breaks;
     sigset_t previous;
     sigemptyset(&breaks);
@@ -164,6 +166,9 @@ int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiec
         for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
             std::snprintf(suffix, sizeof suffix, "%03d%03u", fd % 1000, (counter++) % 1000);
             temp.replace(xs, 6, suffix);
+            // Recorded on the target before the name exists, so a kill from here to the rename
+            // leaves a record of it (of a name never made, at worst) rather than none.
+            recorded = recordNamedTemporary(path, temp) || recorded;
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 linked = true;
             else if (errno != EEXIST)
@@ -178,6 +183,9 @@ int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiec
         error = errno;
     if (error && linked)
         ::unlink(temp.c_str());
+    // After a rename the record went with the file it replaced.
+    if (error && recorded)
+        clearNamedTemporaryRecord(path);
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return error;
 }
@@ -216,11 +224,18 @@ int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pie
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    // A run killed between the link and the rename below leaves a named temporary too, so the
-    // earlier runs' temporaries are looked for whichever way this one writes.
-    removeStaleOutputTemporaries(path);
+    // A run killed between the link and the rename below leaves a named temporary too, which
+    // it recorded on the target. Only where the target holds no such record is the directory
+    // read for the earlier runs' temporaries: in a directory of 100,000 files that read alone
+    // takes some 50 ms of the kernel's time, more than writing a large executable.
+    const bool scanned = !removeRecordedStaleTemporary(path);
+    if (scanned)
+        removeStaleOutputTemporaries(path);
     if (const int error = writeUnnamedThenRename(path, pieces, mode, opened); error != ENOTSUP)
         return error;
+    // The named temporary below lives as long as the writing, and records nothing.
+    if (!scanned)
+        removeStaleOutputTemporaries(path);
     std::string temp = outputTemporaryPattern(path);
     int fd = -1;
     const RemoveOnInterrupt guard(temp, O_CLOEXEC, fd);
