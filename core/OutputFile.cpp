@@ -80,11 +80,10 @@ private:
 // goes page by page through a pipe and took half as long again as reading into a buffer and
 // writing it (a 42 MB executable: 25-33 ms against 15-22 ms of system calls). A quarter of a
 // megabyte is as quick as a whole one and adds no peak memory.
-int copyFromFile(PieceWriter &out, int from, std::size_t size, std::vector<unsigned char> &buffer)
+int copyFromFile(PieceWriter &out, int from, off_t offset, std::size_t size, std::vector<unsigned char> &buffer)
 {
     if (buffer.empty() && size > 0)
         buffer.resize(std::size_t(1) << 18);
-    off_t offset = 0;
     while (size > 0) {
         const ssize_t n = ::pread(from, buffer.data(), std::min(size, buffer.size()), offset);
         if (n < 0 && errno == EINTR)
@@ -105,7 +104,7 @@ int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces, bool startWri
     std::vector<unsigned char> buffer;
     for (const OutputPiece &piece : pieces) {
         const int error = piece.fd >= 0
-            ? copyFromFile(out, piece.fd, piece.size, buffer)
+            ? copyFromFile(out, piece.fd, piece.offset, piece.size, buffer)
             : out.put(piece.data, piece.size);
         if (error)
             return error;
@@ -131,23 +130,42 @@ int writeBodyToDisk(int fd, const std::vector<OutputPiece> &pieces, mode_t mode)
 // power cut) leaves nothing for a later run to find, except when it is killed between the link
 // and the rename. The break signals are held back from the link to the rename, so a break
 // cannot leave the name, and the name is recorded on the target for the next run to find.
-// ENOTSUP, before anything is written, where the file system
-// or /proc cannot do this; the caller then writes a named temporary.
-int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiece> &pieces, mode_t mode, bool *opened)
+// -1 where the file system or /proc cannot do this; the caller then writes a named temporary.
+int openUnnamedBeside(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
-        return ENOTSUP;
+        return -1;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (::faccessat(AT_FDCWD, self.c_str(), F_OK, 0) != 0) {
         ::close(fd);
-        return ENOTSUP;
+        return -1;
     }
-    if (opened)
-        *opened = true;
-    int error = writeBodyToDisk(fd, pieces, mode);
+    return fd;
+}
+
+// The mode a replacing file takes: the target's own, or for a new one 0666 less the umask.
+mode_t replacingMode(const std::string &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The end of an unnamed file's replacing write, after an `error` of its writing (or none): the
+// mode, the bytes on the disk, the name, the rename. Closes fd.
+int nameAndReplace(int fd, const std::string &path, mode_t mode, int error)
+{
+    if (!error && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
     std::string temp = outputTemporaryPattern(path);
     bool linked = false;
     bool recorded = false;
@@ -164,7 +182,7 @@ int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiec
         const std::size_t xs = temp.size() - 6;
         char suffix[7];
         for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
-            std::snprintf(suffix, sizeof suffix, "%03d%03u", fd % 1000, (counter++) % 1000);
+            std::snprintf(suffix, sizeof suffix, "%03u%03u", unsigned(fd) % 1000, (counter++) % 1000);
             temp.replace(xs, 6, suffix);
             // Recorded on the target before the name exists, so a kill from here to the rename
             // leaves a record of it (of a name never made, at worst) rather than none.
@@ -188,6 +206,24 @@ int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiec
         clearNamedTemporaryRecord(path);
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return error;
+}
+
+// ENOTSUP, before anything is written, where no unnamed file can be made.
+int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiece> &pieces, mode_t mode, bool *opened)
+{
+    const int fd = openUnnamedBeside(path);
+    if (fd < 0)
+        return ENOTSUP;
+    if (opened)
+        *opened = true;
+    return nameAndReplace(fd, path, mode, writeAllPieces(fd, pieces, true));
+}
+
+// Where the directory must be read for the temporaries of killed runs (see writeOutputFile).
+void removeKilledRunsTemporaries(const std::string &path)
+{
+    if (!removeRecordedStaleTemporary(path))
+        removeStaleOutputTemporaries(path);
 }
 
 } // namespace
@@ -216,14 +252,7 @@ int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pie
             error = errno;
         return error;
     }
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
+    const mode_t mode = replacingMode(path);
     // A run killed between the link and the rename below leaves a named temporary too, which
     // it recorded on the target. Only where the target holds no such record is the directory
     // read for the earlier runs' temporaries: in a directory of 100,000 files that read alone
@@ -251,6 +280,68 @@ int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pie
     if (error)
         ::unlink(temp.c_str());
     return error;
+}
+
+ReplacingOutput::~ReplacingOutput()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool ReplacingOutput::open(const std::string &path)
+{
+    struct stat st;
+    if (m_fd >= 0 || (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
+        return false;
+    m_fd = openUnnamedBeside(path);
+    if (m_fd < 0)
+        return false;
+    m_path = path;
+    removeKilledRunsTemporaries(path);
+    return true;
+}
+
+int ReplacingOutput::writeAt(const void *data, std::size_t size, off_t offset)
+{
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::pwrite(m_fd, bytes + done, size - done, offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += std::size_t(n);
+    }
+    // A run that these bytes continue grows; otherwise they start a run in place of the one
+    // written to longest ago, whose writeback starts now.
+    Run *run = &m_runs[0];
+    if (m_runs[1].end == offset || (m_runs[0].end != offset && m_runs[1].end < m_runs[0].end))
+        run = &m_runs[1];
+    if (run->end != offset) {
+        startWriteback(*run);
+        run->start = offset;
+    }
+    run->end = offset + off_t(size);
+    if (run->end - run->start >= off_t(1) << 20)
+        startWriteback(*run);
+    return 0;
+}
+
+// Only a hint, as in PieceWriter: a failure is the sync's to tell.
+void ReplacingOutput::startWriteback(Run &run)
+{
+    if (run.end > run.start)
+        (void)::sync_file_range(m_fd, run.start, run.end - run.start, SYNC_FILE_RANGE_WRITE);
+    run.start = run.end;
+}
+
+int ReplacingOutput::commit()
+{
+    if (m_fd < 0)
+        return EBADF;
+    const int fd = m_fd;
+    m_fd = -1;
+    return nameAndReplace(fd, m_path, replacingMode(m_path), 0);
 }
 
 bool isSameRegularFile(const std::string &a, const std::string &b)

@@ -119,9 +119,12 @@ void LinkWriter::writeExecutable(const std::string &path)
 #ifdef TARVEX_HAVE_VOBJ_WRITER
     try {
         VobjWriter writer(false);
-        // The body of an executable of up to 4 MiB (a few thousand small objects) is held and
-        // written once; a larger one's goes on to a file beside it, holding the peak down.
-        writer.spillBodyBeside(path, size_t(1) << 18, size_t(4) << 20);
+        // The file is laid out for its string pool's length, known before anything is written,
+        // so the pool and the body go to their places in it a quarter-megabyte at a time while
+        // the rest is encoded, and the disk takes them meanwhile: nothing is held whole or
+        // copied. Where the target cannot be written so (a pipe, a device), the body of up to
+        // 4 MiB is held and written once and a larger one's goes on to a file beside it.
+        writer.writeInPlace(path, VobjWriter::poolSizeOf(m_context.outputModule), size_t(1) << 18, size_t(4) << 20);
         m_context.outputModule->write(writer);
         // Written through a temporary beside the target, which it replaces only when complete.
         writer.writeFile(path);
