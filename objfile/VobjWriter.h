@@ -132,7 +132,8 @@ public:
     // be made (a pipe or device as target, a file system without unnamed files), the same as
     // spillBodyBeside(path, chunk, held).
     void writeInPlace(const std::string &path, size_t poolSize, size_t chunk = size_t(1) << 18, size_t held = 0);
-    // The length of the string pool that writing `module` through a fresh writer makes.
+    // The length of the string pool that writing `module` through a fresh writer makes
+    // (VobjPoolSize, for a caller that walks the items anyway).
     static size_t poolSizeOf(VobjModule *module);
     ~VobjWriter();
 
