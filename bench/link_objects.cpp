@@ -361,8 +361,8 @@
 // sync, no rename), alternated with the rest, medians of 21 and 9 rounds: 2,001 objects 26.9 ms
 // against ld.lld's 53.7 ms (2.00x; with the file 31.9 ms, 1.69x), 32,000 objects 626 ms
 // against 648 ms (1.04x; with the file 742 ms, 0.87x). Twice ld.lld's speed at 2,001 objects
-// needs the rest of the link some 5 ms quicker, 1.25 times at 32,000 about 130 ms quicker,
-// whatever the output costs.
+// needs the rest of the link some 5 ms quicker; 1.25 times at 32,000 needs it 110 ms quicker
+// even with an output that cost nothing, 220 ms with the output as it is.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
