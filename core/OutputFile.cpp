@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -219,6 +220,22 @@ int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiec
     return nameAndReplace(fd, path, mode, writeAllPieces(fd, pieces, true));
 }
 
+// The file a write of `path` replaces: a symbolic link to a regular file stays, and the file
+// it leads to is replaced in its own directory (/dev/stdout with the output sent to a file is
+// that file, not a link in /dev to be renamed over). Any other path is replaced as it is.
+std::string replacedFile(const std::string &path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char *resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string file = resolved;
+    std::free(resolved);
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? file : path;
+}
+
 // Where the directory must be read for the temporaries of killed runs (see writeOutputFile).
 void removeKilledRunsTemporaries(const std::string &path)
 {
@@ -233,10 +250,11 @@ int writeOutputFile(const std::string &path, const void *data, std::size_t size,
     return writeOutputFile(path, std::vector<OutputPiece>{{data, size}}, opened);
 }
 
-int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pieces, bool *opened)
+int writeOutputFile(const std::string &named, const std::vector<OutputPiece> &pieces, bool *opened)
 {
     if (opened)
         *opened = false;
+    const std::string path = replacedFile(named);
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
@@ -288,8 +306,9 @@ ReplacingOutput::~ReplacingOutput()
         ::close(m_fd);
 }
 
-bool ReplacingOutput::open(const std::string &path)
+bool ReplacingOutput::open(const std::string &named)
 {
+    const std::string path = replacedFile(named);
     struct stat st;
     if (m_fd >= 0 || (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
         return false;

@@ -11,6 +11,8 @@
 // beside the target under a temporary name and renamed over it (an existing file keeps its
 // permissions, a new one gets 0666 less the umask); anything else, such as /dev/null or a
 // pipe, is written in place, because renaming over it would replace the special file itself.
+// A symbolic link to a regular file is followed: the file it leads to is replaced, the link
+// stays.
 // Returns 0, or the errno of the step that failed; on failure no temporary is left.
 // `opened`, when given, tells whether the output could be created at all, for tools whose
 // messages tell a refused open apart from a failed write.

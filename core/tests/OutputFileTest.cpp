@@ -281,3 +281,35 @@ TEST(OutputFile, AKillAtTheRenameLeavesARecordTheNextWriteClears)
     EXPECT_EQ(listing.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("out.kxo")});
     EXPECT_LT(::lgetxattr(path.c_str(), "user.tarvex.renaming", record, sizeof record), 0);
 }
+
+// A symbolic link named as output stays a link: the regular file it leads to is replaced, in its
+// own directory, keeping its mode, whether the output is written whole or in parts at their
+// places (as /dev/stdout leads to the file a shell sent the output to).
+TEST(OutputFile, ALinkToAFileStaysAndTheFileIsReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const std::string file = dir.filePath("real/out.kxx").toStdString();
+    const std::string link = dir.filePath("link.kxx").toStdString();
+    ASSERT_EQ(writeOutputFile(file, "old", 3), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("real/out.kxx", link.c_str()), 0);
+    const auto check = [&](const std::string &content) {
+        struct stat st;
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(readAll(file), content);
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("out.kxx")});
+    };
+    ASSERT_EQ(writeOutputFile(link, "whole", 5), 0);
+    check("whole");
+    ReplacingOutput output;
+    ASSERT_TRUE(output.open(link));
+    ASSERT_EQ(output.writeAt("parts", 5, 2), 0);
+    ASSERT_EQ(output.writeAt("in", 2, 0), 0);
+    ASSERT_EQ(output.commit(), 0);
+    check("inparts");
+}
