@@ -113,17 +113,24 @@ int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces, bool startWri
     return 0;
 }
 
+// The mode a replacing file takes and its bytes on the disk: 0 or the errno of the step that
+// failed.
+int syncWithMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) != 0)
+        return errno;
+    if (::fsync(fd) != 0)
+        return errno;
+    return 0;
+}
+
 // The body of a replacing write: every piece, the mode the target keeps or is given, and the
 // bytes on the disk before the rename puts them in the target's place.
 int writeBodyToDisk(int fd, const std::vector<OutputPiece> &pieces, mode_t mode)
 {
     if (const int error = writeAllPieces(fd, pieces, true))
         return error;
-    if (::fchmod(fd, mode) != 0)
-        return errno;
-    if (::fsync(fd) != 0)
-        return errno;
-    return 0;
+    return syncWithMode(fd, mode);
 }
 
 // The output is written to a file without a name in the target's directory and is given the
@@ -158,14 +165,10 @@ mode_t replacingMode(const std::string &path)
     return 0666 & ~mask;
 }
 
-// The end of an unnamed file's replacing write, after an `error` of its writing (or none): the
-// mode, the bytes on the disk, the name, the rename. Closes fd.
-int nameAndReplace(int fd, const std::string &path, mode_t mode, int error)
+// The end of an unnamed file's replacing write, after an `error` of its writing and its sync
+// (or none): the name, the rename. Closes fd.
+int nameAndReplace(int fd, const std::string &path, int error)
 {
-    if (!error && ::fchmod(fd, mode) != 0)
-        error = errno;
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     std::string temp = outputTemporaryPattern(path);
     bool linked = false;
@@ -217,7 +220,7 @@ int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiec
         return ENOTSUP;
     if (opened)
         *opened = true;
-    return nameAndReplace(fd, path, mode, writeAllPieces(fd, pieces, true));
+    return nameAndReplace(fd, path, writeBodyToDisk(fd, pieces, mode));
 }
 
 // The file a write of `path` replaces: a symbolic link to a regular file stays, and the file
@@ -302,6 +305,8 @@ int writeOutputFile(const std::string &named, const std::vector<OutputPiece> &pi
 
 ReplacingOutput::~ReplacingOutput()
 {
+    if (m_flusher.joinable())
+        m_flusher.join();
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -346,11 +351,26 @@ int ReplacingOutput::writeAt(const void *data, std::size_t size, off_t offset)
     return 0;
 }
 
-// Only a hint, as in PieceWriter: a failure is the sync's to tell.
+// Only a hint, as in PieceWriter: a failure is the sync's to tell. Writeback only moves the
+// bytes to the disk's cache, and emptying that cache is most of what a sync waits for here
+// (4-5 ms of a 2.5 MB file's, however early its bytes went out); so whenever no flush is under
+// way, one starts in the background for what has gone out, and the sync at the end is left
+// mostly the last part's.
 void ReplacingOutput::startWriteback(Run &run)
 {
-    if (run.end > run.start)
+    if (run.end > run.start) {
         (void)::sync_file_range(m_fd, run.start, run.end - run.start, SYNC_FILE_RANGE_WRITE);
+        if (!m_flushing.load(std::memory_order_acquire)) {
+            if (m_flusher.joinable())
+                m_flusher.join();
+            m_flushing.store(true, std::memory_order_release);
+            const int fd = m_fd;
+            m_flusher = std::thread([this, fd] {
+                (void)::fdatasync(fd);
+                m_flushing.store(false, std::memory_order_release);
+            });
+        }
+    }
     run.start = run.end;
 }
 
@@ -360,7 +380,11 @@ int ReplacingOutput::commit()
         return EBADF;
     const int fd = m_fd;
     m_fd = -1;
-    return nameAndReplace(fd, m_path, replacingMode(m_path), 0);
+    // The sync runs beside a flush still under way, which must end before the file is closed.
+    const int error = syncWithMode(fd, replacingMode(m_path));
+    if (m_flusher.joinable())
+        m_flusher.join();
+    return nameAndReplace(fd, m_path, error);
 }
 
 bool isSameRegularFile(const std::string &a, const std::string &b)

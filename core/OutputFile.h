@@ -2,9 +2,11 @@
 // leaves a partial file behind and a special file named as output is never replaced.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 // Writes `size` bytes as the whole content of `path`. A missing or regular file is written
@@ -65,6 +67,9 @@ private:
     int m_fd = -1;
     std::string m_path;
     Run m_runs[2];
+    // The background flush of what has gone out so far, while the rest is made.
+    std::thread m_flusher;
+    std::atomic<bool> m_flushing = false;
 };
 
 // True when both paths name one existing regular file, by device and inode, so that another
