@@ -363,6 +363,14 @@
 // against 648 ms (1.04x; with the file 742 ms, 0.87x). Twice ld.lld's speed at 2,001 objects
 // needs the rest of the link some 5 ms quicker; 1.25 times at 32,000 needs it 110 ms quicker
 // even with an output that cost nothing, 220 ms with the output as it is.
+// Then the disk's cache flushed in the background while the rest is written (load average
+// 13-20), same alternation with the output into /dev/null beside, medians of 21 and 9 rounds,
+// taskset -c 6 and -c 7: 2,001 objects before 1.51-1.53x, after 1.67-1.68x, into /dev/null
+// 1.85-1.90x; 32,000 objects before 0.73-0.78x, after 0.85-0.87x, into /dev/null 0.84-0.98x.
+// The flush was the sync's wait: the writeback only moves the bytes into the disk's cache.
+// This benchmark (taskset -c 6 and -c 7, -before main's mclink, 15 and 7 rounds): 2,001 objects
+// 1.74-1.81x (gain 1.05-1.10x, peak 11,144 KiB), 32,000 objects 0.88-0.92x (gain 1.13-1.48x,
+// peak 88,428 KiB); mclink's output written alone 26-31 % and 17-20 % of its time.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
