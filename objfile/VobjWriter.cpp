@@ -1482,10 +1482,10 @@ int VobjWriter::writeFileReturningError(const std::string &path, bool *opened)
         uint8_t header[11];
         const size_t headerSize = poolHeader(poolSize(), header);
         error = m_spillError;
-        if (m_output && !error && path == m_outputPath) {
+        if (m_output && !error) {
             if (opened)
                 *opened = true;
-            if (poolSize() == m_placedPool) {
+            if (poolSize() == m_placedPool && path == m_outputPath) {
                 // Everything lands where it was laid out: the rest, the header, the rename.
                 placeBytes(m_poolAt, m_pool.start(), m_pool.size(), m_poolSpilled);
                 placeBytes(m_bodyAt, m_body->start(), m_body->size(), m_spilled);
@@ -1495,8 +1495,8 @@ int VobjWriter::writeFileReturningError(const std::string &path, bool *opened)
                     m_spillError = m_output->writeAt(header, headerSize, 0);
                 error = m_spillError ? m_spillError : m_output->commit();
             } else {
-                // Laid out for another pool length: the parts written move into place in a
-                // second file, and the first is dropped unnamed.
+                // Laid out for another pool length (or begun for another path): the parts
+                // written move into place in a second file, and the first is dropped unnamed.
                 const int fd = m_output->fd();
                 error = writeOutputFile(path, {{header, headerSize},
                                                {nullptr, m_poolSpilled, fd, m_poolAt},

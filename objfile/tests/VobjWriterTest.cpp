@@ -420,6 +420,17 @@ TEST_F(VobjWriterFile, AFileWrittenInPlaceIsTheFileWrittenWhole)
         EXPECT_EQ(fileBytes(path), expected.whole);
         EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"out.kxo"});
     }
+    {
+        // Begun for one path and written to another, the parts move there.
+        ModuleBuilder b;
+        buildPiecesModule(b.module);
+        VobjWriter writer(true);
+        writer.writeInPlace(path, expected.pool, 64);
+        b.module->write(writer);
+        writer.writeFile(dir + "/other.kxo");
+        EXPECT_EQ(fileBytes(dir + "/other.kxo"), expected.whole);
+        EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"other.kxo", "out.kxo"}));
+    }
     ModuleBuilder b;
     buildPiecesModule(b.module);
     VobjWriter writer(true);
