@@ -10,16 +10,17 @@
 // run. Its output must be byte for byte ours.
 //
 // Every round also times the writing of each side's output alone, by bench_link_floor without
-// inputs: an output of mclink's size written as mclink writes it (its unnamed file, through the
-// spill file when the body passes 4 MiB, the fsync, the rename) and one of ld.lld's size written
-// as ld.lld writes it (a mapped temporary renamed into place, no sync), each less a run that
-// writes nothing. Those times and their share of each linker's median are printed after the
-// speed ("mclink wr", "ld.lld wr" and their "%").
+// inputs: an output of mclink's size written as mclink writes it (its unnamed file, written once,
+// the fsync, the rename) and one of ld.lld's size written as ld.lld writes it (a mapped
+// temporary renamed into place, no sync), each less a run that writes nothing. Those times and
+// their share of each linker's median are printed after the speed ("mclink wr", "ld.lld wr" and
+// their "%"). mclink's figure is an upper bound: alone, the sync waits for the whole file, where
+// mclink's disk takes most of it while the rest is encoded.
 //
 // With -floor, bench_link_floor runs too, twice a round in the same alternation: a program as
 // lean as mclink that only opens, reads and closes each input as mclink does and writes an
-// output of the executable's size as mclink writes it (once, and then as mclink hands on a
-// large body, through an unnamed file and a copy). Its times, ld.lld's time over the first
+// output of the executable's size as mclink writes it (once, and then through an unnamed file
+// and a copy, as mclink wrote a large body before it wrote in place). Its times, ld.lld's time over the first
 // (the most speed any linker of these inputs could have here) and what the floor leaves to
 // the rest of a link at twice ld.lld's speed are printed after the rest.
 //
@@ -361,6 +362,46 @@
 // 74 MB at 32,000 objects (8 items of 80 bytes, the module of 328, 3 symbols of 72, 2 labels
 // of 104, 7 expressions and about 400 bytes of lists an object) is the largest part left
 // that the linker's own work decides.
+// Then the output written in place, and its directory no longer read (load average 7-16 on 15
+// processors, every one busy), taskset -c 6 and -c 7, main's mclink, this one and ld.lld
+// alternated, medians of 21 rounds (2,001) and 9 (32,000); ld.lld's time over ours, the highest
+// peak KiB:
+//   objects   ld.lld       before                after                 gain         peak before / after
+//     2,001   51.1-51.5 ms 32.1-33.2 ms 1.54-1.60x 29.3-30.0 ms 1.70-1.76x 1.10-1.11x   15,080 / 11,030
+//    32,000   434-446 ms   552-568 ms  0.76-0.81x  485-490 ms  0.89-0.92x  1.14-1.16x   90,240 / 88,060
+// What changed: every write of an output read its whole directory for the temporaries of killed
+// runs (128,000 names at 32,000 objects: 43-57 ms of the kernel's time; 8,000 names at 2,001:
+// 3.7-3.9 ms); the temporary's name, which exists only from its link to the rename, is now
+// recorded on the target it replaces (an extended attribute, which the rename takes away with
+// the old file), so the next write finds a killed run's temporary without that read. And the
+// executable is laid out for its string pool's length, summed while the items are encoded, so
+// the pool and the body go to their places in the replacing file a quarter-megabyte at a time
+// with their writeback started, instead of into two spill files read back and copied at the
+// end: at 32,000 objects 44 MB less written and read, and the fsync 25-58 -> 4-10 ms, the disk
+// taking the body while the rest is encoded; the sum costs some 4 % of the link (a walk of the
+// scopes and symbols, bound by memory). Where the writing's time goes now (strace, one link
+// each): 32,000 objects: pwrite 19 ms (44 MB into the page cache), sync_file_range 4 ms, fsync
+// 4-10 ms, rename 23-26 ms (it frees the 44 MB output it replaces; this disk is mounted without
+// a journal and with discard, so the freed blocks are discarded within the call); 2,001
+// objects: pwrite 1.1 ms, fsync 3.6-4.8 ms, rename 2.0-2.3 ms. The fsync of a new 2.5 MB file
+// takes 4-5 ms here however early its data went out (written 12 ms before it, waited for, then
+// 20 ms idle: 4.3-4.7 ms; of a 4 KB file 0.7 ms), and the same with fdatasync or with the
+// blocks allocated beforehand: it waits for the file's metadata, not its data (fdatasync is
+// kept out: it gains nothing here and would leave the mode unsynced). The floor that shows the
+// goals out of the output's reach: the same links with the output into /dev/null (no file, no
+// sync, no rename), alternated with the rest, medians of 21 and 9 rounds: 2,001 objects 26.9 ms
+// against ld.lld's 53.7 ms (2.00x; with the file 31.9 ms, 1.69x), 32,000 objects 626 ms
+// against 648 ms (1.04x; with the file 742 ms, 0.87x). Twice ld.lld's speed at 2,001 objects
+// needs the rest of the link some 5 ms quicker; 1.25 times at 32,000 needs it 110 ms quicker
+// even with an output that cost nothing, 220 ms with the output as it is.
+// Then the disk's cache flushed in the background while the rest is written (load average
+// 13-20), same alternation with the output into /dev/null beside, medians of 21 and 9 rounds,
+// taskset -c 6 and -c 7: 2,001 objects before 1.51-1.53x, after 1.67-1.68x, into /dev/null
+// 1.85-1.90x; 32,000 objects before 0.73-0.78x, after 0.85-0.87x, into /dev/null 0.84-0.98x.
+// The flush was the sync's wait: the writeback only moves the bytes into the disk's cache.
+// This benchmark (taskset -c 6 and -c 7, -before main's mclink, 15 and 7 rounds): 2,001 objects
+// 1.74-1.81x (gain 1.05-1.10x, peak 11,144 KiB), 32,000 objects 0.88-0.92x (gain 1.13-1.48x,
+// peak 88,428 KiB); mclink's output written alone 26-31 % and 17-20 % of its time.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -686,8 +727,6 @@ int main(int argc, char **argv)
                 stat((dir + "/out.kxx").c_str(), &mine);
                 stat((dir + "/out.elf").c_str(), &others);
                 ourWrite = {floorLink, "-size", std::to_string(mine.st_size), "-o", "write.kxx"};
-                if (mine.st_size > (off_t(4) << 20))
-                    ourWrite.insert(ourWrite.begin() + 1, "-spill");
                 theirWrite = {floorLink, "-unsynced", "-size", std::to_string(others.st_size), "-o", "write.elf"};
             }
             const Run w0 = runProcess(noWrite, dir), w1 = runProcess(ourWrite, dir), w2 = runProcess(theirWrite, dir);

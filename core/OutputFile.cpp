@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -80,11 +81,10 @@ private:
 // goes page by page through a pipe and took half as long again as reading into a buffer and
 // writing it (a 42 MB executable: 25-33 ms against 15-22 ms of system calls). A quarter of a
 // megabyte is as quick as a whole one and adds no peak memory.
-int copyFromFile(PieceWriter &out, int from, std::size_t size, std::vector<unsigned char> &buffer)
+int copyFromFile(PieceWriter &out, int from, off_t offset, std::size_t size, std::vector<unsigned char> &buffer)
 {
     if (buffer.empty() && size > 0)
         buffer.resize(std::size_t(1) << 18);
-    off_t offset = 0;
     while (size > 0) {
         const ssize_t n = ::pread(from, buffer.data(), std::min(size, buffer.size()), offset);
         if (n < 0 && errno == EINTR)
@@ -105,11 +105,22 @@ int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces, bool startWri
     std::vector<unsigned char> buffer;
     for (const OutputPiece &piece : pieces) {
         const int error = piece.fd >= 0
-            ? copyFromFile(out, piece.fd, piece.size, buffer)
+            ? copyFromFile(out, piece.fd, piece.offset, piece.size, buffer)
             : out.put(piece.data, piece.size);
         if (error)
             return error;
     }
+    return 0;
+}
+
+// The mode a replacing file takes and its bytes on the disk: 0 or the errno of the step that
+// failed.
+int syncWithMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) != 0)
+        return errno;
+    if (::fsync(fd) != 0)
+        return errno;
     return 0;
 }
 
@@ -119,36 +130,49 @@ int writeBodyToDisk(int fd, const std::vector<OutputPiece> &pieces, mode_t mode)
 {
     if (const int error = writeAllPieces(fd, pieces, true))
         return error;
-    if (::fchmod(fd, mode) != 0)
-        return errno;
-    if (::fsync(fd) != 0)
-        return errno;
-    return 0;
+    return syncWithMode(fd, mode);
 }
 
 // The output is written to a file without a name in the target's directory and is given the
 // temporary's name only for the rename into place, so a run killed while it writes (SIGKILL, a
 // power cut) leaves nothing for a later run to find, except when it is killed between the link
 // and the rename. The break signals are held back from the link to the rename, so a break
-// cannot leave the name. ENOTSUP, before anything is written, where the file system
-// or /proc cannot do this; the caller then writes a named temporary.
-int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiece> &pieces, mode_t mode, bool *opened)
+// cannot leave the name, and the name is recorded on the target for the next run to find.
+// -1 where the file system or /proc cannot do this; the caller then writes a named temporary.
+int openUnnamedBeside(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
-        return ENOTSUP;
+        return -1;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (::faccessat(AT_FDCWD, self.c_str(), F_OK, 0) != 0) {
         ::close(fd);
-        return ENOTSUP;
+        return -1;
     }
-    if (opened)
-        *opened = true;
-    int error = writeBodyToDisk(fd, pieces, mode);
+    return fd;
+}
+
+// The mode a replacing file takes: the target's own, or for a new one 0666 less the umask.
+mode_t replacingMode(const std::string &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The end of an unnamed file's replacing write, after an `error` of its writing and its sync
+// (or none): the name, the rename. Closes fd.
+int nameAndReplace(int fd, const std::string &path, int error)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
     std::string temp = outputTemporaryPattern(path);
     bool linked = false;
+    bool recorded = false;
     sigset_t breaks;
     sigset_t previous;
     sigemptyset(&breaks);
@@ -162,8 +186,11 @@ int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiec
         const std::size_t xs = temp.size() - 6;
         char suffix[7];
         for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
-            std::snprintf(suffix, sizeof suffix, "%03d%03u", fd % 1000, (counter++) % 1000);
+            std::snprintf(suffix, sizeof suffix, "%03u%03u", unsigned(fd) % 1000, (counter++) % 1000);
             temp.replace(xs, 6, suffix);
+            // Recorded on the target before the name exists, so a kill from here to the rename
+            // leaves a record of it (of a name never made, at worst) rather than none.
+            recorded = recordNamedTemporary(path, temp) || recorded;
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 linked = true;
             else if (errno != EEXIST)
@@ -178,8 +205,45 @@ int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiec
         error = errno;
     if (error && linked)
         ::unlink(temp.c_str());
+    // After a rename the record went with the file it replaced.
+    if (error && recorded)
+        clearNamedTemporaryRecord(path);
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return error;
+}
+
+// ENOTSUP, before anything is written, where no unnamed file can be made.
+int writeUnnamedThenRename(const std::string &path, const std::vector<OutputPiece> &pieces, mode_t mode, bool *opened)
+{
+    const int fd = openUnnamedBeside(path);
+    if (fd < 0)
+        return ENOTSUP;
+    if (opened)
+        *opened = true;
+    return nameAndReplace(fd, path, writeBodyToDisk(fd, pieces, mode));
+}
+
+// The file a write of `path` replaces: a symbolic link to a regular file stays, and the file
+// it leads to is replaced in its own directory (/dev/stdout with the output sent to a file is
+// that file, not a link in /dev to be renamed over). Any other path is replaced as it is.
+std::string replacedFile(const std::string &path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char *resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string file = resolved;
+    std::free(resolved);
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? file : path;
+}
+
+// Where the directory must be read for the temporaries of killed runs (see writeOutputFile).
+void removeKilledRunsTemporaries(const std::string &path)
+{
+    if (!removeRecordedStaleTemporary(path))
+        removeStaleOutputTemporaries(path);
 }
 
 } // namespace
@@ -189,10 +253,11 @@ int writeOutputFile(const std::string &path, const void *data, std::size_t size,
     return writeOutputFile(path, std::vector<OutputPiece>{{data, size}}, opened);
 }
 
-int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pieces, bool *opened)
+int writeOutputFile(const std::string &named, const std::vector<OutputPiece> &pieces, bool *opened)
 {
     if (opened)
         *opened = false;
+    const std::string path = replacedFile(named);
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
@@ -208,19 +273,19 @@ int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pie
             error = errno;
         return error;
     }
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    // A run killed between the link and the rename below leaves a named temporary too, so the
-    // earlier runs' temporaries are looked for whichever way this one writes.
-    removeStaleOutputTemporaries(path);
+    const mode_t mode = replacingMode(path);
+    // A run killed between the link and the rename below leaves a named temporary too, which
+    // it recorded on the target. Only where the target holds no such record is the directory
+    // read for the earlier runs' temporaries: in a directory of 100,000 files that read alone
+    // takes some 50 ms of the kernel's time, more than writing a large executable.
+    const bool scanned = !removeRecordedStaleTemporary(path);
+    if (scanned)
+        removeStaleOutputTemporaries(path);
     if (const int error = writeUnnamedThenRename(path, pieces, mode, opened); error != ENOTSUP)
         return error;
+    // The named temporary below lives as long as the writing, and records nothing.
+    if (!scanned)
+        removeStaleOutputTemporaries(path);
     std::string temp = outputTemporaryPattern(path);
     int fd = -1;
     const RemoveOnInterrupt guard(temp, O_CLOEXEC, fd);
@@ -236,6 +301,90 @@ int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pie
     if (error)
         ::unlink(temp.c_str());
     return error;
+}
+
+ReplacingOutput::~ReplacingOutput()
+{
+    if (m_flusher.joinable())
+        m_flusher.join();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool ReplacingOutput::open(const std::string &named)
+{
+    const std::string path = replacedFile(named);
+    struct stat st;
+    if (m_fd >= 0 || (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
+        return false;
+    m_fd = openUnnamedBeside(path);
+    if (m_fd < 0)
+        return false;
+    m_path = path;
+    removeKilledRunsTemporaries(path);
+    return true;
+}
+
+int ReplacingOutput::writeAt(const void *data, std::size_t size, off_t offset)
+{
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::pwrite(m_fd, bytes + done, size - done, offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += std::size_t(n);
+    }
+    // A run that these bytes continue grows; otherwise they start a run in place of the one
+    // written to longest ago, whose writeback starts now.
+    Run *run = &m_runs[0];
+    if (m_runs[1].end == offset || (m_runs[0].end != offset && m_runs[1].end < m_runs[0].end))
+        run = &m_runs[1];
+    if (run->end != offset) {
+        startWriteback(*run);
+        run->start = offset;
+    }
+    run->end = offset + off_t(size);
+    if (run->end - run->start >= off_t(1) << 20)
+        startWriteback(*run);
+    return 0;
+}
+
+// Only a hint, as in PieceWriter: a failure is the sync's to tell. Writeback only moves the
+// bytes to the disk's cache, and emptying that cache is most of what a sync waits for here
+// (4-5 ms of a 2.5 MB file's, however early its bytes went out); so whenever no flush is under
+// way, one starts in the background for what has gone out, and the sync at the end is left
+// mostly the last part's.
+void ReplacingOutput::startWriteback(Run &run)
+{
+    if (run.end > run.start) {
+        (void)::sync_file_range(m_fd, run.start, run.end - run.start, SYNC_FILE_RANGE_WRITE);
+        if (!m_flushing.load(std::memory_order_acquire)) {
+            if (m_flusher.joinable())
+                m_flusher.join();
+            m_flushing.store(true, std::memory_order_release);
+            const int fd = m_fd;
+            m_flusher = std::thread([this, fd] {
+                (void)::fdatasync(fd);
+                m_flushing.store(false, std::memory_order_release);
+            });
+        }
+    }
+    run.start = run.end;
+}
+
+int ReplacingOutput::commit()
+{
+    if (m_fd < 0)
+        return EBADF;
+    const int fd = m_fd;
+    m_fd = -1;
+    // The sync runs beside a flush still under way, which must end before the file is closed.
+    const int error = syncWithMode(fd, replacingMode(m_path));
+    if (m_flusher.joinable())
+        m_flusher.join();
+    return nameAndReplace(fd, m_path, error);
 }
 
 bool isSameRegularFile(const std::string &a, const std::string &b)

@@ -3,12 +3,14 @@
 #include "core/OutputTemporary.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +87,53 @@ void removeStaleOutputTemporaries(const std::string &target)
             removeIfStale(fd, entry->d_name, pid);
     }
     ::closedir(directory);
+}
+
+namespace {
+
+// The attribute that holds the temporary's name (its last part) while it has one.
+constexpr const char *namedTemporaryAttribute = "user.tarvex.renaming";
+
+} // namespace
+
+bool recordNamedTemporary(const std::string &target, const std::string &temporary)
+{
+    const std::string name = splitPath(temporary).name;
+    return ::lsetxattr(target.c_str(), namedTemporaryAttribute, name.data(), name.size(), 0) == 0;
+}
+
+void clearNamedTemporaryRecord(const std::string &target)
+{
+    (void)::lremovexattr(target.c_str(), namedTemporaryAttribute);
+}
+
+bool removeRecordedStaleTemporary(const std::string &target)
+{
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    char name[NAME_MAX + 1];
+    const ssize_t length = ::lgetxattr(target.c_str(), namedTemporaryAttribute, name, sizeof name - 1);
+    if (length < 0)
+        return errno == ENODATA;
+    name[length] = '\0';
+    const SplitPath path = splitPath(target);
+    std::string output;
+    const long pid = temporaryWriter(name, output);
+    // Only a temporary of this very output is taken: the record is text anyone who may write
+    // the target could have put there.
+    if (pid != 0 && output == path.name && std::strchr(name, '/') == nullptr) {
+        const int fd = ::open(path.directory.empty() ? "." : path.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            removeIfStale(fd, name, pid);
+            ::close(fd);
+        }
+        // A live writer's record stays: it is that writer's until its rename.
+        if (pid == long(::getpid()) || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            return true;
+    }
+    clearNamedTemporaryRecord(target);
+    return true;
 }
 
 void OutputBatch::removeStale(const std::string &target)

@@ -146,6 +146,24 @@ constexpr int stackEffect(uint8_t code)
     }
 }
 
+// The file's first bytes: the pool's length as writeNumber puts it, then STRINGPOOL; their
+// count.
+size_t poolHeader(uint64_t length, uint8_t (&header)[11])
+{
+    size_t size = 0;
+    if (length <= 7) {
+        header[size++] = uint8_t(length);
+    } else {
+        const int n = (std::bit_width(length) + 7) / 8;
+        header[size++] = VobjLitX;
+        header[size++] = uint8_t(n);
+        for (int i = n - 1; i >= 0; --i)
+            header[size++] = uint8_t(length >> (8 * i));
+    }
+    header[size++] = VobjStringPool;
+    return size;
+}
+
 } // namespace
 
 VobjWriter::VobjWriter(bool writeBreaks)
@@ -163,7 +181,7 @@ VobjWriter::~VobjWriter()
 
 void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk, size_t held)
 {
-    if (!m_spillDirectory.empty() || m_finished)
+    if (!m_spillDirectory.empty() || m_finished || m_output)
         return;
     // Into a device or a pipe the file is written in place; its directory is no place for
     // the body.
@@ -180,6 +198,30 @@ void VobjWriter::spillBodyBeside(const std::string &path, size_t chunk, size_t h
     // and touched fresh pages each time and left a buffer of nearly twice the chunk. A body
     // held longer gets the room for all it is held when it passes its first chunk, so a small
     // output's body never touches more than one chunk's pages.
+    m_body->room(m_spillChunk + spillSlack);
+    m_pool.room(m_spillChunk + spillSlack);
+}
+
+void VobjWriter::writeInPlace(const std::string &path, size_t poolSize, size_t chunk, size_t held)
+{
+    if (!m_spillDirectory.empty() || m_finished || m_output)
+        return;
+    auto output = std::make_unique<ReplacingOutput>();
+    if (poolSize > VobjMaxPoolLength || !output->open(path)) {
+        spillBodyBeside(path, chunk, held);
+        return;
+    }
+    m_output = std::move(output);
+    m_outputPath = path;
+    m_placedPool = poolSize;
+    uint8_t header[11];
+    m_poolAt = off_t(poolHeader(poolSize, header));
+    m_bodyAt = m_poolAt + off_t(poolSize);
+    // Every chunk goes to its place as it fills, the first too: a body held back would keep
+    // the disk idle until the end.
+    m_spillChunk = std::max<size_t>(chunk, 1);
+    m_spillHeld = m_spillChunk;
+    m_bodySpillAt = m_poolSpillAt = m_spillChunk;
     m_body->room(m_spillChunk + spillSlack);
     m_pool.room(m_spillChunk + spillSlack);
 }
@@ -213,6 +255,11 @@ void VobjWriter::spillBytes(int fd, const uint8_t *data, size_t size, size_t &sp
 
 void VobjWriter::spill()
 {
+    if (m_output) {
+        placeBytes(m_bodyAt, m_body->start(), m_body->size(), m_spilled);
+        m_body->clear();
+        return;
+    }
     if (m_spilled == 0 && m_body->size() < m_spillHeld) {
         m_body->room(m_spillHeld + spillSlack - m_body->size());
         m_bodySpillAt = m_spillHeld;
@@ -228,6 +275,17 @@ void VobjWriter::spill()
 
 void VobjWriter::spillPool()
 {
+    if (m_output) {
+        // A pool longer than it was laid out for would run into the body's place: the rest of
+        // it stays in memory, and writeFile moves the parts.
+        if (m_poolSpilled + m_pool.size() > m_placedPool) {
+            m_poolSpillAt = SIZE_MAX;
+            return;
+        }
+        placeBytes(m_poolAt, m_pool.start(), m_pool.size(), m_poolSpilled);
+        m_pool.clear();
+        return;
+    }
     if (!openSpillFile(m_poolSpillFd))
         return;
     // Offsets into the pool count what went on to the file: poolSize() is the pool's length.
@@ -235,11 +293,22 @@ void VobjWriter::spillPool()
     m_pool.clear();
 }
 
-void VobjWriter::readBack(int fd, size_t spilled)
+void VobjWriter::placeBytes(off_t base, const uint8_t *data, size_t size, size_t &spilled)
+{
+    if (m_spillError || size == 0)
+        return;
+    if (const int error = m_output->writeAt(data, size, base + off_t(spilled)))
+        m_spillError = error;
+    else
+        spilled += size;
+}
+
+void VobjWriter::readBack(int fd, off_t offset, size_t spilled)
 {
     for (size_t done = 0; done < spilled;) {
         uint8_t *room = m_body->room(std::min<size_t>(spilled - done, (size_t(1) << 20)));
-        const ssize_t n = ::pread(fd, room, std::min<size_t>(spilled - done, (size_t(1) << 20)), off_t(done));
+        const ssize_t n =
+            ::pread(fd, room, std::min<size_t>(spilled - done, (size_t(1) << 20)), offset + off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -1385,10 +1454,12 @@ const HByteStream &VobjWriter::finish()
     writeNumber(int64_t(poolSize()));
     m_body->putByte(VobjStringPool);
     // What went on to the unnamed files comes back before the rest of the pool and the body.
-    readBack(m_poolSpillFd, m_poolSpilled);
+    readBack(m_output ? m_output->fd() : m_poolSpillFd, m_output ? m_poolAt : 0, m_poolSpilled);
     m_body->putBytes(m_pool.start(), m_pool.size());
-    readBack(m_spillFd, m_spilled);
+    readBack(m_output ? m_output->fd() : m_spillFd, m_output ? m_bodyAt : 0, m_spilled);
     m_body->putBytes(body->start(), body->size());
+    // The file begun in place is left: writeFile writes these bytes whole.
+    m_output.reset();
     m_finished = true;
     return *m_body;
 }
@@ -1408,21 +1479,37 @@ int VobjWriter::writeFileReturningError(const std::string &path, bool *opened)
         // The file is what finish would make, written from the pool and the body where they
         // are: a linked program's are megabytes, which finish would copy once more.
         checkComplete();
-        // The pool's length as writeNumber puts it, then STRINGPOOL.
-        const uint64_t length = poolSize();
         uint8_t header[11];
-        size_t headerSize = 0;
-        if (length <= 7) {
-            header[headerSize++] = uint8_t(length);
-        } else {
-            const int n = (std::bit_width(length) + 7) / 8;
-            header[headerSize++] = VobjLitX;
-            header[headerSize++] = uint8_t(n);
-            for (int i = n - 1; i >= 0; --i)
-                header[headerSize++] = uint8_t(length >> (8 * i));
-        }
-        header[headerSize++] = VobjStringPool;
+        const size_t headerSize = poolHeader(poolSize(), header);
         error = m_spillError;
+        if (m_output && !error) {
+            if (opened)
+                *opened = true;
+            if (poolSize() == m_placedPool && path == m_outputPath) {
+                // Everything lands where it was laid out: the rest, the header, the rename.
+                placeBytes(m_poolAt, m_pool.start(), m_pool.size(), m_poolSpilled);
+                placeBytes(m_bodyAt, m_body->start(), m_body->size(), m_spilled);
+                m_pool.clear();
+                m_body->clear();
+                if (!m_spillError)
+                    m_spillError = m_output->writeAt(header, headerSize, 0);
+                error = m_spillError ? m_spillError : m_output->commit();
+            } else {
+                // Laid out for another pool length (or begun for another path): the parts
+                // written move into place in a second file, and the first is dropped unnamed.
+                const int fd = m_output->fd();
+                error = writeOutputFile(path, {{header, headerSize},
+                                               {nullptr, m_poolSpilled, fd, m_poolAt},
+                                               {m_pool.start(), m_pool.size()},
+                                               {nullptr, m_spilled, fd, m_bodyAt},
+                                               {m_body->start(), m_body->size()}},
+                                        opened);
+            }
+            m_output.reset();
+            // The parts went out of the writer's hands: a second file can no longer be made.
+            m_spillError = EALREADY;
+            return error;
+        }
         if (!error)
             error = writeOutputFile(path, {{header, headerSize},
                                            {nullptr, m_poolSpilled, m_poolSpilled > 0 ? m_poolSpillFd : -1},

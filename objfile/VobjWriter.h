@@ -14,9 +14,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+class ReplacingOutput;
 
 class VobjWriter {
 public:
@@ -120,6 +123,18 @@ public:
     // written again. Where no such file can be made the body or the pool stays in memory.
     // bytes() then holds only the part not handed on yet.
     void spillBodyBeside(const std::string &path, size_t chunk = size_t(1) << 18, size_t held = 0);
+    // For a file that writeFile will write to `path`, whose string pool will be `poolSize`
+    // bytes long (poolSizeOf tells, before anything is written): the file is made now, and the
+    // pool and the body go to their places in it about `chunk` bytes at a time as they are
+    // written, their writeback starting as they go, so the disk takes the file while the rest
+    // is made and nothing is held whole or copied. A pool that comes out of another length is
+    // still written right (the parts move into place in a second file). Where no such file can
+    // be made (a pipe or device as target, a file system without unnamed files), the same as
+    // spillBodyBeside(path, chunk, held).
+    void writeInPlace(const std::string &path, size_t poolSize, size_t chunk = size_t(1) << 18, size_t held = 0);
+    // The length of the string pool that writing `module` through a fresh writer makes
+    // (VobjPoolSize, for a caller that walks the items anyway).
+    static size_t poolSizeOf(VobjModule *module);
     ~VobjWriter();
 
 private:
@@ -138,8 +153,10 @@ private:
     // Writes the bytes to the unnamed file fd; the count written is added to spilled. A
     // failure is kept in m_spillError, and writeFile or finish reports it.
     void spillBytes(int fd, const uint8_t *data, size_t size, size_t &spilled);
-    // What the unnamed file fd holds, read back to the end of the body being finished.
-    void readBack(int fd, size_t spilled);
+    // The same into the file written in place, at `base` plus what went there before.
+    void placeBytes(off_t base, const uint8_t *data, size_t size, size_t &spilled);
+    // What the file fd holds from `offset`, read back to the end of the body being finished.
+    void readBack(int fd, off_t offset, size_t spilled);
 
     // Throws HException when the pool or the reader's stack would overflow.
     void checkComplete() const;
@@ -237,6 +254,13 @@ private:
     size_t m_spilled = 0;
     int m_poolSpillFd = -1;
     size_t m_poolSpilled = 0;
+    // The file written in place, the pool length it was laid out for, and where the pool and
+    // the body begin in it; m_poolSpilled and m_spilled count what went there.
+    std::unique_ptr<ReplacingOutput> m_output;
+    std::string m_outputPath;
+    size_t m_placedPool = 0;
+    off_t m_poolAt = 0;
+    off_t m_bodyAt = 0;
     int m_spillError = 0;
     int32_t m_nextObject = 0;
     int32_t m_nextMarker = 0;

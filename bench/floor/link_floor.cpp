@@ -9,8 +9,9 @@
 //   bench_link_floor [-spill | -unsynced] -size BYTES -o OUTPUT INPUT...
 //
 // With -spill the output's bytes go first into an unnamed file a megabyte at a time and are
-// then copied into the output, as mclink's writer hands on the body of a large executable;
-// without it they are written once, the least any linker must write. Options other than these
+// then copied into the output, as mclink's writer handed on the body of a large executable
+// before it wrote it in place (and still does where it cannot); without it they are written
+// once, the least any linker must write, as mclink writes them now. Options other than these
 // (a linker's) are passed over, so the floor takes mclink's command line.
 //
 // With -unsynced the output is written as ld.lld writes its own: a named temporary beside the

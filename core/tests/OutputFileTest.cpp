@@ -6,14 +6,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -230,4 +233,83 @@ TEST(OutputFile, TheNextWriteRemovesTheNamedTemporaryOfAKilledRun)
     EXPECT_EQ(readAll(path), "new");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("out.kxo")});
+}
+
+// A run killed at the rename that would replace its output (strace kills it there, after the
+// temporary got its name) leaves the old output whole and that name, recorded on the output;
+// the next write finds the temporary through the record, removes it and clears the record.
+TEST(OutputFile, AKillAtTheRenameLeavesARecordTheNextWriteClears)
+{
+    if (const char *target = std::getenv("TARVEX_OUTPUT_KILLED_AT_RENAME")) {
+        writeOutputFile(target, "new", 3);
+        return;
+    }
+    if (::access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed";
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("out.kxo").toStdString();
+    ASSERT_EQ(writeOutputFile(path, "old", 3), 0);
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = '\0';
+    QProcess traced;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TARVEX_OUTPUT_KILLED_AT_RENAME"), QString::fromStdString(path));
+    traced.setProcessEnvironment(environment);
+    traced.start(QStringLiteral("/usr/bin/strace"),
+                 {"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                  "inject=rename,renameat,renameat2:signal=KILL", QString::fromLocal8Bit(self),
+                  "--gtest_filter=OutputFile.AKillAtTheRenameLeavesARecordTheNextWriteClears"});
+    ASSERT_TRUE(traced.waitForFinished(60000));
+    EXPECT_FALSE(traced.exitStatus() == QProcess::NormalExit && traced.exitCode() == 0)
+        << "the run was not stopped at its rename";
+    EXPECT_EQ(readAll(path), "old");
+    const QDir listing(dir.path());
+    const QStringList left = listing.entryList({QStringLiteral(".out.kxo.*.tmp.*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1) << "the killed run left no named temporary";
+    EXPECT_EQ(readAll(dir.filePath(left.front()).toStdString()), "new");
+    char record[256];
+    const ssize_t recorded = ::lgetxattr(path.c_str(), "user.tarvex.renaming", record, sizeof record);
+    if (recorded < 0 && errno == ENOTSUP)
+        GTEST_SKIP() << "the file system keeps no user attributes";
+    ASSERT_GT(recorded, 0);
+    EXPECT_EQ(QString::fromLocal8Bit(record, int(recorded)), left.front());
+
+    ASSERT_EQ(writeOutputFile(path, "newer", 5), 0);
+    EXPECT_EQ(readAll(path), "newer");
+    EXPECT_EQ(listing.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("out.kxo")});
+    EXPECT_LT(::lgetxattr(path.c_str(), "user.tarvex.renaming", record, sizeof record), 0);
+}
+
+// A symbolic link named as output stays a link: the regular file it leads to is replaced, in its
+// own directory, keeping its mode, whether the output is written whole or in parts at their
+// places (as /dev/stdout leads to the file a shell sent the output to).
+TEST(OutputFile, ALinkToAFileStaysAndTheFileIsReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const std::string file = dir.filePath("real/out.kxx").toStdString();
+    const std::string link = dir.filePath("link.kxx").toStdString();
+    ASSERT_EQ(writeOutputFile(file, "old", 3), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("real/out.kxx", link.c_str()), 0);
+    const auto check = [&](const std::string &content) {
+        struct stat st;
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(readAll(file), content);
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("out.kxx")});
+    };
+    ASSERT_EQ(writeOutputFile(link, "whole", 5), 0);
+    check("whole");
+    ReplacingOutput output;
+    ASSERT_TRUE(output.open(link));
+    ASSERT_EQ(output.writeAt("parts", 5, 2), 0);
+    ASSERT_EQ(output.writeAt("in", 2, 0), 0);
+    ASSERT_EQ(output.commit(), 0);
+    check("inparts");
 }

@@ -588,6 +588,34 @@ TEST_P(VobjRoundTrip, GeneratedModuleReadsBackEqualAndWritesTheSameBytes)
     VobjModule::releaseData(original);
 }
 
+// The pool's length is known before the module is written, for a generated module and for the
+// one read back from it (whose register symbols are shared), and asking leaves the bytes the
+// writer makes as they were.
+TEST_P(VobjRoundTrip, ThePoolLengthIsKnownBeforeTheModuleIsWritten)
+{
+    const auto [seed, breaks] = GetParam();
+    Generator generator(seed);
+    VobjModule *original = generator.make(breaks);
+    const size_t foreseen = VobjWriter::poolSizeOf(original);
+    Bytes first;
+    VobjModule *copy = nullptr;
+    try {
+        VobjWriter writer(breaks);
+        original->write(writer);
+        EXPECT_EQ(writer.poolSize(), foreseen);
+        const HByteStream &data = writer.finish();
+        first = Bytes(data.start(), data.end());
+        copy = readModule(first);
+    } catch (const HException &e) {
+        FAIL() << e.message();
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(VobjWriter::poolSizeOf(copy), foreseen);
+    EXPECT_EQ(writeModule(copy, breaks), first);
+    VobjModule::releaseData(copy);
+    VobjModule::releaseData(original);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, VobjRoundTrip, testing::Combine(testing::Range(1u, 61u), testing::Bool()));
 
 TEST(VobjRoundTripFixed, ExampleBytesReadWriteReadIsAFixedPoint)

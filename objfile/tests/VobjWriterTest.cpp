@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -265,33 +270,40 @@ TEST_F(VobjWriterFile, WritesWhatFinishMakesForEveryPoolLengthForm)
     }
 }
 
+Bytes fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Nested module scopes whose symbols are public, and a section of data items: both the scopes
+// and the items hand the body on in pieces.
+void buildPiecesModule(VobjModule *outer)
+{
+    for (int m = 0; m < 40; ++m) {
+        auto *inner = new VobjModule(outer);
+        inner->setParent(outer);
+        auto *symbol = new VobjSymbol(vobjIntern("sym" + std::to_string(m)));
+        symbol->value = newConstExpr(m * 1000);
+        symbol->setScope(inner);
+        inner->addSymbol(symbol);
+        outer->addPublic(symbol);
+    }
+    VobjSection *code = outer->newSection(vobjIntern("CODE"));
+    for (int i = 0; i < 300; ++i) {
+        auto *item = new VobjDefBytesInsn(newConstExpr(0x1234 + i), 2);
+        item->address = 0x4000 + 2 * i;
+        item->encode();
+        code->appendInsn(item);
+    }
+}
+
 // A body handed on to an unnamed file in small pieces (nested module scopes and section
 // items both pass them on) gives the same file as one held whole, and finish() takes the
 // pieces back; into a device the body stays in memory.
 TEST_F(VobjWriterFile, ABodyHandedOnInPiecesWritesTheSameBytes)
 {
-    auto build = [](VobjModule *outer) {
-        for (int m = 0; m < 40; ++m) {
-            auto *inner = new VobjModule(outer);
-            inner->setParent(outer);
-            auto *symbol = new VobjSymbol(vobjIntern("sym" + std::to_string(m)));
-            symbol->value = newConstExpr(m * 1000);
-            symbol->setScope(inner);
-            inner->addSymbol(symbol);
-            outer->addPublic(symbol);
-        }
-        VobjSection *code = outer->newSection(vobjIntern("CODE"));
-        for (int i = 0; i < 300; ++i) {
-            auto *item = new VobjDefBytesInsn(newConstExpr(0x1234 + i), 2);
-            item->address = 0x4000 + 2 * i;
-            item->encode();
-            code->appendInsn(item);
-        }
-    };
-    auto fileBytes = [](const std::string &path) {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
+    const auto build = buildPiecesModule;
     const std::string path = dir + "/out.kxo";
     Bytes whole;
     {
@@ -345,6 +357,116 @@ TEST_F(VobjWriterFile, ABodyHandedOnInPiecesWritesTheSameBytes)
         writer.writeFile("/dev/null");
         EXPECT_GT(writer.bytes().size(), whole.size() / 2);
     }
+}
+
+// Bytes written whole, the pool's length foreseen, and what a directory holds besides.
+struct InPlaceWriting {
+    Bytes whole;
+    size_t pool = 0;
+};
+
+InPlaceWriting piecesModuleWritten()
+{
+    InPlaceWriting writing;
+    ModuleBuilder b;
+    buildPiecesModule(b.module);
+    writing.pool = VobjWriter::poolSizeOf(b.module);
+    VobjWriter writer(true);
+    b.module->write(writer);
+    EXPECT_EQ(writer.poolSize(), writing.pool);
+    writing.whole = bytesOf(writer.finish());
+    return writing;
+}
+
+std::vector<std::string> entriesOf(const std::string &directory)
+{
+    std::vector<std::string> names;
+    if (DIR *listing = ::opendir(directory.c_str())) {
+        while (const dirent *entry = ::readdir(listing))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Written in place, each piece at its place as it is made, the file is the one written whole:
+// laid out for the pool's length as foreseen, and also for a wrong one (shorter or longer, of
+// another header width, none), after which the parts move into place; in pieces of one byte
+// to more than the file. Nothing else is left beside it, and into a device the body stays in
+// memory as when it is spilled.
+TEST_F(VobjWriterFile, AFileWrittenInPlaceIsTheFileWrittenWhole)
+{
+    const InPlaceWriting expected = piecesModuleWritten();
+    ASSERT_GT(expected.pool, 300u);
+    const std::string path = dir + "/out.kxo";
+    std::ofstream(path) << "old";
+    struct Case {
+        long long poolChange;
+        size_t chunk;
+    };
+    const long long pool = (long long)expected.pool;
+    for (const Case c : {Case{0, 1}, Case{0, 64}, Case{0, 1000}, Case{0, size_t(1) << 20}, Case{1, 64}, Case{-1, 64},
+                         Case{-1, size_t(1) << 20}, Case{100000, 64}, Case{-pool, 64}, Case{-pool + 5, 1000}}) {
+        SCOPED_TRACE(testing::Message() << "pool " << pool + c.poolChange << ", pieces of " << c.chunk);
+        ModuleBuilder b;
+        buildPiecesModule(b.module);
+        VobjWriter writer(true);
+        writer.writeInPlace(path, size_t(pool + c.poolChange), c.chunk);
+        b.module->write(writer);
+        EXPECT_LT(writer.bytes().size(), c.chunk + (size_t(64) << 10) + 1000);
+        writer.writeFile(path);
+        EXPECT_EQ(fileBytes(path), expected.whole);
+        EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"out.kxo"});
+    }
+    {
+        // Begun for one path and written to another, the parts move there.
+        ModuleBuilder b;
+        buildPiecesModule(b.module);
+        VobjWriter writer(true);
+        writer.writeInPlace(path, expected.pool, 64);
+        b.module->write(writer);
+        writer.writeFile(dir + "/other.kxo");
+        EXPECT_EQ(fileBytes(dir + "/other.kxo"), expected.whole);
+        EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"other.kxo", "out.kxo"}));
+    }
+    ModuleBuilder b;
+    buildPiecesModule(b.module);
+    VobjWriter writer(true);
+    writer.writeInPlace("/dev/null", expected.pool, 64);
+    b.module->write(writer);
+    writer.writeFile("/dev/null");
+    EXPECT_GT(writer.bytes().size(), expected.whole.size() / 2);
+}
+
+// A write that fails part-way (beyond the file size limit here, which binds every user) is
+// reported and leaves the old file as it was and nothing beside it, whether the pool was
+// foreseen or the parts had to move.
+TEST_F(VobjWriterFile, AFailedWriteInPlaceIsReportedAndKeepsTheOldFile)
+{
+    const InPlaceWriting expected = piecesModuleWritten();
+    const std::string path = dir + "/out.kxo";
+    std::ofstream(path) << "old";
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    for (const long long poolChange : {0LL, 1LL}) {
+        SCOPED_TRACE(poolChange);
+        ModuleBuilder b;
+        buildPiecesModule(b.module);
+        VobjWriter writer(true);
+        rlimit small = limit;
+        small.rlim_cur = rlim_t(expected.whole.size() / 2);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        writer.writeInPlace(path, size_t((long long)expected.pool + poolChange), 64);
+        b.module->write(writer);
+        EXPECT_THROW(writer.writeFile(path), HException);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        EXPECT_EQ(fileBytes(path), (Bytes{'o', 'l', 'd'}));
+        EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"out.kxo"});
+    }
+    std::signal(SIGXFSZ, previousSignal);
 }
 
 TEST_F(VobjWriterFile, AnUnwritableDirectoryIsReported)

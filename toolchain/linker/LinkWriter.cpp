@@ -14,6 +14,8 @@
 #include "core/ToolDiagnostics.h"
 #include "objfile/CodeBuffer.h"
 
+#include "objfile/VobjPoolSize.h"
+
 #if __has_include("objfile/VobjWriter.h")
 #include "objfile/VobjWriter.h"
 #define TARVEX_HAVE_VOBJ_WRITER 1
@@ -39,14 +41,25 @@ void LinkWriter::writeLinkOutput()
 
     m_context.progress("Info: Encode instructions...");
     MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
-    for (VobjSection *section : m_layout.outputSectionsByName())
-        for (VobjFragment *fragment : section->fragments)
-            for (VobjInsn *item : fragment->items) {
-                // Instructions append their words, so stale bytes of an earlier encoding go first.
-                if (item->objectClass() == VobjClass::ProcessorInsn)
-                    item->clearBytes();
-                item->encode();
-            }
+    {
+        // An executable's string pool is summed on this walk, which meets every item: the
+        // walk the length needs would otherwise read the model's items once more (some 5 %
+        // of a link of 32,000 objects).
+        const bool executable = m_context.options.outputFormat == "kxx";
+        VobjPoolSize pool;
+        for (VobjSection *section : m_layout.outputSectionsByName())
+            for (VobjFragment *fragment : section->fragments)
+                for (VobjInsn *item : fragment->items) {
+                    // Instructions append their words, so stale bytes of an earlier encoding go first.
+                    if (item->objectClass() == VobjClass::ProcessorInsn)
+                        item->clearBytes();
+                    item->encode();
+                    if (executable)
+                        pool.addItem(item);
+                }
+        if (executable)
+            m_poolSize = pool.lengthOf(m_context.outputModule, true);
+    }
     setCurrentArena(previous);
 
     computeChecksums();
@@ -119,9 +132,13 @@ void LinkWriter::writeExecutable(const std::string &path)
 #ifdef TARVEX_HAVE_VOBJ_WRITER
     try {
         VobjWriter writer(false);
-        // The body of an executable of up to 4 MiB (a few thousand small objects) is held and
-        // written once; a larger one's goes on to a file beside it, holding the peak down.
-        writer.spillBodyBeside(path, size_t(1) << 18, size_t(4) << 20);
+        // The file is laid out for its string pool's length, known before anything is written,
+        // so the pool and the body go to their places in it a quarter-megabyte at a time while
+        // the rest is encoded, and the disk takes them meanwhile: nothing is held whole or
+        // copied. Where the target cannot be written so (a pipe, a device), the body of up to
+        // 4 MiB is held and written once and a larger one's goes on to a file beside it.
+        const size_t poolSize = m_poolSize ? *m_poolSize : VobjWriter::poolSizeOf(m_context.outputModule);
+        writer.writeInPlace(path, poolSize, size_t(1) << 18, size_t(4) << 20);
         m_context.outputModule->write(writer);
         // Written through a temporary beside the target, which it replaces only when complete.
         writer.writeFile(path);

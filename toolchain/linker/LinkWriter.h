@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,6 @@ private:
     SectionLayout &m_layout;
     VobjModule *m_checksumModule = nullptr;
     VobjSection *m_checksumSection = nullptr;
+    // The executable's string pool, summed while the items were encoded.
+    std::optional<size_t> m_poolSize;
 };

@@ -3,12 +3,15 @@
 #include "objfile/VobjMSP430Reader.h"
 #include "objfile/VobjModule.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -284,6 +287,59 @@ TEST(AssembleAndLink, LinkerLoadsNoQtLibrary)
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
     const QByteArray bytes = program.readAll();
     EXPECT_FALSE(bytes.contains("libQt6")) << "mclink names a Qt library among those it needs";
+}
+
+// A large executable goes to its places in the file that replaces the old one piece by piece
+// while it is made: it is byte for byte what mclink puts into a pipe, where it is held and
+// written whole. A link whose writing fails part-way (beyond a file size limit, with the signal
+// ignored so that the write itself fails) says so and leaves the old executable, the same file
+// with the same bytes, and nothing beside it.
+TEST(AssembleAndLink, AnExecutableWrittenInPlaceIsWholeAndAFailedWriteKeepsTheOldOne)
+{
+    if (::access("/usr/bin/prlimit", X_OK) != 0)
+        GTEST_SKIP() << "prlimit is not installed";
+    QTemporaryDir dir;
+    QFile source(dir.filePath(QStringLiteral("big.s")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("        .PUBLIC start\n        .CODE\nstart:  JMP     start\n");
+    for (int i = 0; i < 20000; ++i)
+        source.write(QStringLiteral("l%1:    MOV.W   #%1, R12\n").arg(i).toUtf8());
+    source.close();
+    const QString object = dir.filePath(QStringLiteral("big.kxo"));
+    const QString executable = dir.filePath(QStringLiteral("out.kxx"));
+    QString errors;
+    ASSERT_EQ(runTool("has", {source.fileName(), "-o", object}, &errors), 0) << errors.toStdString();
+    const QStringList link = {"-l-", "-m1m", "-TCODE=0x4000-0xFFFFF", "-estart", object};
+    ASSERT_EQ(runTool("mclink", link + QStringList{"-o", executable}, &errors), 0) << errors.toStdString();
+    QFile written(executable);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    written.close();
+    ASSERT_GT(bytes.size(), 1 << 20);
+
+    const QString mclink = QStringLiteral(TARVEX_ROOT_DIR "/bin/mclink");
+    QProcess piped;
+    piped.start(mclink, link + QStringList{"-o", "/dev/stdout"});
+    ASSERT_TRUE(piped.waitForFinished(60000));
+    EXPECT_EQ(piped.exitCode(), 0);
+    EXPECT_TRUE(piped.readAllStandardOutput() == bytes) << "the piped executable differs";
+
+    struct stat before;
+    ASSERT_EQ(::stat(executable.toLocal8Bit().constData(), &before), 0);
+    QProcess limited;
+    limited.start(QStringLiteral("/bin/sh"),
+                  QStringList{"-c", "trap '' XFSZ; exec /usr/bin/prlimit --fsize=300000 -- \"$0\" \"$@\"", mclink}
+                      + link + QStringList{"-o", executable});
+    ASSERT_TRUE(limited.waitForFinished(60000));
+    EXPECT_NE(limited.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(limited.readAllStandardError()).contains(QStringLiteral("cannot write")));
+    struct stat after;
+    ASSERT_EQ(::stat(executable.toLocal8Bit().constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll() == bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"big.kxo", "big.s", "out.kxx"}));
 }
 
 } // namespace

@@ -1,0 +1,247 @@
+// The string pool's length before a module is written, summed over what the writer's walk
+// reaches: each object the writer writes once is taken once (by the writer's own flag), with
+// the strings the writer puts in the pool for it.
+#include "objfile/VobjPoolSize.h"
+
+#include "objfile/VobjExpr.h"
+#include "objfile/VobjInsn.h"
+#include "objfile/VobjType.h"
+#include "objfile/VobjWriter.h"
+
+#include <algorithm>
+#include <functional>
+
+VobjPoolSize::~VobjPoolSize()
+{
+    for (VobjObject *object : m_flagged)
+        object->written = false;
+}
+
+void VobjPoolSize::add(VobjName name, std::size_t &length)
+{
+    if (name)
+        length += std::size_t(name->length);
+}
+
+std::size_t VobjPoolSize::lengthOf(VobjModule *module, bool itemsAdded)
+{
+    m_itemsAdded = itemsAdded;
+    visit(module);
+    // Only a module without a parent writes its tables (VobjModule::write).
+    if (!module->parent()) {
+        for (VobjName library : module->libraries())
+            add(library);
+        for (const auto &[name, value] : module->attributes) {
+            add(name);
+            add(value);
+        }
+        for (const auto &[name, symbol] : module->publics)
+            visit(symbol);
+        for (VobjSymbol *symbol : module->codelets())
+            visit(symbol);
+        for (VobjSymbol *symbol : module->symbols)
+            visit(symbol);
+        for (VobjSection *section : module->sections)
+            visit(section);
+    }
+    drain();
+    return m_length;
+}
+
+void VobjPoolSize::drain()
+{
+    while (!m_open.empty()) {
+        VobjObject *object = m_open.back();
+        m_open.pop_back();
+        follow(object);
+    }
+}
+
+// Objects the writer writes once carry its written flag; the walk takes each once too.
+void VobjPoolSize::visit(VobjObject *object)
+{
+    if (!object || object->written)
+        return;
+    object->written = true;
+    m_flagged.push_back(object);
+    m_open.push_back(object);
+}
+
+void VobjPoolSize::expr(VobjExpr *expr)
+{
+    while (expr) {
+        if (auto *binary = vobjCast<VobjBinaryExpr>(expr)) {
+            this->expr(binary->left);
+            expr = binary->right;
+        } else {
+            if (auto *reference = vobjCast<VobjSymbolExpr>(expr))
+                visit(reference->symbol);
+            return;
+        }
+    }
+}
+
+// The scope's own copies of the register symbols it shares, as the writer's walk of its names
+// puts them: each one whose name the scope does not hold itself. Module after module of a link
+// shares one list of plain register symbols: its names' length is summed once, less those a
+// module's own few names hide, found by their place in the list (sorted by name, as the
+// writer's walk takes it).
+void VobjPoolSize::sharedSymbols(VobjModule *module)
+{
+    const VobjSharedSymbols &shared = *module->sharedSymbols;
+    if (&shared != m_sharedList) {
+        m_sharedList = &shared;
+        m_sharedLength = 0;
+        m_sharedPlain = true;
+        for (VobjSymbol *symbol : shared) {
+            add(symbol->storedName(), m_sharedLength);
+            m_sharedPlain = m_sharedPlain && symbol->storedName() && vobjCast<VobjRegisterExpr>(symbol->value);
+        }
+    }
+    if (!m_sharedPlain) {
+        for (VobjSymbol *symbol : shared) {
+            const VobjName name = symbol->storedName();
+            if (name && module->names.find(name) != module->names.end())
+                continue;
+            add(name);
+            if (!name || !vobjCast<VobjRegisterExpr>(symbol->value))
+                expr(symbol->value);
+        }
+        return;
+    }
+    m_length += m_sharedLength;
+    const auto byName = [](const VobjSymbol *symbol, VobjName name) {
+        return std::less<VobjName>()(symbol->storedName(), name);
+    };
+    for (const auto &[name, member] : module->names) {
+        const auto at = std::lower_bound(shared.begin(), shared.end(), name, byName);
+        if (at != shared.end() && (*at)->storedName() == name)
+            m_length -= std::size_t(name->length);
+    }
+}
+
+void VobjPoolSize::follow(VobjObject *object)
+{
+    switch (object->objectClass()) {
+    case VobjClass::Symbol: {
+        auto *symbol = static_cast<VobjSymbol *>(object);
+        add(symbol->storedName());
+        if (symbol->locus && symbol->locus->file && symbol->locus->file->fileName)
+            visit(symbol->locus->file);
+        expr(symbol->value);
+        visit(symbol->type);
+        visit(symbol->scope);
+        return;
+    }
+    case VobjClass::Scope:
+    case VobjClass::Module: {
+        auto *scope = static_cast<VobjScope *>(object);
+        visit(scope->parent());
+        expr(scope->start);
+        expr(scope->end);
+        for (const auto &[name, member] : scope->names)
+            if (auto *symbol = vobjCast<VobjSymbol>(member))
+                visit(symbol);
+        if (scope->objectClass() == VobjClass::Module && static_cast<VobjModule *>(scope)->sharedSymbols)
+            sharedSymbols(static_cast<VobjModule *>(scope));
+        visit(scope->functionSymbol);
+        for (VobjScope *child : scope->children)
+            visit(child);
+        return;
+    }
+    case VobjClass::Section: {
+        auto *section = static_cast<VobjSection *>(object);
+        add(section->storedName());
+        if (!m_itemsAdded)
+            for (VobjFragment *fragment : section->fragments)
+                for (VobjInsn *item : fragment->items)
+                    addItem(item);
+        return;
+    }
+    case VobjClass::Filename: add(static_cast<VobjFilename *>(object)->fileName); return;
+    case VobjClass::Marker: add(static_cast<VobjMarker *>(object)->storedName()); return;
+    case VobjClass::Locus:
+        if (VobjFilename *file = static_cast<VobjLocus *>(object)->file)
+            visit(file);
+        return;
+    case VobjClass::InitInsn: add(static_cast<VobjInitInsn *>(object)->sectionName); return;
+    case VobjClass::StaticField:
+    case VobjClass::DynamicField: {
+        auto *field = static_cast<VobjField *>(object);
+        visit(field->type);
+        add(field->storedName());
+        if (auto *member = vobjCast<VobjStaticField>(field))
+            expr(member->address);
+        return;
+    }
+    default:
+        if (auto *type = vobjCast<VobjType>(object))
+            this->type(type);
+        return;
+    }
+}
+
+void VobjPoolSize::type(VobjType *type)
+{
+    switch (type->objectClass()) {
+    case VobjClass::SimpleType:
+    case VobjClass::FloatType:
+    case VobjClass::UntypedType: break;
+    case VobjClass::ArrayType: visit(static_cast<VobjArrayType *>(type)->element); break;
+    case VobjClass::CountedArrayType:
+        visit(static_cast<VobjCountedArrayType *>(type)->element);
+        visit(static_cast<VobjCountedArrayType *>(type)->second);
+        break;
+    case VobjClass::QualifiedType: visit(static_cast<VobjQualifiedType *>(type)->base); break;
+    case VobjClass::MemberFunctionType:
+        visit(static_cast<VobjMemberFunctionType *>(type)->classType);
+        [[fallthrough]];
+    case VobjClass::FunctionType: {
+        auto *function = static_cast<VobjFunctionType *>(type);
+        for (VobjSymbol *symbol : function->inputs)
+            visit(symbol);
+        for (VobjSymbol *symbol : function->outputs)
+            visit(symbol);
+        break;
+    }
+    case VobjClass::PtrType: visit(static_cast<VobjPtrType *>(type)->target); break;
+    case VobjClass::StrucType:
+        for (VobjField *field : static_cast<VobjStrucType *>(type)->members)
+            visit(field);
+        break;
+    default: return; // written without a name
+    }
+    add(type->storedName());
+}
+
+// What VobjInsn::write puts in the pool for an item: its bytes, its name or file, and the
+// strings of the symbols its operands refer to.
+void VobjPoolSize::addItem(VobjInsn *item)
+{
+    switch (item->objectClass()) {
+    case VobjClass::Marker:
+    case VobjClass::Filename:
+    case VobjClass::Locus:
+    case VobjClass::InitInsn: visit(item); return;
+    case VobjClass::DefBytesInsn:
+    case VobjClass::DefAddrInsn:
+        expr(item->operands[0]);
+        m_length += std::size_t(item->byteCount);
+        return;
+    case VobjClass::SpaceInsn:
+    case VobjClass::LinkIf:
+    case VobjClass::LocalInsn: expr(item->operands[0]); return;
+    case VobjClass::ProcessorInsn:
+        expr(item->operands[0]);
+        expr(item->operands[1]);
+        if (item->byteCount > 0)
+            m_length += std::size_t(item->byteCount);
+        return;
+    default: return;
+    }
+}
+
+std::size_t VobjWriter::poolSizeOf(VobjModule *module)
+{
+    return VobjPoolSize().lengthOf(module);
+}
