@@ -188,14 +188,15 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
 {
     CompilerSettings &settings = m_compilation.settings;
     if (settings.optimisationLevel <= 0 || !settings.inlineCalledOnce)
-        return compileUnit(preprocessor, outputFile, [](long, int) { return true; }, nullptr);
+        return compileUnit(preprocessor, outputFile, [](long, int) { return Keep::Write; }, nullptr);
     // Functions called once are taken into their callers where the stack comes out shallower
     // for it and the code no bigger than the unit's without the optimiser, or the stack as deep
     // and the code smaller: the unit is compiled without that first, as it always was, then
     // with it without a word (its messages are the same), up to a few times, and the better
-    // object stays.
+    // object stays. It is written once, when the last trial has been judged.
     settings.inlineCalledOnce = false;
     settings.calledOnceApart.clear();
+    m_holdFailed = false;
     long separate = 0;
     int separateStack = 0;
     UnitFigures separateFigures;
@@ -206,13 +207,15 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             separate = bytes;
             separateStack = stack;
             separateFigures = unitFigures(m_compilation);
-            return true;
+            return candidates ? Keep::Hold : Keep::Write;
         },
         &candidates);
     settings.inlineCalledOnce = true;
     ToolDiagnostics &diagnostics = m_compilation.diagnostics;
-    if (!written || !candidates || diagnostics.errorCount() > 0)
+    if (!written || !candidates || diagnostics.errorCount() > 0) {
+        m_held.clear();
         return written;
+    }
     const int errors = diagnostics.errorCount();
     const int warnings = diagnostics.warningCount();
     diagnostics.setMuted(true);
@@ -246,22 +249,22 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
         const auto judge = [&](long bytes, int stack) {
             clean = diagnostics.errorCount() == errors;
             if (!clean)
-                return false;
+                return Keep::Drop;
             UnitFigures figures = unitFigures(m_compilation);
             const StackAgainst against = stackAgainst(figures, stack, bestFigures, bestStack);
             if (against == StackAgainst::Shallower && bytes > separate && !codeBound) {
                 boundNeeded = true;
-                return false;
+                return Keep::Drop;
             }
             worse = worseCallers(separateFigures, figures, m_compilation.frontEnd.calledOnceInto,
                                  m_compilation.frontEnd.calledOnceConditionally);
             if (bytes > codeBound.value_or(separate) || against == StackAgainst::Deeper ||
                 (against == StackAgainst::Same && bytes >= bestBytes))
-                return false;
+                return Keep::Drop;
             bestFigures = std::move(figures);
             bestStack = stack;
             bestBytes = bytes;
-            return true;
+            return Keep::Hold;
         };
         compileUnit(preprocessor, outputFile, judge, nullptr);
         if (clean && boundNeeded) {
@@ -275,7 +278,9 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
         if (apart.pairs.size() == before)
             break;
     }
-    return true;
+    std::vector<unsigned char> held = std::move(m_held);
+    m_held = {};
+    return !m_holdFailed && writeHeldObjectFile(outputFile, held);
 }
 
 long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::string &outputFile, int errors,
@@ -289,7 +294,7 @@ long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::
         preprocessor, outputFile,
         [&](long plain, int) {
             bytes = plain;
-            return false;
+            return Keep::Drop;
         },
         nullptr);
     settings.optimisationLevel = level;
@@ -301,7 +306,7 @@ long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::
 }
 
 bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,
-                                const std::function<bool(long, int)> &keep, bool *candidates)
+                                const std::function<Keep(long, int)> &keep, bool *candidates)
 {
     MSP430Interface &target = m_compilation.target;
     ToolDiagnostics &diagnostics = m_compilation.diagnostics;
@@ -340,7 +345,14 @@ bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::str
     if (diagnostics.errorCount() > 0)
         return false;
     applyOutputSections(m_compilation, parser.sections);
-    if (!keep(moduleCodeBytes(m_compilation), deepestStack(m_compilation)))
+    switch (keep(moduleCodeBytes(m_compilation), deepestStack(m_compilation))) {
+    case Keep::Drop:
         return true;
+    case Keep::Hold:
+        m_holdFailed = !holdObjectFile(m_compilation, outputFile, m_held) || m_holdFailed;
+        return !m_holdFailed;
+    case Keep::Write:
+        break;
+    }
     return writeObjectFile(m_compilation, outputFile);
 }
