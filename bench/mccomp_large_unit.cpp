@@ -91,6 +91,16 @@
 // is still compiled twice, the second time whole, and each poll loop with its routine taken in
 // still takes 17 passes: its two rankings allocate otherwise (same size, other registers), and
 // its loop pointers win.
+//
+// Where a -O once run's time goes, 30,000 lines, one run timed inside mccomp, pinned (load 2-6):
+// the unit apart: reading 0.08-0.12 s, generating 0.32-0.33 s (init 0.082, put 0.045, write
+// 0.046, routine 0.052, poll 0.082, notify 0.012), the object 0.04-0.05 s; the trial (the only
+// one: it wins and leaves no caller worse): reading 0.08 s, generating 0.45-0.53 s, of which the
+// poll loops with their routines 0.31 s and the functions it does not change 0.19 s (init 0.084,
+// put 0.041, write 0.046, notify 0.014), the object 0.014 s. Replaying the unchanged functions'
+// code would save those 0.19 s of about 1.1 s, keeping the first compile's trees the reading
+// another 0.08 s; the poll loops taken in stay the largest part. The object is now written once,
+// after the trials (one fsync, not one per kept compile); no change in time here.
 #include "BenchProcess.h"
 
 #include <QStandardPaths>
