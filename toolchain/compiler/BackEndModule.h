@@ -93,9 +93,5 @@ std::vector<VobjInsn *> lineInfoItems(Compilation &comp, const SourcePosition &p
 // temporary beside it; on any failure "can't write to <path>" is printed on standard error,
 // nothing is left at path, and false is returned.
 bool writeObjectFile(Compilation &comp, const std::string &path);
-// The same bytes kept in memory, for a run that may replace them before it writes; a failure
-// is reported as writeObjectFile reports it.
-bool holdObjectFile(Compilation &comp, const std::string &path, std::vector<unsigned char> &held);
-bool writeHeldObjectFile(const std::string &path, const std::vector<unsigned char> &held);
 // Releases the module and forgets the per-module state.
 void dropModule(Compilation &comp);

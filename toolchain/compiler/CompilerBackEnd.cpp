@@ -188,15 +188,14 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
 {
     CompilerSettings &settings = m_compilation.settings;
     if (settings.optimisationLevel <= 0 || !settings.inlineCalledOnce)
-        return compileUnit(preprocessor, outputFile, [](long, int) { return Keep::Write; }, nullptr);
+        return compileUnit(preprocessor, outputFile, [](long, int) { return true; }, nullptr);
     // Functions called once are taken into their callers where the stack comes out shallower
     // for it and the code no bigger than the unit's without the optimiser, or the stack as deep
     // and the code smaller: the unit is compiled without that first, as it always was, then
     // with it without a word (its messages are the same), up to a few times, and the better
-    // object stays. It is written once, when the last trial has been judged.
+    // object stays.
     settings.inlineCalledOnce = false;
     settings.calledOnceApart.clear();
-    m_holdFailed = false;
     long separate = 0;
     int separateStack = 0;
     UnitFigures separateFigures;
@@ -207,15 +206,13 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             separate = bytes;
             separateStack = stack;
             separateFigures = unitFigures(m_compilation);
-            return candidates ? Keep::Hold : Keep::Write;
+            return true;
         },
         &candidates);
     settings.inlineCalledOnce = true;
     ToolDiagnostics &diagnostics = m_compilation.diagnostics;
-    if (!written || !candidates || diagnostics.errorCount() > 0) {
-        m_held.clear();
+    if (!written || !candidates || diagnostics.errorCount() > 0)
         return written;
-    }
     const int errors = diagnostics.errorCount();
     const int warnings = diagnostics.warningCount();
     diagnostics.setMuted(true);
@@ -249,22 +246,22 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
         const auto judge = [&](long bytes, int stack) {
             clean = diagnostics.errorCount() == errors;
             if (!clean)
-                return Keep::Drop;
+                return false;
             UnitFigures figures = unitFigures(m_compilation);
             const StackAgainst against = stackAgainst(figures, stack, bestFigures, bestStack);
             if (against == StackAgainst::Shallower && bytes > separate && !codeBound) {
                 boundNeeded = true;
-                return Keep::Drop;
+                return false;
             }
             worse = worseCallers(separateFigures, figures, m_compilation.frontEnd.calledOnceInto,
                                  m_compilation.frontEnd.calledOnceConditionally);
             if (bytes > codeBound.value_or(separate) || against == StackAgainst::Deeper ||
                 (against == StackAgainst::Same && bytes >= bestBytes))
-                return Keep::Drop;
+                return false;
             bestFigures = std::move(figures);
             bestStack = stack;
             bestBytes = bytes;
-            return Keep::Hold;
+            return true;
         };
         compileUnit(preprocessor, outputFile, judge, nullptr);
         if (clean && boundNeeded) {
@@ -278,9 +275,7 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
         if (apart.pairs.size() == before)
             break;
     }
-    std::vector<unsigned char> held = std::move(m_held);
-    m_held = {};
-    return !m_holdFailed && writeHeldObjectFile(outputFile, held);
+    return true;
 }
 
 long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::string &outputFile, int errors,
@@ -294,7 +289,7 @@ long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::
         preprocessor, outputFile,
         [&](long plain, int) {
             bytes = plain;
-            return Keep::Drop;
+            return false;
         },
         nullptr);
     settings.optimisationLevel = level;
@@ -306,7 +301,7 @@ long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::
 }
 
 bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,
-                                const std::function<Keep(long, int)> &keep, bool *candidates)
+                                const std::function<bool(long, int)> &keep, bool *candidates)
 {
     MSP430Interface &target = m_compilation.target;
     ToolDiagnostics &diagnostics = m_compilation.diagnostics;
@@ -345,14 +340,7 @@ bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::str
     if (diagnostics.errorCount() > 0)
         return false;
     applyOutputSections(m_compilation, parser.sections);
-    switch (keep(moduleCodeBytes(m_compilation), deepestStack(m_compilation))) {
-    case Keep::Drop:
+    if (!keep(moduleCodeBytes(m_compilation), deepestStack(m_compilation)))
         return true;
-    case Keep::Hold:
-        m_holdFailed = !holdObjectFile(m_compilation, outputFile, m_held) || m_holdFailed;
-        return !m_holdFailed;
-    case Keep::Write:
-        break;
-    }
     return writeObjectFile(m_compilation, outputFile);
 }

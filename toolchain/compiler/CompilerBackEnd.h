@@ -5,7 +5,6 @@
 #include <functional>
 
 #include <string>
-#include <vector>
 
 class Compilation;
 class Preprocessor;
@@ -30,19 +29,13 @@ public:
     bool compile(const Preprocessor &preprocessor, const std::string &outputFile) override;
 
 private:
-    // What becomes of a compile's object: dropped, written, or kept in memory for the run to
-    // write once it knows no later compile replaces it.
-    enum class Keep { Drop, Write, Hold };
-    // One compilation of the unit; `keep` decides on its object from its code bytes and deepest
-    // stack. `candidates` tells whether the unit has functions called once.
+    // One compilation of the unit; the object is written when `keep` accepts its code bytes
+    // and deepest stack. `candidates` tells whether the unit has functions called once.
     bool compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,
-                     const std::function<Keep(long, int)> &keep, bool *candidates);
+                     const std::function<bool(long, int)> &keep, bool *candidates);
     // The unit's code compiled without the optimiser, written nowhere and without a word; -1
     // when that compile meets an error. The diagnostics' counts are set back to those given.
     long plainCodeBytes(const Preprocessor &preprocessor, const std::string &outputFile, int errors, int warnings);
 
     Compilation &m_compilation;
-    // The object a held compile kept; whether one could not be kept (its message printed).
-    std::vector<unsigned char> m_held;
-    bool m_holdFailed = false;
 };
