@@ -282,8 +282,7 @@ TEST_F(BackEnd, ObjectRecordsLibrariesAndDependencies)
     VobjModule::releaseData(module);
 }
 
-// Plain, optimised, and optimised with a function called once, whose object is kept in memory
-// through the trials and written at their end.
+// Plain and optimised, the unit with a function called once: its trials' objects fail alike.
 TEST_F(BackEnd, UnwritableOutputFailsAndLeavesNothing)
 {
     write("t.c", "int x;\nstatic int once(int v) { int r = v * x; if (r > 3) r = 3; return r; }\nint f(int v) { return once(v) + 1; }\n");
