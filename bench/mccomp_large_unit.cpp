@@ -106,7 +106,7 @@
 // A trial that comes out shallower but bigger than the unit apart waits for the unit's size
 // without the optimiser; it used to be compiled again once that was known, and now waits with
 // its object held. This unit never waits (its rows are unchanged, 6.7-8.6x clang -Os at load
-// 11-24 for both builds); of 80 csmith programs, 55 wait at -O, and their compiles took 9.50 s
+// 11-24 for both builds); of 80 csmith programs, 20 wait at -O, and the 80 compiles took 9.50 s
 // of processor time against 11.02 s before (median of 3, alternated, one core), the objects the
 // same to the byte.
 #include "BenchProcess.h"
