@@ -99,7 +99,10 @@
 // poll loops with their routines 0.31 s and the functions it does not change 0.19 s (init 0.084,
 // put 0.041, write 0.046, notify 0.014), the object 0.014 s. Replaying the unchanged functions'
 // code would save those 0.19 s of about 1.1 s, keeping the first compile's trees the reading
-// another 0.08 s; the poll loops taken in stay the largest part. Writing the object once, after
+// another 0.08 s; the poll loops taken in stay the largest part. At 10,000 lines 456 of the
+// trial's 570 functions come out with the bytes, frame and calls they had apart, and number as
+// many labels, but from 98 to several thousand numbers later (the taking in numbers its own
+// first, then each poll loop more): code kept from the first compile would be renumbered. Writing the object once, after
 // the trials (one fsync, not one per kept compile), was no faster here, median of 5 (3 at 200,000)
 // alternated on one core, and holding the bytes through the trial cost 6 MB more at 200,000
 // lines (419 MB against 413 MB): it was left out.
