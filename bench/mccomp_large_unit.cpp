@@ -91,6 +91,27 @@
 // is still compiled twice, the second time whole, and each poll loop with its routine taken in
 // still takes 17 passes: its two rankings allocate otherwise (same size, other registers), and
 // its loop pointers win.
+//
+// Where a -O once run's time goes, 30,000 lines, one run timed inside mccomp, pinned (load 2-6):
+// the unit apart: reading 0.08-0.12 s, generating 0.32-0.33 s (init 0.082, put 0.045, write
+// 0.046, routine 0.052, poll 0.082, notify 0.012), the object 0.04-0.05 s; the trial (the only
+// one: it wins and leaves no caller worse): reading 0.08 s, generating 0.45-0.53 s, of which the
+// poll loops with their routines 0.31 s and the functions it does not change 0.19 s (init 0.084,
+// put 0.041, write 0.046, notify 0.014), the object 0.014 s. Replaying the unchanged functions'
+// code would save those 0.19 s of about 1.1 s, keeping the first compile's trees the reading
+// another 0.08 s; the poll loops taken in stay the largest part. At 10,000 lines 456 of the
+// trial's 570 functions come out with the bytes, frame and calls they had apart, and number as
+// many labels, but from 98 to several thousand numbers later (the taking in numbers its own
+// first, then each poll loop more): code kept from the first compile would be renumbered. Writing the object once, after
+// the trials (one fsync, not one per kept compile), was no faster here, median of 5 (3 at 200,000)
+// alternated on one core, and holding the bytes through the trial cost 6 MB more at 200,000
+// lines (419 MB against 413 MB): it was left out.
+// A trial that comes out shallower but bigger than the unit apart waits for the unit's size
+// without the optimiser; it used to be compiled again once that was known, and now waits with
+// its object held. This unit never waits (its rows are unchanged, 6.7-8.6x clang -Os at load
+// 11-24 for both builds); of 80 csmith programs, 20 wait at -O, and the 80 compiles took 9.50 s
+// of processor time against 11.02 s before (median of 3, alternated, one core), the objects the
+// same to the byte.
 #include "BenchProcess.h"
 
 #include <QStandardPaths>

@@ -228,28 +228,61 @@ std::vector<VobjInsn *> lineInfoItems(Compilation &comp, const SourcePosition &p
     return items;
 }
 
-bool writeObjectFile(Compilation &comp, const std::string &path)
+namespace {
+
+// The module serialised with its "dependencies" attribute, handed to `take`; false when the
+// serialising fails (its message printed when `report`) or `take` does.
+bool serialiseObject(Compilation &comp, bool report, const std::function<bool(const unsigned char *, size_t)> &take)
 {
     BackEndModule &b = comp.module;
     std::string joined;
     for (size_t i = 0; i < b.files.size(); ++i)
         joined += (i ? ";" : "") + b.files[i];
     b.module->setAttribute(vobjIntern("dependencies"), vobjIntern(joined));
-
-    bool ok = true;
     try {
         VobjWriter writer(true);
         b.module->write(writer);
         const HByteStream &bytes = writer.finish();
-        // Written aside and renamed, so a failed write never leaves a partial object.
-        ok = writeOutputFile(path, bytes.start(), bytes.size()) == 0;
+        return take(bytes.start(), size_t(bytes.size()));
     } catch (const HException &e) {
-        std::cerr << e.message() << '\n';
-        ok = false;
+        if (report)
+            std::cerr << e.message() << '\n';
+        return false;
     }
-    if (!ok)
-        std::cerr << "can't write to " << path << std::endl;
-    return ok;
+}
+
+bool writeObjectBytes(const std::string &path, const unsigned char *data, size_t size)
+{
+    // Written aside and renamed, so a failed write never leaves a partial object.
+    return writeOutputFile(path, data, size) == 0;
+}
+
+bool cannotWrite(const std::string &path)
+{
+    std::cerr << "can't write to " << path << std::endl;
+    return false;
+}
+
+} // namespace
+
+bool writeObjectFile(Compilation &comp, const std::string &path)
+{
+    return serialiseObject(comp, true,
+                           [&](const unsigned char *data, size_t size) { return writeObjectBytes(path, data, size); }) ||
+           cannotWrite(path);
+}
+
+bool holdObjectFile(Compilation &comp, std::vector<unsigned char> &held)
+{
+    return serialiseObject(comp, false, [&](const unsigned char *data, size_t size) {
+        held.assign(data, data + size);
+        return true;
+    });
+}
+
+bool writeHeldObjectFile(const std::string &path, const std::vector<unsigned char> &held)
+{
+    return writeObjectBytes(path, held.data(), held.size()) || cannotWrite(path);
 }
 
 void dropModule(Compilation &comp)

@@ -93,5 +93,9 @@ std::vector<VobjInsn *> lineInfoItems(Compilation &comp, const SourcePosition &p
 // temporary beside it; on any failure "can't write to <path>" is printed on standard error,
 // nothing is left at path, and false is returned.
 bool writeObjectFile(Compilation &comp, const std::string &path);
+// The same bytes kept in memory, without a word when they cannot be made (false), for a run
+// that decides later whether to write them; writeHeldObjectFile reports as writeObjectFile does.
+bool holdObjectFile(Compilation &comp, std::vector<unsigned char> &held);
+bool writeHeldObjectFile(const std::string &path, const std::vector<unsigned char> &held);
 // Releases the module and forgets the per-module state.
 void dropModule(Compilation &comp);

@@ -188,7 +188,7 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
 {
     CompilerSettings &settings = m_compilation.settings;
     if (settings.optimisationLevel <= 0 || !settings.inlineCalledOnce)
-        return compileUnit(preprocessor, outputFile, [](long, int) { return true; }, nullptr);
+        return compileUnit(preprocessor, outputFile, [](long, int) { return Keep::Write; }, nullptr);
     // Functions called once are taken into their callers where the stack comes out shallower
     // for it and the code no bigger than the unit's without the optimiser, or the stack as deep
     // and the code smaller: the unit is compiled without that first, as it always was, then
@@ -206,7 +206,7 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             separate = bytes;
             separateStack = stack;
             separateFigures = unitFigures(m_compilation);
-            return true;
+            return Keep::Write;
         },
         &candidates);
     settings.inlineCalledOnce = true;
@@ -228,9 +228,9 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
     // A trial's object replaces the best so far only when it compiled cleanly, no entry of the
     // unit comes out deeper and either some comes out shallower with no more code than the unit
     // compiled without the optimiser (the size -O must never pass), or none does and the code
-    // is smaller. That bound costs a compile of its own, made only when a trial needs it, and
-    // that trial again once it is known. A trial leaves its worse callers without the functions
-    // taken into them for the next, as long as that changes anything.
+    // is smaller. That bound costs a compile of its own, made only when a trial needs it; the
+    // trial's object and figures wait for it in memory. A trial leaves its worse callers without
+    // the functions taken into them for the next, as long as that changes anything.
     struct Apart {
         std::set<std::pair<std::string, std::string>> &pairs;
         ~Apart() { pairs.clear(); }
@@ -241,20 +241,10 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
     long bestBytes = separate + 1;
     for (int trial = 0; trial < calledOnceTrials; ++trial) {
         bool clean = false;
-        bool boundNeeded = false;
         std::set<std::pair<std::string, std::string>> worse;
-        const auto judge = [&](long bytes, int stack) {
-            clean = diagnostics.errorCount() == errors;
-            if (!clean)
-                return false;
-            UnitFigures figures = unitFigures(m_compilation);
-            const StackAgainst against = stackAgainst(figures, stack, bestFigures, bestStack);
-            if (against == StackAgainst::Shallower && bytes > separate && !codeBound) {
-                boundNeeded = true;
-                return false;
-            }
-            worse = worseCallers(separateFigures, figures, m_compilation.frontEnd.calledOnceInto,
-                                 m_compilation.frontEnd.calledOnceConditionally);
+        const auto decide = [&](long bytes, int stack, UnitFigures &figures, StackAgainst against,
+                                const std::map<std::string, std::string> &into, const std::set<std::string> &conditional) {
+            worse = worseCallers(separateFigures, figures, into, conditional);
             if (bytes > codeBound.value_or(separate) || against == StackAgainst::Deeper ||
                 (against == StackAgainst::Same && bytes >= bestBytes))
                 return false;
@@ -263,10 +253,45 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             bestBytes = bytes;
             return true;
         };
+        // A trial judged once the bound is known: what it came to, its object held meanwhile.
+        struct Waiting {
+            long bytes;
+            int stack;
+            UnitFigures figures;
+            StackAgainst against;
+            std::map<std::string, std::string> into;
+            std::set<std::string> conditional;
+        };
+        std::optional<Waiting> waiting;
+        const auto judge = [&](long bytes, int stack) {
+            clean = diagnostics.errorCount() == errors;
+            if (!clean)
+                return Keep::Drop;
+            UnitFigures figures = unitFigures(m_compilation);
+            const StackAgainst against = stackAgainst(figures, stack, bestFigures, bestStack);
+            const FrontEndState &frontEnd = m_compilation.frontEnd;
+            if (against == StackAgainst::Shallower && bytes > separate && !codeBound) {
+                waiting = Waiting{bytes, stack, std::move(figures), against, frontEnd.calledOnceInto,
+                                  frontEnd.calledOnceConditionally};
+                return Keep::Hold;
+            }
+            return decide(bytes, stack, figures, against, frontEnd.calledOnceInto, frontEnd.calledOnceConditionally)
+                ? Keep::Write
+                : Keep::Drop;
+        };
+        m_held.clear();
+        m_holdFailed = false;
         compileUnit(preprocessor, outputFile, judge, nullptr);
-        if (clean && boundNeeded) {
+        if (clean && waiting) {
             codeBound = std::max(separate, plainCodeBytes(preprocessor, outputFile, errors, warnings));
-            compileUnit(preprocessor, outputFile, judge, nullptr);
+            if (m_holdFailed) {
+                // Its object could not be kept: the trial is compiled again, now judged at once.
+                compileUnit(preprocessor, outputFile, judge, nullptr);
+            } else if (decide(waiting->bytes, waiting->stack, waiting->figures, waiting->against, waiting->into,
+                              waiting->conditional)) {
+                writeHeldObjectFile(outputFile, m_held);
+            }
+            m_held = {};
         }
         if (!clean)
             break;
@@ -289,7 +314,7 @@ long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::
         preprocessor, outputFile,
         [&](long plain, int) {
             bytes = plain;
-            return false;
+            return Keep::Drop;
         },
         nullptr);
     settings.optimisationLevel = level;
@@ -301,7 +326,7 @@ long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::
 }
 
 bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,
-                                const std::function<bool(long, int)> &keep, bool *candidates)
+                                const std::function<Keep(long, int)> &keep, bool *candidates)
 {
     MSP430Interface &target = m_compilation.target;
     ToolDiagnostics &diagnostics = m_compilation.diagnostics;
@@ -340,7 +365,14 @@ bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::str
     if (diagnostics.errorCount() > 0)
         return false;
     applyOutputSections(m_compilation, parser.sections);
-    if (!keep(moduleCodeBytes(m_compilation), deepestStack(m_compilation)))
+    switch (keep(moduleCodeBytes(m_compilation), deepestStack(m_compilation))) {
+    case Keep::Drop:
         return true;
+    case Keep::Hold:
+        m_holdFailed = !holdObjectFile(m_compilation, m_held);
+        return !m_holdFailed;
+    case Keep::Write:
+        break;
+    }
     return writeObjectFile(m_compilation, outputFile);
 }

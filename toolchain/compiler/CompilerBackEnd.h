@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <string>
+#include <vector>
 
 class Compilation;
 class Preprocessor;
@@ -29,13 +30,19 @@ public:
     bool compile(const Preprocessor &preprocessor, const std::string &outputFile) override;
 
 private:
-    // One compilation of the unit; the object is written when `keep` accepts its code bytes
-    // and deepest stack. `candidates` tells whether the unit has functions called once.
+    // What becomes of a compile's object: dropped, written, or held in memory (m_held) for the
+    // run to write or drop once it can judge it.
+    enum class Keep { Drop, Write, Hold };
+    // One compilation of the unit; `keep` decides on its object from its code bytes and deepest
+    // stack. `candidates` tells whether the unit has functions called once.
     bool compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,
-                     const std::function<bool(long, int)> &keep, bool *candidates);
+                     const std::function<Keep(long, int)> &keep, bool *candidates);
     // The unit's code compiled without the optimiser, written nowhere and without a word; -1
     // when that compile meets an error. The diagnostics' counts are set back to those given.
     long plainCodeBytes(const Preprocessor &preprocessor, const std::string &outputFile, int errors, int warnings);
 
     Compilation &m_compilation;
+    // The object a compile held, and whether it could not be held.
+    std::vector<unsigned char> m_held;
+    bool m_holdFailed = false;
 };

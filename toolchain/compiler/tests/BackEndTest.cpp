@@ -282,13 +282,18 @@ TEST_F(BackEnd, ObjectRecordsLibrariesAndDependencies)
     VobjModule::releaseData(module);
 }
 
+// Plain and optimised, the unit with a function called once: its trials' objects fail alike.
 TEST_F(BackEnd, UnwritableOutputFailsAndLeavesNothing)
 {
-    write("t.c", "int x;\n");
-    const ToolRun r = runTool("mccomp", {"t.c", "-o", "missing/t.kxo"}, m_dir.path());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("can't write to missing/t.kxo"), std::string::npos) << r.output;
-    EXPECT_TRUE(QDir(m_dir.path()).entryList({".mccomp-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    write("t.c", "int x;\nstatic int once(int v) { int r = v * x; if (r > 3) r = 3; return r; }\nint f(int v) { return once(v) + 1; }\n");
+    for (const QStringList &options : {QStringList{}, QStringList{"-O"}}) {
+        const ToolRun r = runTool("mccomp", options + QStringList{"t.c", "-o", "missing/t.kxo"}, m_dir.path());
+        EXPECT_EQ(r.status, 1) << options.join(' ').toStdString();
+        EXPECT_NE(r.output.find("can't write to missing/t.kxo"), std::string::npos) << r.output;
+        EXPECT_TRUE(QDir(m_dir.path()).entryList({".mccomp-*"}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(runTool("mccomp", options + QStringList{"t.c", "-o", "t.kxo"}, m_dir.path()).status, 0);
+        EXPECT_TRUE(QFile::exists(m_dir.filePath("t.kxo")));
+    }
 }
 
 TEST_F(BackEnd, SwitchUsesAChainBelowFourCasesAndATableAbove)
