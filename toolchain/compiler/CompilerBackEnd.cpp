@@ -239,6 +239,9 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
     UnitFigures bestFigures = separateFigures;
     int bestStack = separateStack;
     long bestBytes = separate + 1;
+    // A trial whose better object could not be written leaves the file as it was, but the
+    // run has failed all the same.
+    bool trialsWritten = true;
     for (int trial = 0; trial < calledOnceTrials; ++trial) {
         bool clean = false;
         std::set<std::pair<std::string, std::string>> worse;
@@ -281,15 +284,17 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
         };
         m_held.clear();
         m_holdFailed = false;
-        compileUnit(preprocessor, outputFile, judge, nullptr);
+        if (!compileUnit(preprocessor, outputFile, judge, nullptr) && clean && !m_holdFailed)
+            trialsWritten = false;
         if (clean && waiting) {
             codeBound = std::max(separate, plainCodeBytes(preprocessor, outputFile, errors, warnings));
             if (m_holdFailed) {
                 // Its object could not be kept: the trial is compiled again, now judged at once.
-                compileUnit(preprocessor, outputFile, judge, nullptr);
+                if (!compileUnit(preprocessor, outputFile, judge, nullptr) && clean)
+                    trialsWritten = false;
             } else if (decide(waiting->bytes, waiting->stack, waiting->figures, waiting->against, waiting->into,
                               waiting->conditional)) {
-                writeHeldObjectFile(outputFile, m_held);
+                trialsWritten = writeHeldObjectFile(outputFile, m_held) && trialsWritten;
             }
             m_held = {};
         }
@@ -300,7 +305,7 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
         if (apart.pairs.size() == before)
             break;
     }
-    return true;
+    return trialsWritten;
 }
 
 long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::string &outputFile, int errors,

@@ -11,6 +11,7 @@
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <sstream>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -294,6 +295,27 @@ TEST_F(BackEnd, UnwritableOutputFailsAndLeavesNothing)
         EXPECT_EQ(runTool("mccomp", options + QStringList{"t.c", "-o", "t.kxo"}, m_dir.path()).status, 0);
         EXPECT_TRUE(QFile::exists(m_dir.filePath("t.kxo")));
     }
+}
+
+// With -O the unit's object is written again when a trial with a function called once taken in
+// comes out better; that write failing (strace makes every rename after the first fail) must
+// fail the run, and the object the first write left stays whole.
+TEST_F(BackEnd, ATrialsObjectThatCannotBeWrittenFailsTheRun)
+{
+    if (::access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed";
+    write("t.c", "int x;\nstatic int once(int v) { int r = v * x; if (r > 3) r = 3; return r; }\nint f(int v) { return once(v) + 1; }\n");
+    const QStringList traced{"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                             "inject=rename,renameat,renameat2:error=EACCES:when=2+",
+                             QStringLiteral(TARVEX_ROOT_DIR "/bin/mccomp"), "-O", "t.c", "-o", "t.kxo"};
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral("/usr/bin/strace"), traced);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const std::string output = (process.readAllStandardOutput() + process.readAllStandardError()).toStdString();
+    ASSERT_NE(output.find("can't write to t.kxo"), std::string::npos) << "the trial's object was not written again: " << output;
+    EXPECT_EQ(process.exitCode(), 1) << output;
+    EXPECT_EQ(runTool("mclist", {"t.kxo"}, m_dir.path()).status, 0);
 }
 
 TEST_F(BackEnd, SwitchUsesAChainBelowFourCasesAndATableAbove)
