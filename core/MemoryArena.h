@@ -11,6 +11,10 @@ struct ArenaBlock;
 class MemoryArena {
 public:
     MemoryArena() = default;
+    // An arena whose every allocation its user clears (or writes whole) before reading: the
+    // blocks it takes from the free list are handed over as they were left.
+    enum ClearedByUser { clearedByUser };
+    explicit MemoryArena(ClearedByUser) : m_clearedByUser(true) {}
     MemoryArena(const MemoryArena &) = delete;
     MemoryArena &operator=(const MemoryArena &) = delete;
     ~MemoryArena();
@@ -44,7 +48,10 @@ public:
     // Takes back a piece of this arena's that its user no longer needs (a container's old
     // storage after it grew); pieces too small or too large to be worth keeping are dropped.
     void recycle(void *memory, std::size_t size);
-    // Hands every block to the free list, filled with 0xFE; earlier allocations become invalid.
+    // Hands every block to the free list; earlier allocations become invalid. An arena that
+    // takes a released block again finds it filled with 0xFE (unless it clears what it
+    // allocates); builds with the address sanitizer fill it at once, so a use after the
+    // release reads the filler too.
     void releaseAll();
     // Gives the unused end of the newest block back when nothing was carved after it, so a
     // finished arena (a module just read) holds what it uses and the next one starts there.
@@ -75,6 +82,7 @@ private:
     std::uint32_t m_used = 0;
     std::uint32_t m_blockSize = 0;
     std::uint32_t m_recycledClasses = 0; // bit c: class c holds a piece
+    bool m_clearedByUser = false;
     void *m_recycled[kRecycleClasses] = {};
 };
 

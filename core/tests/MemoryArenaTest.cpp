@@ -65,6 +65,36 @@ TEST(MemoryArena, ReleasedBlockIsReusedByAnyArenaAndReadsFE)
         ASSERT_EQ(again[i], 0xFE) << i;
 }
 
+// The filler is there for an ordinary arena whichever arena released the block before, one
+// that leaves its blocks as they were (it clears what it allocates) or another ordinary one.
+TEST(MemoryArena, BlockReleasedByAnyArenaReadsFEInTheNextOrdinaryOne)
+{
+    // A size no other test uses, so the free list's first fit is the block released here.
+    constexpr std::size_t size = 24576;
+    for (bool cleared : {true, false}) {
+        void *released;
+        {
+            auto first = cleared ? MemoryArena(MemoryArena::clearedByUser) : MemoryArena();
+            released = first.allocate(size);
+            std::memset(released, 0x5A, size);
+            first.releaseAll();
+        }
+        // Taken by an arena that clears what it allocates, then released again unwritten.
+        {
+            MemoryArena clearing(MemoryArena::clearedByUser);
+            EXPECT_EQ(clearing.allocate(size), released);
+            clearing.releaseAll();
+        }
+        MemoryArena ordinary;
+        auto *again = static_cast<unsigned char *>(ordinary.allocate(size));
+        ASSERT_EQ(again, released) << cleared;
+        for (std::size_t i = 0; i < size; ++i)
+            ASSERT_EQ(again[i], 0xFE) << cleared << " byte " << i;
+        std::memset(again, 0, size);
+        ordinary.releaseAll();
+    }
+}
+
 TEST(MemoryArena, FreeListIsFirstFitInReleaseOrder)
 {
     // Sizes no other test uses, since the free list is shared by the whole process.

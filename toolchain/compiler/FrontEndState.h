@@ -98,7 +98,7 @@ public:
     FunctionTrees &operator=(const FunctionTrees &) = delete;
 
 private:
-    MemoryArena m_arena;
+    MemoryArena m_arena{MemoryArena::clearedByUser};  // treeAllocate clears what it hands out
     MemoryArena *m_previous;
 };
 
