@@ -33,6 +33,23 @@ constexpr int kWindow = 12;
 
 bool isWorkRegister(int r) { return r >= 4 && r <= 15; }
 
+// The items a rewrite looks at, never more than the window: kept in place, as the rewrites
+// are tried at nearly every instruction of every pass.
+class WindowItems {
+public:
+    void push_back(size_t item) { m_items[m_size++] = item; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    size_t back() const { return m_items[m_size - 1]; }
+    size_t operator[](size_t i) const { return m_items[i]; }
+    const size_t *begin() const { return m_items.data(); }
+    const size_t *end() const { return m_items.data() + m_size; }
+
+private:
+    std::array<size_t, kWindow> m_items{};
+    size_t m_size = 0;
+};
+
 enum class RcKind { Transparent, Label, Instruction, Barrier };
 
 // What one item of the function does, as far as this pass needs to know.
@@ -423,6 +440,10 @@ public:
     void run()
     {
         CodeGenContext &c = m_comp.codeGen;
+        size_t count = 0;
+        for (VobjFragment *fragment : c.fragments)
+            count += fragment->items.size();
+        m_items.reserve(count);
         for (VobjFragment *fragment : c.fragments)
             for (VobjInsn *item : fragment->items) {
                 RcItem d;
@@ -505,9 +526,10 @@ private:
         m_knownJoin.assign(m_items.size(), false);
         std::vector<bool> other(m_items.size(), false);
         std::vector<int> jumps(m_items.size(), 0);
+        std::vector<VobjMarker *> markers;
         for (size_t i = 0; i < m_items.size(); ++i) {
             RcItem &d = m_items[i];
-            std::vector<VobjMarker *> markers;
+            markers.clear();
             for (VobjExpr *operand : d.item->operands)
                 collectMarkers(operand, markers);
             for (VobjMarker *marker : markers) {
@@ -679,10 +701,11 @@ private:
         if (d.pure)
             s[size_t(d.dest)] = valueOf(d, s);
         else
-            for (int r = 0; r < 16; ++r)
-                if (d.defs & (1u << r))
-                    s[size_t(r)] = m_values.fresh(byteIntoRegister && d.insn->isDoubleOperand()
-                                                  && int(msp430DestinationRegister(w)) == r);
+            for (unsigned defs = d.defs & 0xFFFFu; defs; defs &= defs - 1) {
+                const int r = __builtin_ctz(defs);
+                s[size_t(r)] = m_values.fresh(byteIntoRegister && d.insn->isDoubleOperand()
+                                              && int(msp430DestinationRegister(w)) == r);
+            }
         if (d.defs & kFlagsBit)
             s[kFlagsSlot] = comparison >= 0 ? comparison : m_values.fresh();
     }
@@ -714,7 +737,7 @@ private:
         RcState sim = s;
         bool setsFlags = false;
         int count = 0;
-        std::vector<size_t> run;
+        WindowItems run;
         for (size_t j = i; j < m_items.size() && count < kWindow; j = nextLive(j + 1), ++count) {
             const RcItem &d = m_items[j];
             if (d.kind != RcKind::Instruction || !d.pure || d.fixed || d.dest != reg)
@@ -778,7 +801,7 @@ private:
         if (msp430IsByte(word) && !m_values.isByte(s[size_t(rt)]))
             return false;
         const unsigned tBit = 1u << rt, dBit = 1u << rd;
-        std::vector<size_t> run;
+        WindowItems run;
         for (size_t p = k; p-- > 0 && run.size() < size_t(kWindow);) {
             const RcItem &d = m_items[p];
             if (d.deleted || d.kind == RcKind::Transparent)
@@ -910,7 +933,7 @@ private:
         if (rs == rt)
             return false;
         const unsigned sBit = 1u << rs, tBit = 1u << rt;
-        std::vector<size_t> readers;
+        WindowItems readers;
         bool done = !(copy.liveOut & tBit);
         size_t j = i;
         for (int count = 0; !done && count < kWindow; ++count) {
@@ -964,8 +987,12 @@ private:
         m_staleUntil = 0;
         m_byteResult = true;
         const size_t n = m_items.size();
-        std::vector<RcState> joins(n);
-        std::vector<bool> joined(n, false);
+        // Each join's state is read only once it is joined: only the flags start afresh.
+        if (m_joins.size() < n)
+            m_joins.resize(n);
+        std::vector<RcState> &joins = m_joins;
+        std::vector<bool> &joined = m_joined;
+        joined.assign(n, false);
         RcState s = freshState();
         bool reachable = true;
         for (size_t i = 0; i < n; ++i) {
@@ -1040,6 +1067,8 @@ private:
     size_t m_staleUntil = 0; // items up to here have liveness that changes made out of date
     bool m_byteResult = true; // every return of the last scan had a byte in R15
     std::vector<bool> m_knownJoin;
+    std::vector<RcState> m_joins;  // a scan's states at the joins, kept from scan to scan
+    std::vector<bool> m_joined;
     RcValues m_values;
 };
 
