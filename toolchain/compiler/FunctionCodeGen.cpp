@@ -523,8 +523,12 @@ public:
     // of its passes started and what it allocated, for the weighted way to be matched against.
     void beforeAllocation()
     {
-        if (m_stage == Plain && WayEnd::kept(m_comp))
+        if (m_stage == Plain && WayEnd::kept(m_comp)) {
+            // Reserved for every pass there may be, so no start is copied as the list grows.
+            if (m_passStarts.empty())
+                m_passStarts.reserve(10);
             m_passStarts.emplace_back(m_comp, m_function);
+        }
     }
     void afterAllocation()
     {
