@@ -11,8 +11,7 @@
 #include <new>
 
 // The header is 16 bytes, so the data that follows it keeps the allocator's 16-byte alignment.
-// A released block is filled when an arena takes it again, not when it is released: the blocks
-// of the last arenas a process releases are never touched again.
+// A block an arena released unfilled is filled when an ordinary arena takes it.
 struct ArenaBlock {
     ArenaBlock *next;
     std::uint32_t length;
@@ -26,9 +25,8 @@ namespace {
 
 constexpr std::size_t kStandardBlock = 8192;
 
-// Under the address sanitizer a released block is filled at once, so that a use after the
-// release reads the filler rather than what was there; elsewhere the fill waits for the arena
-// that takes the block again.
+// Under the address sanitizer every released block is filled at once, so that a use after the
+// release reads the filler rather than what was there.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kFillAtRelease = true;
 #elif defined(__has_feature)
@@ -164,9 +162,10 @@ void MemoryArena::releaseAll()
     ArenaBlock *block = m_current;
     while (block) {
         ArenaBlock *next = block->next;
-        if (kFillAtRelease)
+        const bool fill = kFillAtRelease || !m_lateFill;
+        if (fill)
             std::memset(block->data(), 0xFE, block->length);
-        block->unfilled = !kFillAtRelease;
+        block->unfilled = !fill;
         block->next = g_freeList;
         g_freeList = block;
         block = next;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -65,19 +66,27 @@ TEST(MemoryArena, ReleasedBlockIsReusedByAnyArenaAndReadsFE)
         ASSERT_EQ(again[i], 0xFE) << i;
 }
 
-// The filler is there for an ordinary arena whichever arena released the block before, one
-// that leaves its blocks as they were (it clears what it allocates) or another ordinary one.
+// The filler is there for an ordinary arena whichever arena released the block before: one
+// that fills at release, one that leaves the fill to the next taker, or one that also takes
+// blocks as they were left (it clears what it allocates), whatever arena took it in between.
 TEST(MemoryArena, BlockReleasedByAnyArenaReadsFEInTheNextOrdinaryOne)
 {
     // A size no other test uses, so the free list's first fit is the block released here.
     constexpr std::size_t size = 24576;
-    for (bool cleared : {true, false}) {
+    enum Kind { Ordinary, LateFill, ClearedByUser };
+    for (Kind kind : {Ordinary, LateFill, ClearedByUser}) {
         void *released;
         {
-            auto first = cleared ? MemoryArena(MemoryArena::clearedByUser) : MemoryArena();
-            released = first.allocate(size);
+            std::optional<MemoryArena> first;
+            if (kind == Ordinary)
+                first.emplace();
+            else if (kind == LateFill)
+                first.emplace(MemoryArena::lateFill);
+            else
+                first.emplace(MemoryArena::clearedByUser);
+            released = first->allocate(size);
             std::memset(released, 0x5A, size);
-            first.releaseAll();
+            first->releaseAll();
         }
         // Taken by an arena that clears what it allocates, then released again unwritten.
         {
@@ -87,9 +96,9 @@ TEST(MemoryArena, BlockReleasedByAnyArenaReadsFEInTheNextOrdinaryOne)
         }
         MemoryArena ordinary;
         auto *again = static_cast<unsigned char *>(ordinary.allocate(size));
-        ASSERT_EQ(again, released) << cleared;
+        ASSERT_EQ(again, released) << kind;
         for (std::size_t i = 0; i < size; ++i)
-            ASSERT_EQ(again[i], 0xFE) << cleared << " byte " << i;
+            ASSERT_EQ(again[i], 0xFE) << kind << " byte " << i;
         std::memset(again, 0, size);
         ordinary.releaseAll();
     }

@@ -114,6 +114,6 @@ public:
 
 private:
     Compilation &m_compilation;
-    MemoryArena m_arena;
+    MemoryArena m_arena{MemoryArena::lateFill};  // nothing reaches the unit's records after it
     MemoryArena *m_previous;
 };
