@@ -11,9 +11,11 @@
 #include <new>
 
 // The header is 16 bytes, so the data that follows it keeps the allocator's 16-byte alignment.
+// A block an arena released unfilled is filled when an ordinary arena takes it.
 struct ArenaBlock {
     ArenaBlock *next;
-    std::size_t length;
+    std::uint32_t length;
+    bool unfilled;  // released and not yet filled with 0xFE
 
     unsigned char *data() { return reinterpret_cast<unsigned char *>(this + 1); }
 };
@@ -22,6 +24,20 @@ static_assert(sizeof(ArenaBlock) == 2 * sizeof(void *), "the arena's inline allo
 namespace {
 
 constexpr std::size_t kStandardBlock = 8192;
+
+// Under the address sanitizer every released block is filled at once, so that a use after the
+// release reads the filler rather than what was there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFillAtRelease = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFillAtRelease = true;
+#else
+constexpr bool kFillAtRelease = false;
+#endif
+#else
+constexpr bool kFillAtRelease = false;
+#endif
 
 ArenaBlock *g_freeList = nullptr;
 MemoryArena *g_currentArena = nullptr;
@@ -53,17 +69,22 @@ void *newBlockMemory(std::size_t bytes)
 }
 
 // First fit in free-list order (most recently released first), else a new block.
-ArenaBlock *takeBlock(std::size_t wanted)
+ArenaBlock *takeBlock(std::size_t wanted, bool clearedByUser)
 {
     ArenaBlock **link = &g_freeList;
     for (ArenaBlock *b = g_freeList; b; link = &b->next, b = b->next) {
         if (b->length >= wanted) {
             *link = b->next;
+            if (b->unfilled && !clearedByUser) {
+                std::memset(b->data(), 0xFE, b->length);
+                b->unfilled = false;
+            }
             return b;
         }
     }
     auto *block = static_cast<ArenaBlock *>(newBlockMemory(sizeof(ArenaBlock) + wanted));
-    block->length = wanted;
+    block->length = static_cast<std::uint32_t>(wanted);
+    block->unfilled = false;
     return block;
 }
 
@@ -84,7 +105,7 @@ void *MemoryArena::allocateInNewBlock(std::size_t size)
         throw std::bad_alloc();
     size = (size + 7) & ~std::size_t(7);
     if (!m_current || m_used + size > m_blockSize) {
-        ArenaBlock *block = takeBlock(size > kStandardBlock ? size : kStandardBlock);
+        ArenaBlock *block = takeBlock(size > kStandardBlock ? size : kStandardBlock, m_clearedByUser);
         block->next = m_current;
         m_current = block;
         m_blockSize = static_cast<std::uint32_t>(block->length);
@@ -132,7 +153,7 @@ void MemoryArena::trim()
         || kept >= m_current->length)
         return;
     g_chunkNext = block + blockBytes(kept);
-    m_current->length = kept;
+    m_current->length = static_cast<std::uint32_t>(kept);
     m_blockSize = m_used;
 }
 
@@ -141,7 +162,10 @@ void MemoryArena::releaseAll()
     ArenaBlock *block = m_current;
     while (block) {
         ArenaBlock *next = block->next;
-        std::memset(block->data(), 0xFE, block->length);
+        const bool fill = kFillAtRelease || !m_lateFill;
+        if (fill)
+            std::memset(block->data(), 0xFE, block->length);
+        block->unfilled = !fill;
         block->next = g_freeList;
         g_freeList = block;
         block = next;

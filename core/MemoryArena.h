@@ -11,6 +11,16 @@ struct ArenaBlock;
 class MemoryArena {
 public:
     MemoryArena() = default;
+    // How released blocks come to read 0xFE. An ordinary arena fills them as it releases them,
+    // so that what still points into them reads the filler. One whose records nothing reaches
+    // after its release (a compiled unit's) leaves the fill to the ordinary arena that takes
+    // the block next, so the blocks of the last arenas a process releases are never touched
+    // again. One whose every allocation its user clears (or writes whole) before reading does
+    // the same, and takes the blocks it is given as they were left.
+    enum LateFill { lateFill };
+    enum ClearedByUser { clearedByUser };
+    explicit MemoryArena(LateFill) : m_lateFill(true) {}
+    explicit MemoryArena(ClearedByUser) : m_lateFill(true), m_clearedByUser(true) {}
     MemoryArena(const MemoryArena &) = delete;
     MemoryArena &operator=(const MemoryArena &) = delete;
     ~MemoryArena();
@@ -44,7 +54,9 @@ public:
     // Takes back a piece of this arena's that its user no longer needs (a container's old
     // storage after it grew); pieces too small or too large to be worth keeping are dropped.
     void recycle(void *memory, std::size_t size);
-    // Hands every block to the free list, filled with 0xFE; earlier allocations become invalid.
+    // Hands every block to the free list, filled with 0xFE (or to be filled, as above: builds
+    // with the address sanitizer fill at once whatever the arena); earlier allocations become
+    // invalid.
     void releaseAll();
     // Gives the unused end of the newest block back when nothing was carved after it, so a
     // finished arena (a module just read) holds what it uses and the next one starts there.
@@ -75,6 +87,8 @@ private:
     std::uint32_t m_used = 0;
     std::uint32_t m_blockSize = 0;
     std::uint32_t m_recycledClasses = 0; // bit c: class c holds a piece
+    bool m_lateFill = false;
+    bool m_clearedByUser = false;
     void *m_recycled[kRecycleClasses] = {};
 };
 

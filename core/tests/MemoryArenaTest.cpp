@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -63,6 +64,44 @@ TEST(MemoryArena, ReleasedBlockIsReusedByAnyArenaAndReadsFE)
     EXPECT_EQ(again, released);
     for (int i = 0; i < 8192; ++i)
         ASSERT_EQ(again[i], 0xFE) << i;
+}
+
+// The filler is there for an ordinary arena whichever arena released the block before: one
+// that fills at release, one that leaves the fill to the next taker, or one that also takes
+// blocks as they were left (it clears what it allocates), whatever arena took it in between.
+TEST(MemoryArena, BlockReleasedByAnyArenaReadsFEInTheNextOrdinaryOne)
+{
+    // A size no other test uses, so the free list's first fit is the block released here.
+    constexpr std::size_t size = 24576;
+    enum Kind { Ordinary, LateFill, ClearedByUser };
+    for (Kind kind : {Ordinary, LateFill, ClearedByUser}) {
+        void *released;
+        {
+            std::optional<MemoryArena> first;
+            if (kind == Ordinary)
+                first.emplace();
+            else if (kind == LateFill)
+                first.emplace(MemoryArena::lateFill);
+            else
+                first.emplace(MemoryArena::clearedByUser);
+            released = first->allocate(size);
+            std::memset(released, 0x5A, size);
+            first->releaseAll();
+        }
+        // Taken by an arena that clears what it allocates, then released again unwritten.
+        {
+            MemoryArena clearing(MemoryArena::clearedByUser);
+            EXPECT_EQ(clearing.allocate(size), released);
+            clearing.releaseAll();
+        }
+        MemoryArena ordinary;
+        auto *again = static_cast<unsigned char *>(ordinary.allocate(size));
+        ASSERT_EQ(again, released) << kind;
+        for (std::size_t i = 0; i < size; ++i)
+            ASSERT_EQ(again[i], 0xFE) << kind << " byte " << i;
+        std::memset(again, 0, size);
+        ordinary.releaseAll();
+    }
 }
 
 TEST(MemoryArena, FreeListIsFirstFitInReleaseOrder)

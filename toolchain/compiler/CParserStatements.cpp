@@ -34,19 +34,19 @@ bool holdsLabel(const Stmt *s)
 {
     if (!s)
         return false;
-    if (dynamic_cast<const LabeledStmt *>(s))
+    if (stmtCast<const LabeledStmt>(s))
         return true;
-    if (auto *c = dynamic_cast<const CompoundStmt *>(s)) {
+    if (auto *c = stmtCast<const CompoundStmt>(s)) {
         for (const Stmt *x : c->statements)
             if (holdsLabel(x))
                 return true;
         return false;
     }
-    if (auto *i = dynamic_cast<const IfStmt *>(s))
+    if (auto *i = stmtCast<const IfStmt>(s))
         return holdsLabel(i->thenPart) || holdsLabel(i->elsePart);
-    if (auto *l = dynamic_cast<const LoopStmt *>(s))
+    if (auto *l = stmtCast<const LoopStmt>(s))
         return holdsLabel(l->body);
-    if (auto *w = dynamic_cast<const SwitchStmt *>(s))
+    if (auto *w = stmtCast<const SwitchStmt>(s))
         return holdsLabel(w->body);
     return false;
 }
@@ -69,7 +69,7 @@ SymbolEntry *CParser::labelFor(const InternedName *name, const SourcePosition &p
 SwitchStmt *CParser::innermostSwitch() const
 {
     for (auto it = m_loopStack.rbegin(); it != m_loopStack.rend(); ++it)
-        if (auto *s = dynamic_cast<SwitchStmt *>(*it))
+        if (auto *s = stmtCast<SwitchStmt>(*it))
             return s;
     return nullptr;
 }
@@ -323,7 +323,7 @@ Stmt *CParser::parseStatement(int depth)
         f->body = parseStatement(depth + 1);
         m_loopStack.pop_back();
         if (f->increment && f->incrementPosition.line == f->initPosition.line)
-            if (auto *block = dynamic_cast<CompoundStmt *>(f->body))
+            if (auto *block = stmtCast<CompoundStmt>(f->body))
                 f->incrementPosition = block->closingBrace;
         MSP430Interface &target = m_compilation.target;
         if (f->init)

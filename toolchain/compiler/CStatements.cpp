@@ -179,18 +179,18 @@ std::string dumpStatement(Compilation &comp, const Stmt *s, int indent)
     const std::string p = pad(indent);
     if (!s)
         return p + "(none)\n";
-    if (auto *c = dynamic_cast<const CompoundStmt *>(s)) {
+    if (auto *c = stmtCast<const CompoundStmt>(s)) {
         std::string out = p + "block\n";
         for (const Stmt *x : c->statements)
             out += dumpStatement(comp, x, indent + 1);
         return out;
     }
-    if (auto *e = dynamic_cast<const ExprStmt *>(s))
+    if (auto *e = stmtCast<const ExprStmt>(s))
         return p + "expr " + expr(comp, e->expression) + "\n";
-    if (auto *i = dynamic_cast<const IfStmt *>(s))
+    if (auto *i = stmtCast<const IfStmt>(s))
         return p + "if " + expr(comp, i->condition) + "\n" + dumpStatement(comp, i->thenPart, indent + 1) +
                (i->elsePart ? p + "else\n" + dumpStatement(comp, i->elsePart, indent + 1) : "");
-    if (auto *w = dynamic_cast<const SwitchStmt *>(s)) {
+    if (auto *w = stmtCast<const SwitchStmt>(s)) {
         std::string out = p + "switch " + expr(comp, w->expression) + " cases";
         for (auto &[value, label] : w->cases)
             out += " " + std::to_string(value) + ":L" + std::to_string(label);
@@ -199,20 +199,20 @@ std::string dumpStatement(Compilation &comp, const Stmt *s, int indent)
         return out + " exit L" + std::to_string(w->labelBase) + "\n" +
                dumpStatement(comp, w->body, indent + 1);
     }
-    if (auto *l = dynamic_cast<const LabeledStmt *>(s))
+    if (auto *l = stmtCast<const LabeledStmt>(s))
         return p + "label L" + std::to_string(l->label) + "\n" +
                (l->statement ? dumpStatement(comp, l->statement, indent + 1) : "");
-    if (auto *g = dynamic_cast<const GotoStmt *>(s))
+    if (auto *g = stmtCast<const GotoStmt>(s))
         return p + "goto L" + std::to_string(g->label) + "\n";
-    if (auto *f = dynamic_cast<const ForStmt *>(s))
+    if (auto *f = stmtCast<const ForStmt>(s))
         return p + "for " + expr(comp, f->init) + "; " + expr(comp, f->condition) + "; " +
                expr(comp, f->increment) + "\n" + dumpStatement(comp, f->body, indent + 1);
-    if (auto *d = dynamic_cast<const DoStmt *>(s))
+    if (auto *d = stmtCast<const DoStmt>(s))
         return p + "do\n" + dumpStatement(comp, d->body, indent + 1) + p + "while " +
                expr(comp, d->condition) + "\n";
-    if (auto *w = dynamic_cast<const WhileStmt *>(s))
+    if (auto *w = stmtCast<const WhileStmt>(s))
         return p + "while " + expr(comp, w->condition) + "\n" + dumpStatement(comp, w->body, indent + 1);
-    if (auto *r = dynamic_cast<const ReturnStmt *>(s))
+    if (auto *r = stmtCast<const ReturnStmt>(s))
         return p + "return " + expr(comp, r->value) + "\n";
     return p + "?\n";
 }
@@ -222,13 +222,13 @@ void collectStatementLabels(const Stmt *s, const Stmt *skip, std::set<int> *defi
 {
     if (!s || s == skip)
         return;
-    if (auto *c = dynamic_cast<const CompoundStmt *>(s)) {
+    if (auto *c = stmtCast<const CompoundStmt>(s)) {
         for (const Stmt *inner : c->statements)
             collectStatementLabels(inner, skip, defined, cases, gotos);
-    } else if (auto *i = dynamic_cast<const IfStmt *>(s)) {
+    } else if (auto *i = stmtCast<const IfStmt>(s)) {
         collectStatementLabels(i->thenPart, skip, defined, cases, gotos);
         collectStatementLabels(i->elsePart, skip, defined, cases, gotos);
-    } else if (auto *w = dynamic_cast<const SwitchStmt *>(s)) {
+    } else if (auto *w = stmtCast<const SwitchStmt>(s)) {
         if (cases) {
             for (const auto &[value, label] : w->cases)
                 cases->insert(label);
@@ -236,14 +236,14 @@ void collectStatementLabels(const Stmt *s, const Stmt *skip, std::set<int> *defi
                 cases->insert(w->defaultLabel);
         }
         collectStatementLabels(w->body, skip, defined, cases, gotos);
-    } else if (auto *l = dynamic_cast<const LabeledStmt *>(s)) {
+    } else if (auto *l = stmtCast<const LabeledStmt>(s)) {
         if (defined)
             defined->insert(l->label);
         collectStatementLabels(l->statement, skip, defined, cases, gotos);
-    } else if (auto *g = dynamic_cast<const GotoStmt *>(s)) {
+    } else if (auto *g = stmtCast<const GotoStmt>(s)) {
         if (gotos)
             gotos->insert(g->label);
-    } else if (auto *o = dynamic_cast<const LoopStmt *>(s)) {
+    } else if (auto *o = stmtCast<const LoopStmt>(s)) {
         collectStatementLabels(o->body, skip, defined, cases, gotos);
     }
 }

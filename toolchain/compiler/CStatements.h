@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class Compilation;
@@ -27,13 +28,27 @@ public:
     SourcePosition position;
 };
 
+// What a statement is: the walks over statement trees, run in every pass over every function,
+// tell the kinds apart by it (stmtCast) rather than by the run-time type.
+enum class StmtKind : std::uint8_t { Compound, Expression, If, Switch, Labeled, Goto, For, Do, While, Return };
+
 class Stmt : public IRNode {
 public:
-    using IRNode::IRNode;
+    Stmt(const SourcePosition &position, StmtKind kind) : IRNode(position), kind(kind) {}
     virtual int breakLabel() const { return 0; }
     virtual int continueLabel() const { return 0; }
     virtual void visitExpressions(Visitor &visitor) = 0;
+
+    const StmtKind kind;
 };
+
+// The statement as a T (const or not) when it is one, or of a kind derived from it; null
+// otherwise and for null, as dynamic_cast would give.
+template <class T, class S> T *stmtCast(S *statement)
+{
+    static_assert(std::is_base_of_v<Stmt, std::remove_const_t<S>>);
+    return statement && std::remove_const_t<T>::holds(statement->kind) ? static_cast<T *>(statement) : nullptr;
+}
 
 class Visitor {
 public:
@@ -54,7 +69,8 @@ private:
 
 class CompoundStmt : public Stmt {
 public:
-    using Stmt::Stmt;
+    explicit CompoundStmt(const SourcePosition &p) : Stmt(p, StmtKind::Compound) {}
+    static bool holds(StmtKind k) { return k == StmtKind::Compound; }
     bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
@@ -67,7 +83,8 @@ public:
 
 class ExprStmt : public Stmt {
 public:
-    ExprStmt(const SourcePosition &p, ExprTree *e) : Stmt(p), expression(e) {}
+    ExprStmt(const SourcePosition &p, ExprTree *e) : Stmt(p, StmtKind::Expression), expression(e) {}
+    static bool holds(StmtKind k) { return k == StmtKind::Expression; }
     bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
@@ -77,7 +94,8 @@ public:
 class IfStmt : public Stmt {
 public:
     IfStmt(const SourcePosition &p, ExprTree *c, Stmt *t, Stmt *e)
-        : Stmt(p), thenPart(t), elsePart(e), condition(c) {}
+        : Stmt(p, StmtKind::If), thenPart(t), elsePart(e), condition(c) {}
+    static bool holds(StmtKind k) { return k == StmtKind::If; }
     bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
@@ -88,7 +106,8 @@ public:
 
 class SwitchStmt : public Stmt {
 public:
-    SwitchStmt(const SourcePosition &p, int label) : Stmt(p), labelBase(label) {}
+    SwitchStmt(const SourcePosition &p, int label) : Stmt(p, StmtKind::Switch), labelBase(label) {}
+    static bool holds(StmtKind k) { return k == StmtKind::Switch; }
     bool containsCall(const MSP430Interface &target) const override;
     int breakLabel() const override { return labelBase; }
     void visitExpressions(Visitor &visitor) override;
@@ -102,7 +121,8 @@ public:
 
 class LabeledStmt : public Stmt {
 public:
-    LabeledStmt(const SourcePosition &p, int l, Stmt *s) : Stmt(p), label(l), statement(s) {}
+    LabeledStmt(const SourcePosition &p, int l, Stmt *s) : Stmt(p, StmtKind::Labeled), label(l), statement(s) {}
+    static bool holds(StmtKind k) { return k == StmtKind::Labeled; }
     bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
@@ -112,7 +132,8 @@ public:
 
 class GotoStmt : public Stmt {
 public:
-    GotoStmt(const SourcePosition &p, int l) : Stmt(p), label(l) {}
+    GotoStmt(const SourcePosition &p, int l) : Stmt(p, StmtKind::Goto), label(l) {}
+    static bool holds(StmtKind k) { return k == StmtKind::Goto; }
     bool containsCall(const MSP430Interface &) const override { return false; }
     void visitExpressions(Visitor &) override {}
 
@@ -122,7 +143,8 @@ public:
 // The three loops: labelBase is the top of the body, +1 the continue point, +2 the exit.
 class LoopStmt : public Stmt {
 public:
-    LoopStmt(const SourcePosition &p, int label) : Stmt(p), labelBase(label) {}
+    LoopStmt(const SourcePosition &p, int label, StmtKind kind) : Stmt(p, kind), labelBase(label) {}
+    static bool holds(StmtKind k) { return k == StmtKind::For || k == StmtKind::Do || k == StmtKind::While; }
     int breakLabel() const override { return labelBase + 2; }
     int continueLabel() const override { return labelBase + 1; }
 
@@ -133,7 +155,8 @@ public:
 
 class ForStmt : public LoopStmt {
 public:
-    using LoopStmt::LoopStmt;
+    ForStmt(const SourcePosition &p, int label) : LoopStmt(p, label, StmtKind::For) {}
+    static bool holds(StmtKind k) { return k == StmtKind::For; }
     bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
@@ -144,21 +167,24 @@ public:
 
 class DoStmt : public LoopStmt {
 public:
-    using LoopStmt::LoopStmt;
+    DoStmt(const SourcePosition &p, int label) : LoopStmt(p, label, StmtKind::Do) {}
+    static bool holds(StmtKind k) { return k == StmtKind::Do; }
     bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 };
 
 class WhileStmt : public LoopStmt {
 public:
-    using LoopStmt::LoopStmt;
+    WhileStmt(const SourcePosition &p, int label) : LoopStmt(p, label, StmtKind::While) {}
+    static bool holds(StmtKind k) { return k == StmtKind::While; }
     bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 };
 
 class ReturnStmt : public Stmt {
 public:
-    ReturnStmt(const SourcePosition &p, ExprTree *v) : Stmt(p), value(v) {}
+    ReturnStmt(const SourcePosition &p, ExprTree *v) : Stmt(p, StmtKind::Return), value(v) {}
+    static bool holds(StmtKind k) { return k == StmtKind::Return; }
     bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 

@@ -261,20 +261,6 @@ bool hasQualifier(const CType *t, int q)
     return false;
 }
 
-CType *unqualified(CType *t)
-{
-    while (t && isQualifierKind(t->kind))
-        t = t->base;
-    return t;
-}
-
-const CType *unqualifiedConst(const CType *t)
-{
-    while (t && isQualifierKind(t->kind))
-        t = t->base;
-    return t;
-}
-
 CType *promoteType(Compilation &comp, CType *t)
 {
     CType *u = unqualified(t);

@@ -81,7 +81,7 @@ CType *functionOf(Compilation &comp, CType *result, CType **params, bool oldStyl
 CType *returnTypeOf(Compilation &comp, CType *t);
 CType *qualify(Compilation &comp, int qualifier, CType *t);
 bool hasQualifier(const CType *t, int qualifier);
-CType *unqualified(CType *t);
+inline CType *unqualified(CType *t);
 CType *promoteType(Compilation &comp, CType *t);
 int operatorSuffix(Compilation &comp, const CType *t);
 // The operator code of a generic operation on a value of type t.
@@ -97,7 +97,19 @@ void printType(Compilation &comp, const CType *t);
 
 // Queries; qualifiers are looked through unless said otherwise.
 inline bool isQualifierKind(int kind) { return kind > 16; }
-const CType *unqualifiedConst(const CType *t);
+// Inline: nearly every step of the code generator looks through qualifiers to a size or a kind.
+inline CType *unqualified(CType *t)
+{
+    while (t && isQualifierKind(t->kind))
+        t = t->base;
+    return t;
+}
+inline const CType *unqualifiedConst(const CType *t)
+{
+    while (t && isQualifierKind(t->kind))
+        t = t->base;
+    return t;
+}
 bool isInteger(const CType *t);
 bool isArithmetic(const CType *t);
 bool isScalar(const CType *t);

@@ -159,13 +159,13 @@ public:
     {
         if (!s)
             return;
-        if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
+        if (auto *c = stmtCast<CompoundStmt>(s)) {
             for (Stmt *&inner : c->statements) {
                 inner = withoutLoopNeverEntered(inner);
                 prune(inner);
             }
             dropUnreachable(c);
-        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+        } else if (auto *i = stmtCast<IfStmt>(s)) {
             std::int64_t value = 0;
             Stmt *dead = nullptr;
             if (i->condition)
@@ -183,13 +183,13 @@ public:
             }
             prune(i->thenPart);
             prune(i->elsePart);
-        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+        } else if (auto *w = stmtCast<SwitchStmt>(s)) {
             prune(w->body);
-        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+        } else if (auto *l = stmtCast<LabeledStmt>(s)) {
             // A jump to the label runs the initialisation again, which is all that stays.
             l->statement = withoutLoopNeverEntered(l->statement);
             prune(l->statement);
-        } else if (auto *o = dynamic_cast<LoopStmt *>(s)) {
+        } else if (auto *o = stmtCast<LoopStmt>(s)) {
             prune(o->body);
         }
     }
@@ -236,10 +236,10 @@ private:
     // read for its counter: the initialisation alone, unless a jump leads into the loop.
     Stmt *withoutLoopNeverEntered(Stmt *s)
     {
-        auto *loop = dynamic_cast<LoopStmt *>(s);
-        if (!loop || dynamic_cast<DoStmt *>(s) || !loop->condition)
+        auto *loop = stmtCast<LoopStmt>(s);
+        if (!loop || stmtCast<DoStmt>(s) || !loop->condition)
             return s;
-        auto *counted = dynamic_cast<ForStmt *>(s);
+        auto *counted = stmtCast<ForStmt>(s);
         ExprTree *init = counted ? counted->init : nullptr;
         ExprTree *test = loop->condition;
         if (init && generic(init->op) == ASGN && init->kids[0] && isConstantNode(init->kids[1]) &&
@@ -286,11 +286,11 @@ private:
     // continue are jumps), or a block or an if whose every way out is one.
     static bool neverFallsThrough(const Stmt *s)
     {
-        if (dynamic_cast<const ReturnStmt *>(s) || dynamic_cast<const GotoStmt *>(s))
+        if (stmtCast<const ReturnStmt>(s) || stmtCast<const GotoStmt>(s))
             return true;
-        if (auto *c = dynamic_cast<const CompoundStmt *>(s))
+        if (auto *c = stmtCast<const CompoundStmt>(s))
             return !c->statements.empty() && neverFallsThrough(c->statements.back());
-        if (auto *i = dynamic_cast<const IfStmt *>(s))
+        if (auto *i = stmtCast<const IfStmt>(s))
             return i->thenPart && i->elsePart && neverFallsThrough(i->thenPart) && neverFallsThrough(i->elsePart);
         return false;
     }
@@ -321,20 +321,20 @@ private:
     {
         if (!s)
             return;
-        if (auto *c = dynamic_cast<const CompoundStmt *>(s)) {
+        if (auto *c = stmtCast<const CompoundStmt>(s)) {
             for (SymbolEntry *l : c->locals)
                 if (l->storageClass == StorageAuto || l->storageClass == StorageRegister)
                     into.insert(l);
             for (const Stmt *inner : c->statements)
                 declared(inner, into);
-        } else if (auto *i = dynamic_cast<const IfStmt *>(s)) {
+        } else if (auto *i = stmtCast<const IfStmt>(s)) {
             declared(i->thenPart, into);
             declared(i->elsePart, into);
-        } else if (auto *w = dynamic_cast<const SwitchStmt *>(s)) {
+        } else if (auto *w = stmtCast<const SwitchStmt>(s)) {
             declared(w->body, into);
-        } else if (auto *l = dynamic_cast<const LabeledStmt *>(s)) {
+        } else if (auto *l = stmtCast<const LabeledStmt>(s)) {
             declared(l->statement, into);
-        } else if (auto *o = dynamic_cast<const LoopStmt *>(s)) {
+        } else if (auto *o = stmtCast<const LoopStmt>(s)) {
             declared(o->body, into);
         }
     }

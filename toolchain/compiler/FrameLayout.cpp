@@ -178,7 +178,7 @@ public:
     {
         if (!statement)
             return;
-        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+        if (auto *s = stmtCast<ExprStmt>(statement)) {
             SymbolEntry *image = initialiserImage(s->expression);
             const ExprTree *target = image ? s->expression->kids[0] : nullptr;
             if (target && generic(target->op) == ADDRL && target->symbol && !m_offsets.count(target->symbol) &&
@@ -192,29 +192,29 @@ public:
             } else {
                 walk(s->expression);
             }
-        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+        } else if (auto *s = stmtCast<CompoundStmt>(statement)) {
             for (SymbolEntry *l : s->locals)
                 m_declaredIn[l] = s;
             for (Stmt *&inner : s->statements)
                 if (!fill(inner))
                     collect(inner);
-        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+        } else if (auto *s = stmtCast<IfStmt>(statement)) {
             walk(s->condition);
             collect(s->thenPart);
             collect(s->elsePart);
-        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
-            if (auto *loop = dynamic_cast<ForStmt *>(s)) {
+        } else if (auto *s = stmtCast<LoopStmt>(statement)) {
+            if (auto *loop = stmtCast<ForStmt>(s)) {
                 walk(loop->init);
                 walk(loop->increment);
             }
             walk(s->condition);
             collect(s->body);
-        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+        } else if (auto *s = stmtCast<SwitchStmt>(statement)) {
             walk(s->expression);
             collect(s->body);
-        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+        } else if (auto *s = stmtCast<LabeledStmt>(statement)) {
             collect(s->statement);
-        } else if (auto *s = dynamic_cast<ReturnStmt *>(statement)) {
+        } else if (auto *s = stmtCast<ReturnStmt>(statement)) {
             walk(s->value);
         }
     }
@@ -407,7 +407,7 @@ private:
     {
         Fill f{&slot, 0, 0, 0, nullptr, {}};
         Stmt *statement = slot;
-        while (auto *loop = dynamic_cast<ForStmt *>(statement)) {
+        while (auto *loop = stmtCast<ForStmt>(statement)) {
             Loop counted{nullptr, 0};
             if (!countingLoop(loop, counted))
                 return false;
@@ -416,13 +416,13 @@ private:
                     return false;
             f.loops.push_back(counted);
             statement = loop->body;
-            while (auto *block = dynamic_cast<CompoundStmt *>(statement)) {
+            while (auto *block = stmtCast<CompoundStmt>(statement)) {
                 if (!block->locals.empty() || block->statements.size() != 1)
                     return false;
                 statement = block->statements[0];
             }
         }
-        auto *e = dynamic_cast<ExprStmt *>(statement);
+        auto *e = stmtCast<ExprStmt>(statement);
         ExprTree *store = e ? e->expression : nullptr;
         if (f.loops.empty() || !store || generic(store->op) != ASGN || !store->kids[0] ||
             !ConstantObjectsLeaf(store->kids[1]))
@@ -942,28 +942,28 @@ private:
     {
         if (!statement)
             return;
-        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+        if (auto *s = stmtCast<ExprStmt>(statement)) {
             function(s->expression, true);
-        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+        } else if (auto *s = stmtCast<CompoundStmt>(statement)) {
             for (Stmt *inner : s->statements)
                 forEachRoot(inner, function);
-        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+        } else if (auto *s = stmtCast<IfStmt>(statement)) {
             function(s->condition, false);
             forEachRoot(s->thenPart, function);
             forEachRoot(s->elsePart, function);
-        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
-            if (auto *loop = dynamic_cast<ForStmt *>(s)) {
+        } else if (auto *s = stmtCast<LoopStmt>(statement)) {
+            if (auto *loop = stmtCast<ForStmt>(s)) {
                 function(loop->init, true);
                 function(loop->increment, true);
             }
             function(s->condition, false);
             forEachRoot(s->body, function);
-        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+        } else if (auto *s = stmtCast<SwitchStmt>(statement)) {
             function(s->expression, false);
             forEachRoot(s->body, function);
-        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+        } else if (auto *s = stmtCast<LabeledStmt>(statement)) {
             forEachRoot(s->statement, function);
-        } else if (auto *s = dynamic_cast<ReturnStmt *>(statement)) {
+        } else if (auto *s = stmtCast<ReturnStmt>(statement)) {
             function(s->value, false);
         }
     }
@@ -1424,7 +1424,7 @@ public:
     {
         if (!statement)
             return;
-        if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+        if (auto *s = stmtCast<ExprStmt>(statement)) {
             SymbolEntry *image = initialiserImage(s->expression);
             const ExprTree *target = image ? s->expression->kids[0] : nullptr;
             if (target && generic(target->op) == ADDRL && target->symbol && !m_bases.count(target->symbol)) {
@@ -1433,17 +1433,17 @@ public:
                     m_escaped.insert(target->symbol);
                 m_initTrees.insert(s->expression);
             }
-        } else if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+        } else if (auto *s = stmtCast<CompoundStmt>(statement)) {
             for (Stmt *inner : s->statements)
                 collect(inner);
-        } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+        } else if (auto *s = stmtCast<IfStmt>(statement)) {
             collect(s->thenPart);
             collect(s->elsePart);
-        } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
+        } else if (auto *s = stmtCast<LoopStmt>(statement)) {
             collect(s->body);
-        } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+        } else if (auto *s = stmtCast<SwitchStmt>(statement)) {
             collect(s->body);
-        } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+        } else if (auto *s = stmtCast<LabeledStmt>(statement)) {
             collect(s->statement);
         }
     }
@@ -1770,21 +1770,21 @@ private:
     {
         if (!s)
             return next;
-        if (auto *e = dynamic_cast<ExprStmt *>(s))
+        if (auto *e = stmtCast<ExprStmt>(s))
             return expression(e->expression, next);
-        if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+        if (auto *b = stmtCast<CompoundStmt>(s)) {
             for (auto inner = b->statements.rbegin(); inner != b->statements.rend(); ++inner)
                 next = statement(*inner, next);
             return next;
         }
-        if (auto *i = dynamic_cast<IfStmt *>(s)) {
+        if (auto *i = stmtCast<IfStmt>(s)) {
             const int thenPart = statement(i->thenPart, next);
             const int elsePart = statement(i->elsePart, next);
             const int test = node(i->condition);
             m_nodes[size_t(test)].next = {thenPart, elsePart};
             return test;
         }
-        if (auto *w = dynamic_cast<WhileStmt *>(s)) {
+        if (auto *w = stmtCast<WhileStmt>(s)) {
             const int test = node(w->condition);
             m_targets[w->breakLabel()] = next;
             m_targets[w->continueLabel()] = test;
@@ -1792,7 +1792,7 @@ private:
             m_nodes[size_t(test)].next = {body, next};
             return test;
         }
-        if (auto *d = dynamic_cast<DoStmt *>(s)) {
+        if (auto *d = stmtCast<DoStmt>(s)) {
             const int test = node(d->condition);
             m_targets[d->breakLabel()] = next;
             m_targets[d->continueLabel()] = test;
@@ -1800,7 +1800,7 @@ private:
             m_nodes[size_t(test)].next = {body, next};
             return body;
         }
-        if (auto *f = dynamic_cast<ForStmt *>(s)) {
+        if (auto *f = stmtCast<ForStmt>(s)) {
             const int test = node(f->condition);
             const int step = expression(f->increment, test);
             m_targets[f->breakLabel()] = next;
@@ -1810,7 +1810,7 @@ private:
             m_nodes[size_t(test)].next = {body, next};
             return expression(f->init, test);
         }
-        if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+        if (auto *w = stmtCast<SwitchStmt>(s)) {
             const int test = node(w->expression);
             m_targets[w->breakLabel()] = next;
             statement(w->body, next);
@@ -1822,7 +1822,7 @@ private:
                 m_nodes[size_t(test)].next.push_back(next);
             return test;
         }
-        if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+        if (auto *l = stmtCast<LabeledStmt>(s)) {
             const int target = statement(l->statement, next);
             // A node of its own, so that a label on an empty statement still leads on.
             const int k = node(nullptr);
@@ -1830,12 +1830,12 @@ private:
             m_targets[l->label] = k;
             return k;
         }
-        if (auto *g = dynamic_cast<GotoStmt *>(s)) {
+        if (auto *g = stmtCast<GotoStmt>(s)) {
             const int k = node(nullptr);
             m_jumps.emplace_back(k, g->label);
             return k;
         }
-        if (auto *r = dynamic_cast<ReturnStmt *>(s))
+        if (auto *r = stmtCast<ReturnStmt>(s))
             return expression(r->value, m_exit);
         m_known = false;
         return next;
@@ -1957,21 +1957,21 @@ private:
     {
         if (!s)
             return;
-        if (auto *e = dynamic_cast<ExprStmt *>(s)) {
+        if (auto *e = stmtCast<ExprStmt>(s)) {
             expression(e->expression);
-        } else if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+        } else if (auto *b = stmtCast<CompoundStmt>(s)) {
             const int first = ++m_position;
             for (Stmt *inner : b->statements)
                 statement(inner);
             const int last = ++m_position;
             for (SymbolEntry *l : b->locals)
                 m_extents[l] = {first, last};
-        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+        } else if (auto *i = stmtCast<IfStmt>(s)) {
             expression(i->condition);
             statement(i->thenPart);
             statement(i->elsePart);
-        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
-            auto *loop = dynamic_cast<ForStmt *>(l);
+        } else if (auto *l = stmtCast<LoopStmt>(s)) {
+            auto *loop = stmtCast<ForStmt>(l);
             if (loop)
                 expression(loop->init);
             const int first = ++m_position;
@@ -1980,15 +1980,15 @@ private:
             if (loop)
                 expression(loop->increment);
             m_cycles.emplace_back(first, ++m_position);
-        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+        } else if (auto *w = stmtCast<SwitchStmt>(s)) {
             expression(w->expression);
             statement(w->body);
-        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+        } else if (auto *l = stmtCast<LabeledStmt>(s)) {
             m_labels[l->label] = ++m_position;
             statement(l->statement);
-        } else if (auto *g = dynamic_cast<GotoStmt *>(s)) {
+        } else if (auto *g = stmtCast<GotoStmt>(s)) {
             m_gotos.emplace_back(++m_position, g->label);
-        } else if (auto *r = dynamic_cast<ReturnStmt *>(s)) {
+        } else if (auto *r = stmtCast<ReturnStmt>(s)) {
             expression(r->value);
         }
     }
@@ -2158,27 +2158,27 @@ private:
     {
         if (!s)
             return;
-        if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+        if (auto *b = stmtCast<CompoundStmt>(s)) {
             for (Stmt *inner : b->statements)
                 jumps(inner, j);
-        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+        } else if (auto *i = stmtCast<IfStmt>(s)) {
             jumps(i->thenPart, j);
             jumps(i->elsePart, j);
-        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
+        } else if (auto *l = stmtCast<LoopStmt>(s)) {
             j.labels.insert(l->breakLabel());
             j.labels.insert(l->continueLabel());
             jumps(l->body, j);
-        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+        } else if (auto *w = stmtCast<SwitchStmt>(s)) {
             j.labels.insert(w->breakLabel());
             for (const auto &[value, label] : w->cases)
                 j.cases.insert(label);
             if (w->defaultLabel)
                 j.cases.insert(w->defaultLabel);
             jumps(w->body, j);
-        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+        } else if (auto *l = stmtCast<LabeledStmt>(s)) {
             j.labels.insert(l->label);
             jumps(l->statement, j);
-        } else if (auto *g = dynamic_cast<GotoStmt *>(s)) {
+        } else if (auto *g = stmtCast<GotoStmt>(s)) {
             j.gotos.insert(g->label);
         }
     }
@@ -2208,28 +2208,28 @@ private:
     {
         if (!s || skipped.count(s))
             return;
-        if (auto *e = dynamic_cast<ExprStmt *>(s)) {
+        if (auto *e = stmtCast<ExprStmt>(s)) {
             f(e->expression);
-        } else if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+        } else if (auto *b = stmtCast<CompoundStmt>(s)) {
             for (Stmt *inner : b->statements)
                 roots(inner, skipped, f);
-        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+        } else if (auto *i = stmtCast<IfStmt>(s)) {
             f(i->condition);
             roots(i->thenPart, skipped, f);
             roots(i->elsePart, skipped, f);
-        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
-            if (auto *loop = dynamic_cast<ForStmt *>(l)) {
+        } else if (auto *l = stmtCast<LoopStmt>(s)) {
+            if (auto *loop = stmtCast<ForStmt>(l)) {
                 f(loop->init);
                 f(loop->increment);
             }
             f(l->condition);
             roots(l->body, skipped, f);
-        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+        } else if (auto *w = stmtCast<SwitchStmt>(s)) {
             f(w->expression);
             roots(w->body, skipped, f);
-        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+        } else if (auto *l = stmtCast<LabeledStmt>(s)) {
             roots(l->statement, skipped, f);
-        } else if (auto *r = dynamic_cast<ReturnStmt *>(s)) {
+        } else if (auto *r = stmtCast<ReturnStmt>(s)) {
             f(r->value);
         }
     }
@@ -2354,23 +2354,23 @@ private:
     {
         if (!s)
             return;
-        if (auto *b = dynamic_cast<CompoundStmt *>(s)) {
+        if (auto *b = stmtCast<CompoundStmt>(s)) {
             for (SymbolEntry *l : b->locals)
                 m_declaredIn[l] = b;
             for (Stmt *inner : b->statements)
                 statement(inner);
-        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+        } else if (auto *i = stmtCast<IfStmt>(s)) {
             statement(i->thenPart);
             statement(i->elsePart);
-        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
-            auto *loop = dynamic_cast<ForStmt *>(l);
+        } else if (auto *l = stmtCast<LoopStmt>(s)) {
+            auto *loop = stmtCast<ForStmt>(l);
             SymbolEntry *started = loop ? startedLocal(loop) : nullptr;
             if (started && m_declaredIn.count(started) && closed(loop))
                 m_found.emplace_back(started, loop);
             statement(l->body);
-        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+        } else if (auto *w = stmtCast<SwitchStmt>(s)) {
             statement(w->body);
-        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+        } else if (auto *l = stmtCast<LabeledStmt>(s)) {
             statement(l->statement);
         }
     }

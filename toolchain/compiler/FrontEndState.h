@@ -98,7 +98,7 @@ public:
     FunctionTrees &operator=(const FunctionTrees &) = delete;
 
 private:
-    MemoryArena m_arena;
+    MemoryArena m_arena{MemoryArena::clearedByUser};  // treeAllocate clears what it hands out
     MemoryArena *m_previous;
 };
 
@@ -114,6 +114,6 @@ public:
 
 private:
     Compilation &m_compilation;
-    MemoryArena m_arena;
+    MemoryArena m_arena{MemoryArena::lateFill};  // nothing reaches the unit's records after it
     MemoryArena *m_previous;
 };

@@ -52,7 +52,7 @@ void collectLocals(FunctionState &f, Stmt *statement, int block, std::vector<Sym
 {
     if (!statement)
         return;
-    if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+    if (auto *s = stmtCast<CompoundStmt>(statement)) {
         const int inner = int(f.blockParents.size());
         f.blockParents.push_back(block);
         for (SymbolEntry *l : s->locals) {
@@ -66,14 +66,14 @@ void collectLocals(FunctionState &f, Stmt *statement, int block, std::vector<Sym
         }
         for (Stmt *statementInBlock : s->statements)
             collectLocals(f, statementInBlock, inner, registers, others);
-    } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+    } else if (auto *s = stmtCast<IfStmt>(statement)) {
         collectLocals(f, s->thenPart, block, registers, others);
         collectLocals(f, s->elsePart, block, registers, others);
-    } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
+    } else if (auto *s = stmtCast<LoopStmt>(statement)) {
         collectLocals(f, s->body, block, registers, others);
-    } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+    } else if (auto *s = stmtCast<SwitchStmt>(statement)) {
         collectLocals(f, s->body, block, registers, others);
-    } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+    } else if (auto *s = stmtCast<LabeledStmt>(statement)) {
         collectLocals(f, s->statement, block, registers, others);
     }
 }
@@ -523,8 +523,12 @@ public:
     // of its passes started and what it allocated, for the weighted way to be matched against.
     void beforeAllocation()
     {
-        if (m_stage == Plain && WayEnd::kept(m_comp))
+        if (m_stage == Plain && WayEnd::kept(m_comp)) {
+            // Reserved for every pass there may be, so no start is copied as the list grows.
+            if (m_passStarts.empty())
+                m_passStarts.reserve(10);
             m_passStarts.emplace_back(m_comp, m_function);
+        }
     }
     void afterAllocation()
     {

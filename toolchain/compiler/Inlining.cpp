@@ -245,7 +245,7 @@ void noteQuietFunction(Compilation &comp, const FunctionDefinition &d)
     for (const SymbolEntry *p : d.bodyParameters)
         if (!p || p->structArg || !inlineScalar(p->type) || hasQualifier(p->type, KindVolatile))
             return;
-    const auto *ret = dynamic_cast<const ReturnStmt *>(d.body->statements.front());
+    const auto *ret = stmtCast<const ReturnStmt>(d.body->statements.front());
     if (ret && ret->value && effectFree(ret->value))
         comp.frontEnd.quietFunctions.insert(d.function);
 }
@@ -278,7 +278,7 @@ void noteInlineBody(Compilation &comp, const FunctionDefinition *definition)
     const CompoundStmt *body = d.body;
     if (!body || body->statements.size() != 1 || !body->locals.empty() || !body->statics.empty())
         return;
-    const auto *ret = dynamic_cast<const ReturnStmt *>(body->statements.front());
+    const auto *ret = stmtCast<const ReturnStmt>(body->statements.front());
     if (!ret || !ret->value)
         return;
     if (d.bodyParameters.size() != d.callerParameters.size())
@@ -787,19 +787,19 @@ private:
         Stmt *s = slot;
         if (!s)
             return;
-        if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
+        if (auto *c = stmtCast<CompoundStmt>(s)) {
             for (size_t i = 0; i < c->statements.size(); ++i)
                 rewriteReturns(c->statements[i], result, end, last && i + 1 == c->statements.size());
-        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+        } else if (auto *i = stmtCast<IfStmt>(s)) {
             rewriteReturns(i->thenPart, result, end, last);
             rewriteReturns(i->elsePart, result, end, last);
-        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
+        } else if (auto *l = stmtCast<LoopStmt>(s)) {
             rewriteReturns(l->body, result, end, false);
-        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+        } else if (auto *w = stmtCast<SwitchStmt>(s)) {
             rewriteReturns(w->body, result, end, false);
-        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+        } else if (auto *l = stmtCast<LabeledStmt>(s)) {
             rewriteReturns(l->statement, result, end, last);
-        } else if (auto *r = dynamic_cast<ReturnStmt *>(s)) {
+        } else if (auto *r = stmtCast<ReturnStmt>(s)) {
             auto *block = make<CompoundStmt>(r->position);
             block->closingBrace = r->position;
             if (r->value && result)
@@ -993,29 +993,29 @@ private:
         Stmt *s = slot;
         if (!s)
             return;
-        if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
+        if (auto *c = stmtCast<CompoundStmt>(s)) {
             for (size_t i = 0; i < c->statements.size(); ++i)
                 statement(c->statements[i]);
-        } else if (auto *e = dynamic_cast<ExprStmt *>(s)) {
+        } else if (auto *e = stmtCast<ExprStmt>(s)) {
             splice(slot, e->expression, true);
-        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+        } else if (auto *i = stmtCast<IfStmt>(s)) {
             if (splice(slot, i->condition, false, true))
                 return;
             statement(i->thenPart);
             statement(i->elsePart);
-        } else if (auto *f = dynamic_cast<ForStmt *>(s)) {
+        } else if (auto *f = stmtCast<ForStmt>(s)) {
             if (splice(slot, f->init, false))
                 return;
             statement(f->body);
-        } else if (auto *l = dynamic_cast<LoopStmt *>(s)) {
+        } else if (auto *l = stmtCast<LoopStmt>(s)) {
             statement(l->body);
-        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+        } else if (auto *w = stmtCast<SwitchStmt>(s)) {
             if (splice(slot, w->expression, false))
                 return;
             statement(w->body);
-        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+        } else if (auto *l = stmtCast<LabeledStmt>(s)) {
             statement(l->statement);
-        } else if (auto *r = dynamic_cast<ReturnStmt *>(s)) {
+        } else if (auto *r = stmtCast<ReturnStmt>(s)) {
             splice(slot, r->value, false);
         }
     }

@@ -32,29 +32,29 @@ void eachTree(Stmt *s, int loops, const TreeSlot &f)
         if (tree)
             f(tree, depth);
     };
-    if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
+    if (auto *c = stmtCast<CompoundStmt>(s)) {
         for (Stmt *inner : c->statements)
             eachTree(inner, loops, f);
-    } else if (auto *e = dynamic_cast<ExprStmt *>(s)) {
+    } else if (auto *e = stmtCast<ExprStmt>(s)) {
         visit(e->expression, loops);
-    } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+    } else if (auto *i = stmtCast<IfStmt>(s)) {
         visit(i->condition, loops);
         eachTree(i->thenPart, loops, f);
         eachTree(i->elsePart, loops, f);
-    } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+    } else if (auto *w = stmtCast<SwitchStmt>(s)) {
         visit(w->expression, loops);
         eachTree(w->body, loops, f);
-    } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+    } else if (auto *l = stmtCast<LabeledStmt>(s)) {
         eachTree(l->statement, loops, f);
-    } else if (auto *r = dynamic_cast<ForStmt *>(s)) {
+    } else if (auto *r = stmtCast<ForStmt>(s)) {
         visit(r->init, loops);
         visit(r->condition, loops + 1);
         visit(r->increment, loops + 1);
         eachTree(r->body, loops + 1, f);
-    } else if (auto *o = dynamic_cast<LoopStmt *>(s)) {
+    } else if (auto *o = stmtCast<LoopStmt>(s)) {
         visit(o->condition, loops + 1);
         eachTree(o->body, loops + 1, f);
-    } else if (auto *t = dynamic_cast<ReturnStmt *>(s)) {
+    } else if (auto *t = stmtCast<ReturnStmt>(s)) {
         visit(t->value, loops);
     }
 }
@@ -360,22 +360,22 @@ private:
         Stmt *s = slot;
         if (!s)
             return;
-        if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
+        if (auto *c = stmtCast<CompoundStmt>(s)) {
             for (Stmt *&inner : c->statements)
                 walk(inner, loops);
-        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+        } else if (auto *i = stmtCast<IfStmt>(s)) {
             walk(i->thenPart, loops);
             walk(i->elsePart, loops);
-        } else if (auto *w = dynamic_cast<SwitchStmt *>(s)) {
+        } else if (auto *w = stmtCast<SwitchStmt>(s)) {
             walk(w->body, loops);
-        } else if (auto *l = dynamic_cast<LabeledStmt *>(s)) {
+        } else if (auto *l = stmtCast<LabeledStmt>(s)) {
             walk(l->statement, loops);
-        } else if (auto *o = dynamic_cast<LoopStmt *>(s)) {
+        } else if (auto *o = stmtCast<LoopStmt>(s)) {
             m_around[o] = m_open;
             m_open.push_back(o);
             walk(o->body, loops + 1);
             m_open.pop_back();
-            if (auto *f = dynamic_cast<ForStmt *>(s))
+            if (auto *f = stmtCast<ForStmt>(s))
                 reduce(f, slot, loops);
         }
     }

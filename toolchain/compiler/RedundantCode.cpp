@@ -33,6 +33,23 @@ constexpr int kWindow = 12;
 
 bool isWorkRegister(int r) { return r >= 4 && r <= 15; }
 
+// The items a rewrite looks at, never more than the window: kept in place, as the rewrites
+// are tried at nearly every instruction of every pass.
+class WindowItems {
+public:
+    void push_back(size_t item) { m_items[m_size++] = item; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    size_t back() const { return m_items[m_size - 1]; }
+    size_t operator[](size_t i) const { return m_items[i]; }
+    const size_t *begin() const { return m_items.data(); }
+    const size_t *end() const { return m_items.data() + m_size; }
+
+private:
+    std::array<size_t, kWindow> m_items{};
+    size_t m_size = 0;
+};
+
 enum class RcKind { Transparent, Label, Instruction, Barrier };
 
 // What one item of the function does, as far as this pass needs to know.
@@ -423,6 +440,10 @@ public:
     void run()
     {
         CodeGenContext &c = m_comp.codeGen;
+        size_t count = 0;
+        for (VobjFragment *fragment : c.fragments)
+            count += fragment->items.size();
+        m_items.reserve(count);
         for (VobjFragment *fragment : c.fragments)
             for (VobjInsn *item : fragment->items) {
                 RcItem d;
@@ -505,9 +526,10 @@ private:
         m_knownJoin.assign(m_items.size(), false);
         std::vector<bool> other(m_items.size(), false);
         std::vector<int> jumps(m_items.size(), 0);
+        std::vector<VobjMarker *> markers;
         for (size_t i = 0; i < m_items.size(); ++i) {
             RcItem &d = m_items[i];
-            std::vector<VobjMarker *> markers;
+            markers.clear();
             for (VobjExpr *operand : d.item->operands)
                 collectMarkers(operand, markers);
             for (VobjMarker *marker : markers) {
@@ -679,10 +701,11 @@ private:
         if (d.pure)
             s[size_t(d.dest)] = valueOf(d, s);
         else
-            for (int r = 0; r < 16; ++r)
-                if (d.defs & (1u << r))
-                    s[size_t(r)] = m_values.fresh(byteIntoRegister && d.insn->isDoubleOperand()
-                                                  && int(msp430DestinationRegister(w)) == r);
+            for (unsigned defs = d.defs & 0xFFFFu; defs; defs &= defs - 1) {
+                const int r = __builtin_ctz(defs);
+                s[size_t(r)] = m_values.fresh(byteIntoRegister && d.insn->isDoubleOperand()
+                                              && int(msp430DestinationRegister(w)) == r);
+            }
         if (d.defs & kFlagsBit)
             s[kFlagsSlot] = comparison >= 0 ? comparison : m_values.fresh();
     }
@@ -714,7 +737,7 @@ private:
         RcState sim = s;
         bool setsFlags = false;
         int count = 0;
-        std::vector<size_t> run;
+        WindowItems run;
         for (size_t j = i; j < m_items.size() && count < kWindow; j = nextLive(j + 1), ++count) {
             const RcItem &d = m_items[j];
             if (d.kind != RcKind::Instruction || !d.pure || d.fixed || d.dest != reg)
@@ -778,7 +801,7 @@ private:
         if (msp430IsByte(word) && !m_values.isByte(s[size_t(rt)]))
             return false;
         const unsigned tBit = 1u << rt, dBit = 1u << rd;
-        std::vector<size_t> run;
+        WindowItems run;
         for (size_t p = k; p-- > 0 && run.size() < size_t(kWindow);) {
             const RcItem &d = m_items[p];
             if (d.deleted || d.kind == RcKind::Transparent)
@@ -910,7 +933,7 @@ private:
         if (rs == rt)
             return false;
         const unsigned sBit = 1u << rs, tBit = 1u << rt;
-        std::vector<size_t> readers;
+        WindowItems readers;
         bool done = !(copy.liveOut & tBit);
         size_t j = i;
         for (int count = 0; !done && count < kWindow; ++count) {
@@ -964,8 +987,12 @@ private:
         m_staleUntil = 0;
         m_byteResult = true;
         const size_t n = m_items.size();
-        std::vector<RcState> joins(n);
-        std::vector<bool> joined(n, false);
+        // Each join's state is read only once it is joined: only the flags start afresh.
+        if (m_joins.size() < n)
+            m_joins.resize(n);
+        std::vector<RcState> &joins = m_joins;
+        std::vector<bool> &joined = m_joined;
+        joined.assign(n, false);
         RcState s = freshState();
         bool reachable = true;
         for (size_t i = 0; i < n; ++i) {
@@ -1040,6 +1067,8 @@ private:
     size_t m_staleUntil = 0; // items up to here have liveness that changes made out of date
     bool m_byteResult = true; // every return of the last scan had a byte in R15
     std::vector<bool> m_knownJoin;
+    std::vector<RcState> m_joins;  // a scan's states at the joins, kept from scan to scan
+    std::vector<bool> m_joined;
     RcValues m_values;
 };
 
@@ -1170,48 +1199,66 @@ public:
     // tried first. Where that leaves some unrenamed (a value built in saved registers and
     // handed to R12-R15 at the end, its words taken from other argument registers on the
     // way), the last copies are tried first instead, and the plan that renames more is kept.
+    // Where the first renames none, neither can the last: each register is offered the same
+    // names in another order, and the items never change. The items are left as the order
+    // tried last renamed them.
     unsigned plan(unsigned candidates, unsigned targets, std::array<int, 16> &to)
     {
-        const std::vector<Item> items = m_items;
-        const unsigned first = planInOrder(candidates, targets, to, false);
-        if (first == candidates)
+        std::vector<Masks> original;
+        const unsigned first = planInOrder(candidates, targets, to, false, &original);
+        if (first == candidates || first == 0)
             return first;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            m_items[i].uses = original[i].uses;
+            m_items[i].defs = original[i].defs;
+            m_items[i].named = original[i].named;
+        }
         std::array<int, 16> latest{};
-        const std::vector<Item> renamedFirst = std::move(m_items);
-        m_items = items;
-        const unsigned last = planInOrder(candidates, targets, latest, true);
+        const unsigned last = planInOrder(candidates, targets, latest, true, nullptr);
         if (__builtin_popcount(last) > __builtin_popcount(first)) {
             to = latest;
             return last;
         }
-        m_items = renamedFirst;
         return first;
     }
 
 private:
-    unsigned planInOrder(unsigned candidates, unsigned targets, std::array<int, 16> &to, bool latestCopies)
+    // What a renaming changes of an item.
+    struct Masks {
+        unsigned uses, defs, named;
+    };
+
+    // The masks the items had are kept in original, where given, before the first renaming.
+    unsigned planInOrder(unsigned candidates, unsigned targets, std::array<int, 16> &to, bool latestCopies,
+                         std::vector<Masks> *original)
     {
         to.fill(-1);
         unsigned renamed = 0, kept = 0;
-        // The liveness follows from the items alone: found again only after a renaming.
+        // The liveness, the registers live across calls and the word copies follow from the
+        // items and the names given so far alone: found again only after a renaming.
         bool live = false;
+        unsigned acrossCalls = 0;
         // First into R12-R15, which need no save; then the rest into the saved registers.
         for (int sweep = 0; sweep < 2; ++sweep) {
             for (int k = 11; k >= 4; --k) {
                 const unsigned bit = 1u << k;
                 if (!(candidates & bit) || (m_fixed & bit) || (kept & bit) || (renamed & bit))
                     continue;
-                if (!live)
+                if (!live) {
                     computeLiveness();
+                    acrossCalls = 0;
+                    for (const Item &d : m_items)
+                        if (d.call)
+                            acrossCalls |= d.liveOut | d.named;
+                    findCopies(to);
+                }
                 live = true;
                 if (m_liveIn.front() & bit)
                     continue;
-                bool acrossCall = false;
-                for (const Item &d : m_items)
-                    acrossCall = acrossCall || (d.call && ((d.liveOut | d.named) & bit));
+                const bool acrossCall = (acrossCalls & bit) != 0;
                 // A call changes R12-R15 but keeps the saved registers.
                 const unsigned choices = sweep == 0 ? (acrossCall ? 0u : 0xF000u) : targets & ~renamed & ~bit & 0x0FF0u;
-                const int j = partner(k, to, choices, latestCopies);
+                const int j = partner(k, choices, latestCopies);
                 if (j < 0)
                     continue;
                 if (j < 12)
@@ -1219,6 +1266,11 @@ private:
                 to[size_t(k)] = j;
                 renamed |= bit;
                 live = false;
+                if (original && original->empty()) {
+                    original->reserve(m_items.size());
+                    for (const Item &d : m_items)
+                        original->push_back({d.uses, d.defs, d.named});
+                }
                 const unsigned into = 1u << j;
                 for (Item &d : m_items) {
                     auto move = [&](unsigned &mask) {
@@ -1314,53 +1366,76 @@ private:
         }
     }
 
+    // Each item's word copy (from, into) under the names given so far; none for the others.
+    void findCopies(const std::array<int, 16> &to)
+    {
+        m_copies.resize(m_items.size());
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            const Item &d = m_items[i];
+            WordCopy &copy = m_copies[i];
+            copy.from = copy.into = -1;
+            copy.is = !d.transparent && wordCopy(renamedWord(d.insn->opcodeWord(), to), copy.from, copy.into);
+        }
+    }
+
     // Whether a value of one register is ever written while the other holds a value still to be
     // read (a word copy of one into the other leaves both with the same value).
-    bool interferes(int k, int j, const std::array<int, 16> &to) const
+    bool interferes(int k, int j) const
     {
         const unsigned kb = 1u << k, jb = 1u << j;
-        for (const Item &d : m_items) {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            const Item &d = m_items[i];
             if (d.transparent)
                 continue;
-            int from = -1, into = -1;
-            const bool copy = wordCopy(renamedWord(d.insn->opcodeWord(), to), from, into);
-            if ((d.defs & kb) && (d.liveOut & jb) && !(copy && from == j && into == k))
+            const WordCopy &c = m_copies[i];
+            if ((d.defs & kb) && (d.liveOut & jb) && !(c.is && c.from == j && c.into == k))
                 return true;
-            if ((d.defs & jb) && (d.liveOut & kb) && !(copy && from == k && into == j))
+            if ((d.defs & jb) && (d.liveOut & kb) && !(c.is && c.from == k && c.into == j))
                 return true;
         }
         return false;
     }
 
-    // The register of R12-R15 to take k's name: one it is copied from or to first.
     // The register of choices to take k's name: one it is copied from or to first, then R12-R15
     // (which need no save), then the saved ones.
-    int partner(int k, const std::array<int, 16> &to, unsigned choices, bool latestCopies) const
+    int partner(int k, unsigned choices, bool latestCopies) const
     {
-        std::vector<int> order;
+        std::array<int, 16> order;
+        size_t count = 0;
+        unsigned ordered = 0;
+        auto offer = [&](int j) {
+            if ((choices & (1u << j)) && !(ordered & (1u << j))) {
+                ordered |= 1u << j;
+                order[count++] = j;
+            }
+        };
         const size_t n = m_items.size();
         for (size_t i = 0; i < n; ++i) {
-            const Item &d = m_items[latestCopies ? n - 1 - i : i];
-            int from = -1, into = -1;
-            if (d.transparent || !wordCopy(renamedWord(d.insn->opcodeWord(), to), from, into))
+            const WordCopy &c = m_copies[latestCopies ? n - 1 - i : i];
+            if (!c.is)
                 continue;
-            const int other = from == k ? into : into == k ? from : -1;
-            if (other >= 0 && (choices & (1u << other)) && std::find(order.begin(), order.end(), other) == order.end())
-                order.push_back(other);
+            const int other = c.from == k ? c.into : c.into == k ? c.from : -1;
+            if (other >= 0)
+                offer(other);
         }
         for (int j = 15; j >= 4; --j)
-            if ((choices & (1u << j)) && std::find(order.begin(), order.end(), j) == order.end())
-                order.push_back(j);
-        for (int j : order)
-            if (!(m_fixed & (1u << j)) && !interferes(k, j, to))
-                return j;
+            offer(j);
+        for (size_t i = 0; i < count; ++i)
+            if (!(m_fixed & (1u << order[i])) && !interferes(k, order[i]))
+                return order[i];
         return -1;
     }
+
+    struct WordCopy {
+        int from = -1, into = -1;
+        bool is = false;
+    };
 
     Compilation &m_comp;
     std::set<VobjInsn *> m_saveCode;
     std::vector<Item> m_items;
     std::vector<unsigned> m_liveIn;
+    std::vector<WordCopy> m_copies;
     unsigned m_fixed = 0;
 };
 

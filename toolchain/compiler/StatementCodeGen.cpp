@@ -244,11 +244,11 @@ void loadConstant(Compilation &comp, std::uint32_t word, std::int64_t value, int
 // does anything else.
 bool returnsConstant(const Stmt *statement, std::vector<int> &labels, std::int64_t *value, int *size)
 {
-    while (auto *labelled = dynamic_cast<const LabeledStmt *>(statement)) {
+    while (auto *labelled = stmtCast<const LabeledStmt>(statement)) {
         labels.push_back(labelled->label);
         statement = labelled->statement;
     }
-    const auto *r = dynamic_cast<const ReturnStmt *>(statement);
+    const auto *r = stmtCast<const ReturnStmt>(statement);
     if (!r || !r->value || !isConstantNode(r->value) || !r->value->type || !isInteger(r->value->type))
         return false;
     *size = typeSize(r->value);
@@ -260,7 +260,7 @@ bool returnsConstant(const Stmt *statement, std::vector<int> &labels, std::int64
 // the values by label, so the dispatch can read the result from a table instead.
 bool constantReturns(const SwitchStmt *s, std::map<int, std::int64_t> &values, int *size)
 {
-    const auto *body = dynamic_cast<const CompoundStmt *>(s->body);
+    const auto *body = stmtCast<const CompoundStmt>(s->body);
     if (!body || body->statements.empty() || !body->locals.empty() || !body->statics.empty())
         return false;
     *size = 0;
@@ -307,7 +307,7 @@ bool sameCode(const ExprTree *a, const ExprTree *b)
 // and only where each label of the copy is a case's or the default's.
 void mergeSameCases(const SwitchStmt *s, std::map<int, int> &alias, std::vector<bool> &dropped)
 {
-    const auto *body = dynamic_cast<const CompoundStmt *>(s->body);
+    const auto *body = stmtCast<const CompoundStmt>(s->body);
     if (!body || !body->locals.empty() || !body->statics.empty())
         return;
     std::set<int> caseLabels;
@@ -325,19 +325,19 @@ void mergeSameCases(const SwitchStmt *s, std::map<int, int> &alias, std::vector<
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         std::vector<int> labels;
         const Stmt *statement = list[i];
-        while (auto *labelled = dynamic_cast<const LabeledStmt *>(statement)) {
+        while (auto *labelled = stmtCast<const LabeledStmt>(statement)) {
             labels.push_back(labelled->label);
             statement = labelled->statement;
         }
-        const auto *expression = dynamic_cast<const ExprStmt *>(statement);
-        const auto *exit = dynamic_cast<const GotoStmt *>(list[i + 1]);
+        const auto *expression = stmtCast<const ExprStmt>(statement);
+        const auto *exit = stmtCast<const GotoStmt>(list[i + 1]);
         if (labels.empty() || !expression || !expression->expression || !exit || exit->label != s->labelBase)
             continue;
         bool onlyCases = true;
         for (int label : labels)
             onlyCases = onlyCases && caseLabels.count(label);
-        const bool noFallIn = i == 0 || dynamic_cast<const GotoStmt *>(list[i - 1]) ||
-                              dynamic_cast<const ReturnStmt *>(list[i - 1]);
+        const bool noFallIn = i == 0 || stmtCast<const GotoStmt>(list[i - 1]) ||
+                              stmtCast<const ReturnStmt>(list[i - 1]);
         const Kept *same = nullptr;
         for (const Kept &k : kept)
             if (sameCode(k.statement->expression, expression->expression))
@@ -488,7 +488,7 @@ void genSwitch(Compilation &comp, SwitchStmt *s)
             emitData(comp, entrySize, new VobjMarkerExpr(labelMarker(comp, label)));
         }
     }
-    auto *body = dynamic_cast<CompoundStmt *>(s->body);
+    auto *body = stmtCast<CompoundStmt>(s->body);
     if (body && !alias.empty()) {
         // The function may be generated twice (two register hand-outs): the tree stays whole.
         const std::vector<Stmt *> all = body->statements;
@@ -519,35 +519,35 @@ void genStatement(Compilation &comp, Stmt *statement)
         return;
     // No value lives from one statement into the next.
     beginSpillStatement(comp);
-    if (auto *s = dynamic_cast<CompoundStmt *>(statement))
+    if (auto *s = stmtCast<CompoundStmt>(statement))
         return genCompound(comp, s);
-    if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
+    if (auto *s = stmtCast<ExprStmt>(statement)) {
         mark(comp, s);
         emitLineInfo(comp, s->position);
         genExpressionForEffect(comp, s->expression);
         return;
     }
-    if (auto *s = dynamic_cast<IfStmt *>(statement))
+    if (auto *s = stmtCast<IfStmt>(statement))
         return genIf(comp, s);
-    if (auto *s = dynamic_cast<WhileStmt *>(statement))
+    if (auto *s = stmtCast<WhileStmt>(statement))
         return genWhile(comp, s);
-    if (auto *s = dynamic_cast<DoStmt *>(statement))
+    if (auto *s = stmtCast<DoStmt>(statement))
         return genDo(comp, s);
-    if (auto *s = dynamic_cast<ForStmt *>(statement))
+    if (auto *s = stmtCast<ForStmt>(statement))
         return genFor(comp, s);
-    if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+    if (auto *s = stmtCast<LabeledStmt>(statement)) {
         emitLabel(comp, s->label);
         genStatement(comp, s->statement);
         return;
     }
-    if (auto *s = dynamic_cast<GotoStmt *>(statement)) {
+    if (auto *s = stmtCast<GotoStmt>(statement)) {
         mark(comp, s);
         emitLineInfo(comp, s->position);
         emitJump(comp, Msp::JMP, s->label);
         return;
     }
-    if (auto *s = dynamic_cast<ReturnStmt *>(statement))
+    if (auto *s = stmtCast<ReturnStmt>(statement))
         return genReturn(comp, s);
-    if (auto *s = dynamic_cast<SwitchStmt *>(statement))
+    if (auto *s = stmtCast<SwitchStmt>(statement))
         return genSwitch(comp, s);
 }

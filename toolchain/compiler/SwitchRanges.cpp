@@ -60,20 +60,20 @@ bool loopsAround(Stmt *s, const SwitchStmt *target, std::vector<ForStmt *> &loop
         return false;
     if (s == target)
         return true;
-    if (auto *c = dynamic_cast<CompoundStmt *>(s)) {
+    if (auto *c = stmtCast<CompoundStmt>(s)) {
         for (Stmt *t : c->statements)
             if (loopsAround(t, target, loops))
                 return true;
         return false;
     }
-    if (auto *i = dynamic_cast<IfStmt *>(s))
+    if (auto *i = stmtCast<IfStmt>(s))
         return loopsAround(i->thenPart, target, loops) || loopsAround(i->elsePart, target, loops);
-    if (auto *w = dynamic_cast<SwitchStmt *>(s))
+    if (auto *w = stmtCast<SwitchStmt>(s))
         return loopsAround(w->body, target, loops);
-    if (auto *l = dynamic_cast<LabeledStmt *>(s))
+    if (auto *l = stmtCast<LabeledStmt>(s))
         return loopsAround(l->statement, target, loops);
-    if (auto *loop = dynamic_cast<LoopStmt *>(s)) {
-        auto *f = dynamic_cast<ForStmt *>(s);
+    if (auto *loop = stmtCast<LoopStmt>(s)) {
+        auto *f = stmtCast<ForStmt>(s);
         if (f)
             loops.push_back(f);
         if (loopsAround(loop->body, target, loops))
