@@ -434,12 +434,15 @@ Run runProcess(const std::vector<std::string> &args, const std::string &cwd, pid
     return run;
 }
 
-// A generator step: the program and its arguments, the module it makes, and the file (in the
-// module's directory) that takes its output and errors until it has succeeded.
+// A generator step: the program and its arguments, the module it makes, the file (in the
+// module's directory) that takes its output and errors until it has succeeded, and, when it
+// writes its object aside, where that object is moved once it is made.
 struct Step {
     std::vector<std::string> args;
     std::string module;
     std::string log;
+    std::string made = {};
+    std::string placed = {};
 };
 
 std::string readText(const std::string &path)
@@ -472,7 +475,14 @@ std::string runAll(const std::vector<Step> &steps, const std::string &cwd, int j
             const Step &step = steps[next];
             pid_t pid = 0;
             int error = 0;
-            runProcess(step.args, cwd, &pid, step.log, &error);
+            // A program that is being rebuilt (the build relinking has while this runs) cannot be
+            // started for a moment: it is tried again for a few seconds before that counts.
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                runProcess(step.args, cwd, &pid, step.log, &error);
+                if (pid > 0 || (error != ETXTBSY && error != ENOENT && error != EAGAIN))
+                    break;
+                usleep(100000);
+            }
             if (pid <= 0) {
                 failure = "module " + step.module + ": could not start " + commandLine(step.args) + ": "
                     + std::strerror(error);
@@ -497,6 +507,11 @@ std::string runAll(const std::vector<Step> &steps, const std::string &cwd, int j
         const std::string log = cwd + "/" + step.log;
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
             unlink(log.c_str());
+            if (step.made.empty() || std::rename((cwd + "/" + step.made).c_str(), (cwd + "/" + step.placed).c_str()) == 0)
+                continue;
+            if (failure.empty())
+                failure = "module " + step.module + ": cannot move " + step.made + " to " + step.placed + " (in " + cwd
+                    + "): " + std::strerror(errno);
             continue;
         }
         if (!failure.empty())
@@ -557,6 +572,12 @@ std::string generate(const std::string &dir, int count, int jobs, const std::str
         return {};
     if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
         return "cannot make " + dir + ": " + std::strerror(errno);
+    // has looks through the directory it writes into for the temporaries of killed runs, a
+    // cost that grows with the directory: it writes into a small one, and each object is moved
+    // beside the others once it is made (at 32,000 objects, 40 ms a run at the end otherwise).
+    const std::string aside = ".made";
+    if (mkdir((dir + "/" + aside).c_str(), 0755) != 0 && errno != EEXIST)
+        return "cannot make " + dir + "/" + aside + ": " + std::strerror(errno);
     std::vector<Step> steps;
     // A run that stopped half-way (an assembler that could not start) is taken up where it
     // stopped: a module whose two objects are there counts as made.
@@ -565,7 +586,8 @@ std::string generate(const std::string &dir, int count, int jobs, const std::str
             continue;
         if (const std::string error = writeModule(dir, i, count); !error.empty())
             return "module " + name(i) + ": " + error;
-        steps.push_back({{has, name(i) + ".s", "-o", name(i) + ".kxo"}, name(i), name(i) + ".kxo.log"});
+        const std::string made = aside + "/" + name(i) + ".kxo";
+        steps.push_back({{has, name(i) + ".s", "-o", made}, name(i), name(i) + ".kxo.log", made, name(i) + ".kxo"});
         steps.push_back({{mc, "-triple=msp430", "-filetype=obj", "-o", name(i) + ".o", name(i) + ".S"}, name(i),
                          name(i) + ".o.log"});
     }
