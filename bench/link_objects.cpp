@@ -507,7 +507,8 @@ std::string runAll(const std::vector<Step> &steps, const std::string &cwd, int j
         const std::string log = cwd + "/" + step.log;
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
             unlink(log.c_str());
-            if (step.made.empty() || std::rename((cwd + "/" + step.made).c_str(), (cwd + "/" + step.placed).c_str()) == 0)
+            const std::string made = cwd + "/" + step.made, placed = cwd + "/" + step.placed;
+            if (step.made.empty() || std::rename(made.c_str(), placed.c_str()) == 0)
                 continue;
             if (failure.empty())
                 failure = "module " + step.module + ": cannot move " + step.made + " to " + step.placed + " (in " + cwd
@@ -549,7 +550,8 @@ std::string writeModule(const std::string &dir, int i, int count)
             + ", r12\n        add.w   r12, r13\n        cmp.w   #" + k + ", r13\n        jne     " + g
             + "\n        add.w   #1, r14\n" + g + ":  " + (last ? "ret\n" : "jmp     " + next + "\n");
     }
-    for (const auto &[path, text] : {std::pair(dir + "/" + name(i) + ".s", &ours), std::pair(dir + "/" + name(i) + ".S", &theirs)}) {
+    const std::string base = dir + "/" + name(i);
+    for (const auto &[path, text] : {std::pair(base + ".s", &ours), std::pair(base + ".S", &theirs)}) {
         std::ofstream out(path);
         if (!(out << *text) || (out.close(), !out))
             return "cannot write " + path + ": " + std::strerror(errno);
