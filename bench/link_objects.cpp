@@ -409,8 +409,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sched.h>
 #include <sstream>
 #include <spawn.h>
@@ -431,7 +433,11 @@ struct Run {
 };
 
 // One process in directory cwd with its output thrown away; the wall time and its peak RSS.
-Run runProcess(const std::vector<std::string> &args, const std::string &cwd, pid_t *started = nullptr)
+// With started, the process is left running and its number put there (0 when it could not be
+// started, with the reason in *spawnError); its output and errors go to log (relative to cwd)
+// when one is named.
+Run runProcess(const std::vector<std::string> &args, const std::string &cwd, pid_t *started = nullptr,
+               const std::string &log = {}, int *spawnError = nullptr)
 {
     std::vector<char *> argv;
     for (const std::string &a : args)
@@ -440,13 +446,20 @@ Run runProcess(const std::vector<std::string> &args, const std::string &cwd, pid
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (log.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     Run run;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (spawnError)
+        *spawnError = failed;
     if (failed)
         return run;
     if (started) {
@@ -462,33 +475,104 @@ Run runProcess(const std::vector<std::string> &args, const std::string &cwd, pid
     return run;
 }
 
-// The commands, at most jobs at a time; false when one failed.
-bool runAll(const std::vector<std::vector<std::string>> &commands, const std::string &cwd, int jobs)
+// A generator step: the program and its arguments, the module it makes, the file (in the
+// module's directory) that takes its output and errors until it has succeeded, and, when it
+// writes its object aside, where that object is moved once it is made.
+struct Step {
+    std::vector<std::string> args;
+    std::string module;
+    std::string log;
+    std::string made = {};
+    std::string placed = {};
+};
+
+std::string readText(const std::string &path)
 {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::string commandLine(const std::vector<std::string> &args)
+{
+    std::string line;
+    for (const std::string &a : args)
+        line += (line.empty() ? "" : " ") + a;
+    return line;
+}
+
+// The steps, at most jobs at a time, in cwd. Empty when every one succeeded; otherwise what the
+// first failure was: the module, the command, how it ended and what it wrote. No new step
+// starts after a failure; those running are waited for.
+std::string runAll(const std::vector<Step> &steps, const std::string &cwd, int jobs)
+{
+    std::map<pid_t, size_t> running;
     size_t next = 0;
-    int running = 0;
-    bool ok = true;
-    while (next < commands.size() || running > 0) {
-        while (running < jobs && next < commands.size()) {
+    std::string failure;
+    while (true) {
+        while (failure.empty() && int(running.size()) < std::max(1, jobs) && next < steps.size()) {
+            const Step &step = steps[next];
             pid_t pid = 0;
-            runProcess(commands[next++], cwd, &pid);
-            if (pid <= 0)
-                return false;
-            ++running;
+            int error = 0;
+            // A program that is being rebuilt (the build relinking has while this runs) cannot be
+            // started for a moment: it is tried again for a few seconds before that counts.
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                runProcess(step.args, cwd, &pid, step.log, &error);
+                if (pid > 0 || (error != ETXTBSY && error != ENOENT && error != EAGAIN))
+                    break;
+                usleep(100000);
+            }
+            if (pid <= 0) {
+                failure = "module " + step.module + ": could not start " + commandLine(step.args) + ": "
+                    + std::strerror(error);
+                break;
+            }
+            running.emplace(pid, next++);
         }
+        if (running.empty())
+            break;
         int status = 0;
-        if (wait(&status) < 0)
-            return false;
-        --running;
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const pid_t pid = wait(&status);
+        if (pid < 0) {
+            if (errno == EINTR)
+                continue;
+            return failure.empty() ? std::string("waiting for the generator: ") + std::strerror(errno) : failure;
+        }
+        const auto found = running.find(pid);
+        if (found == running.end())
+            continue;
+        const Step &step = steps[found->second];
+        running.erase(found);
+        const std::string log = cwd + "/" + step.log;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            unlink(log.c_str());
+            const std::string made = cwd + "/" + step.made, placed = cwd + "/" + step.placed;
+            if (step.made.empty() || std::rename(made.c_str(), placed.c_str()) == 0)
+                continue;
+            if (failure.empty())
+                failure = "module " + step.module + ": cannot move " + step.made + " to " + step.placed + " (in " + cwd
+                    + "): " + std::strerror(errno);
+            continue;
+        }
+        if (!failure.empty())
+            continue;
+        failure = "module " + step.module + ": " + commandLine(step.args) + " (in " + cwd + ") "
+            + (WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
+                                 : "was ended by signal " + std::to_string(WTERMSIG(status)) + " ("
+                       + strsignal(WTERMSIG(status)) + ")");
+        const std::string text = readText(log);
+        failure += text.empty() ? ", writing nothing" : ":\n" + text;
     }
-    return ok;
+    return failure;
 }
 
 std::string name(int i) { return "m" + std::to_string(i); }
 
 // One module's source for has (upper case, .PUBLIC) and for llvm-mc (.globl); the same code.
-void writeModule(const std::string &dir, int i, int count)
+// Empty when both are written, otherwise which could not be.
+std::string writeModule(const std::string &dir, int i, int count)
 {
     const std::string f = "f" + std::to_string(i), g = "g" + std::to_string(i);
     const std::string next = "f" + std::to_string(i + 1);
@@ -507,8 +591,13 @@ void writeModule(const std::string &dir, int i, int count)
             + ", r12\n        add.w   r12, r13\n        cmp.w   #" + k + ", r13\n        jne     " + g
             + "\n        add.w   #1, r14\n" + g + ":  " + (last ? "ret\n" : "jmp     " + next + "\n");
     }
-    std::ofstream(dir + "/" + name(i) + ".s") << ours;
-    std::ofstream(dir + "/" + name(i) + ".S") << theirs;
+    const std::string base = dir + "/" + name(i);
+    for (const auto &[path, text] : {std::pair(base + ".s", &ours), std::pair(base + ".S", &theirs)}) {
+        std::ofstream out(path);
+        if (!(out << *text) || (out.close(), !out))
+            return "cannot write " + path + ": " + std::strerror(errno);
+    }
+    return {};
 }
 
 bool exists(const std::string &path)
@@ -517,31 +606,42 @@ bool exists(const std::string &path)
     return stat(path.c_str(), &st) == 0;
 }
 
-// Makes DIR/COUNT with both object sets unless a complete one is there already.
-bool generate(const std::string &dir, int count, int jobs, const std::string &has, const std::string &mc)
+// Makes DIR/COUNT with both object sets unless a complete one is there already; empty when it
+// is there, otherwise what failed.
+std::string generate(const std::string &dir, int count, int jobs, const std::string &has, const std::string &mc)
 {
     const std::string done = dir + "/complete";
     if (exists(done))
-        return true;
-    mkdir(dir.c_str(), 0755);
-    std::vector<std::vector<std::string>> commands;
+        return {};
+    if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
+        return "cannot make " + dir + ": " + std::strerror(errno);
+    // has looks through the directory it writes into for the temporaries of killed runs, a
+    // cost that grows with the directory: it writes into a small one, and each object is moved
+    // beside the others once it is made (at 32,000 objects, 40 ms a run at the end otherwise).
+    const std::string aside = ".made";
+    if (mkdir((dir + "/" + aside).c_str(), 0755) != 0 && errno != EEXIST)
+        return "cannot make " + dir + "/" + aside + ": " + std::strerror(errno);
+    std::vector<Step> steps;
     // A run that stopped half-way (an assembler that could not start) is taken up where it
     // stopped: a module whose two objects are there counts as made.
     for (int i = 0; i < count; ++i) {
         if (exists(dir + "/" + name(i) + ".kxo") && exists(dir + "/" + name(i) + ".o"))
             continue;
-        writeModule(dir, i, count);
-        commands.push_back({has, name(i) + ".s", "-o", name(i) + ".kxo"});
-        commands.push_back({mc, "-triple=msp430", "-filetype=obj", "-o", name(i) + ".o", name(i) + ".S"});
+        if (const std::string error = writeModule(dir, i, count); !error.empty())
+            return "module " + name(i) + ": " + error;
+        const std::string made = aside + "/" + name(i) + ".kxo";
+        steps.push_back({{has, name(i) + ".s", "-o", made}, name(i), name(i) + ".kxo.log", made, name(i) + ".kxo"});
+        steps.push_back({{mc, "-triple=msp430", "-filetype=obj", "-o", name(i) + ".o", name(i) + ".S"}, name(i),
+                         name(i) + ".o.log"});
     }
     std::printf("generating %d modules in %s...\n", count, dir.c_str());
     std::fflush(stdout);
     // The assemblers run on the processors the benchmark was given (taskset's set), like the links.
-    const bool ok = runAll(commands, dir, jobs);
-    if (!ok)
-        return false;
-    std::ofstream(done) << count << '\n';
-    return true;
+    if (std::string failure = runAll(steps, dir, jobs); !failure.empty())
+        return failure;
+    if (!(std::ofstream(done) << count << '\n'))
+        return "cannot write " + done + ": " + std::strerror(errno);
+    return {};
 }
 
 std::string tool(const char *bin, const char *name)
@@ -657,7 +757,8 @@ int main(int argc, char **argv)
         std::printf("llvm-mc or ld.lld not installed\n");
         return 1;
     }
-    mkdir(root.c_str(), 0755);
+    std::error_code made;
+    std::filesystem::create_directories(root, made);
 
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
@@ -683,8 +784,12 @@ int main(int argc, char **argv)
     std::printf("\n");
     for (const int count : counts) {
         const std::string dir = root + "/" + std::to_string(count);
-        if (count < 2 || !generate(dir, count, jobs, has, mc)) {
-            std::printf("%7d: could not generate the inputs\n", count);
+        if (count < 2) {
+            std::printf("%7d: a count of at least 2 objects is needed\n", count);
+            return 1;
+        }
+        if (const std::string failure = generate(dir, count, jobs, has, mc); !failure.empty()) {
+            std::printf("%7d: could not generate the inputs: %s\n", count, failure.c_str());
             return 1;
         }
         std::vector<std::string> ours = {mclink, "-l-", "-m1m", "-TCODE=0x4000-0xFFFFF", "-estart", "-o", "out.kxx"};
