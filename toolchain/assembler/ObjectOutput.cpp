@@ -16,15 +16,18 @@
 bool writeModuleFile(VobjModule *module, const std::string &path, std::string &message)
 {
     bool opened = false;
+    int error = 0;
     try {
         VobjWriter writer(true);
         module->write(writer);
-        if (writer.writeFileReturningError(path, &opened) == 0)
+        error = writer.writeFileReturningError(path, &opened);
+        if (error == 0)
             return true;
     } catch (const HException &e) {
         message = e.message();
         return false;
     }
-    message = opened ? "can't write to " + path : "can't open " + path + " for writing.";
+    // The system's reason tells a missing directory from a full disk or a read-only file.
+    message = (opened ? "can't write to " + path : "can't open " + path + " for writing") + ": " + std::strerror(error);
     return false;
 }

@@ -124,7 +124,7 @@ TEST_F(HasProgram, UnwritableOutputIsReportedAndLeavesNothing)
 {
     const HasRun run = runHas({"-mcpux", "a.s", "-o", "no/such/dir/a.kxo"}, dir.path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.errors.contains("can't open no/such/dir/a.kxo for writing.")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("can't open no/such/dir/a.kxo for writing: No such file or directory")) << run.errors.toStdString();
 }
 
 // An output named like a source, a preprocessor header or an .INCLUDE file is refused before
