@@ -9,6 +9,7 @@
 #include <new>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -167,6 +168,10 @@ private:
             const std::size_t poolSize = needed > kPoolSize ? needed : kPoolSize;
             m_poolNext = static_cast<char *>(allocateLargePages(poolSize));
             m_poolEnd = m_poolNext + poolSize;
+            // The chains hold tagged addresses, which a leak checker does not take for
+            // pointers: the pools stay reachable through this list, as they live as long as
+            // the process.
+            m_pools.push_back(m_poolNext);
         }
         auto *entry = reinterpret_cast<InternedName *>(m_poolNext);
         // Linux keeps a program's addresses below 2^47 (x86-64) or 2^48 (AArch64) unless it
@@ -197,6 +202,7 @@ private:
     std::size_t m_count = 0;
     char *m_poolNext = nullptr;
     char *m_poolEnd = nullptr;
+    std::vector<void *> m_pools;
 };
 
 NameTable &table()
