@@ -21,7 +21,7 @@ unsigned hashIndex(int kind, const CType *base, const SymbolEntry *tag, int size
     h ^= (reinterpret_cast<std::uintptr_t>(base) >> 3) * 0xC2B2AE3D27D4EB4Fu;
     h ^= (reinterpret_cast<std::uintptr_t>(tag) >> 3) * 0x165667B19E3779F9u;
     h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) * 0x27D4EB2F165667C5u;
-    return static_cast<unsigned>(h >> 52);  // 4096 chains
+    return static_cast<unsigned>(h >> 50);  // 16384 chains
 }
 
 // The extension qualifiers have no entry of their own in the token-name table, whose slot
@@ -107,8 +107,14 @@ CType *makeType(Compilation &comp, int kind, CType *base, int size, int align, S
     t->size = size;
     t->align = align;
     t->tag = tag;
-    t->hashNext = comp.typeHash[h];
-    comp.typeHash[h] = t;
+    // A type no lookup can return (a function's, an array's without a size) stays out of the
+    // chains unless its tag must be seen when a scope's types go: each function's type would
+    // otherwise lengthen the chain that every later type of the same hash walks.
+    t->hashNext = nullptr;
+    if (lookUp || tag) {
+        t->hashNext = comp.typeHash[h];
+        comp.typeHash[h] = t;
+    }
     if (tag && tag->scope > comp.scopes.highestTagLevel)
         comp.scopes.highestTagLevel = tag->scope;
     return t;

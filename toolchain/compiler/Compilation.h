@@ -37,7 +37,7 @@ public:
     ScopeState scopes{};
     CTypeHandles types{};
     // Chains by kind, base, tag and size: a unit with thousands of structures keeps them short.
-    CType *typeHash[4096] = {};
+    CType *typeHash[16384] = {};
     bool typesInitialised = false;
 
     // The back end's: the object module, the code generator's context and the function
