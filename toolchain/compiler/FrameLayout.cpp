@@ -2242,9 +2242,9 @@ private:
         nodes(tree->kids[1], seen);
     }
 
-    static bool mentions(const ExprTree *tree, const SymbolEntry *symbol, std::set<const ExprTree *> &seen)
+    static bool mentions(const ExprTree *tree, const SymbolEntry *symbol, TreeMarks &seen)
     {
-        if (!tree || !seen.insert(tree).second)
+        if (!tree || !seen.insert(tree))
             return false;
         return tree->symbol == symbol || mentions(tree->kids[0], symbol, seen) || mentions(tree->kids[1], symbol, seen);
     }
@@ -2262,7 +2262,7 @@ private:
         const CType *type = unqualifiedConst(symbol->type);
         if (!(isScalar(type) || isEnum(type)) || unqualifiedConst(init->type)->size != type->size)
             return nullptr;
-        std::set<const ExprTree *> seen;
+        TreeMarks seen;
         if (mentions(init->kids[1], symbol, seen))
             return nullptr;
         return symbol;
@@ -2425,13 +2425,13 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vect
     if (!loopLocals.empty()) {
         // A loop's local whose loops went with dead branches is named nowhere now.
         std::set<const SymbolEntry *, SymbolOrder> named;
-        std::set<const ExprTree *> seen;
+        TreeMarks seen;
         forEachExpression(body, [&](ExprTree *tree) {
             std::vector<const ExprTree *> pending{tree};
             while (!pending.empty()) {
                 const ExprTree *t = pending.back();
                 pending.pop_back();
-                if (!t || !seen.insert(t).second)
+                if (!t || !seen.insert(t))
                     continue;
                 named.insert(t->symbol);
                 pending.push_back(t->kids[0]);
