@@ -14,6 +14,7 @@
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/RegisterAllocation.h"
 #include "toolchain/compiler/TreeMarks.h"
+#include "toolchain/compiler/TreeResults.h"
 
 #include <algorithm>
 #include <optional>
@@ -1181,11 +1182,10 @@ private:
     {
         if (!tree)
             return false;
-        const auto known = m_holdsDrop.find(tree);
-        if (known != m_holdsDrop.end())
-            return known->second;
+        if (const bool *known = m_holdsDrop.find(tree))
+            return *known;
         const bool result = m_dropped.count(tree) || holdsDrop(tree->kids[0]) || holdsDrop(tree->kids[1]);
-        m_holdsDrop[tree] = result;
+        m_holdsDrop.set(tree, result);
         return result;
     }
 
@@ -1330,9 +1330,8 @@ private:
     {
         if (!tree || !holdsDrop(tree))
             return tree;
-        const auto done = m_rewritten.find(tree);
-        if (done != m_rewritten.end())
-            return done->second;
+        if (ExprTree *const *done = m_rewritten.find(tree))
+            return *done;
         ExprTree *result;
         const int g = generic(tree->op);
         if (g == ASGN && m_dropped.count(tree)) {
@@ -1350,13 +1349,13 @@ private:
         } else {
             result = copyOf(tree, rewritten(tree->kids[0]), rewritten(tree->kids[1]));
         }
-        m_rewritten[tree] = result;
+        m_rewritten.set(tree, result);
         return result;
     }
 
     void names(const ExprTree *tree, std::set<SymbolEntry *, SymbolOrder> &named)
     {
-        if (!tree || !m_named.insert(tree).second)
+        if (!tree || !m_named.insert(tree))
             return;
         const int g = generic(tree->op);
         if (g == ADDRL || g == ADDRF) {
@@ -1378,9 +1377,9 @@ private:
     std::map<const ExprTree *, SymbolEntry *> m_unusedReads;
     std::set<SymbolEntry *, SymbolOrder> m_dead;
     std::set<const ExprTree *> m_dropped;
-    std::map<const ExprTree *, bool> m_holdsDrop;
-    std::map<const ExprTree *, ExprTree *> m_rewritten;
-    std::set<const ExprTree *> m_named;
+    TreeResults<bool> m_holdsDrop;
+    TreeResults<ExprTree *> m_rewritten;
+    TreeMarks m_named;
 };
 
 // The bytes of an image no statement copies any more: the label stays (it may be named in the

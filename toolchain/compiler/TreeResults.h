@@ -1,0 +1,83 @@
+// What a rewrite made of each node it has been through, for rewrites that start afresh at
+// every expression: forgetting them all costs nothing and keeps the room, where a hashed or
+// tree-shaped map frees and allocates a node for every one. A result belongs to the generation
+// it was recorded in, and no generation comes twice.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+template <class Result>
+class TreeResults {
+public:
+    // The result recorded for the node since the last clear, or null when there is none.
+    const Result *find(const void *node) const
+    {
+        if (m_count == 0)
+            return nullptr;
+        for (size_t i = slotOf(node);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot &slot = m_slots[i];
+            if (slot.generation != m_generation)
+                return nullptr;
+            if (slot.node == node)
+                return &slot.result;
+        }
+    }
+
+    // Records the node's result, in place of any recorded before.
+    void set(const void *node, Result result)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        for (size_t i = slotOf(node);; i = (i + 1) & (m_slots.size() - 1)) {
+            Slot &slot = m_slots[i];
+            if (slot.generation != m_generation) {
+                slot = {node, result, m_generation};
+                ++m_count;
+                return;
+            }
+            if (slot.node == node) {
+                slot.result = result;
+                return;
+            }
+        }
+    }
+
+    void clear()
+    {
+        if (m_count == 0)
+            return;
+        m_count = 0;
+        ++m_generation;
+    }
+
+    size_t size() const { return m_count; }
+
+private:
+    struct Slot {
+        const void *node = nullptr;
+        Result result{};
+        std::uint64_t generation = 0;  // 0: never recorded
+    };
+
+    size_t slotOf(const void *node) const
+    {
+        const std::uint64_t key = std::uint64_t(reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
+        return size_t(key >> 32) & (m_slots.size() - 1);
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() ? m_slots.size() * 2 : 64);
+        old.swap(m_slots);
+        m_count = 0;
+        for (const Slot &slot : old)
+            if (slot.generation == m_generation)
+                set(slot.node, slot.result);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    std::uint64_t m_generation = 1;
+};
