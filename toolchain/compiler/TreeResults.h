@@ -1,18 +1,20 @@
 // What a rewrite made of each node it has been through, for rewrites that start afresh at
 // every expression: forgetting them all costs nothing and keeps the room, where a hashed or
 // tree-shaped map frees and allocates a node for every one. A result belongs to the generation
-// it was recorded in, and no generation comes twice.
+// it was recorded in, and no generation comes twice. The keys may be numbers too (a function's
+// labels, forgotten at every pass).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
-template <class Result>
+template <class Result, class Key = const void *>
 class TreeResults {
 public:
     // The result recorded for the node since the last clear, or null when there is none.
-    const Result *find(const void *node) const
+    const Result *find(Key node) const
     {
         if (m_count == 0)
             return nullptr;
@@ -26,7 +28,7 @@ public:
     }
 
     // Records the node's result, in place of any recorded before.
-    void set(const void *node, Result result)
+    void set(Key node, Result result)
     {
         if (2 * (m_count + 1) > m_slots.size())
             grow();
@@ -56,14 +58,19 @@ public:
 
 private:
     struct Slot {
-        const void *node = nullptr;
+        Key node{};
         Result result{};
         std::uint64_t generation = 0;  // 0: never recorded
     };
 
-    size_t slotOf(const void *node) const
+    size_t slotOf(Key node) const
     {
-        const std::uint64_t key = std::uint64_t(reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
+        std::uint64_t bits;
+        if constexpr (std::is_pointer_v<Key>)
+            bits = std::uint64_t(reinterpret_cast<std::uintptr_t>(node));
+        else
+            bits = std::uint64_t(node);
+        const std::uint64_t key = bits * 0x9E3779B97F4A7C15ull;
         return size_t(key >> 32) & (m_slots.size() - 1);
     }
 
