@@ -5,6 +5,8 @@
 // labels, forgotten at every pass).
 #pragma once
 
+#include "toolchain/compiler/GenerationTable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -65,23 +67,15 @@ private:
 
     size_t slotOf(Key node) const
     {
-        std::uint64_t bits;
         if constexpr (std::is_pointer_v<Key>)
-            bits = std::uint64_t(reinterpret_cast<std::uintptr_t>(node));
+            return generationTableSlot(std::uint64_t(reinterpret_cast<std::uintptr_t>(node)), m_slots.size());
         else
-            bits = std::uint64_t(node);
-        const std::uint64_t key = bits * 0x9E3779B97F4A7C15ull;
-        return size_t(key >> 32) & (m_slots.size() - 1);
+            return generationTableSlot(std::uint64_t(node), m_slots.size());
     }
 
     void grow()
     {
-        std::vector<Slot> old(m_slots.size() ? m_slots.size() * 2 : 64);
-        old.swap(m_slots);
-        m_count = 0;
-        for (const Slot &slot : old)
-            if (slot.generation == m_generation)
-                set(slot.node, slot.result);
+        growGenerationTable(m_slots, m_count, m_generation, [this](const Slot &slot) { set(slot.node, slot.result); });
     }
 
     std::vector<Slot> m_slots;
