@@ -3,6 +3,7 @@
 #pragma once
 
 #include "objfile/MSP430InstructionSet.h"
+#include "toolchain/compiler/TreeResults.h"
 
 #include <cstdint>
 #include <map>
@@ -117,7 +118,7 @@ struct CodeGenContext {
     // The status word's restore ending the last product on the hardware multiplier, while it is
     // still the last instruction: a product right after it joins its hold-off.
     VobjInsn *multiplierRelease = nullptr;
-    std::map<int, VobjMarker *> labels;
+    TreeResults<VobjMarker *, int> labels;  // each label's marker, made at its first use
 
     SymbolEntry *function = nullptr;
     bool interrupt = false;  // the function is an interrupt handler

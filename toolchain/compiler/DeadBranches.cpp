@@ -9,6 +9,7 @@
 #include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/TreeMarks.h"
 
 #include <cstdint>
 #include <set>
@@ -208,14 +209,14 @@ public:
             void visit(ExprTree *tree) override { walk(tree); }
             void walk(ExprTree *tree)
             {
-                if (!tree || !seen.insert(tree).second)
+                if (!tree || !seen.insert(tree))
                     return;
                 if (tree->symbol)
                     named.insert(tree->symbol);
                 walk(tree->kids[0]);
                 walk(tree->kids[1]);
             }
-            std::set<const ExprTree *> seen;
+            TreeMarks seen;
             std::set<SymbolEntry *, SymbolOrder> named;
         } names;
         body->visitExpressions(names);

@@ -14,6 +14,7 @@
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/RegisterAllocation.h"
 #include "toolchain/compiler/TreeMarks.h"
+#include "toolchain/compiler/TreeResults.h"
 
 #include <algorithm>
 #include <optional>
@@ -1181,11 +1182,10 @@ private:
     {
         if (!tree)
             return false;
-        const auto known = m_holdsDrop.find(tree);
-        if (known != m_holdsDrop.end())
-            return known->second;
+        if (const bool *known = m_holdsDrop.find(tree))
+            return *known;
         const bool result = m_dropped.count(tree) || holdsDrop(tree->kids[0]) || holdsDrop(tree->kids[1]);
-        m_holdsDrop[tree] = result;
+        m_holdsDrop.set(tree, result);
         return result;
     }
 
@@ -1330,9 +1330,8 @@ private:
     {
         if (!tree || !holdsDrop(tree))
             return tree;
-        const auto done = m_rewritten.find(tree);
-        if (done != m_rewritten.end())
-            return done->second;
+        if (ExprTree *const *done = m_rewritten.find(tree))
+            return *done;
         ExprTree *result;
         const int g = generic(tree->op);
         if (g == ASGN && m_dropped.count(tree)) {
@@ -1350,13 +1349,13 @@ private:
         } else {
             result = copyOf(tree, rewritten(tree->kids[0]), rewritten(tree->kids[1]));
         }
-        m_rewritten[tree] = result;
+        m_rewritten.set(tree, result);
         return result;
     }
 
     void names(const ExprTree *tree, std::set<SymbolEntry *, SymbolOrder> &named)
     {
-        if (!tree || !m_named.insert(tree).second)
+        if (!tree || !m_named.insert(tree))
             return;
         const int g = generic(tree->op);
         if (g == ADDRL || g == ADDRF) {
@@ -1378,9 +1377,9 @@ private:
     std::map<const ExprTree *, SymbolEntry *> m_unusedReads;
     std::set<SymbolEntry *, SymbolOrder> m_dead;
     std::set<const ExprTree *> m_dropped;
-    std::map<const ExprTree *, bool> m_holdsDrop;
-    std::map<const ExprTree *, ExprTree *> m_rewritten;
-    std::set<const ExprTree *> m_named;
+    TreeResults<bool> m_holdsDrop;
+    TreeResults<ExprTree *> m_rewritten;
+    TreeMarks m_named;
 };
 
 // The bytes of an image no statement copies any more: the label stays (it may be named in the
@@ -2242,9 +2241,9 @@ private:
         nodes(tree->kids[1], seen);
     }
 
-    static bool mentions(const ExprTree *tree, const SymbolEntry *symbol, std::set<const ExprTree *> &seen)
+    static bool mentions(const ExprTree *tree, const SymbolEntry *symbol, TreeMarks &seen)
     {
-        if (!tree || !seen.insert(tree).second)
+        if (!tree || !seen.insert(tree))
             return false;
         return tree->symbol == symbol || mentions(tree->kids[0], symbol, seen) || mentions(tree->kids[1], symbol, seen);
     }
@@ -2262,7 +2261,7 @@ private:
         const CType *type = unqualifiedConst(symbol->type);
         if (!(isScalar(type) || isEnum(type)) || unqualifiedConst(init->type)->size != type->size)
             return nullptr;
-        std::set<const ExprTree *> seen;
+        TreeMarks seen;
         if (mentions(init->kids[1], symbol, seen))
             return nullptr;
         return symbol;
@@ -2425,13 +2424,13 @@ void dropUnreadLocals(Compilation &comp, FunctionState &f, Stmt *body, std::vect
     if (!loopLocals.empty()) {
         // A loop's local whose loops went with dead branches is named nowhere now.
         std::set<const SymbolEntry *, SymbolOrder> named;
-        std::set<const ExprTree *> seen;
+        TreeMarks seen;
         forEachExpression(body, [&](ExprTree *tree) {
             std::vector<const ExprTree *> pending{tree};
             while (!pending.empty()) {
                 const ExprTree *t = pending.back();
                 pending.pop_back();
-                if (!t || !seen.insert(t).second)
+                if (!t || !seen.insert(t))
                     continue;
                 named.insert(t->symbol);
                 pending.push_back(t->kids[0]);

@@ -438,8 +438,8 @@ ExprTree *MSP430Interface::rewriteTree(ExprTree *tree)
 {
     if (!tree)
         return tree;
-    if (const auto found = m_rewritten.find(tree); found != m_rewritten.end())
-        return found->second;
+    if (ExprTree *const *found = m_rewritten.find(tree))
+        return *found;
     struct Depth {
         MSP430Interface &target;
         explicit Depth(MSP430Interface &target) : target(target) { ++target.m_rewriteDepth; }
@@ -469,6 +469,6 @@ ExprTree *MSP430Interface::rewriteTree(ExprTree *tree)
     } else {
         result = rewriteNode(m_compilation, tree);
     }
-    m_rewritten[tree] = result;
+    m_rewritten.set(tree, result);
     return result;
 }

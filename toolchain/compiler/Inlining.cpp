@@ -12,6 +12,7 @@
 #include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/TreeMarks.h"
 
 #include <algorithm>
 #include <map>
@@ -553,9 +554,9 @@ private:
     }
 
     // The first call the tree evaluates once and unconditionally of a function taken in line.
-    bool find(ExprTree *t, Site &site, std::set<const ExprTree *> &seen, const ExprTree *parent, int depth)
+    bool find(ExprTree *t, Site &site, TreeMarks &seen, const ExprTree *parent, int depth)
     {
-        if (!t || depth > 1200 || !seen.insert(t).second)
+        if (!t || depth > 1200 || !seen.insert(t))
             return false;
         const int g = generic(t->op);
         if (isCallNode(t)) {
@@ -672,19 +673,19 @@ private:
     };
 
     // The operator nodes of a tree (leaves may be shared freely: they read or name, once).
-    static void innerNodes(const ExprTree *t, std::set<const ExprTree *> &nodes)
+    static void innerNodes(const ExprTree *t, TreeMarks &nodes)
     {
-        if (!t || (!t->kids[0] && !t->kids[1]) || !nodes.insert(t).second)
+        if (!t || (!t->kids[0] && !t->kids[1]) || !nodes.insert(t))
             return;
         innerNodes(t->kids[0], nodes);
         innerNodes(t->kids[1], nodes);
     }
 
-    static bool shares(const ExprTree *t, const std::set<const ExprTree *> &nodes, std::set<const ExprTree *> &seen)
+    static bool shares(const ExprTree *t, const TreeMarks &nodes, TreeMarks &seen)
     {
-        if (!t || (!t->kids[0] && !t->kids[1]) || !seen.insert(t).second)
+        if (!t || (!t->kids[0] && !t->kids[1]) || !seen.insert(t))
             return false;
-        return nodes.count(t) || shares(t->kids[0], nodes, seen) || shares(t->kids[1], nodes, seen);
+        return nodes.contains(t) || shares(t->kids[0], nodes, seen) || shares(t->kids[1], nodes, seen);
     }
 
     // Whether a value converts to the type with integer conversions alone (or none): the
@@ -719,7 +720,7 @@ private:
 
         void visit(ExprTree *t) override
         {
-            if (!t || !m_seen.insert(t).second)
+            if (!t || !m_seen.insert(t))
                 return;
             if (generic(t->op) == INDIR && t->kids[0] && generic(t->kids[0]->op) == ADDRF &&
                 t->kids[0]->symbol == m_parameter) {
@@ -734,7 +735,7 @@ private:
 
     private:
         const SymbolEntry *m_parameter;
-        std::set<const ExprTree *> m_seen;
+        TreeMarks m_seen;
     };
 
     // A parameter the body only reads, given a number or an address the unit knows, is that
@@ -826,15 +827,15 @@ private:
 
     // The commas to go in front may share no computed value with what stays nor with each
     // other, nor with what else moves (`moved`, filled with those commas' nodes too).
-    bool movesApart(const Site &site, ExprTree *rest, std::set<const ExprTree *> &moved) const
+    bool movesApart(const Site &site, ExprTree *rest, TreeMarks &moved) const
     {
         for (ExprTree *comma : site.hoisted) {
-            std::set<const ExprTree *> seenLeft;
+            TreeMarks seenLeft;
             if (shares(comma->kids[0], moved, seenLeft))
                 return false;
             innerNodes(comma->kids[0], moved);
         }
-        std::set<const ExprTree *> seenRest;
+        TreeMarks seenRest;
         return !shares(rest, moved, seenRest);
     }
 
@@ -860,7 +861,7 @@ private:
         ExprTree *rest = rebuild(expression);
         if (rebuild.failed)
             return false;
-        std::set<const ExprTree *> moved;
+        TreeMarks moved;
         innerNodes(op, moved);
         if (!movesApart(site, rest, moved))
             return false;
@@ -915,7 +916,7 @@ private:
         if (!expression)
             return false;
         Site site;
-        std::set<const ExprTree *> seen;
+        TreeMarks seen;
         if (!find(expression, site, seen, nullptr, 0))
             return false;
         if (site.conditional)
@@ -942,7 +943,7 @@ private:
             return false;
         // What moves in front of the statement may share no computed value with what stays
         // (a postfix increment's old value, say) nor with each other.
-        std::set<const ExprTree *> moved;
+        TreeMarks moved;
         for (ExprTree *a : site.arguments)
             innerNodes(a, moved);
         if (!movesApart(site, rest, moved))

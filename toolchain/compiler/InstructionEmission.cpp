@@ -153,9 +153,10 @@ void emitSingleOperand(Compilation &comp, std::uint32_t word, const Operand &op,
 
 VobjMarker *labelMarker(Compilation &comp, int n)
 {
-    VobjMarker *&marker = comp.codeGen.labels[n];
-    if (!marker)
-        marker = new VobjMarker();
+    if (VobjMarker *const *known = comp.codeGen.labels.find(n); known && *known)
+        return *known;
+    auto *marker = new VobjMarker();
+    comp.codeGen.labels.set(n, marker);
     return marker;
 }
 

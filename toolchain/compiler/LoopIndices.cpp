@@ -9,6 +9,7 @@
 #include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/TargetInterface.h"
+#include "toolchain/compiler/TreeMarks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -76,9 +77,9 @@ SymbolEntry *localRead(const ExprTree *t)
 }
 
 // The variables a tree assigns.
-void assignedSymbols(const ExprTree *t, std::set<SymbolEntry *, SymbolOrder> &out, std::set<const ExprTree *> &seen)
+void assignedSymbols(const ExprTree *t, std::set<SymbolEntry *, SymbolOrder> &out, TreeMarks &seen)
 {
-    if (!t || !seen.insert(t).second)
+    if (!t || !seen.insert(t))
         return;
     if (generic(t->op) == ASGN && t->kids[0] && isAddressOp(t->kids[0]->op) && t->kids[0]->symbol)
         out.insert(t->kids[0]->symbol);
@@ -86,9 +87,9 @@ void assignedSymbols(const ExprTree *t, std::set<SymbolEntry *, SymbolOrder> &ou
     assignedSymbols(t->kids[1], out, seen);
 }
 
-bool mentions(const ExprTree *t, const SymbolEntry *v, std::set<const ExprTree *> &seen)
+bool mentions(const ExprTree *t, const SymbolEntry *v, TreeMarks &seen)
 {
-    if (!t || !seen.insert(t).second)
+    if (!t || !seen.insert(t))
         return false;
     if (isAddressOp(t->op) && t->symbol == v)
         return true;
@@ -110,7 +111,7 @@ bool mentions(const ExprTree *t, const SymbolEntry *v)
 {
     if (!t || t->size <= 400)
         return mentionsDirectly(t, v);
-    std::set<const ExprTree *> seen;
+    TreeMarks seen;
     return mentions(t, v, seen);
 }
 
@@ -284,7 +285,7 @@ int operatorCount(const ExprTree *t)
 bool assigns(const ExprTree *t, const SymbolEntry *v)
 {
     std::set<SymbolEntry *, SymbolOrder> changed;
-    std::set<const ExprTree *> seen;
+    TreeMarks seen;
     assignedSymbols(t, changed, seen);
     return changed.count(const_cast<SymbolEntry *>(v)) != 0;
 }
@@ -503,7 +504,7 @@ private:
                 return;
         // v changes only by its step.
         std::set<SymbolEntry *, SymbolOrder> modified;
-        std::set<const ExprTree *> seen;
+        TreeMarks seen;
         eachTree(f->body, 0, [&](ExprTree *&tree, int) { assignedSymbols(tree, modified, seen); });
         assignedSymbols(f->condition, modified, seen);
         if (modified.count(v))

@@ -2,6 +2,8 @@
 // metrics and language choices it reads, and the operations that name and emit data.
 #pragma once
 
+#include "toolchain/compiler/TreeResults.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -131,6 +133,6 @@ private:
     std::vector<const char *> m_intrinsics;
     // A tree shared by two parents is rewritten once, so both see the same call; the map
     // lives for one outermost rewriteTree call.
-    std::unordered_map<ExprTree *, ExprTree *> m_rewritten;
+    TreeResults<ExprTree *> m_rewritten;
     int m_rewriteDepth = 0;
 };

@@ -5,6 +5,8 @@
 // (a mark belongs to the generation it was made in, and no generation comes twice).
 #pragma once
 
+#include "toolchain/compiler/GenerationTable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -94,12 +96,7 @@ private:
 
     void grow()
     {
-        std::vector<Slot> old(m_slots.size() ? m_slots.size() * 2 : 64);
-        old.swap(m_slots);
-        m_count = 0;
-        for (const Slot &slot : old)
-            if (slot.generation == m_generation)
-                insert(slot.node, slot.tag);
+        growGenerationTable(m_slots, m_count, m_generation, [this](const Slot &slot) { insert(slot.node, slot.tag); });
     }
 
     std::vector<Slot> m_slots;

@@ -169,7 +169,8 @@ TEST_F(CodeGenTest, DryRunAppendsNothingButKeepsLabelsAndDisplacement)
     pushRegisterSet(comp, 1u << 10, false);
     emitJump(comp, Msp::JMP, 5);
     EXPECT_TRUE(c.fragments.empty());
-    EXPECT_NE(c.labels[5], nullptr);
+    ASSERT_NE(c.labels.find(5), nullptr);
+    EXPECT_NE(*c.labels.find(5), nullptr);
     EXPECT_EQ(c.stackDisplacement, -2);
 }
 
