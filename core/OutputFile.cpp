@@ -239,11 +239,16 @@ std::string replacedFile(const std::string &path)
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? file : path;
 }
 
-// Where the directory must be read for the temporaries of killed runs (see writeOutputFile).
-void removeKilledRunsTemporaries(const std::string &path)
+// A run killed between the link and the rename leaves a named temporary, which it recorded on
+// the target. Only where the target holds no such record is the directory read for the earlier
+// runs' temporaries: in a directory of 100,000 files that read alone takes some 50 ms of the
+// kernel's time, more than writing a large executable. True when the directory was read.
+bool removeKilledRunsTemporaries(const std::string &path)
 {
-    if (!removeRecordedStaleTemporary(path))
-        removeStaleOutputTemporaries(path);
+    if (removeRecordedStaleTemporary(path))
+        return false;
+    removeStaleOutputTemporaries(path);
+    return true;
 }
 
 } // namespace
@@ -274,13 +279,7 @@ int writeOutputFile(const std::string &named, const std::vector<OutputPiece> &pi
         return error;
     }
     const mode_t mode = replacingMode(path);
-    // A run killed between the link and the rename below leaves a named temporary too, which
-    // it recorded on the target. Only where the target holds no such record is the directory
-    // read for the earlier runs' temporaries: in a directory of 100,000 files that read alone
-    // takes some 50 ms of the kernel's time, more than writing a large executable.
-    const bool scanned = !removeRecordedStaleTemporary(path);
-    if (scanned)
-        removeStaleOutputTemporaries(path);
+    const bool scanned = removeKilledRunsTemporaries(path);
     if (const int error = writeUnnamedThenRename(path, pieces, mode, opened); error != ENOTSUP)
         return error;
     // The named temporary below lives as long as the writing, and records nothing.
