@@ -48,7 +48,7 @@ void VobjReader::restart(const uint8_t *begin, const uint8_t *end)
     m_pool = nullptr;
     m_poolLength = 0;
     clearAliases();
-    m_markers.clear();
+    clearMarkers();
     m_module = nullptr;
     m_previousArena = nullptr;
     m_arenaSwitched = false;
@@ -65,6 +65,7 @@ void VobjReader::restart(const uint8_t *begin, const uint8_t *end)
     m_sharedHighest = nullptr;
     m_recording = false;
     m_recordSymbols.clear();
+    m_tookRun = false;
 }
 
 // ---- bytes and the stack
@@ -263,9 +264,18 @@ VobjMarker *VobjReader::markerAt(int32_t n)
 {
     if (size_t(n) >= m_markers.size())
         m_markers.resize(size_t(n) + 1, nullptr);
+    m_markerEnd = std::max(m_markerEnd, n + 1);
     if (!m_markers[size_t(n)])
         m_markers[size_t(n)] = new VobjMarker();
     return m_markers[size_t(n)];
+}
+
+void VobjReader::clearMarkers()
+{
+    // As the alias tables: the table keeps its length, and only the numbers given are emptied.
+    const auto used = std::min(size_t(m_markerEnd), m_markers.size());
+    std::fill(m_markers.begin(), m_markers.begin() + std::ptrdiff_t(used), nullptr);
+    m_markerEnd = 0;
 }
 
 void VobjReader::appendItem(VobjInsn *item)
@@ -494,6 +504,7 @@ bool VobjReader::takeRegisterRun(const Entry &nameEntry)
         m_sharedAlias.resize(m_aliases.size(), 0);
     const size_t first = m_shared.size();
     const size_t count = m_runSymbols.size();
+    m_tookRun = first == 0;
     if (m_runAliasesInRow && first == 0 && ownBefore == 0) {
         // The tables' stretch for the run is copied whole.
         const auto low = size_t(m_runAliasLow);
@@ -526,6 +537,7 @@ bool VobjReader::takeRegisterRun(const Entry &nameEntry)
 
 void VobjReader::summariseRegisterRun()
 {
+    m_runSharedList = nullptr;
     m_runNames.clear();
     m_runAliasLow = m_runAliasHigh = m_runSymbols.front().alias;
     m_runNamesJoined = true;
@@ -622,7 +634,10 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
             summariseRegisterRun();
         }
         m_recording = false;
-        if (m_module && !m_shared.empty()) {
+        if (m_module && m_tookRun && m_runSharedList && m_ownCopies == 0 && m_shared.size() == m_runSymbols.size()) {
+            // The module shares the kept run and nothing else: the list the run came to.
+            m_module->sharedSymbols = m_runSharedList;
+        } else if (m_module && !m_shared.empty()) {
             VobjSharedSymbols &shared = m_sharedList;
             shared.clear();
             shared.reserve(m_shared.size());
@@ -633,7 +648,10 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
                 std::sort(shared.begin(), shared.end(), nameBefore);
             if (!shared.empty())
                 m_module->sharedSymbols = m_registerValues->share(shared);
+            if (m_tookRun && m_ownCopies == 0 && m_shared.size() == m_runSymbols.size())
+                m_runSharedList = m_module->sharedSymbols;
         }
+        m_tookRun = false;
     } catch (...) {
         // Nothing of a failed read survives: the arena current before is current again
         // and the module's arena goes back to the free list.
@@ -657,6 +675,7 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
             // storage they leave serves the next module's lists as they grow.
             m_module->names.shrinkToFit();
             m_module->symbols.shrink_to_fit();
+            m_module->publics.shrinkToFit();
             // So do the item lists, the longest of a module of code: a list that doubled
             // to hold its last items would otherwise keep up to as much room again.
             for (VobjSection *section : m_module->sections)
@@ -670,10 +689,13 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
             for (VobjFragment *fragment : section->fragments)
                 longest = std::max(longest, fragment->items.size());
         m_itemsGuess = std::min(longest, kMostItemsGuessed);
+        m_symbolsGuess = std::min(m_module->symbols.size(), kMostItemsGuessed);
+        m_namesGuess = std::min(m_module->names.size(), kMostItemsGuessed);
+        m_publicsGuess = std::min(m_module->publics.size(), kMostItemsGuessed);
     }
     // The tables' storage stays for the next input (see restart).
     clearAliases();
-    m_markers.clear();
+    clearMarkers();
     m_shared.clear();
     return m_module;
 }
@@ -1201,6 +1223,13 @@ void VobjReader::perform(int code, bool headerOnly)
                     m_previousArena = setCurrentArena(m_moduleArena);
                     m_arenaSwitched = true;
                     m_module = VobjModule::inArena(m_moduleArena);
+                    // Its lists take the room the module before needed at once, as items do.
+                    if (m_symbolsGuess)
+                        m_module->symbols.reserve(m_symbolsGuess);
+                    if (m_namesGuess)
+                        m_module->names.reserve(m_namesGuess);
+                    if (m_publicsGuess)
+                        m_module->publics.reserve(m_publicsGuess);
                 } else {
                     m_module = new VobjModule();
                     m_previousArena = setCurrentArena(m_module->arena());

@@ -41,6 +41,7 @@ public:
         // A kept run holds the symbols of the values it was read with.
         m_runBytes.clear();
         m_runSymbols.clear();
+        m_runSharedList = nullptr;
     }
     // The module read lives in this arena, with the modules read before it, instead of an
     // arena of its own: a program that reads many modules and keeps them all (the linker)
@@ -162,6 +163,8 @@ private:
     // Empties the alias tables for the next read.
     void clearAliases();
     VobjMarker *markerAt(int32_t n);
+    // Empties the marker table for the next read.
+    void clearMarkers();
     void place(VobjInsn *item, bool last);
     VobjInsn *lastItem();
     void readString(uint32_t offset, uint32_t length);
@@ -199,6 +202,8 @@ private:
     // One past the highest alias number given an object in this read: none from there on is taken.
     int32_t m_aliasEnd = 0;
     std::vector<VobjMarker *> m_markers;
+    // One past the highest marker number given in this read.
+    int32_t m_markerEnd = 0;
     VobjModule *m_module = nullptr;
     MemoryArena *m_previousArena = nullptr;
     bool m_arenaSwitched = false;
@@ -259,6 +264,10 @@ private:
     std::vector<SharedRegister> m_runShared;
     // Sets the fields above for the run just kept.
     void summariseRegisterRun();
+    // The shared list (see VobjRegisterValues::share) of a module that shares the kept run and
+    // no other register symbol, once one has; whether this read took the run at its start.
+    const VobjSharedSymbols *m_runSharedList = nullptr;
+    bool m_tookRun = false;
     // The run of this module so far, while it may become the kept one.
     bool m_recording = false;
     const uint8_t *m_recordStart = nullptr;
@@ -279,4 +288,8 @@ private:
     static constexpr size_t kMostItemsGuessed = 64;
     void appendItem(VobjInsn *item);
     size_t m_itemsGuess = 0;
+    // The same for a module read into a shared arena: its symbols, its names and its publics.
+    size_t m_symbolsGuess = 0;
+    size_t m_namesGuess = 0;
+    size_t m_publicsGuess = 0;
 };
