@@ -440,3 +440,58 @@ TEST(VobjSharedRegistersList, KeptRegisterRunIsTakenOnlyWhenTheModuleRepeatsIt)
         EXPECT_EQ(readOutcome(reader, file), expected) << what;
     }
 }
+
+// One reader restarted over a link's inputs, into one arena, as the linker reads them: each
+// module shares, copies and lists exactly the register symbols a reader of its own gives it,
+// whatever the modules before it were (alike, with more symbols, splitting the run, referring
+// to one of it, with another register after it), and its lists hold what they held.
+TEST(VobjSharedRegistersList, ARestartedReaderGivesEachModuleWhatAReaderOfItsOwnGives)
+{
+    const std::vector<uint8_t> plain = moduleFile([](VobjTestBytes &) {});
+    const std::vector<uint8_t> more = moduleFile([](VobjTestBytes &b) {
+        for (int i = 0; i < 5; ++i) {
+            b.str("own" + std::to_string(i)).code(VobjMkSymbol).code(VobjDup).num(10 + i).code(VobjMkAlias);
+            b.num(0x100 + i).code(VobjSymbolDef).num(10 + i).code(VobjAlias).code(VobjSetScope);
+            b.num(10 + i).code(VobjAlias).code(VobjPublic);
+        }
+    });
+    const std::vector<uint8_t> referring = moduleFile([](VobjTestBytes &b) { b.num(4).code(VobjAlias).code(VobjDrop); });
+    const std::vector<uint8_t> another = moduleFile([](VobjTestBytes &b) { registerSymbol(b, "R13", 9, 13); });
+    const std::vector<uint8_t> split = moduleFile([](VobjTestBytes &b) {
+        b.str("SP").code(VobjMkSymbol).code(VobjDup).num(9).code(VobjMkAlias).num(0x1234);
+        b.code(VobjSymbolDef).num(9).code(VobjAlias).code(VobjSetScope);
+    });
+    const std::vector<const std::vector<uint8_t> *> files = {&plain, &plain, &more, &plain, &referring, &plain,
+                                                             &another, &plain, &more, &split, &plain, &plain};
+    VobjRegisterValues shared;
+    auto *arena = new MemoryArena;
+    VobjReader reader(nullptr, nullptr, true);
+    reader.setRegisterValues(&shared);
+    reader.setModuleArena(arena);
+    std::vector<VobjModule *> own;
+    for (const std::vector<uint8_t> *file : files) {
+        SCOPED_TRACE(std::to_string(own.size()));
+        reader.restart(file->data(), file->data() + file->size());
+        VobjModule *module = reader.read();
+        VobjRegisterValues alone;
+        VobjModule *expected = readSharing(*file, &alone);
+        own.push_back(expected);
+        ASSERT_NE(module, nullptr);
+        ASSERT_NE(expected, nullptr);
+        std::vector<std::string> sharedNames, expectedNames;
+        if (module->sharedSymbols)
+            for (VobjSymbol *symbol : *module->sharedSymbols)
+                sharedNames.push_back(vobjNameText(symbol->name()));
+        if (expected->sharedSymbols)
+            for (VobjSymbol *symbol : *expected->sharedSymbols)
+                expectedNames.push_back(vobjNameText(symbol->name()));
+        EXPECT_EQ(sharedNames, expectedNames);
+        EXPECT_EQ(symbolNames(module), symbolNames(expected));
+        EXPECT_EQ(module->names.size(), expected->names.size());
+        EXPECT_EQ(module->publics.size(), expected->publics.size());
+        EXPECT_EQ(writtenBytes(module), writtenBytes(expected));
+    }
+    releaseAll(own, {});
+    arena->releaseAll();
+    delete arena;
+}
