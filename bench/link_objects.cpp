@@ -414,7 +414,7 @@
 // the same mclink on both sides, 2,001 objects, 7 rounds: the gain was 0.96x and 1.02x in two
 // runs (each round ran ours first and the build before last, after the output-writing runs,
 // whose output the disk was still taking), one run of 16 rounds had round ratios from 0.76
-// to 1.64; with the blocks, the syncs and the untimed first round, 0.98-1.02x in ten runs.
+// to 1.64; with the blocks, the syncs and the untimed first round, 0.98-1.02x in five runs.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
