@@ -5,9 +5,17 @@
 //   bench_link_objects [-j JOBS] [-dir DIR] [-rounds R] [-before MCLINK] [-floor] [COUNT...]
 //                                                          (default 500 2001 8000 32000)
 //
-// With -before, that mclink (an earlier build's) runs too, alternated with the other two, and
-// its time, its peak and our speed over it are printed after ld.lld's: a change's gain in one
-// run. Its output must be byte for byte ours.
+// With -before, that mclink (an earlier build's) runs too, and its time, its peak and our speed
+// over it are printed after ld.lld's: a change's gain in one run. Its output must be byte for
+// byte ours. The two run side by side in blocks of A B B A (B A A B in the next block), as many
+// blocks a round as make about a second of links; the gain is the median of the blocks' ratios
+// of each side's quicker run (another process taking the processor makes a run longer, never
+// shorter). So neither side is always
+// first or always after the same program, and the load drifting from round to round cancels
+// out. Before the rounds every run is made once untimed (the inputs and the programs are in
+// memory, every output has an old one of its own size to replace), and before each timed run
+// what the runs before it wrote is synced, so that no run's time takes in the writeback of
+// another's output. The same mclink on both sides gives a gain of 1.00 within 0.02.
 //
 // Every round also times the writing of each side's output alone, by bench_link_floor without
 // inputs: an output of mclink's size written as mclink writes it (its unnamed file, written once,
@@ -402,6 +410,11 @@
 // This benchmark (taskset -c 6 and -c 7, -before main's mclink, 15 and 7 rounds): 2,001 objects
 // 1.74-1.81x (gain 1.05-1.10x, peak 11,144 KiB), 32,000 objects 0.88-0.92x (gain 1.13-1.48x,
 // peak 88,428 KiB); mclink's output written alone 26-31 % and 17-20 % of its time.
+// Then the -before column made fair (load average 3-5, other sessions profiling), taskset -c 10,
+// the same mclink on both sides, 2,001 objects, 7 rounds: the gain was 0.96x and 1.02x in two
+// runs (each round ran ours first and the build before last, after the output-writing runs,
+// whose output the disk was still taking), one run of 16 rounds had round ratios from 0.76
+// to 1.64; with the blocks, the syncs and the untimed first round, 0.98-1.02x in five runs.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -722,6 +735,16 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Waits until what was written to dir's file system is on the disk.
+void settle(const std::string &dir)
+{
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    syncfs(fd);
+    close(fd);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -748,6 +771,9 @@ int main(int argc, char **argv)
     }
     if (counts.empty())
         counts = {500, 2001, 8000, 32000};
+    // The links run in the inputs' directory: a path to the build before is taken from here.
+    if (before.find('/') != std::string::npos)
+        before = std::filesystem::absolute(before).lexically_normal().string();
     const std::string has = tool(TARVEX_BINARY_DIR "/bin", "has");
     const std::string mclink = tool(TARVEX_BINARY_DIR "/bin", "mclink");
     const std::string floorLink = tool(TARVEX_BINARY_DIR "/bench", "bench_link_floor");
@@ -763,7 +789,7 @@ int main(int argc, char **argv)
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     sched_getaffinity(0, sizeof cpus, &cpus);
-    std::printf("processors this run may use: %d (pin with taskset -c N for one); median of %d alternated pairs\n",
+    std::printf("processors this run may use: %d (pin with taskset -c N for one); median of %d alternated rounds\n",
                 CPU_COUNT(&cpus), rounds);
     // mclink syncs its output before it replaces the old one and ld.lld does not: that wait ends
     // with the disk's interrupt, so mclink's figure moves with the core that takes it.
@@ -804,68 +830,112 @@ int main(int argc, char **argv)
             earlier[0] = before;
             earlier[6] = "before.kxx";
         }
-        std::vector<double> ourTimes, theirTimes, earlierTimes, floorTimes, spillTimes;
+        std::vector<double> ourTimes, theirTimes, earlierTimes, floorTimes, spillTimes, gains;
         std::vector<double> ourWrites, theirWrites, noWrites;
         std::vector<std::string> ourWrite, theirWrite;
         const std::vector<std::string> noWrite = {floorLink, "-unsynced", "-size", "0", "-o", "nothing.out"};
         long ourPeak = 0, theirPeak = 0, earlierPeak = 0, floorPeak = 0;
         std::vector<std::string> floorOnce, floorSpill;
-        for (int r = 0; r < rounds; ++r) {
-            const Run a = runProcess(ours, dir);
-            if (floor && floorOnce.empty() && a.seconds >= 0) {
+        int blocks = 1;
+        // Each run starts from the same state: what the runs before it wrote is on the disk,
+        // so that no run's time takes in the writeback of another's output.
+        const auto timed = [&dir](const std::vector<std::string> &args) {
+            settle(dir);
+            return runProcess(args, dir);
+        };
+        // One round untimed first, each run as the rounds make it: the inputs and every program
+        // are in memory, and every output has one of its own size to replace (the rename frees
+        // the old file's blocks), for the side that runs first as for the others.
+        {
+            const Run a = timed(ours), b = timed(theirs);
+            // Short links are noisy one by one: a round holds as many A B B A blocks as make
+            // about a second of them.
+            blocks = a.seconds > 0 ? std::clamp(int(0.25 / a.seconds + 0.5), 1, 16) : 1;
+            if (a.seconds < 0 || b.seconds < 0) {
+                std::printf("%7d: %s failed\n", count, a.seconds < 0 ? "mclink" : "ld.lld");
+                return 1;
+            }
+            if (!before.empty() && timed(earlier).seconds < 0) {
+                std::printf("%7d: %s failed\n", count, before.c_str());
+                return 1;
+            }
+            struct stat mine{}, others{};
+            stat((dir + "/out.kxx").c_str(), &mine);
+            stat((dir + "/out.elf").c_str(), &others);
+            ourWrite = {floorLink, "-size", std::to_string(mine.st_size), "-o", "write.kxx"};
+            theirWrite = {floorLink, "-unsynced", "-size", std::to_string(others.st_size), "-o", "write.elf"};
+            if (floor) {
                 // The floor writes as many bytes as mclink's executable holds.
-                struct stat st{};
-                stat((dir + "/out.kxx").c_str(), &st);
-                floorOnce = {floorLink, "-size", std::to_string(st.st_size), "-o", "floor.kxx"};
+                floorOnce = {floorLink, "-size", std::to_string(mine.st_size), "-o", "floor.kxx"};
                 for (int i = 0; i < count; ++i)
                     floorOnce.push_back(name(i) + ".kxo");
                 floorSpill = floorOnce;
                 floorSpill.insert(floorSpill.begin() + 1, "-spill");
             }
-            const Run b = runProcess(theirs, dir);
-            if (a.seconds < 0 || b.seconds < 0) {
-                std::printf("%7d: %s failed\n", count, a.seconds < 0 ? "mclink" : "ld.lld");
-                return 1;
-            }
-            if (ourWrite.empty()) {
-                struct stat mine{}, others{};
-                stat((dir + "/out.kxx").c_str(), &mine);
-                stat((dir + "/out.elf").c_str(), &others);
-                ourWrite = {floorLink, "-size", std::to_string(mine.st_size), "-o", "write.kxx"};
-                theirWrite = {floorLink, "-unsynced", "-size", std::to_string(others.st_size), "-o", "write.elf"};
-            }
-            const Run w0 = runProcess(noWrite, dir), w1 = runProcess(ourWrite, dir), w2 = runProcess(theirWrite, dir);
-            if (w0.seconds < 0 || w1.seconds < 0 || w2.seconds < 0) {
-                std::printf("%7d: %s failed\n", count, floorLink.c_str());
-                return 1;
-            }
-            noWrites.push_back(w0.seconds);
-            ourWrites.push_back(w1.seconds);
-            theirWrites.push_back(w2.seconds);
-            ourTimes.push_back(a.seconds);
-            theirTimes.push_back(b.seconds);
-            ourPeak = std::max(ourPeak, a.peakKilobytes);
-            theirPeak = std::max(theirPeak, b.peakKilobytes);
-            if (!before.empty()) {
-                const Run c = runProcess(earlier, dir);
-                if (c.seconds < 0) {
-                    std::printf("%7d: %s failed\n", count, before.c_str());
-                    return 1;
-                }
-                earlierTimes.push_back(c.seconds);
-                earlierPeak = std::max(earlierPeak, c.peakKilobytes);
-            }
-            if (floor) {
-                const Run d = runProcess(floorOnce, dir);
-                const Run e = runProcess(floorSpill, dir);
-                if (d.seconds < 0 || e.seconds < 0) {
+            const std::vector<std::string> *writers[] = {&noWrite, &ourWrite, &theirWrite, &floorOnce, &floorSpill};
+            for (const std::vector<std::string> *args : writers)
+                if (!args->empty() && timed(*args).seconds < 0) {
                     std::printf("%7d: %s failed\n", count, floorLink.c_str());
                     return 1;
                 }
-                floorTimes.push_back(d.seconds);
-                spillTimes.push_back(e.seconds);
-                floorPeak = std::max(floorPeak, d.peakKilobytes);
+        }
+        struct Side {
+            const std::vector<std::string> *args;
+            std::vector<double> *times;
+            long *peak;
+            std::string name;
+        };
+        // Each round runs the other sides once (in the reverse order every second round), then
+        // blocks of ours and the build before side by side, twice each: A B B A, and B A A B the
+        // next block. So the gain compares runs made moments apart, and over two blocks each of the
+        // two is as often first, last and after either.
+        std::vector<Side> others;
+        if (floor) {
+            others.push_back({&floorOnce, &floorTimes, &floorPeak, floorLink});
+            others.push_back({&floorSpill, &spillTimes, nullptr, floorLink});
+        }
+        others.push_back({&theirs, &theirTimes, &theirPeak, "ld.lld"});
+        others.push_back({&noWrite, &noWrites, nullptr, floorLink});
+        others.push_back({&ourWrite, &ourWrites, nullptr, floorLink});
+        others.push_back({&theirWrite, &theirWrites, nullptr, floorLink});
+        const std::vector<Side> pair = {{&ours, &ourTimes, &ourPeak, "mclink"},
+                                        before.empty() ? Side{&ours, &ourTimes, &ourPeak, "mclink"}
+                                                       : Side{&earlier, &earlierTimes, &earlierPeak, before}};
+        for (int r = 0; r < rounds; ++r) {
+            std::vector<Side> order = others;
+            if (r % 2)
+                std::reverse(order.begin(), order.end());
+            for (const Side &side : order) {
+                const Run run = timed(*side.args);
+                if (run.seconds < 0) {
+                    std::printf("%7d: %s failed\n", count, side.name.c_str());
+                    return 1;
+                }
+                side.times->push_back(run.seconds);
+                if (side.peak)
+                    *side.peak = std::max(*side.peak, run.peakKilobytes);
             }
+            // The times printed are the medians of every run, like ld.lld's single ones.
+            std::vector<double> all[2];
+            for (int b = 0; b < blocks; ++b) {
+                const int first = (r * blocks + b) % 2, second = 1 - first;
+                double quickest[2] = {-1, -1};
+                for (const int k : {first, second, second, first}) {
+                    const Run run = timed(*pair[k].args);
+                    if (run.seconds < 0) {
+                        std::printf("%7d: %s failed\n", count, pair[k].name.c_str());
+                        return 1;
+                    }
+                    quickest[k] = quickest[k] < 0 ? run.seconds : std::min(quickest[k], run.seconds);
+                    all[before.empty() ? 0 : k].push_back(run.seconds);
+                    *pair[k].peak = std::max(*pair[k].peak, run.peakKilobytes);
+                }
+                if (!before.empty())
+                    gains.push_back(quickest[1] / quickest[0]);
+            }
+            ourTimes.push_back(median(all[0]));
+            if (!before.empty())
+                earlierTimes.push_back(median(all[1]));
         }
         const double o = median(ourTimes), t = median(theirTimes);
         const double nothing = median(noWrites);
@@ -873,8 +943,10 @@ int main(int argc, char **argv)
         std::printf("%7d %10.4f %10.4f %6.2fx %11ld %11ld %9.2f %9.4f %3.0f%% %9.4f %3.0f%%", count, o, t, t / o, ourPeak,
                     theirPeak, o / count * 1e6, ow, 100 * ow / o, tw, 100 * tw / t);
         if (!before.empty()) {
+            // The gain is the median of each round's pair, which the machine's load drifting
+            // from round to round does not move.
             const double e = median(earlierTimes);
-            std::printf(" %10.4f %11ld %6.2fx%s", e, earlierPeak, e / o,
+            std::printf(" %10.4f %11ld %6.2fx%s", e, earlierPeak, median(gains),
                         sameBytes(dir + "/out.kxx", dir + "/before.kxx") ? "" : "  OUTPUTS DIFFER");
         }
         if (floor) {

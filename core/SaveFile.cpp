@@ -66,7 +66,7 @@ bool OutputSaveFile::open()
     }
     struct stat st;
     if (::stat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        m_error = "is a directory";
+        m_error = systemError(EISDIR);
         return false;
     }
     removeStaleOutputTemporaries(m_target);

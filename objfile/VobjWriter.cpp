@@ -1482,9 +1482,10 @@ int VobjWriter::writeFileReturningError(const std::string &path, bool *opened)
         uint8_t header[11];
         const size_t headerSize = poolHeader(poolSize(), header);
         error = m_spillError;
+        // A failed write in place is one into the opened target.
+        if (m_output && opened)
+            *opened = true;
         if (m_output && !error) {
-            if (opened)
-                *opened = true;
             if (poolSize() == m_placedPool && path == m_outputPath) {
                 // Everything lands where it was laid out: the rest, the header, the rename.
                 placeBytes(m_poolAt, m_pool.start(), m_pool.size(), m_poolSpilled);

@@ -1,11 +1,16 @@
 // The loader debugger's host answers: register description elements chosen by the project's
-// property values, the project's memory map, and no description without the installation file.
+// property values, the project's memory map, and the CPU register description of the installation
+// it is given.
 #include "cli/tgtrun/TgtrunDebugger.h"
 #include "core/XMLDocument.h"
 #include "core/XMLNode.h"
 #include "debugger/VobjProgramCache.h"
 #include "project/memory/MemoryMap.h"
 #include "target/testsupport/FakeTarget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -46,8 +51,33 @@ TEST(TgtrunDebuggerHost, RegisterElementsFollowTheProjectsPropertiesAndTheMapIsT
     EXPECT_EQ(debugger.memoryMap(), &map);
     EXPECT_EQ(debugger.maximumBacktraceCalls(), 100);
 
-    // The build tree installs no CPU register description.
+}
+
+// The description comes from the installation the debugger is given, whatever the process's
+// own installation directory is (another test or the program may have set it).
+TEST(TgtrunDebuggerHost, TheCpuRegisterDescriptionIsTheGivenInstallations)
+{
+    VobjProgramCache cache;
+    FakeTarget target(nullptr);
+    TgtrunMSP430Debugger debugger(&cache, &target, nullptr);
+    // No installation: no file is looked for, not even at the root of the file system.
     EXPECT_EQ(debugger.cpuRegisterDescription(), nullptr);
+
+    QTemporaryDir installation;
+    ASSERT_TRUE(installation.isValid());
+    debugger.setInstallationDirectory(installation.path());
+    EXPECT_EQ(debugger.cpuRegisterDescription(), nullptr);
+
+    ASSERT_TRUE(QDir(installation.path()).mkdir(QStringLiteral("targets")));
+    QFile file(installation.filePath(QStringLiteral("targets/cpu_registers.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<registers><register name=\"PC\"/></registers>\n");
+    file.close();
+    XMLDocument *document = debugger.cpuRegisterDescription();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->rootElement(), nullptr);
+    EXPECT_STREQ(document->rootElement()->value(), "registers");
+    debugger.releaseCpuRegisterDescription(document);
 }
 
 }  // namespace

@@ -738,6 +738,7 @@ void System::debug(const QString &startText)
         m_terminal->server()->setSystemCommandsAllowed(m_settings->allowSystemCommands()->toBool());
     TargetInterface *target = m_loader.currentTarget();
     m_debugger = std::make_unique<TgtrunMSP430Debugger>(m_programCache.get(), target, m_terminal->server());
+    m_debugger->setInstallationDirectory(m_installationDirectory);
     if (m_project && m_projectSystem) {
         TgtrunDebuggerProject project;
         project.propertyValue = [this](const QString &name) {

@@ -3,7 +3,6 @@
 #include "cli/tgtrun/TgtrunDebugger.h"
 
 #include "cli/tgtrun/TgtrunLoader.h"
-#include "core/ApplicationPaths.h"
 #include "core/XMLDocument.h"
 
 #include <QFile>
@@ -48,8 +47,11 @@ QString TgtrunMSP430Debugger::sourceLineText(const FilePath &file, int line)
 
 XMLDocument *TgtrunMSP430Debugger::cpuRegisterDescription()
 {
+    // Without an installation the path would name a file at the root of the file system.
+    if (m_installationDirectory.isEmpty())
+        return nullptr;
     auto document = std::make_unique<XMLDocument>();
-    const QByteArray path = QFile::encodeName(installationDirectory() + QStringLiteral("/targets/cpu_registers.xml"));
+    const QByteArray path = QFile::encodeName(m_installationDirectory + QStringLiteral("/targets/cpu_registers.xml"));
     if (!document->readFile(path.constData()) || !document->rootElement())
         return nullptr;
     return document.release();

@@ -24,6 +24,8 @@ public:
     void setProject(TgtrunDebuggerProject project) { m_project = std::move(project); }
     // The loader whose Debug object sets the display options and keeps the source lines.
     void setLoader(Loader *loader) { m_loader = loader; }
+    // The installation whose targets/cpu_registers.xml describes the registers; none without it.
+    void setInstallationDirectory(const QString &directory) { m_installationDirectory = directory; }
     using SymbolicDebuggerInterface::checkStartBreakpoints;
     using SymbolicDebuggerInterface::setInitialBreakpoint;
     using SymbolicDebuggerInterface::setStartupCompletionBreakpoint;
@@ -38,8 +40,9 @@ public:
     // The 1-based line of the file, empty beyond its end or when it cannot be read.
     QString sourceLineText(const FilePath &file, int line) override;
     int maximumBacktraceCalls() override { return 100; }
-    // The installation's CPU register description, read afresh on each call; the caller
-    // hands it back to releaseCpuRegisterDescription, which deletes it.
+    // The installation's CPU register description, read afresh on each call (null without an
+    // installation or a readable file); the caller hands it back to
+    // releaseCpuRegisterDescription, which deletes it.
     XMLDocument *cpuRegisterDescription() override;
     void releaseCpuRegisterDescription(XMLDocument *document) override;
     // An element applies unless it names a project property ("property") whose value is none
@@ -52,4 +55,5 @@ public:
 private:
     TgtrunDebuggerProject m_project;
     Loader *m_loader = nullptr;
+    QString m_installationDirectory;
 };

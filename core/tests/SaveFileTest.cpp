@@ -81,7 +81,7 @@ TEST(OutputSaveFile, FailuresGiveTheSystemsReasonAndLeaveTheOldFile)
     {
         OutputSaveFile file(root);
         EXPECT_FALSE(file.open());
-        EXPECT_EQ(file.errorText(), "is a directory");
+        EXPECT_EQ(file.errorText(), "Is a directory");
     }
     {
         OutputSaveFile file(root + "/missing/out.hex");

@@ -79,6 +79,31 @@ bool isYes(const QString &value)
     return value.toLower() == QLatin1String("yes");
 }
 
+// A popup menu's own entry for a command, with the text the menu's definition gives it
+// ("menutext"): where the command's own menu text would give its key to two entries of that
+// menu, or none. The command's key is shown beside it; the entry follows the command's state
+// and triggers it.
+void addMenuEntry(QMenu *menu, KestAction *command, const QString &text)
+{
+    auto *entry = new QAction(menu);
+    const auto follow = [entry, command, text] {
+        const QKeySequence key = command->shortcut();
+        entry->setText(key.isEmpty() ? text : text + QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
+        entry->setIcon(command->icon());
+        entry->setEnabled(command->isEnabled());
+        entry->setVisible(command->isVisible());
+        entry->setCheckable(command->isCheckable());
+        entry->setChecked(command->isChecked());
+        entry->setStatusTip(command->statusTip());
+        entry->setToolTip(command->toolTip());
+    };
+    follow();
+    QObject::connect(command, &QAction::changed, entry, follow);
+    QObject::connect(command, &QAction::toggled, entry, follow);
+    QObject::connect(entry, &QAction::triggered, command, [command] { command->trigger(); });
+    menu->addAction(entry);
+}
+
 } // namespace
 
 void GUIBuilder::setRibbon(FluentRibbon *ribbon)
@@ -376,6 +401,8 @@ void GUIBuilder::buildItem(QWidget *target, const QDomElement &element)
                 if (auto *menu = qobject_cast<KestPopupMenu *>(kestButton->menu()))
                     menu->setKeepAccelerators(false);
             }
+        } else if (auto *menu = qobject_cast<QMenu *>(target); command && menu && element.hasAttribute(QStringLiteral("menutext"))) {
+            addMenuEntry(menu, command, element.attribute(QStringLiteral("menutext")));
         } else if (command) {
             command->addTo(target);
         } else if (isMenuContainer(target) || qobject_cast<QToolBar *>(target)) {

@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <QHelpEvent>
@@ -269,6 +270,7 @@ void HistoryListView::setColumns(const BookmarkQuery &query, const QList<int> &k
     m_mode = 1;
     m_query = query;
     m_kinds.clear();
+    m_fittedWidths.clear();
     clear();
     setColumnCount(1);
     headerItem()->setText(0, QString());
@@ -285,6 +287,7 @@ void HistoryListView::setQuery(const BookmarkQuery &query)
     m_mode = 0;
     m_query = query;
     m_kinds.clear();
+    m_fittedWidths.clear();
     clear();
     setColumnCount(1);
     headerItem()->setText(0, QStringLiteral("Title"));
@@ -357,15 +360,52 @@ void HistoryListView::populate()
     setUpdatesEnabled(true);
 }
 
+int HistoryListView::fittedWidth(int column) const
+{
+    const int heading = header()->sectionSizeHint(column);
+    // A column of pictures alone (a rating's stars, an importance, a pin) needs its picture and
+    // the cell's margins; the view's own hint would add room for a text it never shows.
+    const int kind = columnKind(column);
+    if (kind == 2 || kind == 3 || kind == 10) {
+        const int picture = kind == 3 ? 5 * StarWidth : 16;
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        return std::max(heading, picture + 2 * margin);
+    }
+    return std::max(sizeHintForColumn(column), heading);
+}
+
 // The table's first column (a title, a message, a file) grows to its rows' texts, so that they
-// read whole, but leaves the other columns their room; it never shrinks. A list filled while its
-// window is still small (a dock not yet laid out) widens once the window has its size, until the
-// user sizes the column.
+// read whole, as far as the other columns leave room; it never shrinks. The other columns (the
+// stars, a pin, a date) are as wide as their cells and headings need: at the header's own width
+// they took the room that the titles of a narrow dock (a fifth of a small screen) need. A list
+// filled while its window is still small (a dock not yet laid out) widens once the window has its
+// size; a column the user has sized keeps its width.
 void HistoryListView::widenFirstColumn(bool onResize)
 {
-    if (columnCount() < 2 || (onResize && columnWidth(0) != m_autoWidth))
+    if (columnCount() < 2)
         return;
-    const int room = viewport()->width() - 80 * (columnCount() - 1);
+    m_fittedWidths.resize(columnCount(), -1);
+    int others = 0;
+    for (int column = 1; column < columnCount(); ++column) {
+        const int fitted = fittedWidth(column);
+        // The last column stretches over what the others leave: it needs only its fitted width,
+        // which is also its width where nothing is left.
+        if (column == columnCount() - 1 && header()->stretchLastSection()) {
+            if (topLevelItemCount() > 0 && fitted > 0 && columnWidth(column) > fitted)
+                setColumnWidth(column, fitted);
+            others += fitted;
+            continue;
+        }
+        const bool userSized = m_fittedWidths.at(column) >= 0 && columnWidth(column) != m_fittedWidths.at(column);
+        if (!userSized && topLevelItemCount() > 0 && fitted > 0) {
+            setColumnWidth(column, fitted);
+            m_fittedWidths[column] = fitted;
+        }
+        others += columnWidth(column);
+    }
+    if (onResize && columnWidth(0) != m_autoWidth)
+        return;
+    const int room = viewport()->width() - others;
     const int wanted = std::min(sizeHintForColumn(0), room);
     if (wanted > columnWidth(0))
         setColumnWidth(0, wanted);

@@ -77,10 +77,14 @@ private:
     // The reading list's rows follow the list's width: titles wrap, descriptions reflow.
     void layOutFeedItems();
     void widenFirstColumn(bool onResize = false);
+    // What a column other than the first needs: its cells' and its heading's width.
+    int fittedWidth(int column) const;
 
     QPointer<HistoryManager> m_store;
     // The first column's width as the list last left it: another width is the user's.
     int m_autoWidth = -1;
+    // The other columns' widths as the list fitted them to their cells; -1 before it has.
+    QList<int> m_fittedWidths;
     int m_mode = 2;
     QList<int> m_kinds;
     BookmarkQuery m_query;

@@ -3,12 +3,12 @@
 #include "toolchain/assembler/ObjectOutput.h"
 
 #include "core/HException.h"
+#include "core/OutputFailure.h"
 #include "core/OutputFile.h"
 #include "objfile/VobjWriter.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +28,6 @@ bool writeModuleFile(VobjModule *module, const std::string &path, std::string &m
         return false;
     }
     // The system's reason tells a missing directory from a full disk or a read-only file.
-    message = (opened ? "can't write to " + path : "can't open " + path + " for writing") + ": " + std::strerror(error);
+    message = outputFailure(path, opened, error);
     return false;
 }

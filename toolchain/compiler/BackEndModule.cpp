@@ -4,6 +4,7 @@
 
 #include "core/HException.h"
 #include "core/NameTable.h"
+#include "core/OutputFailure.h"
 #include "core/OutputFile.h"
 #include "objfile/MSP430InstructionSet.h"
 #include "objfile/VobjModule.h"
@@ -251,10 +252,16 @@ bool serialiseObject(Compilation &comp, bool report, const std::function<bool(co
     }
 }
 
+// Written aside and renamed, so a failed write never leaves a partial object; a failure is
+// reported with the system's reason.
 bool writeObjectBytes(const std::string &path, const unsigned char *data, size_t size)
 {
-    // Written aside and renamed, so a failed write never leaves a partial object.
-    return writeOutputFile(path, data, size) == 0;
+    bool opened = false;
+    if (const int error = writeOutputFile(path, data, size, &opened)) {
+        std::cerr << outputFailure(path, opened, error) << std::endl;
+        return false;
+    }
+    return true;
 }
 
 bool cannotWrite(const std::string &path)
@@ -267,9 +274,13 @@ bool cannotWrite(const std::string &path)
 
 bool writeObjectFile(Compilation &comp, const std::string &path)
 {
+    bool serialised = false;
     return serialiseObject(comp, true,
-                           [&](const unsigned char *data, size_t size) { return writeObjectBytes(path, data, size); }) ||
-           cannotWrite(path);
+                           [&](const unsigned char *data, size_t size) {
+                               serialised = true;
+                               return writeObjectBytes(path, data, size);
+                           }) ||
+           (!serialised && cannotWrite(path));
 }
 
 bool holdObjectFile(Compilation &comp, std::vector<unsigned char> &held)
@@ -282,7 +293,7 @@ bool holdObjectFile(Compilation &comp, std::vector<unsigned char> &held)
 
 bool writeHeldObjectFile(const std::string &path, const std::vector<unsigned char> &held)
 {
-    return writeObjectBytes(path, held.data(), held.size()) || cannotWrite(path);
+    return writeObjectBytes(path, held.data(), held.size());
 }
 
 void dropModule(Compilation &comp)

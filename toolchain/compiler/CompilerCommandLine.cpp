@@ -12,6 +12,7 @@
 #include "toolchain/compiler/TargetInterface.h"
 #include "toolchain/preprocessor/ToolExit.h"
 
+#include "core/OutputFailure.h"
 #include "core/OutputFile.h"
 #include "core/SaveFile.h"
 
@@ -193,12 +194,12 @@ int runCompiler(Compilation &comp, int argc, const char *const *argv)
         // Written aside and renamed, so a failed run never leaves half a file.
         OutputSaveFile file(QString::fromStdString(settings.outputFile));
         if (!file.open(QIODevice::WriteOnly)) {
-            std::cerr << "Can't open " << settings.outputFile << " for writing" << std::endl;
+            std::cerr << outputOpenFailure(settings.outputFile, file.errorText()) << std::endl;
             return 1;
         }
         file.write(text.data(), static_cast<qint64>(text.size()));
         if (!file.commit()) {
-            diagnostics.error() << "can't write " << settings.outputFile << '\n';
+            diagnostics.error() << outputWriteFailure(settings.outputFile, file.errorText()) << '\n';
             return 1;
         }
         return 0;

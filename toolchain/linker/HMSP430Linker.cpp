@@ -2,6 +2,7 @@
 // the output writers by -F, and the optimiser that also tells where straight-line code ends.
 #include "toolchain/linker/HMSP430Linker.h"
 
+#include "core/OutputFailure.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/CodeBuffer.h"
 #include "objfile/MSP430InstructionSet.h"
@@ -83,11 +84,11 @@ void HMSP430Linker::writeOutput()
     if (!buffer)
         fatal("format -F" + options().outputFormat + " not recognised");
     if (!buffer->ok())
-        fatal("can't open " + options().outputFileName + " for writing.");
+        fatal(outputOpenFailure(options().outputFileName, buffer->errorText()));
     writeImage(*buffer);
     // The writer replaces the target only when every byte and the close succeeded.
     if (!buffer->ok())
-        fatal("can't write to " + options().outputFileName + ": " + buffer->errorText());
+        fatal(outputWriteFailure(options().outputFileName, buffer->errorText()));
 }
 
 int mclinkMain(int argc, char **argv)

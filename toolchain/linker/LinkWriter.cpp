@@ -10,6 +10,7 @@
 #include "toolchain/linker/SectionLayout.h"
 
 #include "core/HException.h"
+#include "core/OutputFailure.h"
 #include "core/OutputFile.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/CodeBuffer.h"
@@ -94,12 +95,8 @@ void LinkWriter::writeLinkOutput()
         return;
     const std::string map = text.str();
     bool opened = false;
-    if (writeOutputFile(m_context.options.mapFileName, map.data(), map.size(), &opened) != 0) {
-        if (opened)
-            m_context.diag().error() << "Can't write to " << m_context.options.mapFileName << std::endl;
-        else
-            m_context.diag().error() << "Can't open " << m_context.options.mapFileName << " for writing" << std::endl;
-    }
+    if (const int error = writeOutputFile(m_context.options.mapFileName, map.data(), map.size(), &opened))
+        m_context.diag().error() << outputFailure(m_context.options.mapFileName, opened, error) << std::endl;
 }
 
 void LinkWriter::printMapSymbols(std::ostream &stream, const std::vector<VobjSymbol *> &symbols)
@@ -141,12 +138,14 @@ void LinkWriter::writeExecutable(const std::string &path)
         writer.writeInPlace(path, poolSize, size_t(1) << 18, size_t(4) << 20);
         m_context.outputModule->write(writer);
         // Written through a temporary beside the target, which it replaces only when complete.
-        writer.writeFile(path);
+        bool opened = false;
+        if (const int error = writer.writeFileReturningError(path, &opened))
+            m_context.fatal(outputFailure(path, opened, error));
     } catch (const HException &e) {
         m_context.fatal(e.message());
     }
 #else
-    m_context.fatal("can't open " + path + " for writing. (no object writer in this build)");
+    m_context.fatal(outputOpenFailure(path, "no object writer in this build"));
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include "core/ArgParse.h"
 #include "core/Banner.h"
 #include "core/HException.h"
+#include "core/OutputFailure.h"
 #include "core/OutputFile.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/DumpSections.h"
@@ -275,7 +276,7 @@ int mclistMain(int argc, char **argv)
     OutputSaveFile file(QString::fromStdString(o.output));
     std::ostringstream text;
     if (o.outputs > 0 && !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        std::cerr << "Can't open " << o.output << " for writing" << std::endl;
+        std::cerr << outputOpenFailure(o.output, file.errorText()) << std::endl;
         return 20;
     }
     std::ostream &out = o.outputs > 0 ? static_cast<std::ostream &>(text) : std::cout;

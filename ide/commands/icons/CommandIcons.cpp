@@ -60,7 +60,8 @@ const char *const kKeys[] = {
     "breakpoint-group", "scc-configure", "scc-compare", "package-install", "package-remove",
     "package", "download-packages", "select-in-explorer", "scc-commit", "scc-update", "scc-revert",
     "scc-add", "scc-remove", "scc-resolved", "tool-disassembler", "tool-code-editor",
-    "tool-binary-editor", "tool-web-browser",
+    "tool-binary-editor", "tool-web-browser", "file", "web-page", "solution", "c-source",
+    "cpp-source", "header", "assembly", "include",
 };
 
 struct IconCache

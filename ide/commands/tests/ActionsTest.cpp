@@ -463,10 +463,12 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
         auto *strip = new WidgetStrip(window.get());
         EXPECT_TRUE(builder->build(strip, name)) << name.toStdString();
     }
+    QHash<QString, KestPopupMenu *> popups;
     for (const QString &name : builder->definitionNames(QStringLiteral("definemenu"))) {
         auto *menu = new KestPopupMenu(window.get());
         EXPECT_TRUE(builder->build(menu, name)) << name.toStdString();
         EXPECT_FALSE(menu->actions().isEmpty()) << name.toStdString();
+        popups.insert(name, menu);
     }
     EXPECT_TRUE(messages.warnings.isEmpty()) << messages.warnings.join(QLatin1Char('\n')).toStdString();
 
@@ -526,6 +528,43 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
         logs = logs || (item->menu() && item->menu()->objectName() == QLatin1String("LogMenu"));
     EXPECT_TRUE(logs) << "no Logs submenu in the Window menu";
     expectOwnKeys(windowMenu);
+
+    // The toolbar's New menu and the editor margin's menu: every entry has a key of its own
+    // (where the command's own menu text would share one, the menu gives the entry its own
+    // text), and the key, pressed in the open menu, runs that entry's command.
+    const struct {
+        const char *menu;
+        const char *command;
+        char key;
+    } keyed[] = {{"NewMenu", "FileNewFile", 'n'},        {"NewMenu", "ProjectAddNewFile", 'a'},
+                 {"NewMenu", "FileNewProject", 'w'},     {"CodeEditMarginMenu", "BreakpointToggle", 't'},
+                 {"CodeEditMarginMenu", "BookmarkToggle", 'b'}, {"CodeEditMarginMenu", "Debug.RunToCursor", 'c'}};
+    for (const char *name : {"NewMenu", "CodeEditMarginMenu"}) {
+        KestPopupMenu *menu = popups.value(QLatin1String(name));
+        ASSERT_NE(menu, nullptr) << name;
+        QStringList entries;
+        for (QAction *item : menu->actions())
+            if (!item->isSeparator()) {
+                entries << item->text();
+                EXPECT_FALSE(menuKey(item->text()).isNull()) << name << ": " << item->text().toStdString();
+            }
+        expectKeysOfTheirOwn(entries, QLatin1String(name));
+    }
+    for (const auto &entry : keyed) {
+        KestAction *command = GUIBuilder::findCommand(QLatin1String(entry.command));
+        ASSERT_NE(command, nullptr) << entry.command;
+        command->setEnabled(true);
+        QSignalSpy ran(command, &QAction::triggered);
+        KestPopupMenu *menu = popups.value(QLatin1String(entry.menu));
+        menu->popup(QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, entry.key);
+        EXPECT_EQ(ran.count(), 1) << entry.menu << ": " << entry.key << " did not run " << entry.command;
+        EXPECT_FALSE(menu->isVisible()) << entry.menu << ": " << entry.key;
+        menu->hide();
+    }
+    // The command keeps its own text everywhere else.
+    EXPECT_EQ(GUIBuilder::findCommand(QStringLiteral("BookmarkToggle"))->menuText(), QStringLiteral("&Toggle Bookmark"));
 }
 
 TEST_F(CommandSet, ActivatesByNameOnlyEnabledCommands)

@@ -343,6 +343,31 @@ TEST_F(Building, SeparatorOnAPlainWidgetIsAFault)
     EXPECT_EQ(messages.warnings, QStringList({prefix + QStringLiteral("bad widget for separator")}));
 }
 
+// An item's own menu text makes an entry of that menu alone: it shows the command's key,
+// follows the command's state and runs it; the command keeps its own text elsewhere.
+TEST_F(Building, AnItemsOwnMenuTextIsThatMenusEntryForTheCommand)
+{
+    cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    KestPopupMenu menu;
+    MessageCatcher messages;
+    EXPECT_TRUE(builder.build(&menu, QStringLiteral("OwnTextsMenu")));
+    EXPECT_TRUE(messages.warnings.isEmpty()) << messages.warnings.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions().at(0), copy);
+    QAction *entry = menu.actions().at(1);
+    EXPECT_NE(entry, cut);
+    EXPECT_EQ(entry->text(), QStringLiteral("Cut &Here\t") + QKeySequence(QStringLiteral("Ctrl+X")).toString(QKeySequence::NativeText));
+    EXPECT_EQ(cut->menuText(), QStringLiteral("Cu&t"));
+    EXPECT_TRUE(entry->shortcut().isEmpty());
+    cut->setEnabled(false);
+    EXPECT_FALSE(entry->isEnabled());
+    cut->setEnabled(true);
+    EXPECT_TRUE(entry->isEnabled());
+    QSignalSpy ran(cut, &KestAction::activated);
+    entry->trigger();
+    EXPECT_EQ(ran.count(), 1);
+}
+
 TEST_F(Building, MultiCommandPreferredMemberWhenNoneIsEnabled)
 {
     cut->setEnabled(false);

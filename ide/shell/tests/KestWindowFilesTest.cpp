@@ -273,8 +273,17 @@ TEST_F(FilesFixture, TheOpenDialogsPlacesAskTheWindowsFileTypesForPictures)
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.toImage(), commandIcon(QStringLiteral("web-browser")).toImage());
     EXPECT_TRUE(places.fileTypePicture(dir.filePath(QStringLiteral("notes.xyz"))).isNull());
-    // A type whose picture the window does not have gives none.
-    EXPECT_TRUE(places.fileTypePicture(dir.filePath(QStringLiteral("index.html"))).isNull());
+    // The web page's and a source's pictures come from the icon set; a type whose picture the
+    // window does not have gives none.
+    EXPECT_EQ(places.fileTypePicture(dir.filePath(QStringLiteral("index.html"))).toImage(),
+              commandIcon(QStringLiteral("web-page")).toImage());
+    EXPECT_EQ(places.fileTypePicture(dir.filePath(QStringLiteral("main.c"))).toImage(),
+              commandIcon(QStringLiteral("c-source")).toImage());
+    FileType unknown(QStringLiteral("Unknown Picture"), false, EditAction, EditAction, false, nullptr,
+                     QStringLiteral("no-such-picture"));
+    w.fileTypes.add(QStringLiteral("zzq"), &unknown);
+    EXPECT_TRUE(places.fileTypePicture(dir.filePath(QStringLiteral("a.zzq"))).isNull());
+    w.fileTypes.add(QStringLiteral("zzq"), nullptr);
     w.fileTypes.add(QStringLiteral("url"), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "core/ProductIdentity.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestComboAction.h"
+#include "ide/commands/icons/CommandIcons.h"
 #include "ide/commands/tools/InternalBuildTool.h"
 #include "ide/commands/tools/InternalTool.h"
 #include "ide/commands/tools/ToolAction.h"
@@ -128,6 +129,8 @@ TEST_F(WindowToolsFixture, RegistersTheFileTypeTable)
         EXPECT_EQ(type->defaultActions(), row.defaults);
         EXPECT_EQ(type->flag(), row.flag);
         EXPECT_EQ(type->handler(), static_cast<FileTypeHandler *>(&w));
+        // The editor's tab and the help's lists show the type's picture: the icon set has it.
+        EXPECT_TRUE(commandIconKeys().contains(type->iconName())) << type->iconName().toStdString();
     }
     // Every registration has an object of its own.
     EXPECT_NE(types.find(QStringLiteral("a.htm")), types.find(QStringLiteral("a.html")));

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -150,6 +151,52 @@ TEST_F(HistoryWindowTest, TheTitleColumnGrowsToItsTitlesWhenTheWindowDoes)
     window->resize(500, 300);
     QCoreApplication::processEvents();
     EXPECT_EQ(list->columnWidth(0), 120);
+}
+
+// At the width the Favorites dock has on a 1366-pixel screen (a fifth of it) and on a
+// 1600-pixel one, the Rating and Pin columns take what their stars, pin and headings need and
+// the Title column the rest: no horizontal scroll bar, and the titles read as far as that room
+// goes (at the wider screen, all of them).
+TEST_F(HistoryWindowTest, FavoritesAtADocksWidthGiveTheTitleColumnTheRoom)
+{
+    window->setColumns({1, 3, 10}, {9, 3, 0}, BookmarkQuery{9, 1, 0});
+    window->groupView();
+    const QStringList titles = {QStringLiteral("Frequently Asked Questions"), QStringLiteral("Getting Started"),
+                                QStringLiteral("Support")};
+    for (const QString &title : titles) {
+        Bookmark link(QStringLiteral("https://example.com/") + title.left(3), 0, -1, title, Bookmark::None);
+        link.time = QDateTime::currentDateTime();
+        link.category = QStringLiteral("Drevik");
+        store.insert(link);
+    }
+    for (const int width : {265, 318}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 400);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->updateHistory();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->refreshPending(); }, 10000));
+        QCoreApplication::processEvents();
+        HistoryListView *list = window->list();
+        ASSERT_EQ(list->columnCount(), 3);
+        const int room = list->viewport()->width();
+        EXPECT_LE(list->header()->length(), room);
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        // Five stars of 16 pixels and the cell's margins; a pin and its heading.
+        EXPECT_LE(list->columnWidth(1), std::max(list->header()->sectionSizeHint(1), 5 * 16 + 8));
+        const int pin = std::max(list->header()->sectionSizeHint(2), 16 + 8);
+        const QFontMetrics metrics(list->font());
+        const int indent = list->indentation() + 8;
+        bool whole = true;
+        for (const QString &title : titles)
+            whole = whole && list->columnWidth(0) >= metrics.horizontalAdvance(title) + indent;
+        // The titles read whole, or the Title column has all the room the others leave.
+        EXPECT_TRUE(whole || list->columnWidth(0) >= room - list->columnWidth(1) - pin) << list->columnWidth(0);
+        // On the wider screen the longest title reads whole; on the smaller, the shorter ones.
+        const QString longest = width > 300 ? titles.at(0) : titles.at(1);
+        EXPECT_GE(list->columnWidth(0), metrics.horizontalAdvance(longest) + indent) << longest.toStdString();
+        window->hide();
+    }
 }
 
 TEST_F(HistoryWindowTest, TheFirstHeadingCyclesThroughTheGroupKinds)

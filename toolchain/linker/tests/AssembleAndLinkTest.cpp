@@ -107,19 +107,27 @@ TEST(AssembleAndLink, ImageThatCannotBeWrittenIsReportedWithItsReason)
     QString errors;
     ASSERT_EQ(runTool("has", {source.fileName(), "-o", object}, &errors), 0) << errors.toStdString();
     const QString missing = dir.filePath(QStringLiteral("missing/loop.hex"));
+    const QString missingExecutable = dir.filePath(QStringLiteral("missing/loop.kxx"));
+    // The executable and the images are worded as has words its object file.
     const struct {
+        QString format;
         QString output;
         QString message;
     } cases[] = {
-        {QStringLiteral("/dev/full"), QStringLiteral("can't write to /dev/full: No space left on device")},
-        {missing, QStringLiteral("can't open ") + missing + QStringLiteral(" for writing.")},
-        {dir.path(), QStringLiteral("can't open ") + dir.path() + QStringLiteral(" for writing.")},
+        {"hex", QStringLiteral("/dev/full"), QStringLiteral("can't write to /dev/full: No space left on device")},
+        {"hex", missing, QStringLiteral("can't open ") + missing + QStringLiteral(" for writing: No such file or directory")},
+        {"hex", dir.path(), QStringLiteral("can't open ") + dir.path() + QStringLiteral(" for writing: Is a directory")},
+        {"kxx", QStringLiteral("/dev/full"), QStringLiteral("can't write to /dev/full: No space left on device")},
+        {"kxx", missingExecutable,
+         QStringLiteral("can't open ") + missingExecutable + QStringLiteral(" for writing: No such file or directory")},
+        {"kxx", dir.path(), QStringLiteral("can't open ") + dir.path() + QStringLiteral(" for writing: Is a directory")},
     };
     for (const auto &c : cases) {
-        EXPECT_NE(runTool("mclink", {"-l-", "-TCODE=0xF800-0xFFFF", "-estart", "-Fhex", "-o", c.output, object}, &errors),
+        EXPECT_NE(runTool("mclink", {"-l-", "-TCODE=0xF800-0xFFFF", "-estart", "-F" + c.format, "-o", c.output, object},
+                          &errors),
                   0)
             << c.output.toStdString();
-        EXPECT_TRUE(errors.contains(c.message)) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.message)) << c.format.toStdString() << ": " << errors.toStdString();
     }
 }
 
@@ -332,7 +340,9 @@ TEST(AssembleAndLink, AnExecutableWrittenInPlaceIsWholeAndAFailedWriteKeepsTheOl
                       + link + QStringList{"-o", executable});
     ASSERT_TRUE(limited.waitForFinished(60000));
     EXPECT_NE(limited.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(limited.readAllStandardError()).contains(QStringLiteral("cannot write")));
+    const QString limitedErrors = QString::fromUtf8(limited.readAllStandardError());
+    EXPECT_TRUE(limitedErrors.contains(QStringLiteral("can't write to ") + executable + QStringLiteral(": File too large")))
+        << limitedErrors.toStdString();
     struct stat after;
     ASSERT_EQ(::stat(executable.toLocal8Bit().constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);

@@ -258,8 +258,8 @@ TEST(Link, MapFileIsWrittenWholeOrTheLinkFails)
         const char *map;
         const char *message;
     } failures[] = {
-        {"/dev/full", "mclink: error: Can't write to /dev/full"},
-        {"no/such/dir/p.map", "mclink: error: Can't open "},
+        {"/dev/full", "mclink: error: can't write to /dev/full: No space left on device"},
+        {"no/such/dir/p.map", "/no/such/dir/p.map for writing: No such file or directory"},
     };
     for (const auto &c : failures) {
         SCOPED_TRACE(c.map);

@@ -179,6 +179,53 @@ def string_table_settings(source_dir):
     return found
 
 
+def mnemonic(text):
+    """The key a menu text gives its entry (the letter after a single "&"), or None."""
+    i = 0
+    while i < len(text) - 1:
+        if text[i] == "&":
+            if text[i + 1] != "&":
+                return text[i + 1].upper()
+            i += 1
+        i += 1
+    return None
+
+
+def popup_menu_key_faults(definitions, messages):
+    """Every entry of a popup menu (a definemenu and its submenus) whose text the description
+    holds has a key of its own: a key two entries share only moves between them, and the
+    program's own entries (windows, recent files) name theirs."""
+    faults = []
+
+    def check(menu, path):
+        keys = {}
+        for child in menu:
+            if child.tag == "item":
+                name = child.get("name") or ""
+                command = name.split(",")[0].lstrip("*")
+                text = child.get("menutext") or messages.get(command + ".menu") or messages.get(command + ".text")
+            elif child.tag == "menu":
+                name = "menu " + (child.get("caption") or child.get("name") or "")
+                text = child.get("caption") or messages.get((child.get("name") or "") + ".caption")
+                check(child, path + " > " + (text or "").replace("&", ""))
+            else:
+                continue
+            if not text:
+                continue
+            key = mnemonic(text)
+            if key is None:
+                faults.append(f"{name} in the menu {path} has no key ({text!r})")
+            elif key in keys:
+                faults.append(f"{keys[key]} and {name} share the key {key} in the menu {path}")
+            else:
+                keys[key] = name
+
+    for name, element in definitions.items():
+        if element.tag == "definemenu":
+            check(element, name)
+    return faults
+
+
 def key_sequences(keys):
     """Every key text with the command it belongs to."""
     return [(text.strip(), name) for name, text in keys]
@@ -231,6 +278,8 @@ def main():
     for name in CONDITIONAL:
         if name in placed:
             faults.append(f"{name} may not exist but a definition names it")
+
+    faults.extend(popup_menu_key_faults(definitions, messages))
 
     for key in MESSAGE_KEYS:
         if not messages.get(key):

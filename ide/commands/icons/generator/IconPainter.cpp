@@ -1118,6 +1118,25 @@ std::vector<IconJob> jobs()
         folder(p, QRectF(0.5, 8.5, 9, 7), true);
     });
     add("tool-web-browser", [](P p) { put(p, "internet-web-browser", QRectF(0, 0, 14, 14)); magnifier(p, QPointF(11, 10.5), 2.6); });
+    // The file types' pictures: any file (the types that name none), a page of the web, a
+    // solution, and the sources by their kind's letter on the page's corner.
+    add("file", [](P p) { page(p, QRectF(2.5, 0.5, 11, 15), true); });
+    add("web-page", [](P p) { put(p, "text-html"); });
+    add("solution", [](P p) { stackedWindows(p, QRectF(0.5, 1.5, 15, 13)); });
+    auto source = [](const char *mark, const QColor &colour, int px) {
+        return [mark, colour, px](P p) {
+            page(p, QRectF(1.5, 0.5, 11, 15), true);
+            p.setPen(QPen(colour, 1));
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(QRectF(6.5, 7.5, 9, 8), 1.5, 1.5);
+            text(p, QRectF(6.5, 7.5, 9.5, 8.5), QString::fromLatin1(mark), px, colour, true);
+        };
+    };
+    add("c-source", source("C", kBlue, 8));
+    add("cpp-source", source("C+", kPurple, 6));
+    add("header", source("H", kMagenta, 8));
+    add("assembly", source("S", kGreen, 8));
+    add("include", source("I", kBrown, 8));
     return j;
 }
 

@@ -36,8 +36,8 @@ bool sameImage(const QPixmap &a, const QPixmap &b)
 TEST_F(CommandIcons, EveryKeyHasAPictureOfItsSize)
 {
     const QStringList &keys = commandIconKeys();
-    ASSERT_EQ(keys.size(), 221);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 221);
+    ASSERT_EQ(keys.size(), 229);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 229);
     QSet<QString> largeKeys;
     for (const char *name : {"go", "continue", "break", "stop"})
         for (const char *form : {"-large", "-large-disabled", "-large-active"})
@@ -76,7 +76,7 @@ TEST_F(CommandIcons, EachPictureIsDecodedOnceAndShared)
     for (int round = 0; round < 3; ++round)
         for (const QString &key : commandIconKeys())
             commandIcon(key);
-    EXPECT_LE(commandIconDecodeCount(), 221);
+    EXPECT_LE(commandIconDecodeCount(), 229);
 }
 
 TEST_F(CommandIcons, UnknownKeyGivesANullPixmapWithoutDecoding)

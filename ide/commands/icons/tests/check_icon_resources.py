@@ -47,7 +47,8 @@ EXPECTED = [
     "breakpoint-group", "scc-configure", "scc-compare", "package-install", "package-remove",
     "package", "download-packages", "select-in-explorer", "scc-commit", "scc-update", "scc-revert",
     "scc-add", "scc-remove", "scc-resolved", "tool-disassembler", "tool-code-editor",
-    "tool-binary-editor", "tool-web-browser",
+    "tool-binary-editor", "tool-web-browser", "file", "web-page", "solution", "c-source",
+    "cpp-source", "header", "assembly", "include",
 ]
 
 LARGE = {f"{name}-large{form}" for name in ("go", "continue", "break", "stop")
@@ -65,8 +66,8 @@ def png_size(path):
 def main():
     here = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     faults = []
-    if len(EXPECTED) != 221 or len(set(EXPECTED)) != 221:
-        faults.append("the expected list must hold 221 distinct keys")
+    if len(EXPECTED) != 229 or len(set(EXPECTED)) != 229:
+        faults.append("the expected list must hold 229 distinct keys")
 
     with open(os.path.join(here, "commandicons.qrc"), encoding="utf-8") as f:
         qrc = f.read()
