@@ -29,6 +29,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *arguments, bool keepValue);
 
@@ -339,14 +340,17 @@ long codeBytes(const Compilation &comp)
 // the whole unit are not copied, as they grow with every function generated: the run-time
 // routines imported stay imported, and of what the static functions read and return only
 // this function's own entry, the one a pass sets, is put back. Nor are the function's tables of
-// blocks and lifetimes, made before its first trial and read only by its passes.
+// blocks and lifetimes, made before its first trial and read only by its passes, nor the labels'
+// markers, which every pass forgets before it numbers its first.
 class TrialStart {
 public:
     TrialStart(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
     {
         CodeGenContext &c = comp.codeGen;
         UnitTables tables = takeUnitTables(c);
+        TreeResults<VobjMarker *, int> labels = std::exchange(c.labels, {});
         m_context = c;
+        c.labels = std::move(labels);
         putUnitTables(c, std::move(tables));
         FunctionTables own = takeFunctionTables(f);
         m_state = f;
@@ -376,7 +380,9 @@ public:
     {
         CodeGenContext &c = m_comp.codeGen;
         UnitTables tables = takeUnitTables(c);
+        TreeResults<VobjMarker *, int> labels = std::exchange(c.labels, {});
         c = m_context;
+        c.labels = std::move(labels);
         putUnitTables(c, std::move(tables));
         if (m_self) {
             if (m_selfArguments)
