@@ -339,9 +339,9 @@ long codeBytes(const Compilation &comp)
 // generator's state, the function's and its symbols' places. The tables the passes fill for
 // the whole unit are not copied, as they grow with every function generated: the run-time
 // routines imported stay imported, and of what the static functions read and return only
-// this function's own entry, the one a pass sets, is put back. Nor are the function's tables of
-// blocks and lifetimes, made before its first trial and read only by its passes, nor the labels'
-// markers, which every pass forgets before it numbers its first.
+// this function's own entry, the one a pass sets, is put back. Nor is what the function's passes
+// only read, made before its first trial: its parameters, candidates, globals, blocks and
+// lifetimes; nor the labels' markers, which every pass forgets before it numbers its first.
 class TrialStart {
 public:
     TrialStart(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
@@ -349,8 +349,10 @@ public:
         CodeGenContext &c = comp.codeGen;
         UnitTables tables = takeUnitTables(c);
         TreeResults<VobjMarker *, int> labels = std::exchange(c.labels, {});
+        std::vector<SymbolEntry *> locals = std::exchange(c.locals, {});
         m_context = c;
         c.labels = std::move(labels);
+        c.locals = std::move(locals);
         putUnitTables(c, std::move(tables));
         FunctionTables own = takeFunctionTables(f);
         m_state = f;
@@ -381,8 +383,10 @@ public:
         CodeGenContext &c = m_comp.codeGen;
         UnitTables tables = takeUnitTables(c);
         TreeResults<VobjMarker *, int> labels = std::exchange(c.labels, {});
+        std::vector<SymbolEntry *> locals = std::exchange(c.locals, {});
         c = m_context;
         c.labels = std::move(labels);
+        c.locals = std::move(locals);
         putUnitTables(c, std::move(tables));
         if (m_self) {
             if (m_selfArguments)
@@ -423,17 +427,29 @@ private:
         std::map<SymbolEntry *, int, SymbolOrder> blockOf;
         std::map<SymbolEntry *, std::pair<int, int>, SymbolOrder> lifetimes;
         std::map<SymbolEntry *, std::vector<bool>, SymbolOrder> neededAt;
+        std::vector<SymbolEntry *> callers, callees, candidates;
+        std::vector<int> argumentOffsets, blockParents;
+        std::map<SymbolEntry *, int, SymbolOrder> globalCounts;
     };
 
     static FunctionTables takeFunctionTables(FunctionState &f)
     {
-        return {std::move(f.blockOf), std::move(f.lifetimes), std::move(f.neededAt)};
+        return {std::exchange(f.blockOf, {}),       std::exchange(f.lifetimes, {}),  std::exchange(f.neededAt, {}),
+                std::exchange(f.callers, {}),       std::exchange(f.callees, {}),    std::exchange(f.candidates, {}),
+                std::exchange(f.argumentOffsets, {}), std::exchange(f.blockParents, {}),
+                std::exchange(f.globalCounts, {})};
     }
     static void putFunctionTables(FunctionState &f, FunctionTables &&tables)
     {
         f.blockOf = std::move(tables.blockOf);
         f.lifetimes = std::move(tables.lifetimes);
         f.neededAt = std::move(tables.neededAt);
+        f.callers = std::move(tables.callers);
+        f.callees = std::move(tables.callees);
+        f.candidates = std::move(tables.candidates);
+        f.argumentOffsets = std::move(tables.argumentOffsets);
+        f.blockParents = std::move(tables.blockParents);
+        f.globalCounts = std::move(tables.globalCounts);
     }
 
     static UnitTables takeUnitTables(CodeGenContext &c)
