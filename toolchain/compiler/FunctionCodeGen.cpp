@@ -357,6 +357,7 @@ public:
         FunctionTables own = takeFunctionTables(f);
         m_state = f;
         putFunctionTables(f, std::move(own));
+        m_symbols.reserve(f.candidates.size() + f.globalCounts.size());
         for (SymbolEntry *s : f.candidates)
             m_symbols.push_back({s, s->reg, s->backEndExpression, s->frameOffset, s->references});
         for (const auto &[global, count] : f.globalCounts)
@@ -530,6 +531,15 @@ class RankingTrial {
 public:
     enum Stage { Single, Plain, Weighted, PlainAgain };
 
+    RankingTrial(const RankingTrial &) = delete;
+    RankingTrial &operator=(const RankingTrial &) = delete;
+    ~RankingTrial()
+    {
+        m_passStarts.clear();
+        if (spareStarts().capacity() < m_passStarts.capacity())
+            spareStarts().swap(m_passStarts);
+    }
+
     RankingTrial(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
     {
         if (comp.settings.optimisationLevel <= 0 || !ranksDiffer())
@@ -546,9 +556,12 @@ public:
     void beforeAllocation()
     {
         if (m_stage == Plain && WayEnd::kept(m_comp)) {
-            // Reserved for every pass there may be, so no start is copied as the list grows.
-            if (m_passStarts.empty())
+            // Reserved for every pass there may be, so no start is copied as the list grows; the
+            // room is handed from function to function.
+            if (m_passStarts.capacity() < 10) {
+                m_passStarts.swap(spareStarts());
                 m_passStarts.reserve(10);
+            }
             m_passStarts.emplace_back(m_comp, m_function);
         }
     }
@@ -630,6 +643,12 @@ private:
         }
         m_start->restore();
         return alike;
+    }
+
+    static std::vector<TrialStart> &spareStarts()
+    {
+        thread_local std::vector<TrialStart> spare;
+        return spare;
     }
 
     bool ranksDiffer() const
