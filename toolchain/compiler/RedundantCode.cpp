@@ -319,6 +319,13 @@ public:
         m_values.push_back({byte, false, 0});
         return int(m_values.size()) - 1;
     }
+    // The first of count fresh numbers in a row, none of them a byte.
+    int freshNumbers(int count)
+    {
+        const size_t first = m_values.size();
+        m_values.resize(first + size_t(count), Value{false, false, 0});
+        return int(first);
+    }
     int constant(int64_t v)
     {
         const int n = lookup(-1, int(v & 0xFFFF), 0);
@@ -576,7 +583,7 @@ private:
             if (item->objectClass() == VobjClass::Marker) {
                 d.kind = RcKind::Label;
                 d.uses = d.defs = 0;
-                labelIndex.set(item, int(i));
+                labelIndex.set(static_cast<VobjMarker *>(item), int(i));
             } else if (item->isMarker() || vobjCast<VobjAlignInsn>(item) || vobjCast<VobjResetLocusInsn>(item)) {
                 d.kind = RcKind::Transparent;
             } else if ((d.insn = vobjMSP430Insn(item))) {
@@ -659,8 +666,9 @@ private:
     RcState freshState()
     {
         RcState s;
-        for (int &v : s)
-            v = m_values.fresh();
+        const int first = m_values.freshNumbers(int(s.size()));
+        for (size_t r = 0; r < s.size(); ++r)
+            s[r] = first + int(r);
         return s;
     }
 
@@ -1247,7 +1255,7 @@ public:
                     d.transparent = true;
                 } else if (item->objectClass() == VobjClass::Marker) {
                     d.transparent = true;
-                    labels.set(item, int(m_items.size()));
+                    labels.set(static_cast<VobjMarker *>(item), int(m_items.size()));
                 } else if (item->isMarker() || vobjCast<VobjAlignInsn>(item) || vobjCast<VobjResetLocusInsn>(item)) {
                     d.transparent = true;
                 } else if ((d.insn = vobjMSP430Insn(item))) {
