@@ -21,6 +21,7 @@
 #include "toolchain/compiler/LoopIndices.h"
 #include "toolchain/compiler/RedundantCode.h"
 #include "toolchain/compiler/RegisterAllocation.h"
+#include "toolchain/compiler/ShortSort.h"
 #include "toolchain/compiler/TailCalls.h"
 #include "toolchain/compiler/TargetInterface.h"
 
@@ -658,10 +659,9 @@ private:
             if (!s->addressed && isRegisterCapable(s) && (s->references != 0.0f || s->plainReferences != 0.0f))
                 weighted.push_back(s);
         plain = weighted;
-        std::stable_sort(weighted.begin(), weighted.end(),
-                         [](const SymbolEntry *a, const SymbolEntry *b) { return a->references > b->references; });
-        std::stable_sort(plain.begin(), plain.end(),
-                         [](const SymbolEntry *a, const SymbolEntry *b) { return a->plainReferences > b->plainReferences; });
+        stableSortShort(weighted, [](const SymbolEntry *a, const SymbolEntry *b) { return a->references > b->references; });
+        stableSortShort(plain,
+                        [](const SymbolEntry *a, const SymbolEntry *b) { return a->plainReferences > b->plainReferences; });
         for (size_t i = 0; i < weighted.size(); ++i)
             if (weighted[i] != plain[i] || (weighted[i]->references == 0.0f) != (weighted[i]->plainReferences == 0.0f))
                 return true;
