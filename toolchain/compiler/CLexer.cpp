@@ -10,10 +10,12 @@
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -427,12 +429,14 @@ void CLexer::scanNumber(const char *start)
     // The value takes the first type of its suffix's list that holds it: each size from the
     // suffix's up, signed first, and the unsigned type of each size only for a U suffix
     // (then alone) or a constant that is not decimal.
-    std::vector<CType *> candidates;
+    // At most two types of each of the three sizes, kept in place: every constant is typed so.
+    std::array<CType *, 6> candidates{};
+    size_t count = 0;
     auto offer = [&](CType *signedType, CType *unsignedType) {
         if (!u)
-            candidates.push_back(signedType);
+            candidates[count++] = signedType;
         if (u || notDecimal)
-            candidates.push_back(unsignedType);
+            candidates[count++] = unsignedType;
     };
     if (l == 0)
         offer(h.intType, h.unsignedType);
@@ -441,7 +445,7 @@ void CLexer::scanNumber(const char *start)
     offer(h.longLongType, h.unsignedLongLongType);
     CType *type = nullptr;
     if (!overflow)
-        for (CType *t : candidates)
+        for (CType *t : std::span(candidates.data(), count))
             if (value <= maximumOf(m_compilation, t)) {
                 type = t;
                 break;

@@ -51,16 +51,9 @@ void resetFunctionState(Compilation &comp)
     c.pendingArguments = nullptr;
 }
 
-CodeGenNode &cg(ExprTree *tree)
+CodeGenNode *newCodeGenNode()
 {
-    if (!tree->targetNode)
-        tree->targetNode = treeNew<CodeGenNode>();
-    return *static_cast<CodeGenNode *>(tree->targetNode);
-}
-
-int typeSize(const ExprTree *tree)
-{
-    return tree && tree->type ? unqualifiedConst(tree->type)->size : 0;
+    return treeNew<CodeGenNode>();
 }
 
 Operand immediateOperand(std::int64_t value)

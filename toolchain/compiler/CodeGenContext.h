@@ -3,6 +3,8 @@
 #pragma once
 
 #include "objfile/MSP430InstructionSet.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/TreeResults.h"
 
 #include <cstdint>
@@ -89,9 +91,19 @@ struct CodeGenNode {
     int spillEpoch;
     int age;  // when the value took its registers (older values are spilled first)
 };
-CodeGenNode &cg(ExprTree *tree);  // made on first use
+CodeGenNode *newCodeGenNode();
+// Made on first use; asked for at nearly every node the generator passes, so in line.
+inline CodeGenNode &cg(ExprTree *tree)
+{
+    if (!tree->targetNode)
+        tree->targetNode = newCodeGenNode();
+    return *static_cast<CodeGenNode *>(tree->targetNode);
+}
 inline int groupSize(int bytes) { return bytes >= 8 ? 4 : bytes >= 4 ? 2 : 1; }
-int typeSize(const ExprTree *tree);
+inline int typeSize(const ExprTree *tree)
+{
+    return tree && tree->type ? unqualifiedConst(tree->type)->size : 0;
+}
 
 // Owners that are not tree nodes.
 ExprTree *reservedOwner();

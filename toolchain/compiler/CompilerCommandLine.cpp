@@ -192,12 +192,12 @@ int runCompiler(Compilation &comp, int argc, const char *const *argv)
     const std::string &text = preprocessor.output();
     if (settings.preprocessToFile > 0) {
         // Written aside and renamed, so a failed run never leaves half a file.
-        OutputSaveFile file(QString::fromStdString(settings.outputFile));
-        if (!file.open(QIODevice::WriteOnly)) {
+        OutputSaveFile file(settings.outputFile);
+        if (!file.open()) {
             std::cerr << outputOpenFailure(settings.outputFile, file.errorText()) << std::endl;
             return 1;
         }
-        file.write(text.data(), static_cast<qint64>(text.size()));
+        file.write(text.data(), static_cast<int64_t>(text.size()));
         if (!file.commit()) {
             diagnostics.error() << outputWriteFailure(settings.outputFile, file.errorText()) << '\n';
             return 1;

@@ -113,29 +113,32 @@ void keepUpdatedValue(Compilation &comp, ExprTree *asgn, ExprTree *x, int size)
     }
 }
 
-void checkTreeFreed(Compilation &comp, ExprTree *tree)
+namespace {
+
+// The first node of the tree, in preorder, whose value still holds a register nothing pins.
+ExprTree *unfreedNode(unsigned pinned, ExprTree *t)
 {
-    // Kept from call to call: the check runs after every statement.
-    thread_local std::vector<ExprTree *> stack;
-    stack.assign(1, tree);
-    while (!stack.empty()) {
-        ExprTree *t = stack.back();
-        stack.pop_back();
-        if (!t)
-            continue;
+    for (; t; t = t->kids[1]) {
         if (t->targetNode) {
             const CodeGenNode &n = cg(t);
-            const bool holds = (n.reg && !((comp.codeGen.pinnedRegisters >> n.reg) & 1)) ||
-                               (n.operand.form && n.reg && !((comp.codeGen.pinnedRegisters >> n.reg) & 1));
-            if (holds) {
-                std::printf("THIS TREE NOT FREED\n");
-                dumpTree(comp, t);
-                dumpTree(comp, tree);
-                return;
-            }
+            if (n.reg && !((pinned >> n.reg) & 1))
+                return t;
         }
-        stack.push_back(t->kids[1]);
-        stack.push_back(t->kids[0]);
+        if (ExprTree *found = unfreedNode(pinned, t->kids[0]))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void checkTreeFreed(Compilation &comp, ExprTree *tree)
+{
+    // Runs after every statement: a walk down the left kids, along the right ones.
+    if (ExprTree *t = unfreedNode(comp.codeGen.pinnedRegisters, tree)) {
+        std::printf("THIS TREE NOT FREED\n");
+        dumpTree(comp, t);
+        dumpTree(comp, tree);
     }
 }
 

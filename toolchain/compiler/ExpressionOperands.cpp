@@ -849,19 +849,22 @@ void takeResult(Compilation &comp, ExprTree *node, ExprTree *from)
 
 bool isCallFree(Compilation &comp, const ExprTree *node)
 {
-    if (!node)
-        return true;
-    if (generic(node->op) == CALL) {
-        const ExprTree *callee = node->kids[0];
-        while (callee && generic(callee->op) == RIGHT)
-            callee = callee->kids[1] ? callee->kids[1] : callee->kids[0];
-        const CodeGenContext &c = comp.codeGen;
-        if (callee && generic(callee->op) == ADDRG && callee->symbol && c.isIntrinsicName &&
-            c.isIntrinsicName(comp, callee->symbol->name->text))
-            return isCallFree(comp, node->kids[1]);
-        return false;
+    // Down the left kids, along the right ones: asked of most operands before they are generated.
+    for (; node; node = node->kids[1]) {
+        if (generic(node->op) == CALL) {
+            const ExprTree *callee = node->kids[0];
+            while (callee && generic(callee->op) == RIGHT)
+                callee = callee->kids[1] ? callee->kids[1] : callee->kids[0];
+            const CodeGenContext &c = comp.codeGen;
+            if (!callee || generic(callee->op) != ADDRG || !callee->symbol || !c.isIntrinsicName ||
+                !c.isIntrinsicName(comp, callee->symbol->name->text))
+                return false;
+            continue;
+        }
+        if (!isCallFree(comp, node->kids[0]))
+            return false;
     }
-    return isCallFree(comp, node->kids[0]) && isCallFree(comp, node->kids[1]);
+    return true;
 }
 
 bool isDirectOperand(const ExprTree *node)

@@ -9,6 +9,7 @@
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/CodeGenContext.h"
+#include "toolchain/compiler/ShortSort.h"
 #include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
@@ -2575,9 +2576,7 @@ int placeByLifetimes(FunctionState &f, const std::vector<SymbolEntry *> &placed)
         const auto block = f.blockOf.find(symbol);
         return block == f.blockOf.end() ? 1 : block->second;
     };
-    std::stable_sort(locals.begin(), locals.end(), [](const SymbolEntry *a, const SymbolEntry *b) {
-        return evenSize(a->type) > evenSize(b->type);
-    });
+    stableSortShort(locals, [](const SymbolEntry *a, const SymbolEntry *b) { return evenSize(a->type) > evenSize(b->type); });
     const auto whole = f.lifetimes.at(nullptr);
     auto spanOf = [&](SymbolEntry *symbol) {
         const auto span = f.lifetimes.find(symbol);
@@ -2663,7 +2662,9 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
     if (c.regAllocLevel < 1 || (m <= 0 && comp.settings.optimisationLevel <= 0 && f.lifetimes.empty()))
         return;
 
-    std::vector<SymbolEntry *> candidates;
+    // Kept from pass to pass, as are the variables already held below.
+    thread_local std::vector<SymbolEntry *> candidates;
+    candidates.clear();
     for (SymbolEntry *s : f.candidates)
         if (!s->addressed && s->references != 0.0f && isRegisterCapable(s) && s->reg == 0 &&
             unqualifiedConst(s->type)->size <= 8)
@@ -2672,8 +2673,7 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
         for (const auto &[global, count] : f.globalCounts)
             if (count >= 5 && !global->addressed && global->reg == 0)
                 candidates.push_back(global);
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const SymbolEntry *a, const SymbolEntry *b) { return a->references > b->references; });
+    stableSortShort(candidates, [](const SymbolEntry *a, const SymbolEntry *b) { return a->references > b->references; });
 
     int top = f.leaf ? 15 : 11;
     auto pinned = [&](int r) { return (c.pinnedRegisters & (1u << r)) != 0; };
@@ -2685,7 +2685,8 @@ void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
     // room. Only locals share; parameters and globals keep registers of their own. Without
     // the lifetimes (full debug information without the optimiser, which keeps every local
     // apart for the debugger) nothing shares.
-    std::vector<SymbolEntry *> held;
+    thread_local std::vector<SymbolEntry *> held;
+    held.clear();
     if (comp.settings.optimisationLevel > 0 || !f.lifetimes.empty()) {
         for (SymbolEntry *s : f.candidates)
             if (s->reg != 0)

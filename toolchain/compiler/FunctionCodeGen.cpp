@@ -21,6 +21,7 @@
 #include "toolchain/compiler/LoopIndices.h"
 #include "toolchain/compiler/RedundantCode.h"
 #include "toolchain/compiler/RegisterAllocation.h"
+#include "toolchain/compiler/ShortSort.h"
 #include "toolchain/compiler/TailCalls.h"
 #include "toolchain/compiler/TargetInterface.h"
 
@@ -29,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *arguments, bool keepValue);
 
@@ -338,19 +340,25 @@ long codeBytes(const Compilation &comp)
 // generator's state, the function's and its symbols' places. The tables the passes fill for
 // the whole unit are not copied, as they grow with every function generated: the run-time
 // routines imported stay imported, and of what the static functions read and return only
-// this function's own entry, the one a pass sets, is put back. Nor are the function's tables of
-// blocks and lifetimes, made before its first trial and read only by its passes.
+// this function's own entry, the one a pass sets, is put back. Nor is what the function's passes
+// only read, made before its first trial: its parameters, candidates, globals, blocks and
+// lifetimes; nor the labels' markers, which every pass forgets before it numbers its first.
 class TrialStart {
 public:
     TrialStart(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
     {
         CodeGenContext &c = comp.codeGen;
         UnitTables tables = takeUnitTables(c);
+        TreeResults<VobjMarker *, int> labels = std::exchange(c.labels, {});
+        std::vector<SymbolEntry *> locals = std::exchange(c.locals, {});
         m_context = c;
+        c.labels = std::move(labels);
+        c.locals = std::move(locals);
         putUnitTables(c, std::move(tables));
         FunctionTables own = takeFunctionTables(f);
         m_state = f;
         putFunctionTables(f, std::move(own));
+        m_symbols.reserve(f.candidates.size() + f.globalCounts.size());
         for (SymbolEntry *s : f.candidates)
             m_symbols.push_back({s, s->reg, s->backEndExpression, s->frameOffset, s->references});
         for (const auto &[global, count] : f.globalCounts)
@@ -376,7 +384,11 @@ public:
     {
         CodeGenContext &c = m_comp.codeGen;
         UnitTables tables = takeUnitTables(c);
+        TreeResults<VobjMarker *, int> labels = std::exchange(c.labels, {});
+        std::vector<SymbolEntry *> locals = std::exchange(c.locals, {});
         c = m_context;
+        c.labels = std::move(labels);
+        c.locals = std::move(locals);
         putUnitTables(c, std::move(tables));
         if (m_self) {
             if (m_selfArguments)
@@ -417,17 +429,29 @@ private:
         std::map<SymbolEntry *, int, SymbolOrder> blockOf;
         std::map<SymbolEntry *, std::pair<int, int>, SymbolOrder> lifetimes;
         std::map<SymbolEntry *, std::vector<bool>, SymbolOrder> neededAt;
+        std::vector<SymbolEntry *> callers, callees, candidates;
+        std::vector<int> argumentOffsets, blockParents;
+        std::map<SymbolEntry *, int, SymbolOrder> globalCounts;
     };
 
     static FunctionTables takeFunctionTables(FunctionState &f)
     {
-        return {std::move(f.blockOf), std::move(f.lifetimes), std::move(f.neededAt)};
+        return {std::exchange(f.blockOf, {}),       std::exchange(f.lifetimes, {}),  std::exchange(f.neededAt, {}),
+                std::exchange(f.callers, {}),       std::exchange(f.callees, {}),    std::exchange(f.candidates, {}),
+                std::exchange(f.argumentOffsets, {}), std::exchange(f.blockParents, {}),
+                std::exchange(f.globalCounts, {})};
     }
     static void putFunctionTables(FunctionState &f, FunctionTables &&tables)
     {
         f.blockOf = std::move(tables.blockOf);
         f.lifetimes = std::move(tables.lifetimes);
         f.neededAt = std::move(tables.neededAt);
+        f.callers = std::move(tables.callers);
+        f.callees = std::move(tables.callees);
+        f.candidates = std::move(tables.candidates);
+        f.argumentOffsets = std::move(tables.argumentOffsets);
+        f.blockParents = std::move(tables.blockParents);
+        f.globalCounts = std::move(tables.globalCounts);
     }
 
     static UnitTables takeUnitTables(CodeGenContext &c)
@@ -508,6 +532,15 @@ class RankingTrial {
 public:
     enum Stage { Single, Plain, Weighted, PlainAgain };
 
+    RankingTrial(const RankingTrial &) = delete;
+    RankingTrial &operator=(const RankingTrial &) = delete;
+    ~RankingTrial()
+    {
+        m_passStarts.clear();
+        if (spareStarts().capacity() < m_passStarts.capacity())
+            spareStarts().swap(m_passStarts);
+    }
+
     RankingTrial(Compilation &comp, FunctionState &f) : m_comp(comp), m_function(f)
     {
         if (comp.settings.optimisationLevel <= 0 || !ranksDiffer())
@@ -524,9 +557,12 @@ public:
     void beforeAllocation()
     {
         if (m_stage == Plain && WayEnd::kept(m_comp)) {
-            // Reserved for every pass there may be, so no start is copied as the list grows.
-            if (m_passStarts.empty())
+            // Reserved for every pass there may be, so no start is copied as the list grows; the
+            // room is handed from function to function.
+            if (m_passStarts.capacity() < 10) {
+                m_passStarts.swap(spareStarts());
                 m_passStarts.reserve(10);
+            }
             m_passStarts.emplace_back(m_comp, m_function);
         }
     }
@@ -610,6 +646,12 @@ private:
         return alike;
     }
 
+    static std::vector<TrialStart> &spareStarts()
+    {
+        thread_local std::vector<TrialStart> spare;
+        return spare;
+    }
+
     bool ranksDiffer() const
     {
         std::vector<SymbolEntry *> weighted, plain;
@@ -617,10 +659,9 @@ private:
             if (!s->addressed && isRegisterCapable(s) && (s->references != 0.0f || s->plainReferences != 0.0f))
                 weighted.push_back(s);
         plain = weighted;
-        std::stable_sort(weighted.begin(), weighted.end(),
-                         [](const SymbolEntry *a, const SymbolEntry *b) { return a->references > b->references; });
-        std::stable_sort(plain.begin(), plain.end(),
-                         [](const SymbolEntry *a, const SymbolEntry *b) { return a->plainReferences > b->plainReferences; });
+        stableSortShort(weighted, [](const SymbolEntry *a, const SymbolEntry *b) { return a->references > b->references; });
+        stableSortShort(plain,
+                        [](const SymbolEntry *a, const SymbolEntry *b) { return a->plainReferences > b->plainReferences; });
         for (size_t i = 0; i < weighted.size(); ++i)
             if (weighted[i] != plain[i] || (weighted[i]->references == 0.0f) != (weighted[i]->plainReferences == 0.0f))
                 return true;

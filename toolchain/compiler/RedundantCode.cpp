@@ -16,13 +16,16 @@
 #include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/FunctionCodeGen.h"
 #include "toolchain/compiler/InstructionEmission.h"
+#include "toolchain/compiler/TreeMarks.h"
+#include "toolchain/compiler/TreeResults.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
-#include <map>
 #include <unordered_map>
+#include <map>
 #include <vector>
 
 namespace {
@@ -301,25 +304,40 @@ void decodeInstruction(RcItem &d, const RcCallees *callees = nullptr)
 }
 
 // Value numbers: equal numbers are equal values. Only register operations are numbered.
+// Kept from function to function and emptied by clear: the pass runs after every pass that
+// emits, and a hashed map allocated a node for every operation numbered.
 class RcValues {
 public:
+    void clear()
+    {
+        m_values.clear();
+        m_count = 0;
+        ++m_generation;
+    }
     int fresh(bool byte = false)
     {
-        m_byte.push_back(byte);
-        return int(m_byte.size()) - 1;
+        m_values.push_back({byte, false, 0});
+        return int(m_values.size()) - 1;
+    }
+    // The first of count fresh numbers in a row, none of them a byte.
+    int freshNumbers(int count)
+    {
+        const size_t first = m_values.size();
+        m_values.resize(first + size_t(count), Value{false, false, 0});
+        return int(first);
     }
     int constant(int64_t v)
     {
         const int n = lookup(-1, int(v & 0xFFFF), 0);
         if ((v & 0xFFFF) < 0x100)
-            m_byte[size_t(n)] = true;
+            m_values[size_t(n)].byte = true;
         return n;
     }
     int operation(int code, int a, int b, bool byteResult)
     {
         const int n = lookup(code, a, b);
         if (byteResult)
-            m_byte[size_t(n)] = true;
+            m_values[size_t(n)].byte = true;
         return n;
     }
     int lowByte(int v)
@@ -328,44 +346,77 @@ public:
             return v;
         return operation(0x200, v, 0, true);
     }
-    bool isByte(int v) const { return v >= 0 && m_byte[size_t(v)]; }
+    bool isByte(int v) const { return v >= 0 && m_values[size_t(v)].byte; }
     // The constant a number stands for, if it is one.
     bool constantOf(int v, int64_t *value) const
     {
-        const auto it = m_constants.find(v);
-        if (it == m_constants.end())
+        if (v < 0 || size_t(v) >= m_values.size() || !m_values[size_t(v)].isConstant)
             return false;
-        *value = it->second;
+        *value = m_values[size_t(v)].constant;
         return true;
     }
 
 private:
-    int lookup(int code, int a, int b)
-    {
-        const Key key{code, a, b};
-        const auto it = m_table.find(key);
-        if (it != m_table.end())
-            return it->second;
-        const int n = fresh();
-        m_table.emplace(key, n);
-        if (code == -1)
-            m_constants.emplace(n, a);
-        return n;
-    }
     struct Key {
         int code, a, b;
         bool operator==(const Key &) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const Key &k) const
-        {
-            return (size_t(unsigned(k.code)) * 0x9E3779B97F4A7C15ull) ^ (size_t(unsigned(k.a)) * 0xC2B2AE3D27D4EB4Full)
-                ^ (size_t(unsigned(k.b)) * 0x165667B19E3779F9ull);
-        }
+    struct Value {
+        bool byte;
+        bool isConstant;
+        int64_t constant;
     };
-    std::unordered_map<Key, int, KeyHash> m_table;
-    std::unordered_map<int, int64_t> m_constants;
-    std::vector<bool> m_byte;
+    struct Slot {
+        Key key;
+        int number;
+        std::uint64_t generation;  // 0: never filled
+    };
+
+    static size_t hashOf(const Key &k)
+    {
+        return (size_t(unsigned(k.code)) * 0x9E3779B97F4A7C15ull) ^ (size_t(unsigned(k.a)) * 0xC2B2AE3D27D4EB4Full)
+            ^ (size_t(unsigned(k.b)) * 0x165667B19E3779F9ull);
+    }
+
+    int lookup(int code, int a, int b)
+    {
+        const Key key{code, a, b};
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = (hashOf(key) >> 17) & mask;; i = (i + 1) & mask) {
+            Slot &slot = m_slots[i];
+            if (slot.generation != m_generation) {
+                const int n = fresh();
+                slot = {key, n, m_generation};
+                ++m_count;
+                if (code == -1)
+                    m_values[size_t(n)].isConstant = true, m_values[size_t(n)].constant = a;
+                return n;
+            }
+            if (slot.key == key)
+                return slot.number;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() ? m_slots.size() * 2 : 256, Slot{{}, 0, 0});
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot &slot : old)
+            if (slot.generation == m_generation)
+                for (size_t i = (hashOf(slot.key) >> 17) & mask;; i = (i + 1) & mask)
+                    if (m_slots[i].generation != m_generation) {
+                        m_slots[i] = slot;
+                        break;
+                    }
+    }
+
+    std::vector<Value> m_values;  // by number
+    std::vector<Slot> m_slots;    // the numbered operations of this generation
+    size_t m_count = 0;
+    std::uint64_t m_generation = 1;
 };
 
 // Registers R0-R15, then what the flags hold: the number of a comparison's operands.
@@ -423,10 +474,29 @@ bool readOnlyAddress(VobjExpr *expr, const std::set<const VobjSymbol *> &constan
     return false;
 }
 
+// The pass's tables, kept from function to function: it runs after every pass that emits, and
+// made afresh each time (past the sizes the allocator keeps at hand) they cost more than their use.
+struct RcScratch {
+    std::vector<RcItem> items;
+    std::vector<unsigned> liveIn;
+    std::vector<bool> knownJoin;
+    std::vector<RcState> joins;
+    std::vector<bool> joined;
+    RcValues values;
+    TreeResults<int> labelIndex;
+    std::vector<bool> other;
+    std::vector<int> jumps;
+    std::vector<VobjMarker *> markers;
+};
+
 class RedundantCodePass {
 public:
-    explicit RedundantCodePass(Compilation &comp) : m_comp(comp)
+    RedundantCodePass(Compilation &comp, RcScratch &scratch)
+        : m_comp(comp), m_scratch(scratch), m_items(scratch.items), m_liveIn(scratch.liveIn),
+          m_knownJoin(scratch.knownJoin), m_joins(scratch.joins), m_joined(scratch.joined), m_values(scratch.values)
     {
+        m_items.clear();
+        m_values.clear();
         for (const auto &[key, symbol] : comp.codeGen.runtimeSymbols)
             m_callees.runtime.insert(symbol);
         m_callees.arguments = &comp.codeGen.argumentRegisters;
@@ -505,14 +575,15 @@ public:
 private:
     void decode()
     {
-        std::unordered_map<VobjMarker *, int> labelIndex;
+        TreeResults<int> &labelIndex = m_scratch.labelIndex;
+        labelIndex.clear();
         for (size_t i = 0; i < m_items.size(); ++i) {
             RcItem &d = m_items[i];
             VobjInsn *item = d.item;
             if (item->objectClass() == VobjClass::Marker) {
                 d.kind = RcKind::Label;
                 d.uses = d.defs = 0;
-                labelIndex[static_cast<VobjMarker *>(item)] = int(i);
+                labelIndex.set(static_cast<VobjMarker *>(item), int(i));
             } else if (item->isMarker() || vobjCast<VobjAlignInsn>(item) || vobjCast<VobjResetLocusInsn>(item)) {
                 d.kind = RcKind::Transparent;
             } else if ((d.insn = vobjMSP430Insn(item))) {
@@ -524,28 +595,30 @@ private:
         // A label is a join this pass can follow when nothing but direct jumps seen before it
         // leads there (besides the code falling into it).
         m_knownJoin.assign(m_items.size(), false);
-        std::vector<bool> other(m_items.size(), false);
-        std::vector<int> jumps(m_items.size(), 0);
-        std::vector<VobjMarker *> markers;
+        std::vector<bool> &other = m_scratch.other;
+        other.assign(m_items.size(), false);
+        std::vector<int> &jumps = m_scratch.jumps;
+        jumps.assign(m_items.size(), 0);
+        std::vector<VobjMarker *> &markers = m_scratch.markers;
         for (size_t i = 0; i < m_items.size(); ++i) {
             RcItem &d = m_items[i];
             markers.clear();
             for (VobjExpr *operand : d.item->operands)
                 collectMarkers(operand, markers);
             for (VobjMarker *marker : markers) {
-                const auto it = labelIndex.find(marker);
-                if (it == labelIndex.end())
+                const int *const label = labelIndex.find(marker);
+                if (!label)
                     continue;
                 const bool direct = d.insn && d.insn->isJump() && !d.unknownTransfer && d.insn->operand1()
                     && vobjCast<VobjMarkerExpr>(d.insn->operand1())->marker == marker;
                 if (direct) {
-                    d.target = it->second;
-                    if (it->second > int(i))
-                        ++jumps[size_t(it->second)];
+                    d.target = *label;
+                    if (*label > int(i))
+                        ++jumps[size_t(*label)];
                     else
-                        other[size_t(it->second)] = true;
+                        other[size_t(*label)] = true;
                 } else {
-                    other[size_t(it->second)] = true;
+                    other[size_t(*label)] = true;
                 }
             }
             if (d.insn && d.insn->isJump() && d.target < 0)
@@ -593,8 +666,9 @@ private:
     RcState freshState()
     {
         RcState s;
-        for (int &v : s)
-            v = m_values.fresh();
+        const int first = m_values.freshNumbers(int(s.size()));
+        for (size_t r = 0; r < s.size(); ++r)
+            s[r] = first + int(r);
         return s;
     }
 
@@ -1058,18 +1132,19 @@ private:
     }
 
     Compilation &m_comp;
+    RcScratch &m_scratch;
     unsigned m_returnLive = kEverything & ~kFlagsBit;
-    std::vector<RcItem> m_items;
-    std::vector<unsigned> m_liveIn;
+    std::vector<RcItem> &m_items;
+    std::vector<unsigned> &m_liveIn;
     RcCallees m_callees;
     std::map<std::string, int> m_addresses;
     std::set<const VobjSymbol *> m_constants;
     size_t m_staleUntil = 0; // items up to here have liveness that changes made out of date
     bool m_byteResult = true; // every return of the last scan had a byte in R15
-    std::vector<bool> m_knownJoin;
-    std::vector<RcState> m_joins;  // a scan's states at the joins, kept from scan to scan
-    std::vector<bool> m_joined;
-    RcValues m_values;
+    std::vector<bool> &m_knownJoin;
+    std::vector<RcState> &m_joins;  // a scan's states at the joins, kept from scan to scan
+    std::vector<bool> &m_joined;
+    RcValues &m_values;
 };
 
 } // namespace
@@ -1090,7 +1165,8 @@ void removeRedundantCode(Compilation &comp)
 {
     if (comp.codeGen.fragments.empty())
         return;
-    RedundantCodePass(comp).run();
+    thread_local RcScratch scratch;
+    RedundantCodePass(comp, scratch).run();
 }
 
 namespace {
@@ -1154,25 +1230,32 @@ unsigned resultRegisters(const Compilation &comp)
 // a value of R4-R11 that is live across a call is never renamed.
 class SaveRenaming {
 public:
-    SaveRenaming(Compilation &comp, const std::vector<VobjInsn *> &saveCode)
-        : m_comp(comp), m_saveCode(saveCode.begin(), saveCode.end())
+    struct Scratch;
+
+    SaveRenaming(Compilation &comp, const std::vector<VobjInsn *> &saveCode, Scratch &scratch)
+        : m_comp(comp), m_labels(scratch.labels), m_items(scratch.items), m_liveIn(scratch.liveIn),
+          m_copies(scratch.copies)
     {
+        for (VobjInsn *item : saveCode)
+            m_saveCode.insert(item);
+        m_items.clear();
+        m_labels.clear();
     }
 
     bool decode()
     {
         const CodeGenContext &c = m_comp.codeGen;
         const unsigned results = resultRegisters(m_comp);
-        std::unordered_map<VobjMarker *, int> labels;
+        TreeResults<int> &labels = m_labels;
         for (VobjFragment *fragment : c.fragments)
             for (VobjInsn *item : fragment->items) {
                 Item d;
                 d.item = item;
-                if (m_saveCode.count(item)) {
+                if (m_saveCode.contains(item)) {
                     d.transparent = true;
                 } else if (item->objectClass() == VobjClass::Marker) {
                     d.transparent = true;
-                    labels[static_cast<VobjMarker *>(item)] = int(m_items.size());
+                    labels.set(static_cast<VobjMarker *>(item), int(m_items.size()));
                 } else if (item->isMarker() || vobjCast<VobjAlignInsn>(item) || vobjCast<VobjResetLocusInsn>(item)) {
                     d.transparent = true;
                 } else if ((d.insn = vobjMSP430Insn(item))) {
@@ -1187,10 +1270,10 @@ public:
             if (!d.insn || !d.insn->isJump())
                 continue;
             auto *marker = vobjCast<VobjMarkerExpr>(d.insn->operand1());
-            const auto found = marker ? labels.find(marker->marker) : labels.end();
-            if (found == labels.end())
+            const int *const found = marker ? labels.find(marker->marker) : nullptr;
+            if (!found)
                 return false;
-            d.target = found->second;
+            d.target = *found;
         }
         return !m_items.empty();
     }
@@ -1431,11 +1514,23 @@ private:
         bool is = false;
     };
 
+public:
+    // The items, their liveness and copies, and the labels' places, kept from function to
+    // function: the plan is made for every function generated.
+    struct Scratch {
+        std::vector<Item> items;
+        std::vector<unsigned> liveIn;
+        std::vector<WordCopy> copies;
+        TreeResults<int> labels;
+    };
+
+private:
     Compilation &m_comp;
-    std::set<VobjInsn *> m_saveCode;
-    std::vector<Item> m_items;
-    std::vector<unsigned> m_liveIn;
-    std::vector<WordCopy> m_copies;
+    TreeMarks m_saveCode;
+    TreeResults<int> &m_labels;
+    std::vector<Item> &m_items;
+    std::vector<unsigned> &m_liveIn;
+    std::vector<WordCopy> &m_copies;
     unsigned m_fixed = 0;
 };
 
@@ -1445,7 +1540,8 @@ unsigned planUnsavedRegisters(Compilation &comp, const std::vector<VobjInsn *> &
                               unsigned saved, std::array<int, 16> &to)
 {
     to.fill(-1);
-    SaveRenaming renaming(comp, saveCode);
+    thread_local SaveRenaming::Scratch scratch;
+    SaveRenaming renaming(comp, saveCode, scratch);
     if (!(candidates & 0x0FF0u) || !renaming.decode())
         return 0;
     return renaming.plan(candidates & 0x0FF0u, saved, to);
@@ -1454,11 +1550,13 @@ unsigned planUnsavedRegisters(Compilation &comp, const std::vector<VobjInsn *> &
 void renameRegisters(Compilation &comp, const std::vector<VobjInsn *> &saveCode, const std::array<int, 16> &to)
 {
     CodeGenContext &c = comp.codeGen;
-    const std::set<VobjInsn *> untouched(saveCode.begin(), saveCode.end());
+    TreeMarks untouched;
+    for (VobjInsn *item : saveCode)
+        untouched.insert(item);
     for (VobjFragment *fragment : c.fragments) {
         VobjList<VobjInsn *> kept;
         for (VobjInsn *item : fragment->items) {
-            VobjMSP430Insn *insn = untouched.count(item) ? nullptr : vobjMSP430Insn(item);
+            VobjMSP430Insn *insn = untouched.contains(item) ? nullptr : vobjMSP430Insn(item);
             if (insn && !insn->isExtended() && insn->opcodeWord() <= 0xFFFF) {
                 const uint32_t word = insn->opcodeWord(), renamed = renamedWord(word, to);
                 int from = -1, into = -1;

@@ -12,6 +12,8 @@
 #include "toolchain/compiler/FunctionCodeGen.h"
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/RedundantCode.h"
+#include "toolchain/compiler/TreeMarks.h"
+#include "toolchain/compiler/TreeResults.h"
 
 #include <map>
 #include <set>
@@ -95,24 +97,32 @@ void branchToTailCalls(Compilation &comp)
         return;
     // The labels the function's code names (jumps, tables of them): only those let other code
     // in; the rest mark places for the debugger and the line records.
-    std::set<const VobjMarker *> named;
-    for (VobjFragment *fragment : c.fragments)
+    TreeMarks named;
+    thread_local std::vector<VobjMarker *> markers;
+    size_t count = 0;
+    for (VobjFragment *fragment : c.fragments) {
+        count += fragment->items.size();
         for (VobjInsn *item : fragment->items)
             if (item->objectClass() != VobjClass::Marker)
                 for (VobjExpr *operand : item->operands) {
-                    std::vector<VobjMarker *> markers;
+                    markers.clear();
                     collectMarkers(operand, markers);
-                    named.insert(markers.begin(), markers.end());
+                    for (const VobjMarker *marker : markers)
+                        named.insert(marker);
                 }
+    }
     std::vector<TcItem> items;
-    std::map<const VobjMarker *, size_t> labels;
+    items.reserve(count);
+    // Kept from function to function, as every function's code is looked at.
+    thread_local TreeResults<size_t> labels;
+    labels.clear();
     for (VobjFragment *fragment : c.fragments)
         for (VobjInsn *item : fragment->items) {
             const bool label = item->objectClass() == VobjClass::Marker;
             if (label)
-                labels[static_cast<VobjMarker *>(item)] = items.size();
+                labels.set(static_cast<VobjMarker *>(item), items.size());
             items.push_back({fragment, item, vobjMSP430Insn(item),
-                             label && named.count(static_cast<VobjMarker *>(item)) > 0,
+                             label && named.contains(static_cast<VobjMarker *>(item)),
                              vobjCast<VobjDefBytesInsn>(item) || vobjCast<VobjFillInsn>(item)});
         }
     // The next instruction, named label or data after an item, other items passed over.
@@ -183,8 +193,8 @@ void branchToTailCalls(Compilation &comp)
              msp430ConditionIndex(items[after].insn->instructionWord()) == msp430ConditionIndex(MSP430Jmp));
         if (!tail && goesToo)
             if (auto *target = vobjCast<VobjMarkerExpr>(items[after].insn->operand1())) {
-                const auto found = labels.find(target->marker);
-                tail = found != labels.end() && reachesReturn(found->second);
+                const size_t *const found = labels.find(target->marker);
+                tail = found && reachesReturn(*found);
             }
         if (!tail)
             continue;
