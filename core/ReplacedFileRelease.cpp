@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -47,6 +49,14 @@ int releaseInTheChild(void *argument)
 }
 #endif
 
+// Valgrind cannot run a child that shares the program's memory without being a thread: it
+// would end the program there. It names its own libraries in LD_PRELOAD, static programs too.
+bool underValgrind()
+{
+    const char *preload = std::getenv("LD_PRELOAD");
+    return preload && std::strstr(preload, "/vgpreload_");
+}
+
 } // namespace
 
 void releaseReplacedFilesInBackground(bool on)
@@ -56,7 +66,7 @@ void releaseReplacedFilesInBackground(bool on)
 
 int holdReplacedFile(const std::string &path)
 {
-    if (!TARVEX_RELEASE_IN_CHILD || !releaseInChild.load(std::memory_order_relaxed))
+    if (!TARVEX_RELEASE_IN_CHILD || !releaseInChild.load(std::memory_order_relaxed) || underValgrind())
         return -1;
     // A path descriptor needs no right to read the file and keeps it alive all the same.
     const int held = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -69,12 +70,15 @@ TEST(ReplacedFileRelease, ALargeReplacedFileGoesToAChildAndTheOthersStayWithTheR
         std::string old;
         bool secondLink;
         bool releaseOn;
+        const char *preload;
         int children;
     } cases[] = {
-        {"a large file", large, false, true, 1},
-        {"a large file with the release off", large, false, false, 0},
-        {"a small file", std::string(4096, 'o'), false, true, 0},
-        {"a large file another name keeps", large, true, true, 0},
+        {"a large file", large, false, true, nullptr, 1},
+        {"a large file with the release off", large, false, false, nullptr, 0},
+        {"a small file", std::string(4096, 'o'), false, true, nullptr, 0},
+        {"a large file another name keeps", large, true, true, nullptr, 0},
+        // Valgrind would end the program at a child that shares its memory.
+        {"a large file under valgrind", large, false, true, "/usr/libexec/valgrind/vgpreload_core-amd64-linux.so", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,10 +90,18 @@ TEST(ReplacedFileRelease, ALargeReplacedFileGoesToAChildAndTheOthersStayWithTheR
             ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
         }
         const int before = openDescriptors();
+        const char *preload = std::getenv("LD_PRELOAD");
+        const std::string preloadBefore = preload ? preload : "";
+        if (c.preload)
+            ::setenv("LD_PRELOAD", c.preload, 1);
         {
             std::unique_ptr<ReleaseOn> on = c.releaseOn ? std::make_unique<ReleaseOn>() : nullptr;
-            ASSERT_EQ(writeOutputFile(path, larger.data(), larger.size()), 0);
+            EXPECT_EQ(writeOutputFile(path, larger.data(), larger.size()), 0);
         }
+        if (c.preload && preload)
+            ::setenv("LD_PRELOAD", preloadBefore.c_str(), 1);
+        else if (c.preload)
+            ::unsetenv("LD_PRELOAD");
         EXPECT_EQ(openDescriptors(), before);
         EXPECT_EQ(readAll(path), larger);
         if (c.secondLink) {
