@@ -1066,6 +1066,9 @@ void VobjWriter::writeSection(VobjSection *section)
             writeCode(VobjBreak);
         const auto &items = fragment->items;
         for (size_t i = 0; i < items.size(); ++i) {
+            // A linked program's items are tens of megabytes: asked for ahead, each is there in time.
+            if (i + VobjPrefetchDistance < items.size())
+                vobjPrefetchItem(items[i + VobjPrefetchDistance]);
             VobjInsn *item = items[i];
             // A break item at the start of a fragment is what BREAK and the next SETPC make
             // when read, so it is not written again; only its address is, when the next
