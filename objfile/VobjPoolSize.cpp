@@ -13,8 +13,15 @@
 
 VobjPoolSize::~VobjPoolSize()
 {
-    for (VobjObject *object : m_flagged)
-        object->written = false;
+    // Hundreds of thousands of objects in a large link, long gone from the caches: each is
+    // asked for well before its flag is cleared.
+    constexpr std::size_t ahead = 16;
+    const std::size_t count = m_flagged.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            __builtin_prefetch(m_flagged[i + ahead], 1);
+        m_flagged[i]->written = false;
+    }
 }
 
 void VobjPoolSize::add(VobjName name, std::size_t &length)
