@@ -3,6 +3,7 @@
 #include "core/OutputFile.h"
 
 #include "core/OutputTemporary.h"
+#include "core/ReplacedFileRelease.h"
 #include "core/RemoveOnInterrupt.h"
 
 #include <algorithm>
@@ -201,6 +202,7 @@ int nameAndReplace(int fd, const std::string &path, int error)
     }
     if (::close(fd) != 0 && !error)
         error = errno;
+    const int replaced = error ? -1 : holdReplacedFile(path);
     if (!error && std::rename(temp.c_str(), path.c_str()) != 0)
         error = errno;
     if (error && linked)
@@ -208,6 +210,7 @@ int nameAndReplace(int fd, const std::string &path, int error)
     // After a rename the record went with the file it replaced.
     if (error && recorded)
         clearNamedTemporaryRecord(path);
+    releaseReplacedFile(replaced);
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return error;
 }

@@ -13,8 +13,15 @@
 
 VobjPoolSize::~VobjPoolSize()
 {
-    for (VobjObject *object : m_flagged)
-        object->written = false;
+    // Hundreds of thousands of objects in a large link, long gone from the caches: each is
+    // asked for well before its flag is cleared.
+    constexpr std::size_t ahead = 16;
+    const std::size_t count = m_flagged.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            __builtin_prefetch(m_flagged[i + ahead], 1);
+        m_flagged[i]->written = false;
+    }
 }
 
 void VobjPoolSize::add(VobjName name, std::size_t &length)
@@ -48,11 +55,45 @@ std::size_t VobjPoolSize::lengthOf(VobjModule *module, bool itemsAdded)
     return m_length;
 }
 
+namespace {
+
+// What follow reads of an object beyond the object itself, asked for before its turn comes.
+void prefetchFollowed(const VobjObject *object)
+{
+    switch (object->objectClass()) {
+    case VobjClass::Symbol: {
+        const auto *symbol = static_cast<const VobjSymbol *>(object);
+        __builtin_prefetch(symbol->storedName());
+        __builtin_prefetch(symbol->value);
+        __builtin_prefetch(symbol->locus);
+        return;
+    }
+    case VobjClass::Scope:
+    case VobjClass::Module: {
+        const auto *scope = static_cast<const VobjScope *>(object);
+        if (!scope->names.empty())
+            __builtin_prefetch(&*scope->names.begin());
+        return;
+    }
+    default: return;
+    }
+}
+
+} // namespace
+
 void VobjPoolSize::drain()
 {
+    // The objects a link's walk meets lie far apart (tens of thousands of modules' worth):
+    // the one taken a few turns later is asked for now, and what it leads to the turn after.
+    constexpr std::size_t ahead = 4;
     while (!m_open.empty()) {
         VobjObject *object = m_open.back();
         m_open.pop_back();
+        const std::size_t left = m_open.size();
+        if (left > 2 * ahead)
+            __builtin_prefetch(m_open[left - 2 * ahead]);
+        if (left > ahead)
+            prefetchFollowed(m_open[left - ahead]);
         follow(object);
     }
 }

@@ -868,15 +868,35 @@ void VobjWriter::writeSharedSymbols(VobjSymbol *const *symbols, size_t count)
 
 namespace {
 
+// The digits of a number of a width known when the program is built, as one store where
+// there is one: three digits go out with the width byte before them (LITX [3] d d d), which
+// is 3 already, as one four-byte word.
+template <int Width>
+[[gnu::always_inline]] inline void putDigitsOfWidth(uint8_t *at, uint64_t value)
+{
+    if constexpr (Width == 2) {
+        const auto word = __builtin_bswap16(uint16_t(value));
+        std::memcpy(at, &word, 2);
+    } else if constexpr (Width == 3) {
+        const auto word = __builtin_bswap32((uint32_t(3) << 24) | (uint32_t(value) & 0xFFFFFF));
+        std::memcpy(at - 1, &word, 4);
+    } else if constexpr (Width == 4) {
+        const auto word = __builtin_bswap32(uint32_t(value));
+        std::memcpy(at, &word, 4);
+    } else {
+        putDigits(at, value, Width);
+    }
+}
+
 // The stretch's numbers into a copy of its bytes, the widths fixed for the whole loop.
 template <int OffsetWidth, int AliasWidth>
 void putNumbersOfWidths(uint8_t *start, const uint32_t *place, const uint32_t *nameLengths, size_t count,
                         uint64_t offset, uint64_t number)
 {
     for (size_t k = 0; k < count; ++k, place += 3) {
-        putDigits(start + place[0], offset, OffsetWidth);
-        putDigits(start + place[1], number, AliasWidth);
-        putDigits(start + place[2], number, AliasWidth);
+        putDigitsOfWidth<OffsetWidth>(start + place[0], offset);
+        putDigitsOfWidth<AliasWidth>(start + place[1], number);
+        putDigitsOfWidth<AliasWidth>(start + place[2], number);
         offset += nameLengths[k];
         ++number;
     }
@@ -1046,6 +1066,9 @@ void VobjWriter::writeSection(VobjSection *section)
             writeCode(VobjBreak);
         const auto &items = fragment->items;
         for (size_t i = 0; i < items.size(); ++i) {
+            // A linked program's items are tens of megabytes: asked for ahead, each is there in time.
+            if (i + VobjPrefetchDistance < items.size())
+                vobjPrefetchItem(items[i + VobjPrefetchDistance]);
             VobjInsn *item = items[i];
             // A break item at the start of a fragment is what BREAK and the next SETPC make
             // when read, so it is not written again; only its address is, when the next
@@ -1100,31 +1123,6 @@ void VobjWriter::writeSymbolLocus(VobjLocus *locus)
     writeNumberAndCode(locus->line, VobjSymbolLocus);
 }
 
-void VobjWriter::writePosition(VobjInsn *item)
-{
-    if (item->address != -1) {
-        writeNumberAndCode(item->address, VobjSetPc);
-    }
-    if (item->stackOffset != m_stackOffset) {
-        writeNumberAndCode(item->stackOffset, VobjAdjustStack);
-        m_stackOffset = item->stackOffset;
-    }
-}
-
-void VobjWriter::writeInstrumentation(VobjInsn *item)
-{
-    if (item->instrumentation != 0) {
-        writeNumberAndCode(int64_t(uint32_t(item->instrumentation)), VobjInstrumentationData);
-    }
-}
-
-void VobjWriter::writeExtraWord(VobjInsn *item)
-{
-    const uint32_t low = uint32_t(item->extraWord) & 0xFFFF;
-    if (low != 0) {
-        writeNumberAndCode(low, VobjExtraWord);
-    }
-}
 
 // ---------------------------------------------------------------------------------------
 // Section items

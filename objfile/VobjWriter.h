@@ -290,6 +290,29 @@ private:
     size_t m_stretchCount = 0;
 };
 
+// Every item goes through these: inline, like the number and code writers they call.
+inline void VobjWriter::writePosition(VobjInsn *item)
+{
+    if (item->address != -1)
+        writeNumberAndCode(item->address, VobjSetPc);
+    if (item->stackOffset != m_stackOffset) {
+        writeNumberAndCode(item->stackOffset, VobjAdjustStack);
+        m_stackOffset = item->stackOffset;
+    }
+}
+
+inline void VobjWriter::writeInstrumentation(VobjInsn *item)
+{
+    if (item->instrumentation != 0)
+        writeNumberAndCode(int64_t(uint32_t(item->instrumentation)), VobjInstrumentationData);
+}
+
+inline void VobjWriter::writeExtraWord(VobjInsn *item)
+{
+    if (const uint32_t low = uint32_t(item->extraWord) & 0xFFFF; low != 0)
+        writeNumberAndCode(low, VobjExtraWord);
+}
+
 // The reader's limits the writer keeps to.
 constexpr uint32_t VobjMaxPoolLength = 16777215;
 constexpr int VobjReaderStackSize = 100;

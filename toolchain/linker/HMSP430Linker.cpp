@@ -3,6 +3,7 @@
 #include "toolchain/linker/HMSP430Linker.h"
 
 #include "core/OutputFailure.h"
+#include "core/ReplacedFileRelease.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/CodeBuffer.h"
 #include "objfile/MSP430InstructionSet.h"
@@ -100,6 +101,8 @@ int mclinkMain(int argc, char **argv)
     // pointer is volatile because nothing reads it: a plain one is a dead store the compiler
     // drops, and the whole model then counts as leaked.
     static HMSP430Linker *volatile linker = nullptr;
+    // The program ends once its outputs are in place: an old output's storage is freed after.
+    releaseReplacedFilesInBackground(true);
     linker = new HMSP430Linker;
     return linker->run(argc, argv);
 }

@@ -50,14 +50,14 @@ void LinkWriter::writeLinkOutput()
         VobjPoolSize pool;
         for (VobjSection *section : m_layout.outputSectionsByName())
             for (VobjFragment *fragment : section->fragments)
-                for (VobjInsn *item : fragment->items) {
+                vobjForEachItem(fragment->items, [&](VobjInsn *item) {
                     // Instructions append their words, so stale bytes of an earlier encoding go first.
                     if (item->objectClass() == VobjClass::ProcessorInsn)
                         item->clearBytes();
                     item->encode();
                     if (executable)
                         pool.addItem(item);
-                }
+                });
         if (executable)
             m_poolSize = pool.lengthOf(m_context.outputModule, true);
     }
