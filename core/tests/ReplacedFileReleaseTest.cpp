@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string readAll(const std::string &path)
+std::string readWholeFile(const std::string &path)
 {
     std::string text;
     const int fd = ::open(path.c_str(), O_RDONLY);
@@ -103,9 +103,9 @@ TEST(ReplacedFileRelease, ALargeReplacedFileGoesToAChildAndTheOthersStayWithTheR
         else if (c.preload)
             ::unsetenv("LD_PRELOAD");
         EXPECT_EQ(openDescriptors(), before);
-        EXPECT_EQ(readAll(path), larger);
+        EXPECT_EQ(readWholeFile(path), larger);
         if (c.secondLink) {
-            EXPECT_EQ(readAll(other), c.old);
+            EXPECT_EQ(readWholeFile(other), c.old);
         }
         const auto [children, clean] = reapReleasingChildren();
         EXPECT_EQ(children, c.children);
@@ -130,7 +130,7 @@ TEST(ReplacedFileRelease, AnOutputWrittenInPartsReleasesItsOldFileAndAFailedOneK
         ASSERT_EQ(output.writeAt("first ", 6, 0), 0);
         ASSERT_EQ(output.commit(), 0);
     }
-    EXPECT_EQ(readAll(path), "first second");
+    EXPECT_EQ(readWholeFile(path), "first second");
     EXPECT_EQ(reapReleasingChildren(), std::make_pair(1, true));
 
     ASSERT_EQ(writeOutputFile(path, old.data(), old.size()), 0);
@@ -141,6 +141,6 @@ TEST(ReplacedFileRelease, AnOutputWrittenInPartsReleasesItsOldFileAndAFailedOneK
         ASSERT_EQ(output.writeAt("partial", 7, 0), 0);
         // Abandoned: destroyed without commit.
     }
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(readWholeFile(path), old);
     EXPECT_EQ(reapReleasingChildren().first, 0);
 }
