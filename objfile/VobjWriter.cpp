@@ -362,22 +362,6 @@ const std::array<int8_t, 256> VobjWriter::kStackEffects = []() constexpr {
     return table;
 }();
 
-int32_t VobjWriter::objectNumber(VobjObject *object)
-{
-    if (!object->numbered) {
-        object->numbered = true;
-        object->number = m_nextObject++;
-    }
-    return object->number;
-}
-
-int32_t VobjWriter::markerNumber(VobjMarker *marker)
-{
-    if (marker->markerNumber < 0)
-        marker->markerNumber = m_nextMarker++;
-    return marker->markerNumber;
-}
-
 void VobjWriter::define(VobjObject *object)
 {
     const int32_t n = objectNumber(object);
@@ -1144,6 +1128,105 @@ void writeTrailer(VobjWriter &writer, VobjInsn *item)
 
 } // namespace
 
+// An instruction whose operands need nothing written before them (constants, registers,
+// labels, symbols already complete) goes out in one run of bytes, exactly as the walk below
+// writes it piece by piece: most of a linked program's items are such instructions. The
+// reader's stack returns to where it was, three deeper at most (two operands and the
+// opcode before INSN).
+bool VobjWriter::writePlainInsn(VobjProcessorInsn *item)
+{
+    static_assert(stackEffect(VobjSetPc) == -1 && stackEffect(VobjAdjustStack) == -1 && stackEffect(VobjNull) == 1
+                  && stackEffect(VobjNullNull) == 2 && stackEffect(VobjRegister) == 0 && stackEffect(VobjMarkerRef) == 0
+                  && stackEffect(VobjAlias) == 0 && stackEffect(VobjSymbolVal) == 0 && stackEffect(VobjInsnCode) == -3
+                  && stackEffect(VobjExtraWord) == -1 && stackEffect(VobjMkString) == -1
+                  && stackEffect(VobjSetBytes) == -1 && stackEffect(VobjInstrumentationData) == -1);
+    for (VobjExpr *operand : item->operands) {
+        if (!operand)
+            continue;
+        switch (operand->objectClass()) {
+        case VobjClass::ConstExpr:
+        case VobjClass::RegisterExpr:
+        case VobjClass::MarkerExpr: break;
+        case VobjClass::SymbolExpr: {
+            const VobjSymbol *symbol = static_cast<VobjSymbolExpr *>(operand)->symbol;
+            if (!symbol || !symbol->written || !symbol->numbered || size_t(symbol->number) >= m_defined.size()
+                || !m_defined[size_t(symbol->number)])
+                return false;
+            break;
+        }
+        default: return false;
+        }
+    }
+    const auto length = uint32_t(item->byteCount);
+    const size_t offset = poolSize();
+    if (item->byteCount > 0 && offset + length > VobjMaxPoolLength)
+        return false;
+    // Seven numbers of ten bytes at most and their codes; each number is stored eight bytes
+    // wide, so there is room for the overrun.
+    uint8_t *const start = m_body->room(7 * 11 + 16);
+    uint8_t *at = start;
+    if (item->address != -1) {
+        at = encodeNumber(at, uint64_t(int64_t(item->address)));
+        *at++ = VobjSetPc;
+    }
+    if (item->stackOffset != m_stackOffset) {
+        at = encodeNumber(at, uint64_t(int64_t(item->stackOffset)));
+        *at++ = VobjAdjustStack;
+        m_stackOffset = item->stackOffset;
+    }
+    if (!item->operands[0] && !item->operands[1]) {
+        *at++ = VobjNullNull;
+    } else {
+        for (VobjExpr *operand : item->operands) {
+            if (!operand) {
+                *at++ = VobjNull;
+                continue;
+            }
+            switch (operand->objectClass()) {
+            case VobjClass::ConstExpr:
+                at = encodeNumber(at, uint64_t(static_cast<VobjConstExpr *>(operand)->value));
+                break;
+            case VobjClass::RegisterExpr:
+                at = encodeNumber(at, uint64_t(int64_t(static_cast<VobjRegisterExpr *>(operand)->registerNumber)));
+                *at++ = VobjRegister;
+                break;
+            case VobjClass::MarkerExpr:
+                at = encodeNumber(at, uint64_t(int64_t(markerNumber(static_cast<VobjMarkerExpr *>(operand)->marker))));
+                *at++ = VobjMarkerRef;
+                break;
+            default:
+                at = encodeNumber(at, uint64_t(int64_t(static_cast<VobjSymbolExpr *>(operand)->symbol->number)));
+                *at++ = VobjAlias;
+                *at++ = VobjSymbolVal;
+                break;
+            }
+        }
+    }
+    at = encodeNumber(at, uint64_t(uint32_t(item->opcode)));
+    *at++ = VobjInsnCode;
+    if (const uint32_t low = uint32_t(item->extraWord) & 0xFFFF; low != 0) {
+        at = encodeNumber(at, low);
+        *at++ = VobjExtraWord;
+    }
+    if (item->byteCount > 0) {
+        at = encodeNumber(at, uint64_t(offset));
+        at = encodeNumber(at, length);
+        *at++ = VobjMkString;
+        *at++ = VobjSetBytes;
+        uint8_t *const text = m_pool.room(length);
+        copyShort(text, item->bytes(), length);
+        m_pool.advance(length);
+    }
+    if (item->instrumentation != 0) {
+        at = encodeNumber(at, uint64_t(uint32_t(item->instrumentation)));
+        *at++ = VobjInstrumentationData;
+    }
+    m_body->advance(size_t(at - start));
+    trackStack(3);
+    trackStack(-3);
+    return true;
+}
+
 void VobjInsn::write(VobjWriter &writer)
 {
     switch (objectClass()) {
@@ -1237,6 +1320,8 @@ void VobjInsn::write(VobjWriter &writer)
     case VobjClass::ResetLocusInsn: writer.writeCode(VobjResetLocus); return;
     case VobjClass::ProcessorInsn: {
         auto *item = static_cast<VobjProcessorInsn *>(this);
+        if (writer.writePlainInsn(item))
+            return;
         writer.writePosition(this);
         if (!operands[0] && !operands[1]) {
             writer.writeCode(VobjNullNull);
