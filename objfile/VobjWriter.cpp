@@ -217,6 +217,9 @@ void VobjWriter::writeInPlace(const std::string &path, size_t poolSize, size_t c
     uint8_t header[11];
     m_poolAt = off_t(poolHeader(poolSize, header));
     m_bodyAt = m_poolAt + off_t(poolSize);
+    // The header first, where the pool's first part follows it: written at the end, it would
+    // make the first page, long on its way to the disk, one more for the final sync to wait for.
+    m_spillError = m_output->writeAt(header, size_t(m_poolAt), 0);
     // Every chunk goes to its place as it fills, the first too: a body held back would keep
     // the disk idle until the end.
     m_spillChunk = std::max<size_t>(chunk, 1);
@@ -1569,13 +1572,12 @@ int VobjWriter::writeFileReturningError(const std::string &path, bool *opened)
             if (opened)
                 *opened = true;
             if (poolSize() == m_placedPool && path == m_outputPath) {
-                // Everything lands where it was laid out: the rest, the header, the rename.
+                // Everything lands where it was laid out (the header went first): the rest, the
+                // rename.
                 placeBytes(m_poolAt, m_pool.start(), m_pool.size(), m_poolSpilled);
                 placeBytes(m_bodyAt, m_body->start(), m_body->size(), m_spilled);
                 m_pool.clear();
                 m_body->clear();
-                if (!m_spillError)
-                    m_spillError = m_output->writeAt(header, headerSize, 0);
                 error = m_spillError ? m_spillError : m_output->commit();
             } else {
                 // Laid out for another pool length (or begun for another path): the parts
