@@ -108,7 +108,7 @@ TEST(ReplacedFileRelease, ALargeReplacedFileGoesToAChildAndTheOthersStayWithTheR
             EXPECT_EQ(readAll(other), c.old);
         }
         const auto [children, clean] = reapReleasingChildren();
-        EXPECT_EQ(children, c.children);
+        EXPECT_EQ(children, canReleaseReplacedFilesInBackground() ? c.children : 0);
         EXPECT_TRUE(clean);
     }
 }
@@ -131,7 +131,7 @@ TEST(ReplacedFileRelease, AnOutputWrittenInPartsReleasesItsOldFileAndAFailedOneK
         ASSERT_EQ(output.commit(), 0);
     }
     EXPECT_EQ(readAll(path), "first second");
-    EXPECT_EQ(reapReleasingChildren(), std::make_pair(1, true));
+    EXPECT_EQ(reapReleasingChildren(), std::make_pair(canReleaseReplacedFilesInBackground() ? 1 : 0, true));
 
     ASSERT_EQ(writeOutputFile(path, old.data(), old.size()), 0);
     EXPECT_EQ(reapReleasingChildren().first, 0) << "a file of 12 bytes was handed on";
