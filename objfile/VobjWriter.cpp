@@ -408,7 +408,13 @@ void VobjModule::write(VobjWriter &writer, bool flagItems)
             writer.writeCode(VobjAttribute);
         }
         writer.writeCode(VobjEndOfInfo);
-        for (const auto &[name, symbol] : publics) {
+        // Every public of a link, each met again long after its module was written: the one
+        // eight ahead is asked for.
+        const auto *const publicsEnd = publics.end();
+        for (const auto *entry = publics.begin(); entry != publicsEnd; ++entry) {
+            if (publicsEnd - entry > 8)
+                __builtin_prefetch(entry[8].second);
+            VobjSymbol *const symbol = entry->second;
             writer.writeSymbol(symbol);
             writer.reference(symbol);
             writer.writeCode(VobjPublic);
