@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 }
 
-void *allocateLargePages(std::size_t bytes)
+void *allocateLargePages(std::size_t bytes, bool huge)
 {
     if (bytes < kHugePage) {
         void *memory = std::malloc(bytes);
@@ -21,7 +21,8 @@ void *allocateLargePages(std::size_t bytes)
     void *memory = std::aligned_alloc(kHugePage, rounded);
     if (!memory)
         throw std::bad_alloc();
-    madvise(memory, rounded, MADV_HUGEPAGE);
+    if (huge)
+        madvise(memory, rounded, MADV_HUGEPAGE);
     return memory;
 }
 

@@ -166,7 +166,10 @@ private:
         const std::size_t needed = (sizeof(InternedName) + length + 1 + 7) & ~std::size_t(7);
         if (needed > static_cast<std::size_t>(m_poolEnd - m_poolNext)) {
             const std::size_t poolSize = needed > kPoolSize ? needed : kPoolSize;
-            m_poolNext = static_cast<char *>(allocateLargePages(poolSize));
+            // The first pool on small pages: a link of a few thousand objects names a tenth of
+            // it, and its huge page would be cleared whole at the first name. The pools after
+            // it are filled.
+            m_poolNext = static_cast<char *>(allocateLargePages(poolSize, !m_pools.empty()));
             m_poolEnd = m_poolNext + poolSize;
             // The chains hold tagged addresses, which a leak checker does not take for
             // pointers: the pools stay reachable through this list, as they live as long as

@@ -64,6 +64,11 @@ void releaseReplacedFilesInBackground(bool on)
     releaseInChild.store(on, std::memory_order_relaxed);
 }
 
+bool canReleaseReplacedFilesInBackground()
+{
+    return TARVEX_RELEASE_IN_CHILD != 0;
+}
+
 int holdReplacedFile(const std::string &path)
 {
     if (!TARVEX_RELEASE_IN_CHILD || !releaseInChild.load(std::memory_order_relaxed) || underValgrind())

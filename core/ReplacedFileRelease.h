@@ -12,6 +12,9 @@
 // end when the program ends) and then lets go of the file. Off by default: a process that
 // lives on frees the file in the rename, as a child it does not wait for would stay a zombie.
 void releaseReplacedFilesInBackground(bool on);
+// False in a build whose checkers (the address and thread sanitizers) cannot follow such a
+// child: there the file is always freed in the rename.
+bool canReleaseReplacedFilesInBackground();
 
 // Before the rename over `path`: a descriptor that keeps the file there now alive, or -1 where
 // nothing is gained (the release is off, no regular file, other links keep it, too small to

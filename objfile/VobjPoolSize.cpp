@@ -151,10 +151,18 @@ void VobjPoolSize::sharedSymbols(VobjModule *module)
         return;
     }
     m_length += m_sharedLength;
+    if (shared.empty())
+        return;
     const auto byName = [](const VobjSymbol *symbol, VobjName name) {
         return std::less<VobjName>()(symbol->storedName(), name);
     };
+    // A module's own names mostly lie outside the shared ones' span (a link's modules name
+    // their symbols after every register): only a name inside it is looked for.
+    const VobjName first = shared.front()->storedName();
+    const VobjName last = shared.back()->storedName();
     for (const auto &[name, member] : module->names) {
+        if (std::less<VobjName>()(name, first) || std::less<VobjName>()(last, name))
+            continue;
         const auto at = std::lower_bound(shared.begin(), shared.end(), name, byName);
         if (at != shared.end() && (*at)->storedName() == name)
             m_length -= std::size_t(name->length);

@@ -217,6 +217,9 @@ void VobjWriter::writeInPlace(const std::string &path, size_t poolSize, size_t c
     uint8_t header[11];
     m_poolAt = off_t(poolHeader(poolSize, header));
     m_bodyAt = m_poolAt + off_t(poolSize);
+    // The header first, where the pool's first part follows it: written at the end, it would
+    // make the first page, long on its way to the disk, one more for the final sync to wait for.
+    m_spillError = m_output->writeAt(header, size_t(m_poolAt), 0);
     // Every chunk goes to its place as it fills, the first too: a body held back would keep
     // the disk idle until the end.
     m_spillChunk = std::max<size_t>(chunk, 1);
@@ -362,22 +365,6 @@ const std::array<int8_t, 256> VobjWriter::kStackEffects = []() constexpr {
     return table;
 }();
 
-int32_t VobjWriter::objectNumber(VobjObject *object)
-{
-    if (!object->numbered) {
-        object->numbered = true;
-        object->number = m_nextObject++;
-    }
-    return object->number;
-}
-
-int32_t VobjWriter::markerNumber(VobjMarker *marker)
-{
-    if (marker->markerNumber < 0)
-        marker->markerNumber = m_nextMarker++;
-    return marker->markerNumber;
-}
-
 void VobjWriter::define(VobjObject *object)
 {
     const int32_t n = objectNumber(object);
@@ -421,7 +408,13 @@ void VobjModule::write(VobjWriter &writer, bool flagItems)
             writer.writeCode(VobjAttribute);
         }
         writer.writeCode(VobjEndOfInfo);
-        for (const auto &[name, symbol] : publics) {
+        // Every public of a link, each met again long after its module was written: the one
+        // eight ahead is asked for.
+        const auto *const publicsEnd = publics.end();
+        for (const auto *entry = publics.begin(); entry != publicsEnd; ++entry) {
+            if (publicsEnd - entry > 8)
+                __builtin_prefetch(entry[8].second);
+            VobjSymbol *const symbol = entry->second;
             writer.writeSymbol(symbol);
             writer.reference(symbol);
             writer.writeCode(VobjPublic);
@@ -1144,6 +1137,105 @@ void writeTrailer(VobjWriter &writer, VobjInsn *item)
 
 } // namespace
 
+// An instruction whose operands need nothing written before them (constants, registers,
+// labels, symbols already complete) goes out in one run of bytes, exactly as the walk below
+// writes it piece by piece: most of a linked program's items are such instructions. The
+// reader's stack returns to where it was, three deeper at most (two operands and the
+// opcode before INSN).
+bool VobjWriter::writePlainInsn(VobjProcessorInsn *item)
+{
+    static_assert(stackEffect(VobjSetPc) == -1 && stackEffect(VobjAdjustStack) == -1 && stackEffect(VobjNull) == 1
+                  && stackEffect(VobjNullNull) == 2 && stackEffect(VobjRegister) == 0 && stackEffect(VobjMarkerRef) == 0
+                  && stackEffect(VobjAlias) == 0 && stackEffect(VobjSymbolVal) == 0 && stackEffect(VobjInsnCode) == -3
+                  && stackEffect(VobjExtraWord) == -1 && stackEffect(VobjMkString) == -1
+                  && stackEffect(VobjSetBytes) == -1 && stackEffect(VobjInstrumentationData) == -1);
+    for (VobjExpr *operand : item->operands) {
+        if (!operand)
+            continue;
+        switch (operand->objectClass()) {
+        case VobjClass::ConstExpr:
+        case VobjClass::RegisterExpr:
+        case VobjClass::MarkerExpr: break;
+        case VobjClass::SymbolExpr: {
+            const VobjSymbol *symbol = static_cast<VobjSymbolExpr *>(operand)->symbol;
+            if (!symbol || !symbol->written || !symbol->numbered || size_t(symbol->number) >= m_defined.size()
+                || !m_defined[size_t(symbol->number)])
+                return false;
+            break;
+        }
+        default: return false;
+        }
+    }
+    const auto length = uint32_t(item->byteCount);
+    const size_t offset = poolSize();
+    if (item->byteCount > 0 && offset + length > VobjMaxPoolLength)
+        return false;
+    // Seven numbers of ten bytes at most and their codes; each number is stored eight bytes
+    // wide, so there is room for the overrun.
+    uint8_t *const start = m_body->room(7 * 11 + 16);
+    uint8_t *at = start;
+    if (item->address != -1) {
+        at = encodeNumber(at, uint64_t(int64_t(item->address)));
+        *at++ = VobjSetPc;
+    }
+    if (item->stackOffset != m_stackOffset) {
+        at = encodeNumber(at, uint64_t(int64_t(item->stackOffset)));
+        *at++ = VobjAdjustStack;
+        m_stackOffset = item->stackOffset;
+    }
+    if (!item->operands[0] && !item->operands[1]) {
+        *at++ = VobjNullNull;
+    } else {
+        for (VobjExpr *operand : item->operands) {
+            if (!operand) {
+                *at++ = VobjNull;
+                continue;
+            }
+            switch (operand->objectClass()) {
+            case VobjClass::ConstExpr:
+                at = encodeNumber(at, uint64_t(static_cast<VobjConstExpr *>(operand)->value));
+                break;
+            case VobjClass::RegisterExpr:
+                at = encodeNumber(at, uint64_t(int64_t(static_cast<VobjRegisterExpr *>(operand)->registerNumber)));
+                *at++ = VobjRegister;
+                break;
+            case VobjClass::MarkerExpr:
+                at = encodeNumber(at, uint64_t(int64_t(markerNumber(static_cast<VobjMarkerExpr *>(operand)->marker))));
+                *at++ = VobjMarkerRef;
+                break;
+            default:
+                at = encodeNumber(at, uint64_t(int64_t(static_cast<VobjSymbolExpr *>(operand)->symbol->number)));
+                *at++ = VobjAlias;
+                *at++ = VobjSymbolVal;
+                break;
+            }
+        }
+    }
+    at = encodeNumber(at, uint64_t(uint32_t(item->opcode)));
+    *at++ = VobjInsnCode;
+    if (const uint32_t low = uint32_t(item->extraWord) & 0xFFFF; low != 0) {
+        at = encodeNumber(at, low);
+        *at++ = VobjExtraWord;
+    }
+    if (item->byteCount > 0) {
+        at = encodeNumber(at, uint64_t(offset));
+        at = encodeNumber(at, length);
+        *at++ = VobjMkString;
+        *at++ = VobjSetBytes;
+        uint8_t *const text = m_pool.room(length);
+        copyShort(text, item->bytes(), length);
+        m_pool.advance(length);
+    }
+    if (item->instrumentation != 0) {
+        at = encodeNumber(at, uint64_t(uint32_t(item->instrumentation)));
+        *at++ = VobjInstrumentationData;
+    }
+    m_body->advance(size_t(at - start));
+    trackStack(3);
+    trackStack(-3);
+    return true;
+}
+
 void VobjInsn::write(VobjWriter &writer)
 {
     switch (objectClass()) {
@@ -1237,6 +1329,8 @@ void VobjInsn::write(VobjWriter &writer)
     case VobjClass::ResetLocusInsn: writer.writeCode(VobjResetLocus); return;
     case VobjClass::ProcessorInsn: {
         auto *item = static_cast<VobjProcessorInsn *>(this);
+        if (writer.writePlainInsn(item))
+            return;
         writer.writePosition(this);
         if (!operands[0] && !operands[1]) {
             writer.writeCode(VobjNullNull);
@@ -1485,13 +1579,12 @@ int VobjWriter::writeFileReturningError(const std::string &path, bool *opened)
             *opened = true;
         if (m_output && !error) {
             if (poolSize() == m_placedPool && path == m_outputPath) {
-                // Everything lands where it was laid out: the rest, the header, the rename.
+                // Everything lands where it was laid out (the header went first): the rest, the
+                // rename.
                 placeBytes(m_poolAt, m_pool.start(), m_pool.size(), m_poolSpilled);
                 placeBytes(m_bodyAt, m_body->start(), m_body->size(), m_spilled);
                 m_pool.clear();
                 m_body->clear();
-                if (!m_spillError)
-                    m_spillError = m_output->writeAt(header, headerSize, 0);
                 error = m_spillError ? m_spillError : m_output->commit();
             } else {
                 // Laid out for another pool length (or begun for another path): the parts

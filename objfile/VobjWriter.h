@@ -32,7 +32,7 @@ public:
 
     // The encodings of the format. Every byte of the body passes through writeNumber or
     // writeCode, so their common cases are inline.
-    void writeNumber(int64_t value)
+    [[gnu::always_inline]] void writeNumber(int64_t value)
     {
         trackStack(1);
         if (uint64_t(value) <= 7)
@@ -46,7 +46,7 @@ public:
     void writeBytes(const uint8_t *bytes, uint32_t length) { writeText(bytes, length); }
     // NULL for a null name.
     void writeString(VobjName text);
-    void writeCode(uint8_t code)
+    [[gnu::always_inline]] void writeCode(uint8_t code)
     {
         trackStack(kStackEffects[code]);
         m_body->putByte(code);
@@ -54,7 +54,7 @@ public:
     // writeNumber then writeCode, in one run of bytes: an alias number and its code (MKALIAS,
     // ALIAS), an address and SETPC go out for nearly every object of a linked program. The
     // stack is counted before the bytes are stored, since a byte stored could be any field.
-    void writeNumberAndCode(int64_t value, uint8_t code)
+    [[gnu::always_inline]] void writeNumberAndCode(int64_t value, uint8_t code)
     {
         trackStack(1);
         trackStack(kStackEffects[code]);
@@ -99,6 +99,9 @@ public:
     // INSTRUMENTATION DATA and code 103 for the words the item carries.
     void writeInstrumentation(VobjInsn *item);
     void writeExtraWord(VobjInsn *item);
+    // A processor instruction written at once where its operands allow: false, with nothing
+    // written, where they do not.
+    bool writePlainInsn(VobjProcessorInsn *item);
 
     // Builds the file: the pool length, STRINGPOOL, the pool and the body. Throws
     // HException when the pool or the reader's stack would overflow.
@@ -160,7 +163,7 @@ private:
 
     // Throws HException when the pool or the reader's stack would overflow.
     void checkComplete() const;
-    void trackStack(int effect)
+    [[gnu::always_inline]] void trackStack(int effect)
     {
         m_depth += effect;
         if (m_depth < 0)
@@ -170,7 +173,7 @@ private:
     }
     // LITX with the fewest bytes that hold the value (more than 7). Alias numbers, pool
     // offsets and addresses are most of a linked program's numbers, so this stays inline too.
-    void writeLongNumber(uint64_t value)
+    [[gnu::always_inline]] void writeLongNumber(uint64_t value)
     {
         const int n = (std::bit_width(value) + 7) / 8;
         // The n bytes go out as the top of one 8-byte big-endian store; room for all eight is
@@ -290,8 +293,25 @@ private:
     size_t m_stretchCount = 0;
 };
 
+// Asked for every object and label written: inline.
+[[gnu::always_inline]] inline int32_t VobjWriter::objectNumber(VobjObject *object)
+{
+    if (!object->numbered) {
+        object->numbered = true;
+        object->number = m_nextObject++;
+    }
+    return object->number;
+}
+
+[[gnu::always_inline]] inline int32_t VobjWriter::markerNumber(VobjMarker *marker)
+{
+    if (marker->markerNumber < 0)
+        marker->markerNumber = m_nextMarker++;
+    return marker->markerNumber;
+}
+
 // Every item goes through these: inline, like the number and code writers they call.
-inline void VobjWriter::writePosition(VobjInsn *item)
+[[gnu::always_inline]] inline void VobjWriter::writePosition(VobjInsn *item)
 {
     if (item->address != -1)
         writeNumberAndCode(item->address, VobjSetPc);
@@ -301,13 +321,13 @@ inline void VobjWriter::writePosition(VobjInsn *item)
     }
 }
 
-inline void VobjWriter::writeInstrumentation(VobjInsn *item)
+[[gnu::always_inline]] inline void VobjWriter::writeInstrumentation(VobjInsn *item)
 {
     if (item->instrumentation != 0)
         writeNumberAndCode(int64_t(uint32_t(item->instrumentation)), VobjInstrumentationData);
 }
 
-inline void VobjWriter::writeExtraWord(VobjInsn *item)
+[[gnu::always_inline]] inline void VobjWriter::writeExtraWord(VobjInsn *item)
 {
     if (const uint32_t low = uint32_t(item->extraWord) & 0xFFFF; low != 0)
         writeNumberAndCode(low, VobjExtraWord);

@@ -7,31 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
-std::string readWholeFile(const std::string &path)
+std::string fileText(const std::string &path)
 {
-    std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    char buffer[65536];
-    ssize_t n;
-    while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, std::size_t(n));
-    if (fd >= 0)
-        ::close(fd);
-    return text;
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 int openDescriptors()
@@ -103,12 +94,12 @@ TEST(ReplacedFileRelease, ALargeReplacedFileGoesToAChildAndTheOthersStayWithTheR
         else if (c.preload)
             ::unsetenv("LD_PRELOAD");
         EXPECT_EQ(openDescriptors(), before);
-        EXPECT_EQ(readWholeFile(path), larger);
+        EXPECT_EQ(fileText(path), larger);
         if (c.secondLink) {
-            EXPECT_EQ(readWholeFile(other), c.old);
+            EXPECT_EQ(fileText(other), c.old);
         }
         const auto [children, clean] = reapReleasingChildren();
-        EXPECT_EQ(children, c.children);
+        EXPECT_EQ(children, canReleaseReplacedFilesInBackground() ? c.children : 0);
         EXPECT_TRUE(clean);
     }
 }
@@ -130,8 +121,8 @@ TEST(ReplacedFileRelease, AnOutputWrittenInPartsReleasesItsOldFileAndAFailedOneK
         ASSERT_EQ(output.writeAt("first ", 6, 0), 0);
         ASSERT_EQ(output.commit(), 0);
     }
-    EXPECT_EQ(readWholeFile(path), "first second");
-    EXPECT_EQ(reapReleasingChildren(), std::make_pair(1, true));
+    EXPECT_EQ(fileText(path), "first second");
+    EXPECT_EQ(reapReleasingChildren(), std::make_pair(canReleaseReplacedFilesInBackground() ? 1 : 0, true));
 
     ASSERT_EQ(writeOutputFile(path, old.data(), old.size()), 0);
     EXPECT_EQ(reapReleasingChildren().first, 0) << "a file of 12 bytes was handed on";
@@ -141,6 +132,6 @@ TEST(ReplacedFileRelease, AnOutputWrittenInPartsReleasesItsOldFileAndAFailedOneK
         ASSERT_EQ(output.writeAt("partial", 7, 0), 0);
         // Abandoned: destroyed without commit.
     }
-    EXPECT_EQ(readWholeFile(path), old);
+    EXPECT_EQ(fileText(path), old);
     EXPECT_EQ(reapReleasingChildren().first, 0);
 }

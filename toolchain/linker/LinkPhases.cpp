@@ -124,9 +124,14 @@ void HLinker::runPhases()
     // search (tens of thousands of them in a link of as many modules), into room taken once
     // for all of them rather than through every smaller size.
     output->publics.reserve(output->publics.size() + publics.size());
-    for (const auto &[name, symbol] : publics)
-        if (symbol->marked)
+    const auto *const publicsEnd = publics.end();
+    for (const auto *entry = publics.begin(); entry != publicsEnd; ++entry) {
+        // Each symbol lies with its own module: the one eight ahead is asked for.
+        if (publicsEnd - entry > 8)
+            __builtin_prefetch(entry[8].second);
+        if (VobjSymbol *const symbol = entry->second; symbol->marked)
             output->publics[symbol->name()] = symbol;
+    }
 
     resolveAddresses(false, false);
 
