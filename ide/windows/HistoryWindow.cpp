@@ -208,7 +208,8 @@ QString RSSTip::textAt(const QPoint &viewportPoint) const
             ? QStringLiteral("Subscribe to feed")
             : QStringLiteral("Pin item to the dashboard");
     }
-    if (!dynamic_cast<RSSListViewItem *>(item))
+    // A table's row tells its title and address in its first column, which a narrow dock cuts.
+    if (!dynamic_cast<RSSListViewItem *>(item) && m_list->columnAt(viewportPoint.x()) != 0)
         return QString();
     const QString title = item->data(0, Qt::DisplayRole).toString();
     return link->location.isEmpty() || link->location == title ? title : title + QLatin1Char('\n') + link->location;
@@ -441,6 +442,24 @@ QString HistoryListView::rowText() const
             lines.append(QStringLiteral("  ") + cells(row->child(j)));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString HistoryListView::cutText() const
+{
+    QStringList cut;
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    for (QTreeWidgetItemIterator it(const_cast<HistoryListView *>(this)); *it; ++it) {
+        QTreeWidgetItem *row = *it;
+        const QString text = row->data(0, Qt::DisplayRole).toString();
+        if (text.isEmpty() || isHeading(row) || row->isHidden())
+            continue;
+        const QRect cell = visualRect(indexFromItem(row, 0));
+        const QVariant picture = row->data(0, Qt::DecorationRole);
+        const int pictureWidth = picture.canConvert<QPixmap>() ? picture.value<QPixmap>().width() + margin : 0;
+        if (QFontMetrics(row->font(0)).horizontalAdvance(text) + margin + pictureWidth > cell.width())
+            cut.append(text);
+    }
+    return cut.join(QLatin1Char('\n'));
 }
 
 QPixmap HistoryListView::linkPixmap(const QString &key) const
