@@ -221,7 +221,15 @@ QDateTime installationDateOf(const QString &installationDirectory)
 
 QDateTime installationDate()
 {
-    static const QDateTime date = installationDateOf(installationDirectory());
+    // Computed once for an installation: a date cached for another (the process's paths set
+    // again, as by a test) would describe the wrong one.
+    static QString cachedFor;
+    static QDateTime date;
+    const QString directory = installationDirectory();
+    if (date.isNull() || directory != cachedFor) {
+        cachedFor = directory;
+        date = installationDateOf(directory);
+    }
     return date;
 }
 
