@@ -10,9 +10,8 @@
 // byte ours. The two run side by side in blocks of A B B A (B A A B in the next block), as many
 // blocks a round as make about two seconds of links; the gain is the median of the blocks' ratios
 // of each side's quicker run (another process taking the processor makes a run longer, never
-// shorter). So neither side is always
-// first or always after the same program, and the load drifting from round to round cancels
-// out. Before the rounds every run is made once untimed (the inputs and the programs are in
+// shorter). So neither side is always first or always after the same program, and the load
+// drifting from round to round cancels out. Before the rounds every run is made once untimed (the inputs and the programs are in
 // memory, every output has an old one of its own size to replace), and before each timed run
 // what the runs before it wrote is synced, so that no run's time takes in the writeback of
 // another's output. The same mclink on both sides gives a gain of 1.00 within 0.02.
