@@ -14,7 +14,8 @@
 // drifting from round to round cancels out. Before the rounds every run is made once untimed
 // (the inputs and the programs are in memory, every output has an old one of its own size to
 // replace), and before each timed run what the runs before it wrote is synced, so that no
-// run's time takes in the writeback of another's output. The same mclink on both sides gives a gain of 1.00 within 0.02.
+// run's time takes in the writeback of another's output. The same mclink on both sides gives a
+// gain of 1.00 within 0.02.
 //
 // Every round also times the writing of each side's output alone, by bench_link_floor without
 // inputs: an output of mclink's size written as mclink writes it (its unnamed file, written once,
