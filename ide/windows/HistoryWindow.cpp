@@ -372,7 +372,9 @@ int HistoryListView::fittedWidth(int column) const
         const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
         return std::max(heading, picture + 2 * margin);
     }
-    return std::max(sizeHintForColumn(column), heading);
+    // A text (a file's name, a line, a date) as wide as it is, but never more than a quarter of
+    // the list: the first column's text is what the list is read by.
+    return std::max(heading, std::min(sizeHintForColumn(column), viewport()->width() / 4));
 }
 
 // The table's first column (a title, a message, a file) grows to its rows' texts, so that they
