@@ -8,14 +8,14 @@
 // With -before, that mclink (an earlier build's) runs too, and its time, its peak and our speed
 // over it are printed after ld.lld's: a change's gain in one run. Its output must be byte for
 // byte ours. The two run side by side in blocks of A B B A (B A A B in the next block), as many
-// blocks a round as make about a second of links; the gain is the median of the blocks' ratios
+// blocks a round as make about two seconds of links; the gain is the median of the blocks' ratios
 // of each side's quicker run (another process taking the processor makes a run longer, never
-// shorter). So neither side is always
-// first or always after the same program, and the load drifting from round to round cancels
-// out. Before the rounds every run is made once untimed (the inputs and the programs are in
-// memory, every output has an old one of its own size to replace), and before each timed run
-// what the runs before it wrote is synced, so that no run's time takes in the writeback of
-// another's output. The same mclink on both sides gives a gain of 1.00 within 0.02.
+// shorter). So neither side is always first or always after the same program, and the load
+// drifting from round to round cancels out. Before the rounds every run is made once untimed
+// (the inputs and the programs are in memory, every output has an old one of its own size to
+// replace), and before each timed run what the runs before it wrote is synced, so that no
+// run's time takes in the writeback of another's output. The same mclink on both sides gives a
+// gain of 1.00 within 0.02.
 //
 // Every round also times the writing of each side's output alone, by bench_link_floor without
 // inputs: an output of mclink's size written as mclink writes it (its unnamed file, written once,
@@ -414,7 +414,8 @@
 // the same mclink on both sides, 2,001 objects, 7 rounds: the gain was 0.96x and 1.02x in two
 // runs (each round ran ours first and the build before last, after the output-writing runs,
 // whose output the disk was still taking), one run of 16 rounds had round ratios from 0.76
-// to 1.64; with the blocks, the syncs and the untimed first round, 0.98-1.02x in five runs.
+// to 1.64; with the blocks, the syncs and the untimed first round, 0.98-1.02x in five runs, and
+// at load average 22-25, with blocks making two seconds a round, 0.97-1.01x and 0.98-1.02x.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -849,8 +850,8 @@ int main(int argc, char **argv)
         {
             const Run a = timed(ours), b = timed(theirs);
             // Short links are noisy one by one: a round holds as many A B B A blocks as make
-            // about a second of them.
-            blocks = a.seconds > 0 ? std::clamp(int(0.25 / a.seconds + 0.5), 1, 16) : 1;
+            // about two seconds of them.
+            blocks = a.seconds > 0 ? std::clamp(int(0.5 / a.seconds + 0.5), 1, 16) : 1;
             if (a.seconds < 0 || b.seconds < 0) {
                 std::printf("%7d: %s failed\n", count, a.seconds < 0 ? "mclink" : "ld.lld");
                 return 1;

@@ -7,6 +7,7 @@
 #include "core/XMLDepth.h"
 #include "ide/packages/PackageDescriptionFile.h"
 #include "ide/packages/PackageSystemPackageInfo.h"
+#include "ide/services/RunServices.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
@@ -219,10 +220,27 @@ QDateTime installationDateOf(const QString &installationDirectory)
     return earliest;
 }
 
+namespace {
+
+// The installation date and the installation it was computed for.
+struct InstallationDateCache {
+    QString directory;
+    QDateTime date;
+};
+
+} // namespace
+
 QDateTime installationDate()
 {
-    static const QDateTime date = installationDateOf(installationDirectory());
-    return date;
+    // Computed once for an installation: a date cached for another (the process's paths set
+    // again, as by a test) would describe the wrong one.
+    InstallationDateCache &cache = RunServices::run().use<InstallationDateCache>();
+    const QString directory = installationDirectory();
+    if (cache.date.isNull() || directory != cache.directory) {
+        cache.directory = directory;
+        cache.date = installationDateOf(directory);
+    }
+    return cache.date;
 }
 
 QString reportVersionText()

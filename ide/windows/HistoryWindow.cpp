@@ -208,7 +208,8 @@ QString RSSTip::textAt(const QPoint &viewportPoint) const
             ? QStringLiteral("Subscribe to feed")
             : QStringLiteral("Pin item to the dashboard");
     }
-    if (!dynamic_cast<RSSListViewItem *>(item))
+    // A table's row tells its title and address in its first column, which a narrow dock cuts.
+    if (!dynamic_cast<RSSListViewItem *>(item) && m_list->columnAt(viewportPoint.x()) != 0)
         return QString();
     const QString title = item->data(0, Qt::DisplayRole).toString();
     return link->location.isEmpty() || link->location == title ? title : title + QLatin1Char('\n') + link->location;
@@ -371,7 +372,9 @@ int HistoryListView::fittedWidth(int column) const
         const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
         return std::max(heading, picture + 2 * margin);
     }
-    return std::max(sizeHintForColumn(column), heading);
+    // A text (a file's name, a line, a date) as wide as it is, but never more than a quarter of
+    // the list: the first column's text is what the list is read by.
+    return std::max(heading, std::min(sizeHintForColumn(column), viewport()->width() / 4));
 }
 
 // The table's first column (a title, a message, a file) grows to its rows' texts, so that they
@@ -441,6 +444,24 @@ QString HistoryListView::rowText() const
             lines.append(QStringLiteral("  ") + cells(row->child(j)));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString HistoryListView::cutText() const
+{
+    QStringList cut;
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    for (QTreeWidgetItemIterator it(const_cast<HistoryListView *>(this)); *it; ++it) {
+        QTreeWidgetItem *row = *it;
+        const QString text = row->data(0, Qt::DisplayRole).toString();
+        if (text.isEmpty() || isHeading(row) || row->isHidden())
+            continue;
+        const QRect cell = visualRect(indexFromItem(row, 0));
+        const QVariant picture = row->data(0, Qt::DecorationRole);
+        const int pictureWidth = picture.canConvert<QPixmap>() ? picture.value<QPixmap>().width() + margin : 0;
+        if (QFontMetrics(row->font(0)).horizontalAdvance(text) + margin + pictureWidth > cell.width())
+            cut.append(text);
+    }
+    return cut.join(QLatin1Char('\n'));
 }
 
 QPixmap HistoryListView::linkPixmap(const QString &key) const

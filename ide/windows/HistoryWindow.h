@@ -26,6 +26,8 @@ class HistoryListView : public KestListView, public HyperlinkColumns, public URL
     Q_OBJECT
     // The rows as text, for scripted runs: group headings flush, links indented.
     Q_PROPERTY(QString rowText READ rowText)
+    // The rows' first-column texts that their column is too narrow to show whole, one a line.
+    Q_PROPERTY(QString cutText READ cutText)
 public:
     HistoryListView(HistoryManager *store, QWidget *parent, const QString &name);
 
@@ -40,6 +42,7 @@ public:
     int columnKind(int column) const;
     HistoryManager *store() const { return m_store; }
     QString rowText() const;
+    QString cutText() const;
 
     // HyperlinkColumns
     QList<int> columnKinds() const override { return m_kinds; }

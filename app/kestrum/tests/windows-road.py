@@ -13,7 +13,8 @@ without a refresh. The tool windows (road "tools"), the debug windows in a sessi
 ("terminal"), the Downloads window after a package install from a local site ("downloads"), the
 host GCC flavour's wizard and build ("hostwizard") and a Properties-window change that projmake
 reads before any build ("properties"), Latest News over a feed served on 127.0.0.1 that is
-subscribed to from the Favorites window ("news"): each window opened from its menu by its keys, used once and
+subscribed to from the Favorites window ("news"), the Favorites window's columns ("favorites") and the keys of
+the editor margin's menu ("menukeys"): each window opened from its menu by its keys, used once and
 shot; Tasks gets a row of Recent Files dragged onto it. Type-ahead: Build Solution (Alt+F7)
 pressed while a large solution loads (its language service starting as the load ends) builds it
 once the load is done. The main window fits the screen after every step.
@@ -746,7 +747,66 @@ def news_road(x, ide, work, source_dir, shots, size):
              lambda: os.path.exists(opened) and open(opened).read().strip() == site + page, 10)
     step(ide, "a double click on \"%s\" opens %s in the web browser" % (title, site + page))
 
-ROADS = {"news": news_road, "typeahead": typeahead_road, "properties": properties_road, "hostwizard": hostwizard_road, "debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
+def screen_rect(text):
+    """A probe's "x,y,width,height" as four integers."""
+    return tuple(int(v) for v in text.split(","))
+
+
+PROBES += ["$ide_favorites_window-list cutText", "$ide_favorites_window-list @sectionRect:Title",
+           "$ide_favorites_window-list @sectionRect:Rating", "@focus @screenRect"]
+
+
+def favorites_road(x, ide, work, source_dir, shots, size):
+    # View > History > Favorites on the standard layout: the Rating and Pin columns take what
+    # their stars and pins need and the Title column the rest, within the list (no scrolling
+    # sideways); the installation's short titles read whole on the small screen, every one of
+    # them on the large.
+    open_helloc(ide, work, source_dir)
+    from_menu(x, ide, ["alt+v", "h", "a"], "$ide_favorites_window", "View > History > Favorites")
+    ide.wait_probe("$ide_favorites_window rowText", r"Frequently Asked Questions", 10)
+    ide.wait_probe("$ide_favorites_window-list @sectionRect:Title", r"^\d+,\d+,\d+,\d+$", 10)
+    values = ide.probe()
+    listed = screen_rect(values["$ide_favorites_window-list @screenRect"])
+    columns = {label: screen_rect(values["$ide_favorites_window-list @sectionRect:%s" % label])
+               for label in ("Title", "Rating", "Pin")}
+    right = max(left + width for left, _, width, _ in columns.values())
+    if right > listed[0] + listed[2]:
+        raise XInputError("the columns end at %d, past the list's right edge at %d" % (right, listed[0] + listed[2]))
+    cut = [line for line in values["$ide_favorites_window-list cutText"].split("\n") if line]
+    whole = ["Getting Started", "Suggestions", "Support"]
+    if int(size.split("x")[0]) >= 1600:
+        whole.append("Frequently Asked Questions")
+    if any(title in cut for title in whole):
+        raise XInputError("the Title column (%d pixels of a %d-pixel list) cuts %r"
+                          % (columns["Title"][2], listed[2], [t for t in whole if t in cut]))
+    shot(x, shots, "favorites", size, "favorites")
+    step(ide, "Favorites: Title %d, Rating %d, Pin %d pixels; %s read whole"
+         % (columns["Title"][2], columns["Rating"][2], columns["Pin"][2], ", ".join(whole)))
+
+
+def menukeys_road(x, ide, work, source_dir, shots, size):
+    # The keys of the editor margin's menu, pressed in the open menu as a user does: B toggles a
+    # bookmark on the caret's line and T a breakpoint (the two shared T before).
+    copy = open_helloc(ide, work, source_dir)
+    open_file(x, ide, os.path.join(copy, "main.c"))
+    from_menu(x, ide, ["alt+v", "k"], "$ide_bookmarks_window", "View > Bookmarks")
+    debug_windows(x, ide, ["b"], "$ide_breakpoint_window", "Breakpoints")
+    for key, probe, what in (("b", "$ide_bookmarks_window rowsText", "a bookmark"),
+                             ("t", "$ide_breakpoint_window rowsText", "a breakpoint")):
+        back_to_editor(x, ide)
+        ide.key("ctrl+Home")
+        x.key("Down", "Down")
+        left, top, _, _ = screen_rect(ide.wait_probe("@focus @screenRect", r"^\d+,\d+,\d+,\d+$", 10).string)
+        x.click(left + 6, top + 40, button=3)
+        ide.wait_menu()
+        shot(x, shots, "menukeys", size, "margin-menu")
+        x.key(key)
+        ide.wait_no_menu()
+        ide.wait_probe(probe, r"main\.c", 10)
+        step(ide, "the margin menu's %s sets %s on main.c" % (key.upper(), what))
+
+
+ROADS = {"favorites": favorites_road, "menukeys": menukeys_road, "news": news_road, "typeahead": typeahead_road, "properties": properties_road, "hostwizard": hostwizard_road, "debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -239,6 +240,22 @@ TEST(SupportReportChecks, TheInstallationDateComesFromTheInstalledDirectories)
     const QDateTime date = installationDateOf(dir.path());
     ASSERT_TRUE(date.isValid());
     EXPECT_LE(std::abs(date.secsTo(QDateTime::currentDateTime())), 600);
+}
+
+// The date is that of the installation the program runs from now, not of the first one it
+// was asked about in this process (the whole test program sets several).
+TEST_F(SupportReportFixture, TheInstallationDateFollowsTheInstallation)
+{
+    const QDateTime first = installationDate();
+    ASSERT_TRUE(first.isValid());
+    QTest::qWait(50);
+    const QString other = dir.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/bin")));
+    setApplicationPaths(QFile::encodeName(other + QStringLiteral("/bin/kestrum")).constData(), 1);
+    EXPECT_EQ(installationDate(), installationDateOf(other));
+    EXPECT_GT(installationDate(), first);
+    setApplicationPaths(QFile::encodeName(installation() + QStringLiteral("/bin/kestrum")).constData(), 1);
+    EXPECT_EQ(installationDate(), first);
 }
 
 TEST_F(SupportReportFixture, MatchesTheGoldenReport)

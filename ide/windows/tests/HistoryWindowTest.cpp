@@ -195,6 +195,16 @@ TEST_F(HistoryWindowTest, FavoritesAtADocksWidthGiveTheTitleColumnTheRoom)
         // On the wider screen the longest title reads whole; on the smaller, the shorter ones.
         const QString longest = width > 300 ? titles.at(0) : titles.at(1);
         EXPECT_GE(list->columnWidth(0), metrics.horizontalAdvance(longest) + indent) << longest.toStdString();
+        // What a driver of the running IDE reads: the titles the column cuts.
+        EXPECT_FALSE(list->cutText().contains(longest)) << list->cutText().toStdString();
+        EXPECT_EQ(list->cutText().isEmpty(), whole) << list->cutText().toStdString();
+        // A cut title reads whole in the row's tip, with its address.
+        QTreeWidgetItem *first = list->topLevelItem(0)->child(0);
+        ASSERT_NE(first, nullptr);
+        const QPoint over = list->visualItemRect(first).center();
+        const QString tip = RSSTip(list).textAt(QPoint(list->columnViewportPosition(0) + 30, over.y()));
+        EXPECT_TRUE(tip.startsWith(first->text(0) + QLatin1Char('\n') + QStringLiteral("https://example.com/")))
+            << tip.toStdString();
         window->hide();
     }
 }

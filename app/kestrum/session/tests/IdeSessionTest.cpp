@@ -1965,14 +1965,17 @@ TEST(IdeSession, StopWhileRunningAfterAStepIntoTheLibraryAndOutEndsTheSession)
     // The simulator runs the endless loop on this stack and pumps events: Shift+F5's stop
     // comes in from there, as the user's key does, through the command the menu shows.
     bool wasRunning = false;
-    QTimer::singleShot(200, [&] {
+    bool stillRunning = false;
+    // The timers go with this scope: one still pending when the test ends (the stop came in
+    // time) must not fire into a later test's stack.
+    QObject timers;
+    QTimer::singleShot(200, &timers, [&] {
         wasRunning = window.ideState() == KestWindow::Running && stop->isEnabled();
         stop->trigger();
     });
     // A command that reaches nothing would leave the loop running for ever: the slot itself
     // ends it then, and the test fails.
-    bool stillRunning = false;
-    QTimer::singleShot(5000, [&] {
+    QTimer::singleShot(5000, &timers, [&] {
         if ((stillRunning = window.ideState() == KestWindow::Running))
             window.debugStopClicked();
     });
