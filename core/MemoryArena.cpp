@@ -109,6 +109,7 @@ void *MemoryArena::allocateInNewBlock(std::size_t size)
         block->next = m_current;
         m_current = block;
         m_blockSize = static_cast<std::uint32_t>(block->length);
+        m_heldBytes += block->length;
         m_used = 0;
     }
     void *memory = m_current->data() + m_used;
@@ -153,6 +154,7 @@ void MemoryArena::trim()
         || kept >= m_current->length)
         return;
     g_chunkNext = block + blockBytes(kept);
+    m_heldBytes -= m_current->length - kept;
     m_current->length = static_cast<std::uint32_t>(kept);
     m_blockSize = m_used;
 }
@@ -173,6 +175,7 @@ void MemoryArena::releaseAll()
     m_current = nullptr;
     m_used = 0;
     m_blockSize = 0;
+    m_heldBytes = 0;
     m_recycledClasses = 0;
     std::fill(std::begin(m_recycled), std::end(m_recycled), nullptr);
 }

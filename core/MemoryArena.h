@@ -65,6 +65,8 @@ public:
 
     std::uint32_t used() const { return m_used; }
     std::uint32_t blockSize() const { return m_blockSize; }
+    // The bytes of the blocks it holds, used or not.
+    std::size_t heldBytes() const { return m_heldBytes; }
 
 private:
     // Pieces are kept by the power of two they reach: class c holds pieces of at least 1 << c
@@ -86,6 +88,7 @@ private:
     ArenaBlock *m_current = nullptr;
     std::uint32_t m_used = 0;
     std::uint32_t m_blockSize = 0;
+    std::size_t m_heldBytes = 0;
     std::uint32_t m_recycledClasses = 0; // bit c: class c holds a piece
     bool m_lateFill = false;
     bool m_clearedByUser = false;

@@ -4,6 +4,7 @@
 
 #include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CStatements.h"
+#include "toolchain/compiler/FrontEndState.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,7 @@ struct FunctionDefinition {
     std::string codeSection;
     bool callsSetjmp = false;
     bool oldStyle = false;  // an identifier list: callers pass promoted arguments
+    int bodyTrees = -1;     // the run of BodyTrees its trees wait in; -1: none
 };
 
 // The sections code and data go to, as pragmas select them, and what the pragmas record
@@ -217,6 +219,7 @@ private:
     bool m_keptOldStyleNames = false;  // the kept parameter list is an identifier list
     int m_pendingInterrupt = 0;
     bool m_functionHasParams = false;
+    BodyTrees m_bodyTrees;  // goes after the statements, which point into its arenas
     std::vector<std::unique_ptr<Stmt>> m_statements;
     std::vector<FunctionDefinition> m_functions;
     std::vector<size_t> m_deferred;  // into m_functions, in the order of definition

@@ -14,8 +14,10 @@
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -489,14 +491,43 @@ void CParser::generateDeferredFunctions()
     m_deferred.clear();
     const std::set<const SymbolEntry *, SymbolOrder> taken =
         inlineCalledOnce(m_compilation, deferred, m_statements, &m_calledOnceCandidates);
+    // A body taken into another is done with the code of the one that holds it in the end.
+    std::map<std::string, std::vector<int>> heldTrees;
+    const std::map<std::string, std::string> &into = m_compilation.frontEnd.calledOnceInto;
+    const auto nameOf = [](const SymbolEntry *function) {
+        return function->name ? std::string(function->name->text, size_t(function->name->length)) : std::string();
+    };
+    for (const FunctionDefinition *d : deferred) {
+        if (!taken.count(d->function))
+            continue;
+        std::string holder = nameOf(d->function);
+        for (size_t steps = 0; steps <= into.size(); ++steps) {
+            const auto outer = into.find(holder);
+            if (outer == into.end())
+                break;
+            holder = outer->second;
+        }
+        heldTrees[holder].push_back(d->bodyTrees);
+    }
     for (FunctionDefinition *d : deferred) {
         if (!taken.count(d->function)) {
-            FunctionTrees trees;
-            onFunction(*d);
-            m_selectedSection = nullptr;  // the code generator selected the code section
+            {
+                FunctionTrees trees;
+                onFunction(*d);
+                m_selectedSection = nullptr;  // the code generator selected the code section
+            }
+            m_bodyTrees.bodyDone(d->bodyTrees);
+            if (const auto held = heldTrees.find(nameOf(d->function)); held != heldTrees.end()) {
+                for (int run : held->second)
+                    m_bodyTrees.bodyDone(run);
+                heldTrees.erase(held);
+            }
         }
         d->body = nullptr;
     }
+    for (const auto &[holder, runs] : heldTrees)
+        for (int run : runs)
+            m_bodyTrees.bodyDone(run);
     m_statements.clear();
 }
 
@@ -692,13 +723,28 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
         }
     // With a code generator behind the parser, the body lives until its code is written.
     // The optimiser writes the code at the end of the unit, when every call is known: the
-    // trees then live as long as the unit.
+    // trees wait in a run of BodyTrees until then.
     std::optional<FunctionTrees> trees;
     if (onFunction && !deferringFunctions())
         trees.emplace();
+    struct BodyScope {
+        BodyTrees *trees;
+        int run;
+        explicit BodyScope(BodyTrees *bodyTrees) : trees(bodyTrees), run(bodyTrees ? bodyTrees->beginBody() : -1) {}
+        BodyScope(const BodyScope &) = delete;
+        BodyScope &operator=(const BodyScope &) = delete;
+        void end()
+        {
+            if (trees)
+                trees->endBody();
+            trees = nullptr;
+        }
+        ~BodyScope() { end(); }
+    } bodyScope(onFunction && deferringFunctions() ? &m_bodyTrees : nullptr);
     m_compilation.frontEnd.localTemporary = [this](CType *type) { return localTemporary(type); };
     CompoundStmt *body = parseCompound(0);
     m_compilation.frontEnd.localTemporary = nullptr;
+    bodyScope.end();
     body->statements.insert(body->statements.begin(), entryConversions.begin(), entryConversions.end());
     for (SymbolEntry *declared : convertedParameters) {
         if (declared->storageClass == StorageRegister)
@@ -741,6 +787,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
         def.body = body;
         def.callsSetjmp = m_compilation.frontEnd.functionCallsSetjmp;
         def.oldStyle = oldStyle;
+        def.bodyTrees = bodyScope.run;
         m_functions.push_back(def);
         noteInlineBody(m_compilation, &m_functions.back());
         // A function callers take in line is written at once: its size decides where they may.

@@ -103,7 +103,7 @@ ScopeTable *makeTable(ScopeTable *outer, int level)
 {
     ScopeTable *table = frontEndNew<ScopeTable>();
     table->level = level;
-    table->bucketMask = level > LevelGlobal ? 15 : level == LevelGlobal ? 4095 : 255;
+    table->bucketMask = level > LevelGlobal || level == LevelLabels ? 15 : level == LevelGlobal ? 4095 : 255;
     table->orderMask = level > LevelGlobal ? 15 : 255;
     table->buckets = static_cast<SymbolEntry **>(frontEndAllocate((table->bucketMask + 1) * sizeof(SymbolEntry *)));
     table->previous = outer;

@@ -96,8 +96,9 @@ struct TypedefLink {
 struct ScopeTable {
     int level;
     ScopeTable *previous;
-    // 4096 chains for the file-scope tables, 256 for the constants and labels, a few for a
-    // function's and a block's names.
+    // 4096 chains for the file-scope tables, 256 for the constants, a few for a function's
+    // labels and for a function's and a block's names (every function has a table of labels,
+    // and it lives as long as the unit).
     unsigned bucketMask;
     SymbolEntry **buckets;
     SymbolEntry *all;

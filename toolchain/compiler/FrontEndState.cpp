@@ -40,6 +40,39 @@ FunctionTrees::~FunctionTrees()
     m_arena.releaseAll();
 }
 
+namespace {
+
+// About eight blocks a run: a run's last block, partly used, is what the runs cost.
+constexpr std::size_t kBodyRunBytes = 64 * 1024;
+
+} // namespace
+
+int BodyTrees::beginBody()
+{
+    if (m_runs.empty() || !m_runs.back().arena || m_runs.back().arena->heldBytes() >= kBodyRunBytes)
+        m_runs.push_back(Run{std::make_unique<MemoryArena>(MemoryArena::clearedByUser)});
+    Run &run = m_runs.back();
+    ++run.open;
+    m_previous = g_treeArena;
+    g_treeArena = run.arena.get();
+    return int(m_runs.size() - 1);
+}
+
+void BodyTrees::endBody()
+{
+    g_treeArena = m_previous;
+    m_previous = nullptr;
+}
+
+void BodyTrees::bodyDone(int run)
+{
+    if (run < 0 || size_t(run) >= m_runs.size())
+        return;
+    Run &r = m_runs[size_t(run)];
+    if (r.arena && --r.open == 0)
+        r.arena.reset();
+}
+
 TranslationUnit::TranslationUnit(Compilation &compilation)
     : m_compilation(compilation), m_previous(setCurrentArena(&m_arena))
 {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
@@ -100,6 +101,33 @@ public:
 private:
     MemoryArena m_arena{MemoryArena::clearedByUser};  // treeAllocate clears what it hands out
     MemoryArena *m_previous;
+};
+
+// With the optimiser a body's code is written at the unit's end, when every call is known, so
+// its trees wait for it. They come from arenas each shared by a run of bodies read one after
+// another, and a run's arena goes once every body in it has been generated: the code of the
+// bodies written last reuses the trees of those written first. A body that never says it is
+// done (one whose code was written as it was read, or one read with errors) keeps its run to
+// the end.
+class BodyTrees {
+public:
+    BodyTrees() = default;
+    BodyTrees(const BodyTrees &) = delete;
+    BodyTrees &operator=(const BodyTrees &) = delete;
+
+    // The trees made until endBody come from the arena of the returned run.
+    int beginBody();
+    void endBody();
+    // Nothing reads that body's trees any more.
+    void bodyDone(int run);
+
+private:
+    struct Run {
+        std::unique_ptr<MemoryArena> arena;
+        int open = 0;  // bodies in it not done
+    };
+    std::vector<Run> m_runs;
+    MemoryArena *m_previous = nullptr;
 };
 
 // One translation unit: makes a fresh arena current, resets the symbol tables and builds

@@ -160,20 +160,20 @@ VobjMarker *labelMarker(Compilation &comp, int n)
     return marker;
 }
 
+// A dry run makes no marker for the labels it passes: each pass makes its markers afresh, and
+// those of the dry passes were most of the markers a function's passes made.
 void emitLabel(Compilation &comp, int n, int flags)
 {
-    VobjMarker *marker = labelMarker(comp, n);
     if (dryRun(comp))
         return;
-    appendInsn(comp, marker, flags);
+    appendInsn(comp, labelMarker(comp, n), flags);
 }
 
 void emitJump(Compilation &comp, std::uint32_t word, int n, int flags)
 {
-    VobjMarker *marker = labelMarker(comp, n);
     if (dryRun(comp))
         return;
-    appendMsp(comp, word, new VobjMarkerExpr(marker), nullptr, flags);
+    appendMsp(comp, word, new VobjMarkerExpr(labelMarker(comp, n)), nullptr, flags);
     CodeGenContext &c = comp.codeGen;
     if (word == Msp::JMP && c.fragment && c.debugLevel < 2 &&
         (!c.section || c.section == c.codeSection))

@@ -160,7 +160,9 @@ TEST_F(CodeGenTest, IndexAdvancedToZeroIsIndirectOnlyAsSource)
     EXPECT_EQ(dst.mode, DstIndexed + 10);
 }
 
-TEST_F(CodeGenTest, DryRunAppendsNothingButKeepsLabelsAndDisplacement)
+// A dry run keeps the displacement but makes no marker: every pass makes its own, and the
+// next one that emits finds none of the dry run's.
+TEST_F(CodeGenTest, DryRunAppendsNothingAndMakesNoMarkerButKeepsDisplacement)
 {
     CodeGenContext &c = comp.codeGen;
     c.fragments.clear();
@@ -169,9 +171,22 @@ TEST_F(CodeGenTest, DryRunAppendsNothingButKeepsLabelsAndDisplacement)
     pushRegisterSet(comp, 1u << 10, false);
     emitJump(comp, Msp::JMP, 5);
     EXPECT_TRUE(c.fragments.empty());
-    ASSERT_NE(c.labels.find(5), nullptr);
-    EXPECT_NE(*c.labels.find(5), nullptr);
+    EXPECT_EQ(c.labels.find(5), nullptr);
     EXPECT_EQ(c.stackDisplacement, -2);
+
+    newCodeFragment(comp);
+    emitJump(comp, Msp::JNE, 5);
+    emitLabel(comp, 5);
+    ASSERT_NE(c.labels.find(5), nullptr);
+    VobjMarker *marker = *c.labels.find(5);
+    const auto &items = c.fragment->items;
+    ASSERT_EQ(items.size(), 2u);
+    auto *jump = vobjCast<VobjMSP430Insn>(items[0]);
+    ASSERT_NE(jump, nullptr);
+    auto *target = vobjCast<VobjMarkerExpr>(jump->operands[0]);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->marker, marker);
+    EXPECT_EQ(items[1], marker);
 }
 
 TEST_F(CodeGenTest, UnconditionalJumpStartsNewFragmentBelowFullDebug)
