@@ -121,6 +121,25 @@
 //   100,000 1.977 -> 1.939 (9.5x -> 9.7x)   200,000 4.430 -> 4.146 (8.4x -> 9.0x)
 // peaks unchanged (31, 72, 217, 415 MB; clang 103, 127, 216, 342 MB). Reading the unit is now
 // about a tenth of each compile at 200,000 lines and the trial reads it again.
+// The passes' own costs, the objects the same to the byte: mccomp one static program without
+// QtCore, ICU and glib to load (a one-line file 13.2 -> 6.8 ms, 6 MB less resident); a trial's
+// start copying neither the labels' markers (a table past the sizes the allocator keeps at hand)
+// nor what the function's passes only read; redundant code, tail calls and the plan of unsaved
+// registers keeping their tables from function to function (value numbers in an open table);
+// short lists sorted in place; the generator's node fields looked up in line. Callgrind, millions
+// of instructions: 10,000 lines plain 223 -> 204, -O 301 -> 260, -O once 771 -> 654; 200,000
+// lines -O once 15,571 -> 13,250. The old and new builds and clang alternated on one core, median
+// of 5 (3 at 100,000 and 200,000), load 10-15 with other builds on the disk and memory, wall
+// seconds and the speed against clang -Os:
+//   lines     plain                 -O                    -O once
+//   10,000    0.078 -> 0.071  23.0x 0.093 -> 0.075  21.7x 0.211 -> 0.144  11.7x (9 rounds)
+//   30,000    0.187 -> 0.158  29.7x 0.220 -> 0.187  25.0x 0.521 -> 0.449  10.5x
+//   100,000   0.615 -> 0.525  29.1x 0.763 -> 0.578  26.5x 1.717 -> 1.514  11.3x
+//   200,000   1.378 -> 1.121  28.7x 1.535 -> 1.224  26.3x 4.713 -> 4.237   9.5x (5 rounds)
+// peaks 6 MB lower (15, 33, 100, 193 MB plain; 26, 67, 211, 409 MB -O once; clang 104, 131,
+// 225, 360 MB and 103, 127, 217, 343 MB on the -O once unit). At 200,000 lines one build ran
+// 3.7-4.1 s in four runs and clang 32-40 s: the unit's 400 MB share the memory with the other
+// builds, and a tenth less work came out as 1-11 % less time there.
 #include "BenchProcess.h"
 
 #include <QStandardPaths>

@@ -111,9 +111,10 @@ void branchToTailCalls(Compilation &comp)
                         named.insert(marker);
                 }
     }
-    std::vector<TcItem> items;
-    items.reserve(count);
     // Kept from function to function, as every function's code is looked at.
+    thread_local std::vector<TcItem> items;
+    items.clear();
+    items.reserve(count);
     thread_local TreeResults<size_t> labels;
     labels.clear();
     for (VobjFragment *fragment : c.fragments)
