@@ -21,6 +21,7 @@
 #include <functional>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
@@ -253,12 +254,12 @@ bool serialiseObject(Compilation &comp, bool report, const std::function<bool(co
 }
 
 // Written aside and renamed, so a failed write never leaves a partial object; a failure is
-// reported with the system's reason.
+// reported with the system's reason, in the words mccomp has always used for an object it
+// could not make, opened or not.
 bool writeObjectBytes(const std::string &path, const unsigned char *data, size_t size)
 {
-    bool opened = false;
-    if (const int error = writeOutputFile(path, data, size, &opened)) {
-        std::cerr << outputFailure(path, opened, error) << std::endl;
+    if (const int error = writeOutputFile(path, data, size)) {
+        std::cerr << outputWriteFailure(path, std::strerror(error)) << std::endl;
         return false;
     }
     return true;

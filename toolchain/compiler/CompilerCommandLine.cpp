@@ -194,7 +194,7 @@ int runCompiler(Compilation &comp, int argc, const char *const *argv)
         // Written aside and renamed, so a failed run never leaves half a file.
         OutputSaveFile file(settings.outputFile);
         if (!file.open()) {
-            std::cerr << outputOpenFailure(settings.outputFile, file.errorText()) << std::endl;
+            std::cerr << startingCapital(outputOpenFailure(settings.outputFile, file.errorText())) << std::endl;
             return 1;
         }
         file.write(text.data(), static_cast<int64_t>(text.size()));

@@ -96,7 +96,7 @@ void LinkWriter::writeLinkOutput()
     const std::string map = text.str();
     bool opened = false;
     if (const int error = writeOutputFile(m_context.options.mapFileName, map.data(), map.size(), &opened))
-        m_context.diag().error() << outputFailure(m_context.options.mapFileName, opened, error) << std::endl;
+        m_context.diag().error() << startingCapital(outputFailure(m_context.options.mapFileName, opened, error)) << std::endl;
 }
 
 void LinkWriter::printMapSymbols(std::ostream &stream, const std::vector<VobjSymbol *> &symbols)

@@ -276,7 +276,7 @@ int mclistMain(int argc, char **argv)
     OutputSaveFile file(QString::fromStdString(o.output));
     std::ostringstream text;
     if (o.outputs > 0 && !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        std::cerr << outputOpenFailure(o.output, file.errorText()) << std::endl;
+        std::cerr << startingCapital(outputOpenFailure(o.output, file.errorText())) << std::endl;
         return 20;
     }
     std::ostream &out = o.outputs > 0 ? static_cast<std::ostream &>(text) : std::cout;

@@ -290,7 +290,7 @@ TEST_F(BackEnd, UnwritableOutputFailsAndLeavesNothing)
     for (const QStringList &options : {QStringList{}, QStringList{"-O"}}) {
         const ToolRun r = runTool("mccomp", options + QStringList{"t.c", "-o", "missing/t.kxo"}, m_dir.path());
         EXPECT_EQ(r.status, 1) << options.join(' ').toStdString();
-        EXPECT_NE(r.output.find("can't open missing/t.kxo for writing: No such file or directory"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("can't write to missing/t.kxo: No such file or directory"), std::string::npos) << r.output;
         EXPECT_TRUE(QDir(m_dir.path()).entryList({".mccomp-*"}, QDir::Files | QDir::Hidden).isEmpty());
         EXPECT_EQ(runTool("mccomp", options + QStringList{"t.c", "-o", "t.kxo"}, m_dir.path()).status, 0);
         EXPECT_TRUE(QFile::exists(m_dir.filePath("t.kxo")));

@@ -112,7 +112,7 @@ TEST_F(Mccomp, UnwritableOutputIsReportedWithoutProgramName)
     write("t.c", "x\n");
     const ProgramRun r = run({"-E", "t.c", "-o", "no/such/dir/t.i"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "can't open no/such/dir/t.i for writing: No such file or directory\n");
+    EXPECT_EQ(r.err, "Can't open no/such/dir/t.i for writing: No such file or directory\n");
 }
 
 TEST_F(Mccomp, UnknownOptionsAreCountedAndPreprocessingStillRuns)

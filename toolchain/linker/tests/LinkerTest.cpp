@@ -258,7 +258,7 @@ TEST(Link, MapFileIsWrittenWholeOrTheLinkFails)
         const char *map;
         const char *message;
     } failures[] = {
-        {"/dev/full", "mclink: error: can't write to /dev/full: No space left on device"},
+        {"/dev/full", "mclink: error: Can't write to /dev/full: No space left on device"},
         {"no/such/dir/p.map", "/no/such/dir/p.map for writing: No such file or directory"},
     };
     for (const auto &c : failures) {

@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         MclistErrorCase{"TwoOutputs", {"-o", "a", "-o", "b", "prog.kxx"}, 1, "mclist: error: more than one output file supplied\n"},
         MclistErrorCase{"TwoInputs", {"prog.kxx", "prog.kxx"}, 1, "mclist: error: more than one input file supplied\n"},
         MclistErrorCase{"NoInput", {"-t"}, 1, "mclist: error: no input file\n"},
-        MclistErrorCase{"UnwritableOutput", {"-o", "no/such/dir/x", "prog.kxx"}, 20, "can't open no/such/dir/x for writing: No such file or directory\n"},
+        MclistErrorCase{"UnwritableOutput", {"-o", "no/such/dir/x", "prog.kxx"}, 20, "Can't open no/such/dir/x for writing: No such file or directory\n"},
         MclistErrorCase{"Truncated", {"short.kxo"}, 1, "mclist: fatal: premature end of Vobj file [short.kxo]\n"},
         MclistErrorCase{"Missing", {"absent.kxo"}, 1, "mclist: fatal: can't open file absent.kxo [absent.kxo]\n"}),
     [](const auto &info) { return std::string(info.param.name); });
