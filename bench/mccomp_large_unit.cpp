@@ -140,6 +140,24 @@
 // 225, 360 MB and 103, 127, 217, 343 MB on the -O once unit). At 200,000 lines one build ran
 // 3.7-4.1 s in four runs and clang 32-40 s: the unit's 400 MB share the memory with the other
 // builds, and a tenth less work came out as 1-11 % less time there.
+//
+// With -O every body waited for the unit's end with its trees in the unit's arena, so the
+// trial, which parses the unit again into the blocks the first compile gave back, peaked at its
+// whole parse (150 MB at 200,000 lines) plus its generation. Now runs of bodies read one after
+// another share an arena that goes once every body in it is generated, a function's table of
+// labels has 16 chains instead of 256 (2 KB each, 27 MB a compile at 200,000 lines) and a dry
+// pass makes no label markers (34 MB in the trial at 200,000 lines). -O once, main's build, this
+// one and clang alternated on one core, median of 5 (3 at 200,000), load 10-15, wall seconds and
+// peak MiB (KB / 1024), two runs; the objects the same to the byte:
+//   10,000   0.176/0.194 -> 0.185/0.199 s   32.1 -> 25.9 MiB  (clang 1.61/1.70 s, 103 MiB)
+//   30,000   0.630/0.746 -> 0.568/0.759 s   72.8 -> 52.8 MiB  (clang 5.62/6.52 s, 127 MiB)
+//   100,000  2.073/2.544 -> 2.338/1.794 s  217.2 -> 148.9 MiB (clang 19.6/20.5 s, 217 MiB)
+//   200,000  4.481/4.242 -> 4.678/3.948 s  415.8 -> 279.4 MiB (clang 42.0/42.5 s, 343 MiB)
+// The times move with the load (9 rounds alone: 0.297 -> 0.297, 0.553 -> 0.575, 2.248 ->
+// 2.089 s); callgrind at 30,000 lines 2,324.9 -> 2,300.1 M instructions. Plain and -O at 200,000
+// lines peak at 164.7 and 197.0 MiB instead of 198.8 and 311.4. In the trial's generation at
+// 200,000 lines the dry passes still make 32 MB of operands and the emitting passes 95 MB, of
+// which the ways and passes a function does not keep are most: they go only with the unit.
 #include "BenchProcess.h"
 
 #include <QStandardPaths>

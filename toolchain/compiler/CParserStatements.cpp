@@ -500,14 +500,7 @@ void CParser::generateDeferredFunctions()
     for (const FunctionDefinition *d : deferred) {
         if (!taken.count(d->function))
             continue;
-        std::string holder = nameOf(d->function);
-        for (size_t steps = 0; steps <= into.size(); ++steps) {
-            const auto outer = into.find(holder);
-            if (outer == into.end())
-                break;
-            holder = outer->second;
-        }
-        heldTrees[holder].push_back(d->bodyTrees);
+        heldTrees[calledOnceHolder(into, nameOf(d->function))].push_back(d->bodyTrees);
     }
     for (FunctionDefinition *d : deferred) {
         if (!taken.count(d->function)) {

@@ -107,18 +107,9 @@ std::set<std::pair<std::string, std::string>> worseCallers(const UnitFigures &ap
                                                            const std::map<std::string, std::string> &into,
                                                            const std::set<std::string> &conditional)
 {
-    auto holder = [&](std::string caller) {
-        for (size_t steps = 0; steps <= into.size(); ++steps) {
-            const auto outer = into.find(caller);
-            if (outer == into.end())
-                break;
-            caller = outer->second;
-        }
-        return caller;
-    };
     std::map<std::string, std::vector<std::string>> taken;
     for (const auto &[callee, caller] : into)
-        taken[holder(caller)].push_back(callee);
+        taken[calledOnceHolder(into, caller)].push_back(callee);
     auto depthApart = [&](const std::string &name) {
         if (const auto found = apart.find(name); found != apart.end())
             return found->second.depth;

@@ -1044,3 +1044,15 @@ std::set<const SymbolEntry *, SymbolOrder> inlineCalledOnce(Compilation &comp, c
         return {};
     return calledOnce.run(functions);
 }
+
+std::string calledOnceHolder(const std::map<std::string, std::string> &into, std::string function)
+{
+    // Bounded by the map's size, so a cycle (which the taking in never makes) cannot hang it.
+    for (size_t steps = 0; steps <= into.size(); ++steps) {
+        const auto outer = into.find(function);
+        if (outer == into.end())
+            break;
+        function = outer->second;
+    }
+    return function;
+}

@@ -6,8 +6,10 @@
 
 #include "toolchain/compiler/CSymbols.h"
 
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class Compilation;
@@ -38,5 +40,9 @@ bool usedOnlyInCopies(const Compilation &comp, const SymbolEntry *function);
 // back: they need no code of their own. New statements are kept in `statements`. Where the
 // settings leave such functions alone, nothing changes; `candidates` tells whether the unit has
 // any, either way.
+// The function whose code a function called once ends in, from the callers each was taken
+// into (FrontEndState::calledOnceInto): one taken into one taken in turn ends in the last.
+// A function taken into none is its own.
+std::string calledOnceHolder(const std::map<std::string, std::string> &into, std::string function);
 std::set<const SymbolEntry *, SymbolOrder> inlineCalledOnce(Compilation &comp, const std::vector<FunctionDefinition *> &functions,
                                                std::vector<std::unique_ptr<Stmt>> &statements, bool *candidates);
