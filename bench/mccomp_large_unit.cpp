@@ -158,6 +158,19 @@
 // lines peak at 164.7 and 197.0 MiB instead of 198.8 and 311.4. In the trial's generation at
 // 200,000 lines the dry passes still make 32 MB of operands and the emitting passes 95 MB, of
 // which the ways and passes a function does not keep are most: they go only with the unit.
+//
+// Instructions grow with the unit, not faster (cachegrind, -O once: 6,555 M at 100,000 lines,
+// 13,136 M at 200,000, 2.004x; no function's share more than doubles but the lookup of names at
+// file scope, whose 4096 chains held eight or nine entries each at 200,000 lines and which the
+// lexer asks for every identifier: 25.7 M -> 59.5 M instructions and 1.5 M more cache misses).
+// Those chains now double as they fill, the objects the same to the byte; the locals' offset
+// addresses the frame layout walks per function are none in this unit. The old and new builds
+// alternated on one core, median of 5 (9 at 10,000, 7 at 30,000), load 9-12, -O once wall s:
+//   10,000 0.14 -> 0.14   30,000 0.44 -> 0.53 (best 0.39 -> 0.40)   100,000 1.96 -> 1.48
+//   (best 1.42 -> 1.39)   200,000 3.78 -> 3.46 (best 3.46 -> 3.27), peak 2 MB more at 200,000.
+// Beside clang -Os, median (best) of 3, each size on its own core at once: 100,000 lines
+// 1.783 s, 11.4x (12.9x); 200,000 lines 4.833 s, 9.6x (12.3x); the spread of a run at 200,000
+// lines (3.4-4.8 s, clang 35-46 s) is the machine's, not the unit's.
 #include "BenchProcess.h"
 
 #include <QStandardPaths>

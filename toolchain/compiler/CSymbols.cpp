@@ -43,8 +43,33 @@ void unlink(ScopeTable *table, SymbolEntry *symbol)
         }
 }
 
+// Doubles the table's chains once they average two entries, so a lookup stays short however
+// many names file scope gets. Each chain keeps its order, so a name declared again is found as
+// its latest declaration still.
+void growChains(ScopeTable *table)
+{
+    const unsigned oldCount = table->bucketMask + 1;
+    const unsigned newCount = 2 * oldCount;
+    auto **buckets = static_cast<SymbolEntry **>(frontEndAllocate(newCount * sizeof(SymbolEntry *)));
+    table->bucketMask = newCount - 1;
+    for (unsigned i = 0; i < oldCount; ++i) {
+        SymbolEntry **tails[2] = {&buckets[i], &buckets[i + oldCount]};
+        for (SymbolEntry *s = table->buckets[i]; s;) {
+            SymbolEntry *next = s->hashNext;
+            SymbolEntry **&tail = tails[nameBucket(s->name, table) == i ? 0 : 1];
+            s->hashNext = nullptr;
+            *tail = s;
+            tail = &s->hashNext;
+            s = next;
+        }
+    }
+    table->buckets = buckets;
+}
+
 void link(ScopeTable *table, SymbolEntry *symbol)
 {
+    if (table->links >= 2 * (table->bucketMask + 1))
+        growChains(table);
     SymbolEntry *&chain = table->buckets[nameBucket(symbol->name, table)];
     symbol->hashNext = chain;
     chain = symbol;

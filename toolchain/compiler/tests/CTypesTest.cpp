@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -218,6 +220,41 @@ TEST_F(CTypesTest, ScopesAreLazyAndInnermostFirst)
     SymbolEntry *generated = makeGenerated(comp, StorageStatic, t().intType, LevelGlobal);
     EXPECT_TRUE(isGeneratedName(generated->name));
     EXPECT_EQ(std::string(generated->objectName->text), "L$" + std::to_string(first + 3));
+}
+
+// File scope of a large unit: tens of thousands of names, one of them declared twice early on
+// and one shadowed in a block, each found as it was declared while the chains multiply.
+TEST_F(CTypesTest, FileScopeFindsEveryNameAmongThousands)
+{
+    ScopeState &s = comp.scopes;
+    std::vector<std::pair<const InternedName *, SymbolEntry *>> declared;
+    SymbolEntry *firstTwice = nullptr;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string text = "name" + std::to_string(i);
+        const InternedName *name = internName(text.c_str(), 2);
+        SymbolEntry *symbol = addSymbol(comp, name, s.globals, LevelGlobal);
+        if (i == 3)
+            firstTwice = symbol;
+        declared.emplace_back(name, symbol);
+        if (i == 5)
+            declared[3].second = addSymbol(comp, declared[3].first, s.globals, LevelGlobal);
+    }
+    s.identifiers = s.globals;
+    for (const auto &[name, symbol] : declared)
+        ASSERT_EQ(findSymbol(name, s.identifiers), symbol);
+    EXPECT_NE(declared[3].second, firstTwice);
+    enterScope(comp);
+    SymbolEntry *inner = addSymbol(comp, declared[7].first, s.identifiers, s.level);
+    EXPECT_EQ(findSymbol(declared[7].first, s.identifiers), inner);
+    EXPECT_EQ(findSymbol(declared[8].first, s.identifiers), declared[8].second);
+    leaveScope(comp);
+    EXPECT_EQ(findSymbol(declared[7].first, s.identifiers), declared[7].second);
+    int count = 0;
+    visitScope(comp, s.globals, LevelGlobal, [](SymbolEntry *, void *n) { ++*static_cast<int *>(n); }, &count);
+    EXPECT_EQ(count, 40001);
+    moveSymbol(declared[9].first, s.globals, s.externals);
+    EXPECT_EQ(findSymbol(declared[9].first, s.globals), nullptr);
+    EXPECT_EQ(findSymbol(declared[9].first, s.externals), declared[9].second);
 }
 
 TEST_F(CTypesTest, BlockTagsLeaveTheTypeTable)
