@@ -2011,7 +2011,7 @@ private:
             return;
         const int g = generic(tree->op);
         if (SymbolEntry *symbol = local(tree->symbol)) {
-            auto span = m_spans.emplace(symbol, std::pair{m_position, m_position}).first;
+            auto span = m_spans.try_emplace(symbol, m_position, m_position).first;
             span->second.first = std::min(span->second.first, m_position);
             span->second.second = std::max(span->second.second, m_position);
             if ((g == ADDRL || g == ADDRF) && !onChain)

@@ -485,6 +485,7 @@ struct RcScratch {
     RcValues values;
     TreeResults<int> labelIndex;
     std::vector<bool> other;
+    std::vector<unsigned char> readBack; // labels a later jump's liveness has read
     std::vector<int> jumps;
     std::vector<VobjMarker *> markers;
 };
@@ -629,35 +630,44 @@ private:
                 m_knownJoin[i] = !other[i] && jumps[i] > 0 && !static_cast<VobjMarker *>(m_items[i].item)->symbol;
     }
 
+    // Backwards from the end, again only while a label some later jump goes back to changed
+    // after that jump read it: every other item's sets are final once its successors' are, so
+    // the sweeps end at the same sets as sweeping until nothing changes.
     void computeLiveness()
     {
         const size_t n = m_items.size();
         std::vector<unsigned> &liveIn = m_liveIn;
         liveIn.assign(n, 0);
-        for (bool changed = true; changed;) {
-            changed = false;
+        std::vector<unsigned char> &readBack = m_scratch.readBack;
+        readBack.assign(n, 0);
+        for (bool stale = true; stale;) {
+            stale = false;
             unsigned next = kEverything; // past the end
             for (size_t k = n; k-- > 0;) {
                 RcItem &d = m_items[k];
                 if (d.deleted) {
+                    if (next != liveIn[k] && readBack[k])
+                        stale = true;
                     liveIn[k] = next;
                     continue;
                 }
                 unsigned out = 0;
                 if (d.fallsThrough)
                     out |= next;
-                if (d.target >= 0)
+                if (d.target >= 0) {
                     out |= liveIn[size_t(d.target)];
+                    if (size_t(d.target) < k)
+                        readBack[size_t(d.target)] = 1;
+                }
                 if (d.unknownTransfer)
                     out = d.plainReturn ? m_returnLive : d.returns ? kEverything & ~kFlagsBit : kEverything;
                 if (d.kind == RcKind::Barrier && !d.fallsThrough && !d.unknownTransfer)
                     out = kEverything;
                 const unsigned in = (d.plainReturn ? m_returnLive : d.uses) | (out & ~d.defs);
-                if (in != liveIn[k] || out != d.liveOut) {
-                    liveIn[k] = in;
-                    d.liveOut = out;
-                    changed = true;
-                }
+                if (in != liveIn[k] && readBack[k])
+                    stale = true;
+                liveIn[k] = in;
+                d.liveOut = out;
                 next = in;
             }
         }
@@ -757,8 +767,9 @@ private:
         return m_values.operation(0x600 | int(op >> 12) << 1 | (byte ? 1 : 0), a, b, false);
     }
 
-    // comparison: comparisonNumber(d, s), which the caller has at hand.
-    void step(const RcItem &d, RcState &s, int comparison)
+    // comparison: comparisonNumber(d, s), which the caller has at hand; value: valueOf(d, s)
+    // where the caller has it (-1 where not).
+    void step(const RcItem &d, RcState &s, int comparison, int value)
     {
         if (d.kind == RcKind::Barrier) {
             s = freshState();
@@ -773,7 +784,7 @@ private:
             && ((d.insn->isDoubleOperand() && msp430DestinationMode(w) == MSP430ModeRegister)
                 || (d.insn->isSingleOperand() && ((w >> 4) & 3) == MSP430ModeRegister));
         if (d.pure)
-            s[size_t(d.dest)] = valueOf(d, s);
+            s[size_t(d.dest)] = value >= 0 ? value : valueOf(d, s);
         else
             for (unsigned defs = d.defs & 0xFFFFu; defs; defs &= defs - 1) {
                 const int r = __builtin_ctz(defs);
@@ -817,6 +828,8 @@ private:
             if (d.kind != RcKind::Instruction || !d.pure || d.fixed || d.dest != reg)
                 return false;
             sim[size_t(reg)] = valueOf(d, sim);
+            if (j == i)
+                m_firstValue = {i, sim[size_t(reg)]};
             setsFlags = setsFlags || (d.defs & kFlagsBit);
             run.push_back(j);
             if (setsFlags && (d.liveOut & kFlagsBit))
@@ -1087,6 +1100,7 @@ private:
                 reachable = true;
                 continue;
             }
+            m_firstValue.first = SIZE_MAX;
             // Only what needs no liveness, where a copy's propagation has made it out of date.
             const bool liveKnown = !(m_staleUntil > 0 && i <= m_staleUntil);
             const int comparison = comparisonNumber(d, s);
@@ -1118,7 +1132,9 @@ private:
             }
             if (d.plainReturn)
                 m_byteResult = m_byteResult && m_values.isByte(s[15]);
-            step(d, s, comparison);
+            // What the attempt to drop a run from here found this item to leave: the rewrites
+            // tried since changed neither the item nor the state, or they would have gone on.
+            step(d, s, comparison, m_firstValue.first == i ? m_firstValue.second : -1);
             if (d.target >= 0 && m_knownJoin[size_t(d.target)] && size_t(d.target) > i) {
                 const size_t t = size_t(d.target);
                 if (joined[t])
@@ -1140,6 +1156,7 @@ private:
     std::map<std::string, int> m_addresses;
     std::set<const VobjSymbol *> m_constants;
     size_t m_staleUntil = 0; // items up to here have liveness that changes made out of date
+    std::pair<size_t, int> m_firstValue{SIZE_MAX, -1}; // the item a run was tried from, its value
     bool m_byteResult = true; // every return of the last scan had a byte in R15
     std::vector<bool> &m_knownJoin;
     std::vector<RcState> &m_joins;  // a scan's states at the joins, kept from scan to scan
