@@ -1466,15 +1466,49 @@ private:
         }
     }
 
-    // Each item's word copy (from, into) under the names given so far; none for the others.
+    // The items' word copies (from, into) under the names given so far, and what the plan asks
+    // of them: the registers each register is copied from or to, in the order of their first
+    // copy from the start and from the end, and the registers live where each is written.
     void findCopies(const std::array<int, 16> &to)
     {
-        m_copies.resize(m_items.size());
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            const Item &d = m_items[i];
-            WordCopy &copy = m_copies[i];
-            copy.from = copy.into = -1;
-            copy.is = !d.transparent && wordCopy(renamedWord(d.insn->opcodeWord(), to), copy.from, copy.into);
+        m_written.fill(0);
+        for (CopyOrder &order : m_firstCopies)
+            order.count = 0;
+        for (CopyOrder &order : m_lastCopies)
+            order.count = 0;
+        m_copies.clear();
+        for (const Item &d : m_items) {
+            if (d.transparent)
+                continue;
+            int from = -1, into = -1;
+            const bool copy = wordCopy(renamedWord(d.insn->opcodeWord(), to), from, into);
+            if (copy)
+                m_copies.push_back({from, into, true});
+            for (unsigned defs = d.defs & 0xFFFFu; defs; defs &= defs - 1) {
+                const int r = __builtin_ctz(defs);
+                // A word copy leaves its source with the value its destination takes.
+                m_written[size_t(r)] |= d.liveOut & 0xFFFFu & ~(copy && into == r ? 1u << from : 0u);
+            }
+        }
+        auto note = [](CopyOrder &order, int other) {
+            if (!(order.seen & (1u << other))) {
+                order.seen |= 1u << other;
+                order.registers[order.count++] = std::int8_t(other);
+            }
+        };
+        for (CopyOrder &order : m_firstCopies)
+            order.seen = 0;
+        for (CopyOrder &order : m_lastCopies)
+            order.seen = 0;
+        for (const WordCopy &c : m_copies) {
+            note(m_firstCopies[size_t(c.from)], c.into);
+            if (c.into != c.from)
+                note(m_firstCopies[size_t(c.into)], c.from);
+        }
+        for (auto c = m_copies.rbegin(); c != m_copies.rend(); ++c) {
+            note(m_lastCopies[size_t(c->from)], c->into);
+            if (c->into != c->from)
+                note(m_lastCopies[size_t(c->into)], c->from);
         }
     }
 
@@ -1482,18 +1516,7 @@ private:
     // read (a word copy of one into the other leaves both with the same value).
     bool interferes(int k, int j) const
     {
-        const unsigned kb = 1u << k, jb = 1u << j;
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            const Item &d = m_items[i];
-            if (d.transparent)
-                continue;
-            const WordCopy &c = m_copies[i];
-            if ((d.defs & kb) && (d.liveOut & jb) && !(c.is && c.from == j && c.into == k))
-                return true;
-            if ((d.defs & jb) && (d.liveOut & kb) && !(c.is && c.from == k && c.into == j))
-                return true;
-        }
-        return false;
+        return ((m_written[size_t(k)] >> j) & 1u) || ((m_written[size_t(j)] >> k) & 1u);
     }
 
     // The register of choices to take k's name: one it is copied from or to first, then R12-R15
@@ -1509,15 +1532,9 @@ private:
                 order[count++] = j;
             }
         };
-        const size_t n = m_items.size();
-        for (size_t i = 0; i < n; ++i) {
-            const WordCopy &c = m_copies[latestCopies ? n - 1 - i : i];
-            if (!c.is)
-                continue;
-            const int other = c.from == k ? c.into : c.into == k ? c.from : -1;
-            if (other >= 0)
-                offer(other);
-        }
+        const CopyOrder &copies = (latestCopies ? m_lastCopies : m_firstCopies)[size_t(k)];
+        for (int i = 0; i < copies.count; ++i)
+            offer(copies.registers[size_t(i)]);
         for (int j = 15; j >= 4; --j)
             offer(j);
         for (size_t i = 0; i < count; ++i)
@@ -1529,6 +1546,13 @@ private:
     struct WordCopy {
         int from = -1, into = -1;
         bool is = false;
+    };
+
+    // The registers one register is copied from or to, each once.
+    struct CopyOrder {
+        std::array<std::int8_t, 16> registers{};
+        int count = 0;
+        unsigned seen = 0;
     };
 
 public:
@@ -1547,7 +1571,9 @@ private:
     TreeResults<int> &m_labels;
     std::vector<Item> &m_items;
     std::vector<unsigned> &m_liveIn;
-    std::vector<WordCopy> &m_copies;
+    std::vector<WordCopy> &m_copies;  // the word copies in the order of the code
+    std::array<unsigned, 16> m_written{}; // by register: those live where it is written
+    std::array<CopyOrder, 16> m_firstCopies{}, m_lastCopies{};
     unsigned m_fixed = 0;
 };
 
