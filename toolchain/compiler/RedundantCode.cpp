@@ -323,7 +323,7 @@ public:
     int freshNumbers(int count)
     {
         const size_t first = m_values.size();
-        m_values.resize(first + size_t(count), Value{false, false, 0});
+        m_values.resize(first + size_t(count)); // value-initialised: no byte, no constant
         return int(first);
     }
     int constant(int64_t v)
@@ -508,7 +508,8 @@ public:
                     m_constants.insert(symbol);
     }
 
-    void run()
+    // Whether it changed the code.
+    bool run()
     {
         CodeGenContext &c = m_comp.codeGen;
         size_t count = 0;
@@ -559,7 +560,7 @@ public:
                     c.byteResults.erase(self);
             }
         if (!changed)
-            return;
+            return false;
         for (VobjFragment *fragment : c.fragments)
             fragment->items.clear();
         for (RcItem &d : m_items)
@@ -571,6 +572,7 @@ public:
                 c.lastInsn = it->item;
                 break;
             }
+        return true;
     }
 
 private:
@@ -1178,12 +1180,261 @@ void collectMarkers(VobjExpr *expr, std::vector<VobjMarker *> &out)
     }
 }
 
+namespace {
+
+// The pass's outcome kept by everything it reads of a function's code and of the unit: the
+// same code comes again in a trial's compile of the functions it leaves as they were, and in
+// functions written alike. The code is read with its labels as their places in it and its
+// symbols in the order they first appear, each with what the pass asks of it (a run-time
+// routine's, the argument registers a static function reads, whether it returns a byte,
+// whether it is a constant object), and the texts of the read-only addresses comparisons read
+// as the order they first appear in: equal records, equal decisions.
+class RcMemo {
+public:
+    // Reads the function's code and what the pass asks of the unit into the record.
+    void read(Compilation &comp)
+    {
+        const CodeGenContext &c = comp.codeGen;
+        m_key.clear();
+        m_items.clear();
+        m_fragments.clear();
+        m_words.clear();
+        m_labels.clear();
+        m_symbols.clear();
+        m_texts.clear();
+        m_runtime.clear();
+        m_constants.clear();
+        for (const auto &[key, symbol] : c.runtimeSymbols)
+            m_runtime.insert(symbol);
+        for (const auto &[global, count] : comp.function.globalCounts)
+            if (global->storageClass == StorageStatic && constantObjectType(global->type))
+                if (const VobjSymbol *symbol = objectSymbolOf(global))
+                    m_constants.insert(symbol);
+        for (VobjFragment *fragment : c.fragments)
+            for (VobjInsn *item : fragment->items) {
+                if (item->objectClass() == VobjClass::Marker)
+                    m_labels.set(static_cast<VobjMarker *>(item), int(m_items.size()));
+                m_items.push_back(item);
+                m_fragments.push_back(fragment);
+            }
+        CType *type = c.function && c.function->type ? unqualified(c.function->type) : nullptr;
+        if (type && type->kind == KindFunction && type->base) {
+            CType *result = unqualified(type->base);
+            put(1u + unsigned(result->kind));
+            put(unsigned(result->size));
+        } else {
+            put(0);
+        }
+        put((c.function && c.function->storageClass == StorageStatic ? 1u : 0u)
+            | (c.function && objectSymbolOf(c.function) ? 2u : 0u) | (c.cpux ? 4u : 0u));
+        for (VobjInsn *item : m_items) {
+            VobjMSP430Insn *insn = nullptr;
+            if (item->objectClass() == VobjClass::Marker) {
+                put(static_cast<VobjMarker *>(item)->symbol ? 1u : 2u);
+            } else if (item->isMarker() || vobjCast<VobjAlignInsn>(item) || vobjCast<VobjResetLocusInsn>(item)) {
+                put(3);
+            } else if ((insn = vobjMSP430Insn(item))) {
+                put(4);
+                put(insn->opcodeWord());
+                put(unsigned(insn->extraWord));
+            } else {
+                put(5);
+            }
+            m_words.push_back(insn ? insn->opcodeWord() : 0);
+            for (VobjExpr *operand : item->operands)
+                expression(comp, operand);
+            // What the flags hold after a comparison may be a word of read-only memory, known
+            // by its address's text.
+            const uint32_t w = insn ? insn->opcodeWord() : 0;
+            if (insn && insn->isDoubleOperand() && ((w & 0xF000) == Msp::CMP || (w & 0xF000) == Msp::BIT))
+                for (VobjExpr *operand : item->operands)
+                    put(operand && readOnlyAddress(operand, m_constants) ? textNumber(operand->text()) : 0u);
+        }
+    }
+
+    // Gives the function the outcome recorded for the same record, if there is one.
+    bool replay(Compilation &comp)
+    {
+        const auto found = m_outcomes.find(hashOf(m_key));
+        if (found == m_outcomes.end() || found->second.key != m_key)
+            return false;
+        const Outcome &o = found->second;
+        CodeGenContext &c = comp.codeGen;
+        for (const auto &[index, word] : o.words)
+            static_cast<VobjMSP430Insn *>(m_items[index])->setOpcodeWord(word);
+        for (const auto &[index, word] : o.moves) {
+            VobjInsn *original = m_items[index];
+            auto *move = new VobjMSP430Insn(word, nullptr, nullptr, true,
+                                            c.cpux ? VobjProcessorMode::MSP430X : VobjProcessorMode::MSP430);
+            move->stackOffset = original->stackOffset;
+            move->locus = original->locus;
+            m_items[index] = move;
+        }
+        if (o.sets)
+            if (const VobjSymbol *self = objectSymbolOf(c.function)) {
+                c.argumentRegisters[self] = o.arguments;
+                if (o.byteResult)
+                    c.byteResults.insert(self);
+                else
+                    c.byteResults.erase(self);
+            }
+        if (!o.changed)
+            return true;
+        for (VobjFragment *fragment : c.fragments)
+            fragment->items.clear();
+        size_t next = 0;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (next < o.deleted.size() && o.deleted[next] == i) {
+                ++next;
+                continue;
+            }
+            m_fragments[i]->items.push_back(m_items[i]);
+        }
+        c.lastInsn = nullptr;
+        next = o.deleted.size();
+        for (size_t i = m_items.size(); i-- > 0;) {
+            if (next > 0 && o.deleted[next - 1] == i) {
+                --next;
+                continue;
+            }
+            if (m_fragments[i] == c.fragment) {
+                c.lastInsn = m_items[i];
+                break;
+            }
+        }
+        return true;
+    }
+
+    // Keeps what the pass made of the function read last, while the records stay within their room.
+    void record(Compilation &comp, const std::vector<RcItem> &items, bool changed)
+    {
+        if (m_kept + m_key.size() > kRoom || items.size() != m_items.size())
+            return;
+        const CodeGenContext &c = comp.codeGen;
+        Outcome o;
+        o.changed = changed;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const RcItem &d = items[i];
+            if (d.deleted)
+                o.deleted.push_back(uint32_t(i));
+            if (d.item != m_items[i])
+                o.moves.emplace_back(uint32_t(i), d.insn->opcodeWord());
+            if (auto *insn = vobjMSP430Insn(m_items[i]); insn && insn->opcodeWord() != m_words[i])
+                o.words.emplace_back(uint32_t(i), insn->opcodeWord());
+        }
+        if (c.function && c.function->storageClass == StorageStatic && !items.empty())
+            if (const VobjSymbol *self = objectSymbolOf(c.function)) {
+                const auto arguments = c.argumentRegisters.find(self);
+                o.sets = arguments != c.argumentRegisters.end();
+                o.arguments = o.sets ? arguments->second : 0;
+                o.byteResult = c.byteResults.count(self) != 0;
+            }
+        const auto [at, added] = m_outcomes.try_emplace(hashOf(m_key));
+        if (!added)
+            return; // another record with the same hash keeps its place
+        o.key = m_key;
+        m_kept += m_key.size();
+        at->second = std::move(o);
+    }
+
+private:
+    // Words of records kept at most (4 bytes each): the code of a unit's distinct functions.
+    static constexpr size_t kRoom = size_t(1) << 21;
+
+    struct Outcome {
+        std::vector<uint32_t> key;
+        bool changed = false;
+        bool sets = false, byteResult = false;
+        unsigned arguments = 0;
+        std::vector<uint32_t> deleted;
+        std::vector<std::pair<uint32_t, uint32_t>> words, moves;
+    };
+
+    void put(unsigned word) { m_key.push_back(word); }
+
+    static std::uint64_t hashOf(const std::vector<uint32_t> &key)
+    {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+        for (uint32_t w : key)
+            h = (h ^ w) * 0x100000001B3ull + (h >> 29);
+        return h;
+    }
+
+    unsigned textNumber(const std::string &text)
+    {
+        const auto at = std::find(m_texts.begin(), m_texts.end(), text);
+        if (at != m_texts.end())
+            return unsigned(at - m_texts.begin()) + 1;
+        m_texts.push_back(text);
+        return unsigned(m_texts.size());
+    }
+
+    void expression(Compilation &comp, VobjExpr *expr)
+    {
+        if (!expr) {
+            put(0);
+        } else if (auto *k = vobjCast<VobjConstExpr>(expr)) {
+            put(1);
+            put(uint32_t(uint64_t(k->value)));
+            put(uint32_t(uint64_t(k->value) >> 32));
+        } else if (auto *b = vobjCast<VobjBinaryExpr>(expr)) {
+            put(2);
+            put(unsigned(b->code));
+            expression(comp, b->left);
+            expression(comp, b->right);
+        } else if (auto *symbol = vobjCast<VobjSymbolExpr>(expr)) {
+            const CodeGenContext &c = comp.codeGen;
+            const int *const seen = m_symbols.find(symbol->symbol);
+            const int number = seen ? *seen : int(m_symbols.size());
+            if (!seen)
+                m_symbols.set(symbol->symbol, number);
+            const auto arguments = c.argumentRegisters.find(symbol->symbol);
+            put(3);
+            put(unsigned(number));
+            put((m_runtime.count(symbol->symbol) ? 1u : 0u) | (c.byteResults.count(symbol->symbol) ? 2u : 0u)
+                | (m_constants.count(symbol->symbol) ? 4u : 0u) | (arguments != c.argumentRegisters.end() ? 8u : 0u));
+            put(arguments != c.argumentRegisters.end() ? arguments->second : 0u);
+        } else if (auto *m = vobjCast<VobjMarkerExpr>(expr)) {
+            const int *const label = m->marker ? m_labels.find(m->marker) : nullptr;
+            const VobjSection *section = m->marker && m->marker->fragment ? m->marker->fragment->section : nullptr;
+            put(4);
+            put(label ? unsigned(*label) : ~0u);
+            put(section && (section->sectionKind() == VobjSectionKindCode || section->sectionKind() == VobjSectionKindConst)
+                    ? 1u : 0u);
+        } else if (auto *r = vobjCast<VobjRegisterExpr>(expr)) {
+            put(5);
+            put(unsigned(r->registerNumber));
+        } else {
+            put(6);
+            put(unsigned(expr->objectClass()));
+        }
+    }
+
+    std::vector<uint32_t> m_key;
+    std::vector<VobjInsn *> m_items;          // the function's, in order
+    std::vector<VobjFragment *> m_fragments;  // each item's
+    std::vector<uint32_t> m_words;            // each instruction's word as read
+    TreeResults<int> m_labels, m_symbols;
+    std::vector<std::string> m_texts;
+    std::set<const VobjSymbol *> m_runtime, m_constants;
+    std::unordered_map<std::uint64_t, Outcome> m_outcomes;
+    size_t m_kept = 0;
+};
+
+} // namespace
+
 void removeRedundantCode(Compilation &comp)
 {
     if (comp.codeGen.fragments.empty())
         return;
     thread_local RcScratch scratch;
-    RedundantCodePass(comp, scratch).run();
+    thread_local RcMemo memo;
+    memo.read(comp);
+    if (memo.replay(comp))
+        return;
+    RedundantCodePass pass(comp, scratch);
+    const bool changed = pass.run();
+    memo.record(comp, scratch.items, changed);
 }
 
 namespace {
