@@ -1191,8 +1191,10 @@ namespace {
 // as the order they first appear in: equal records, equal decisions.
 class RcMemo {
 public:
-    // Reads the function's code and what the pass asks of the unit into the record.
-    void read(Compilation &comp)
+    // Reads the function's code and what the pass asks of the unit into the record. For the
+    // plan of unsaved registers (saveCode given): also which items save and restore registers
+    // and the registers each call's arguments were placed in.
+    void read(Compilation &comp, const std::vector<VobjInsn *> *saveCode = nullptr)
     {
         const CodeGenContext &c = comp.codeGen;
         m_key.clear();
@@ -1204,12 +1206,23 @@ public:
         m_texts.clear();
         m_runtime.clear();
         m_constants.clear();
+        m_saveCode.clear();
+        if (saveCode)
+            for (VobjInsn *item : *saveCode)
+                m_saveCode.insert(item);
         for (const auto &[key, symbol] : c.runtimeSymbols)
             m_runtime.insert(symbol);
         for (const auto &[global, count] : comp.function.globalCounts)
             if (global->storageClass == StorageStatic && constantObjectType(global->type))
                 if (const VobjSymbol *symbol = objectSymbolOf(global))
                     m_constants.insert(symbol);
+        size_t count = 0;
+        for (VobjFragment *fragment : c.fragments)
+            count += fragment->items.size();
+        m_items.reserve(count);
+        m_fragments.reserve(count);
+        m_words.reserve(count);
+        m_key.reserve(8 * count + 4);
         for (VobjFragment *fragment : c.fragments)
             for (VobjInsn *item : fragment->items) {
                 if (item->objectClass() == VobjClass::Marker)
@@ -1241,8 +1254,17 @@ public:
                 put(5);
             }
             m_words.push_back(insn ? insn->opcodeWord() : 0);
-            for (VobjExpr *operand : item->operands)
-                expression(comp, operand);
+            if (saveCode) {
+                const auto placed = insn ? c.callArguments.find(item) : c.callArguments.end();
+                put(m_saveCode.contains(item) ? 1u : 0u);
+                put(placed != c.callArguments.end() ? placed->second + 1u : 0u);
+            }
+            for (VobjExpr *operand : item->operands) {
+                if (operand)
+                    expression(comp, operand);
+                else
+                    put(0);
+            }
             // What the flags hold after a comparison may be a word of read-only memory, known
             // by its address's text.
             const uint32_t w = insn ? insn->opcodeWord() : 0;
@@ -1305,6 +1327,33 @@ public:
         return true;
     }
 
+    // The plan of unsaved registers recorded for the function read last with the same
+    // candidates and saved registers, if there is one.
+    bool replayPlan(unsigned candidates, unsigned saved, std::array<int, 16> &to, unsigned &planned)
+    {
+        put(candidates);
+        put(saved);
+        const auto found = m_outcomes.find(hashOf(m_key));
+        if (found == m_outcomes.end() || found->second.key != m_key)
+            return false;
+        to = found->second.to;
+        planned = found->second.planned;
+        return true;
+    }
+
+    void recordPlan(const std::array<int, 16> &to, unsigned planned)
+    {
+        if (m_kept + m_key.size() > kRoom)
+            return;
+        const auto [at, added] = m_outcomes.try_emplace(hashOf(m_key));
+        if (!added)
+            return;
+        at->second.key = m_key;
+        at->second.to = to;
+        at->second.planned = planned;
+        m_kept += m_key.size();
+    }
+
     // Keeps what the pass made of the function read last, while the records stay within their room.
     void record(Compilation &comp, const std::vector<RcItem> &items, bool changed)
     {
@@ -1348,6 +1397,8 @@ private:
         unsigned arguments = 0;
         std::vector<uint32_t> deleted;
         std::vector<std::pair<uint32_t, uint32_t>> words, moves;
+        std::array<int, 16> to{};  // a plan of unsaved registers
+        unsigned planned = 0;
     };
 
     void put(unsigned word) { m_key.push_back(word); }
@@ -1417,6 +1468,7 @@ private:
     TreeResults<int> m_labels, m_symbols;
     std::vector<std::string> m_texts;
     std::set<const VobjSymbol *> m_runtime, m_constants;
+    TreeMarks m_saveCode;
     std::unordered_map<std::uint64_t, Outcome> m_outcomes;
     size_t m_kept = 0;
 };
@@ -1834,11 +1886,20 @@ unsigned planUnsavedRegisters(Compilation &comp, const std::vector<VobjInsn *> &
                               unsigned saved, std::array<int, 16> &to)
 {
     to.fill(-1);
+    if (!(candidates & 0x0FF0u))
+        return 0;
+    // The plan depends on the code and these alone: kept for code read alike, as redundant
+    // code's outcome is.
+    thread_local RcMemo memo;
+    memo.read(comp, &saveCode);
+    unsigned planned = 0;
+    if (memo.replayPlan(candidates, saved, to, planned))
+        return planned;
     thread_local SaveRenaming::Scratch scratch;
     SaveRenaming renaming(comp, saveCode, scratch);
-    if (!(candidates & 0x0FF0u) || !renaming.decode())
-        return 0;
-    return renaming.plan(candidates & 0x0FF0u, saved, to);
+    planned = renaming.decode() ? renaming.plan(candidates & 0x0FF0u, saved, to) : 0;
+    memo.recordPlan(to, planned);
+    return planned;
 }
 
 void renameRegisters(Compilation &comp, const std::vector<VobjInsn *> &saveCode, const std::array<int, 16> &to)
