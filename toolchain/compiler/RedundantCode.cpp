@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <map>
 #include <vector>
@@ -1221,7 +1222,6 @@ public:
             count += fragment->items.size();
         m_items.reserve(count);
         m_fragments.reserve(count);
-        m_words.reserve(count);
         m_key.reserve(8 * count + 4);
         for (VobjFragment *fragment : c.fragments)
             for (VobjInsn *item : fragment->items) {
@@ -1253,9 +1253,10 @@ public:
             } else {
                 put(5);
             }
-            m_words.push_back(insn ? insn->opcodeWord() : 0);
             if (saveCode) {
-                const auto placed = insn ? c.callArguments.find(item) : c.callArguments.end();
+                // Only a call the generator flagged has its arguments' registers noted.
+                const bool flagged = insn && (insn->extraWord == FlagCallNoStackArgs || insn->extraWord == FlagCallWithStackArgs);
+                const auto placed = flagged ? c.callArguments.find(item) : c.callArguments.end();
                 put(m_saveCode.contains(item) ? 1u : 0u);
                 put(placed != c.callArguments.end() ? placed->second + 1u : 0u);
             }
@@ -1274,12 +1275,18 @@ public:
         }
     }
 
-    // Gives the function the outcome recorded for the same record, if there is one.
+    // Gives the function the outcome recorded for the same record, if there is one. When there
+    // is none, notes the instructions' words for the record of the pass's outcome.
     bool replay(Compilation &comp)
     {
         const auto found = m_outcomes.find(hashOf(m_key));
-        if (found == m_outcomes.end() || found->second.key != m_key)
+        if (found == m_outcomes.end() || found->second.key != m_key) {
+            for (VobjInsn *item : m_items) {
+                VobjMSP430Insn *insn = vobjMSP430Insn(item);
+                m_words.push_back(insn ? insn->opcodeWord() : 0);
+            }
             return false;
+        }
         const Outcome &o = found->second;
         CodeGenContext &c = comp.codeGen;
         for (const auto &[index, word] : o.words)
@@ -1405,10 +1412,8 @@ private:
 
     static std::uint64_t hashOf(const std::vector<uint32_t> &key)
     {
-        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
-        for (uint32_t w : key)
-            h = (h ^ w) * 0x100000001B3ull + (h >> 29);
-        return h;
+        return std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char *>(key.data()), key.size() * sizeof(uint32_t)));
     }
 
     unsigned textNumber(const std::string &text)
