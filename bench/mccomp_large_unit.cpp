@@ -171,6 +171,22 @@
 // Beside clang -Os, median (best) of 3, each size on its own core at once: 100,000 lines
 // 1.783 s, 11.4x (12.9x); 200,000 lines 4.833 s, 9.6x (12.3x); the spread of a run at 200,000
 // lines (3.4-4.8 s, clang 35-46 s) is the machine's, not the unit's.
+// Redundant code was a tenth of the instructions at every size (-O once, callgrind at 30,000
+// lines: 249 of 1,952 M), the plan of unsaved registers 55 M: both run after every pass that
+// emits, and the trial compiles the functions it leaves as they were again, as the unit's
+// drivers are written alike. Their outcomes are now kept by everything they read of the code
+// and the unit (labels as places, symbols in their order with what the passes ask of them) and
+// given again to code read alike (at 30,000 lines 13 of 6,192 functions' code ran the pass);
+// the liveness sweeps again only while a label a later jump read changed, and a register's
+// partner is chosen from tables gathered once. The objects the same to the byte. Callgrind,
+// -O once: 10,000 lines 646 -> 569 M, 30,000 1,952 -> 1,716 M, 200,000 13,082 -> 11,497 M.
+// Main's build and this one alternated on one core, median of 7 (9 at 10,000, 5 at 100,000),
+// wall seconds, -O once: 10,000 0.13 -> 0.11, 30,000 0.44 -> 0.39, 100,000 1.53 -> 1.33,
+// 200,000 2.89 -> 2.56 (peaks unchanged: 18, 46, 146, 282 MB). This benchmark at the same
+// time on another core (this build and clang alternated), median of 5, load 13-14: 30,000
+// lines 0.416 s against clang's 4.45 s, 10.7x (best 13.6x); 200,000 lines 2.614 s against
+// 32.88 s, 12.6x (best 12.9x), 282 MB against clang's 351 MB; main's medians against the same
+// clang runs: 10.1x and 11.4x.
 #include "BenchProcess.h"
 
 #include <QStandardPaths>
