@@ -27,7 +27,10 @@ constexpr std::size_t kSlab = std::size_t(64) << 10;
 // Address space only: pages are backed as they are first touched.
 constexpr std::size_t kRange = std::size_t(4) << 30;
 
-unsigned char *g_base = nullptr;
+// The range's start; until it is reserved (and if it never is), the last kRange bytes of the
+// address space, where no piece of the program's can lie, so a release tells pieces of the
+// range from the rest with one comparison.
+std::uintptr_t g_base = std::uintptr_t(0) - kRange;
 bool g_reserveTried = false;
 std::atomic<std::size_t> g_carved{0};
 // The size index each carved slab serves, by slab number (0 for none).
@@ -48,7 +51,7 @@ void reserve()
     // larger by 2.6 MB at 200,000 lines and the compile no faster.
     if (range == MAP_FAILED)
         return;
-    g_base = static_cast<unsigned char *>(range);
+    g_base = reinterpret_cast<std::uintptr_t>(range);
 }
 
 unsigned indexFor(std::size_t size)
@@ -63,14 +66,14 @@ void *carve(unsigned index)
     if (std::size_t(lists.end[index] - lists.next[index]) < bytes) {
         if (!g_reserveTried)
             reserve();
-        if (!g_base)
+        if (g_base == std::uintptr_t(0) - kRange)
             return nullptr;
         const std::size_t offset = g_carved.fetch_add(kSlab, std::memory_order_relaxed);
         if (offset + kSlab > kRange)
             return nullptr;
         g_slabSize[offset / kSlab] = static_cast<unsigned char>(index);
-        lists.next[index] = g_base + offset;
-        lists.end[index] = g_base + offset + kSlab;
+        lists.next[index] = reinterpret_cast<unsigned char *>(g_base + offset);
+        lists.end[index] = lists.next[index] + kSlab;
     }
     void *piece = lists.next[index];
     lists.next[index] += bytes;
@@ -92,7 +95,7 @@ void *allocate(std::size_t size)
     return std::malloc(size ? size : 1);
 }
 
-void *allocateOrThrow(std::size_t size)
+[[gnu::noinline]] void *allocateOrThrowSlowly(std::size_t size)
 {
     for (;;) {
         if (void *memory = allocate(size))
@@ -104,13 +107,24 @@ void *allocateOrThrow(std::size_t size)
     }
 }
 
-void release(void *memory) noexcept
+// The path of nearly every request, kept short enough to need no saved registers.
+inline void *allocateOrThrow(std::size_t size)
 {
-    if (!memory)
-        return;
-    const auto address = static_cast<unsigned char *>(memory);
-    if (g_base && address >= g_base && address < g_base + kRange) {
-        void *&head = t_lists.free[g_slabSize[std::size_t(address - g_base) / kSlab]];
+    if (size <= kLargestPooled) {
+        void *&head = t_lists.free[indexFor(size)];
+        if (void *piece = head) {
+            head = *static_cast<void **>(piece);
+            return piece;
+        }
+    }
+    return allocateOrThrowSlowly(size);
+}
+
+inline void release(void *memory) noexcept
+{
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(memory) - g_base;
+    if (offset < kRange) {
+        void *&head = t_lists.free[g_slabSize[offset / kSlab]];
         *static_cast<void **>(memory) = head;
         head = memory;
         return;
