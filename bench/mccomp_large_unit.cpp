@@ -187,6 +187,24 @@
 // lines 0.416 s against clang's 4.45 s, 10.7x (best 13.6x); 200,000 lines 2.614 s against
 // 32.88 s, 12.6x (best 12.9x), 282 MB against clang's 351 MB; main's medians against the same
 // clang runs: 10.1x and 11.4x.
+// After that the rest was spread thin (perf at 200,000 lines, -O once: no function above 5 %):
+// malloc and free 7.3 % of the instructions (about 29 calls a line, each alive for a function
+// or less), the kernel clearing fresh pages 4-10 % of the time (the peak, touched once), the
+// 0xFE fill of arena blocks handed from the unit's trees to its object 240 MB of writes, and the
+// object synced and renamed before the trial that replaces it. Now mccomp takes requests of up
+// to 512 bytes from lists by size (its own allocation functions), the fill is left to the
+// unoptimised and sanitizer builds, a tree's clearing is in line and only the run's last object
+// is synced and named: callgrind 13,081 -> 12,149 M instructions at 200,000 lines, the objects
+// the same to the byte. Main's build, this one and clang -Os alternated, clang on core 3 beside
+// the two on core 2, median (best) of 7 rounds at 10,000 and 30,000 lines, 5 above, load 12-20,
+// wall seconds and the speed against clang on the -O once unit, peak MiB:
+//   lines     -O once                                  -O              plain
+//   10,000    0.145 -> 0.116 s  10.2x -> 12.7x  17.8    0.062 -> 0.052  0.055 -> 0.053
+//   30,000    0.406 -> 0.360 s  11.4x -> 12.9x  44.8    0.174 -> 0.153  0.150 -> 0.144
+//   100,000   1.373 -> 1.243 s  11.5x -> 12.8x  141.6   0.609 -> 0.520  0.483 -> 0.506 (best 0.464 -> 0.430)
+//   200,000   3.048 -> 2.682 s  10.6x -> 12.0x  274.8   1.096 -> 0.966  0.950 -> 0.896
+// (best 11.7 -> 12.9x, 11.7 -> 12.5x, 11.7 -> 12.9x, 12.0 -> 12.5x; clang 1.48, 4.63, 15.85,
+// 32.16 s at 103, 127, 217, 343 MiB; the peaks the same as before to 0.6 MiB at every size).
 #include "BenchProcess.h"
 
 #include <QStandardPaths>

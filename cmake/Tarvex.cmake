@@ -176,17 +176,18 @@ function(tarvex_program name)
   target_precompile_headers(${name} REUSE_FROM tarvex_pch_lib)
 endfunction()
 
-# tarvex_static_program(<name> ENTRY file LIBRARY lib ARCHIVES libs...): a program of the suite
+# tarvex_static_program(<name> ENTRY file [HEAP file] LIBRARY lib ARCHIVES libs...): a program of the suite
 # that calls nothing of Qt, as one static position-independent program: no shared library, so no
 # dynamic loader maps the C library and binds its symbols at every start. Its entry is compiled
 # against LIBRARY as usual but linked from the ARCHIVES alone (whose functions, each in a section
 # of its own, are kept only where reached), since the Qt libraries they name for the rest of the
 # suite cannot go into a static program. Under the sanitizers or the fuzzers, whose run-times
-# replace the allocation functions a static copy holds, it is an ordinary program.
+# replace the allocation functions a static copy holds, it is an ordinary program (without the
+# allocation functions of its own that HEAP may give it).
 function(tarvex_static_program name)
-  cmake_parse_arguments(ARG "" "ENTRY;LIBRARY" "ARCHIVES" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENTRY;HEAP;LIBRARY" "ARCHIVES" ${ARGN})
   if(NOT TARVEX_FUZZERS AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
-    add_library(${name}_entry OBJECT ${ARG_ENTRY})
+    add_library(${name}_entry OBJECT ${ARG_ENTRY} ${ARG_HEAP})
     target_compile_options(${name}_entry PRIVATE ${TARVEX_WARNINGS})
     target_link_libraries(${name}_entry PRIVATE ${ARG_LIBRARY})
     target_precompile_headers(${name}_entry REUSE_FROM tarvex_pch_lib)

@@ -39,6 +39,16 @@ constexpr bool kFillAtRelease = false;
 constexpr bool kFillAtRelease = false;
 #endif
 
+// A block released unfilled is filled when an ordinary arena takes it only in builds for finding
+// faults. Elsewhere the taker gets it as it was left, as from malloc: filling it cost the
+// compiler 240 MB of writes a compile of 200,000 lines with -O (the blocks go from the unit's
+// trees to its object and back), 2 % of its instructions.
+#if !defined(__OPTIMIZE__)
+constexpr bool kFillOnTake = true;
+#else
+constexpr bool kFillOnTake = kFillAtRelease;
+#endif
+
 ArenaBlock *g_freeList = nullptr;
 MemoryArena *g_currentArena = nullptr;
 
@@ -75,7 +85,7 @@ ArenaBlock *takeBlock(std::size_t wanted, bool clearedByUser)
     for (ArenaBlock *b = g_freeList; b; link = &b->next, b = b->next) {
         if (b->length >= wanted) {
             *link = b->next;
-            if (b->unfilled && !clearedByUser) {
+            if (kFillOnTake && b->unfilled && !clearedByUser) {
                 std::memset(b->data(), 0xFE, b->length);
                 b->unfilled = false;
             }
@@ -89,6 +99,11 @@ ArenaBlock *takeBlock(std::size_t wanted, bool clearedByUser)
 }
 
 } // namespace
+
+bool MemoryArena::fillsOnTake()
+{
+    return kFillOnTake;
+}
 
 MemoryArena::~MemoryArena()
 {

@@ -15,8 +15,9 @@ public:
     // so that what still points into them reads the filler. One whose records nothing reaches
     // after its release (a compiled unit's) leaves the fill to the ordinary arena that takes
     // the block next, so the blocks of the last arenas a process releases are never touched
-    // again. One whose every allocation its user clears (or writes whole) before reading does
-    // the same, and takes the blocks it is given as they were left.
+    // again; only builds for finding faults fill there (fillsOnTake), elsewhere the taker gets
+    // such a block as it was left. One whose every allocation its user clears (or writes whole)
+    // before reading does the same, and takes the blocks it is given as they were left.
     enum LateFill { lateFill };
     enum ClearedByUser { clearedByUser };
     explicit MemoryArena(LateFill) : m_lateFill(true) {}
@@ -62,6 +63,10 @@ public:
     // finished arena (a module just read) holds what it uses and the next one starts there.
     // Later allocations take a new block.
     void trim();
+
+    // Whether an ordinary arena fills a block released unfilled as it takes it: in unoptimised
+    // builds and under the address sanitizer.
+    static bool fillsOnTake();
 
     std::uint32_t used() const { return m_used; }
     std::uint32_t blockSize() const { return m_blockSize; }

@@ -68,7 +68,9 @@ TEST(MemoryArena, ReleasedBlockIsReusedByAnyArenaAndReadsFE)
 
 // The filler is there for an ordinary arena whichever arena released the block before: one
 // that fills at release, one that leaves the fill to the next taker, or one that also takes
-// blocks as they were left (it clears what it allocates), whatever arena took it in between.
+// blocks as they were left (it clears what it allocates), whatever arena took it in between;
+// of the last two only in builds that fill as they take, the others handing the block on as
+// it was left.
 TEST(MemoryArena, BlockReleasedByAnyArenaReadsFEInTheNextOrdinaryOne)
 {
     // A size no other test uses, so the free list's first fit is the block released here.
@@ -97,8 +99,9 @@ TEST(MemoryArena, BlockReleasedByAnyArenaReadsFEInTheNextOrdinaryOne)
         MemoryArena ordinary;
         auto *again = static_cast<unsigned char *>(ordinary.allocate(size));
         ASSERT_EQ(again, released) << kind;
+        const unsigned char expected = kind == Ordinary || MemoryArena::fillsOnTake() ? 0xFE : 0x5A;
         for (std::size_t i = 0; i < size; ++i)
-            ASSERT_EQ(again[i], 0xFE) << kind << " byte " << i;
+            ASSERT_EQ(again[i], expected) << kind << " byte " << i;
         std::memset(again, 0, size);
         ordinary.releaseAll();
     }

@@ -292,9 +292,57 @@ bool holdObjectFile(Compilation &comp, std::vector<unsigned char> &held)
     });
 }
 
-bool writeHeldObjectFile(const std::string &path, const std::vector<unsigned char> &held)
+namespace {
+
+bool writePendingObjectBytes(const std::string &path, const unsigned char *data, size_t size,
+                             std::unique_ptr<ReplacingOutput> &pending)
 {
-    return writeObjectBytes(path, held.data(), held.size());
+    auto output = std::make_unique<ReplacingOutput>();
+    if (!output->open(path)) {
+        if (!writeObjectBytes(path, data, size))
+            return false;
+        pending.reset();
+        return true;
+    }
+    if (const int error = output->writeAt(data, size, 0)) {
+        std::cerr << outputWriteFailure(path, std::strerror(error)) << std::endl;
+        return false;
+    }
+    pending = std::move(output);
+    return true;
+}
+
+} // namespace
+
+bool writeHeldObjectFile(const std::string &path, const std::vector<unsigned char> &held,
+                         std::unique_ptr<ReplacingOutput> *pending)
+{
+    return pending ? writePendingObjectBytes(path, held.data(), held.size(), *pending)
+                   : writeObjectBytes(path, held.data(), held.size());
+}
+
+bool writePendingObjectFile(Compilation &comp, const std::string &path, std::unique_ptr<ReplacingOutput> &pending)
+{
+    bool serialised = false;
+    return serialiseObject(comp, true,
+                           [&](const unsigned char *data, size_t size) {
+                               serialised = true;
+                               return writePendingObjectBytes(path, data, size, pending);
+                           }) ||
+           (!serialised && cannotWrite(path));
+}
+
+bool commitPendingObjectFile(const std::string &path, std::unique_ptr<ReplacingOutput> &pending)
+{
+    if (!pending)
+        return true;
+    const int error = pending->commit();
+    pending.reset();
+    if (error) {
+        std::cerr << outputWriteFailure(path, std::strerror(error)) << std::endl;
+        return false;
+    }
+    return true;
 }
 
 void dropModule(Compilation &comp)

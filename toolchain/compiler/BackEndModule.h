@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "toolchain/compiler/CSymbols.h"
 
 class Compilation;
+class ReplacingOutput;
 class VobjExpr;
 class VobjFilename;
 class VobjFragment;
@@ -96,6 +98,16 @@ bool writeObjectFile(Compilation &comp, const std::string &path);
 // The same bytes kept in memory, without a word when they cannot be made (false), for a run
 // that decides later whether to write them; writeHeldObjectFile reports as writeObjectFile does.
 bool holdObjectFile(Compilation &comp, std::vector<unsigned char> &held);
-bool writeHeldObjectFile(const std::string &path, const std::vector<unsigned char> &held);
+// Both forms of writing can leave the object pending: written into the unnamed file beside
+// path, which replaces the old file only when commitPendingObjectFile names it, and leaves
+// nothing when dropped. That is for an object a later compile of the run may still replace: it
+// pays for no sync and rename unless it stays. A new pending object takes the place of the one
+// before only once it is written; where there can be no such file (a special file, a file
+// system without them) the object is written at once. All report as writeObjectFile does;
+// committing nothing succeeds.
+bool writeHeldObjectFile(const std::string &path, const std::vector<unsigned char> &held,
+                         std::unique_ptr<ReplacingOutput> *pending = nullptr);
+bool writePendingObjectFile(Compilation &comp, const std::string &path, std::unique_ptr<ReplacingOutput> &pending);
+bool commitPendingObjectFile(const std::string &path, std::unique_ptr<ReplacingOutput> &pending);
 // Releases the module and forgets the per-module state.
 void dropModule(Compilation &comp);

@@ -3,6 +3,7 @@
 // the object file is written.
 #include "toolchain/compiler/CompilerBackEnd.h"
 
+#include "core/OutputFile.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/VobjModule.h"
 #include "toolchain/compiler/BackEndModule.h"
@@ -27,6 +28,10 @@
 
 
 CompilerBackEnd::~CompilerBackEnd() = default;
+
+MSP430BackEnd::MSP430BackEnd(Compilation &compilation) : m_compilation(compilation) {}
+
+MSP430BackEnd::~MSP430BackEnd() = default;
 
 bool MSP430BackEnd::handleOption(const char *text)
 {
@@ -184,7 +189,8 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
     // for it and the code no bigger than the unit's without the optimiser, or the stack as deep
     // and the code smaller: the unit is compiled without that first, as it always was, then
     // with it without a word (its messages are the same), up to a few times, and the better
-    // object stays.
+    // object stays. Each object written meanwhile waits unnamed for the next to replace it, and
+    // only the last is synced and named.
     settings.inlineCalledOnce = false;
     settings.calledOnceApart.clear();
     long separate = 0;
@@ -197,13 +203,13 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             separate = bytes;
             separateStack = stack;
             separateFigures = unitFigures(m_compilation);
-            return Keep::Write;
+            return candidates ? Keep::Pending : Keep::Write;
         },
         &candidates);
     settings.inlineCalledOnce = true;
     ToolDiagnostics &diagnostics = m_compilation.diagnostics;
     if (!written || !candidates || diagnostics.errorCount() > 0)
-        return written;
+        return commitPendingObjectFile(outputFile, m_pending) && written;
     const int errors = diagnostics.errorCount();
     const int warnings = diagnostics.warningCount();
     diagnostics.setMuted(true);
@@ -270,7 +276,7 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
                 return Keep::Hold;
             }
             return decide(bytes, stack, figures, against, frontEnd.calledOnceInto, frontEnd.calledOnceConditionally)
-                ? Keep::Write
+                ? Keep::Pending
                 : Keep::Drop;
         };
         m_held.clear();
@@ -285,7 +291,7 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
                     trialsWritten = false;
             } else if (decide(waiting->bytes, waiting->stack, waiting->figures, waiting->against, waiting->into,
                               waiting->conditional)) {
-                trialsWritten = writeHeldObjectFile(outputFile, m_held) && trialsWritten;
+                trialsWritten = writeHeldObjectFile(outputFile, m_held, &m_pending) && trialsWritten;
             }
             m_held = {};
         }
@@ -296,7 +302,7 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
         if (apart.pairs.size() == before)
             break;
     }
-    return trialsWritten;
+    return commitPendingObjectFile(outputFile, m_pending) && trialsWritten;
 }
 
 long MSP430BackEnd::plainCodeBytes(const Preprocessor &preprocessor, const std::string &outputFile, int errors,
@@ -367,6 +373,8 @@ bool MSP430BackEnd::compileUnit(const Preprocessor &preprocessor, const std::str
     case Keep::Hold:
         m_holdFailed = !holdObjectFile(m_compilation, m_held);
         return !m_holdFailed;
+    case Keep::Pending:
+        return writePendingObjectFile(m_compilation, outputFile, m_pending);
     case Keep::Write:
         break;
     }

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <string>
 #include <vector>
 
 class Compilation;
 class Preprocessor;
+class ReplacingOutput;
 
 class CompilerBackEnd {
 public:
@@ -25,14 +27,16 @@ public:
 // the object module when no error was counted.
 class MSP430BackEnd : public CompilerBackEnd {
 public:
-    explicit MSP430BackEnd(Compilation &compilation) : m_compilation(compilation) {}
+    explicit MSP430BackEnd(Compilation &compilation);
+    ~MSP430BackEnd() override;
     bool handleOption(const char *text) override;
     bool compile(const Preprocessor &preprocessor, const std::string &outputFile) override;
 
 private:
-    // What becomes of a compile's object: dropped, written, or held in memory (m_held) for the
-    // run to write or drop once it can judge it.
-    enum class Keep { Drop, Write, Hold };
+    // What becomes of a compile's object: dropped, written, written pending (m_pending: named
+    // only if no later compile of the run replaces it), or held in memory (m_held) for the run
+    // to write or drop once it can judge it.
+    enum class Keep { Drop, Write, Pending, Hold };
     // One compilation of the unit; `keep` decides on its object from its code bytes and deepest
     // stack. `candidates` tells whether the unit has functions called once.
     bool compileUnit(const Preprocessor &preprocessor, const std::string &outputFile,
@@ -45,4 +49,5 @@ private:
     // The object a compile held, and whether it could not be held.
     std::vector<unsigned char> m_held;
     bool m_holdFailed = false;
+    std::unique_ptr<ReplacingOutput> m_pending;
 };

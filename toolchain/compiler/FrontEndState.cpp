@@ -14,29 +14,16 @@ void *frontEndAllocate(std::size_t size)
     return memory;
 }
 
-namespace {
+MemoryArena *currentTreeArena = nullptr;
 
-MemoryArena *g_treeArena = nullptr;
-
-} // namespace
-
-void *treeAllocate(std::size_t size)
+FunctionTrees::FunctionTrees() : m_previous(currentTreeArena)
 {
-    if (!g_treeArena)
-        return frontEndAllocate(size);
-    void *memory = g_treeArena->allocate(size);
-    std::memset(memory, 0, size);
-    return memory;
-}
-
-FunctionTrees::FunctionTrees() : m_previous(g_treeArena)
-{
-    g_treeArena = &m_arena;
+    currentTreeArena = &m_arena;
 }
 
 FunctionTrees::~FunctionTrees()
 {
-    g_treeArena = m_previous;
+    currentTreeArena = m_previous;
     m_arena.releaseAll();
 }
 
@@ -53,14 +40,14 @@ int BodyTrees::beginBody()
         m_runs.push_back(Run{std::make_unique<MemoryArena>(MemoryArena::clearedByUser)});
     Run &run = m_runs.back();
     ++run.open;
-    m_previous = g_treeArena;
-    g_treeArena = run.arena.get();
+    m_previous = currentTreeArena;
+    currentTreeArena = run.arena.get();
     return int(m_runs.size() - 1);
 }
 
 void BodyTrees::endBody()
 {
-    g_treeArena = m_previous;
+    currentTreeArena = m_previous;
     m_previous = nullptr;
 }
 

@@ -84,7 +84,18 @@ template <class T> T *frontEndNew()
 // of their own while a FunctionTrees lives (from its body's first tree until its code is
 // written) and go with it, so a unit's memory grows with its declarations, not with its code.
 // Outside one they come from the unit's arena.
-void *treeAllocate(std::size_t size);
+// The arena of the trees of the body being read or generated, if any; set only by the two
+// classes below.
+extern MemoryArena *currentTreeArena;
+// In line, so the clearing of a tree of fixed size is a few stores rather than a call.
+inline void *treeAllocate(std::size_t size)
+{
+    if (!currentTreeArena)
+        return frontEndAllocate(size);
+    void *memory = currentTreeArena->allocate(size);
+    std::memset(memory, 0, size);
+    return memory;
+}
 template <class T> T *treeNew()
 {
     static_assert(std::is_trivially_destructible_v<T>);

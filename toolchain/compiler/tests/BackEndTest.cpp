@@ -297,25 +297,54 @@ TEST_F(BackEnd, UnwritableOutputFailsAndLeavesNothing)
     }
 }
 
-// With -O the unit's object is written again when a trial with a function called once taken in
-// comes out better; that write failing (strace makes every rename after the first fail) must
-// fail the run, and the object the first write left stays whole.
-TEST_F(BackEnd, ATrialsObjectThatCannotBeWrittenFailsTheRun)
+// With -O the unit's object waits unnamed while a trial with a function called once taken in
+// may still replace it, and only the run's last object is synced and named. Under strace: a
+// trial's object that cannot be written (its write failing) fails the run and leaves the
+// first object named, whole; the naming failing fails the run and leaves the old file as it
+// was; either way one object is named at most.
+TEST_F(BackEnd, OnlyTheRunsLastObjectIsNamedAndAFailedWriteFailsTheRun)
 {
     if (::access("/usr/bin/strace", X_OK) != 0)
         GTEST_SKIP() << "strace is not installed";
     write("t.c", "int x;\nstatic int once(int v) { int r = v * x; if (r > 3) r = 3; return r; }\nint f(int v) { return once(v) + 1; }\n");
-    const QStringList traced{"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
-                             "inject=rename,renameat,renameat2:error=EACCES:when=2+",
-                             QStringLiteral(TARVEX_ROOT_DIR "/bin/mccomp"), "-O", "t.c", "-o", "t.kxo"};
-    QProcess process;
-    process.setWorkingDirectory(m_dir.path());
-    process.start(QStringLiteral("/usr/bin/strace"), traced);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const std::string output = (process.readAllStandardOutput() + process.readAllStandardError()).toStdString();
-    ASSERT_NE(output.find("can't write to t.kxo: Permission denied"), std::string::npos) << "the trial's object was not written again: " << output;
-    EXPECT_EQ(process.exitCode(), 1) << output;
-    EXPECT_EQ(runTool("mclist", {"t.kxo"}, m_dir.path()).status, 0);
+    write("old.c", "int old(void) { return 1; }\n");
+    struct Case {
+        const char *name;
+        const char *inject;  // strace's injection, or none
+        int status;
+        const char *message;
+        const char *left, *absent;  // symbols the object t.kxo holds afterwards, and does not
+    };
+    const Case cases[] = {
+        {"clean", nullptr, 0, nullptr, "_f", "_once"},
+        {"trial's write fails", "pwrite64:error=ENOSPC:when=2", 1, "can't write to t.kxo: No space left on device", "_once", "_old"},
+        {"naming fails", "rename,renameat,renameat2:error=EACCES", 1, "can't write to t.kxo: Permission denied", "_old", "_f"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(runTool("mccomp", {"old.c", "-o", "t.kxo"}, m_dir.path()).status, 0);
+        QStringList traced{"-f", "-o", "trace.txt", "-e", "trace=rename,renameat,renameat2,pwrite64"};
+        if (c.inject)
+            traced << "-e" << QString("inject=") + c.inject;
+        traced << QStringLiteral(TARVEX_ROOT_DIR "/bin/mccomp") << "-O" << "t.c" << "-o" << "t.kxo";
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QStringLiteral("/usr/bin/strace"), traced);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const std::string output = (process.readAllStandardOutput() + process.readAllStandardError()).toStdString();
+        EXPECT_EQ(process.exitCode(), c.status) << c.name << ": " << output;
+        if (c.message) {
+            EXPECT_NE(output.find(c.message), std::string::npos) << c.name << ": " << output;
+        }
+        QFile trace(m_dir.filePath("trace.txt"));
+        ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+        const QString calls = QString::fromUtf8(trace.readAll());
+        EXPECT_EQ(calls.count("pwrite64("), 2) << c.name << ": " << calls.toStdString();
+        EXPECT_EQ(calls.count("rename("), 1) << c.name << ": " << calls.toStdString();
+        const ToolRun listed = runTool("mclist", {"t.kxo"}, m_dir.path());
+        EXPECT_EQ(listed.status, 0) << c.name;
+        EXPECT_NE(listed.output.find(c.left), std::string::npos) << c.name << ": " << listed.output;
+        EXPECT_EQ(listed.output.find(c.absent), std::string::npos) << c.name << ": " << listed.output;
+    }
 }
 
 TEST_F(BackEnd, SwitchUsesAChainBelowFourCasesAndATableAbove)
