@@ -590,6 +590,27 @@ VobjSymbol *VobjReader::ownCopy(uint32_t i)
     return symbol;
 }
 
+void VobjReader::placeProcessorInsn(bool flagged)
+{
+    VobjProcessorInsn *insn = readProcessorInsn();
+    insn->stackOffset = m_stackOffset;
+    insn->insnFlag = flagged;
+    place(insn, true);
+}
+
+void VobjReader::enterScope(VobjSymbol *symbol, VobjScope *scope)
+{
+    // A shared register symbol of the same name had entered the scope first; this one
+    // takes its place there, as it would have taken its copy's. A name beyond the highest
+    // shared one is none of theirs.
+    if (!m_shared.empty() && scope == m_module && !symbol->scope
+        && !std::less<VobjName>()(m_sharedHighest, symbol->storedName()))
+        for (uint32_t i = 0; i < m_shared.size(); ++i)
+            if (m_shared[i].symbol && m_shared[i].symbol->storedName() == symbol->storedName())
+                ownCopy(i);
+    symbol->setScope(scope);
+}
+
 // ---- the main loop
 
 VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
@@ -853,6 +874,79 @@ void VobjReader::readUntraced(bool headerOnly)
                 continue;
             }
             break;
+        // The codes that build a module's own symbols, labels and instructions, when their
+        // operands are what they must be: what perform does, without its dispatch.
+        case VobjSymbolVal:
+            if (depth > 0 && isObjectOf<VobjSymbol>(stack[depth - 1])) {
+                stack[depth - 1].object = new VobjSymbolExpr(static_cast<VobjSymbol *>(stack[depth - 1].object));
+                continue;
+            }
+            break;
+        case VobjSymbolDef:
+            if (depth >= 2 && isObjectOf<VobjExpr>(stack[depth - 1]) && isObjectOf<VobjSymbol>(stack[depth - 2])) {
+                auto *value = static_cast<VobjExpr *>(stack[depth - 1].object);
+                auto *symbol = static_cast<VobjSymbol *>(stack[depth - 2].object);
+                symbol->value = value;
+                if (!symbol->type)
+                    symbol->type = value->type;
+                depth -= 2;
+                continue;
+            }
+            break;
+        case VobjSetScope:
+            if (depth >= 2 && isObjectOf<VobjSymbol>(stack[depth - 1]) && isObjectOf<VobjScope>(stack[depth - 2])) {
+                // The scope stays on the stack.
+                --depth;
+                enterScope(static_cast<VobjSymbol *>(stack[depth].object), static_cast<VobjScope *>(stack[depth - 1].object));
+                continue;
+            }
+            break;
+        case VobjMarkerRef:
+            if (depth > 0 && stack[depth - 1].tag == Entry::Constant) {
+                const int32_t n = low32(stack[depth - 1].value);
+                if (n >= 0 && n < m_tableLimit) {
+                    VobjMarker *marker = markerAt(n);
+                    --depth;
+                    pushObject(Entry::Object, new VobjMarkerExpr(marker));
+                    continue;
+                }
+            }
+            break;
+        case VobjMarkerDef:
+            // An unnamed label; a named one interns its name first, in perform.
+            if (m_section && depth >= 2 && stack[depth - 1].tag == Entry::Constant && stack[depth - 2].tag == Entry::Null) {
+                const int32_t n = low32(stack[depth - 1].value);
+                if (n >= 0 && n < m_tableLimit) {
+                    depth -= 2;
+                    place(markerAt(n), false);
+                    continue;
+                }
+            }
+            break;
+        case VobjPublic:
+            if (m_module && depth > 0 && isObjectOf<VobjSymbol>(stack[depth - 1])) {
+                --depth;
+                m_module->addPublic(static_cast<VobjSymbol *>(stack[depth].object));
+                continue;
+            }
+            break;
+        case VobjDrop:
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            break;
+        case VobjInsnCode:
+        case VobjInsnFlagged:
+            if (m_section) {
+                m_cursor = p;
+                m_depth = depth;
+                placeProcessorInsn(code == VobjInsnFlagged);
+                p = m_cursor;
+                depth = m_depth;
+                continue;
+            }
+            break;
         default: break;
         }
         m_cursor = p;
@@ -1043,14 +1137,10 @@ void VobjReader::perform(int code, bool headerOnly)
         break;
     }
     case VobjInsnCode:
-    case VobjInsnFlagged: {
+    case VobjInsnFlagged:
         requireSection();
-        VobjProcessorInsn *insn = readProcessorInsn();
-        insn->stackOffset = m_stackOffset;
-        insn->insnFlag = code == VobjInsnFlagged;
-        place(insn, true);
+        placeProcessorInsn(code == VobjInsnFlagged);
         break;
-    }
     case VobjFill: {
         requireSection();
         const int32_t count = low32(popConstant());
@@ -1197,15 +1287,7 @@ void VobjReader::perform(int code, bool headerOnly)
     case VobjSetScope: {
         VobjSymbol *symbol = popSymbol();
         VobjScope *scope = popScope(false);
-        // A shared register symbol of the same name had entered the scope first; this one
-        // takes its place there, as it would have taken its copy's. A name beyond the highest
-        // shared one is none of theirs.
-        if (!m_shared.empty() && scope == m_module && !symbol->scope
-            && !std::less<VobjName>()(m_sharedHighest, symbol->storedName()))
-            for (uint32_t i = 0; i < m_shared.size(); ++i)
-                if (m_shared[i].symbol && m_shared[i].symbol->storedName() == symbol->storedName())
-                    ownCopy(i);
-        symbol->setScope(scope);
+        enterScope(symbol, scope);
         push(scope);
         break;
     }

@@ -154,6 +154,16 @@ private:
     void readUntraced(bool headerOnly);
     // MKSYMBOL once the symbol is known not to be a shared register symbol.
     void makeSymbol();
+    // INSN and INSN_FLAGGED once a section is selected.
+    void placeProcessorInsn(bool flagged);
+    // SETSCOPE once its operands are popped.
+    void enterScope(VobjSymbol *symbol, VobjScope *scope);
+    // Whether a stack entry is an object of class T.
+    template <class T>
+    static bool isObjectOf(const Entry &entry)
+    {
+        return entry.tag == Entry::Object && entry.object && T::classOf(entry.object->objectClass());
+    }
     void traceStack();
     void requireSection();
     void requireModule();

@@ -4,6 +4,7 @@
 
 #include "core/HException.h"
 #include "objfile/VobjDependencies.h"
+#include "objfile/VobjMSP430Reader.h"
 #include "objfile/VobjWriter.h"
 
 #include <gtest/gtest.h>
@@ -366,7 +367,8 @@ namespace {
 std::string readAndWriteOutcome(const std::vector<uint8_t> &bytes, bool trace)
 {
     std::ostringstream traceText;
-    VobjReader reader(bytes.data(), bytes.data() + bytes.size(), true);
+    // The MSP430 reader, so that instructions are built too.
+    VobjMSP430Reader reader(bytes.data(), bytes.data() + bytes.size(), true);
     reader.setTraceStream(&traceText);
     VobjModule *module = nullptr;
     try {
@@ -411,7 +413,7 @@ TEST(VobjReader, UntracedReadAgreesWithTheTracedOneOnRandomStreams)
             b.num(0x41).num(1).code(VobjDefBytes);
         const int length = 1 + pick(16);
         for (int i = 0; i < length; ++i) {
-            switch (pick(20)) {
+            switch (pick(27)) {
             case 0: b.num(numbers[pick(11)]); break;
             case 1: b.num(pick(8)); break;
             case 16: b.num(pick(3)).code(VobjAlias); break;
@@ -431,6 +433,25 @@ TEST(VobjReader, UntracedReadAgreesWithTheTracedOneOnRandomStreams)
             case 13: b.str(pick(2) ? "k" : "R4").code(VobjMkSymbol); break;
             case 14: b.code(VobjSymbolDef); break;
             case 15: b.code(VobjSetScope); break;
+            case 20:
+                if (pick(2))
+                    b.str("v").code(VobjMkSymbol);
+                b.code(VobjSymbolVal);
+                break;
+            case 21: b.num(pick(2) ? pick(4) : numbers[pick(11)]).code(VobjMarkerRef); break;
+            case 22: b.code(VobjNull).num(pick(4)).code(VobjMarkerDef); break;
+            case 23: b.str("L").num(pick(4)).code(VobjMarkerDef); break;
+            case 24:
+                if (pick(2))
+                    b.str("p").code(VobjMkSymbol);
+                b.code(VobjPublic);
+                break;
+            case 25:
+                if (pick(2))
+                    b.num(pick(4)).code(VobjMarkerRef).code(VobjNull);
+                b.num(0x4000 + pick(0x1000)).code(pick(2) ? VobjInsnCode : VobjInsnFlagged);
+                break;
+            case 26: b.code(VobjNullNull).num(0x4000 + pick(0x1000)).code(VobjInsnCode); break;
             default: b.code(pick(2) ? VobjMkString : VobjExtraWord); break;
             }
         }
