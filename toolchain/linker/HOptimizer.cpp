@@ -177,17 +177,25 @@ void HOptimizer::run(VobjModule *module)
     const int unbounded = 999999;
     m_codeAsLaidOut = false;
     m_pinned.clear();
-    removeUnreferencedLabels(module);
+    // The link's plain layout comes just before: where every item is already at its worst-case
+    // size, the first pass's worst-case layout would place every item where it is (a program
+    // of short jumps), and the layout keeps what it has where nothing else would change.
+    bool atWorstSize = false;
+    removeUnreferencedLabels(module, &atWorstSize);
+    if (atWorstSize && m_linker->takePlainLayoutAsWorstCase())
+        m_codeAsLaidOut = true;
     int changesSinceLabelsRemoved =
         performPass(module, &HOptimizer::preProcessInstructions, "pre-process instructions", 1);
     changesSinceLabelsRemoved +=
         performPass(module, &HOptimizer::relaxAlignConstraints, "relax align constraints", unbounded);
-    for (VobjSection *section : module->sections)
-        for (VobjFragment *fragment : section->fragments)
-            vobjForEachItem(fragment->items, [this](VobjInsn *item) {
-                if (isInsn(item))
-                    classify(item);
-            });
+    // What classify marks is read only by the passes that merge and factor code.
+    if (anyPassOn())
+        for (VobjSection *section : module->sections)
+            for (VobjFragment *fragment : section->fragments)
+                vobjForEachItem(fragment->items, [this](VobjInsn *item) {
+                    if (isInsn(item))
+                        classify(item);
+                });
 
     if (copyPropagationOn)
         performPass(module, &HOptimizer::copyPropagation, "copy propagation", unbounded);
@@ -314,20 +322,20 @@ int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int
         // the code as laid out when they count none: those that run without optimisations.
         // Others (code motion places items for its trials and keeps small gains it does not
         // count) are followed by a full layout.
-        m_codeAsLaidOut = changes == 0
-            && !(copyPropagationOn || jumpThreadingOn || jumpChainingOn || deadCodeEliminationOn || crossJumpingOn
-                 || tailMergingOn || codeMotionOn || codeFactoringOn || peepholesOn || blockLocalizationOn
-                 || subroutineFlatteningOn);
+        m_codeAsLaidOut = changes == 0 && !anyPassOn();
         if (changes == 0 || iterations >= limit)
             break;
     }
     return total;
 }
 
-bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
+bool HOptimizer::removeUnreferencedLabels(VobjModule *module, bool *atWorstSize)
 {
+    if (atWorstSize)
+        *atWorstSize = false;
     if (m_linker->options().debugFlag)
         return false;
+    bool worst = true;
     // The labels that something refers to: through the operands of every item of every
     // section, and through the entry and -K symbols, which name code nothing may call.
     // A public's label stays too, even when every call now goes elsewhere (a merged copy of
@@ -400,6 +408,8 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
             vobjForEachItem(fragment->items, [&](VobjInsn *item) {
                 if (item->isMarker())
                     labels.emplace_back(fragment, static_cast<VobjMarker *>(item));
+                else if (atWorstSize && worst && item->maxSize() != item->size())
+                    worst = false;
                 for (VobjExpr *operand : item->operands) {
                     if (!operand)
                         continue;
@@ -416,6 +426,8 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
                 }
             });
 
+    if (atWorstSize)
+        *atWorstSize = worst;
     bool anyDeleted = false;
     VobjFragment *compacted = nullptr;
     for (const auto &[fragment, label] : labels) {

@@ -137,6 +137,7 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
         m_context.progress("Info: Run address resolution...");
         m_changed = false;
         m_moved = false;
+        m_sizeFollowsOthers = false;
         MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
         for (const auto &group : m_context.options.groups) {
             group->reset();
@@ -177,8 +178,10 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
                             any = true;
                             end = std::max(end, uint32_t(item->address) + uint32_t(size));
                         }
-                if (info.endSymbol)
+                if (info.endSymbol) {
                     info.endSymbol->value = new VobjConstExpr(contentEnd);
+                    info.endSymbolValue = contentEnd;
+                }
                 start = end;
             }
         }
@@ -195,7 +198,51 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
     m_atRest = !m_changed && !m_moved;
     m_restWorstCase = worstCase;
     m_restRelaxed = relax;
+    m_plainRepeats = !relax && !worstCase && !m_sizeFollowsOthers && m_ownGroups.empty() && sectionsStartAsPlaced();
     return false;
+}
+
+bool SectionLayout::sectionsStartAsPlaced() const
+{
+    // The start of a resolution, as resolveAddresses makes it, on the items as they lie now.
+    for (const auto &group : m_context.options.groups) {
+        uint32_t start = group->ranges.empty() ? 0 : group->ranges.front().low;
+        const std::vector<VobjName> &names = group->sectionNames;
+        for (size_t k = 0; k < names.size(); ++k) {
+            if (!m_context.outputModule->findSectionInfo(names[k]))
+                continue;
+            const auto found = m_sectionInfo.find(names[k]);
+            if (found == m_sectionInfo.end() || found->second.placedAddress != int32_t(start))
+                return false;
+            const SectionInfo &info = found->second;
+            bool followed = false;
+            for (size_t later = k + 1; later < names.size() && !followed; ++later)
+                followed = m_context.outputModule->findSectionInfo(names[later]) != nullptr;
+            if (!followed && !(info.endSymbol && info.endSymbol->marked))
+                continue;
+            const int32_t contentEnd = info.contentPlaced ? info.contentEnd : 0;
+            if (info.endSymbol && info.endSymbolValue != contentEnd)
+                return false;
+            if (info.contentPlaced)
+                start = std::max(start, info.followedEnd);
+        }
+    }
+    return true;
+}
+
+bool SectionLayout::takePlainLayoutAsWorstCase()
+{
+    if (!m_plainRepeats)
+        return false;
+    // What that resolution would leave: nothing moved or changed, its sizing the worst case.
+    m_plainRepeats = false;
+    m_changed = false;
+    m_moved = false;
+    m_endsPlaced = false;
+    m_atRest = true;
+    m_restWorstCase = true;
+    m_restRelaxed = false;
+    return true;
 }
 
 bool SectionLayout::resolveAddressesAgain(bool relax, bool worstCase)
@@ -212,6 +259,7 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
 {
     // Only a whole resolution says whether the ends it finds stand.
     m_endsPlaced = false;
+    m_plainRepeats = false;
     SectionInfo &info = m_sectionInfo[section->name()];
     if (!info.placed) {
         m_context.diag().error() << "section " << vobjNameView(section->name()) << " has not been placed" << std::endl;
@@ -243,6 +291,10 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
     runs.clear();
     uint32_t runHigh = 0;
     uint32_t zeroEnd = 0;
+    // The ends the next resolution's start reads off these items, as it reads them.
+    bool contentPlaced = false;
+    int32_t contentEnd = 0;
+    uint32_t followedEnd = 0;
     for (size_t fragmentIndex = 0; fragmentIndex < section->fragments.size(); ++fragmentIndex) {
         VobjFragment *fragment = section->fragments[fragmentIndex];
         // A fragment never straddles two ranges: when it does not fit it starts again in the
@@ -270,6 +322,15 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
                     item->setAddress(int32_t(group.currentAddress));
                 }
                 const int32_t n = worstCase ? item->maxSize() : item->size();
+                if (c == VobjClass::SpaceInsn || c == VobjClass::InitInsn)
+                    m_sizeFollowsOthers = true;
+                if (const int32_t at = item->address; at >= 0) {
+                    const int32_t itemEnd = at + n;
+                    if (!contentPlaced || itemEnd > contentEnd)
+                        contentEnd = itemEnd;
+                    contentPlaced = true;
+                    followedEnd = std::max(followedEnd, uint32_t(at) + uint32_t(n));
+                }
                 if (usable) {
                     usable = c != VobjClass::SpaceInsn && c != VobjClass::InitInsn;
                     if (const int32_t placedAt = item->address; placedAt >= 0) {
@@ -291,6 +352,8 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
                 if (!group.allocate(uint32_t(n > 0 ? n : 0)) && restarts++ <= group.ranges.size()) {
                     again = true;
                     usable = false;
+                    // The ends found so far include the items' first places.
+                    m_sizeFollowsOthers = true;
                     break;
                 }
             }
@@ -305,6 +368,9 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
         end = std::max(end, run.high + 1);
         itemsEnd = std::max(itemsEnd, uint64_t(run.high) + 1);
     }
+    info.contentPlaced = contentPlaced;
+    info.contentEnd = contentEnd;
+    info.followedEnd = followedEnd;
     info.placedSection = usable ? section : nullptr;
     info.placedEnd = end;
     info.placedItemsEnd = itemsEnd;
