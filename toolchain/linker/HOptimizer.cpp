@@ -295,10 +295,7 @@ int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int
             auto known = std::find_if(m_pinned.begin(), m_pinned.end(),
                                       [fragment](const auto &entry) { return entry.first == fragment; });
             if (known == m_pinned.end()) {
-                const bool pinned = std::any_of(fragment->items.begin(), fragment->items.end(), [](VobjInsn *item) {
-                    const VobjClass c = item->objectClass();
-                    return c == VobjClass::OriginInsn || c == VobjClass::LinkIf || c == VobjClass::EndLinkIf;
-                });
+                const bool pinned = std::any_of(fragment->items.begin(), fragment->items.end(), pinsCode);
                 known = m_pinned.insert(m_pinned.end(), {fragment, pinned});
             }
             if (known->second)
@@ -404,8 +401,11 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module, bool *atWorstSize)
     // Most publics name a label: room for as many, taken at once.
     labels.reserve(m_linker->publics.size());
     for (VobjSection *section : module->sections)
-        for (VobjFragment *fragment : section->fragments)
+        for (VobjFragment *fragment : section->fragments) {
+            // Whether the fragment is pinned is found on the way for the passes to come.
+            bool pinned = false;
             vobjForEachItem(fragment->items, [&](VobjInsn *item) {
+                pinned = pinned || pinsCode(item);
                 if (item->isMarker())
                     labels.emplace_back(fragment, static_cast<VobjMarker *>(item));
                 else if (atWorstSize && worst && item->maxSize() != item->size())
@@ -425,6 +425,10 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module, bool *atWorstSize)
                     follow();
                 }
             });
+            if (std::none_of(m_pinned.begin(), m_pinned.end(),
+                             [fragment](const auto &entry) { return entry.first == fragment; }))
+                m_pinned.emplace_back(fragment, pinned);
+        }
 
     if (atWorstSize)
         *atWorstSize = worst;

@@ -138,6 +138,13 @@ protected:
     VobjMarker *labelBefore(Items &list, size_t &position);
     static size_t indexOf(const Items &list, VobjInsn *item, size_t hint = 0);
     static bool isInsn(VobjInsn *item) { return item->objectClass() == VobjClass::ProcessorInsn; }
+    // Link conditions are settled after the optimiser, and an ORG pins what follows it: a
+    // fragment holding either is left as it is.
+    static bool pinsCode(VobjInsn *item)
+    {
+        const VobjClass c = item->objectClass();
+        return c == VobjClass::OriginInsn || c == VobjClass::LinkIf || c == VobjClass::EndLinkIf;
+    }
     // Items that instruction runs must not span: data and layout items inside code.
     static bool isBarrier(VobjInsn *item);
     bool sameValue(VobjExpr *a, VobjExpr *b);

@@ -379,9 +379,13 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
         const VobjProcessorMode mode = m_context.target->processorMode();
         for (VobjFragment *fragment : section->fragments) {
             VobjList<VobjInsn *> &items = fragment->items;
-            for (size_t i = 0; i < items.size(); ++i)
+            for (size_t i = 0; i < items.size(); ++i) {
+                // The items placed above are out of the caches again in a large link.
+                if (i + VobjPrefetchDistance < items.size())
+                    vobjPrefetchItem(items[i + VobjPrefetchDistance]);
                 if (items[i]->relax(items, i, mode))
                     m_changed = true;
+            }
         }
     }
 }
