@@ -504,18 +504,28 @@ void SectionLayout::transferFragments()
         // through every smaller one, which a link of many modules would leave behind unused.
         size_t expected = 0;
         reached.clear();
-        for (VobjModule *module : m_inputs.modules)
-            for (VobjSection *section : module->sections)
+        const std::vector<VobjModule *> &modules = m_inputs.modules;
+        for (size_t i = 0; i < modules.size(); ++i) {
+            // Each module's objects lie apart from the others': asked for a few modules ahead.
+            if (i + 8 < modules.size())
+                __builtin_prefetch(modules[i + 8]);
+            if (i + 4 < modules.size() && !modules[i + 4]->sections.empty())
+                __builtin_prefetch(modules[i + 4]->sections.front());
+            for (VobjSection *section : modules[i]->sections)
                 if (section->name() == name)
                     for (VobjFragment *fragment : section->fragments)
                         if (fragment->marked) {
                             expected += fragment->items.size() + 2;
                             reached.emplace_back(section, fragment);
                         }
+        }
         bool reserved = false;
         // The name's output section, once found or made, is the one every later fragment finds.
         VobjSection *output = nullptr;
-        for (const auto &[section, fragment] : reached) {
+        for (size_t r = 0; r < reached.size(); ++r) {
+            const auto &[section, fragment] = reached[r];
+            if (r + 2 < reached.size() && !reached[r + 2].second->items.empty())
+                vobjPrefetchItem(reached[r + 2].second->items.front());
             if (!output)
                 output = m_context.outputModule->findSectionInfo(name);
             if (!output) {
