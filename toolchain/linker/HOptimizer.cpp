@@ -354,9 +354,6 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module, bool *atWorstSize)
     for (VobjName name : m_linker->options().keptSymbolOrder)
         if (VobjSymbol *symbol = m_linker->findPublic(name))
             work.push_back(symbol);
-    for (const auto &[name, symbol] : m_linker->publics)
-        if (symbol->marked)
-            work.push_back(symbol);
     // Each item's operands are followed as soon as the item is read, while the expressions made
     // beside it are still in the processor's caches.
     const auto follow = [&]() {
@@ -393,6 +390,19 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module, bool *atWorstSize)
         }
     };
     follow();
+    // Each public is followed at once, the symbol eight ahead and the value four ahead asked
+    // for meanwhile: every one lies with its own module.
+    const auto *const publicsEnd = m_linker->publics.end();
+    for (const auto *entry = m_linker->publics.begin(); entry != publicsEnd; ++entry) {
+        if (publicsEnd - entry > 8)
+            __builtin_prefetch(entry[8].second);
+        if (publicsEnd - entry > 4)
+            __builtin_prefetch(entry[4].second->value);
+        if (VobjSymbol *const symbol = entry->second; symbol->marked) {
+            work.push_back(symbol);
+            follow();
+        }
+    }
     // Only what is stamped counts, not the order it is reached in: the operands that end the
     // walk at once (constants, registers, a label) are taken here without the work list, and
     // the labels are noted on the way, so that the fragments without one that goes are not
