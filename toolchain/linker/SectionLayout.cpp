@@ -160,10 +160,7 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
                 // the placed one that the next section follows. The group's last section
                 // needs it only for an end symbol that the link refers to: nothing reads the
                 // value of a symbol that marking did not reach.
-                bool followed = false;
-                for (size_t later = k + 1; later < names.size() && !followed; ++later)
-                    followed = m_context.outputModule->findSectionInfo(names[later]) != nullptr;
-                if (!followed && !(info.endSymbol && info.endSymbol->marked))
+                if (!followedInGroup(names, k) && !(info.endSymbol && info.endSymbol->marked))
                     continue;
                 bool any = false;
                 int32_t contentEnd = 0;
@@ -202,6 +199,14 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
     return false;
 }
 
+bool SectionLayout::followedInGroup(const std::vector<VobjName> &names, size_t k) const
+{
+    for (size_t later = k + 1; later < names.size(); ++later)
+        if (m_context.outputModule->findSectionInfo(names[later]))
+            return true;
+    return false;
+}
+
 bool SectionLayout::sectionsStartAsPlaced() const
 {
     // The start of a resolution, as resolveAddresses makes it, on the items as they lie now.
@@ -215,10 +220,7 @@ bool SectionLayout::sectionsStartAsPlaced() const
             if (found == m_sectionInfo.end() || found->second.placedAddress != int32_t(start))
                 return false;
             const SectionInfo &info = found->second;
-            bool followed = false;
-            for (size_t later = k + 1; later < names.size() && !followed; ++later)
-                followed = m_context.outputModule->findSectionInfo(names[later]) != nullptr;
-            if (!followed && !(info.endSymbol && info.endSymbol->marked))
+            if (!followedInGroup(names, k) && !(info.endSymbol && info.endSymbol->marked))
                 continue;
             const int32_t contentEnd = info.contentPlaced ? info.contentEnd : 0;
             if (info.endSymbol && info.endSymbolValue != contentEnd)

@@ -107,6 +107,8 @@ private:
     // Whether the start of a resolution now would find every section where the last one put
     // it and every end symbol at its value.
     bool sectionsStartAsPlaced() const;
+    // Whether a section of the output follows names[k] in its group.
+    bool followedInGroup(const std::vector<VobjName> &names, size_t k) const;
 
     LinkContext &m_context;
     LinkInputs &m_inputs;
