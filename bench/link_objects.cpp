@@ -18,8 +18,8 @@
 // gain of 1.00 within 0.02.
 //
 // Every round also times the writing of each side's output alone, by bench_link_floor without
-// inputs: an output of mclink's size written as mclink writes it (its unnamed file, written once,
-// the fsync, the rename) and one of ld.lld's size written as ld.lld writes it (a mapped
+// inputs: an output of mclink's size written as mclink writes it (its unnamed file, written once
+// in place, the fsync, the rename, the old file freed by a child afterwards) and one of ld.lld's size written as ld.lld writes it (a mapped
 // temporary renamed into place, no sync), each less a run that writes nothing. Those times and
 // their share of each linker's median are printed after the speed ("mclink wr", "ld.lld wr" and
 // their "%"). mclink's figure is an upper bound: alone, the sync waits for the whole file, where

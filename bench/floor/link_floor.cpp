@@ -1,17 +1,19 @@
 // The floor of a link of many small objects: only what any linker of those inputs must do, with
 // the system calls mclink makes for it. Each input is opened, read whole and closed by mclink's
-// own reader, and an output of a given size is written by mclink's own whole-file writer (an
-// unnamed file beside the target, the writes, the fsync, the link to a temporary name and the
-// rename over the old output). Nothing is parsed, laid out or encoded. The program is as lean
-// as mclink (no Qt library, the C++ run-time linked in), so its start-up is mclink's floor too.
-// bench_link_objects -floor runs it beside mclink and ld.lld.
+// own reader, and an output of a given size is written as mclink writes its executable: into
+// an unnamed file beside the target a quarter-megabyte at a time at its place, the writeback
+// starting as it goes, then the fsync, the link to a temporary name and the rename over the
+// old output, whose storage a child frees after the program's work, as mclink has it freed.
+// Nothing is parsed, laid out or encoded. The program is as lean as mclink (no Qt library, the
+// C++ run-time linked in), so its start-up is mclink's floor too. bench_link_objects -floor
+// runs it beside mclink and ld.lld.
 //
 //   bench_link_floor [-spill | -unsynced] -size BYTES -o OUTPUT INPUT...
 //
 // With -spill the output's bytes go first into an unnamed file a megabyte at a time and are
 // then copied into the output, as mclink's writer handed on the body of a large executable
 // before it wrote it in place (and still does where it cannot); without it they are written
-// once, the least any linker must write, as mclink writes them now. Options other than these
+// once, in place, the least any linker must write, as mclink writes them now. Options other than these
 // (a linker's) are passed over, so the floor takes mclink's command line.
 //
 // With -unsynced the output is written as ld.lld writes its own: a named temporary beside the
@@ -20,6 +22,7 @@
 #include "core/HException.h"
 #include "core/HFileBatchReader.h"
 #include "core/OutputFile.h"
+#include "core/ReplacedFileRelease.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -84,6 +87,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_link_floor [-spill | -unsynced] -size BYTES -o OUTPUT INPUT...\n");
         return 2;
     }
+    // As in mclink: the old output's blocks are discarded after the program's work, not in the
+    // rename that replaces it (2-3 ms of a 2.5 MB file on this disk, some 30 ms of 44 MB).
+    releaseReplacedFilesInBackground(true);
 
     // Every byte read is summed, so that no read can be left out as unused.
     unsigned sum = 0;
@@ -102,10 +108,27 @@ int main(int argc, char **argv)
     if (unsynced)
         return writeUnsynced(output, size, static_cast<unsigned char>(sum | 1));
 
-    // The output comes from one megabyte written again and again: a linker makes its bytes in
-    // pieces too, and a buffer of the whole size would add its fresh pages to the floor.
-    const size_t chunk = size_t(1) << 20;
+    // The output comes from one quarter-megabyte, mclink's piece, written again and again: a
+    // linker makes its bytes in pieces too, and a buffer of the whole size would add its fresh
+    // pages to the floor.
+    const size_t chunk = size_t(1) << 18;
     std::vector<unsigned char> buffer(std::min(size, chunk), static_cast<unsigned char>(sum | 1));
+    if (!spill) {
+        ReplacingOutput replacing;
+        if (replacing.open(output)) {
+            for (size_t done = 0; done < size; done += chunk)
+                if (const int error = replacing.writeAt(buffer.data(), std::min(chunk, size - done), off_t(done))) {
+                    std::fprintf(stderr, "can't write %s: %s\n", output.c_str(), std::strerror(error));
+                    return 1;
+                }
+            if (const int error = replacing.commit()) {
+                std::fprintf(stderr, "can't write %s: %s\n", output.c_str(), std::strerror(error));
+                return 1;
+            }
+            return 0;
+        }
+    }
+    // Where no file can be made in place (a pipe, a device), mclink's executable goes out whole.
     std::vector<OutputPiece> pieces;
     int spillFd = -1;
     if (spill) {

@@ -88,6 +88,7 @@ public:
     void parseAddressRanges(const std::string &text);
     bool resolveAddresses(bool relax, bool worstCase) { return m_layout.resolveAddresses(relax, worstCase); }
     bool resolveAddressesAgain(bool relax, bool worstCase) { return m_layout.resolveAddressesAgain(relax, worstCase); }
+    bool takePlainLayoutAsWorstCase() { return m_layout.takePlainLayoutAsWorstCase(); }
     void placeSection(VobjSection *section, bool relax, bool worstCase)
     {
         m_layout.placeSection(section, relax, worstCase);

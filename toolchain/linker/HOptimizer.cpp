@@ -177,17 +177,25 @@ void HOptimizer::run(VobjModule *module)
     const int unbounded = 999999;
     m_codeAsLaidOut = false;
     m_pinned.clear();
-    removeUnreferencedLabels(module);
+    // The link's plain layout comes just before: where every item is already at its worst-case
+    // size, the first pass's worst-case layout would place every item where it is (a program
+    // of short jumps), and the layout keeps what it has where nothing else would change.
+    bool atWorstSize = false;
+    removeUnreferencedLabels(module, &atWorstSize);
+    if (atWorstSize && m_linker->takePlainLayoutAsWorstCase())
+        m_codeAsLaidOut = true;
     int changesSinceLabelsRemoved =
         performPass(module, &HOptimizer::preProcessInstructions, "pre-process instructions", 1);
     changesSinceLabelsRemoved +=
         performPass(module, &HOptimizer::relaxAlignConstraints, "relax align constraints", unbounded);
-    for (VobjSection *section : module->sections)
-        for (VobjFragment *fragment : section->fragments)
-            vobjForEachItem(fragment->items, [this](VobjInsn *item) {
-                if (isInsn(item))
-                    classify(item);
-            });
+    // What classify marks is read only by the passes that merge and factor code.
+    if (anyPassOn())
+        for (VobjSection *section : module->sections)
+            for (VobjFragment *fragment : section->fragments)
+                vobjForEachItem(fragment->items, [this](VobjInsn *item) {
+                    if (isInsn(item))
+                        classify(item);
+                });
 
     if (copyPropagationOn)
         performPass(module, &HOptimizer::copyPropagation, "copy propagation", unbounded);
@@ -287,10 +295,7 @@ int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int
             auto known = std::find_if(m_pinned.begin(), m_pinned.end(),
                                       [fragment](const auto &entry) { return entry.first == fragment; });
             if (known == m_pinned.end()) {
-                const bool pinned = std::any_of(fragment->items.begin(), fragment->items.end(), [](VobjInsn *item) {
-                    const VobjClass c = item->objectClass();
-                    return c == VobjClass::OriginInsn || c == VobjClass::LinkIf || c == VobjClass::EndLinkIf;
-                });
+                const bool pinned = std::any_of(fragment->items.begin(), fragment->items.end(), pinsCode);
                 known = m_pinned.insert(m_pinned.end(), {fragment, pinned});
             }
             if (known->second)
@@ -314,20 +319,20 @@ int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int
         // the code as laid out when they count none: those that run without optimisations.
         // Others (code motion places items for its trials and keeps small gains it does not
         // count) are followed by a full layout.
-        m_codeAsLaidOut = changes == 0
-            && !(copyPropagationOn || jumpThreadingOn || jumpChainingOn || deadCodeEliminationOn || crossJumpingOn
-                 || tailMergingOn || codeMotionOn || codeFactoringOn || peepholesOn || blockLocalizationOn
-                 || subroutineFlatteningOn);
+        m_codeAsLaidOut = changes == 0 && !anyPassOn();
         if (changes == 0 || iterations >= limit)
             break;
     }
     return total;
 }
 
-bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
+bool HOptimizer::removeUnreferencedLabels(VobjModule *module, bool *atWorstSize)
 {
+    if (atWorstSize)
+        *atWorstSize = false;
     if (m_linker->options().debugFlag)
         return false;
+    bool worst = true;
     // The labels that something refers to: through the operands of every item of every
     // section, and through the entry and -K symbols, which name code nothing may call.
     // A public's label stays too, even when every call now goes elsewhere (a merged copy of
@@ -348,9 +353,6 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
         work.push_back(entry);
     for (VobjName name : m_linker->options().keptSymbolOrder)
         if (VobjSymbol *symbol = m_linker->findPublic(name))
-            work.push_back(symbol);
-    for (const auto &[name, symbol] : m_linker->publics)
-        if (symbol->marked)
             work.push_back(symbol);
     // Each item's operands are followed as soon as the item is read, while the expressions made
     // beside it are still in the processor's caches.
@@ -388,6 +390,19 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
         }
     };
     follow();
+    // Each public is followed at once, the symbol eight ahead and the value four ahead asked
+    // for meanwhile: every one lies with its own module.
+    const auto *const publicsEnd = m_linker->publics.end();
+    for (const auto *entry = m_linker->publics.begin(); entry != publicsEnd; ++entry) {
+        if (publicsEnd - entry > 8)
+            __builtin_prefetch(entry[8].second);
+        if (publicsEnd - entry > 4)
+            __builtin_prefetch(entry[4].second->value);
+        if (VobjSymbol *const symbol = entry->second; symbol->marked) {
+            work.push_back(symbol);
+            follow();
+        }
+    }
     // Only what is stamped counts, not the order it is reached in: the operands that end the
     // walk at once (constants, registers, a label) are taken here without the work list, and
     // the labels are noted on the way, so that the fragments without one that goes are not
@@ -396,10 +411,15 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     // Most publics name a label: room for as many, taken at once.
     labels.reserve(m_linker->publics.size());
     for (VobjSection *section : module->sections)
-        for (VobjFragment *fragment : section->fragments)
+        for (VobjFragment *fragment : section->fragments) {
+            // Whether the fragment is pinned is found on the way for the passes to come.
+            bool pinned = false;
             vobjForEachItem(fragment->items, [&](VobjInsn *item) {
+                pinned = pinned || pinsCode(item);
                 if (item->isMarker())
                     labels.emplace_back(fragment, static_cast<VobjMarker *>(item));
+                else if (atWorstSize && worst && item->maxSize() != item->size())
+                    worst = false;
                 for (VobjExpr *operand : item->operands) {
                     if (!operand)
                         continue;
@@ -415,7 +435,13 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
                     follow();
                 }
             });
+            if (std::none_of(m_pinned.begin(), m_pinned.end(),
+                             [fragment](const auto &entry) { return entry.first == fragment; }))
+                m_pinned.emplace_back(fragment, pinned);
+        }
 
+    if (atWorstSize)
+        *atWorstSize = worst;
     bool anyDeleted = false;
     VobjFragment *compacted = nullptr;
     for (const auto &[fragment, label] : labels) {

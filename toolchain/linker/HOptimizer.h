@@ -88,7 +88,9 @@ public:
     virtual int crossJumping2(Items &items);
 
     int performPass(VobjModule *module, Pass pass, const char *name, int limit);
-    bool removeUnreferencedLabels(VobjModule *module);
+    // With atWorstSize, also tells there whether every item's worst-case size is the size it
+    // has now (false when the walk did not run).
+    bool removeUnreferencedLabels(VobjModule *module, bool *atWorstSize = nullptr);
     int32_t relayoutBlocks(const std::vector<const std::vector<VobjInsn *> *> &blocks);
     VobjMarker *jumpTargetLabel(VobjExpr *operand);
     void deleteMovingLabels(Items &list, size_t from, size_t to, int n);
@@ -116,6 +118,13 @@ public:
     uint16_t returnOpcode = 0;
 
 protected:
+    // Whether any pass that changes code is on.
+    bool anyPassOn() const
+    {
+        return copyPropagationOn || jumpThreadingOn || jumpChainingOn || deadCodeEliminationOn || crossJumpingOn
+            || tailMergingOn || codeMotionOn || codeFactoringOn || peepholesOn || blockLocalizationOn
+            || subroutineFlatteningOn;
+    }
     // Operands that are equal now and stay equal however the code moves: the same expression
     // once symbols are followed to their definitions.
     bool operandsEqual(VobjExpr *a, VobjExpr *b);
@@ -129,6 +138,13 @@ protected:
     VobjMarker *labelBefore(Items &list, size_t &position);
     static size_t indexOf(const Items &list, VobjInsn *item, size_t hint = 0);
     static bool isInsn(VobjInsn *item) { return item->objectClass() == VobjClass::ProcessorInsn; }
+    // Link conditions are settled after the optimiser, and an ORG pins what follows it: a
+    // fragment holding either is left as it is.
+    static bool pinsCode(VobjInsn *item)
+    {
+        const VobjClass c = item->objectClass();
+        return c == VobjClass::OriginInsn || c == VobjClass::LinkIf || c == VobjClass::EndLinkIf;
+    }
     // Items that instruction runs must not span: data and layout items inside code.
     static bool isBarrier(VobjInsn *item);
     bool sameValue(VobjExpr *a, VobjExpr *b);

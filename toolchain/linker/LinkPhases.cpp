@@ -10,17 +10,6 @@
 
 namespace {
 
-bool isFragmentReached(VobjModule *module)
-{
-    if (module->marked)
-        return true;
-    for (VobjSection *section : module->sections)
-        for (VobjFragment *fragment : section->fragments)
-            if (fragment->marked)
-                return true;
-    return false;
-}
-
 // The modules of the link find their INIT sections among the output sections while the
 // link runs, and their own again when it ends, however it ends.
 class ResolverScope {
@@ -99,11 +88,7 @@ void HLinker::runPhases()
     if (errorCount() > 0)
         stop(10);
 
-    for (VobjModule *module : modules)
-        if (isFragmentReached(module) && !module->parent())
-            module->setParent(output);
-
-    m_marking.checkRequiredPlacement();
+    m_marking.adoptReachedModules(output);
     if (errorCount() > 0)
         stop(10);
 

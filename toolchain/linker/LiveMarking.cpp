@@ -47,17 +47,34 @@ void LiveMarking::markReachable()
     }
 }
 
-void LiveMarking::checkRequiredPlacement()
+void LiveMarking::adoptReachedModules(VobjModule *output)
 {
     const std::set<VobjName> &placed = m_context.options.groupedSectionNames;
     std::set<VobjName> reported;
-    for (VobjModule *module : m_inputs.modules) {
+    // Nearly every reached fragment lies in a section of the name before it.
+    VobjName lastPlaced = nullptr;
+    const std::vector<VobjModule *> &modules = m_inputs.modules;
+    for (size_t i = 0; i < modules.size(); ++i) {
+        if (i + 4 < modules.size())
+            __builtin_prefetch(modules[i + 4]);
+        VobjModule *module = modules[i];
+        bool reached = module->marked;
         for (VobjSection *section : module->sections) {
             for (VobjFragment *fragment : section->fragments) {
-                if (fragment->marked && !placed.count(section->name()) && reported.insert(section->name()).second)
-                    m_context.diag().error() << "section '" << vobjNameView(section->name())
+                if (!fragment->marked)
+                    continue;
+                reached = true;
+                const VobjName name = section->name();
+                if (name == lastPlaced)
+                    continue;
+                if (placed.count(name))
+                    lastPlaced = name;
+                else if (reported.insert(name).second)
+                    m_context.diag().error() << "section '" << vobjNameView(name)
                                              << "' is required but has not been placed using -T" << std::endl;
             }
         }
+        if (reached && !module->parent())
+            module->setParent(output);
     }
 }

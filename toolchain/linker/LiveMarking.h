@@ -5,6 +5,7 @@
 class LinkContext;
 class LinkInputs;
 class LinkSymbolTable;
+class VobjModule;
 class VobjSymbol;
 
 class LiveMarking {
@@ -17,8 +18,10 @@ public:
     // The -e symbol, else "start", else "_main"; none ends the link.
     void findEntrySymbol();
     void markReachable();
-    // A reached section that no -T option places is an error.
-    void checkRequiredPlacement();
+    // Every module with reached contents goes into `output` (unless it has a parent already);
+    // a reached section that no -T option places is an error. One walk for both: a link of
+    // many modules finds none of them in the caches.
+    void adoptReachedModules(VobjModule *output);
 
     VobjSymbol *entrySymbol() const { return m_entrySymbol; }
 

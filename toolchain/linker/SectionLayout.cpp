@@ -137,6 +137,7 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
         m_context.progress("Info: Run address resolution...");
         m_changed = false;
         m_moved = false;
+        m_sizeFollowsOthers = false;
         MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
         for (const auto &group : m_context.options.groups) {
             group->reset();
@@ -159,10 +160,7 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
                 // the placed one that the next section follows. The group's last section
                 // needs it only for an end symbol that the link refers to: nothing reads the
                 // value of a symbol that marking did not reach.
-                bool followed = false;
-                for (size_t later = k + 1; later < names.size() && !followed; ++later)
-                    followed = m_context.outputModule->findSectionInfo(names[later]) != nullptr;
-                if (!followed && !(info.endSymbol && info.endSymbol->marked))
+                if (!followedInGroup(names, k) && !(info.endSymbol && info.endSymbol->marked))
                     continue;
                 bool any = false;
                 int32_t contentEnd = 0;
@@ -177,8 +175,10 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
                             any = true;
                             end = std::max(end, uint32_t(item->address) + uint32_t(size));
                         }
-                if (info.endSymbol)
+                if (info.endSymbol) {
                     info.endSymbol->value = new VobjConstExpr(contentEnd);
+                    info.endSymbolValue = contentEnd;
+                }
                 start = end;
             }
         }
@@ -195,7 +195,56 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
     m_atRest = !m_changed && !m_moved;
     m_restWorstCase = worstCase;
     m_restRelaxed = relax;
+    m_plainRepeats = !relax && !worstCase && !m_sizeFollowsOthers && m_ownGroups.empty() && sectionsStartAsPlaced();
     return false;
+}
+
+bool SectionLayout::followedInGroup(const std::vector<VobjName> &names, size_t k) const
+{
+    for (size_t later = k + 1; later < names.size(); ++later)
+        if (m_context.outputModule->findSectionInfo(names[later]))
+            return true;
+    return false;
+}
+
+bool SectionLayout::sectionsStartAsPlaced() const
+{
+    // The start of a resolution, as resolveAddresses makes it, on the items as they lie now.
+    for (const auto &group : m_context.options.groups) {
+        uint32_t start = group->ranges.empty() ? 0 : group->ranges.front().low;
+        const std::vector<VobjName> &names = group->sectionNames;
+        for (size_t k = 0; k < names.size(); ++k) {
+            if (!m_context.outputModule->findSectionInfo(names[k]))
+                continue;
+            const auto found = m_sectionInfo.find(names[k]);
+            if (found == m_sectionInfo.end() || found->second.placedAddress != int32_t(start))
+                return false;
+            const SectionInfo &info = found->second;
+            if (!followedInGroup(names, k) && !(info.endSymbol && info.endSymbol->marked))
+                continue;
+            const int32_t contentEnd = info.contentPlaced ? info.contentEnd : 0;
+            if (info.endSymbol && info.endSymbolValue != contentEnd)
+                return false;
+            if (info.contentPlaced)
+                start = std::max(start, info.followedEnd);
+        }
+    }
+    return true;
+}
+
+bool SectionLayout::takePlainLayoutAsWorstCase()
+{
+    if (!m_plainRepeats)
+        return false;
+    // What that resolution would leave: nothing moved or changed, its sizing the worst case.
+    m_plainRepeats = false;
+    m_changed = false;
+    m_moved = false;
+    m_endsPlaced = false;
+    m_atRest = true;
+    m_restWorstCase = true;
+    m_restRelaxed = false;
+    return true;
 }
 
 bool SectionLayout::resolveAddressesAgain(bool relax, bool worstCase)
@@ -212,6 +261,7 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
 {
     // Only a whole resolution says whether the ends it finds stand.
     m_endsPlaced = false;
+    m_plainRepeats = false;
     SectionInfo &info = m_sectionInfo[section->name()];
     if (!info.placed) {
         m_context.diag().error() << "section " << vobjNameView(section->name()) << " has not been placed" << std::endl;
@@ -243,6 +293,10 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
     runs.clear();
     uint32_t runHigh = 0;
     uint32_t zeroEnd = 0;
+    // The ends the next resolution's start reads off these items, as it reads them.
+    bool contentPlaced = false;
+    int32_t contentEnd = 0;
+    uint32_t followedEnd = 0;
     for (size_t fragmentIndex = 0; fragmentIndex < section->fragments.size(); ++fragmentIndex) {
         VobjFragment *fragment = section->fragments[fragmentIndex];
         // A fragment never straddles two ranges: when it does not fit it starts again in the
@@ -270,6 +324,15 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
                     item->setAddress(int32_t(group.currentAddress));
                 }
                 const int32_t n = worstCase ? item->maxSize() : item->size();
+                if (c == VobjClass::SpaceInsn || c == VobjClass::InitInsn)
+                    m_sizeFollowsOthers = true;
+                if (const int32_t at = item->address; at >= 0) {
+                    const int32_t itemEnd = at + n;
+                    if (!contentPlaced || itemEnd > contentEnd)
+                        contentEnd = itemEnd;
+                    contentPlaced = true;
+                    followedEnd = std::max(followedEnd, uint32_t(at) + uint32_t(n));
+                }
                 if (usable) {
                     usable = c != VobjClass::SpaceInsn && c != VobjClass::InitInsn;
                     if (const int32_t placedAt = item->address; placedAt >= 0) {
@@ -291,6 +354,8 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
                 if (!group.allocate(uint32_t(n > 0 ? n : 0)) && restarts++ <= group.ranges.size()) {
                     again = true;
                     usable = false;
+                    // The ends found so far include the items' first places.
+                    m_sizeFollowsOthers = true;
                     break;
                 }
             }
@@ -305,6 +370,9 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
         end = std::max(end, run.high + 1);
         itemsEnd = std::max(itemsEnd, uint64_t(run.high) + 1);
     }
+    info.contentPlaced = contentPlaced;
+    info.contentEnd = contentEnd;
+    info.followedEnd = followedEnd;
     info.placedSection = usable ? section : nullptr;
     info.placedEnd = end;
     info.placedItemsEnd = itemsEnd;
@@ -313,9 +381,13 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
         const VobjProcessorMode mode = m_context.target->processorMode();
         for (VobjFragment *fragment : section->fragments) {
             VobjList<VobjInsn *> &items = fragment->items;
-            for (size_t i = 0; i < items.size(); ++i)
+            for (size_t i = 0; i < items.size(); ++i) {
+                // The items placed above are out of the caches again in a large link.
+                if (i + VobjPrefetchDistance < items.size())
+                    vobjPrefetchItem(items[i + VobjPrefetchDistance]);
                 if (items[i]->relax(items, i, mode))
                     m_changed = true;
+            }
         }
     }
 }
@@ -434,18 +506,28 @@ void SectionLayout::transferFragments()
         // through every smaller one, which a link of many modules would leave behind unused.
         size_t expected = 0;
         reached.clear();
-        for (VobjModule *module : m_inputs.modules)
-            for (VobjSection *section : module->sections)
+        const std::vector<VobjModule *> &modules = m_inputs.modules;
+        for (size_t i = 0; i < modules.size(); ++i) {
+            // Each module's objects lie apart from the others': asked for a few modules ahead.
+            if (i + 8 < modules.size())
+                __builtin_prefetch(modules[i + 8]);
+            if (i + 4 < modules.size() && !modules[i + 4]->sections.empty())
+                __builtin_prefetch(modules[i + 4]->sections.front());
+            for (VobjSection *section : modules[i]->sections)
                 if (section->name() == name)
                     for (VobjFragment *fragment : section->fragments)
                         if (fragment->marked) {
                             expected += fragment->items.size() + 2;
                             reached.emplace_back(section, fragment);
                         }
+        }
         bool reserved = false;
         // The name's output section, once found or made, is the one every later fragment finds.
         VobjSection *output = nullptr;
-        for (const auto &[section, fragment] : reached) {
+        for (size_t r = 0; r < reached.size(); ++r) {
+            const auto &[section, fragment] = reached[r];
+            if (r + 2 < reached.size() && !reached[r + 2].second->items.empty())
+                vobjPrefetchItem(reached[r + 2].second->items.front());
             if (!output)
                 output = m_context.outputModule->findSectionInfo(name);
             if (!output) {

@@ -43,6 +43,13 @@ struct SectionInfo {
     uint64_t placedItemsEnd = 0;
     std::vector<PlacedRun> placedRuns;
     bool placedRunsWhole = false;
+    // What the start of the next resolution reads of the last placement: whether it placed an
+    // item at 0 or above, the contents' end (signed, for the end symbol) and the placed end
+    // the next section follows; and the end symbol's value the last resolution gave.
+    bool contentPlaced = false;
+    int32_t contentEnd = 0;
+    uint32_t followedEnd = 0;
+    int64_t endSymbolValue = 0;
 };
 
 // Lowest address and highest address + size over the placed items; 0 when none is placed.
@@ -65,6 +72,14 @@ public:
     // one came to rest in the same sizing (its last round moved nothing, and relaxed nothing
     // where relax is asked for now), another would only repeat it, so the addresses stand.
     bool resolveAddressesAgain(bool relax, bool worstCase);
+    // For a caller that has changed no item since the last resolution, a plain one, and has
+    // found every item's worst-case size to be the size it was placed at: a worst-case
+    // resolution would then place every item where it is and give every section symbol the
+    // value it has, when the sections would start where they do and no item's size follows
+    // other items' addresses (reserved space, a copied section's stand-in). True when so: the
+    // layout then stands as that resolution would leave it, and resolveAddressesAgain(false,
+    // true) keeps it.
+    bool takePlainLayoutAsWorstCase();
     void placeSection(VobjSection *section, bool relax, bool worstCase);
     int32_t sectionEnd(VobjName sectionName);
     // Every section that ends beyond its group's last range is an error naming the bytes it
@@ -89,6 +104,12 @@ public:
     bool groupOverflow() const { return m_groupOverflow; }
 
 private:
+    // Whether the start of a resolution now would find every section where the last one put
+    // it and every end symbol at its value.
+    bool sectionsStartAsPlaced() const;
+    // Whether a section of the output follows names[k] in its group.
+    bool followedInGroup(const std::vector<VobjName> &names, size_t k) const;
+
     LinkContext &m_context;
     LinkInputs &m_inputs;
     std::map<VobjName, SectionInfo> m_sectionInfo;
@@ -102,6 +123,11 @@ private:
     bool m_atRest = false;
     bool m_restWorstCase = false;
     bool m_restRelaxed = false;
+    // The last resolution was plain, and a repeat of it would start every section where it
+    // does, give the section symbols their values and size every item as it did.
+    bool m_plainRepeats = false;
+    // The round under way placed an item whose size follows other items' addresses.
+    bool m_sizeFollowsOthers = false;
     bool m_groupOverflow = false;
     bool m_linkConditions = true;
     // The sections' placed ends stand: the last resolution placed every item at its own
