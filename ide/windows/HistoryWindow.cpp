@@ -394,8 +394,9 @@ int HistoryListView::fittedWidth(int column) const
 // the room that the titles of a narrow dock (a fifth of a small screen) need. Where even that is
 // too much, a last column of text (it stretches over the rest; its cut cells read whole in their
 // tips) gives way to the first, down to the header's least width: a file list is read by its
-// names, not by its dates. A list filled while its window is still small (a dock not yet laid
-// out) widens once the window has its size; a column the user has sized keeps its width.
+// names, not by its dates. An empty list fits its headings (it showed a hundred pixels for each
+// column before its first row). A list filled while its window is still small (a dock not yet
+// laid out) widens once the window has its size; a column the user has sized keeps its width.
 void HistoryListView::fitColumns()
 {
     if (columnCount() < 2)
@@ -408,7 +409,7 @@ void HistoryListView::fitColumns()
         // The last column stretches over what the others leave: it needs only its fitted width,
         // which is also its width where nothing is left.
         if (column == columnCount() - 1 && header()->stretchLastSection()) {
-            if (topLevelItemCount() > 0 && fitted > 0 && columnWidth(column) > fitted)
+            if (fitted > 0 && columnWidth(column) > fitted)
                 setColumnWidth(column, fitted);
             others += fitted;
             if (!isPictureColumn(column))
@@ -416,7 +417,7 @@ void HistoryListView::fitColumns()
             continue;
         }
         const bool userSized = m_fittedWidths.at(column) >= 0 && columnWidth(column) != m_fittedWidths.at(column);
-        if (!userSized && topLevelItemCount() > 0 && fitted > 0) {
+        if (!userSized && fitted > 0) {
             setColumnWidth(column, fitted);
             m_fittedWidths[column] = fitted;
         }

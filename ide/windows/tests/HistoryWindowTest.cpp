@@ -219,10 +219,23 @@ TEST_F(HistoryWindowTest, RecentFilesAtADocksWidthFitTheFileColumnToItsNames)
 {
     window->setColumns({5, 3, 10, 7}, {7, 9, 0}, BookmarkQuery{7, 7, 0});
     window->groupView();
+    HistoryListView *list = window->list();
+    // Empty (as on the first start), the list shows its headings whole within its width: the
+    // stars and the pin as wide as their pictures, not the header's own hundred pixels each.
+    window->resize(265, 400);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    EXPECT_LE(list->header()->length(), list->viewport()->width());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(list->columnWidth(1), std::max(list->header()->sectionSizeHint(1), 5 * 16 + 8));
+    EXPECT_LE(list->columnWidth(2), std::max(list->header()->sectionSizeHint(2), 16 + 8));
+    for (int column = 0; column < 4; ++column)
+        EXPECT_GE(list->columnWidth(column), list->header()->sectionSizeHint(column)) << column;
+    window->hide();
     const QStringList names = {QStringLiteral("main.c"), QStringLiteral("vectors.s"), QStringLiteral("memory.xml")};
     for (const QString &name : names)
         store.insert(fileLink(QStringLiteral("/work/helloc/") + name));
-    HistoryListView *list = window->list();
     for (const int width : {265, 318}) {
         SCOPED_TRACE(width);
         window->resize(width, 400);

@@ -151,6 +151,10 @@ DEFINITIONS = [
     "CallWindowStrip", "DisassemblyWindowStrip", "PendingChangesStrip",
 ]
 
+# The main window's dropdown commands whose menus only their toolbar buttons open: the kinds of
+# new file (the New menu) and the recent files and projects beside Open.
+TOOLBAR_DROPDOWNS = ["FileNewFileDropdown", "FileOpenFileDropdown"]
+
 MESSAGE_KEYS = ["messages.kest.esc", "messages.kest.cant_find_header"]
 
 
@@ -278,6 +282,12 @@ def main():
     for name in CONDITIONAL:
         if name in placed:
             faults.append(f"{name} may not exist but a definition names it")
+
+    on_toolbars = {part.lstrip("*") for d in definitions.values() if d.tag == "definetoolbar"
+                   for i in d.iter("item") for part in (i.get("name") or "").split(",")}
+    for name in TOOLBAR_DROPDOWNS:
+        if name not in on_toolbars:
+            faults.append(f"{name} is on no toolbar, so its menu never opens")
 
     faults.extend(popup_menu_key_faults(definitions, messages))
 
