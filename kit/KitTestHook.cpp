@@ -2,6 +2,7 @@
 
 #include "kit/KestListViewItem.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeWidget>
@@ -214,6 +216,14 @@ QString propertyText(QWidget *main, const QString &name, const QString &property
         if (!w->isVisible())
             return QString();
         return screenRectText(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    // "NAME @sideways": "true" while the scroll area's contents are wider than its view (it
+    // scrolls sideways), "false" while they fit, empty for a widget that does not scroll.
+    if (w && property == QLatin1String("@sideways")) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(w);
+        if (!area)
+            return QString();
+        return area->horizontalScrollBar()->maximum() > 0 ? QStringLiteral("true") : QStringLiteral("false");
     }
     // "NAME @rowRect:PATH": where the list's row shows on the screen (empty while it is not in
     // view), so that a driver can press on it, to drag it for instance.

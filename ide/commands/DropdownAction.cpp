@@ -42,6 +42,9 @@ void DropdownAction::addedTo(QWidget *actionWidget, QWidget *container)
     auto *button = qobject_cast<QToolButton *>(actionWidget);
     if (!button)
         return;
+    // A toolbar's button has no name of its own; drivers of the running IDE find it by this one.
+    if (button->objectName().isEmpty())
+        button->setObjectName(QLatin1String("ToolButton-") + objectName());
     button->setMenu(m_popup);
     // The toolkit has no popup delay; 0 is the button with a separate menu arrow.
     button->setPopupMode(m_popupDelay == 0 ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);

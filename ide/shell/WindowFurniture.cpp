@@ -197,7 +197,9 @@ void WindowFurniture::createDropdowns(KestWindow &window)
                                            QLatin1String(entry.name));
         (*entry.member)->setStatusTip(QLatin1String(entry.statusTip));
     }
-    QObject::connect(newFileDropdown, &KestAction::activated, &window, &KestWindow::addNewFileToActiveProject);
+    // The toolbar's New: a file from a template into the active project, as New File does, and
+    // like it a blank file while no project is open (the button did nothing then).
+    QObject::connect(newFileDropdown, &KestAction::activated, &window, &KestWindow::newFile);
     auto *pasteProxy = new ProxyAction(&window, SLOT(paste()));
     QObject::connect(pasteDropdown, &KestAction::activated, pasteProxy, &ProxyAction::activated);
     QObject::connect(openFileDropdown, &KestAction::activated, &window, &KestWindow::fileOpenFileClicked);

@@ -208,9 +208,11 @@ QString RSSTip::textAt(const QPoint &viewportPoint) const
             ? QStringLiteral("Subscribe to feed")
             : QStringLiteral("Pin item to the dashboard");
     }
-    // A table's row tells its title and address in its first column, which a narrow dock cuts.
-    if (!dynamic_cast<RSSListViewItem *>(item) && m_list->columnAt(viewportPoint.x()) != 0)
-        return QString();
+    // A table's row tells its title and address in its first column, which a narrow dock cuts;
+    // another column's text (a date) that its column cuts reads whole in its tip.
+    const int column = m_list->columnAt(viewportPoint.x());
+    if (!dynamic_cast<RSSListViewItem *>(item) && column != 0)
+        return column > 0 && m_list->cuts(item, column) ? item->data(column, Qt::DisplayRole).toString() : QString();
     const QString title = item->data(0, Qt::DisplayRole).toString();
     return link->location.isEmpty() || link->location == title ? title : title + QLatin1Char('\n') + link->location;
 }
@@ -272,6 +274,7 @@ void HistoryListView::setColumns(const BookmarkQuery &query, const QList<int> &k
     m_query = query;
     m_kinds.clear();
     m_fittedWidths.clear();
+    m_autoWidth = -1;
     clear();
     setColumnCount(1);
     headerItem()->setText(0, QString());
@@ -357,8 +360,14 @@ void HistoryListView::populate()
     if (m_mode == 0)
         layOutFeedItems();
     else
-        widenFirstColumn();
+        fitColumns();
     setUpdatesEnabled(true);
+}
+
+bool HistoryListView::isPictureColumn(int column) const
+{
+    const int kind = columnKind(column);
+    return kind == 2 || kind == 3 || kind == 10;
 }
 
 int HistoryListView::fittedWidth(int column) const
@@ -367,7 +376,7 @@ int HistoryListView::fittedWidth(int column) const
     // A column of pictures alone (a rating's stars, an importance, a pin) needs its picture and
     // the cell's margins; the view's own hint would add room for a text it never shows.
     const int kind = columnKind(column);
-    if (kind == 2 || kind == 3 || kind == 10) {
+    if (isPictureColumn(column)) {
         const int picture = kind == 3 ? 5 * StarWidth : 16;
         const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
         return std::max(heading, picture + 2 * margin);
@@ -377,42 +386,54 @@ int HistoryListView::fittedWidth(int column) const
     return std::max(heading, std::min(sizeHintForColumn(column), viewport()->width() / 4));
 }
 
-// The table's first column (a title, a message, a file) grows to its rows' texts, so that they
-// read whole, as far as the other columns leave room; it never shrinks. The other columns (the
-// stars, a pin, a date) are as wide as their cells and headings need: at the header's own width
-// they took the room that the titles of a narrow dock (a fifth of a small screen) need. A list
-// filled while its window is still small (a dock not yet laid out) widens once the window has its
-// size; a column the user has sized keeps its width.
-void HistoryListView::widenFirstColumn(bool onResize)
+// The table's first column (a title, a message, a file) is as wide as its rows' texts, so that
+// they read whole, as far as the other columns leave room, and never narrower than its heading;
+// short texts leave the rest to the last column (the header's own width of a hundred pixels
+// pushed a file list's dates past the edge of a narrow dock). The other columns (the stars, a
+// pin, a date) are as wide as their cells and headings need: at the header's own width they took
+// the room that the titles of a narrow dock (a fifth of a small screen) need. Where even that is
+// too much, a last column of text (it stretches over the rest; its cut cells read whole in their
+// tips) gives way to the first, down to the header's least width: a file list is read by its
+// names, not by its dates. An empty list fits its headings (it showed a hundred pixels for each
+// column before its first row). A list filled while its window is still small (a dock not yet
+// laid out) widens once the window has its size; a column the user has sized keeps its width.
+void HistoryListView::fitColumns()
 {
     if (columnCount() < 2)
         return;
     m_fittedWidths.resize(columnCount(), -1);
     int others = 0;
+    int yielding = 0;
     for (int column = 1; column < columnCount(); ++column) {
         const int fitted = fittedWidth(column);
         // The last column stretches over what the others leave: it needs only its fitted width,
         // which is also its width where nothing is left.
         if (column == columnCount() - 1 && header()->stretchLastSection()) {
-            if (topLevelItemCount() > 0 && fitted > 0 && columnWidth(column) > fitted)
+            if (fitted > 0 && columnWidth(column) > fitted)
                 setColumnWidth(column, fitted);
             others += fitted;
+            if (!isPictureColumn(column))
+                yielding = std::max(0, fitted - header()->minimumSectionSize());
             continue;
         }
         const bool userSized = m_fittedWidths.at(column) >= 0 && columnWidth(column) != m_fittedWidths.at(column);
-        if (!userSized && topLevelItemCount() > 0 && fitted > 0) {
+        if (!userSized && fitted > 0) {
             setColumnWidth(column, fitted);
             m_fittedWidths[column] = fitted;
         }
         others += columnWidth(column);
     }
-    if (onResize && columnWidth(0) != m_autoWidth)
+    if (m_autoWidth >= 0 && columnWidth(0) != m_autoWidth)
         return;
-    const int room = viewport()->width() - others;
-    const int wanted = std::min(sizeHintForColumn(0), room);
-    if (wanted > columnWidth(0))
-        setColumnWidth(0, wanted);
+    const int room = viewport()->width() - others + yielding;
+    const int wanted = std::max(header()->sectionSizeHint(0), std::min(sizeHintForColumn(0), room));
+    setColumnWidth(0, wanted);
     m_autoWidth = columnWidth(0);
+    // The header stretches its last section over what is left but never below the width last
+    // set: a last column that gives way is set to what the first leaves it.
+    const int last = columnCount() - 1;
+    if (yielding > 0 && wanted > room - yielding)
+        setColumnWidth(last, std::max(header()->minimumSectionSize(), columnWidth(last) - (wanted - (room - yielding))));
 }
 
 void HistoryListView::layOutFeedItems()
@@ -446,20 +467,25 @@ QString HistoryListView::rowText() const
     return lines.join(QLatin1Char('\n'));
 }
 
+bool HistoryListView::cuts(QTreeWidgetItem *row, int column) const
+{
+    const QString text = row->data(column, Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return false;
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const QRect cell = visualRect(indexFromItem(row, column));
+    const QVariant picture = row->data(column, Qt::DecorationRole);
+    const int pictureWidth = picture.canConvert<QPixmap>() ? picture.value<QPixmap>().width() + margin : 0;
+    return QFontMetrics(row->font(column)).horizontalAdvance(text) + margin + pictureWidth > cell.width();
+}
+
 QString HistoryListView::cutText() const
 {
     QStringList cut;
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     for (QTreeWidgetItemIterator it(const_cast<HistoryListView *>(this)); *it; ++it) {
         QTreeWidgetItem *row = *it;
-        const QString text = row->data(0, Qt::DisplayRole).toString();
-        if (text.isEmpty() || isHeading(row) || row->isHidden())
-            continue;
-        const QRect cell = visualRect(indexFromItem(row, 0));
-        const QVariant picture = row->data(0, Qt::DecorationRole);
-        const int pictureWidth = picture.canConvert<QPixmap>() ? picture.value<QPixmap>().width() + margin : 0;
-        if (QFontMetrics(row->font(0)).horizontalAdvance(text) + margin + pictureWidth > cell.width())
-            cut.append(text);
+        if (!isHeading(row) && !row->isHidden() && cuts(row, 0))
+            cut.append(row->data(0, Qt::DisplayRole).toString());
     }
     return cut.join(QLatin1Char('\n'));
 }
@@ -537,7 +563,7 @@ void HistoryListView::resizeEvent(QResizeEvent *event)
     if (m_mode == 0)
         layOutFeedItems();
     else
-        widenFirstColumn(true);
+        fitColumns();
 }
 
 void HistoryListView::keyPressEvent(QKeyEvent *event)

@@ -43,6 +43,8 @@ public:
     HistoryManager *store() const { return m_store; }
     QString rowText() const;
     QString cutText() const;
+    // Whether the row's cell is too narrow to show its text whole.
+    bool cuts(QTreeWidgetItem *row, int column) const;
 
     // HyperlinkColumns
     QList<int> columnKinds() const override { return m_kinds; }
@@ -79,12 +81,16 @@ protected:
 private:
     // The reading list's rows follow the list's width: titles wrap, descriptions reflow.
     void layOutFeedItems();
-    void widenFirstColumn(bool onResize = false);
+    // The table's columns to their cells within the list's width; widths the user set stay.
+    void fitColumns();
     // What a column other than the first needs: its cells' and its heading's width.
     int fittedWidth(int column) const;
+    // A column of pictures alone: a rating's stars, an importance, a pin.
+    bool isPictureColumn(int column) const;
 
     QPointer<HistoryManager> m_store;
-    // The first column's width as the list last left it: another width is the user's.
+    // The first column's width as the list last left it (-1 while it has not): another width is
+    // the user's.
     int m_autoWidth = -1;
     // The other columns' widths as the list fitted them to their cells; -1 before it has.
     QList<int> m_fittedWidths;

@@ -13,7 +13,8 @@ without a refresh. The tool windows (road "tools"), the debug windows in a sessi
 ("terminal"), the Downloads window after a package install from a local site ("downloads"), the
 host GCC flavour's wizard and build ("hostwizard") and a Properties-window change that projmake
 reads before any build ("properties"), Latest News over a feed served on 127.0.0.1 that is
-subscribed to from the Favorites window ("news"), the Favorites window's columns ("favorites") and the keys of
+subscribed to from the Favorites window ("news"), the Favorites window's columns ("favorites"), Recent Files' columns ("recentfiles"), the toolbar's
+New and Open menus ("newmenu") and the keys of
 the editor margin's menu ("menukeys"): each window opened from its menu by its keys, used once and
 shot; Tasks gets a row of Recent Files dragged onto it. Type-ahead: Build Solution (Alt+F7)
 pressed while a large solution loads (its language service starting as the load ends) builds it
@@ -784,6 +785,105 @@ def favorites_road(x, ide, work, source_dir, shots, size):
          % (columns["Title"][2], columns["Rating"][2], columns["Pin"][2], ", ".join(whole)))
 
 
+PROBES += ["$ide_file_history_window-list cutText", "$ide_file_history_window-list @sideways",
+           "$ide_file_history_window-list @screenRect",
+           "$ide_favorites_window-list @sideways", "$ide_project_history_window-list @sideways"] + \
+    ["$ide_file_history_window-list @sectionRect:%s" % label for label in ("File", "Rating", "Pin", "Last Visited")]
+
+
+def recentfiles_road(x, ide, work, source_dir, shots, size):
+    # View > History > Recent Files on the standard layout, after three files of helloc were
+    # opened: the File column is as wide as the names need and Last Visited has the rest, within
+    # the list (it never scrolls sideways); the names read whole. Favorites, which shares the
+    # dock and the column fitting, does not scroll sideways either.
+    # The first start's Welcome perspective shows Recent Projects, empty: its headings within it.
+    ide.wait_probe("$ide_project_history_window-list @sideways", r"^false$", 10)
+    shot(x, shots, "recentfiles", size, "recent-projects")
+    step(ide, "Recent Projects, empty, does not scroll sideways")
+    copy = open_helloc(ide, work, source_dir)
+    names = ["memory.xml", "main.c", "vectors.s"]
+    open_file(x, ide, os.path.join(copy, names[0]))
+    # With an editor open Ctrl+O is the quick open of the solution's files: the name typed,
+    # Return opens it.
+    for name in names[1:]:
+        ide.key("ctrl+o")
+        ide.wait_menu()
+        x.type(name)
+        x.key("Return")
+        ide.wait_no_menu()
+        ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 10)
+    from_menu(x, ide, ["alt+v", "h", "f"], "$ide_file_history_window", "View > History > Recent Files")
+    for name in names:
+        ide.wait_probe("$ide_file_history_window rowText", re.escape(name), 10)
+    ide.wait_probe("$ide_file_history_window-list @sectionRect:Last Visited", r"^\d+,\d+,\d+,\d+$", 10)
+    values = ide.probe()
+    listed = screen_rect(values["$ide_file_history_window-list @screenRect"])
+    columns = {label: screen_rect(values["$ide_file_history_window-list @sectionRect:%s" % label])
+               for label in ("File", "Rating", "Pin", "Last Visited")}
+    shot(x, shots, "recentfiles", size, "recent-files")
+    if values["$ide_file_history_window-list @sideways"] != "false":
+        raise XInputError("Recent Files (%d pixels wide) scrolls sideways: columns %r" % (listed[2], columns))
+    cut = [line for line in values["$ide_file_history_window-list cutText"].split("\n") if line]
+    if any(name in cut for name in names):
+        raise XInputError("the File column (%d pixels of a %d-pixel list) cuts %r" % (columns["File"][2], listed[2], cut))
+    step(ide, "Recent Files: %s pixels; %s read whole"
+         % (", ".join("%s %d" % (label, rect[2]) for label, rect in columns.items()), ", ".join(names)))
+    from_menu(x, ide, ["alt+v", "h", "a"], "$ide_favorites_window", "View > History > Favorites")
+    ide.wait_probe("$ide_favorites_window rowText", r"Frequently Asked Questions", 10)
+    ide.wait_probe("$ide_favorites_window-list @sideways", r"^false$", 10)
+    shot(x, shots, "recentfiles", size, "favorites")
+    step(ide, "Favorites does not scroll sideways")
+
+
+PROBES += ["ToolButton-FileNewFileDropdown @screenRect", "ToolButton-FileOpenFileDropdown @screenRect"]
+
+
+def toolbar_arrow(ide, name):
+    """Where the menu arrow of a toolbar's dropdown button is: its right end."""
+    left, top, width, height = screen_rect(ide.wait_probe("ToolButton-%s @screenRect" % name, r"^\d+,\d+,\d+,\d+$", 10).string)
+    return left + width - 5, top + height // 2, left + 10
+
+
+def newmenu_road(x, ide, work, source_dir, shots, size):
+    # The standard toolbar's New: with nothing open its button makes a blank file; in a solution
+    # its arrow opens the New menu, whose New Project (W) starts the wizard. Open's arrow lists
+    # the recent files, and main.c chosen there opens again.
+    arrow_x, y, face_x = toolbar_arrow(ide, "FileNewFileDropdown")
+    x.click(face_x, y)
+    ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 10)
+    shot(x, shots, "newmenu", size, "blank-file")
+    step(ide, "the toolbar's New button makes a blank file")
+    ide.key("ctrl+F4")
+    ide.wait_probe("@focus statusText", r"^(?!.*\bLn \d+ Col)", 10)
+    copy = open_helloc(ide, work, source_dir)
+    arrow_x, y, face_x = toolbar_arrow(ide, "FileNewFileDropdown")
+    x.click(arrow_x, y)
+    ide.wait_menu()
+    shot(x, shots, "newmenu", size, "new-menu")
+    x.key("w")
+    wizard = ide.wait_window(r"New Project")
+    x.activate(wizard)
+    ide.wait_probe("wizard-title-label text", r"^Create new project$", 10)
+    shot(x, shots, "newmenu", size, "new-project")
+    x.key("Escape")
+    ide.wait_no_window(r"New Project")
+    step(ide, "New's menu: New Project starts the wizard")
+    open_file(x, ide, os.path.join(copy, "main.c"))
+    ide.key("ctrl+F4")
+    ide.wait_probe("@focus statusText", r"^(?!.*\bLn \d+ Col)", 10)
+    arrow_x, y, face_x = toolbar_arrow(ide, "FileOpenFileDropdown")
+    x.click(arrow_x, y)
+    ide.wait_menu()
+    x.key("f")
+    wait_for("the Recent Files menu", lambda: len(ide.menus()) >= 2, 10)
+    shot(x, shots, "newmenu", size, "open-menu")
+    # The submenu's first row is its "Today" heading; main.c is below it.
+    x.key("Down", "Return")
+    ide.wait_no_menu()
+    ide.wait_probe("@focus statusText", r"\bLn \d+ Col", 10)
+    step(ide, "Open's menu: Recent Files opens main.c again")
+
+
 def menukeys_road(x, ide, work, source_dir, shots, size):
     # The keys of the editor margin's menu, pressed in the open menu as a user does: B toggles a
     # bookmark on the caret's line and T a breakpoint (the two shared T before).
@@ -806,7 +906,7 @@ def menukeys_road(x, ide, work, source_dir, shots, size):
         step(ide, "the margin menu's %s sets %s on main.c" % (key.upper(), what))
 
 
-ROADS = {"favorites": favorites_road, "menukeys": menukeys_road, "news": news_road, "typeahead": typeahead_road, "properties": properties_road, "hostwizard": hostwizard_road, "debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
+ROADS = {"favorites": favorites_road, "recentfiles": recentfiles_road, "newmenu": newmenu_road, "menukeys": menukeys_road, "news": news_road, "typeahead": typeahead_road, "properties": properties_road, "hostwizard": hostwizard_road, "debug": debug_road, "terminal": terminal_road, "downloads": downloads_road, "menus": menus_road, "wizard": wizard_road, "binary": binary_road, "scc": scc_road, "tools": tools_road}
 
 
 def main():

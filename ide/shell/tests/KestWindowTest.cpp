@@ -317,6 +317,55 @@ TEST_F(MainWindowFixture, ToolbarsDockOnlyAtTheTop)
     EXPECT_FALSE(w.menuBar()->actions().isEmpty());
 }
 
+namespace {
+
+// Counts what the toolbar's New asks of the window.
+class ToolbarNewWindow : public TestKestWindow {
+public:
+    void newFile() override { ++newFiles; }
+    int newFiles = 0;
+};
+
+struct ToolbarNewFixture : MainWindowTest<ToolbarNewWindow> {};
+
+} // namespace
+
+// The standard toolbar of the shipped description shows New and Open with their menus: each a
+// button with a menu arrow, the menu the window attached to the command and filled from the
+// description. New's button makes a file as New File does.
+TEST_F(ToolbarNewFixture, TheStandardToolbarShowsNewAndOpenWithTheirMenus)
+{
+    ToolbarNewWindow &w = make();
+    w.buildUserInterface();
+    w.connectActions();
+    auto *toolbar = w.findChild<QToolBar *>(QStringLiteral("StandardToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    const std::pair<const char *, const char *> dropdowns[] = {{"FileNewFileDropdown", "NewMenu"},
+                                                               {"FileOpenFileDropdown", "OpenMenu"}};
+    for (const auto &[name, menu] : dropdowns) {
+        SCOPED_TRACE(name);
+        auto *command = w.findChild<QAction *>(QLatin1String(name));
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(toolbar->actions().contains(command));
+        auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(command));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->objectName(), QLatin1String("ToolButton-") + QLatin1String(name));
+        EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+        ASSERT_NE(button->menu(), nullptr);
+        EXPECT_EQ(button->menu()->objectName(), QLatin1String(menu));
+        EXPECT_FALSE(button->menu()->actions().isEmpty());
+    }
+    // The toolbar holds New and Open once each: their dropdowns, not the plain commands too.
+    EXPECT_FALSE(toolbar->actions().contains(w.findChild<QAction *>(QStringLiteral("FileNewFile"))));
+    EXPECT_FALSE(toolbar->actions().contains(w.findChild<QAction *>(QStringLiteral("FileOpenFile"))));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *newButton = toolbar->findChild<QToolButton *>(QStringLiteral("ToolButton-FileNewFileDropdown"));
+    ASSERT_NE(newButton, nullptr);
+    QTest::mouseClick(newButton, Qt::LeftButton, {}, QPoint(8, newButton->height() / 2));
+    EXPECT_EQ(w.newFiles, 1);
+}
+
 TEST_F(MainWindowFixture, MakesTheHistories)
 {
     make();

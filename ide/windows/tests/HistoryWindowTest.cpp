@@ -209,6 +209,74 @@ TEST_F(HistoryWindowTest, FavoritesAtADocksWidthGiveTheTitleColumnTheRoom)
     }
 }
 
+// Recent Files at the width of its dock on a 1366-pixel screen and on a 1600-pixel one: the File
+// column is as wide as the names need (the header's own hundred pixels pushed Last Visited past
+// the edge, and a File column that gave way to the dates' heading cut the names), never narrower
+// than its heading, and Last Visited has the rest; nothing scrolls sideways. On the narrower dock
+// the dates are what is cut, and a cut date reads whole in its tip. A width the user gives the
+// File column stays through refills and resizes.
+TEST_F(HistoryWindowTest, RecentFilesAtADocksWidthFitTheFileColumnToItsNames)
+{
+    window->setColumns({5, 3, 10, 7}, {7, 9, 0}, BookmarkQuery{7, 7, 0});
+    window->groupView();
+    HistoryListView *list = window->list();
+    // Empty (as on the first start), the list shows its headings whole within its width: the
+    // stars and the pin as wide as their pictures, not the header's own hundred pixels each.
+    window->resize(265, 400);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    EXPECT_LE(list->header()->length(), list->viewport()->width());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(list->columnWidth(1), std::max(list->header()->sectionSizeHint(1), 5 * 16 + 8));
+    EXPECT_LE(list->columnWidth(2), std::max(list->header()->sectionSizeHint(2), 16 + 8));
+    for (int column = 0; column < 4; ++column)
+        EXPECT_GE(list->columnWidth(column), list->header()->sectionSizeHint(column)) << column;
+    window->hide();
+    const QStringList names = {QStringLiteral("main.c"), QStringLiteral("vectors.s"), QStringLiteral("memory.xml")};
+    for (const QString &name : names)
+        store.insert(fileLink(QStringLiteral("/work/helloc/") + name));
+    for (const int width : {265, 318}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 400);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->updateHistory();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->refreshPending(); }, 10000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(list->columnCount(), 4);
+        EXPECT_LE(list->header()->length(), list->viewport()->width());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(list->cutText().isEmpty()) << list->cutText().toStdString();
+        for (int column = 0; column < 3; ++column)
+            EXPECT_GE(list->columnWidth(column), list->header()->sectionSizeHint(column)) << column;
+        EXPECT_GE(list->columnWidth(3), list->header()->minimumSectionSize());
+        // No wider than the names need: the rest is Last Visited's.
+        int longest = 0;
+        for (const QString &name : names)
+            longest = std::max(longest, list->fontMetrics().horizontalAdvance(name));
+        EXPECT_LE(list->columnWidth(0), std::max(list->header()->sectionSizeHint(0), longest + list->indentation() + 16));
+        QTreeWidgetItem *first = list->topLevelItem(0)->child(0);
+        ASSERT_NE(first, nullptr);
+        const QString date = first->data(3, Qt::DisplayRole).toString();
+        ASSERT_FALSE(date.isEmpty());
+        const bool cut = list->columnWidth(3) < list->fontMetrics().horizontalAdvance(date) + 4;
+        // The narrower dock cuts the dates; their tips hold them.
+        if (width < 300)
+            EXPECT_TRUE(cut) << list->columnWidth(3);
+        const QPoint over(list->columnViewportPosition(3) + 10, list->visualItemRect(first).center().y());
+        EXPECT_EQ(RSSTip(list).textAt(over), cut ? date : QString());
+        window->hide();
+    }
+    window->show();
+    list->header()->resizeSection(0, 70);
+    window->updateHistory();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->refreshPending(); }, 10000));
+    window->resize(300, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(0), 70);
+}
+
 TEST_F(HistoryWindowTest, TheFirstHeadingCyclesThroughTheGroupKinds)
 {
     window->setColumns({1, 3}, {7, 9, 0}, BookmarkQuery{7, 1, 0});

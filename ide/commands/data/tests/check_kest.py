@@ -151,6 +151,10 @@ DEFINITIONS = [
     "CallWindowStrip", "DisassemblyWindowStrip", "PendingChangesStrip",
 ]
 
+# The main window's dropdown commands whose menus only their toolbar buttons open: the kinds of
+# new file (the New menu) and the recent files and projects beside Open.
+TOOLBAR_DROPDOWNS = ["FileNewFileDropdown", "FileOpenFileDropdown"]
+
 MESSAGE_KEYS = ["messages.kest.esc", "messages.kest.cant_find_header"]
 
 
@@ -191,14 +195,38 @@ def mnemonic(text):
     return None
 
 
-def popup_menu_key_faults(definitions, messages):
+def dock_window_titles(source_dir):
+    """The menu texts of the dock windows' Show, Focus and Toggle commands that the description
+    does not give: the windows' own titles, mnemonics and all, by command name."""
+    import glob
+    import os
+    titles = {}
+    with open(source_dir + "/app/kestrum/startup/DockWindows.cpp", encoding="utf-8") as f:
+        for title, key in re.findall(r'^\s*\{"([^"]+)", "(\w+)", "\$', f.read(), re.M):
+            titles[key] = title
+    for path in glob.glob(source_dir + "/ide/**/*.cpp", recursive=True):
+        if "/tests/" in path or "/gallery/" in path:
+            continue
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for title, key in re.findall(r'KestDockWindow\(QStringLiteral\("([^"]+)"\),[^;]*?QStringLiteral\("(\w+)"\)',
+                                     text, re.S):
+            titles.setdefault(key, title)
+    return {verb + key: title for key, title in titles.items() for verb in ("Show", "Focus", "Toggle")}
+
+
+def menu_key_faults(definitions, messages):
     """Every entry of a popup menu (a definemenu and its submenus) whose text the description
     holds has a key of its own: a key two entries share only moves between them, and the
-    program's own entries (windows, recent files) name theirs."""
+    program's own entries (windows, recent files) name theirs. The menu bar's menus share no
+    key either; there an entry may go without one only when every letter of its text is taken by
+    the menu's other entries (the File, Edit, Search and Debug menus have more entries than
+    free letters)."""
     faults = []
 
-    def check(menu, path):
+    def check(menu, path, crowded):
         keys = {}
+        keyless = []
         for child in menu:
             if child.tag == "item":
                 name = child.get("name") or ""
@@ -207,22 +235,38 @@ def popup_menu_key_faults(definitions, messages):
             elif child.tag == "menu":
                 name = "menu " + (child.get("caption") or child.get("name") or "")
                 text = child.get("caption") or messages.get((child.get("name") or "") + ".caption")
-                check(child, path + " > " + (text or "").replace("&", ""))
+                check(child, path + " > " + (text or "").replace("&", ""), crowded)
             else:
                 continue
             if not text:
                 continue
             key = mnemonic(text)
             if key is None:
-                faults.append(f"{name} in the menu {path} has no key ({text!r})")
+                keyless.append((name, text))
             elif key in keys:
                 faults.append(f"{keys[key]} and {name} share the key {key} in the menu {path}")
             else:
                 keys[key] = name
+        for name, text in keyless:
+            free = sorted({c.upper() for c in text if c.isalpha() and c.upper() not in keys})
+            if not crowded:
+                faults.append(f"{name} in the menu {path} has no key ({text!r})")
+            elif free:
+                faults.append(f"{name} in the menu {path} has no key ({text!r}), though {''.join(free)} "
+                              "is free")
 
     for name, element in definitions.items():
         if element.tag == "definemenu":
-            check(element, name)
+            check(element, name, False)
+        elif element.tag == "definemenubar":
+            titles = {}
+            for menu in element.findall("menu"):
+                key = mnemonic(menu.get("caption") or "")
+                if key is None or key in titles:
+                    faults.append(f"the menu bar's {menu.get('caption')!r} has no key of its own")
+                titles[key] = menu
+            for menu in element.findall("menu"):
+                check(menu, name + " > " + (menu.get("caption") or "").replace("&", ""), True)
     return faults
 
 
@@ -279,7 +323,16 @@ def main():
         if name in placed:
             faults.append(f"{name} may not exist but a definition names it")
 
-    faults.extend(popup_menu_key_faults(definitions, messages))
+    on_toolbars = {part.lstrip("*") for d in definitions.values() if d.tag == "definetoolbar"
+                   for i in d.iter("item") for part in (i.get("name") or "").split(",")}
+    for name in TOOLBAR_DROPDOWNS:
+        if name not in on_toolbars:
+            faults.append(f"{name} is on no toolbar, so its menu never opens")
+
+    menu_texts = dict(messages)
+    for name, title in dock_window_titles(source_dir).items():
+        menu_texts.setdefault(name + ".menu", title)
+    faults.extend(menu_key_faults(definitions, menu_texts))
 
     for key in MESSAGE_KEYS:
         if not messages.get(key):
