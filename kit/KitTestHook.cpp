@@ -19,6 +19,7 @@
 #include <QToolTip>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeWidget>
@@ -224,6 +225,24 @@ QString propertyText(QWidget *main, const QString &name, const QString &property
         if (!area)
             return QString();
         return area->horizontalScrollBar()->maximum() > 0 ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    // "NAME @sidewaysAreas": the scroll areas within the widget that are shown and scroll
+    // sideways, one a line: the area's class and name and the nearest named ancestor, so that
+    // a driver can sweep a whole window for lists and strips wider than their room.
+    if (w && property == QLatin1String("@sidewaysAreas")) {
+        QStringList lines;
+        for (QAbstractScrollArea *area : w->findChildren<QAbstractScrollArea *>()) {
+            if (!area->isVisible() || area->horizontalScrollBar()->maximum() <= 0)
+                continue;
+            QString owner;
+            for (QWidget *up = area->parentWidget(); up && owner.isEmpty(); up = up->parentWidget())
+                owner = up->objectName();
+            lines.append(QStringLiteral("%1 %2 in %3 (%4 wide, %5 more)")
+                             .arg(QLatin1String(area->metaObject()->className()), area->objectName(), owner)
+                             .arg(area->width())
+                             .arg(area->horizontalScrollBar()->maximum()));
+        }
+        return lines.join(QLatin1Char('\n'));
     }
     // "NAME @rowRect:PATH": where the list's row shows on the screen (empty while it is not in
     // view), so that a driver can press on it, to drag it for instance.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Windows of the IDE as a user meets them, in kestrum under openbox, driven only by real key
-presses and clicks. Tool windows a solution does not show (Bookmarks, Symbol Browser) opened
-from the View menu by their mnemonics. The New Project wizard from an open solution into a new one: the template
+presses and clicks. Tool windows a solution does not show (Bookmarks, Symbol Browser, Source
+Navigator) opened from the View menu by their mnemonics, none of them scrolling sideways. The New Project wizard from an open solution into a new one: the template
 searched for by typing, Return on every page up to the last (the old solution still open), then
 Escape; the old solution is open and nothing is left in the solution directory; again, and Return
 on the last page finishes: the new solution is open. The binary editor's Ctrl+Z: a byte
@@ -181,7 +181,10 @@ def scc_road(x, ide, work, source_dir, shots, size):
 
 
 # Tool windows a solution does not show, each opened from its View menu item by its mnemonic.
-MENU_WINDOWS = [("k", "$ide_bookmarks_window", "Bookmarks"), ("y", "$ide_symbols_window", "Symbol Browser")]
+MENU_WINDOWS = [("k", "$ide_bookmarks_window", "Bookmarks"), ("y", "$ide_symbols_window", "Symbol Browser"),
+                ("n", "$ide_source_navigator", "Source Navigator")]
+PROBES += ["%s @sidewaysAreas" % window for _, window, _ in MENU_WINDOWS] + \
+    ["%s visible" % window for _, window, _ in MENU_WINDOWS]
 
 
 def menus_road(x, ide, work, source_dir, shots, size):
@@ -195,6 +198,11 @@ def menus_road(x, ide, work, source_dir, shots, size):
         ide.wait_no_menu()
         ide.wait_probe("%s visible" % window, r"^true$", 10)
         shot(x, shots, "menus", size, title.replace(" ", "-").lower())
+        # Its lists and tool strip fit the dock: nothing in it scrolls sideways.
+        time.sleep(0.3)
+        sideways = ide.probe()["%s @sidewaysAreas" % window]
+        if sideways:
+            raise XInputError("%s scrolls sideways: %s" % (title, sideways))
         step(ide, "View > %s shows it" % title)
 
 

@@ -167,7 +167,9 @@ SourceBrowserWindow::SourceBrowserWindow(const QString &title, const QPixmap &ic
 
     m_searchBox = new SearchBox(this, QStringLiteral("NavigatorSearchBox"), SearchBox::ClearButton);
     m_searchBox->setMode(SearchBox::EscapeClears);
-    m_searchBox->setMinimumWidth(220);
+    // Narrow enough that the field and the buttons fit the dock's width on a small screen (at
+    // 220 pixels the strip scrolled sideways there); the strip's room widens it.
+    m_searchBox->setMinimumWidth(100);
     m_searchBox->setMaximumWidth(300);
     m_searchBox->setHintText(QStringLiteral("Search Symbols"));
     connect(m_searchBox->lineEdit(), &QLineEdit::textChanged, this, &SourceBrowserWindow::filterTextChanged);

@@ -14,14 +14,15 @@ constexpr std::size_t firstSize = 40968;
 constexpr std::size_t secondSize = 41984;
 constexpr std::size_t runSize = 70000;  // past what one run holds
 
-// The memory an ordinary arena takes next for that size, and whether it is what was given.
+// The memory an ordinary arena takes next for that size, and whether it is what was given
+// (filled with 0xFE, in the builds that fill a block as they take it).
 bool takenAgain(void *given, std::size_t size)
 {
     MemoryArena ordinary;
     auto *again = static_cast<unsigned char *>(ordinary.allocate(size));
     if (again != given)
         return false;
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; MemoryArena::fillsOnTake() && i < size; ++i)
         EXPECT_EQ(again[i], 0xFE) << "byte " << i;
     return true;
 }

@@ -10,10 +10,13 @@
 #include "ide/language/gui/tests/LanguageGuiTestApp.h"
 #include "kit/KestLineEdit.h"
 #include "kit/SearchBox.h"
+#include "kit/WidgetStrip.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -287,6 +290,29 @@ TEST_F(SourceBrowserWindowTest, WithoutAServiceOrAProjectNothingIsIndexed)
     window->update();
     EXPECT_EQ(window->state(), SourceBrowserWindow::NotIndexed);
     EXPECT_FALSE(window->symbolTable()->projectLoaded());
+}
+
+// At the width of its dock on a 1366-pixel screen (a fifth of it) the tool strip shows its search
+// field and every button without scrolling sideways (the field's least width of 220 pixels pushed
+// the buttons 108 pixels past the edge); wider, the field grows.
+TEST_F(SourceBrowserWindowTest, TheToolStripFitsADocksWidth)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(window->toolStrip()->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    parent->show();
+    int narrowest = 0;
+    for (const int width : {266, 335, 600}) {
+        SCOPED_TRACE(width);
+        window->setGeometry(0, 0, width, 400);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.get()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GE(window->searchBox()->width(), window->searchBox()->minimumWidth());
+        if (!narrowest)
+            narrowest = window->searchBox()->width();
+    }
+    EXPECT_GT(window->searchBox()->width(), narrowest);
 }
 
 TEST_F(SourceBrowserWindowTest, ABusyServiceIsAskedAgainUntilItIsFree)
