@@ -24,8 +24,9 @@ constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargestPooled = 512;
 constexpr unsigned kSizes = kLargestPooled / kGranule + 1;  // index 0 serves a request of 0 bytes
 constexpr std::size_t kSlab = std::size_t(64) << 10;
-// Address space only: pages are backed as they are first touched.
-constexpr std::size_t kRange = std::size_t(4) << 30;
+// Address space only: pages are backed as they are first touched. A -O compile of 200,000
+// lines carves 21.5 MB of slabs.
+constexpr std::size_t kRange = std::size_t(1) << 30;
 
 // The range's start; until it is reserved (and if it never is), the last kRange bytes of the
 // address space, where no piece of the program's can lie, so a release tells pieces of the
