@@ -821,7 +821,8 @@ int VariableView::columnWidthOf(int column, int units) const
 
 void VariableView::updateColumnWidths(int a, int s, int t)
 {
-    const int free = viewport()->width() - a - s - t + 1;
+    // The columns share the viewport's width exactly: a pixel more made the list scroll sideways.
+    const int free = viewport()->width() - a - s - t;
     const int value = std::max(12 * unit, free / 2);
     const int expression = std::max(10 * unit, free - value);
     header()->setSectionResizeMode(0, QHeaderView::Interactive);

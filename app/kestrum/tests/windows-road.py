@@ -388,6 +388,8 @@ def debug_road(x, ide, work, source_dir, shots, size):
     ide.key("F5")
     ide.wait_probe("@main stopLocation", r"main\.c:%d" % stop, 30)
     ide.wait_probe("@main debugState", r"^3$", 10)
+    # The Locals list's columns fill its dock to the edge, not a pixel past it.
+    ide.wait_probe("locals-list @sideways", r"^false$", 10)
     step(ide, "F7, F9 on line %d, F5 and F5 stop there" % stop)
 
     debug_windows(x, ide, ["b"], "$ide_breakpoint_window", "Breakpoints")
@@ -843,7 +845,8 @@ def recentfiles_road(x, ide, work, source_dir, shots, size):
     step(ide, "Favorites does not scroll sideways")
 
 
-PROBES += ["ToolButton-FileNewFileDropdown @screenRect", "ToolButton-FileOpenFileDropdown @screenRect"]
+PROBES += ["ToolButton-FileNewFileDropdown @screenRect", "ToolButton-FileOpenFileDropdown @screenRect",
+           "locals-list @sideways"]
 
 
 def toolbar_arrow(ide, name):

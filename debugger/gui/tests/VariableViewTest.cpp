@@ -336,6 +336,10 @@ TEST_F(VariableViewTest, ColumnWidthsShareTheFreeSpaceAndFollowTheColumnSettings
     setting("Environment/Variable Window/Show Address Column", QStringLiteral("true"));
     setting("Environment/Variable Window/Show Size Column", QStringLiteral("false"));
     setting("Environment/Variable Window/Show Type Column", QStringLiteral("true"));
+    // Shown at a width that leaves the free columns more than their least widths.
+    locals->resize(600, 300);
+    locals->show();
+    QApplication::processEvents();
     view->initialiseColumnWidths();
     const int u = view->charUnit();
     EXPECT_EQ(view->columnWidth(2), 10 * u);
@@ -345,14 +349,24 @@ TEST_F(VariableViewTest, ColumnWidthsShareTheFreeSpaceAndFollowTheColumnSettings
     const QFontMetrics metrics(view->font());
     for (const char *text : {"unsigned int", "unsigned char *", "unsigned long int *"})
         EXPECT_GT(type, metrics.horizontalAdvance(QLatin1String(text))) << text;
-    const int free = view->viewport()->width() - 10 * u - type + 1;
+    const int free = view->viewport()->width() - 10 * u - type;
     EXPECT_EQ(view->columnWidth(1), std::max(12 * u, free / 2));
     EXPECT_EQ(view->columnWidth(0), std::max(10 * u, free - view->columnWidth(1)));
+    // The columns fill the list to its edge and no further: one pixel more made it scroll
+    // sideways.
+    const auto shownWidths = [this] {
+        int sum = 0;
+        for (int column = 0; column < view->columnCount(); ++column)
+            sum += view->isColumnHidden(column) ? 0 : view->columnWidth(column);
+        return sum;
+    };
+    EXPECT_EQ(shownWidths(), view->viewport()->width());
     // Switching the type column off gives its space to the others at once.
     setting("Environment/Variable Window/Show Type Column", QStringLiteral("false"));
     EXPECT_TRUE(view->isColumnHidden(4));
-    const int wider = view->viewport()->width() - 10 * u + 1;
+    const int wider = view->viewport()->width() - 10 * u;
     EXPECT_EQ(view->columnWidth(1), std::max(12 * u, wider / 2));
+    EXPECT_EQ(shownWidths(), view->viewport()->width());
 }
 
 TEST_F(VariableViewTest, WithoutADebuggerEvaluationThrowsAnEmptyMessageAndCommandsDoNothing)

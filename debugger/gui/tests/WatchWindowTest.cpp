@@ -365,7 +365,7 @@ TEST_F(WatchWindowTest, ARestoredWindowLaysItsColumnsOutFromTheSettings)
     EXPECT_EQ(other->columnWidth(2), 10 * u);
     EXPECT_TRUE(other->isColumnHidden(3));
     EXPECT_TRUE(other->isColumnHidden(4));
-    const int free = other->viewport()->width() - 10 * u + 1;
+    const int free = other->viewport()->width() - 10 * u;
     EXPECT_EQ(other->columnWidth(1), std::max(12 * u, free / 2));
     EXPECT_EQ(other->columnWidth(0), std::max(10 * u, free - other->columnWidth(1)));
     delete restored;

@@ -414,6 +414,9 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
                              "ProjectExplorerCollapseAll", "ProjectExplorerExpandAll", "ProjectExplorerNextProperty",
                              "ProjectExplorerPreviousProperty", "ProjectExplorerBuildAction"})
         new KestAction(window.get(), QLatin1String(name));
+    // The main window makes the Standard toolbar's New and Open commands with their menus.
+    for (const char *name : {"FileNewFileDropdown", "FileOpenFileDropdown"})
+        new KestAction(window.get(), QLatin1String(name));
     // The main window makes the Build toolbar's project and configuration boxes itself.
     for (const char *name : {"BuildActiveProjectComboBox", "BuildConfigurationComboBox"}) {
         auto *box = new QWidget(window.get());

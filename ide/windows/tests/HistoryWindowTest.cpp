@@ -41,6 +41,17 @@ protected:
         window->resize(400, 300);
     }
 
+    // The window shown at a dock's width, its list filled again from the store.
+    void showRefilledAt(int width)
+    {
+        window->resize(width, 400);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->updateHistory();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->refreshPending(); }, 10000));
+        QCoreApplication::processEvents();
+    }
+
     // The window's answers to a question box that would otherwise wait for the user.
     void answerQuestions(bool yes)
     {
@@ -171,12 +182,7 @@ TEST_F(HistoryWindowTest, FavoritesAtADocksWidthGiveTheTitleColumnTheRoom)
     }
     for (const int width : {265, 318}) {
         SCOPED_TRACE(width);
-        window->resize(width, 400);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->updateHistory();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->refreshPending(); }, 10000));
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(showRefilledAt(width));
         HistoryListView *list = window->list();
         ASSERT_EQ(list->columnCount(), 3);
         const int room = list->viewport()->width();
@@ -238,12 +244,7 @@ TEST_F(HistoryWindowTest, RecentFilesAtADocksWidthFitTheFileColumnToItsNames)
         store.insert(fileLink(QStringLiteral("/work/helloc/") + name));
     for (const int width : {265, 318}) {
         SCOPED_TRACE(width);
-        window->resize(width, 400);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->updateHistory();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->refreshPending(); }, 10000));
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(showRefilledAt(width));
         ASSERT_EQ(list->columnCount(), 4);
         EXPECT_LE(list->header()->length(), list->viewport()->width());
         EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
