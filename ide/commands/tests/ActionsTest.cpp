@@ -398,9 +398,6 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
         new KestAction(window.get(), QLatin1String(name));
     // The main window makes the debug toolbar's call-stack box itself.
     new KestComboAction(window.get(), QStringLiteral("DebugCallFrame"));
-    // ... and the Standard toolbar's New and Open with their menus.
-    for (const char *name : {"FileNewFileDropdown", "FileOpenFileDropdown"})
-        new KestAction(window.get(), QLatin1String(name));
     // The embedded flavour makes its interrupt, cycle-counter, emulation and program commands itself.
     for (const char *name : {"DebugRaiseInterruptDropdown", "DebugEnableInterrupts", "DebugDisableInterrupts",
                              "DebugCycleCounterReset", "DebugCycleCounterPause", "DebugCycleCounterStart",
