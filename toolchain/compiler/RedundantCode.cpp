@@ -1186,6 +1186,18 @@ void collectMarkers(VobjExpr *expr, std::vector<VobjMarker *> &out)
 
 namespace {
 
+// With MCCOMP_CHECK_KEPT set (read once, at the first function optimised), every outcome given
+// again is checked against the pass run afresh: a kept outcome that is not the pass's would be
+// wrong code nobody sees.
+bool checkKeptOutcomes()
+{
+    static const bool check = [] {
+        const char *value = std::getenv("MCCOMP_CHECK_KEPT");
+        return value && *value;
+    }();
+    return check;
+}
+
 // The pass's outcome kept by everything it reads of a function's code and of the unit: the
 // same code comes again in a trial's compile of the functions it leaves as they were, and in
 // functions written alike. The code is read with its labels as their places in it and its
@@ -1279,6 +1291,10 @@ public:
     }
 
     struct Outcome;
+
+    // Whether each outcome given again is to be checked: a copy of the setting, so that a hit
+    // asks one flag.
+    const bool check = checkKeptOutcomes();
 
     // The outcome recorded for the same record, if there is one. When there is none, notes the
     // instructions' words for the record of the pass's outcome.
@@ -1487,17 +1503,6 @@ private:
     size_t m_kept = 0;
 };
 
-// With MCCOMP_CHECK_KEPT set, every outcome given again is checked against the pass run
-// afresh: a kept outcome that is not the pass's would be wrong code nobody sees.
-bool checkKeptOutcomes()
-{
-    static const bool check = [] {
-        const char *value = std::getenv("MCCOMP_CHECK_KEPT");
-        return value && *value;
-    }();
-    return check;
-}
-
 [[noreturn]] void keptOutcomeDiffers(const Compilation &comp, const char *what)
 {
     const SymbolEntry *function = comp.codeGen.function;
@@ -1607,7 +1612,7 @@ void removeRedundantCode(Compilation &comp)
     thread_local RcMemo memo;
     memo.read(comp);
     if (const RcMemo::Outcome *kept = memo.kept()) {
-        if (!checkKeptOutcomes()) {
+        if (!memo.check) {
             memo.replay(comp, *kept);
             return;
         }
@@ -2030,7 +2035,7 @@ unsigned planUnsavedRegisters(Compilation &comp, const std::vector<VobjInsn *> &
     memo.read(comp, &saveCode);
     unsigned planned = 0;
     const bool kept = memo.replayPlan(candidates, saved, to, planned);
-    if (kept && !checkKeptOutcomes())
+    if (kept && !memo.check)
         return planned;
     thread_local SaveRenaming::Scratch scratch;
     SaveRenaming renaming(comp, saveCode, scratch);
