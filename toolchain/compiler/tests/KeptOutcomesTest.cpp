@@ -4,11 +4,10 @@
 // one a thread that has kept nothing makes. The checks of MCCOMP_CHECK_KEPT run too (the pass
 // made afresh for every outcome given again), so a kept outcome that differs fails the compile
 // and names the function.
-#include "toolchain/compiler/CompilerCommandLine.h"
+#include "toolchain/compiler/tests/InProcessCompile.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -31,19 +30,7 @@ protected:
         std::vector<std::string> args = {"mccomp", "-w", "-I" + kData + "/programs"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(kData + "/" + unit);
-        args.push_back("-o");
-        const QString path = m_dir.filePath(QString::fromStdString(object));
-        args.push_back(path.toStdString());
-        std::vector<const char *> argv;
-        for (const std::string &arg : args)
-            argv.push_back(arg.c_str());
-        argv.push_back(nullptr);
-        if (compilerMain(int(argv.size() - 1), argv.data()) != 0)
-            return {};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll();
+        return compileInProcess(args, m_dir.filePath(QString::fromStdString(object)));
     }
 
     // The same in a thread of its own, which has kept nothing.
@@ -60,31 +47,23 @@ protected:
 // The option sets that change the code the passes read (the processor, the memory model, the
 // multiplier, debugging information, the register allocator's ways), in an order where each
 // follows others.
-const std::vector<std::vector<std::string>> kOptionSets = {
+const std::vector<std::vector<std::string>> kKeptOptionSets = {
     {"-O"}, {"-O", "-mcpux"}, {"-O", "-g"}, {"-O", "-mcpux", "-m1m"}, {"-O", "-mmpy"}, {},
     {"-g"}, {"-O", "-Or-"}, {"-O", "-Org"}, {"-O"},
 };
 
-const std::vector<std::string> kUnits = {
+const std::vector<std::string> kKeptUnits = {
     "random/cs9000.c", "random/cs9049.c", "random/cs9181.c", "programs/functions_alike.c", "programs/calls.c",
 };
-
-std::string optionText(const std::vector<std::string> &options)
-{
-    std::string text;
-    for (const std::string &option : options)
-        text += (text.empty() ? "" : " ") + option;
-    return text.empty() ? "(none)" : text;
-}
 
 // Every unit under every option set, one after another in this thread (each compile meeting
 // what the units and options before it kept), against the same compile in a fresh thread.
 TEST_F(KeptOutcomes, WhatEarlierUnitsAndOptionsKeptNeverChangesAnObject)
 {
     int object = 0;
-    for (const auto &options : kOptionSets)
-        for (const std::string &unit : kUnits) {
-            SCOPED_TRACE(unit + " " + optionText(options));
+    for (const auto &options : kKeptOptionSets)
+        for (const std::string &unit : kKeptUnits) {
+            SCOPED_TRACE(unit + " [" + optionText(options) + "]");
             const std::string name = std::to_string(object++);
             const QByteArray kept = compile(unit, options, name + ".kept.kxo");
             ASSERT_FALSE(kept.isEmpty());
