@@ -7,6 +7,7 @@
 // flags nobody reads. Memory is never numbered: a load may be of a volatile location.
 #include "toolchain/compiler/RedundantCode.h"
 
+#include "core/HException.h"
 #include "objfile/MSP430InstructionSet.h"
 #include "objfile/VobjMSP430Insn.h"
 #include "objfile/VobjModule.h"
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -1183,6 +1186,18 @@ void collectMarkers(VobjExpr *expr, std::vector<VobjMarker *> &out)
 
 namespace {
 
+// With MCCOMP_CHECK_KEPT set (read once, at the first function optimised), every outcome given
+// again is checked against the pass run afresh: a kept outcome that is not the pass's would be
+// wrong code nobody sees.
+bool checkKeptOutcomes()
+{
+    static const bool check = [] {
+        const char *value = std::getenv("MCCOMP_CHECK_KEPT");
+        return value && *value;
+    }();
+    return check;
+}
+
 // The pass's outcome kept by everything it reads of a function's code and of the unit: the
 // same code comes again in a trial's compile of the functions it leaves as they were, and in
 // functions written alike. The code is read with its labels as their places in it and its
@@ -1275,9 +1290,15 @@ public:
         }
     }
 
-    // Gives the function the outcome recorded for the same record, if there is one. When there
-    // is none, notes the instructions' words for the record of the pass's outcome.
-    bool replay(Compilation &comp)
+    struct Outcome;
+
+    // Whether each outcome given again is to be checked: a copy of the setting, so that a hit
+    // asks one flag.
+    const bool check = checkKeptOutcomes();
+
+    // The outcome recorded for the same record, if there is one. When there is none, notes the
+    // instructions' words for the record of the pass's outcome.
+    const Outcome *kept()
     {
         const auto found = m_outcomes.find(hashOf(m_key));
         if (found == m_outcomes.end() || found->second.key != m_key) {
@@ -1285,9 +1306,14 @@ public:
                 VobjMSP430Insn *insn = vobjMSP430Insn(item);
                 m_words.push_back(insn ? insn->opcodeWord() : 0);
             }
-            return false;
+            return nullptr;
         }
-        const Outcome &o = found->second;
+        return &found->second;
+    }
+
+    // Gives the function read last the outcome kept for its record.
+    void replay(Compilation &comp, const Outcome &o)
+    {
         CodeGenContext &c = comp.codeGen;
         for (const auto &[index, word] : o.words)
             static_cast<VobjMSP430Insn *>(m_items[index])->setOpcodeWord(word);
@@ -1308,7 +1334,7 @@ public:
                     c.byteResults.erase(self);
             }
         if (!o.changed)
-            return true;
+            return;
         for (VobjFragment *fragment : c.fragments)
             fragment->items.clear();
         size_t next = 0;
@@ -1331,7 +1357,6 @@ public:
                 break;
             }
         }
-        return true;
     }
 
     // The plan of unsaved registers recorded for the function read last with the same
@@ -1393,10 +1418,6 @@ public:
         at->second = std::move(o);
     }
 
-private:
-    // Words of records kept at most (4 bytes each): the code of a unit's distinct functions.
-    static constexpr size_t kRoom = size_t(1) << 21;
-
     struct Outcome {
         std::vector<uint32_t> key;
         bool changed = false;
@@ -1407,6 +1428,10 @@ private:
         std::array<int, 16> to{};  // a plan of unsaved registers
         unsigned planned = 0;
     };
+
+private:
+    // Words of records kept at most (4 bytes each): the code of a unit's distinct functions.
+    static constexpr size_t kRoom = size_t(1) << 21;
 
     void put(unsigned word) { m_key.push_back(word); }
 
@@ -1478,6 +1503,105 @@ private:
     size_t m_kept = 0;
 };
 
+[[noreturn]] void keptOutcomeDiffers(const Compilation &comp, const char *what)
+{
+    const SymbolEntry *function = comp.codeGen.function;
+    const std::string name = function && function->name
+        ? std::string(function->name->text, size_t(function->name->length)) : std::string("?");
+    std::fflush(stdout);
+    throw HException("internal error: the " + std::string(what) + " kept for code read alike differs from the one made afresh for function '" + name + "'");
+}
+
+// What the pass leaves of a function: the items of each fragment with their words, the last
+// item of the current fragment, and what it notes of a static function for later calls.
+class FunctionCode {
+public:
+    explicit FunctionCode(const Compilation &comp)
+    {
+        const CodeGenContext &c = comp.codeGen;
+        for (VobjFragment *fragment : c.fragments) {
+            m_items.push_back(fragment->items);
+            for (VobjInsn *item : fragment->items) {
+                const VobjMSP430Insn *insn = vobjMSP430Insn(item);
+                m_words.push_back(insn ? insn->opcodeWord() : 0);
+                if (item == c.lastInsn)
+                    m_last = int(m_words.size()) - 1;
+            }
+        }
+        m_lastItem = c.lastInsn;
+        m_self = c.function ? objectSymbolOf(c.function) : nullptr;
+        if (m_self) {
+            const auto arguments = c.argumentRegisters.find(m_self);
+            m_hasArguments = arguments != c.argumentRegisters.end();
+            m_arguments = m_hasArguments ? arguments->second : 0;
+            m_byteResult = c.byteResults.count(m_self) != 0;
+        }
+    }
+
+    // Puts the function back as it was taken.
+    void restore(Compilation &comp) const
+    {
+        CodeGenContext &c = comp.codeGen;
+        size_t word = 0;
+        for (size_t f = 0; f < c.fragments.size(); ++f) {
+            c.fragments[f]->items = m_items[f];
+            for (VobjInsn *item : m_items[f])
+                if (VobjMSP430Insn *insn = vobjMSP430Insn(item))
+                    insn->setOpcodeWord(m_words[word++]);
+                else
+                    ++word;
+        }
+        c.lastInsn = m_lastItem;
+        if (m_self) {
+            if (m_hasArguments)
+                c.argumentRegisters[m_self] = m_arguments;
+            else
+                c.argumentRegisters.erase(m_self);
+            if (m_byteResult)
+                c.byteResults.insert(m_self);
+            else
+                c.byteResults.erase(m_self);
+        }
+    }
+
+    // The same code: each item the same (or, one the pass made, alike: an instruction with the
+    // same word, stack offset, source line and no operands) with the same word, in the same
+    // place, and the same notes.
+    bool sameAs(const FunctionCode &other, const FunctionCode &before) const
+    {
+        if (m_items.size() != other.m_items.size() || m_words != other.m_words || m_last != other.m_last
+            || m_hasArguments != other.m_hasArguments || m_arguments != other.m_arguments
+            || m_byteResult != other.m_byteResult)
+            return false;
+        std::set<const VobjInsn *> original;
+        for (const auto &items : before.m_items)
+            original.insert(items.begin(), items.end());
+        for (size_t f = 0; f < m_items.size(); ++f) {
+            if (m_items[f].size() != other.m_items[f].size())
+                return false;
+            for (size_t i = 0; i < m_items[f].size(); ++i) {
+                VobjInsn *a = m_items[f][i], *b = other.m_items[f][i];
+                if (a == b)
+                    continue;
+                if (original.count(a) || original.count(b) || !vobjMSP430Insn(a) || !vobjMSP430Insn(b)
+                    || a->stackOffset != b->stackOffset || a->locus != b->locus || a->extraWord != b->extraWord
+                    || a->operands[0] || a->operands[1] || b->operands[0] || b->operands[1])
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<VobjList<VobjInsn *>> m_items;  // by fragment
+    std::vector<uint32_t> m_words;              // each item's, in order
+    int m_last = -1;                            // the last item's place among them
+    VobjInsn *m_lastItem = nullptr;
+    const VobjSymbol *m_self = nullptr;
+    bool m_hasArguments = false, m_byteResult = false;
+    unsigned m_arguments = 0;
+};
+
 } // namespace
 
 void removeRedundantCode(Compilation &comp)
@@ -1487,8 +1611,20 @@ void removeRedundantCode(Compilation &comp)
     thread_local RcScratch scratch;
     thread_local RcMemo memo;
     memo.read(comp);
-    if (memo.replay(comp))
+    if (const RcMemo::Outcome *kept = memo.kept()) {
+        if (!memo.check) {
+            memo.replay(comp, *kept);
+            return;
+        }
+        const FunctionCode before(comp);
+        memo.replay(comp, *kept);
+        const FunctionCode replayed(comp);
+        before.restore(comp);
+        RedundantCodePass(comp, scratch).run();
+        if (!FunctionCode(comp).sameAs(replayed, before))
+            keptOutcomeDiffers(comp, "redundant code's outcome");
         return;
+    }
     RedundantCodePass pass(comp, scratch);
     const bool changed = pass.run();
     memo.record(comp, scratch.items, changed);
@@ -1898,13 +2034,22 @@ unsigned planUnsavedRegisters(Compilation &comp, const std::vector<VobjInsn *> &
     thread_local RcMemo memo;
     memo.read(comp, &saveCode);
     unsigned planned = 0;
-    if (memo.replayPlan(candidates, saved, to, planned))
+    const bool kept = memo.replayPlan(candidates, saved, to, planned);
+    if (kept && !memo.check)
         return planned;
     thread_local SaveRenaming::Scratch scratch;
     SaveRenaming renaming(comp, saveCode, scratch);
-    planned = renaming.decode() ? renaming.plan(candidates & 0x0FF0u, saved, to) : 0;
-    memo.recordPlan(to, planned);
-    return planned;
+    std::array<int, 16> made;
+    made.fill(-1);
+    const unsigned madePlanned = renaming.decode() ? renaming.plan(candidates & 0x0FF0u, saved, made) : 0;
+    if (kept) {
+        if (made != to || madePlanned != planned)
+            keptOutcomeDiffers(comp, "plan of unsaved registers");
+        return planned;
+    }
+    to = made;
+    memo.recordPlan(to, madePlanned);
+    return madePlanned;
 }
 
 void renameRegisters(Compilation &comp, const std::vector<VobjInsn *> &saveCode, const std::array<int, 16> &to)

@@ -6,12 +6,11 @@
 // The units are random programs (csmith's, fitted to a 16-bit int; the run-time headers they
 // share are preprocessed into one file beside them), whose many globals and locals of equal
 // weight compete for registers.
-#include "toolchain/compiler/CompilerCommandLine.h"
+#include "toolchain/compiler/tests/InProcessCompile.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -30,19 +29,7 @@ protected:
         std::vector<std::string> args = {"mccomp", "-w"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back((kUnits + "/" + unit).toStdString());
-        args.push_back("-o");
-        const QString path = m_dir.filePath(QString::number(options.size()) + "-" + object);
-        args.push_back(path.toStdString());
-        std::vector<const char *> argv;
-        for (const std::string &arg : args)
-            argv.push_back(arg.c_str());
-        argv.push_back(nullptr);
-        if (compilerMain(int(argv.size() - 1), argv.data()) != 0)
-            return {};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll();
+        return compileInProcess(args, m_dir.filePath(QString::number(options.size()) + "-" + object));
     }
 
     QTemporaryDir m_dir;
@@ -58,14 +45,6 @@ qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
         if (a[i] != b[i])
             return i;
     return a.size() == b.size() ? -1 : common;
-}
-
-std::string optionText(const std::vector<std::string> &options)
-{
-    std::string text;
-    for (const std::string &option : options)
-        text += (text.empty() ? "" : " ") + option;
-    return text;
 }
 
 // The unit where a global's address went to a register or to the stack by where its symbols
