@@ -416,6 +416,35 @@
 // whose output the disk was still taking), one run of 16 rounds had round ratios from 0.76
 // to 1.64; with the blocks, the syncs and the untimed first round, 0.98-1.02x in five runs, and
 // at load average 22-25, with blocks making two seconds a round, 0.97-1.01x and 0.98-1.02x.
+// Then fewer walks over the items after reading, and the floor writing as mclink writes
+// (load average 13-25 on 15 processors, every one busy), taskset -c 6, -before main's mclink,
+// -floor, two runs of 7 and 9 rounds; seconds, ld.lld's time over ours, the highest peak KiB:
+//   objects   mclink           ld.lld           speed after / before      peak mclink / ld.lld   gain
+//     2,001   0.0244-0.0329    0.0490-0.0644    1.96-2.01x / 1.94-1.98x   9,408 / 62,708         1.00-1.01x
+//    32,000   0.457-0.508      0.500-0.545      1.07-1.09x / 1.06-1.08x   84,668 / 128,536       1.01-1.02x
+// The linker's phases after reading, each timed alone at 32,000 objects (medians of 7 links,
+// one core, main's build and this one alternated; at the lighter load of the first pair): the
+// optimiser's first worst-case layout 7.5 -> 0 ms, its classification of every instruction for
+// the merging and factoring passes 4.0 -> 0, the transfer 16.9 -> 10.5, marking with the
+// placement check 17.6 -> 15.8, the relaxing layout 10.9 -> 9.5, the label search with the
+// publics 15.3 -> 14.6; 22-28 ms in all, which the wall time shows only as 1-2 %: the writing
+// (72-76 ms, at the floor's own cost for those bytes) and the reading dominate. What changed:
+// where every item already is at its worst-case size after the plain layout (the optimiser's
+// label search asks each item on its walk) and a repeat would start every section where it is
+// and give every end symbol its value, with no reserved space, copied section or restart, the
+// worst-case layout would place every item where it is, so the plain one stands for it (this
+// keeps the addresses the plain layout gave the labels the optimiser removes); classification
+// only when a pass is on; whether a fragment is pinned found on the label search's walk; the
+// relaxation's walk over the items and the walks over the modules ask for what they read a
+// few places ahead; the modules join the output on the walk that checks their placement.
+// Tried and not kept: breaking the fragments apart in one walk (2.0 -> 3.0 ms at 12,000
+// objects: the second walk finds the items in the cache there); asking for the operands and
+// what they name ahead on the encoding's and the label search's walks (no gain, at 32,000
+// 1-2 ms more); one walk for the section symbols and the resolver (no gain).
+// The floor paid the discard of the file its rename replaced, which mclink hands to a child:
+// now it writes in place a quarter-megabyte at a time and frees the old file as mclink does,
+// alone and alternated with the old floor, 15 and 7 rounds: 2,001 inputs 26.9 -> 23.5 ms,
+// 32,000 inputs 288 -> 250 ms.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
