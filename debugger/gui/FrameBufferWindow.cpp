@@ -66,10 +66,12 @@ FrameBufferWindow::FrameBufferWindow(const QString &caption, const QPixmap &pixm
     button->setEnabled(false);
     strip->addWidget(button);
     strip->addStretch(100);
+    // Room for the largest size (four digits) and a whole 20-bit address, and no more: wider,
+    // the strip scrolled sideways in a dock on a small screen, hiding Refresh.
     for (KestLineEdit *field : {widthEdit, heightEdit})
-        field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     // The stretch after the button takes nearly all the room: an address stays readable.
-    addressEdit->setMinimumWidth(addressEdit->fontMetrics().horizontalAdvance(QStringLiteral("0x00000000")) + 16);
+    addressEdit->setMinimumWidth(addressEdit->fontMetrics().horizontalAdvance(QStringLiteral("0x00000")) + 16);
 
     // The picture in the middle of the base colour; a frame larger than the window scrolls.
     auto *contents = new QWidget;

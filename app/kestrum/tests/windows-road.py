@@ -184,7 +184,16 @@ def scc_road(x, ide, work, source_dir, shots, size):
 MENU_WINDOWS = [("k", "$ide_bookmarks_window", "Bookmarks"), ("y", "$ide_symbols_window", "Symbol Browser"),
                 ("n", "$ide_source_navigator", "Source Navigator")]
 PROBES += ["%s @sidewaysAreas" % window for _, window, _ in MENU_WINDOWS] + \
-    ["%s visible" % window for _, window, _ in MENU_WINDOWS]
+    ["%s visible" % window for _, window, _ in MENU_WINDOWS] + \
+    ["%s @sidewaysAreas" % window for window in ("$ide_windows_window", "$ide_frame_buffer_window")]
+
+
+def check_no_sideways(ide, window, title):
+    """The window's lists and tool strip fit its dock: nothing in it scrolls sideways."""
+    time.sleep(0.3)
+    sideways = ide.probe()["%s @sidewaysAreas" % window]
+    if sideways:
+        raise XInputError("%s scrolls sideways: %s" % (title, sideways))
 
 
 def menus_road(x, ide, work, source_dir, shots, size):
@@ -198,11 +207,7 @@ def menus_road(x, ide, work, source_dir, shots, size):
         ide.wait_no_menu()
         ide.wait_probe("%s visible" % window, r"^true$", 10)
         shot(x, shots, "menus", size, title.replace(" ", "-").lower())
-        # Its lists and tool strip fit the dock: nothing in it scrolls sideways.
-        time.sleep(0.3)
-        sideways = ide.probe()["%s @sidewaysAreas" % window]
-        if sideways:
-            raise XInputError("%s scrolls sideways: %s" % (title, sideways))
+        check_no_sideways(ide, window, title)
         step(ide, "View > %s shows it" % title)
 
 
@@ -315,6 +320,7 @@ def tools_road(x, ide, work, source_dir, shots, size):
     # Windows lists the open documents.
     from_menu(x, ide, ["alt+v", "i", "w"], "$ide_windows_window", "View > Other Windows > Windows")
     shot(x, shots, "tools", size, "windows")
+    check_no_sideways(ide, "$ide_windows_window", "Windows")
 
     # References: Shift+F12 on main's name lists where it is used.
     back_to_editor(x, ide)
@@ -434,6 +440,7 @@ def debug_road(x, ide, work, source_dir, shots, size):
         x.key("Return")
     ide.wait_probe("$ide_frame_buffer_window pictureText", r"^16x8", 10)
     shot(x, shots, "debug", size, "frame-buffer")
+    check_no_sideways(ide, "$ide_frame_buffer_window", "Frame Buffer")
     step(ide, "Frame Buffer draws 16 by 8 words from 0x200")
 
     # Symbol Browser in the debug layout, its code section opened (a click on the list, Home to

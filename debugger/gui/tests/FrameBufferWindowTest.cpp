@@ -7,10 +7,13 @@
 #include "debugger/gui/FrameBufferWindow.h"
 #include "kit/KestDialog.h"
 #include "kit/KestLineEdit.h"
+#include "kit/WidgetStrip.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDomDocument>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -203,6 +206,35 @@ TEST_F(FrameBufferWindowTest, TheMemorySpacesAppearOnceADebuggerReportsThemAndTh
     frameWindow->refresh();
     EXPECT_TRUE(frameWindow->memorySpaceBox()->isHidden());
     EXPECT_EQ(frameWindow->addressSpace(), QStringLiteral("Data")) << "kept for the next debugger";
+}
+
+// At the width of its dock on a 1366-pixel screen (323 pixels) the tool strip shows the address,
+// the size and Refresh without scrolling sideways (with fields wide enough for ten digits and
+// five it scrolled 15 pixels there), and the fields still show the largest size and a whole
+// 20-bit address.
+TEST_F(FrameBufferWindowTest, TheToolStripFitsADocksWidth)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(frameWindow->toolStrip()->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    frameWindow->widthField()->setText(QString::number(FrameBufferWindow::maximumWidth));
+    frameWindow->heightField()->setText(QString::number(FrameBufferWindow::maximumHeight));
+    frameWindow->setAddressText(QStringLiteral("0xFFFFF"));
+    for (const int width : {323, 600}) {
+        SCOPED_TRACE(width);
+        frameWindow->setGeometry(0, 0, width, 400);
+        QApplication::processEvents();
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        for (KestLineEdit *field : {frameWindow->addressField(), frameWindow->widthField(), frameWindow->heightField()}) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            EXPECT_GE(field->width(), field->minimumWidth());
+            // Scrolled within the field, the cursor at the end is nearer its start than the text is wide.
+            field->setCursorPosition(0);
+            const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+            field->end(false);
+            EXPECT_GE(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() - start, field->fontMetrics().horizontalAdvance(field->text()) - 1)
+                << "the text shows whole";
+        }
+    }
 }
 
 TEST_F(FrameBufferWindowTest, TheSessionKeepsTheFourSettingsInItsOwnElement)

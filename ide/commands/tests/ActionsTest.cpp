@@ -654,3 +654,21 @@ TEST(ShippedDescription, EveryMenuOfTheMenuBarGivesEachEntryAKeyOfItsOwn)
     ASSERT_FALSE(bar.isNull());
     expectMenuKeysOfTheirOwn(bar, QStringLiteral("menu bar"), texts);
 }
+
+// The Windows window's strip holds picture buttons only: at the width of its dock on a
+// 1366-pixel screen (a fifth of it) they all show without the strip scrolling sideways (Close All
+// Unedited and Sort Alphabetically had no pictures and showed as text, 40 pixels too wide).
+TEST_F(CommandSet, TheWindowsWindowsStripFitsADocksWidth)
+{
+    make();
+    WidgetStrip strip(window.get());
+    builder->build(&strip, QStringLiteral("WindowsWindowStrip"));
+    const QList<QToolButton *> buttons = strip.findChildren<QToolButton *>();
+    EXPECT_EQ(buttons.size(), 4);
+    for (QToolButton *button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    EXPECT_LE(strip.sizeHint().width(), 266);
+}

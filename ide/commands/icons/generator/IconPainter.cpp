@@ -930,6 +930,11 @@ std::vector<IconJob> jobs()
     add("editor-previous", [](P p) { window(p, QRectF(3.5, 0.5, 12, 11)); arrow(p, QPointF(11, 13.5), QPointF(0.5, 13.5), kBlue, 2, 3); });
     add("close-window", [](P p) { window(p, QRectF(0.5, 0.5, 13, 13)); arrow(p, QPointF(8, 8), QPointF(15.5, 15.5), kRed, 2, 3.5); });
     add("close-all-windows", [](P p) { stackedWindows(p, QRectF(0.5, 0.5, 13, 13)); arrow(p, QPointF(8, 8), QPointF(15.5, 15.5), kRed, 2, 3.5); });
+    add("close-unedited-windows", [](P p) {
+        stackedWindows(p, QRectF(0.5, 0.5, 13, 13));
+        check(p, QPointF(6, 8), 3, kGreen);
+        arrow(p, QPointF(9, 9), QPointF(15.5, 15.5), kRed, 2, 3.5);
+    });
     add("download", [](P p) { beside(p, [](P q) { arrow(q, QPointF(3.5, 1), QPointF(3.5, 14), kBlue, 2.4, 4); }); });
     add("step-into", [](P p) { beside(p, [](P q) { curvedArrow(q, QRectF(1, 2, 9, 9), 180, -180, kBlue, 2, 3); }); });
     add("reset", [](P p) {

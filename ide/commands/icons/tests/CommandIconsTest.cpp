@@ -36,8 +36,8 @@ bool sameImage(const QPixmap &a, const QPixmap &b)
 TEST_F(CommandIcons, EveryKeyHasAPictureOfItsSize)
 {
     const QStringList &keys = commandIconKeys();
-    ASSERT_EQ(keys.size(), 229);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 229);
+    ASSERT_EQ(keys.size(), 230);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 230);
     QSet<QString> largeKeys;
     for (const char *name : {"go", "continue", "break", "stop"})
         for (const char *form : {"-large", "-large-disabled", "-large-active"})
@@ -76,7 +76,7 @@ TEST_F(CommandIcons, EachPictureIsDecodedOnceAndShared)
     for (int round = 0; round < 3; ++round)
         for (const QString &key : commandIconKeys())
             commandIcon(key);
-    EXPECT_LE(commandIconDecodeCount(), 229);
+    EXPECT_LE(commandIconDecodeCount(), 230);
 }
 
 TEST_F(CommandIcons, UnknownKeyGivesANullPixmapWithoutDecoding)

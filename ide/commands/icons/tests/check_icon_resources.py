@@ -33,7 +33,8 @@ EXPECTED = [
     "bookmark", "bookmark-next", "bookmark-previous", "bookmark-clear", "bookmark-1", "bookmark-2",
     "bookmark-3", "bookmark-4", "bookmark-5", "bookmark-6", "bookmark-7", "bookmark-8",
     "bookmark-9", "script-run", "script-stop", "editor-next", "editor-previous", "close-window",
-    "close-all-windows", "download", "step-into", "reset", "attach", "execute", "verify", "go",
+    "close-all-windows", "close-unedited-windows", "download", "step-into", "reset", "attach",
+    "execute", "verify", "go",
     "go-large", "go-large-disabled", "go-large-active", "continue", "continue-large",
     "continue-large-disabled", "continue-large-active", "step-over", "restart", "break",
     "break-large", "break-large-disabled", "break-large-active", "stop", "stop-large",
@@ -66,8 +67,8 @@ def png_size(path):
 def main():
     here = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     faults = []
-    if len(EXPECTED) != 229 or len(set(EXPECTED)) != 229:
-        faults.append("the expected list must hold 229 distinct keys")
+    if len(EXPECTED) != 230 or len(set(EXPECTED)) != 230:
+        faults.append("the expected list must hold 230 distinct keys")
 
     with open(os.path.join(here, "commandicons.qrc"), encoding="utf-8") as f:
         qrc = f.read()
