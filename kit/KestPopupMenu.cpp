@@ -105,6 +105,9 @@ void KestPopupMenu::actionEvent(QActionEvent *event)
         if (!title.isEmpty()) {
             auto *row = new QWidgetAction(this);
             row->setProperty(titleRowProperty, true);
+            // A heading is not an item: a submenu opened from the keyboard must not start on it,
+            // nor Return on it close the menu with nothing chosen. The title paints its own colours.
+            row->setEnabled(false);
             auto *label = new MenuTitle(title, this);
             row->setDefaultWidget(label);
             insertAction(before, row);

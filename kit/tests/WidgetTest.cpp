@@ -298,6 +298,29 @@ TEST(KestPopupMenu, KeysPassOverTitleRows)
     menu.hide();
 }
 
+// Return on a title row (where the pointer rested or a submenu opened) chooses nothing and leaves
+// the menu open.
+TEST(KestPopupMenu, ReturnOnATitleRowChoosesNothing)
+{
+    kitTestApp();
+    KestPopupMenu menu;
+    menu.beginSection(QStringLiteral("Today"));
+    QAction *first = menu.addAction(QStringLiteral("first"));
+    int chosen = 0;
+    QObject::connect(&menu, &QMenu::triggered, [&chosen] { ++chosen; });
+    QAction *title = menu.actions().at(0);
+    ASSERT_TRUE(KestPopupMenu::isTitleRow(title));
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.setActiveAction(title);
+    QTest::keyClick(&menu, Qt::Key_Return);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_Down);
+    EXPECT_EQ(menu.activeAction(), first);
+    menu.hide();
+}
+
 TEST(KestPopupMenu, DroppedAcceleratorsAndControlLabels)
 {
     kitTestApp();
