@@ -315,10 +315,9 @@ bool writePendingObjectBytes(const std::string &path, const unsigned char *data,
 } // namespace
 
 bool writeHeldObjectFile(const std::string &path, const std::vector<unsigned char> &held,
-                         std::unique_ptr<ReplacingOutput> *pending)
+                         std::unique_ptr<ReplacingOutput> &pending)
 {
-    return pending ? writePendingObjectBytes(path, held.data(), held.size(), *pending)
-                   : writeObjectBytes(path, held.data(), held.size());
+    return writePendingObjectBytes(path, held.data(), held.size(), pending);
 }
 
 bool writePendingObjectFile(Compilation &comp, const std::string &path, std::unique_ptr<ReplacingOutput> &pending)

@@ -106,7 +106,7 @@ bool holdObjectFile(Compilation &comp, std::vector<unsigned char> &held);
 // system without them) the object is written at once. All report as writeObjectFile does;
 // committing nothing succeeds.
 bool writeHeldObjectFile(const std::string &path, const std::vector<unsigned char> &held,
-                         std::unique_ptr<ReplacingOutput> *pending = nullptr);
+                         std::unique_ptr<ReplacingOutput> &pending);
 bool writePendingObjectFile(Compilation &comp, const std::string &path, std::unique_ptr<ReplacingOutput> &pending);
 bool commitPendingObjectFile(const std::string &path, std::unique_ptr<ReplacingOutput> &pending);
 // Releases the module and forgets the per-module state.

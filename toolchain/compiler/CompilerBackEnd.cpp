@@ -291,7 +291,7 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
                     trialsWritten = false;
             } else if (decide(waiting->bytes, waiting->stack, waiting->figures, waiting->against, waiting->into,
                               waiting->conditional)) {
-                trialsWritten = writeHeldObjectFile(outputFile, m_held, &m_pending) && trialsWritten;
+                trialsWritten = writeHeldObjectFile(outputFile, m_held, m_pending) && trialsWritten;
             }
             m_held = {};
         }
