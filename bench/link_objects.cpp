@@ -445,6 +445,25 @@
 // now it writes in place a quarter-megabyte at a time and frees the old file as mclink does,
 // alone and alternated with the old floor, 15 and 7 rounds: 2,001 inputs 26.9 -> 23.5 ms,
 // 32,000 inputs 288 -> 250 ms.
+// The input side (reading, the object reader, the name table, the model's memory), load average
+// 4-13, taskset -c 6, -before main's mclink and -floor, three runs of 7, 7 and 9 rounds:
+//   objects   mclink           ld.lld           speed         peak mclink / ld.lld   gain
+//     2,001   0.0233-0.0317    0.0497-0.0706    2.09-2.59x     9,344 / 62,740        1.00-1.01x
+//    32,000   0.394-0.507      0.436-0.579      1.02-1.14x    84,604 / 128,612       0.99-1.03x
+// Processor time, main's build and this one alternated on one core (perf stat, medians of 40
+// and 80 links): 32,000 objects 362.9 -> 353.7 ms, 2,001 objects 20.5 -> 19.9 ms. What changed:
+// the name table is open (a name's slot the first empty one from its index, the slots holding
+// the tagged entry addresses) instead of chained, where a look-up read each entry it passed for
+// the next link, a second cache miss for a third of a large link's new names (32,000 objects:
+// the table's samples 33 -> 23-26 ms; its misses past a 512 KiB cache, cachegrind, 155,940 ->
+// 132,483); the current arena's allocation and swap are inline (callgrind: 2,001 objects
+// 51.08 M -> 50.76 M instructions, 32,000 818.2 M -> 813.1 M). Where a 32,000-object link goes
+// now (perf): the kernel clearing the arena's fresh huge pages 14-16 % (about 3.4 ms a 2 MiB
+// page, far above what clearing costs where the host still backs the memory), the ring's
+// opens 12 % and reads 11 % (the copies out of the page cache 5.7 %, cold lines at 1.25 us a
+// kilobyte), the name table 3.7 %. Tried and not kept: the arena on small pages (530 against
+// 500 ms), the ring's slots not a power of two apart (no gain), asking for a path's slot in
+// the name table before its module is read (no gain).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

@@ -50,7 +50,6 @@ constexpr bool kFillOnTake = kFillAtRelease;
 #endif
 
 ArenaBlock *g_freeList = nullptr;
-MemoryArena *g_currentArena = nullptr;
 
 // Blocks are never given back, so new ones are carved from large chunks instead of one heap
 // allocation each; a request that would waste much of a chunk gets memory of its own.
@@ -105,12 +104,14 @@ bool MemoryArena::fillsOnTake()
     return kFillOnTake;
 }
 
+MemoryArena *memory_arena_detail::currentArena = nullptr;
+
 MemoryArena::~MemoryArena()
 {
     releaseAll();
     // A destroyed arena must never be allocated from; its owner should have replaced it.
-    if (g_currentArena == this)
-        g_currentArena = nullptr;
+    if (memory_arena_detail::currentArena == this)
+        memory_arena_detail::currentArena = nullptr;
 }
 
 void *MemoryArena::allocateInNewBlock(std::size_t size)
@@ -195,16 +196,8 @@ void MemoryArena::releaseAll()
     std::fill(std::begin(m_recycled), std::end(m_recycled), nullptr);
 }
 
-MemoryArena *setCurrentArena(MemoryArena *arena)
+void *memory_arena_detail::allocateInFirstArena(std::size_t size)
 {
-    MemoryArena *previous = g_currentArena;
-    g_currentArena = arena;
-    return previous;
-}
-
-void *arenaAllocate(std::size_t size)
-{
-    if (!g_currentArena)
-        g_currentArena = new MemoryArena;
-    return g_currentArena->allocate(size);
+    currentArena = new MemoryArena;
+    return currentArena->allocate(size);
 }

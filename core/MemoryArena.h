@@ -100,7 +100,29 @@ private:
     void *m_recycled[kRecycleClasses] = {};
 };
 
+namespace memory_arena_detail {
+// The arena arenaAllocate serves; only setCurrentArena changes it (and a destroyed arena
+// that was current clears it).
+extern MemoryArena *currentArena;
+void *allocateInFirstArena(std::size_t size);
+} // namespace memory_arena_detail
+
 // Makes arena (or null) the arena arenaAllocate uses; returns the previous one to restore later.
-MemoryArena *setCurrentArena(MemoryArena *arena);
+// Inline with arenaAllocate: the reader and the linker's phases switch arenas around the
+// objects they make, tens of times a module.
+inline MemoryArena *setCurrentArena(MemoryArena *arena)
+{
+    MemoryArena *previous = memory_arena_detail::currentArena;
+    memory_arena_detail::currentArena = arena;
+    return previous;
+}
+
 // Allocates from the current arena, making a process-lifetime one current when there is none.
-void *arenaAllocate(std::size_t size);
+// Inline, as every object of the model is carved through it: a link of many modules makes
+// tens of them a module.
+inline void *arenaAllocate(std::size_t size)
+{
+    if (MemoryArena *arena = memory_arena_detail::currentArena)
+        return arena->allocate(size);
+    return memory_arena_detail::allocateInFirstArena(size);
+}

@@ -65,13 +65,13 @@ std::uint32_t hashText(const char *text, std::uint32_t length)
 
 class NameTable {
 public:
-    NameTable() { m_buckets = newBuckets(m_bits); }
+    NameTable() { m_slots = newSlots(m_bits); }
 
     const InternedName *intern(const char *text, std::uint32_t length)
     {
         // Short names (registers, labels, the "dependencies" list's name) repeat in every
         // object file of a link: a small direct-mapped cache answers them without hashing the
-        // text or walking a bucket of a table that no longer fits the processor's caches. Up
+        // text or probing a table that no longer fits the processor's caches. Up
         // to sixteen bytes are two words: the first eight and the last eight, or one word.
         if (length <= 16) {
             std::uint64_t first, last;
@@ -99,7 +99,12 @@ public:
     }
 
 private:
-    // A chain link: the entry's address below kTagShift, the top bits of its hash above.
+    // A slot: the entry's address below kTagShift, the top bits of its hash above; zero when
+    // empty. The table is open: a name's slot is the first empty one from its index on, so a
+    // look-up reads neighbouring slots (mostly in one cache line) until an empty one, and an
+    // entry only where the tag matches. A table of chains read the entry of every name it
+    // passed for the next link, a second cache miss for a third of the new names of a large
+    // link.
     using Link = std::uintptr_t;
     static constexpr unsigned kTagShift = 48;
     static constexpr Link kAddressMask = (Link(1) << kTagShift) - 1;
@@ -110,9 +115,9 @@ private:
     const InternedName *internInTable(const char *text, std::uint32_t length)
     {
         const std::uint32_t h = hashText(text, length);
-        Link *bucket = &m_buckets[index(h)];
         const Link tag = tagOf(h);
-        for (Link link = *bucket; link; link = entryOf(link)->next) {
+        std::size_t i = index(h);
+        for (Link link; (link = m_slots[i]) != 0; i = next(i)) {
             if ((link & ~kAddressMask) != tag)
                 continue;
             const InternedName *e = entryOf(link);
@@ -122,39 +127,40 @@ private:
         }
         InternedName *entry = newEntry(text, length);
         entry->hash = h;
-        entry->next = *bucket;
-        *bucket = linkTo(entry);
+        entry->reserved = 0;
+        m_slots[i] = linkTo(entry);
+        // At most half the slots full keeps the runs of full slots short.
         if (++m_count > (std::size_t(1) << (m_bits - 1)))
             rehash(m_bits + 1);
         return entry;
     }
 
     // The hash's high bits are as good as its low ones; a multiplicative mix still spreads
-    // them over the bits that pick the bucket.
+    // them over the bits that pick the slot.
     std::size_t index(std::uint32_t h) const { return (h * 0x9E3779B1u) >> (32 - m_bits); }
+    // The slot after i, the last one followed by the first.
+    std::size_t next(std::size_t i) const { return (i + 1) & ((std::size_t(1) << m_bits) - 1); }
 
-    static Link *newBuckets(unsigned bits)
+    static Link *newSlots(unsigned bits)
     {
         const std::size_t count = std::size_t(1) << bits;
-        auto *buckets = static_cast<Link *>(allocateLargePages(count * sizeof(Link)));
-        std::fill(buckets, buckets + count, Link(0));
-        return buckets;
+        auto *slots = static_cast<Link *>(allocateLargePages(count * sizeof(Link)));
+        std::fill(slots, slots + count, Link(0));
+        return slots;
     }
 
     void rehash(unsigned bits)
     {
-        Link *old = m_buckets;
+        Link *old = m_slots;
         const std::size_t oldCount = std::size_t(1) << m_bits;
         m_bits = bits;
-        m_buckets = newBuckets(m_bits);
+        m_slots = newSlots(m_bits);
         for (std::size_t i = 0; i < oldCount; ++i) {
-            Link link = old[i];
-            while (link) {
-                InternedName *head = entryOf(link);
-                link = head->next;
-                Link *bucket = &m_buckets[index(head->hash)];
-                head->next = *bucket;
-                *bucket = linkTo(head);
+            if (const Link link = old[i]) {
+                std::size_t j = index(entryOf(link)->hash);
+                while (m_slots[j])
+                    j = next(j);
+                m_slots[j] = link;
             }
         }
         releaseLargePages(old);
@@ -201,7 +207,7 @@ private:
     RecentName m_recent[std::size_t(1) << kRecentBits] = {};
 
     unsigned m_bits = 10;
-    Link *m_buckets;
+    Link *m_slots;
     std::size_t m_count = 0;
     char *m_poolNext = nullptr;
     char *m_poolEnd = nullptr;

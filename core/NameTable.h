@@ -13,9 +13,10 @@ struct InternedName {
     std::int32_t length;
     // length bytes (any values, NUL included) followed by a terminating zero.
     const char *text;
-    // The table's chain: the next entry of the bucket, with the top bits of its hash above
-    // the address, so a walk passes over other names without reading their entries.
-    std::uintptr_t next;
+    // Unused: the table's slots hold everything a look-up reads before the text. Kept so an
+    // entry stays 24 bytes, as the pools are laid out by it and some scopes write their
+    // names in the order of their entries' addresses.
+    std::uintptr_t reserved;
 };
 
 // Modes: 2 keeps the text as it is. Otherwise the low four bits 0 upper-case and 1 lower-case
