@@ -144,9 +144,9 @@ private:
     static Link *newSlots(unsigned bits)
     {
         const std::size_t count = std::size_t(1) << bits;
-        auto *slots = static_cast<Link *>(allocateLargePages(count * sizeof(Link)));
-        std::fill(slots, slots + count, Link(0));
-        return slots;
+        auto *table = static_cast<Link *>(allocateLargePages(count * sizeof(Link)));
+        std::fill(table, table + count, Link(0));
+        return table;
     }
 
     void rehash(unsigned bits)
