@@ -301,6 +301,7 @@ void KestrumWindow::pollDebugger()
             // Shown after the stop, which clears the status bar's message.
             if (!m_exitMessage.isEmpty())
                 showMessage(std::exchange(m_exitMessage, QString()));
+            showConsoleOfEndedProgram();
             return;
         }
         if (m_restartAfterRun) {
@@ -500,4 +501,5 @@ void KestrumWindow::programExited(int status)
     }
     debugStopClicked();
     showMessage(text);
+    showConsoleOfEndedProgram();
 }

@@ -43,3 +43,10 @@ void KestrumWindow::revealTerminalForInput()
     if (!m_terminalWindow->isVisible())
         showWindow(m_terminalWindow);
 }
+
+void KestrumWindow::showConsoleOfEndedProgram()
+{
+    // The output flag is armed at each start and cleared by the first output.
+    if (m_exited && !m_revealForOutput && !isDebugging() && !m_terminalWindow->isVisible())
+        showWindow(m_terminalWindow);
+}

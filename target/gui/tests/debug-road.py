@@ -52,7 +52,7 @@ EXAMPLES = {
 PROBES = ["@main updatesEnabled", "@focus statusText", "@main debugState", "@main stopLocation", "@main windowTitle", "KestStatusBar currentMessage",
           "#Target_Log treeText", "#Build_Log treeText", "watch-list-1 rowsText",
           "memory-view-1^ visible", "memory-view-1 cellsText", "$ide_breakpoint_window visible",
-          "$ide_breakpoint_window rowsText", "$ide_trace_window visible",
+          "$ide_breakpoint_window rowsText", "$ide_trace_window visible", "$ide_debug_terminal_window visible",
           "@action:Debug.StartActive enabled", "@action:Debug.Stop enabled", "@action:Debug.StepOver enabled",
           "registers-list-1 visible", "registers-list-1 rowsText", "registers-list-1 @screenRect",
           "register-groups-button-1 @screenRect",
@@ -394,6 +394,9 @@ def road(x, bin_dir, source_dir, name, size, shots, reload=False):
             values = r.state()
             if text not in values["#Target_Log treeText"]:
                 raise XInputError("the target log does not say %r: %r" % (text, values["#Target_Log treeText"]))
+            # Every example that ends prints: its console stays in sight after the session.
+            if values["$ide_debug_terminal_window visible"] != "true":
+                raise XInputError("the debug terminal is hidden at the program's end")
             r.step("run to the end")
         check_idle(r)
         # A probe that names no widget reads nothing, and its checks pass on empty text.

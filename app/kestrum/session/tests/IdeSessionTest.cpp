@@ -1936,6 +1936,12 @@ TEST(IdeSession, BuildAndRunBuildsRunsToTheEndOnTheSimulatorAndSaysTheExitCode)
     EXPECT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Idle; }, 5000));
     EXPECT_EQ(window.furniture().statusBarWidget->currentMessage(), QStringLiteral("Program exited with code 3"));
     EXPECT_FALSE(stopped) << "it stopped on the way";
+    // What the program printed is in front at its end, not covered by the target log.
+    TargetIOServerTerminal *terminal = window.debugTerminal();
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_TRUE(terminalText(*terminal).startsWith(QStringLiteral("Hello from C on the MSP430 simulator\n")))
+        << terminalText(*terminal).toStdString();
+    EXPECT_TRUE(terminal->isVisible()) << "the debug terminal was covered at the program's end";
 }
 
 // The assembly example never ends: into the Delay library's routine, back out to the loop,
