@@ -5,6 +5,7 @@
 #pragma once
 
 #include "objfile/VobjModule.h"
+#include "objfile/VobjObject.h"
 
 #include <cstddef>
 #include <vector>
@@ -32,7 +33,15 @@ public:
 private:
     void add(VobjName name) { add(name, m_length); }
     static void add(VobjName name, std::size_t &length);
-    void visit(VobjObject *object);
+    // Objects the writer writes once carry its written flag; the walk takes each once too.
+    // Met for every object and every reference to one: inline.
+    [[gnu::always_inline]] void visit(VobjObject *object)
+    {
+        if (!object || object->written)
+            return;
+        object->written = true;
+        m_flagged.push_back(object);
+    }
     void expr(VobjExpr *expr);
     void sharedSymbols(VobjModule *module);
     void follow(VobjObject *object);
@@ -44,6 +53,7 @@ private:
     const VobjSharedSymbols *m_sharedList = nullptr;
     std::size_t m_sharedLength = 0;
     bool m_sharedPlain = false;
+    // Every object flagged, in the order met; those from m_followed on are still to follow.
     std::vector<VobjObject *> m_flagged;
-    std::vector<VobjObject *> m_open;
+    std::size_t m_followed = 0;
 };
