@@ -365,24 +365,17 @@ const std::array<int8_t, 256> VobjWriter::kStackEffects = []() constexpr {
     return table;
 }();
 
-void VobjWriter::define(VobjObject *object)
+void VobjWriter::growDefined(size_t n)
 {
-    const int32_t n = objectNumber(object);
-    writeNumberAndCode(n, VobjMkAlias);
     // Grown by halves at least: numbers come in order, one at a time.
-    if (size_t(n) >= m_defined.size())
-        m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
-    m_defined[size_t(n)] = true;
+    m_defined.resize(std::max(n + 1, m_defined.size() + m_defined.size() / 2), false);
 }
 
-void VobjWriter::reference(VobjObject *object)
+void VobjWriter::failReference()
 {
-    const int32_t n = objectNumber(object);
     // Only a type that reaches itself other than through a pointer or a structure gets
     // here; the format has no way to say that.
-    if (size_t(n) >= m_defined.size() || !m_defined[size_t(n)])
-        failWrite("object file writer: object referenced before it is defined (cyclic type) ");
-    writeNumberAndCode(n, VobjAlias);
+    failWrite("object file writer: object referenced before it is defined (cyclic type) ");
 }
 
 // ---------------------------------------------------------------------------------------
