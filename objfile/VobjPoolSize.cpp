@@ -24,12 +24,6 @@ VobjPoolSize::~VobjPoolSize()
     }
 }
 
-void VobjPoolSize::add(VobjName name, std::size_t &length)
-{
-    if (name)
-        length += std::size_t(name->length);
-}
-
 std::size_t VobjPoolSize::lengthOf(VobjModule *module, bool itemsAdded)
 {
     m_itemsAdded = itemsAdded;
@@ -99,7 +93,7 @@ void VobjPoolSize::drain()
     }
 }
 
-void VobjPoolSize::expr(VobjExpr *expr)
+void VobjPoolSize::binaryExpr(VobjExpr *expr)
 {
     while (expr) {
         if (auto *binary = vobjCast<VobjBinaryExpr>(expr)) {

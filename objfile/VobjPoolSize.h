@@ -4,13 +4,13 @@
 // pool wherever it is met, so the length is a sum over what the walk reaches, in any order.
 #pragma once
 
+#include "objfile/VobjExpr.h"
 #include "objfile/VobjModule.h"
 #include "objfile/VobjObject.h"
 
 #include <cstddef>
 #include <vector>
 
-class VobjExpr;
 class VobjInsn;
 class VobjType;
 
@@ -32,7 +32,11 @@ public:
 
 private:
     void add(VobjName name) { add(name, m_length); }
-    static void add(VobjName name, std::size_t &length);
+    static void add(VobjName name, std::size_t &length)
+    {
+        if (name)
+            length += std::size_t(name->length);
+    }
     // Objects the writer writes once carry its written flag; the walk takes each once too.
     // Met for every object and every reference to one: inline.
     [[gnu::always_inline]] void visit(VobjObject *object)
@@ -42,7 +46,19 @@ private:
         object->written = true;
         m_flagged.push_back(object);
     }
-    void expr(VobjExpr *expr);
+    // What an expression refers to. Nearly every one met is a leaf (a label, a constant, a
+    // register or a symbol, each item's operands among them): those are taken inline, a
+    // tree of operators out of line.
+    [[gnu::always_inline]] void expr(VobjExpr *expr)
+    {
+        if (!expr)
+            return;
+        if (auto *reference = vobjCast<VobjSymbolExpr>(expr))
+            visit(reference->symbol);
+        else if (vobjCast<VobjBinaryExpr>(expr))
+            binaryExpr(expr);
+    }
+    void binaryExpr(VobjExpr *expr);
     void sharedSymbols(VobjModule *module);
     void follow(VobjObject *object);
     void type(VobjType *type);
