@@ -464,6 +464,24 @@
 // kilobyte), the name table 3.7 %. Tried and not kept: the arena on small pages (530 against
 // 500 ms), the ring's slots not a power of two apart (no gain), asking for a path's slot in
 // the name table before its module is read (no gain).
+// The output side (load average 5-11), taskset -c 2, -before main's mclink, -floor, two runs of
+// 9 rounds: 2,001 objects 0.0256-0.0311 s against ld.lld's 0.0537-0.0558 (1.79-2.10x, gain
+// 1.00x, peak 9,212 KiB), 32,000 objects 0.393-0.476 s against 0.461-0.520 (1.09-1.17x, gain
+// 1.05-1.06x, peak 83,072 KiB); main against itself at the start, 0.99x and 0.91x. Instructions
+// at 2,001 objects 51.05 M -> 49.20 M (callgrind); processor time at 32,000, 10 alternated
+// pairs, best 388 -> 373 ms. What changed: the pool length's walk follows the objects in the
+// order met, one list its flags' record and its queue, so what it asks for ahead is what
+// comes next (at 32,000 20.6 -> 16.3 ms); an instruction's words are stored inline; the
+// writer's alias numbers and the walk's leaf expressions inline. Where a 32,000-object link's
+// output goes now (its phases timed, medians): encoding 9-11 ms, the pool length 11-16, the
+// writer's walk with its writes 55-70, the last writes, the sync and the rename 11-25 (the
+// disk's: it takes the 44 MB more slowly than they are made), the exit 1 ms; at 2,001 objects
+// 0.4, 0.4, 2.7-4.3 and 4.1-4.8 ms (the sync 3.1-3.4 of it). Tried and not kept: writeback
+// started every quarter-megabyte, and the pool placed with each part of the body (the sync
+// 0.7 ms shorter, the walk 0.4 ms longer); no background flush (32,000: the walk 70 -> 60 ms,
+// the sync 19 -> 57); the file made long or allocated ahead, direct writes (slower alone);
+// the pool's walk by module with its pointers asked for ahead, the publics asked for ahead,
+// the writer asking for the modules ahead (no gain).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

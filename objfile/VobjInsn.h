@@ -52,6 +52,20 @@ public:
     void appendBytes(const uint8_t *data, uint32_t count);
     // The low count bytes of value; big-endian handles the counts 1 to 4 only.
     void appendValue(int64_t value, int count, bool bigEndian);
+    // The low 16 bits of value, least significant first, as appendValue(value, 2, false) puts
+    // them: every word of every instruction of a link goes through here on each encoding, so
+    // the case with room for it is inline.
+    void appendWord16(uint32_t value)
+    {
+        if (byteCount + 2 < byteCapacity()) {
+            uint8_t *const at = bytes() + byteCount;
+            at[0] = uint8_t(value);
+            at[1] = uint8_t(value >> 8);
+            byteCount += 2;
+            return;
+        }
+        appendValue(value & 0xFFFF, 2, false);
+    }
     void clearBytes() { byteCount = 0; }
     bool isMarker() const { return objectClass() >= VobjClass::Marker && objectClass() <= VobjClass::Locus; }
 

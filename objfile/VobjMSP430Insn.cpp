@@ -190,7 +190,7 @@ void VobjMSP430Insn::encode()
 {
     const uint32_t word = opcodeWord();
     const uint16_t w = instructionWord();
-    const auto appendWord = [this](uint32_t value) { appendValue(value & 0xFFFF, 2, false); };
+    const auto appendWord = [this](uint32_t value) { appendWord16(value); };
     // An operand word; symbolic ones hold the distance from the word itself.
     const auto operandWord = [this](VobjExpr *operand, bool symbolic) {
         uint32_t v = uint32_t(operandValue(operand));

@@ -24,12 +24,6 @@ VobjPoolSize::~VobjPoolSize()
     }
 }
 
-void VobjPoolSize::add(VobjName name, std::size_t &length)
-{
-    if (name)
-        length += std::size_t(name->length);
-}
-
 std::size_t VobjPoolSize::lengthOf(VobjModule *module, bool itemsAdded)
 {
     m_itemsAdded = itemsAdded;
@@ -83,32 +77,23 @@ void prefetchFollowed(const VobjObject *object)
 
 void VobjPoolSize::drain()
 {
-    // The objects a link's walk meets lie far apart (tens of thousands of modules' worth):
-    // the one taken a few turns later is asked for now, and what it leads to the turn after.
+    // The objects flagged and not yet followed are the tail of the list, taken in the order
+    // they were met (the sum is the same in any order): the ones a few places on are the next
+    // to come, so they are asked for exactly, and what they lead to a little later. A link's
+    // objects lie far apart, tens of thousands of modules' worth.
     constexpr std::size_t ahead = 4;
-    while (!m_open.empty()) {
-        VobjObject *object = m_open.back();
-        m_open.pop_back();
-        const std::size_t left = m_open.size();
-        if (left > 2 * ahead)
-            __builtin_prefetch(m_open[left - 2 * ahead]);
-        if (left > ahead)
-            prefetchFollowed(m_open[left - ahead]);
-        follow(object);
+    while (m_followed < m_flagged.size()) {
+        const std::size_t next = m_followed++;
+        const std::size_t count = m_flagged.size();
+        if (next + 2 * ahead < count)
+            __builtin_prefetch(m_flagged[next + 2 * ahead]);
+        if (next + ahead < count)
+            prefetchFollowed(m_flagged[next + ahead]);
+        follow(m_flagged[next]);
     }
 }
 
-// Objects the writer writes once carry its written flag; the walk takes each once too.
-void VobjPoolSize::visit(VobjObject *object)
-{
-    if (!object || object->written)
-        return;
-    object->written = true;
-    m_flagged.push_back(object);
-    m_open.push_back(object);
-}
-
-void VobjPoolSize::expr(VobjExpr *expr)
+void VobjPoolSize::binaryExpr(VobjExpr *expr)
 {
     while (expr) {
         if (auto *binary = vobjCast<VobjBinaryExpr>(expr)) {

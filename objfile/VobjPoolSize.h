@@ -4,12 +4,13 @@
 // pool wherever it is met, so the length is a sum over what the walk reaches, in any order.
 #pragma once
 
+#include "objfile/VobjExpr.h"
 #include "objfile/VobjModule.h"
+#include "objfile/VobjObject.h"
 
 #include <cstddef>
 #include <vector>
 
-class VobjExpr;
 class VobjInsn;
 class VobjType;
 
@@ -31,9 +32,33 @@ public:
 
 private:
     void add(VobjName name) { add(name, m_length); }
-    static void add(VobjName name, std::size_t &length);
-    void visit(VobjObject *object);
-    void expr(VobjExpr *expr);
+    static void add(VobjName name, std::size_t &length)
+    {
+        if (name)
+            length += std::size_t(name->length);
+    }
+    // Objects the writer writes once carry its written flag; the walk takes each once too.
+    // Met for every object and every reference to one: inline.
+    [[gnu::always_inline]] void visit(VobjObject *object)
+    {
+        if (!object || object->written)
+            return;
+        object->written = true;
+        m_flagged.push_back(object);
+    }
+    // What an expression refers to. Nearly every one met is a leaf (a label, a constant, a
+    // register or a symbol, each item's operands among them): those are taken inline, a
+    // tree of operators out of line.
+    [[gnu::always_inline]] void expr(VobjExpr *expr)
+    {
+        if (!expr)
+            return;
+        if (auto *reference = vobjCast<VobjSymbolExpr>(expr))
+            visit(reference->symbol);
+        else if (vobjCast<VobjBinaryExpr>(expr))
+            binaryExpr(expr);
+    }
+    void binaryExpr(VobjExpr *expr);
     void sharedSymbols(VobjModule *module);
     void follow(VobjObject *object);
     void type(VobjType *type);
@@ -44,6 +69,7 @@ private:
     const VobjSharedSymbols *m_sharedList = nullptr;
     std::size_t m_sharedLength = 0;
     bool m_sharedPlain = false;
+    // Every object flagged, in the order met; those from m_followed on are still to follow.
     std::vector<VobjObject *> m_flagged;
-    std::vector<VobjObject *> m_open;
+    std::size_t m_followed = 0;
 };

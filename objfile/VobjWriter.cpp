@@ -365,24 +365,17 @@ const std::array<int8_t, 256> VobjWriter::kStackEffects = []() constexpr {
     return table;
 }();
 
-void VobjWriter::define(VobjObject *object)
+void VobjWriter::growDefined(size_t n)
 {
-    const int32_t n = objectNumber(object);
-    writeNumberAndCode(n, VobjMkAlias);
     // Grown by halves at least: numbers come in order, one at a time.
-    if (size_t(n) >= m_defined.size())
-        m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
-    m_defined[size_t(n)] = true;
+    m_defined.resize(std::max(n + 1, m_defined.size() + m_defined.size() / 2), false);
 }
 
-void VobjWriter::reference(VobjObject *object)
+void VobjWriter::failReference()
 {
-    const int32_t n = objectNumber(object);
     // Only a type that reaches itself other than through a pointer or a structure gets
     // here; the format has no way to say that.
-    if (size_t(n) >= m_defined.size() || !m_defined[size_t(n)])
-        failWrite("object file writer: object referenced before it is defined (cyclic type) ");
-    writeNumberAndCode(n, VobjAlias);
+    failWrite("object file writer: object referenced before it is defined (cyclic type) ");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1166,27 +1159,37 @@ bool VobjWriter::writePlainInsn(VobjProcessorInsn *item)
         default: return false;
         }
     }
-    const auto length = uint32_t(item->byteCount);
+    // The item's fields are read once, into locals: every byte stored below could otherwise
+    // be one of them (or one of the writer's own), and each would be read again after it.
+    const int32_t byteCount = item->byteCount;
+    const auto length = uint32_t(byteCount);
     const size_t offset = poolSize();
-    if (item->byteCount > 0 && offset + length > VobjMaxPoolLength)
+    if (byteCount > 0 && offset + length > VobjMaxPoolLength)
         return false;
+    VobjExpr *const operands[2] = {item->operands[0], item->operands[1]};
+    const int32_t address = item->address;
+    const int32_t stackOffset = item->stackOffset;
+    const auto opcode = uint32_t(item->opcode);
+    const uint32_t extraWord = uint32_t(item->extraWord) & 0xFFFF;
+    const auto instrumentation = uint32_t(item->instrumentation);
+    const uint8_t *const itemBytes = item->bytes();
     // Seven numbers of ten bytes at most and their codes; each number is stored eight bytes
     // wide, so there is room for the overrun.
     uint8_t *const start = m_body->room(7 * 11 + 16);
     uint8_t *at = start;
-    if (item->address != -1) {
-        at = encodeNumber(at, uint64_t(int64_t(item->address)));
+    if (address != -1) {
+        at = encodeNumber(at, uint64_t(int64_t(address)));
         *at++ = VobjSetPc;
     }
-    if (item->stackOffset != m_stackOffset) {
-        at = encodeNumber(at, uint64_t(int64_t(item->stackOffset)));
+    if (stackOffset != m_stackOffset) {
+        at = encodeNumber(at, uint64_t(int64_t(stackOffset)));
         *at++ = VobjAdjustStack;
-        m_stackOffset = item->stackOffset;
+        m_stackOffset = stackOffset;
     }
-    if (!item->operands[0] && !item->operands[1]) {
+    if (!operands[0] && !operands[1]) {
         *at++ = VobjNullNull;
     } else {
-        for (VobjExpr *operand : item->operands) {
+        for (VobjExpr *operand : operands) {
             if (!operand) {
                 *at++ = VobjNull;
                 continue;
@@ -1211,23 +1214,23 @@ bool VobjWriter::writePlainInsn(VobjProcessorInsn *item)
             }
         }
     }
-    at = encodeNumber(at, uint64_t(uint32_t(item->opcode)));
+    at = encodeNumber(at, opcode);
     *at++ = VobjInsnCode;
-    if (const uint32_t low = uint32_t(item->extraWord) & 0xFFFF; low != 0) {
-        at = encodeNumber(at, low);
+    if (extraWord != 0) {
+        at = encodeNumber(at, extraWord);
         *at++ = VobjExtraWord;
     }
-    if (item->byteCount > 0) {
+    if (byteCount > 0) {
         at = encodeNumber(at, uint64_t(offset));
         at = encodeNumber(at, length);
         *at++ = VobjMkString;
         *at++ = VobjSetBytes;
         uint8_t *const text = m_pool.room(length);
-        copyShort(text, item->bytes(), length);
+        copyShort(text, itemBytes, length);
         m_pool.advance(length);
     }
-    if (item->instrumentation != 0) {
-        at = encodeNumber(at, uint64_t(uint32_t(item->instrumentation)));
+    if (instrumentation != 0) {
+        at = encodeNumber(at, uint64_t(instrumentation));
         *at++ = VobjInstrumentationData;
     }
     m_body->advance(size_t(at - start));

@@ -78,9 +78,24 @@ public:
     // Alias numbers: assigned on first request, counting from 0 per writer.
     int32_t objectNumber(VobjObject *object);
     int32_t markerNumber(VobjMarker *marker);
-    // [n] MKALIAS for the object on top of the stack, and [n] ALIAS to push it again.
-    void define(VobjObject *object);
-    void reference(VobjObject *object);
+    // [n] MKALIAS for the object on top of the stack, and [n] ALIAS to push it again. A
+    // linked program defines and refers to every module, symbol and label: inline, with the
+    // rare paths out of line.
+    [[gnu::always_inline]] void define(VobjObject *object)
+    {
+        const int32_t n = objectNumber(object);
+        writeNumberAndCode(n, VobjMkAlias);
+        if (size_t(n) >= m_defined.size())
+            growDefined(size_t(n));
+        m_defined[size_t(n)] = true;
+    }
+    [[gnu::always_inline]] void reference(VobjObject *object)
+    {
+        const int32_t n = objectNumber(object);
+        if (size_t(n) >= m_defined.size() || !m_defined[size_t(n)])
+            failReference();
+        writeNumberAndCode(n, VobjAlias);
+    }
 
     // The layouts of the model's objects; each object that may be shared is written once.
     void writeScope(VobjScope *scope);
@@ -141,6 +156,9 @@ public:
     ~VobjWriter();
 
 private:
+    void growDefined(size_t n);
+    // Throws HException: an object referred to before its definition.
+    [[noreturn]] static void failReference();
     void spillIfFull()
     {
         if (m_body->size() >= m_bodySpillAt)

@@ -4,6 +4,7 @@
 #include "objfile/VobjCodes.h"
 #include "objfile/VobjMSP430Insn.h"
 #include "objfile/VobjMSP430Reader.h"
+#include "objfile/VobjType.h"
 #include "objfile/VobjWriter.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,35 @@ TEST(VobjWriter, NestingBeyondTheReadersStackIsRefused)
     VobjWriter writer(false);
     b.module->write(writer);
     EXPECT_THROW(writer.finish(), HException);
+}
+
+// An array that is its own element can be described only by referring to it before its
+// definition, which the format cannot say: the writer refuses it rather than write a file the
+// reader would misread, and an array of a plain element next to it is written as usual.
+TEST(VobjWriter, ATypeThatReachesItselfOutsideAPointerIsRefused)
+{
+    for (const bool cyclic : {false, true}) {
+        SCOPED_TRACE(cyclic ? "cyclic" : "plain");
+        ModuleBuilder b;
+        auto *element = new VobjSimpleType(VobjSigned, 2);
+        auto *array = new VobjArrayType(element, 4);
+        if (cyclic)
+            array->element = array;
+        auto *symbol = new VobjSymbol(vobjIntern("table"));
+        symbol->type = array;
+        b.module->addPublic(symbol);
+        VobjWriter writer(false);
+        if (!cyclic) {
+            EXPECT_NO_THROW(b.module->write(writer));
+            continue;
+        }
+        try {
+            b.module->write(writer);
+            ADD_FAILURE() << "a cyclic array type was written";
+        } catch (const HException &e) {
+            EXPECT_NE(e.message().find("referenced before it is defined"), std::string::npos) << e.message();
+        }
+    }
 }
 
 class VobjWriterFile : public testing::Test {
