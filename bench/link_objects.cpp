@@ -464,6 +464,29 @@
 // kilobyte), the name table 3.7 %. Tried and not kept: the arena on small pages (530 against
 // 500 ms), the ring's slots not a power of two apart (no gain), asking for a path's slot in
 // the name table before its module is read (no gain).
+// Where the model's bytes go (the arena's fresh bytes by kind of object, counted with a
+// temporary counter in one 32,000-object link): 66.1 MB in all, 2,066 bytes an object; 6
+// instructions of 80 bytes an object (15.4 MB), the module of 328 (10.5 MB), 3 symbols of 72
+// (6.9 MB), 2 labels of 104 (6.7 MB), the item lists 4.6 MB (half of it the output's one list),
+// the publics' indexes 3.1 MB (a third the output's), 3 symbol expressions of 32 (3.1 MB), the
+// section of 80, the alignment item the layout puts before each module's code, 80 (2.6 MB
+// each), 2 label references of 40 (2.6 MB), 2 constants of 32 (2.0 MB), the fragment of 56
+// (1.8 MB), the scope's names 1.5 MB, the rest 2 MB. About 230 bytes an object are made after
+// reading (the alignment items, the resolved externals' expressions, the output's lists). The
+// classes have no padding worth a word left (every 4-byte hole is filled: an instruction's
+// opcode, a label's number); the items' fields that a link of assembled code never fills
+// (the instrumentation word, 4 bytes) would not make any item smaller alone, since an
+// instruction is 76 bytes of fields rounded to 80. What stands out is shared state repeated
+// in every object: 7 containers a module and 2 a section each carry the same arena's address
+// (80 bytes an object), and every item has its two operand slots and three attribute words.
+// Tried and not kept: one constant object for each value the instructions read into the
+// linker's shared arena use (a table of 1,024 in the reader; the output the same byte for
+// byte). These inputs repeat few constants (module i uses i and i mod 1,000), so it took 0.96
+// MB of 66 at 32,000 objects and 64 KB at 2,001; at load average 8-10, taskset -c 6, 7
+// rounds, the paired gain was 0.94x at 32,000 and 1.01x at 2,001 objects (peaks 84,616 /
+// 84,772 and 7,332 / 9,364 KiB: a huge page less at 2,001, by where the boundary fell), and
+// the processor time, 40 links of 2,001 objects alternated, 34.5 against 33.4 ms (medians;
+// pair ratio 0.96x): nothing that the machine's noise does not cover.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
