@@ -473,20 +473,23 @@
 // each), 2 label references of 40 (2.6 MB), 2 constants of 32 (2.0 MB), the fragment of 56
 // (1.8 MB), the scope's names 1.5 MB, the rest 2 MB. About 230 bytes an object are made after
 // reading (the alignment items, the resolved externals' expressions, the output's lists). The
-// classes have no padding worth a word left (every 4-byte hole is filled: an instruction's
-// opcode, a label's number); the items' fields that a link of assembled code never fills
-// (the instrumentation word, 4 bytes) would not make any item smaller alone, since an
-// instruction is 76 bytes of fields rounded to 80. What stands out is shared state repeated
-// in every object: 7 containers a module and 2 a section each carry the same arena's address
-// (80 bytes an object), and every item has its two operand slots and three attribute words.
-// Tried and not kept: one constant object for each value the instructions read into the
-// linker's shared arena use (a table of 1,024 in the reader; the output the same byte for
-// byte). These inputs repeat few constants (module i uses i and i mod 1,000), so it took 0.96
-// MB of 66 at 32,000 objects and 64 KB at 2,001; at load average 8-10, taskset -c 6, 7
+// classes leave little padding: an item's 4-byte hole holds an instruction's opcode or a
+// label's number, a symbol ends 4 bytes short of its 72; the one item field that a link of
+// assembled code never fills (the instrumentation word, 4 bytes) would make no instruction
+// smaller alone (the base item's 76 bytes and the opcode are 80). What stands out is state
+// repeated in every object: the module's 7 containers and its own field, the section's list
+// and the fragment's each hold the same arena's address (80 bytes an object), and every item
+// has its two operand slots and three attribute words.
+// Tried and not kept: one constant object for each value that instructions read into the
+// linker's shared arena use (a table in the reader, the last constant of each slot; the
+// output the same byte for byte). These inputs repeat few constants (module i uses i and
+// i mod 1,000), so at most one constant an object (1 MB at 32,000 objects) could go, and a
+// table of 64 slots took 995 (32 KB; one of 1,024 keeps no more of them, each slot being taken
+// again within 1,024 modules). With the table of 1,024, at load average 8-10, taskset -c 6, 7
 // rounds, the paired gain was 0.94x at 32,000 and 1.01x at 2,001 objects (peaks 84,616 /
 // 84,772 and 7,332 / 9,364 KiB: a huge page less at 2,001, by where the boundary fell), and
-// the processor time, 40 links of 2,001 objects alternated, 34.5 against 33.4 ms (medians;
-// pair ratio 0.96x): nothing that the machine's noise does not cover.
+// the processor time of 40 links of 2,001 objects alternated 34.5 against 33.4 ms (medians;
+// pair ratio 0.96x): no gain beyond the machine's noise.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
