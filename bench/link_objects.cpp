@@ -482,6 +482,32 @@
 // the sync 19 -> 57); the file made long or allocated ahead, direct writes (slower alone);
 // the pool's walk by module with its pointers asked for ahead, the publics asked for ahead,
 // the writer asking for the modules ahead (no gain).
+// Where the model's bytes go (the arena's fresh bytes by kind of object, counted with a
+// temporary counter in one 32,000-object link): 66.1 MB in all, 2,066 bytes an object; 6
+// instructions of 80 bytes an object (15.4 MB), the module of 328 (10.5 MB), 3 symbols of 72
+// (6.9 MB), 2 labels of 104 (6.7 MB), the item lists 4.6 MB (half of it the output's one list),
+// the publics' indexes 3.1 MB (a third the output's), 3 symbol expressions of 32 (3.1 MB), the
+// section of 80, the alignment item the layout puts before each module's code, 80 (2.6 MB
+// each), 2 label references of 40 (2.6 MB), 2 constants of 32 (2.0 MB), the fragment of 56
+// (1.8 MB), the scope's names 1.5 MB, the rest 2 MB. About 230 bytes an object are made after
+// reading (the alignment items, the resolved externals' expressions, the output's lists). The
+// classes leave little padding: an item's 4-byte hole holds an instruction's opcode or a
+// label's number, a symbol ends 4 bytes short of its 72; the one item field that a link of
+// assembled code never fills (the instrumentation word, 4 bytes) would make no instruction
+// smaller alone (the base item's 76 bytes and the opcode are 80). What stands out is state
+// repeated in every object: the module's 7 containers and its own field, the section's list
+// and the fragment's each hold the same arena's address (80 bytes an object), and every item
+// has its two operand slots and three attribute words.
+// Tried and not kept: one constant object for each value that instructions read into the
+// linker's shared arena use (a table in the reader, the last constant of each slot; the
+// output the same byte for byte). These inputs repeat few constants (module i uses i and
+// i mod 1,000), so at most one constant an object (1 MB at 32,000 objects) could go, and a
+// table of 64 slots took 995 (32 KB; one of 1,024 keeps no more of them, each slot being taken
+// again within 1,024 modules). With the table of 1,024, at load average 8-10, taskset -c 6, 7
+// rounds, the paired gain was 0.94x at 32,000 and 1.01x at 2,001 objects (peaks 84,616 /
+// 84,772 and 7,332 / 9,364 KiB: a huge page less at 2,001, by where the boundary fell), and
+// the processor time of 40 links of 2,001 objects alternated 34.5 against 33.4 ms (medians;
+// pair ratio 0.96x): no gain beyond the machine's noise.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
