@@ -4,6 +4,7 @@
 // bars and the refresh timer.
 #include "debugger/gui/ExecutionCountWindow.h"
 #include "debugger/gui/TraceWindow.h"
+#include "StripFitSupport.h"
 
 #include "ide/shell/tests/ShellTestSupport.h"
 #include "kit/ForwardBackBox.h"
@@ -567,6 +568,15 @@ TEST_F(ExecutionCountWindowTest, WithTraceOffOrWithoutADebuggerTheListStaysEmpty
     window->session = nullptr;
     counts->clear();
     EXPECT_EQ(debugger.countClears, 0);
+}
+
+// At the widths of its dock (about 370 pixels on a 1366-pixel screen, narrower when the user
+// makes it so) the tool strip does not scroll sideways (it was 314 pixels over): the filter
+// buttons, Start At, Display and Filter each stay in the strip or behind its overflow button.
+TEST_F(TraceWindowTest, TheToolStripFitsADocksWidth)
+{
+    for (const int width : {268, 370, 480, 900})
+        expectToolStripFits(trace, width);
 }
 
 }  // namespace
