@@ -56,9 +56,11 @@ bool isField(const QWidget *w)
 }
 
 // A field kept in a narrow strip still shows a few words: the layout squeezes it no further
-// than this, or than its own size hint where that is less.
+// than this, or than its own size hint where that is less. A field its window sized keeps that.
 int fieldWidth(const QWidget *w)
 {
+    if (w->minimumWidth() > 0 || w->maximumWidth() < QWIDGETSIZE_MAX)
+        return leastWidth(w);
     const int sensible = w->fontMetrics().averageCharWidth() * 12;
     return std::max(leastWidth(w), std::min(w->sizeHint().width(), sensible));
 }
@@ -383,6 +385,15 @@ void StripOverflowArea::fillMenu()
                 m_strip->layout()->replaceWidget(w, placeholder);
                 layout->addWidget(w, 1);
                 w->show();
+                // The menu's keys reach the field: the menu gives the focus to the item's holder.
+                holder->setFocusPolicy(Qt::TabFocus);
+                holder->setFocusProxy(w);
+                // Return in the field does what it does in the strip, and closes the menu.
+                QList<QLineEdit *> edits = w->findChildren<QLineEdit *>();
+                if (auto *edit = qobject_cast<QLineEdit *>(w))
+                    edits.append(edit);
+                for (QLineEdit *edit : edits)
+                    connect(edit, &QLineEdit::returnPressed, holder, [this] { m_menu->hide(); });
                 auto *item = new QWidgetAction(m_menu);
                 item->setDefaultWidget(holder);
                 m_menu->addAction(item);

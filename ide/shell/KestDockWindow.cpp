@@ -157,6 +157,7 @@ WidgetStrip *KestDockWindow::toolStrip()
         // A strip wider than the window never widens the window (and with it the main window,
         // past the screen's edge): what does not fit goes behind the strip's overflow button.
         m_toolStripArea = new StripOverflowArea(m_toolStrip, this);
+        m_toolStripArea->setObjectName(QStringLiteral("DockToolbarArea"));
         m_layout->insertWidget(0, m_toolStripArea, 0, Qt::AlignTop);
         settingChanged(m_toolbarSetting->propertyClass()->name());
     }

@@ -217,9 +217,41 @@ TEST_F(StripOverflowAreaTest, TheOverflowButtonIsReachedByTabAndOpensItsMenuWith
     more->setFocus();
     QTest::keyClick(more, Qt::Key_Space);
     EXPECT_TRUE(area->overflowMenu()->isVisible());
+    // Down to the lent field, typed into, Return: the window's field has the text and its
+    // Return, and the menu closes.
+    int returns = 0;
+    QObject::connect(field, &QLineEdit::returnPressed, window.get(), [&returns] { ++returns; });
+    for (int i = 0; i < 4 && !field->hasFocus(); ++i)
+        QTest::keyClick(area->overflowMenu(), Qt::Key_Down);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("abc"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(returns, 1);
+    EXPECT_FALSE(area->overflowMenu()->isVisible());
+    EXPECT_EQ(field->text(), QStringLiteral("abc"));
+    EXPECT_EQ(field->parentWidget(), strip);
+    // Clicked into rather than reached by the keys (no item of the menu is current), the
+    // field's Return closes the menu too.
+    more->setFocus();
+    QTest::keyClick(more, Qt::Key_Space);
+    ASSERT_TRUE(area->overflowMenu()->isVisible());
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, field->height() / 2));
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(returns, 2);
+    EXPECT_FALSE(area->overflowMenu()->isVisible());
+    // Escape closes the menu and leaves everything where it was.
+    more->setFocus();
+    QTest::keyClick(more, Qt::Key_Space);
+    ASSERT_TRUE(area->overflowMenu()->isVisible());
     QTest::keyClick(area->overflowMenu(), Qt::Key_Escape);
     QApplication::processEvents();
+    QApplication::processEvents();
     EXPECT_FALSE(area->overflowMenu()->isVisible());
+    EXPECT_EQ(field->parentWidget(), strip);
 }
 
 } // namespace
