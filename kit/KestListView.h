@@ -76,6 +76,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Whether the row's cell is too narrow to show its text whole (a cut cell shows its whole
+    // text in its tip, unless the row gives the cell a tip of its own).
+    bool cuts(QTreeWidgetItem *row, int column) const;
+
 public slots:
     void hyperlinkOnItem(QTreeWidgetItem *item);
     void hyperlinkOnViewport();

@@ -455,10 +455,12 @@ def debug_road(x, ide, work, source_dir, shots, size):
     shot(x, shots, "debug", size, "execution-trace")
     # Its strip fits its dock; its Display field, where it is behind the strip's overflow button,
     # is typed into in the button's menu (clicked open, the field clicked): 5 rows are listed.
-    if check_strip(ide, TRACE_STRIP, "Execution Trace"):
+    check_strip(ide, TRACE_STRIP, "Execution Trace")
+    if not ide.probe()["TraceDisplay:flat @screenRect"]:
         ide.click_widget(TRACE_STRIP[1])
         ide.wait_menu()
     ide.click_widget("TraceDisplay:flat")
+    ide.wait_probe("@focus objectName", r"^TraceDisplay:flat$", 10)
     x.key("ctrl+a")
     x.type("5")
     shot(x, shots, "debug", size, "execution-trace-display")
