@@ -452,6 +452,20 @@ bool KestListView::viewportEvent(QEvent *event)
     return QTreeWidget::viewportEvent(event);
 }
 
+QString KestListView::cutCellsText() const
+{
+    QStringList cut;
+    for (QTreeWidgetItemIterator it(const_cast<KestListView *>(this)); *it; ++it) {
+        QTreeWidgetItem *row = *it;
+        if (row->isHidden() || (row->parent() && !row->parent()->isExpanded()))
+            continue;
+        for (int column = 0; column < columnCount(); ++column)
+            if (!isColumnHidden(column) && cuts(row, column))
+                cut.append(row->text(0) + QStringLiteral(": ") + row->data(column, Qt::DisplayRole).toString());
+    }
+    return cut.join(QLatin1Char('\n'));
+}
+
 bool KestListView::cuts(QTreeWidgetItem *row, int column) const
 {
     const QString text = row->data(column, Qt::DisplayRole).toString();

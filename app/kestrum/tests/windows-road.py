@@ -297,10 +297,17 @@ def tools_road(x, ide, work, source_dir, shots, size):
     ide.wait_probe("$ide_bookmarks_window rowsText", r"main\.c", 10)
     shot(x, shots, "tools", size, "bookmarks")
 
-    # Clipboard Ring: a line of main.c copied shows as the ring's newest entry.
+    # Clipboard Ring: a line of main.c copied shows as the ring's newest entry. The editor shows
+    # the file from its first column until Shift+End takes the caret to the end of the first line,
+    # which scrolls it sideways only where that line is wider than the editor (at 1366 pixels it
+    # is, by a character; the caret is then kept in view, ten columns from the edge).
     back_to_editor(x, ide)
     ide.key("ctrl+Home")
-    x.key("shift+End", "ctrl+c")
+    ide.wait_probe("@focus leftColumn", r"^0$", 10)
+    x.key("shift+End")
+    time.sleep(0.3)
+    print("after Shift+End on line 1 the editor's first column shown is %s" % ide.probe()["@focus leftColumn"])
+    x.key("ctrl+c")
     from_menu(x, ide, ["alt+v", "i", "r"], "$ide_clipboard_ring", "View > Other Windows > Clipboard Ring")
     first = open(os.path.join(copy, "main.c")).read().split("\n")[0].strip()
     ide.wait_probe("$ide_clipboard_ring allItemsText", re.escape(first[:20]), 10)
@@ -363,6 +370,27 @@ def tools_road(x, ide, work, source_dir, shots, size):
     ide.wait_probe("$ide_tasks_window rowText", r"^Inbox\n +\S", 10)
     step(ide, "Tasks: main.c dragged from Recent Files is a task")
     shot(x, shots, "tools", size, "tasks")
+
+    # Tools > Options on its first opening: the Environment page shows its settings' names and
+    # values whole (the dialog opens as wide as they need, up to 800 pixels); Escape closes it.
+    ide.key("alt+t")
+    ide.wait_menu()
+    x.key("o")
+    dialog = ide.wait_window(r"^Options$")
+    x.activate(dialog)
+    ide.wait_probe("%s visible" % OPTIONS_LIST, r"^true$", 10)
+    shot(x, shots, "tools", size, "options")
+    cut = ide.probe()["%s cutCellsText" % OPTIONS_LIST]
+    if cut:
+        raise XInputError("the Environment options cut %r" % cut.split("\n"))
+    _, _, width, _ = x.geometry(dialog)
+    step(ide, "Tools > Options: %d pixels wide, the Environment page's names and values whole" % width)
+    x.key("Escape")
+    ide.wait_no_window(r"^Options$")
+
+
+OPTIONS_LIST = "$ide_environment_options_dialog>Environment>Environment"
+PROBES += ["@focus leftColumn", "%s visible" % OPTIONS_LIST, "%s cutCellsText" % OPTIONS_LIST]
 
 
 # The tool strips' areas: the four Registers windows share one name, so the first one's is
