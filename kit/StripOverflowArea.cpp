@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -79,6 +80,9 @@ struct StripOverflowArea::Unit {
     bool field = false;
     int width = 0;
     bool parked = false;
+    // The fixed spacing that follows the unit's widget: it goes with it.
+    QList<QSpacerItem *> spacing = {};
+    int spacingWidth = 0;
 
     QWidget *main() const { return widgets.isEmpty() ? nullptr : widgets.last(); }
     bool movable() const { return !separator && !widgets.isEmpty(); }
@@ -115,13 +119,28 @@ template <typename Unit> QList<bool> shownUnits(const QList<Unit> &row)
     return shown;
 }
 
+// The last shown unit of a row some of which is hidden: the overflow button follows it, so the
+// spacing after it goes too.
+template <typename Unit> int lastShownBeforeButton(const QList<Unit> &row, const QList<bool> &shown)
+{
+    bool parked = false;
+    int last = -1;
+    for (int i = 0; i < row.size(); ++i) {
+        parked = parked || (row[i].movable() && row[i].parked);
+        if (shown[i] && row[i].movable())
+            last = i;
+    }
+    return parked ? last : -1;
+}
+
 template <typename Unit> int rowWidth(const QList<Unit> &row)
 {
     const QList<bool> shown = shownUnits(row);
+    const int last = lastShownBeforeButton(row, shown);
     int width = 0;
     for (int i = 0; i < row.size(); ++i)
         if (shown[i])
-            width += row[i].width;
+            width += row[i].width + (i == last ? 0 : row[i].spacingWidth);
     return width;
 }
 
@@ -185,6 +204,14 @@ QList<QList<StripOverflowArea::Unit>> StripOverflowArea::units() const
             QWidget *w = item->widget();
             if (!w) {
                 flushLabel();
+                QSpacerItem *spacer = item->spacerItem();
+                const bool fixed = spacer && spacer->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed;
+                if (fixed && !units.isEmpty() && units.last().movable()) {
+                    const int width = m_spacings.value(spacer, spacer->sizeHint().width());
+                    units.last().spacing.append(spacer);
+                    units.last().spacingWidth += width;
+                    continue;
+                }
                 units.append(Unit{{}, false, false, item->minimumSize().width(), false});
                 continue;
             }
@@ -266,11 +293,22 @@ void StripOverflowArea::apply(const QList<QList<Unit>> &rows)
 {
     m_applying = true;
     bool any = false;
+    bool spacingChanged = false;
     for (const QList<Unit> &row : rows) {
         const QList<bool> shown = shownUnits(row);
+        const int last = lastShownBeforeButton(row, shown);
         for (int i = 0; i < row.size(); ++i) {
             const bool hide = row[i].separator ? !shown[i] : row[i].parked;
+            const bool spaced = !hide && i != last;
             any = any || (row[i].movable() && row[i].parked);
+            for (QSpacerItem *spacer : row[i].spacing) {
+                const int width = m_spacings.value(spacer, spacer->sizeHint().width());
+                m_spacings.insert(spacer, width);
+                if (spacer->sizeHint().width() != (spaced ? width : 0)) {
+                    spacer->changeSize(spaced ? width : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+                    spacingChanged = true;
+                }
+            }
             for (QWidget *w : row[i].widgets) {
                 if (hide) {
                     if (!w->isHidden()) {
@@ -287,6 +325,8 @@ void StripOverflowArea::apply(const QList<QList<Unit>> &rows)
             }
         }
     }
+    if (spacingChanged && m_strip->layout())
+        m_strip->layout()->invalidate();
     m_button->setVisible(any);
     setViewportMargins(0, 0, any ? m_button->sizeHint().width() : 0, 0);
     placeButton();

@@ -6,11 +6,13 @@
 // (a window narrower than its fields) scrolls sideways, so nothing is ever cut.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
 
 class KestPopupMenu;
+class QSpacerItem;
 class QToolButton;
 class WidgetStrip;
 
@@ -59,4 +61,6 @@ private:
         QWidget *placeholder;
     };
     QList<Lent> m_lent;
+    // The widths of the spacings that go with their widgets, while a hidden widget's is nought.
+    QHash<QSpacerItem *, int> m_spacings;
 };

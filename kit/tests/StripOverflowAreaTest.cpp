@@ -254,4 +254,42 @@ TEST_F(StripOverflowAreaTest, TheOverflowButtonIsReachedByTabAndOpensItsMenuWith
     EXPECT_EQ(field->parentWidget(), strip);
 }
 
+// The spacing a window puts after a widget goes behind the button with it, so a narrow window
+// keeps its first field (a memory window's Address) rather than room for hidden widgets.
+TEST(StripOverflowArea, TheSpacingAfterAHiddenWidgetGoesWithIt)
+{
+    kitTestApp();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *strip = new WidgetStrip(&window);
+    auto *area = new StripOverflowArea(strip, &window);
+    layout->addWidget(area);
+    auto *address = new QLineEdit(strip);
+    address->setFixedWidth(100);
+    strip->addWidget(address);
+    strip->addSpacing(60);
+    QList<QToolButton *> buttons;
+    for (int i = 0; i < 3; ++i) {
+        buttons << new QToolButton(strip);
+        buttons.last()->setText(QStringLiteral("B%1").arg(i));
+        strip->addWidget(buttons.last());
+        strip->addSpacing(60);
+    }
+    window.resize(100 + area->overflowButton()->sizeHint().width() + 30, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(address->isVisible());
+    EXPECT_EQ(area->overflowed(), (QList<QWidget *>{buttons[0], buttons[1], buttons[2]}));
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    // Widened, the spacings come back with their buttons.
+    window.resize(900, 100);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(area->overflowed().isEmpty());
+    EXPECT_GE(buttons[1]->x() - buttons[0]->geometry().right(), 60);
+}
+
 } // namespace
