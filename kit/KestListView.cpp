@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPolygonF>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 
@@ -437,7 +439,43 @@ bool KestListView::viewportEvent(QEvent *event)
     // The pointer leaves the rows through the viewport, which the view's own leave misses.
     if (event->type() == QEvent::Leave)
         hyperlinkOnViewport();
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        QTreeWidgetItem *row = itemFromIndex(index);
+        if (row && row->data(index.column(), Qt::ToolTipRole).toString().isEmpty() && cuts(row, index.column())) {
+            QToolTip::showText(help->globalPos(), row->data(index.column(), Qt::DisplayRole).toString(), viewport(),
+                               visualRect(index));
+            return true;
+        }
+    }
     return QTreeWidget::viewportEvent(event);
+}
+
+QString KestListView::cutCellsText() const
+{
+    QStringList cut;
+    for (QTreeWidgetItemIterator it(const_cast<KestListView *>(this)); *it; ++it) {
+        QTreeWidgetItem *row = *it;
+        if (row->isHidden() || (row->parent() && !row->parent()->isExpanded()))
+            continue;
+        for (int column = 0; column < columnCount(); ++column)
+            if (!isColumnHidden(column) && cuts(row, column))
+                cut.append(row->text(0) + QStringLiteral(": ") + row->data(column, Qt::DisplayRole).toString());
+    }
+    return cut.join(QLatin1Char('\n'));
+}
+
+bool KestListView::cuts(QTreeWidgetItem *row, int column) const
+{
+    const QString text = row->data(column, Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return false;
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const QRect cell = visualRect(indexFromItem(row, column));
+    const QVariant picture = row->data(column, Qt::DecorationRole);
+    const int pictureWidth = picture.canConvert<QPixmap>() ? picture.value<QPixmap>().width() + margin : 0;
+    return QFontMetrics(row->font(column)).horizontalAdvance(text) + margin + pictureWidth > cell.width();
 }
 
 bool KestListView::event(QEvent *event)

@@ -23,6 +23,9 @@ class KestListView : public QTreeWidget {
     // What scripted runs read: the message of an empty list, and whether the list shows it now.
     Q_PROPERTY(QString emptyText READ emptyText)
     Q_PROPERTY(bool showsEmptyText READ showsEmptyText)
+    // The cells too narrow for their text, one a line ("first column's text: the cell's text"),
+    // over the rows shown.
+    Q_PROPERTY(QString cutCellsText READ cutCellsText)
 public:
     enum ViewFlag { RowSeparators = 0x400, ColumnSeparators = 0x800, AlternatingRows = 0x1000 };
     enum Option { RememberWidths = 1, BoxFrame = 2 };
@@ -75,6 +78,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // Whether the row's cell is too narrow to show its text whole (a cut cell shows its whole
+    // text in its tip, unless the row gives the cell a tip of its own).
+    bool cuts(QTreeWidgetItem *row, int column) const;
+    QString cutCellsText() const;
 
 public slots:
     void hyperlinkOnItem(QTreeWidgetItem *item);

@@ -67,10 +67,13 @@ QWidget *findWidget(QWidget *main, const QString &name)
         QWidget *inner = findWidget(main, name.chopped(1));
         return inner ? inner->parentWidget() : nullptr;
     }
-    // "OUTER>INNER": where several windows hold widgets of one name, the one inside OUTER.
+    // "OUTER>INNER": where several windows hold widgets of one name, the one inside OUTER
+    // ("A>B>C": C inside B inside A).
     if (const qsizetype scope = name.indexOf(QLatin1Char('>')); scope > 0) {
-        QWidget *outer = findWidget(main, name.left(scope));
-        return outer ? outer->findChild<QWidget *>(name.mid(scope + 1)) : nullptr;
+        QWidget *inner = findWidget(main, name.left(scope));
+        for (const QString &part : name.mid(scope + 1).split(QLatin1Char('>')))
+            inner = inner ? inner->findChild<QWidget *>(part) : nullptr;
+        return inner;
     }
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top->objectName() == name)

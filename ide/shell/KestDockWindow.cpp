@@ -6,7 +6,7 @@
 #include "ide/shell/Splash.h"
 #include "ide/shell/WindowAction.h"
 #include "ide/services/RunServices.h"
-#include "kit/StripScrollArea.h"
+#include "kit/StripOverflowArea.h"
 #include "kit/WidgetStrip.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
@@ -154,9 +154,10 @@ WidgetStrip *KestDockWindow::toolStrip()
     if (!m_toolStrip) {
         m_toolStrip = new WidgetStrip(this, QStringLiteral("DockToolbar"));
         m_toolStrip->setMargin(2);
-        // A strip wider than the window scrolls instead of widening the window and with it
-        // the main window, past the screen's edge.
-        m_toolStripArea = new StripScrollArea(m_toolStrip, this);
+        // A strip wider than the window never widens the window (and with it the main window,
+        // past the screen's edge): what does not fit goes behind the strip's overflow button.
+        m_toolStripArea = new StripOverflowArea(m_toolStrip, this);
+        m_toolStripArea->setObjectName(QStringLiteral("DockToolbarArea"));
         m_layout->insertWidget(0, m_toolStripArea, 0, Qt::AlignTop);
         settingChanged(m_toolbarSetting->propertyClass()->name());
     }

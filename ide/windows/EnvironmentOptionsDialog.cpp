@@ -16,10 +16,13 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -103,6 +106,35 @@ void EnvironmentOptionsDialog::searchPages(const QString &text)
     }
     if (!currentMatches && !firstMatch.isEmpty())
         showPage(firstMatch);
+}
+
+// The first size is a default, not the user's: where a page's names and values need more than
+// its list has, the dialog opens wider, up to 800 pixels and as far as the screen allows (a
+// longer value, a path, reads whole in its tip; a size the user gave the dialog is kept).
+void EnvironmentOptionsDialog::showEvent(QShowEvent *event)
+{
+    PageDialog::showEvent(event);
+    if (m_widened || !m_settings)
+        return;
+    m_widened = true;
+    if (geometryValue() && !geometryValue()->toRect().isNull())
+        return;
+    int lacking = 0;
+    for (const QString &name : m_settings->pageNames())
+        if (EnvironmentPropertyOptionsWidget *page = settingsPage(name)) {
+            const PropertyListView *list = page->listView();
+            lacking = std::max(lacking, list->namesWidth() + list->valuesWidth() - list->viewport()->width());
+        }
+    const QScreen *screen = this->screen();
+    constexpr int widestFirstWidth = 800;
+    const int most = std::min(widestFirstWidth, screen ? screen->availableGeometry().width() * 9 / 10 : width());
+    const int wider = std::min(width() + lacking, std::max(most, width()));
+    if (wider <= width())
+        return;
+    const QRect frame = geometry();
+    setGeometry(frame.x() - (wider - frame.width()) / 2, frame.y(), wider, frame.height());
+    if (screen && geometry().left() < screen->availableGeometry().left())
+        move(screen->availableGeometry().left(), y());
 }
 
 EnvironmentOptionsDialog::~EnvironmentOptionsDialog()

@@ -37,6 +37,9 @@ public slots:
     // view (an item's children before the item) and every acceptor widget.
     void update();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     // The search covers every page: only the pages with a matching setting keep their
     // buttons, and the page shown moves to the first of them when it has none.
@@ -48,4 +51,5 @@ private:
     // turn of the event loop), so a crash loses none of it.
     QTimer *m_save = nullptr;
     QPointer<EnvironmentSettings> m_settings;
+    bool m_widened = false;
 };

@@ -8,6 +8,7 @@
 #include "properties/PropertyValue.h"
 #include "properties/PropertyValueList.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
@@ -59,6 +60,8 @@ void EnvironmentPropertyOptionsWidget::build(int spacing, EnvironmentSettings *s
     m_list->setMacroSystem(macros);
     fill();
     m_list->header()->setStretchLastSection(true);
+    // The values' column is what the page is for: the names take what they need and no more.
+    m_list->viewport()->installEventFilter(this);
     layout->addWidget(m_list, 100);
 
     m_description = new KestLabel(this, QStringLiteral("DescriptionLabel"));
@@ -80,7 +83,14 @@ void EnvironmentPropertyOptionsWidget::fill()
 {
     // Favourites are project properties; a settings page keeps every row in its own group.
     m_list->populate(m_values, nullptr, QString(), m_search, true, m_groupFilter, false);
-    m_list->resizeColumnToContents(0);
+    m_list->fitNameColumn();
+}
+
+bool EnvironmentPropertyOptionsWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        m_list->fitNameColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 void EnvironmentPropertyOptionsWidget::setPropertyFilter(const QString &text)

@@ -42,6 +42,9 @@ public slots:
     void propertySelected(QTreeWidgetItem *item);
     void onRightButtonPressed(QTreeWidgetItem *item, const QPoint &position, int column);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build(int spacing, EnvironmentSettings *settings, MacroSystem *macros);
     void fill();

@@ -467,18 +467,6 @@ QString HistoryListView::rowText() const
     return lines.join(QLatin1Char('\n'));
 }
 
-bool HistoryListView::cuts(QTreeWidgetItem *row, int column) const
-{
-    const QString text = row->data(column, Qt::DisplayRole).toString();
-    if (text.isEmpty())
-        return false;
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const QRect cell = visualRect(indexFromItem(row, column));
-    const QVariant picture = row->data(column, Qt::DecorationRole);
-    const int pictureWidth = picture.canConvert<QPixmap>() ? picture.value<QPixmap>().width() + margin : 0;
-    return QFontMetrics(row->font(column)).horizontalAdvance(text) + margin + pictureWidth > cell.width();
-}
-
 QString HistoryListView::cutText() const
 {
     QStringList cut;

@@ -43,8 +43,6 @@ public:
     HistoryManager *store() const { return m_store; }
     QString rowText() const;
     QString cutText() const;
-    // Whether the row's cell is too narrow to show its text whole.
-    bool cuts(QTreeWidgetItem *row, int column) const;
 
     // HyperlinkColumns
     QList<int> columnKinds() const override { return m_kinds; }

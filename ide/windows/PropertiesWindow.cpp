@@ -199,20 +199,7 @@ void PropertiesWindow::showProperties(const QString &name, const QString &title,
 
 void PropertiesWindow::fitNameColumn()
 {
-    // Widths the user set are kept; otherwise the names show whole ("Preprocessor Definitions",
-    // not "Preprocessor I"), up to three fifths of the grid, the values taking the rest.
-    if (m_list->widthsValue() && !m_list->widthsValue()->value().isEmpty())
-        return;
-    int wanted = 0;
-    const QFontMetrics metrics(m_list->font());
-    for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
-        int depth = 1;
-        for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
-            ++depth;
-        wanted = std::max(wanted, depth * m_list->indentation() + metrics.horizontalAdvance((*it)->text(0)) + 8);
-    }
-    const int room = std::max(100, m_list->viewport()->width() * 3 / 5);
-    m_list->setColumnWidth(0, std::clamp(wanted, 100, room));
+    m_list->fitNameColumn();
 }
 
 bool PropertiesWindow::eventFilter(QObject *watched, QEvent *event)

@@ -17,6 +17,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QStyle>
+#include <algorithm>
+#include <QFontMetrics>
+#include <QTreeWidgetItemIterator>
 #include <QMenu>
 
 namespace {
@@ -76,6 +80,40 @@ void PropertyListView::sortByColumn(int column)
     // A click on a heading switches the owner's view; it does not sort the rows by itself.
     disconnect(header(), &QHeaderView::sortIndicatorChanged, this, nullptr);
     header()->setSortIndicatorShown(false);
+}
+
+void PropertyListView::fitNameColumn()
+{
+    // Widths the user set are kept; otherwise the names show whole ("Preprocessor Definitions",
+    // not "Preprocessor I"), up to three fifths of the list, the values taking the rest.
+    if (widthsValue() && !widthsValue()->value().isEmpty())
+        return;
+    const int room = std::max(100, viewport()->width() * 3 / 5);
+    setColumnWidth(0, std::clamp(namesWidth(), 100, room));
+}
+
+int PropertyListView::namesWidth() const
+{
+    int wanted = 0;
+    const QFontMetrics metrics(font());
+    for (QTreeWidgetItemIterator it(const_cast<PropertyListView *>(this)); *it; ++it) {
+        int depth = 1;
+        for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        wanted = std::max(wanted, depth * indentation() + metrics.horizontalAdvance((*it)->text(0)) + 8);
+    }
+    return wanted;
+}
+
+int PropertyListView::valuesWidth() const
+{
+    // Room for the row's in-place editor button beside the text, as the current row shows it.
+    const int button = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 8;
+    int wanted = 0;
+    for (QTreeWidgetItemIterator it(const_cast<PropertyListView *>(this)); *it; ++it)
+        if (columnCount() > 1 && !(*it)->text(1).isEmpty())
+            wanted = std::max(wanted, QFontMetrics((*it)->font(1)).horizontalAdvance((*it)->text(1)) + 8 + button);
+    return wanted;
 }
 
 void PropertyListView::clear()

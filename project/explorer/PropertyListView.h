@@ -57,6 +57,13 @@ public:
     PropertyListViewItem *rowOf(const PropertyClass *propertyClass) const { return m_rows.value(propertyClass); }
     PropertyListViewItem *currentRow() const;
 
+    // Unless the user set the widths: the names' column as wide as the names need (so they
+    // show whole), up to three fifths of the list, the values taking the rest.
+    void fitNameColumn();
+    // What the names' column and the values' column need to show every row whole.
+    int namesWidth() const;
+    int valuesWidth() const;
+
     void clear();
     virtual bool selectProperty(const QString &name);
     void sortByColumn(int column);

@@ -297,10 +297,17 @@ def tools_road(x, ide, work, source_dir, shots, size):
     ide.wait_probe("$ide_bookmarks_window rowsText", r"main\.c", 10)
     shot(x, shots, "tools", size, "bookmarks")
 
-    # Clipboard Ring: a line of main.c copied shows as the ring's newest entry.
+    # Clipboard Ring: a line of main.c copied shows as the ring's newest entry. The editor shows
+    # the file from its first column until Shift+End takes the caret to the end of the first line,
+    # which scrolls it sideways only where that line is wider than the editor (at 1366 pixels it
+    # is, by a character; the caret is then kept in view, ten columns from the edge).
     back_to_editor(x, ide)
     ide.key("ctrl+Home")
-    x.key("shift+End", "ctrl+c")
+    ide.wait_probe("@focus leftColumn", r"^0$", 10)
+    x.key("shift+End")
+    time.sleep(0.3)
+    print("after Shift+End on line 1 the editor's first column shown is %s" % ide.probe()["@focus leftColumn"])
+    x.key("ctrl+c")
     from_menu(x, ide, ["alt+v", "i", "r"], "$ide_clipboard_ring", "View > Other Windows > Clipboard Ring")
     first = open(os.path.join(copy, "main.c")).read().split("\n")[0].strip()
     ide.wait_probe("$ide_clipboard_ring allItemsText", re.escape(first[:20]), 10)
@@ -364,6 +371,57 @@ def tools_road(x, ide, work, source_dir, shots, size):
     step(ide, "Tasks: main.c dragged from Recent Files is a task")
     shot(x, shots, "tools", size, "tasks")
 
+    # Tools > Options on its first opening: the Environment page shows its settings' names and
+    # values whole (the dialog opens as wide as they need, up to 800 pixels); Escape closes it.
+    ide.key("alt+t")
+    ide.wait_menu()
+    x.key("o")
+    dialog = ide.wait_window(r"^Options$")
+    x.activate(dialog)
+    ide.wait_probe("%s visible" % OPTIONS_LIST, r"^true$", 10)
+    shot(x, shots, "tools", size, "options")
+    cut = ide.probe()["%s cutCellsText" % OPTIONS_LIST]
+    if cut:
+        raise XInputError("the Environment options cut %r" % cut.split("\n"))
+    _, _, width, _ = x.geometry(dialog)
+    step(ide, "Tools > Options: %d pixels wide, the Environment page's names and values whole" % width)
+    x.key("Escape")
+    ide.wait_no_window(r"^Options$")
+
+
+OPTIONS_LIST = "$ide_environment_options_dialog>Environment>Environment"
+PROBES += ["@focus leftColumn", "%s visible" % OPTIONS_LIST, "%s cutCellsText" % OPTIONS_LIST]
+
+
+# The tool strips' areas: the four Registers windows share one name, so the first one's is
+# reached from its groups button (the strip, its view, the area).
+# The area and its overflow button.
+LOCALS_STRIP = ("$ide_locals_window>DockToolbarArea", "$ide_locals_window>strip-overflow-button")
+REGISTERS_STRIP = ("register-groups-button-1^^^", "register-groups-button-1^^^>strip-overflow-button")
+TRACE_STRIP = ("$ide_trace_window>DockToolbarArea", "$ide_trace_window>strip-overflow-button")
+PROBES += ["%s @sideways" % area for area, _ in (LOCALS_STRIP, REGISTERS_STRIP, TRACE_STRIP)] + \
+    ["%s @screenRect" % button for _, button in (LOCALS_STRIP, REGISTERS_STRIP, TRACE_STRIP)] + \
+    ["registers-list-1 @screenRect", "TraceDisplay:flat @screenRect", "TraceDisplay:flat text"]
+
+
+def check_strip(ide, strip, title):
+    """The window's tool strip (in its area) fits its dock, never scrolling sideways; whether
+    what does not fit is behind the strip's overflow button."""
+    time.sleep(0.3)
+    values = ide.probe()
+    area, button = strip
+    if values["%s @sideways" % area] != "false":
+        raise XInputError("%s's tool strip scrolls sideways" % title)
+    behind = bool(values["%s @screenRect" % button])
+    print("%s: the tool strip fits its dock%s" % (title, ", some of it behind its overflow button" if behind else ""))
+    return behind
+
+
+def tab_to(x, ide, name):
+    """Tab pressed once; whether the focus is now on the widget of that name."""
+    x.key("Tab", delay=0.1)
+    return ide.probe()["@focus objectName"] == name
+
 
 def debug_windows(x, ide, keys, probe, what):
     """Debug > Windows (the Debug menu's last entry) > the window, by its key."""
@@ -397,6 +455,21 @@ def debug_road(x, ide, work, source_dir, shots, size):
     # The Locals list's columns fill its dock to the edge, not a pixel past it.
     ide.wait_probe("locals-list @sideways", r"^false$", 10)
     step(ide, "F7, F9 on line %d, F5 and F5 stop there" % stop)
+    # The tool strips of Locals and Registers 1 fit their docks (what does not fit is behind the
+    # strip's overflow button); Registers 1's Copy To Clipboard from that button's menu, reached
+    # with the keys: Tab from the register list to the button, Space, Up to the item, Return.
+    check_strip(ide, LOCALS_STRIP, "Locals")
+    if check_strip(ide, REGISTERS_STRIP, "Registers 1"):
+        ide.click_widget("registers-list-1", dx=40, dy=60)
+        wait_for("Tab to reach the overflow button", lambda: tab_to(x, ide, "strip-overflow-button"), 30, 0)
+        x.key("space")
+        ide.wait_menu()
+        shot(x, shots, "debug", size, "registers-overflow")
+        # Export as Text is the menu's last item, Copy To Clipboard the one before it.
+        x.key("Up", "Up", "Return")
+        ide.wait_no_menu()
+        ide.wait_probe("@clipboard text", r"\bPC\b.*\n.*\bSP\b", 10)
+        step(ide, "Registers 1: Copy To Clipboard from the strip's overflow menu by its keys")
 
     debug_windows(x, ide, ["b"], "$ide_breakpoint_window", "Breakpoints")
     ide.wait_probe("$ide_breakpoint_window rowsText", r"main\.c.*%d|%d.*main\.c" % (stop, stop), 10)
@@ -408,6 +481,22 @@ def debug_road(x, ide, work, source_dir, shots, size):
     debug_windows(x, ide, ["t"], "$ide_trace_window", "Execution Trace")
     ide.wait_probe("$ide_trace_window rowsText", r"\S", 20)
     shot(x, shots, "debug", size, "execution-trace")
+    # Its strip fits its dock; its Display field, where it is behind the strip's overflow button,
+    # is typed into in the button's menu (clicked open, the field clicked): 5 rows are listed.
+    check_strip(ide, TRACE_STRIP, "Execution Trace")
+    if not ide.probe()["TraceDisplay:flat @screenRect"]:
+        ide.click_widget(TRACE_STRIP[1])
+        ide.wait_menu()
+    ide.click_widget("TraceDisplay:flat")
+    ide.wait_probe("@focus objectName", r"^TraceDisplay:flat$", 10)
+    x.key("ctrl+a")
+    x.type("5")
+    shot(x, shots, "debug", size, "execution-trace-display")
+    x.key("Return")
+    ide.wait_no_menu()
+    wait_for("five trace rows", lambda: len(ide.probe()["$ide_trace_window rowsText"].split("; ")) == 5, 10)
+    check_strip(ide, TRACE_STRIP, "Execution Trace")
+    step(ide, "Execution Trace: Display 5 lists five rows")
     debug_windows(x, ide, ["x"], "$ide_execution_count_window", "Execution Profile")
     ide.wait_probe("$ide_execution_count_window rowsText", r"main", 20)
     shot(x, shots, "debug", size, "execution-profile")

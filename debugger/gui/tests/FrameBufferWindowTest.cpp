@@ -226,6 +226,7 @@ TEST_F(FrameBufferWindowTest, TheToolStripFitsADocksWidth)
         EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
         for (KestLineEdit *field : {frameWindow->addressField(), frameWindow->widthField(), frameWindow->heightField()}) {
             SCOPED_TRACE(field->objectName().toStdString());
+            EXPECT_TRUE(field->isVisibleTo(frameWindow)) << "in the strip, not behind its overflow button";
             EXPECT_GE(field->width(), field->minimumWidth());
             // Scrolled within the field, the cursor at the end is nearer its start than the text is wide.
             field->setCursorPosition(0);

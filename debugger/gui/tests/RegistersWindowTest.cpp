@@ -3,6 +3,7 @@
 // the group chooser's sections, search, Add To Watch, per-project states and the session; and
 // the shipped CPU register description against the MSP430 register set.
 #include "MemoryTestSupport.h"
+#include "StripFitSupport.h"
 
 #include "debugger/KestWindowDebuggerHelperFunctions.h"
 #include "debugger/gui/RegisterGroupChooser.h"
@@ -624,6 +625,23 @@ TEST(CpuRegisterDescription, ListsTheSixteenCoreRegistersByIndexWithTheStatusFla
     host.cpuRegisterGroupFlags(QStringLiteral("CPU"), visible, open);
     EXPECT_TRUE(visible);
     EXPECT_TRUE(open);
+}
+
+// At the width of its dock on a 1366-pixel screen (268 pixels) and wider the tool strip does not
+// scroll sideways (the groups button and nine buttons took 323 pixels and the search box shrank
+// to 30): what does not fit is behind the strip's overflow button, and the search box stays in
+// the strip at a width that shows a register's name.
+TEST_F(RegistersTest, TheToolStripFitsADocksWidth)
+{
+    for (const int width : {268, 323, 600})
+        expectToolStripFits(registers, width);
+    registers->setGeometry(0, 0, 268, 400);
+    QApplication::processEvents();
+    auto *search = registers->findChild<SearchBox *>(QStringLiteral("RegistersSearch:flat"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_GE(search->width(), search->fontMetrics().averageCharWidth() * 10);
+    EXPECT_TRUE(registers->findChild<QToolButton *>(QStringLiteral("register-groups-button-1"))->isVisible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // bars and the refresh timer.
 #include "debugger/gui/ExecutionCountWindow.h"
 #include "debugger/gui/TraceWindow.h"
+#include "StripFitSupport.h"
 
 #include "ide/shell/tests/ShellTestSupport.h"
 #include "kit/ForwardBackBox.h"
@@ -13,6 +14,8 @@
 #include "testing/FakeDebugger.h"
 
 #include <QDomDocument>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTest>
@@ -567,6 +570,42 @@ TEST_F(ExecutionCountWindowTest, WithTraceOffOrWithoutADebuggerTheListStaysEmpty
     window->session = nullptr;
     counts->clear();
     EXPECT_EQ(debugger.countClears, 0);
+}
+
+// At the widths of its dock (about 370 pixels on a 1366-pixel screen, narrower when the user
+// makes it so) the tool strip does not scroll sideways (it was 314 pixels over): the filter
+// buttons, Start At, Display and Filter each stay in the strip or behind its overflow button.
+TEST_F(TraceWindowTest, TheToolStripFitsADocksWidth)
+{
+    for (const int width : {268, 370, 480, 900})
+        expectToolStripFits(trace, width);
+}
+
+// In a dock narrower than its six columns the list scrolls sideways or its stretching
+// Description column gives way; a description cut so reads whole in the cell's tip, and a cell
+// shown whole has none.
+TEST_F(TraceWindowTest, ACutDescriptionReadsWholeInItsTip)
+{
+    // A sample's text: its code word, then the description.
+    debugger.entries.push_back({0x4400, 100, QStringLiteral("40310280 MOV.W #0x0280, SP ; the stack's top"), 1});
+    debugger.entries.push_back({0x4404, 110, QStringLiteral("4303 NOP"), 1});
+    trace->setGeometry(0, 0, 370, 400);
+    trace->refresh();
+    QApplication::processEvents();
+    KestListView *list = trace->listView();
+    QTreeWidgetItem *cut = list->topLevelItem(0);
+    QTreeWidgetItem *whole = list->topLevelItem(1);
+    ASSERT_TRUE(cut && whole);
+    ASSERT_TRUE(list->cuts(cut, 2)) << "the description column is " << list->columnWidth(2) << " pixels";
+    EXPECT_FALSE(list->cuts(whole, 2));
+    auto tipAt = [list](QTreeWidgetItem *row) {
+        const QPoint at = list->visualItemRect(row).topLeft() + QPoint(list->columnViewportPosition(2) + 4, 4);
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(whole), QString());
+    EXPECT_EQ(tipAt(cut), QStringLiteral("MOV.W #0x0280, SP ; the stack's top"));
 }
 
 }  // namespace

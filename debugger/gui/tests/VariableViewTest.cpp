@@ -5,6 +5,7 @@
 
 #include "debugger/DisplayFormat.h"
 #include "debugger/gui/LocalsWindow.h"
+#include "StripFitSupport.h"
 #include "debugger/gui/WatchWindow.h"
 #include "core/XMLNode.h"
 #include "ide/commands/KestAction.h"
@@ -599,4 +600,12 @@ TEST_F(VariableViewTest, AValueTheTargetRefusesLeavesTheOldValueAfterTheRefresh)
     locals->refresh();
     EXPECT_EQ(row("x")->text(1), QStringLiteral("5"));
     EXPECT_EQ(row("x")->state, VariableViewItem::Unchanged);
+}
+
+// At the width of its dock on a 1366-pixel screen and wider the Locals strip (six radix buttons,
+// Locate Memory, Copy and Export) does not scroll sideways (it was 170 pixels over).
+TEST_F(VariableViewTest, TheToolStripFitsADocksWidth)
+{
+    for (const int width : {200, 268, 370, 600})
+        expectToolStripFits(locals, width);
 }

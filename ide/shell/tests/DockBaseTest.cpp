@@ -9,11 +9,14 @@
 #include "ide/shell/KestSplitter.h"
 #include "ide/shell/Layout.h"
 #include "ide/shell/Splash.h"
+#include "kit/StripOverflowArea.h"
 #include "kit/WidgetStrip.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyClass.h"
 
 #include <QApplication>
+#include <QToolButton>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
@@ -298,24 +301,31 @@ TEST(KestDockWindow, ToolStripFollowsItsSetting)
     EXPECT_EQ(env.stored(QStringLiteral("Environment/Memory 1/Dock Toolbar")), QStringLiteral("No"));
 }
 
-TEST(KestDockWindow, AWideToolStripScrollsInsteadOfWideningTheWindow)
+TEST(KestDockWindow, AWideToolStripNeverWidensTheWindow)
 {
     kitTestApp();
     KitSettings env;
     DockTestHost host;
     TestDockWindow window(QStringLiteral("Memory 1"), QStringLiteral("Memory1Window"), &host);
     WidgetStrip *strip = window.toolStrip();
-    auto *wide = new QWidget(strip);
+    auto *button = new QToolButton(strip);
+    button->setText(QStringLiteral("Go"));
+    strip->addWidget(button);
+    auto *wide = new QLineEdit(strip);
     wide->setMinimumWidth(2000);
     strip->addWidget(wide);
     window.resize(400, 300);
     host.show();
     window.show();
     QApplication::processEvents();
-    EXPECT_GE(strip->minimumSizeHint().width(), 2000);
+    QApplication::processEvents();
     EXPECT_LT(window.minimumSizeHint().width(), 400);
-    // The strip keeps its whole width inside the narrower window, reached by scrolling.
-    EXPECT_GE(strip->width(), 2000);
+    // The field wider than the window goes behind the strip's overflow button; nothing scrolls.
+    auto *area = qobject_cast<StripOverflowArea *>(strip->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->overflowed(), QList<QWidget *>{wide});
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(KestDockWindow, TabCyclesInsideTheWindow)

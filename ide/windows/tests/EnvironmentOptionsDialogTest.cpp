@@ -317,3 +317,40 @@ TEST_F(OptionsDialog, APageOfHandedValuesLeavesThemToTheirCaller)
 }
 
 } // namespace
+
+namespace {
+
+// At its first size (it fits a 1366-by-768 screen) every page shows its settings' names and the
+// values beside them whole: the names' column is as wide as the names need up to three fifths
+// of the list, not as wide as the longest name, so "One Button For All Documents" reads whole
+// (it was cut to "One Button For All Do").
+TEST_F(OptionsDialog, EveryPageShowsItsNamesAndValuesWhole)
+{
+    // As on a first start in the user's home (the default follows the user's directory).
+    setting("Environment/General/Solution Directory")->setValue(QStringLiteral("/root/Documents/Tarvex Projects/"));
+    EnvironmentOptionsDialog dialog(nullptr, true, settings.get(), nullptr);
+    dialog.resize(600, 500);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QStringList cutNames, cutValues;
+    for (const QString &name : settings->pageNames()) {
+        dialog.showPage(name);
+        QApplication::processEvents();
+        EnvironmentPropertyOptionsWidget *page = dialog.settingsPage(name);
+        PropertyListView *list = page->listView();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            for (int j = 0; j < list->topLevelItem(i)->childCount(); ++j) {
+                QTreeWidgetItem *item = list->topLevelItem(i)->child(j);
+                // Only a name longer than three fifths of the list gives way (it reads whole in
+                // its tip); the values have the rest.
+                if (list->cuts(item, 0) && list->columnWidth(0) < list->viewport()->width() * 3 / 5)
+                    cutNames << name + QLatin1Char('/') + item->text(0);
+                if (list->cuts(item, 1))
+                    cutValues << name + QLatin1Char('/') + item->text(0) + QStringLiteral(" = ") + item->text(1);
+            }
+    }
+    EXPECT_TRUE(cutNames.isEmpty()) << cutNames.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(cutValues.isEmpty()) << cutValues.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
