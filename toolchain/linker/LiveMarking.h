@@ -2,6 +2,8 @@
 // symbols reach through references; undefined symbols are bound or reported on the way.
 #pragma once
 
+#include "toolchain/linker/ReachedFragments.h"
+
 class LinkContext;
 class LinkInputs;
 class LinkSymbolTable;
@@ -19,9 +21,11 @@ public:
     void findEntrySymbol();
     void markReachable();
     // Every module with reached contents goes into `output` (unless it has a parent already);
-    // a reached section that no -T option places is an error. One walk for both: a link of
-    // many modules finds none of them in the caches.
+    // a reached section that no -T option places is an error; the reached fragments of the
+    // placed sections are gathered for the transfer. One walk for all three: a link of many
+    // modules finds none of them in the caches.
     void adoptReachedModules(VobjModule *output);
+    const ReachedFragments &reachedFragments() const { return m_reached; }
 
     VobjSymbol *entrySymbol() const { return m_entrySymbol; }
 
@@ -30,4 +34,5 @@ private:
     LinkInputs &m_inputs;
     LinkSymbolTable &m_symbols;
     VobjSymbol *m_entrySymbol = nullptr;
+    ReachedFragments m_reached;
 };

@@ -494,33 +494,18 @@ void SectionLayout::checkGroupOverflow()
 
 // ---- output sections
 
-void SectionLayout::transferFragments()
+void SectionLayout::transferFragments(const ReachedFragments &reachedByName)
 {
     MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
-    // The reached fragments of a name, in module order: found in one walk over the modules
-    // that also sizes the output's list, and taken from here.
-    std::vector<std::pair<VobjSection *, VobjFragment *>> reached;
     for (VobjName name : m_context.options.placementOrder) {
+        const auto found = reachedByName.find(name);
+        if (found == reachedByName.end())
+            continue;
+        const std::vector<std::pair<VobjSection *, VobjFragment *>> &reached = found->second.fragments;
         // The output fragment takes every reached item of the name and at most two items
         // more for each fragment: its list is made once at that size instead of growing
         // through every smaller one, which a link of many modules would leave behind unused.
-        size_t expected = 0;
-        reached.clear();
-        const std::vector<VobjModule *> &modules = m_inputs.modules;
-        for (size_t i = 0; i < modules.size(); ++i) {
-            // Each module's objects lie apart from the others': asked for a few modules ahead.
-            if (i + 8 < modules.size())
-                __builtin_prefetch(modules[i + 8]);
-            if (i + 4 < modules.size() && !modules[i + 4]->sections.empty())
-                __builtin_prefetch(modules[i + 4]->sections.front());
-            for (VobjSection *section : modules[i]->sections)
-                if (section->name() == name)
-                    for (VobjFragment *fragment : section->fragments)
-                        if (fragment->marked) {
-                            expected += fragment->items.size() + 2;
-                            reached.emplace_back(section, fragment);
-                        }
-        }
+        const size_t expected = found->second.items + 2 * reached.size();
         bool reserved = false;
         // The name's output section, once found or made, is the one every later fragment finds.
         VobjSection *output = nullptr;

@@ -340,6 +340,70 @@ TEST(Link, UnreachedFragmentsStayBehind)
     EXPECT_FALSE(contains(r.output, "dead"));
 }
 
+// The reached fragments of each name join their output section in module order, whatever the
+// order of the names on the command line and of the sections within each module; unreached
+// fragments stay behind, and a section first reached in a later module is made then.
+TEST(Link, ReachedFragmentsJoinTheirOutputSectionsInModuleOrder)
+{
+    LinkFixture f;
+    ModuleBuilder a("a.kxo");
+    a.section("CODE");
+    a.label("fa");
+    a.insn(msp::ret);
+    a.fragment();
+    a.label("deadA");
+    a.insn(msp::ret);
+    a.section("DATA", VobjSectionKindData);
+    a.label("da");
+    a.byte(1);
+    ModuleBuilder b("b.kxo");
+    b.section("DATA", VobjSectionKindData);
+    b.label("deadB");
+    b.byte(2);
+    b.section("CODE");
+    b.label("start");
+    b.insn(msp::movImmToReg(12), b.ref("dc"));
+    b.insn(msp::movImmToReg(13), b.ref("da"));
+    b.insn(msp::callImm, b.ref("fc"));
+    b.insn(msp::callImm, b.ref("fa"));
+    b.insn(msp::ret);
+    ModuleBuilder c("c.kxo");
+    c.section("DATA", VobjSectionKindData);
+    c.label("dc");
+    c.byte(3);
+    c.section("CONST", VobjSectionKindConst);
+    c.label("kc");
+    c.byte(4);
+    c.section("CODE");
+    c.label("fc");
+    c.insn(msp::movImmToReg(14), c.ref("kc"));
+    c.insn(msp::ret);
+    f.linker.injected = {a.module, b.module, c.module};
+    const LinkResult r =
+        f.link({"-o", f.path("p.bin"), "-Fbin", "-TCONST=300-3ff", "-TDATA=200-2ff", "-TCODE=100-1ff", "-estart"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    const auto labels = [&](const char *name) {
+        std::vector<std::string> found;
+        VobjSection *section = f.linker.outputModule()->findSectionInfo(vobjIntern(name));
+        if (section)
+            for (VobjFragment *fragment : section->fragments)
+                for (VobjInsn *item : fragment->items)
+                    if (item->objectClass() == VobjClass::Marker && item->name())
+                        found.push_back(vobjNameText(item->name()));
+        return found;
+    };
+    EXPECT_EQ(labels("CODE"), (std::vector<std::string>{"fa", "start", "fc"}));
+    EXPECT_EQ(labels("DATA"), (std::vector<std::string>{"da", "dc"}));
+    EXPECT_EQ(labels("CONST"), (std::vector<std::string>{"kc"}));
+    // The names' order on the command line is the order the output sections are made in.
+    std::vector<std::string> made;
+    for (VobjSection *section : f.linker.outputModule()->sections)
+        made.push_back(vobjNameText(section->name()));
+    EXPECT_EQ(made, (std::vector<std::string>{"CONST", "DATA", "CODE"}));
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("fc"))->evaluate().value, 0x114);
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("dc"))->evaluate().value, 0x201);
+}
+
 // Code in which nothing ends a fragment stays one fragment when the layout cuts the output
 // section: its items in their order, each knowing its fragment, behind an alignment when the
 // section does not begin with one, so that an odd start moves to the next word.
