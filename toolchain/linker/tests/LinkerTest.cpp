@@ -441,6 +441,60 @@ TEST(Link, UncutCodeStaysOneFragmentOfItsItems)
     EXPECT_EQ(f.read("p.bin").right(4), QByteArray::fromHex("3c400201"));
 }
 
+// The layout cuts an output section after every item that control does not fall through (a
+// return, a jump, a break): each piece a fragment of its own, in order, its items knowing it
+// and its list made at its size, and no empty fragment after a cut that ends the section.
+TEST(Link, CodeIsCutWhereControlDoesNotFallThrough)
+{
+    LinkFixture f;
+    ModuleBuilder a("a.kxo");
+    a.section("CODE");
+    a.label("start");
+    a.insn(msp::nop);
+    a.insn(msp::jmp, a.ref("b1"));
+    a.label("a2");
+    a.insn(msp::nop);
+    a.insn(msp::ret);
+    ModuleBuilder b("b.kxo");
+    b.section("CODE");
+    b.label("b1");
+    b.insn(msp::callImm, b.ref("a2"));
+    b.brk();
+    b.insn(msp::nop);
+    b.insn(msp::ret);
+    f.linker.injected = {a.module, b.module};
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff", "-estart"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    VobjSection *code = f.linker.outputModule()->findSectionInfo(vobjIntern("CODE"));
+    ASSERT_NE(code, nullptr);
+    std::vector<std::string> pieces;
+    for (VobjFragment *fragment : code->fragments) {
+        std::string text;
+        for (VobjInsn *item : fragment->items) {
+            EXPECT_EQ(item->fragment, fragment);
+            std::string word;
+            if (item->objectClass() == VobjClass::Marker)
+                word = vobjNameText(item->name());
+            else if (item->objectClass() == VobjClass::AlignInsn)
+                word = "align";
+            else if (item->objectClass() == VobjClass::BreakInsn)
+                word = "break";
+            else if (auto *insn = vobjMSP430Insn(item))
+                word = insn->opcodeWord() == msp::nop ? "nop"
+                    : insn->opcodeWord() == msp::ret  ? "ret"
+                    : insn->opcodeWord() == msp::jmp  ? "jmp"
+                    : insn->opcodeWord() == msp::callImm ? "call"
+                                                         : "insn";
+            text += (text.empty() ? "" : " ") + word;
+        }
+        EXPECT_EQ(fragment->items.capacity(), fragment->items.size()) << text;
+        pieces.push_back(text);
+    }
+    EXPECT_EQ(pieces, (std::vector<std::string>{"align start nop jmp", "a2 nop ret", "align b1 call break", "nop ret"}));
+    EXPECT_EQ(code->currentFragment, code->fragments.back());
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("b1"))->evaluate().value, 0x108);
+}
+
 TEST(Link, SymbolErrors)
 {
     {   // one message per undefined name
