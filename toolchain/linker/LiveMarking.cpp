@@ -31,14 +31,12 @@ void LiveMarking::findEntrySymbol()
     }
 }
 
-void LiveMarking::markReachable()
+void LiveMarking::markReachable(const std::vector<VobjSection *> &keptSections)
 {
     // The symbol table binds each undefined symbol the walks reach.
     m_entrySymbol->mark(true, &m_symbols);
-    for (VobjModule *module : m_inputs.modules)
-        for (const auto &[name, section] : module->sectionsByName)
-            if (section->flags & VobjSectionKeep)
-                section->mark(true, &m_symbols);
+    for (VobjSection *section : keptSections)
+        section->mark(true, &m_symbols);
     for (VobjName name : m_context.options.keptSymbolOrder) {
         if (VobjSymbol *symbol = m_symbols.findPublic(name))
             symbol->mark(true, &m_symbols);

@@ -4,10 +4,13 @@
 
 #include "toolchain/linker/ReachedFragments.h"
 
+#include <vector>
+
 class LinkContext;
 class LinkInputs;
 class LinkSymbolTable;
 class VobjModule;
+class VobjSection;
 class VobjSymbol;
 
 class LiveMarking {
@@ -19,7 +22,10 @@ public:
 
     // The -e symbol, else "start", else "_main"; none ends the link.
     void findEntrySymbol();
-    void markReachable();
+    // From the entry symbol, the sections kept whether reached or not (the input sections
+    // with the keep flag, in module order, as the caller's walk over them found them) and
+    // the -K symbols, in that order.
+    void markReachable(const std::vector<VobjSection *> &keptSections);
     // Every module with reached contents goes into `output` (unless it has a parent already);
     // a reached section that no -T option places is an error; the reached fragments of the
     // placed sections are gathered for the transfer. One walk for all three: a link of many

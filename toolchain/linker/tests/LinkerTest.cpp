@@ -562,10 +562,10 @@ TEST(Link, SymbolErrors)
 
 TEST(Link, UndefinedSymbolsAreReportedDepthFirstInReferenceOrder)
 {
-    // start reaches b (and through it d) before c; the kept section comes after the entry.
-    // A call passes on the position it was made from to what it reaches.
+    // start reaches b (and through it d) before c; the kept sections come after the entry,
+    // in module order. A call passes on the position it was made from to what it reaches.
     LinkFixture f;
-    ModuleBuilder a("a.kxo"), b("b.kxo"), c("c.kxo"), d("d.kxo"), e("e.kxo");
+    ModuleBuilder a("a.kxo"), b("b.kxo"), c("c.kxo"), d("d.kxo"), e("e.kxo"), g("g.kxo");
     a.section("CODE");
     a.label("start");
     a.locus("a.c", 10);
@@ -588,14 +588,19 @@ TEST(Link, UndefinedSymbolsAreReportedDepthFirstInReferenceOrder)
     d.word(d.ref("u1"));
     e.section("CODE", VobjSectionKindCode | VobjSectionKeep);
     e.insn(msp::callImm, e.ref("u4"));
-    f.linker.injected = {e.module, d.module, c.module, b.module, a.module};
+    g.section("DATA", VobjSectionKindData | VobjSectionKeep);
+    g.word(g.ref("u5"));
+    g.section("CODE");
+    g.insn(msp::callImm, g.ref("u6"));
+    f.linker.injected = {e.module, d.module, c.module, b.module, a.module, g.module};
     const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff"});
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(r.diagnostics, "a.c(10): error: undefined symbol 'u1'\n"
                              "a.c(10): error: undefined symbol 'u2'\n"
                              "c.c(5): error: undefined symbol 'u3'\n"
                              "a.c(11): error: undefined symbol 'ua'\n"
-                             "mclink: error: undefined symbol 'u4'\n");
+                             "mclink: error: undefined symbol 'u4'\n"
+                             "mclink: error: undefined symbol 'u5'\n");
 }
 
 namespace {
