@@ -13,6 +13,7 @@
 #include <pthread.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -557,6 +558,45 @@ TEST(Link, SymbolErrors)
         EXPECT_TRUE(contains(r.diagnostics, "mclink: warning: kept symbol 'nothere' not found in object files\n"));
         const std::string message = "section 'CODE' is required but has not been placed using -T";
         EXPECT_EQ(r.diagnostics.find(message), r.diagnostics.rfind(message));
+    }
+}
+
+// Marking binds each undefined symbol to the public of its name, in whatever order the
+// references come: one after the other through the table, back to an earlier public, far
+// ahead, the same one twice, and one that only a later module defines.
+TEST(Link, UndefinedSymbolsAreBoundToThePublicsOfTheirNamesInAnyOrder)
+{
+    LinkFixture f;
+    std::vector<std::unique_ptr<ModuleBuilder>> defining;
+    for (int i = 0; i < 12; ++i) {
+        defining.push_back(std::make_unique<ModuleBuilder>("p" + std::to_string(i) + ".kxo"));
+        ModuleBuilder &m = *defining.back();
+        m.section("CODE");
+        m.label("p" + std::to_string(i));
+        m.label("q" + std::to_string(i));
+        m.insn(msp::ret);
+    }
+    ModuleBuilder a("a.kxo");
+    a.section("CODE");
+    a.label("start");
+    const std::vector<int> order = {0, 1, 2, 3, 7, 4, 11, 11, 5, 6, 1, 8, 9, 10};
+    std::vector<VobjSymbol *> references;
+    for (int i : order) {
+        a.insn(msp::callImm, a.ref("q" + std::to_string(i)));
+        references.push_back(a.symbolNamed("q" + std::to_string(i)));
+    }
+    a.insn(msp::ret);
+    f.linker.injected = {a.module};
+    for (const auto &m : defining)
+        f.linker.injected.push_back(m->module);
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff", "-estart"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    for (size_t k = 0; k < order.size(); ++k) {
+        auto *bound = vobjCast<VobjSymbolExpr>(references[k]->value);
+        ASSERT_NE(bound, nullptr) << k;
+        EXPECT_EQ(bound->symbol, defining[size_t(order[k])]->module->findSymbol(references[k]->name())) << k;
+        // The defining modules follow the entry's calls and return, two bytes each.
+        EXPECT_EQ(references[k]->evaluate().value, 0x100 + 4 * int(order.size()) + 2 + 2 * order[k]) << k;
     }
 }
 
