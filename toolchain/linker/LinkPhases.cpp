@@ -102,7 +102,7 @@ void HLinker::runPhases()
     progress("Transfer reachable fragments...");
     if (m_optimizer)
         m_optimizer->keepLibraryCode(archiveModules);
-    m_layout.transferFragments(m_marking.reachedFragments());
+    m_layout.transferFragments(m_marking.takeReachedFragments());
 
     progress("Generate section symbols...");
     for (VobjSection *section : output->sections) {

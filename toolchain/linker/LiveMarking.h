@@ -4,6 +4,7 @@
 
 #include "toolchain/linker/ReachedFragments.h"
 
+#include <utility>
 #include <vector>
 
 class LinkContext;
@@ -31,7 +32,8 @@ public:
     // placed sections are gathered for the transfer. One walk for all three: a link of many
     // modules finds none of them in the caches.
     void adoptReachedModules(VobjModule *output);
-    const ReachedFragments &reachedFragments() const { return m_reached; }
+    // Handed on once, to the transfer: freed after it, the storage serves what comes later.
+    ReachedFragments takeReachedFragments() { return std::exchange(m_reached, {}); }
 
     VobjSymbol *entrySymbol() const { return m_entrySymbol; }
 

@@ -551,7 +551,7 @@ void SectionLayout::breakApartFragments()
     MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
     m_linkConditions = false;
     std::vector<VobjFragment *> made;
-    std::vector<size_t> ends;
+    std::vector<uint32_t> ends; // item counts, in 32 bits as the layout's runs keep them
     for (const auto &[name, section] : m_context.outputModule->sectionsByName) {
         VobjList<VobjFragment *> taken = section->fragments;
         section->fragments.clear();
@@ -579,6 +579,14 @@ void SectionLayout::breakApartFragments()
         };
         made.clear();
         ends.clear();
+        // At most a fragment for each item and one more: room for as many is taken at once
+        // (of which only what is filled is ever touched) instead of growing through every
+        // smaller size onto fresh pages.
+        size_t itemCount = 0;
+        for (VobjFragment *fragment : taken)
+            itemCount += fragment->items.size();
+        made.reserve(itemCount + 1);
+        ends.reserve(itemCount + 1);
         VobjFragment *current = makeFragment();
         VobjAlignInsn *align = nullptr;
         if (aligned) {
@@ -592,11 +600,11 @@ void SectionLayout::breakApartFragments()
                 ++count;
                 m_linkConditions = m_linkConditions || item->objectClass() == VobjClass::LinkIf;
                 if (endsFragment(item)) {
-                    ends.push_back(count);
+                    ends.push_back(uint32_t(count));
                     current = makeFragment();
                 }
             });
-        ends.push_back(count);
+        ends.push_back(uint32_t(count));
         section->fragments.reserve(made.size());
         for (VobjFragment *fragment : made)
             section->fragments.push_back(fragment);
