@@ -579,14 +579,6 @@ void SectionLayout::breakApartFragments()
         };
         made.clear();
         ends.clear();
-        // At most a fragment for each item and one more: room for as many is taken at once
-        // (of which only what is filled is ever touched) instead of growing through every
-        // smaller size onto fresh pages.
-        size_t itemCount = 0;
-        for (VobjFragment *fragment : taken)
-            itemCount += fragment->items.size();
-        made.reserve(itemCount + 1);
-        ends.reserve(itemCount + 1);
         VobjFragment *current = makeFragment();
         VobjAlignInsn *align = nullptr;
         if (aligned) {
