@@ -449,8 +449,8 @@
 // label search): fewer walks over the modules and the items (load average 4-13 on 15
 // processors, every one busy), taskset -c 4, -before main's mclink (86802e04), -floor, six runs
 // of 7 rounds as the changes came: the gain 2,001 objects 0.99-1.01x, 32,000 objects
-// 0.96-1.10x, within this machine's noise (the last run 1.00x and 1.03x, ld.lld's speed over
-// ours 1.99x and 0.90x); peak 84,856 -> 84,668 KiB and page faults 5,840 -> 5,599 at 32,000.
+// 0.96-1.10x, within this machine's noise (the last run 1.00x and 1.03x, with ld.lld's time
+// over ours 1.99x and 0.90x); peak 84,856 -> 84,668 KiB and page faults 5,840 -> 5,599 at 32,000.
 // Callgrind (an 8 MB last-level cache modelled): 32,000 objects 818.9 M -> 808.4 M instructions,
 // last-level misses read 7.83 M -> 7.45 M and written 2.07 M -> 1.81 M; 2,001 objects 51.0 M ->
 // 50.5 M instructions. The phases
