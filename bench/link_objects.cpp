@@ -508,6 +508,30 @@
 // 84,772 and 7,332 / 9,364 KiB: a huge page less at 2,001, by where the boundary fell), and
 // the processor time of 40 links of 2,001 objects alternated 34.5 against 33.4 ms (medians;
 // pair ratio 0.96x): no gain beyond the machine's noise.
+// The phases between reading and writing (marking, the transfer, the layouts, the optimiser's
+// label search): fewer walks over the modules and the items (load average 4-13 on 15
+// processors, every one busy), taskset -c 4, -before main's mclink (86802e04), -floor, six runs
+// of 7 rounds as the changes came: the gain 2,001 objects 0.99-1.01x, 32,000 objects
+// 0.96-1.10x, within this machine's noise (the last run 1.00x and 1.03x, with ld.lld's time
+// over ours 1.99x and 0.90x); peak 84,856 -> 84,668 KiB and page faults 5,840 -> 5,599 at 32,000.
+// Callgrind (an 8 MB last-level cache modelled): 32,000 objects 818.9 M -> 808.4 M instructions,
+// last-level misses read 7.83 M -> 7.45 M and written 2.07 M -> 1.81 M; 2,001 objects 51.0 M ->
+// 50.5 M instructions. The phases
+// timed alone at 32,000 (medians of 15 links each, alternated, two runs): the plain layout with
+// the label search 16.7-17.5 -> 14.5 ms, breaking apart 5.8-6.3 -> 4.1-4.2, marking
+// 16.8-18.1 -> 16.7-17.5; 4-5 ms in all. What changed: the walk that adopts the reached modules
+// gathers the reached fragments by name for the transfer, which no longer walks every module's
+// sections again; the section symbols' walk notes the kept sections for marking; fragments are
+// broken apart in one walk over the items, the new lists filled from the old ones; the label
+// search notes only the labels not yet named when its walk meets them, and reads those alone
+// afterwards; binding an undefined symbol tries the publics just after the last one bound;
+// constant and register operands take the mark without the walk's list. Tried and not kept:
+// asking for a fragment's items, or the object a few places down the walk's list, ahead while
+// marking, and a prefetch distance of 24 items instead of 8 (no gain in the phases' times); the
+// relaxing walk over the processor instructions alone, noted while placing (9.5 M instructions
+// and 56,000 written lines more, 21,000 fewer misses); leaving every object already marked out
+// of the walk's list (8.8 M instructions more). What remains of these phases (about 65 ms at
+// 32,000) is the model's memory: every walk over the items takes some 400,000 misses.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

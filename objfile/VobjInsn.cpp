@@ -22,8 +22,15 @@ void VobjInsn::markReached(bool value, VobjMarkWalk &walk)
     // would return at once: a link marks hundreds of thousands of items.
     if (fragment && fragment->marked != value)
         walk.follow(fragment);
-    for (VobjExpr *operand : operands)
-        walk.follow(operand);
+    for (VobjExpr *operand : operands) {
+        // A constant or a register refers to nothing, and taking the mark is all a visit
+        // would do: it takes it here, without going through the walk's list.
+        if (operand && (operand->objectClass() == VobjClass::ConstExpr
+                        || operand->objectClass() == VobjClass::RegisterExpr))
+            operand->marked = value;
+        else
+            walk.follow(operand);
+    }
 }
 
 MemoryArena *VobjInsn::ownArena() const

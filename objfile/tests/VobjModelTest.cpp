@@ -2,6 +2,8 @@
 // scopes, section images, marking and the release of a module's arena.
 #include "VobjTestBytes.h"
 
+#include "objfile/VobjMSP430Insn.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -191,6 +193,11 @@ TEST_F(VobjModel, MarkingFollowsReferencesAndReportsUndefinedSymbols)
     code->appendInsn(locus);
     auto *use = new VobjDefBytesInsn(new VobjSymbolExpr(undefined), 2);
     code->appendInsn(use);
+    // Constants and registers take the mark with the item that holds them.
+    auto *constant = new VobjConstExpr(7);
+    auto *reg = new VobjRegisterExpr(12);
+    auto *move = new VobjMSP430Insn(0x4030 | 12, constant, reg, false);
+    code->appendInsn(move);
     VobjSection *other = module->newSection(vobjIntern("other"));
     auto *far = new VobjDefAddrInsn(new VobjMarkerExpr(label));
     other->appendInsn(far);
@@ -212,6 +219,9 @@ TEST_F(VobjModel, MarkingFollowsReferencesAndReportsUndefinedSymbols)
     EXPECT_TRUE(code->fragments[0]->marked);
     EXPECT_TRUE(use->marked);
     EXPECT_TRUE(undefined->marked);
+    EXPECT_TRUE(move->marked);
+    EXPECT_TRUE(constant->marked);
+    EXPECT_TRUE(reg->marked);
     EXPECT_FALSE(locus->marked); // markers are not marked by their fragment
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], undefined);

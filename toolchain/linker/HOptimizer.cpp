@@ -405,20 +405,22 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module, bool *atWorstSize)
     }
     // Only what is stamped counts, not the order it is reached in: the operands that end the
     // walk at once (constants, registers, a label) are taken here without the work list, and
-    // the labels are noted on the way, so that the fragments without one that goes are not
-    // walked again.
+    // the labels that may go are noted on the way, so that the fragments without one are not
+    // walked again. A label stamped when the walk meets it (the entry's, a public's, one an
+    // earlier item refers to) stays, as nothing takes a stamp away: only the others are noted,
+    // and the search after the walk reads those alone (the labels of a link of many modules
+    // are out of the caches by then, and most are publics).
     std::vector<std::pair<VobjFragment *, VobjMarker *>> labels;
-    // Most publics name a label: room for as many, taken at once.
-    labels.reserve(m_linker->publics.size());
     for (VobjSection *section : module->sections)
         for (VobjFragment *fragment : section->fragments) {
             // Whether the fragment is pinned is found on the way for the passes to come.
             bool pinned = false;
             vobjForEachItem(fragment->items, [&](VobjInsn *item) {
                 pinned = pinned || pinsCode(item);
-                if (item->isMarker())
-                    labels.emplace_back(fragment, static_cast<VobjMarker *>(item));
-                else if (atWorstSize && worst && item->maxSize() != item->size())
+                if (item->isMarker()) {
+                    if (auto *label = static_cast<VobjMarker *>(item); label->walkStamp != seen)
+                        labels.emplace_back(fragment, label);
+                } else if (atWorstSize && worst && item->maxSize() != item->size())
                     worst = false;
                 for (VobjExpr *operand : item->operands) {
                     if (!operand)

@@ -69,9 +69,16 @@ void HLinker::runPhases()
         m_writer.buildChecksumTable();
 
     progress("Create standard symbols...");
+    // The sections linked whether reached or not are noted on this walk over every module's
+    // sections for marking, which would otherwise walk them all once more (in a link of tens
+    // of thousands of modules, none of them in the caches by then).
+    std::vector<VobjSection *> keptSections;
     for (VobjModule *module : modules)
-        for (const auto &[name, section] : module->sectionsByName)
+        for (const auto &[name, section] : module->sectionsByName) {
             addSectionSymbols(section);
+            if (section->flags & VobjSectionKeep)
+                keptSections.push_back(section);
+        }
     for (VobjSection *section : output->sections)
         addSectionSymbols(section);
 
@@ -83,7 +90,7 @@ void HLinker::runPhases()
     m_marking.findEntrySymbol();
 
     progress("Mark objects reachable from entry symbol...");
-    m_marking.markReachable();
+    m_marking.markReachable(keptSections);
     afterMarking();
     if (errorCount() > 0)
         stop(10);
@@ -95,7 +102,7 @@ void HLinker::runPhases()
     progress("Transfer reachable fragments...");
     if (m_optimizer)
         m_optimizer->keepLibraryCode(archiveModules);
-    m_layout.transferFragments();
+    m_layout.transferFragments(m_marking.takeReachedFragments());
 
     progress("Generate section symbols...");
     for (VobjSection *section : output->sections) {

@@ -8,6 +8,7 @@
 
 #include "core/ToolDiagnostics.h"
 
+#include <algorithm>
 #include <ostream>
 #include <utility>
 
@@ -133,8 +134,25 @@ void LinkSymbolTable::resolveUndefined(VobjSymbol *symbol, VobjLocus *where)
 {
     if (symbol->value)
         return;
-    const auto it = publics.find(symbol->name());
-    if (it != publics.end() && it->second != symbol) {
+    // Marking binds the undefined symbols module after module, and mostly each to a public a
+    // few entries past the one bound before it (the names are interned in the order the files
+    // name them, so a module's publics and the next module's are neighbours in handle order):
+    // those entries are tried before the table is searched.
+    const VobjName name = symbol->name();
+    const auto *const first = publics.begin();
+    const auto *const end = publics.end();
+    const auto *it = end;
+    for (const auto *next = first + std::min(m_nextBound, publics.size()); next != end && next < first + m_nextBound + 4;
+         ++next)
+        if (next->first == name) {
+            it = next;
+            break;
+        }
+    if (it == end)
+        it = publics.find(name);
+    if (it != end)
+        m_nextBound = size_t(it - first) + 1;
+    if (it != end && it->second != symbol) {
         MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
         symbol->value = new VobjSymbolExpr(it->second);
         setCurrentArena(previous);

@@ -63,4 +63,6 @@ private:
     LinkContext &m_context;
     LinkInputs &m_inputs;
     std::set<VobjName> m_reportedUndefined;
+    // The entry after the public the last binding found.
+    size_t m_nextBound = 0;
 };

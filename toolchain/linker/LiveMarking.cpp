@@ -31,14 +31,12 @@ void LiveMarking::findEntrySymbol()
     }
 }
 
-void LiveMarking::markReachable()
+void LiveMarking::markReachable(const std::vector<VobjSection *> &keptSections)
 {
     // The symbol table binds each undefined symbol the walks reach.
     m_entrySymbol->mark(true, &m_symbols);
-    for (VobjModule *module : m_inputs.modules)
-        for (const auto &[name, section] : module->sectionsByName)
-            if (section->flags & VobjSectionKeep)
-                section->mark(true, &m_symbols);
+    for (VobjSection *section : keptSections)
+        section->mark(true, &m_symbols);
     for (VobjName name : m_context.options.keptSymbolOrder) {
         if (VobjSymbol *symbol = m_symbols.findPublic(name))
             symbol->mark(true, &m_symbols);
@@ -51,8 +49,10 @@ void LiveMarking::adoptReachedModules(VobjModule *output)
 {
     const std::set<VobjName> &placed = m_context.options.groupedSectionNames;
     std::set<VobjName> reported;
+    m_reached.clear();
     // Nearly every reached fragment lies in a section of the name before it.
     VobjName lastPlaced = nullptr;
+    ReachedFragmentsOfName *lastReached = nullptr;
     const std::vector<VobjModule *> &modules = m_inputs.modules;
     for (size_t i = 0; i < modules.size(); ++i) {
         if (i + 4 < modules.size())
@@ -65,13 +65,18 @@ void LiveMarking::adoptReachedModules(VobjModule *output)
                     continue;
                 reached = true;
                 const VobjName name = section->name();
-                if (name == lastPlaced)
-                    continue;
-                if (placed.count(name))
+                if (name != lastPlaced) {
+                    if (!placed.count(name)) {
+                        if (reported.insert(name).second)
+                            m_context.diag().error() << "section '" << vobjNameView(name)
+                                                     << "' is required but has not been placed using -T" << std::endl;
+                        continue;
+                    }
                     lastPlaced = name;
-                else if (reported.insert(name).second)
-                    m_context.diag().error() << "section '" << vobjNameView(name)
-                                             << "' is required but has not been placed using -T" << std::endl;
+                    lastReached = &m_reached[name];
+                }
+                lastReached->fragments.emplace_back(section, fragment);
+                lastReached->items += fragment->items.size();
             }
         }
         if (reached && !module->parent())

@@ -2,10 +2,16 @@
 // symbols reach through references; undefined symbols are bound or reported on the way.
 #pragma once
 
+#include "toolchain/linker/ReachedFragments.h"
+
+#include <utility>
+#include <vector>
+
 class LinkContext;
 class LinkInputs;
 class LinkSymbolTable;
 class VobjModule;
+class VobjSection;
 class VobjSymbol;
 
 class LiveMarking {
@@ -17,11 +23,17 @@ public:
 
     // The -e symbol, else "start", else "_main"; none ends the link.
     void findEntrySymbol();
-    void markReachable();
+    // From the entry symbol, the sections kept whether reached or not (the input sections
+    // with the keep flag, in module order, as the caller's walk over them found them) and
+    // the -K symbols, in that order.
+    void markReachable(const std::vector<VobjSection *> &keptSections);
     // Every module with reached contents goes into `output` (unless it has a parent already);
-    // a reached section that no -T option places is an error. One walk for both: a link of
-    // many modules finds none of them in the caches.
+    // a reached section that no -T option places is an error; the reached fragments of the
+    // placed sections are gathered for the transfer. One walk for all three: a link of many
+    // modules finds none of them in the caches.
     void adoptReachedModules(VobjModule *output);
+    // Handed on once, to the transfer: freed after it, the storage serves what comes later.
+    ReachedFragments takeReachedFragments() { return std::exchange(m_reached, {}); }
 
     VobjSymbol *entrySymbol() const { return m_entrySymbol; }
 
@@ -30,4 +42,5 @@ private:
     LinkInputs &m_inputs;
     LinkSymbolTable &m_symbols;
     VobjSymbol *m_entrySymbol = nullptr;
+    ReachedFragments m_reached;
 };

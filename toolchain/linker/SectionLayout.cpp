@@ -494,33 +494,18 @@ void SectionLayout::checkGroupOverflow()
 
 // ---- output sections
 
-void SectionLayout::transferFragments()
+void SectionLayout::transferFragments(const ReachedFragments &reachedByName)
 {
     MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
-    // The reached fragments of a name, in module order: found in one walk over the modules
-    // that also sizes the output's list, and taken from here.
-    std::vector<std::pair<VobjSection *, VobjFragment *>> reached;
     for (VobjName name : m_context.options.placementOrder) {
+        const auto found = reachedByName.find(name);
+        if (found == reachedByName.end())
+            continue;
+        const std::vector<std::pair<VobjSection *, VobjFragment *>> &reached = found->second.fragments;
         // The output fragment takes every reached item of the name and at most two items
         // more for each fragment: its list is made once at that size instead of growing
         // through every smaller one, which a link of many modules would leave behind unused.
-        size_t expected = 0;
-        reached.clear();
-        const std::vector<VobjModule *> &modules = m_inputs.modules;
-        for (size_t i = 0; i < modules.size(); ++i) {
-            // Each module's objects lie apart from the others': asked for a few modules ahead.
-            if (i + 8 < modules.size())
-                __builtin_prefetch(modules[i + 8]);
-            if (i + 4 < modules.size() && !modules[i + 4]->sections.empty())
-                __builtin_prefetch(modules[i + 4]->sections.front());
-            for (VobjSection *section : modules[i]->sections)
-                if (section->name() == name)
-                    for (VobjFragment *fragment : section->fragments)
-                        if (fragment->marked) {
-                            expected += fragment->items.size() + 2;
-                            reached.emplace_back(section, fragment);
-                        }
-        }
+        const size_t expected = found->second.items + 2 * reached.size();
         bool reserved = false;
         // The name's output section, once found or made, is the one every later fragment finds.
         VobjSection *output = nullptr;
@@ -565,6 +550,8 @@ void SectionLayout::breakApartFragments()
 {
     MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
     m_linkConditions = false;
+    std::vector<VobjFragment *> made;
+    std::vector<uint32_t> ends; // item counts, in 32 bits as the layout's runs keep them
     for (const auto &[name, section] : m_context.outputModule->sectionsByName) {
         VobjList<VobjFragment *> taken = section->fragments;
         section->fragments.clear();
@@ -577,49 +564,72 @@ void SectionLayout::breakApartFragments()
             auto *insn = vobjCast<VobjProcessorInsn>(item);
             return insn && (insn->extraWord & 0xFFFF) == 0 && !m_context.target->fallsThrough(insn);
         };
-        // Each new fragment's list is made at its final size: grown item by item, tens of
-        // thousands of them would leave most of their storage behind.
-        std::vector<uint32_t> sizes(1, aligned ? 1 : 0);
+        // One walk over the items makes the new fragments, tells each item its own and notes
+        // where each fragment ends (counted over the old lists, the alignment first); the new
+        // lists are filled afterwards from the old ones, which hold the items in order. So
+        // each item is met once (a link of many modules finds none of them in the caches), and
+        // each list is still made at its final size: grown item by item, tens of thousands of
+        // them would leave most of their storage behind.
+        MemoryArena *const sectionArena = section->fragments.get_allocator().arena();
+        const auto makeFragment = [&] {
+            MemoryArena *const current = setCurrentArena(sectionArena);
+            made.push_back(new VobjFragment(section));
+            setCurrentArena(current);
+            return made.back();
+        };
+        made.clear();
+        ends.clear();
+        VobjFragment *current = makeFragment();
+        VobjAlignInsn *align = nullptr;
+        if (aligned) {
+            align = new VobjAlignInsn(2);
+            align->fragment = current;
+        }
+        size_t count = aligned ? 1 : 0;
         for (VobjFragment *fragment : taken)
             vobjForEachItem(fragment->items, [&](VobjInsn *item) {
-                ++sizes.back();
-                if (endsFragment(item))
-                    sizes.push_back(0);
+                item->fragment = current;
+                ++count;
                 m_linkConditions = m_linkConditions || item->objectClass() == VobjClass::LinkIf;
+                if (endsFragment(item)) {
+                    ends.push_back(uint32_t(count));
+                    current = makeFragment();
+                }
             });
-        section->fragments.reserve(sizes.size());
+        ends.push_back(uint32_t(count));
+        section->fragments.reserve(made.size());
+        for (VobjFragment *fragment : made)
+            section->fragments.push_back(fragment);
         // Nothing to cut in one fragment: its list becomes the new fragment's as it stands
         // instead of being copied into a second list of the same size, which would leave the
         // first behind unused (a link of many modules puts millions of bytes in it).
-        if (sizes.size() == 1 && taken.size() == 1) {
-            VobjFragment *fragment = section->newFragment();
+        if (made.size() == 1 && taken.size() == 1) {
+            VobjFragment *fragment = made.front();
             fragment->items = std::move(taken.front()->items);
             taken.front()->items.clear();
-            for (VobjInsn *item : fragment->items)
-                item->fragment = fragment;
-            if (aligned) {
-                auto *align = new VobjAlignInsn(2);
-                align->fragment = fragment;
+            if (align)
                 fragment->items.insert(fragment->items.begin(), align);
-            }
+            section->currentFragment = fragment;
             continue;
         }
-        size_t next = 0;
-        section->newFragment()->items.reserve(sizes[next++]);
-        if (aligned)
-            section->appendInsn(new VobjAlignInsn(2));
-        for (VobjFragment *fragment : taken) {
-            vobjForEachItem(fragment->items, [&](VobjInsn *item) {
-                section->appendInsn(item);
-                if (endsFragment(item))
-                    section->newFragment()->items.reserve(sizes[next++]);
-            });
-        }
+        size_t k = 0;
+        made[0]->items.reserve(ends[0]);
+        if (align)
+            made[0]->items.push_back(align);
+        size_t filled = align ? 1 : 0;
+        for (VobjFragment *fragment : taken)
+            for (VobjInsn *item : fragment->items) {
+                while (filled == ends[k]) {
+                    ++k;
+                    made[k]->items.reserve(ends[k] - ends[k - 1]);
+                }
+                made[k]->items.push_back(item);
+                ++filled;
+            }
         // A cut after the last item leaves an empty fragment behind; it places nothing.
-        if (section->fragments.size() > 1 && section->fragments.back()->items.empty()) {
+        if (section->fragments.size() > 1 && section->fragments.back()->items.empty())
             section->fragments.pop_back();
-            section->currentFragment = section->fragments.back();
-        }
+        section->currentFragment = section->fragments.back();
     }
     setCurrentArena(previous);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "objfile/VobjPool.h"
+#include "toolchain/linker/ReachedFragments.h"
 
 #include <cstdint>
 #include <map>
@@ -61,7 +62,7 @@ public:
     SectionLayout(LinkContext &context, LinkInputs &inputs) : m_context(context), m_inputs(inputs) {}
 
     // The reached fragments of every input section, in -T order, into the output module.
-    void transferFragments();
+    void transferFragments(const ReachedFragments &reached);
     void breakApartFragments();
     // Whether the output held LINKIF items when its fragments were broken apart; nothing
     // after that adds any, so without them the pass that resolves them has nothing to do.

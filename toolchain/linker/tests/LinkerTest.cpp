@@ -13,6 +13,7 @@
 #include <pthread.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -340,6 +341,70 @@ TEST(Link, UnreachedFragmentsStayBehind)
     EXPECT_FALSE(contains(r.output, "dead"));
 }
 
+// The reached fragments of each name join their output section in module order, whatever the
+// order of the names on the command line and of the sections within each module; unreached
+// fragments stay behind, and a section first reached in a later module is made then.
+TEST(Link, ReachedFragmentsJoinTheirOutputSectionsInModuleOrder)
+{
+    LinkFixture f;
+    ModuleBuilder a("a.kxo");
+    a.section("CODE");
+    a.label("fa");
+    a.insn(msp::ret);
+    a.fragment();
+    a.label("deadA");
+    a.insn(msp::ret);
+    a.section("DATA", VobjSectionKindData);
+    a.label("da");
+    a.byte(1);
+    ModuleBuilder b("b.kxo");
+    b.section("DATA", VobjSectionKindData);
+    b.label("deadB");
+    b.byte(2);
+    b.section("CODE");
+    b.label("start");
+    b.insn(msp::movImmToReg(12), b.ref("dc"));
+    b.insn(msp::movImmToReg(13), b.ref("da"));
+    b.insn(msp::callImm, b.ref("fc"));
+    b.insn(msp::callImm, b.ref("fa"));
+    b.insn(msp::ret);
+    ModuleBuilder c("c.kxo");
+    c.section("DATA", VobjSectionKindData);
+    c.label("dc");
+    c.byte(3);
+    c.section("CONST", VobjSectionKindConst);
+    c.label("kc");
+    c.byte(4);
+    c.section("CODE");
+    c.label("fc");
+    c.insn(msp::movImmToReg(14), c.ref("kc"));
+    c.insn(msp::ret);
+    f.linker.injected = {a.module, b.module, c.module};
+    const LinkResult r =
+        f.link({"-o", f.path("p.bin"), "-Fbin", "-TCONST=300-3ff", "-TDATA=200-2ff", "-TCODE=100-1ff", "-estart"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    const auto labels = [&](const char *name) {
+        std::vector<std::string> found;
+        VobjSection *section = f.linker.outputModule()->findSectionInfo(vobjIntern(name));
+        if (section)
+            for (VobjFragment *fragment : section->fragments)
+                for (VobjInsn *item : fragment->items)
+                    if (item->objectClass() == VobjClass::Marker && item->name())
+                        found.push_back(vobjNameText(item->name()));
+        return found;
+    };
+    EXPECT_EQ(labels("CODE"), (std::vector<std::string>{"fa", "start", "fc"}));
+    EXPECT_EQ(labels("DATA"), (std::vector<std::string>{"da", "dc"}));
+    EXPECT_EQ(labels("CONST"), (std::vector<std::string>{"kc"}));
+    // The names' order on the command line is the order the output sections are made in.
+    std::vector<std::string> made;
+    for (VobjSection *section : f.linker.outputModule()->sections)
+        made.push_back(vobjNameText(section->name()));
+    EXPECT_EQ(made, (std::vector<std::string>{"CONST", "DATA", "CODE"}));
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("fc"))->evaluate().value, 0x114);
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("dc"))->evaluate().value, 0x201);
+}
+
 // Code in which nothing ends a fragment stays one fragment when the layout cuts the output
 // section: its items in their order, each knowing its fragment, behind an alignment when the
 // section does not begin with one, so that an odd start moves to the next word.
@@ -375,6 +440,60 @@ TEST(Link, UncutCodeStaysOneFragmentOfItsItems)
     EXPECT_EQ(classes, expected);
     EXPECT_EQ(addresses, (std::vector<int32_t>{0x101, 0x102, 0x102, 0x103, 0x104, 0x104, 0x106}));
     EXPECT_EQ(f.read("p.bin").right(4), QByteArray::fromHex("3c400201"));
+}
+
+// The layout cuts an output section after every item that control does not fall through (a
+// return, a jump, a break): each piece a fragment of its own, in order, its items knowing it
+// and its list made at its size, and no empty fragment after a cut that ends the section.
+TEST(Link, CodeIsCutWhereControlDoesNotFallThrough)
+{
+    LinkFixture f;
+    ModuleBuilder a("a.kxo");
+    a.section("CODE");
+    a.label("start");
+    a.insn(msp::nop);
+    a.insn(msp::jmp, a.ref("b1"));
+    a.label("a2");
+    a.insn(msp::nop);
+    a.insn(msp::ret);
+    ModuleBuilder b("b.kxo");
+    b.section("CODE");
+    b.label("b1");
+    b.insn(msp::callImm, b.ref("a2"));
+    b.brk();
+    b.insn(msp::nop);
+    b.insn(msp::ret);
+    f.linker.injected = {a.module, b.module};
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff", "-estart"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    VobjSection *code = f.linker.outputModule()->findSectionInfo(vobjIntern("CODE"));
+    ASSERT_NE(code, nullptr);
+    std::vector<std::string> pieces;
+    for (VobjFragment *fragment : code->fragments) {
+        std::string text;
+        for (VobjInsn *item : fragment->items) {
+            EXPECT_EQ(item->fragment, fragment);
+            std::string word;
+            if (item->objectClass() == VobjClass::Marker)
+                word = vobjNameText(item->name());
+            else if (item->objectClass() == VobjClass::AlignInsn)
+                word = "align";
+            else if (item->objectClass() == VobjClass::BreakInsn)
+                word = "break";
+            else if (auto *insn = vobjMSP430Insn(item))
+                word = insn->opcodeWord() == msp::nop ? "nop"
+                    : insn->opcodeWord() == msp::ret  ? "ret"
+                    : insn->opcodeWord() == msp::jmp  ? "jmp"
+                    : insn->opcodeWord() == msp::callImm ? "call"
+                                                         : "insn";
+            text += (text.empty() ? "" : " ") + word;
+        }
+        EXPECT_EQ(fragment->items.capacity(), fragment->items.size()) << text;
+        pieces.push_back(text);
+    }
+    EXPECT_EQ(pieces, (std::vector<std::string>{"align start nop jmp", "a2 nop ret", "align b1 call break", "nop ret"}));
+    EXPECT_EQ(code->currentFragment, code->fragments.back());
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("b1"))->evaluate().value, 0x108);
 }
 
 TEST(Link, SymbolErrors)
@@ -442,12 +561,51 @@ TEST(Link, SymbolErrors)
     }
 }
 
+// Marking binds each undefined symbol to the public of its name, in whatever order the
+// references come: one after the other through the table, back to an earlier public, far
+// ahead, the same one twice, and one that only a later module defines.
+TEST(Link, UndefinedSymbolsAreBoundToThePublicsOfTheirNamesInAnyOrder)
+{
+    LinkFixture f;
+    std::vector<std::unique_ptr<ModuleBuilder>> defining;
+    for (int i = 0; i < 12; ++i) {
+        defining.push_back(std::make_unique<ModuleBuilder>("p" + std::to_string(i) + ".kxo"));
+        ModuleBuilder &m = *defining.back();
+        m.section("CODE");
+        m.label("p" + std::to_string(i));
+        m.label("q" + std::to_string(i));
+        m.insn(msp::ret);
+    }
+    ModuleBuilder a("a.kxo");
+    a.section("CODE");
+    a.label("start");
+    const std::vector<int> order = {0, 1, 2, 3, 7, 4, 11, 11, 5, 6, 1, 8, 9, 10};
+    std::vector<VobjSymbol *> references;
+    for (int i : order) {
+        a.insn(msp::callImm, a.ref("q" + std::to_string(i)));
+        references.push_back(a.symbolNamed("q" + std::to_string(i)));
+    }
+    a.insn(msp::ret);
+    f.linker.injected = {a.module};
+    for (const auto &m : defining)
+        f.linker.injected.push_back(m->module);
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff", "-estart"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    for (size_t k = 0; k < order.size(); ++k) {
+        auto *bound = vobjCast<VobjSymbolExpr>(references[k]->value);
+        ASSERT_NE(bound, nullptr) << k;
+        EXPECT_EQ(bound->symbol, defining[size_t(order[k])]->module->findSymbol(references[k]->name())) << k;
+        // The defining modules follow the entry's calls and return, two bytes each.
+        EXPECT_EQ(references[k]->evaluate().value, 0x100 + 4 * int(order.size()) + 2 + 2 * order[k]) << k;
+    }
+}
+
 TEST(Link, UndefinedSymbolsAreReportedDepthFirstInReferenceOrder)
 {
-    // start reaches b (and through it d) before c; the kept section comes after the entry.
-    // A call passes on the position it was made from to what it reaches.
+    // start reaches b (and through it d) before c; the kept sections come after the entry,
+    // in module order. A call passes on the position it was made from to what it reaches.
     LinkFixture f;
-    ModuleBuilder a("a.kxo"), b("b.kxo"), c("c.kxo"), d("d.kxo"), e("e.kxo");
+    ModuleBuilder a("a.kxo"), b("b.kxo"), c("c.kxo"), d("d.kxo"), e("e.kxo"), g("g.kxo");
     a.section("CODE");
     a.label("start");
     a.locus("a.c", 10);
@@ -470,14 +628,19 @@ TEST(Link, UndefinedSymbolsAreReportedDepthFirstInReferenceOrder)
     d.word(d.ref("u1"));
     e.section("CODE", VobjSectionKindCode | VobjSectionKeep);
     e.insn(msp::callImm, e.ref("u4"));
-    f.linker.injected = {e.module, d.module, c.module, b.module, a.module};
+    g.section("DATA", VobjSectionKindData | VobjSectionKeep);
+    g.word(g.ref("u5"));
+    g.section("CODE");
+    g.insn(msp::callImm, g.ref("u6"));
+    f.linker.injected = {e.module, d.module, c.module, b.module, a.module, g.module};
     const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff"});
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(r.diagnostics, "a.c(10): error: undefined symbol 'u1'\n"
                              "a.c(10): error: undefined symbol 'u2'\n"
                              "c.c(5): error: undefined symbol 'u3'\n"
                              "a.c(11): error: undefined symbol 'ua'\n"
-                             "mclink: error: undefined symbol 'u4'\n");
+                             "mclink: error: undefined symbol 'u4'\n"
+                             "mclink: error: undefined symbol 'u5'\n");
 }
 
 namespace {

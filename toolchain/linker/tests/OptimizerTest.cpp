@@ -484,6 +484,37 @@ TEST_F(OptimizerPasses, EntryLabelSurvivesAndTheMapSkipsRemovedLabels)
     EXPECT_EQ(codeWords(fixture.linker), (std::vector<uint32_t>{0x4303, 0x3C00}));
 }
 
+// Without a pass, the optimiser still takes out the labels nothing refers to: a label stays
+// when the entry, a kept symbol or any item names it, whether the reference comes before the
+// label or after it (a loop's head), and goes with every other label of its fragment that
+// nothing names, a public that nothing reaches included.
+TEST_F(OptimizerPasses, LabelsNothingNamesGoWithoutAPass)
+{
+    ModuleBuilder &b = builder;
+    b.section("CODE");
+    b.label("start");
+    b.label("head", false);
+    b.insn(msp::nop);
+    b.insn(msp::jnz, b.ref("ahead"));
+    b.label("lonely", false);
+    b.insn(msp::jnz, b.ref("head"));
+    b.label("ahead", false);
+    b.label("kept");
+    b.label("alone", false);
+    b.label("unreached");
+    b.insn(msp::ret);
+    const LinkResult r = run({"-estart", "-Kkept"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    std::vector<std::string> labels;
+    VobjSection *code = fixture.linker.outputModule()->findSectionInfo(vobjIntern("CODE"));
+    ASSERT_NE(code, nullptr);
+    for (VobjFragment *fragment : code->fragments)
+        for (VobjInsn *item : fragment->items)
+            if (item->objectClass() == VobjClass::Marker)
+                labels.push_back(vobjNameText(item->name()));
+    EXPECT_EQ(labels, (std::vector<std::string>{"start", "head", "ahead", "kept"}));
+}
+
 struct ChecksumOptionCase {
     std::vector<std::string> options;
     int status;
