@@ -78,7 +78,10 @@ void LinksController::helpHelp()
     for (QWidget *widget = focus; widget; widget = widget->parentWidget()) {
         const QString name = widget->objectName();
         if (name.startsWith(QLatin1Char('$'))) {
-            linkClicked(helpDirectory + QLatin1Char('/') + name.mid(1) + QStringLiteral(".htm") + anchor);
+            // A window's parts are named after it ("$ide_tasks_window-list"); a page is named
+            // after the window alone.
+            const QString window = name.mid(1).section(QLatin1Char('-'), 0, 0);
+            linkClicked(helpDirectory + QLatin1Char('/') + window + QStringLiteral(".htm") + anchor);
             return;
         }
         if (name.startsWith(QLatin1Char('#')) && anchor.isEmpty())

@@ -2,7 +2,7 @@
 # The help as a user meets it, without a solution: the Contents window shows the suite's own
 # documentation from the installation's html/contents.bin, with its user guide; a two-word search
 # lists the pages that hold the words, best first, and a page's entry is found again from its
-# address (the viewer's synchronisation).
+# address (the viewer's synchronisation); F1 in a tool window shows that window's page.
 # Usage: help.sh <kestrum> <source directory> [screenshot directory]
 set -eu
 kestrum=$1
@@ -34,6 +34,11 @@ call @main helpSyncContents
 until 10000 $help currentTitle 3. Sections and memory maps
 print $help pageName
 shot help-viewer @main
+focus \$ide_breakpoint_window
+key F1
+until 10000 help-header title Breakpoints window
+print help-header title
+shot context-help @main
 close
 STEPS
 TARVEX_GUI_STEPS="$work/help.steps" TARVEX_ROOT_USER_DIR="$work/home" TARVEX_SCREENSHOT_DIR="${shots:-$work}" \
@@ -52,4 +57,6 @@ grep -q '^\$ide_help_window.resultTitles=3. Sections and memory maps|' "$work/he
 grep -qxF 'help-header.trailText=Tarvex Documentation > Tarvex user guide > 3. Sections and memory maps' "$work/help.out" \
   || fail "the page header showed otherwise: $(grep trailText "$work/help.out")"
 grep -qxF '$ide_help_window.pageName=contents' "$work/help.out" || fail "the contents did not come back in step with the page"
+# F1 with the focus in a tool window shows that window's own page.
+grep -qxF 'help-header.title=Breakpoints window' "$work/help.out" || fail "F1 in the Breakpoints window showed otherwise"
 echo "help: contents, search, page and trail as expected"

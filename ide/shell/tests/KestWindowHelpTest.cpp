@@ -157,6 +157,24 @@ TEST_F(HelpFixture, ContextHelpOpensThePageOfTheNearestNamedWindow)
     EXPECT_EQ(browser->shown.size(), 1);
 }
 
+// A window's list is named after the window ("$ide_tasks_window-list"): F1 in it still opens
+// the window's page, as the pages are named after the windows alone.
+TEST_F(HelpFixture, ContextHelpInAPartNamedAfterItsWindowOpensTheWindowsPage)
+{
+    BrowsingWindow &w = shownWindow();
+    auto *browser = new FakeWebBrowser(&w);
+    auto *window = new QWidget(&w);
+    window->setObjectName(QStringLiteral("$ide_tasks_window"));
+    auto *list = new QLineEdit(window);
+    list->setObjectName(QStringLiteral("$ide_tasks_window-list"));
+    window->show();
+    list->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    w.helpHelpClicked();
+    EXPECT_EQ(browser->shown, QStringList{installationDirectory() + QStringLiteral("/html/ide_tasks_window.htm")});
+}
+
 TEST_F(HelpFixture, PackageCommandsOpenTheManagerWithTheirPresets)
 {
     BrowsingWindow &w = make();

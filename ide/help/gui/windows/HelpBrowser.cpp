@@ -11,10 +11,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -364,6 +366,15 @@ void HelpBrowser::setSource(const QString &address, const QString &title)
         url = QUrl::fromLocalFile(hash < 0 ? address : address.left(hash));
         if (hash >= 0)
             url.setFragment(address.mid(hash + 1));
+    }
+    // The view shows a local file that is not there as an empty page, which reads as a fault of
+    // the browser rather than of the installation (one without its html directory, say).
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        m_view->browser()->setHtml(QStringLiteral("<p>No help page is installed at <tt>%1</tt>.</p>")
+                                       .arg(url.toLocalFile().toHtmlEscaped()));
+        if (!title.isEmpty())
+            setWindowTitle(title);
+        return;
     }
     m_view->browser()->setSource(url);
     if (!title.isEmpty())

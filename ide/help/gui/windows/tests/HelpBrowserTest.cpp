@@ -120,4 +120,29 @@ TEST(HelpView, TheHeaderShowsForContentsPagesAndPagesPrint)
     EXPECT_TRUE(ink);
 }
 
+// F1 on a window names a page by its installed path; an installation without the page, or
+// without its html directory, says so rather than leaving the browser blank.
+TEST(HelpBrowser, APageThatIsNotInstalledSaysSoAndAnInstalledOneShows)
+{
+    helpTestApp();
+    QTemporaryDir dir;
+    QFile page(dir.filePath("ide_debug_terminal_window.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Debug Terminal</title></head><body><p>The console.</p></body></html>");
+    page.close();
+    HelpBrowser browser(QPixmap(), nullptr, nullptr);
+    auto *view = static_cast<HTMLView *>(browser.browserWidget());
+
+    browser.setSource(dir.filePath("ide_debug_terminal_window.htm#keys"), QString());
+    EXPECT_TRUE(view->toPlainText().contains("The console.")) << view->toPlainText().toStdString();
+
+    for (const QString &missing : {dir.filePath("ide_breakpoint_window.htm"), dir.filePath("html/ide_calcpad_window.htm#keys"),
+                                   QUrl::fromLocalFile(dir.filePath("gone.htm")).toString()}) {
+        browser.setSource(missing, QString());
+        const QString text = view->toPlainText();
+        EXPECT_TRUE(text.startsWith("No help page is installed at ")) << missing.toStdString() << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains('#')) << text.toStdString();
+    }
+}
+
 } // namespace
