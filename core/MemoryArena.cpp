@@ -196,8 +196,18 @@ void MemoryArena::releaseAll()
     std::fill(std::begin(m_recycled), std::end(m_recycled), nullptr);
 }
 
+// The arenas made for want of a current one live as long as the process, but another arena
+// made current leaves nothing else pointing at them: they are noted here, where a leak
+// checker sees them (a plain array, so nothing of it is destroyed before the check at exit).
+namespace {
+MemoryArena *g_processArenas[64];
+std::size_t g_processArenaCount = 0;
+} // namespace
+
 void *memory_arena_detail::allocateInFirstArena(std::size_t size)
 {
     currentArena = new MemoryArena;
+    if (g_processArenaCount < std::size(g_processArenas))
+        g_processArenas[g_processArenaCount++] = currentArena;
     return currentArena->allocate(size);
 }
