@@ -247,8 +247,8 @@ public:
     void revealTerminalForInput() override;
     void revealTerminalForOutput() override;
     void programExited(int status) override;
-    // Once the session of a program that printed has ended, its console is shown again: the
-    // end goes back to the Standard layout, which would hide what it printed.
+    // Once the session of a program that printed has ended (stopDebugging), its console is
+    // shown again: the end goes back to the Standard layout, which would hide what it printed.
     void showConsoleOfEndedProgram();
     // A program file's symbols loaded at an address, with a breakpoint at the location when
     // one is given; or dropped, with every breakpoint made again (KestrumWindowDebugInformation.cpp).

@@ -301,7 +301,6 @@ void KestrumWindow::pollDebugger()
             // Shown after the stop, which clears the status bar's message.
             if (!m_exitMessage.isEmpty())
                 showMessage(std::exchange(m_exitMessage, QString()));
-            showConsoleOfEndedProgram();
             return;
         }
         if (m_restartAfterRun) {
@@ -426,6 +425,7 @@ void KestrumWindow::stopDebugging()
     if (m_connected && m_connected->isConnected())
         m_connected->endDebugSession();
     KestWindow::stopDebugging();
+    showConsoleOfEndedProgram();
 }
 
 void KestrumWindow::debugRestartClicked()
@@ -501,5 +501,4 @@ void KestrumWindow::programExited(int status)
     }
     debugStopClicked();
     showMessage(text);
-    showConsoleOfEndedProgram();
 }

@@ -47,6 +47,6 @@ void KestrumWindow::revealTerminalForInput()
 void KestrumWindow::showConsoleOfEndedProgram()
 {
     // The output flag is armed at each start and cleared by the first output.
-    if (m_exited && !m_revealForOutput && !isDebugging() && !m_terminalWindow->isVisible())
+    if (m_exited && !m_revealForOutput && !m_terminalWindow->isVisible())
         showWindow(m_terminalWindow);
 }
